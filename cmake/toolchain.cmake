@@ -1,0 +1,37 @@
+# Compiler, linker and cache settings shared by every target.
+
+find_program(W9_CCACHE ccache)
+if(W9_CCACHE)
+    # Paths relative to the source folder and no working-directory hash, so that a second
+    # checkout of the project hits the same cache.
+    set(W9_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+        "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+        ${W9_CCACHE})
+    set(CMAKE_C_COMPILER_LAUNCHER ${W9_LAUNCHER})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${W9_LAUNCHER})
+endif()
+
+find_program(W9_MOLD mold)
+if(W9_MOLD)
+    add_link_options(-fuse-ld=mold)
+endif()
+
+# The same seed gives the same game: no contraction into fused multiply-adds, no fast maths.
+add_compile_options(-ffp-contract=off -fno-fast-math
+                    -fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.
+                    -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+
+set(W9_WARNINGS -Wall -Wextra -Werror)
+
+option(W9_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(W9_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+    add_compile_definitions(W9_SANITIZE=1)
+endif()
+
+# Standard headers that nearly every file includes, compiled once for each target.
+set(W9_PCH_HEADERS
+    <algorithm> <array> <cmath> <cstddef> <cstdint> <cstring> <functional> <map> <memory>
+    <optional> <span> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
