@@ -1,0 +1,89 @@
+// What the window and the player tell the game, as records of our own: keys with their virtual-key
+// numbers, typed characters as Windows-1251 bytes, mouse messages in game pixels, activation and
+// the request to close. The main loop takes them from the current EventSource, which a test
+// replaces (Replacement<EventSource>) to inject input.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <variant>
+
+#include "platform/system/virtual_keys.h"
+
+namespace w9 {
+
+struct KeyDown {
+    int Key = 0;           // virtual key, 1..255
+    bool Repeat = false;   // sent again while the key is held
+    bool AltHeld = false;  // the old API called this a system key
+};
+
+struct KeyUp {
+    int Key = 0;
+    bool AltHeld = false;
+};
+
+// A typed character in Windows-1251; Backspace (8), Tab (9), Enter (13) and Escape (27) are typed
+// characters too.
+struct CharTyped {
+    std::uint8_t Code = 0;
+};
+
+// A source gives window coordinates; after InputState::Apply the event holds the virtual cursor's
+// place and motion in game pixels (the back buffer).
+struct MouseEvent {
+    MouseMessage Message = MouseMessage::Move;
+    int X = 0;
+    int Y = 0;
+    int DeltaX = 0;  // relative motion (Move only)
+    int DeltaY = 0;
+    int WheelDelta = 0;  // multiples of WheelStep, positive away from the player (Wheel only)
+};
+
+struct Activation {
+    bool Active = false;
+};
+
+// The player asked the window to close.
+struct CloseRequested {};
+
+// The window's size in window coordinates changed (full-screen switch, the player resized it).
+struct WindowResized {
+    int Width = 0;
+    int Height = 0;
+};
+
+using Event =
+    std::variant<KeyDown, KeyUp, CharTyped, MouseEvent, Activation, CloseRequested, WindowResized>;
+
+enum class EventWait { Poll, Block };
+
+class EventSource {
+public:
+    virtual ~EventSource() = default;
+    // The next event; with EventWait::Block waits until one arrives (the game is inactive),
+    // with Poll answers nothing when none is pending.
+    virtual std::optional<Event> Next(EventWait wait) = 0;
+};
+
+// The replacement when a test installed one, else the window system's events.
+EventSource& CurrentEventSource();
+
+// Events pushed by hand: tests and recorded input. Blocking on an empty queue answers nothing.
+class EventQueue : public EventSource {
+public:
+    void Push(Event event) { m_Events.push_back(std::move(event)); }
+    bool Empty() const { return m_Events.empty(); }
+    std::optional<Event> Next(EventWait) override {
+        if (m_Events.empty()) return std::nullopt;
+        Event event = std::move(m_Events.front());
+        m_Events.pop_front();
+        return event;
+    }
+
+private:
+    std::deque<Event> m_Events;
+};
+
+}  // namespace w9

@@ -1,0 +1,63 @@
+// The game's one window, made for OpenGL: windowed, or borderless full screen at the desktop's
+// mode. The graphics back end creates its context on it (NativeHandle); the events of the window
+// system reach the game through CurrentEventSource.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace w9 {
+
+enum class WindowMode { Windowed, FullScreen };
+
+struct WindowOptions {
+    std::string Title;  // Windows-1251, like all game text
+    int Width = 800;    // of the client area, in window coordinates, when windowed
+    int Height = 600;
+    WindowMode Mode = WindowMode::Windowed;
+};
+
+class Window {
+public:
+    // Opens the window, or answers null with one clear sentence in `error` (no display, no
+    // OpenGL). Without a display the offscreen video driver (SDL_VIDEODRIVER=offscreen) still
+    // opens one.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void SetTitle(const std::string& title);
+    void SetMode(WindowMode mode);
+    WindowMode Mode() const { return m_Mode; }
+    // Client size when windowed; ignored in full screen, where the desktop's mode is used.
+    void SetSize(int width, int height);
+
+    // In window coordinates (what mouse positions are given in).
+    std::array<int, 2> Size() const;
+    // In pixels of the drawing surface: larger than Size on high-density screens.
+    std::array<int, 2> DrawableSize() const;
+
+    bool IsActive() const;
+
+    // Puts the pointer at a point in window coordinates; some window systems ignore this.
+    void WarpPointer(int x, int y);
+    // Captured: the pointer is hidden and held, and motion arrives as relative moves.
+    void SetPointerCaptured(bool captured);
+    // The system pointer picture; the game draws its own cursor.
+    void ShowPointer(bool shown);
+
+    // For the graphics back end only.
+    SDL_Window* NativeHandle() const { return m_Window; }
+
+private:
+    Window(SDL_Window* window, WindowMode mode) : m_Window(window), m_Mode(mode) {}
+
+    SDL_Window* m_Window;
+    WindowMode m_Mode;
+};
+
+}  // namespace w9
