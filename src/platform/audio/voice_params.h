@@ -1,0 +1,37 @@
+// What both audio back ends keep of a voice on the CPU, and the range rule for placed voices.
+#pragma once
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/audio/audio_device.h"
+
+namespace w9 {
+
+inline constexpr float MinPitch = 1.0f / 64.0f;
+inline constexpr float MaxPitch = 64.0f;
+
+struct VoiceParams {
+    AudioBufferId Buffer;
+    bool Placed = false;
+    bool Looping = false;
+    float Gain = 1.0f;
+    float Pitch = 1.0f;
+    glm::vec3 Position{0.0f};
+    glm::vec3 Velocity{0.0f};
+    float MinDistance = 1.0f;
+    float MaxDistance = 1e9f;
+};
+
+inline float ClampPitch(float factor) { return std::clamp(factor, MinPitch, MaxPitch); }
+
+// A placed voice beyond its maximum distance is silent; a plain voice is always heard.
+inline bool IsInRange(const VoiceParams& voice, const AudioListener& listener) {
+    if (!voice.Placed) return true;
+    glm::vec3 offset = voice.Position - listener.Position;
+    return glm::dot(offset, offset) <= voice.MaxDistance * voice.MaxDistance;
+}
+
+}  // namespace w9
