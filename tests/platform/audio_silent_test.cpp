@@ -95,10 +95,13 @@ TEST(SilentAudio, PlacedVoiceBeyondMaxDistanceIsOutOfRange) {
         device->SetPosition(voice, {30.0f, 0.0f, 0.0f});
         device->SetDistances(voice, 1.0f, 20.0f);
     }
-    device->SetListener({.Position = {5.0f, 0.0f, 0.0f}});
+    AudioListener listener;
+    listener.Position = {5.0f, 0.0f, 0.0f};
+    device->SetListener(listener);
     EXPECT_FALSE(device->Status(near).InRange);
     EXPECT_TRUE(device->Status(flat).InRange);
-    device->SetListener({.Position = {10.0f, 0.0f, 0.0f}});
+    listener.Position = {10.0f, 0.0f, 0.0f};
+    device->SetListener(listener);
     EXPECT_TRUE(device->Status(near).InRange);
 }
 

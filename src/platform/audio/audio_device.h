@@ -14,8 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include <glm/vec3.hpp>
-
+#include "core/math/vector.h"
 #include "platform/audio/audio_format.h"
 #include "platform/audio/audio_stream.h"
 #include "platform/audio/pcm_source.h"
@@ -55,10 +54,10 @@ struct VoiceStatus {
 
 // Where the game hears from, set once a frame: the camera's position, look and up directions.
 struct AudioListener {
-    glm::vec3 Position{0.0f};
-    glm::vec3 Velocity{0.0f};  // metres per second
-    glm::vec3 Front{0.0f, 0.0f, 1.0f};
-    glm::vec3 Up{0.0f, 1.0f, 0.0f};
+    Vector3 Position;
+    Vector3 Velocity;  // metres per second
+    Vector3 Front{0.0f, 0.0f, 1.0f};
+    Vector3 Up{0.0f, 1.0f, 0.0f};
 };
 
 // The voice pool holds this many voices at once; creating one more fails.
@@ -107,8 +106,8 @@ public:
 
     // Only placed voices use these. Distances in metres: full level up to the minimum, then
     // falling off with distance; silent beyond the maximum.
-    virtual void SetPosition(VoiceId voice, glm::vec3 position) = 0;
-    virtual void SetVelocity(VoiceId voice, glm::vec3 velocity) = 0;
+    virtual void SetPosition(VoiceId voice, Vector3 position) = 0;
+    virtual void SetVelocity(VoiceId voice, Vector3 velocity) = 0;
     virtual void SetDistances(VoiceId voice, float minDistance, float maxDistance) = 0;
 
     // A voice that is gone reads as stopped.

@@ -115,11 +115,11 @@ public:
             voice->Params.Pitch = ClampPitch(static_cast<float>(hz) / voice->SampleRate);
     }
 
-    void SetPosition(VoiceId id, glm::vec3 position) override {
+    void SetPosition(VoiceId id, Vector3 position) override {
         if (SilentVoice* voice = m_Voices.Find(id.Value)) voice->Params.Position = position;
     }
 
-    void SetVelocity(VoiceId id, glm::vec3 velocity) override {
+    void SetVelocity(VoiceId id, Vector3 velocity) override {
         if (SilentVoice* voice = m_Voices.Find(id.Value)) voice->Params.Velocity = velocity;
     }
 

@@ -3,9 +3,7 @@
 
 #include <algorithm>
 
-#include <glm/geometric.hpp>
-#include <glm/vec3.hpp>
-
+#include "core/math/vector.h"
 #include "platform/audio/audio_device.h"
 
 namespace w9 {
@@ -19,8 +17,8 @@ struct VoiceParams {
     bool Looping = false;
     float Gain = 1.0f;
     float Pitch = 1.0f;
-    glm::vec3 Position{0.0f};
-    glm::vec3 Velocity{0.0f};
+    Vector3 Position;
+    Vector3 Velocity;
     float MinDistance = 1.0f;
     float MaxDistance = 1e9f;
 };
@@ -30,8 +28,8 @@ inline float ClampPitch(float factor) { return std::clamp(factor, MinPitch, MaxP
 // A placed voice beyond its maximum distance is silent; a plain voice is always heard.
 inline bool IsInRange(const VoiceParams& voice, const AudioListener& listener) {
     if (!voice.Placed) return true;
-    glm::vec3 offset = voice.Position - listener.Position;
-    return glm::dot(offset, offset) <= voice.MaxDistance * voice.MaxDistance;
+    Vector3 offset = voice.Position - listener.Position;
+    return Dot(offset, offset) <= voice.MaxDistance * voice.MaxDistance;
 }
 
 }  // namespace w9
