@@ -1,0 +1,138 @@
+#include "core/files/file_io.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "core/files/game_folder.h"
+
+namespace w9 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SystemReason() { return std::strerror(errno); }
+
+std::span<const std::uint8_t> AsBytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// A name beside the target that no other writer of this process or another one picks.
+fs::path TemporaryBeside(const fs::path& target) {
+    static std::atomic<unsigned> counter{0};
+    std::string name =
+        fmt::format(".{}.new{}-{}", target.filename().string(), ::getpid(), counter++);
+    return target.parent_path() / name;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const fs::path& file, FileError* error) {
+    auto fail = [&](std::string what) -> std::optional<std::vector<std::uint8_t>> {
+        if (error) *error = FileError{file.string(), 0, std::move(what)};
+        return std::nullopt;
+    };
+    std::FILE* stream = std::fopen(file.c_str(), "rb");
+    if (!stream) return fail("cannot be opened: " + SystemReason());
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t block[65536];
+    std::size_t got;
+    while ((got = std::fread(block, 1, sizeof block, stream)) > 0) {
+        bytes.insert(bytes.end(), block, block + got);
+    }
+    bool failed = std::ferror(stream);
+    std::fclose(stream);
+    if (failed) {
+        if (error) *error = FileError{file.string(), bytes.size(), "read failed"};
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+ReplacingFile::ReplacingFile(fs::path target)
+    : m_Target(std::move(target)), m_Temporary(TemporaryBeside(m_Target)) {
+    m_File = std::fopen(m_Temporary.c_str(), "wbx");
+    if (!m_File) Fail("cannot create " + m_Temporary.filename().string() + ": " + SystemReason());
+}
+
+ReplacingFile::~ReplacingFile() {
+    if (!m_File) return;
+    std::fclose(m_File);
+    std::error_code ignored;
+    fs::remove(m_Temporary, ignored);
+}
+
+void ReplacingFile::Fail(std::string what) {
+    if (!m_Error) m_Error = FileError{m_Target.string(), m_Written, std::move(what)};
+}
+
+bool ReplacingFile::Write(std::span<const std::uint8_t> bytes) {
+    if (m_Error) return false;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), m_File) != bytes.size()) {
+        Fail("write failed: " + SystemReason());
+        return false;
+    }
+    m_Written += bytes.size();
+    return true;
+}
+
+bool ReplacingFile::Write(std::string_view text) { return Write(AsBytes(text)); }
+
+std::optional<FileError> ReplacingFile::Commit() {
+    if (!m_Error && m_File) {
+        if (std::fflush(m_File) != 0 || ::fsync(::fileno(m_File)) != 0) {
+            Fail("flush failed: " + SystemReason());
+        }
+    }
+    if (m_File) {
+        if (std::fclose(m_File) != 0) Fail("close failed: " + SystemReason());
+        m_File = nullptr;
+    }
+    std::error_code error;
+    if (!m_Error) {
+        fs::rename(m_Temporary, m_Target, error);
+        if (error) Fail("cannot replace the file: " + error.message());
+    }
+    if (m_Error) fs::remove(m_Temporary, error);
+    return m_Error;
+}
+
+std::optional<FileError> WriteFileReplacing(const fs::path& file,
+                                            std::span<const std::uint8_t> bytes) {
+    ReplacingFile replacing(file);
+    replacing.Write(bytes);
+    return replacing.Commit();
+}
+
+std::optional<FileError> WriteFileReplacing(const fs::path& file, std::string_view text) {
+    return WriteFileReplacing(file, AsBytes(text));
+}
+
+std::optional<std::vector<std::uint8_t>> ReadGameFile(const GamePath& path, FileError* error) {
+    const GameFolder* folder = GameFolder::Current();
+    std::optional<fs::path> file = folder ? folder->FindFile(path) : std::nullopt;
+    if (!file) {
+        if (error) *error = FileError{path.Text(), 0, "not found"};
+        return std::nullopt;
+    }
+    return ReadFileBytes(*file, error);
+}
+
+std::optional<FileError> WriteGameFile(const GamePath& path, std::span<const std::uint8_t> bytes) {
+    const GameFolder* folder = GameFolder::Current();
+    std::optional<fs::path> file = folder ? folder->WritePath(path, true) : std::nullopt;
+    if (!file) return FileError{path.Text(), 0, "no place to write it"};
+    return WriteFileReplacing(*file, bytes);
+}
+
+std::optional<FileError> WriteGameFile(const GamePath& path, std::string_view text) {
+    return WriteGameFile(path, AsBytes(text));
+}
+
+}  // namespace w9

@@ -1,0 +1,66 @@
+// The game folder on disk and the data root inside it (the active modification's folder, whose
+// files take the place of the game's own). It turns a GamePath into a disk path, matching names
+// whatever their letter case on a file system that tells cases apart. Each folder's listing is
+// read once and kept until the folder changes, so a look-up does not list a folder every time.
+// The application installs the one game folder (Installed<GameFolder>); tests install their own.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/base/installed.h"
+#include "core/files/game_path.h"
+
+namespace w9 {
+
+class GameFolder {
+public:
+    explicit GameFolder(std::filesystem::path root);
+
+    const std::filesystem::path& Root() const { return m_Root; }
+
+    // The folder searched first for every data file; the game folder itself when empty.
+    void SetDataRoot(GamePath dataRoot);
+    const GamePath& DataRoot() const { return m_DataRoot; }
+
+    // The disk path of an existing file or folder: under the data root first, then under the
+    // game folder. Null when neither holds it or the path is invalid.
+    std::optional<std::filesystem::path> Find(const GamePath& path) const;
+    // The same, but only a regular file (or only a folder) counts.
+    std::optional<std::filesystem::path> FindFile(const GamePath& path) const;
+    std::optional<std::filesystem::path> FindFolder(const GamePath& path) const;
+    // The same under the game folder alone, without the data root.
+    std::optional<std::filesystem::path> FindOwn(const GamePath& path) const;
+
+    // Where a file of that path is to be written in the game folder: folders and the name that
+    // exist in another letter case are used as they are, the rest as written. With
+    // createFolders the missing folders are made. Null for an invalid path or when a folder
+    // cannot be made.
+    std::optional<std::filesystem::path> WritePath(const GamePath& path,
+                                                   bool createFolders = false) const;
+
+    static GameFolder* Current() { return Installed<GameFolder>::Find(); }
+
+private:
+    struct Listing {
+        std::filesystem::file_time_type Changed;
+        // Upper-cased name to the name on disk.
+        std::unordered_map<std::string, std::string> Names;
+    };
+
+    std::optional<std::filesystem::path> Resolve(const GamePath& path) const;
+    std::optional<std::filesystem::path> ResolveOnce(const GamePath& path, bool refresh) const;
+    const Listing& ListingOf(const std::filesystem::path& folder, bool refresh) const;
+
+    std::filesystem::path m_Root;
+    GamePath m_DataRoot;
+    mutable std::mutex m_Mutex;
+    mutable std::unordered_map<std::string, Listing> m_Listings;
+};
+
+}  // namespace w9
