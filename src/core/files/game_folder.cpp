@@ -14,6 +14,25 @@ void GameFolder::SetDataRoot(GamePath dataRoot) {
 }
 
 std::optional<fs::path> GameFolder::Find(const GamePath& path) const {
+    return FindWhere(path, [](const fs::path&) { return true; });
+}
+
+std::optional<fs::path> GameFolder::FindFile(const GamePath& path) const {
+    return FindWhere(path, [](const fs::path& found) {
+        std::error_code error;
+        return fs::is_regular_file(found, error);
+    });
+}
+
+std::optional<fs::path> GameFolder::FindFolder(const GamePath& path) const {
+    return FindWhere(path, [](const fs::path& found) {
+        std::error_code error;
+        return fs::is_directory(found, error);
+    });
+}
+
+std::optional<fs::path> GameFolder::FindWhere(
+    const GamePath& path, const std::function<bool(const fs::path&)>& accept) const {
     if (!path.IsValid()) return std::nullopt;
     GamePath dataRoot;
     {
@@ -21,40 +40,11 @@ std::optional<fs::path> GameFolder::Find(const GamePath& path) const {
         dataRoot = m_DataRoot;
     }
     if (!dataRoot.IsEmpty()) {
-        if (auto found = Resolve(dataRoot / path)) return found;
-    }
-    return Resolve(path);
-}
-
-std::optional<fs::path> GameFolder::FindFile(const GamePath& path) const {
-    std::error_code error;
-    GamePath dataRoot;
-    {
-        std::lock_guard lock(m_Mutex);
-        dataRoot = m_DataRoot;
-    }
-    if (!dataRoot.IsEmpty()) {
         auto found = Resolve(dataRoot / path);
-        if (found && fs::is_regular_file(*found, error)) return found;
+        if (found && accept(*found)) return found;
     }
     auto found = Resolve(path);
-    if (found && fs::is_regular_file(*found, error)) return found;
-    return std::nullopt;
-}
-
-std::optional<fs::path> GameFolder::FindFolder(const GamePath& path) const {
-    std::error_code error;
-    GamePath dataRoot;
-    {
-        std::lock_guard lock(m_Mutex);
-        dataRoot = m_DataRoot;
-    }
-    if (!dataRoot.IsEmpty()) {
-        auto found = Resolve(dataRoot / path);
-        if (found && fs::is_directory(*found, error)) return found;
-    }
-    auto found = Resolve(path);
-    if (found && fs::is_directory(*found, error)) return found;
+    if (found && accept(*found)) return found;
     return std::nullopt;
 }
 

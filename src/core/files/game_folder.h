@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -53,6 +54,9 @@ private:
         std::unordered_map<std::string, std::string> Names;
     };
 
+    std::optional<std::filesystem::path> FindWhere(
+        const GamePath& path,
+        const std::function<bool(const std::filesystem::path&)>& accept) const;
     std::optional<std::filesystem::path> Resolve(const GamePath& path) const;
     std::optional<std::filesystem::path> ResolveOnce(const GamePath& path, bool refresh) const;
     const Listing& ListingOf(const std::filesystem::path& folder, bool refresh) const;
