@@ -80,7 +80,6 @@ public:
     void Play(VoiceId id, bool loop) override {
         SilentVoice* voice = m_Voices.Find(id.Value);
         if (!voice) return;
-        if (voice->State == VoiceState::Stopped) voice->OffsetFrames = 0.0;
         voice->State = VoiceState::Playing;
         voice->Params.Looping = loop;
     }

@@ -1,0 +1,108 @@
+#include "platform/audio/openal_context.h"
+
+#include <AL/alext.h>
+
+#include <utility>
+
+namespace w9 {
+namespace {
+
+using LoopbackOpenFunction = ALCdevice*(ALC_APIENTRY*)(const ALCchar*);
+using RenderFunction = void(ALC_APIENTRY*)(ALCdevice*, ALCvoid*, ALCsizei);
+
+template <class F>
+F LoadAlc(ALCdevice* device, const char* name) {
+    return reinterpret_cast<F>(alcGetProcAddress(device, name));
+}
+
+}  // namespace
+
+OpenAlContext OpenAlContext::OpenDefault() {
+    OpenAlContext context;
+    context.m_Device = alcOpenDevice(nullptr);
+    if (!context.m_Device) {
+        context.m_Error = "no sound device could be opened";
+        return context;
+    }
+    context.CreateContext(nullptr);
+    return context;
+}
+
+OpenAlContext OpenAlContext::OpenLoopback(int sampleRate) {
+    OpenAlContext context;
+    context.m_Loopback = true;
+    context.m_SampleRate = sampleRate;
+    auto open = LoadAlc<LoopbackOpenFunction>(nullptr, "alcLoopbackOpenDeviceSOFT");
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") || !open) {
+        context.m_Error = "OpenAL has no loopback device";
+        return context;
+    }
+    context.m_Device = open(nullptr);
+    if (!context.m_Device) {
+        context.m_Error = "the loopback device could not be opened";
+        return context;
+    }
+    // Plain panning, without head-related filters, so that what is rendered is predictable.
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sampleRate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 0};
+    context.CreateContext(attributes);
+    return context;
+}
+
+bool OpenAlContext::CreateContext(const ALCint* attributes) {
+    m_Context = alcCreateContext(m_Device, attributes);
+    if (!m_Context) {
+        m_Error = "the sound device refused a context";
+        alcCloseDevice(m_Device);
+        m_Device = nullptr;
+        return false;
+    }
+    Bind();
+    if (!m_Loopback) {
+        ALCint frequency = 0;
+        alcGetIntegerv(m_Device, ALC_FREQUENCY, 1, &frequency);
+        m_SampleRate = frequency;
+    }
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    return true;
+}
+
+OpenAlContext::OpenAlContext(OpenAlContext&& other) noexcept
+    : m_Device(std::exchange(other.m_Device, nullptr)),
+      m_Context(std::exchange(other.m_Context, nullptr)),
+      m_Loopback(other.m_Loopback),
+      m_SampleRate(other.m_SampleRate),
+      m_Error(std::move(other.m_Error)) {}
+
+OpenAlContext::~OpenAlContext() {
+    if (m_Context) {
+        if (alcGetCurrentContext() == m_Context) alcMakeContextCurrent(nullptr);
+        alcDestroyContext(m_Context);
+    }
+    if (m_Device) alcCloseDevice(m_Device);
+}
+
+std::string OpenAlContext::DeviceName() const {
+    if (!m_Device) return {};
+    const ALCchar* name = alcGetString(m_Device, ALC_DEVICE_SPECIFIER);
+    return name ? name : "";
+}
+
+void OpenAlContext::Bind() const {
+    if (m_Context && alcGetCurrentContext() != m_Context) alcMakeContextCurrent(m_Context);
+}
+
+void OpenAlContext::Render(ALshort* stereo, int frames) const {
+    static const auto render = LoadAlc<RenderFunction>(nullptr, "alcRenderSamplesSOFT");
+    if (!m_Loopback || !m_Device || !render || frames <= 0) return;
+    render(m_Device, stereo, frames);
+}
+
+}  // namespace w9

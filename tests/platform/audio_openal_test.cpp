@@ -1,0 +1,173 @@
+// The OpenAL back end, listened to through its loopback device: no sound card is needed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <vector>
+
+#include "platform/audio/audio_device.h"
+
+namespace w9 {
+namespace {
+
+constexpr int Rate = 44100;
+// The mixer dithers its 16-bit output, so silence reads as a level of about one step.
+constexpr double Silence = 2.0;
+
+// Half a second of a 16-bit 440 Hz tone at half level, in the given number of channels.
+std::vector<std::byte> Tone(int channels) {
+    std::vector<std::byte> bytes;
+    for (int i = 0; i < Rate / 2; ++i) {
+        double value = 16000.0 * std::sin(2.0 * std::numbers::pi * 440.0 * i / Rate);
+        auto sample = static_cast<std::uint16_t>(static_cast<std::int16_t>(value));
+        for (int c = 0; c < channels; ++c) {
+            bytes.push_back(static_cast<std::byte>(sample & 0xff));
+            bytes.push_back(static_cast<std::byte>(sample >> 8));
+        }
+    }
+    return bytes;
+}
+
+struct Loudness {
+    double Left = 0.0;
+    double Right = 0.0;
+};
+
+class LoopbackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string message;
+        m_Device = OpenLoopbackAudioDevice(Rate, message);
+        ASSERT_TRUE(m_Device) << message;
+    }
+
+    // Root mean square of each channel over the next frames, after a short lead-in that lets
+    // the mixer settle (it ramps a change of gain over about a thousand frames).
+    Loudness Listen(int frames = 4096) {
+        std::vector<std::int16_t> lead(2 * 2048), samples(2 * static_cast<std::size_t>(frames));
+        m_Device->Render(lead);
+        m_Device->Render(samples);
+        Loudness loud;
+        for (int i = 0; i < frames; ++i) {
+            loud.Left += samples[2 * i] * double(samples[2 * i]);
+            loud.Right += samples[2 * i + 1] * double(samples[2 * i + 1]);
+        }
+        loud.Left = std::sqrt(loud.Left / frames);
+        loud.Right = std::sqrt(loud.Right / frames);
+        return loud;
+    }
+
+    std::unique_ptr<LoopbackAudioDevice> m_Device;
+};
+
+TEST_F(LoopbackTest, PlacedVoiceIsLouderOnItsOwnSide) {
+    std::vector<std::byte> tone = Tone(2);  // stereo, mixed to mono for placing
+    AudioBufferId buffer = m_Device->CreateBuffer({2, Rate, 16}, tone, BufferUse::Positional);
+    ASSERT_TRUE(buffer);
+
+    struct Case {
+        const char* Name;
+        Vector3 Front;
+        Vector3 Voice;
+        bool Right;
+    };
+    // Left-handed, y up: looking down +z, +x is to the right; looking down +x, -z is.
+    const Case cases[] = {
+        {"right of a listener looking down +z", {0, 0, 1}, {4, 0, 0}, true},
+        {"left of a listener looking down +z", {0, 0, 1}, {-4, 0, 0}, false},
+        {"right of a listener looking down +x", {1, 0, 0}, {0, 0, -4}, true},
+        {"left of a listener looking down +x", {1, 0, 0}, {0, 0, 4}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        VoiceId voice = m_Device->CreateVoice(buffer);
+        m_Device->SetDistances(voice, 1.0f, 50.0f);
+        m_Device->SetPosition(voice, c.Voice);
+        AudioListener listener;
+        listener.Front = c.Front;
+        m_Device->SetListener(listener);
+        m_Device->Play(voice, true);
+        Loudness loud = Listen();
+        double near = c.Right ? loud.Right : loud.Left;
+        double far = c.Right ? loud.Left : loud.Right;
+        EXPECT_GT(near, 200.0);
+        EXPECT_GT(near, 2.0 * far);
+        m_Device->DestroyVoice(voice);
+    }
+}
+
+TEST_F(LoopbackTest, PlacedVoiceIsSilentBeyondItsMaximumDistance) {
+    std::vector<std::byte> tone = Tone(1);
+    AudioBufferId buffer = m_Device->CreateBuffer({1, Rate, 16}, tone, BufferUse::Positional);
+    VoiceId voice = m_Device->CreateVoice(buffer);
+    m_Device->SetDistances(voice, 1.0f, 10.0f);
+    m_Device->SetPosition(voice, {0, 0, 12});
+    m_Device->SetListener({});
+    m_Device->Play(voice, true);
+    Loudness beyond = Listen();
+    EXPECT_LT(beyond.Left + beyond.Right, Silence);
+    EXPECT_FALSE(m_Device->Status(voice).InRange);
+
+    // The listener comes within range: heard again, quieter than at the minimum distance.
+    AudioListener closer;
+    closer.Position = {0, 0, 4};
+    m_Device->SetListener(closer);
+    Loudness inRange = Listen();
+    m_Device->SetPosition(voice, {0, 0, 5});
+    Loudness atMinimum = Listen();
+    EXPECT_GT(inRange.Left, 100.0);
+    EXPECT_GT(atMinimum.Left, 3.0 * inRange.Left);
+}
+
+TEST_F(LoopbackTest, PlainVoicePlaysOnBothSidesAtItsGain) {
+    std::vector<std::byte> tone = Tone(1);
+    AudioBufferId buffer = m_Device->CreateBuffer({1, Rate, 16}, tone, BufferUse::Plain);
+    VoiceId voice = m_Device->CreateVoice(buffer);
+    m_Device->SetPosition(voice, {100, 0, 0});  // ignored: the voice is not placed
+    m_Device->Play(voice, true);
+    Loudness full = Listen();
+    EXPECT_GT(full.Left, 1000.0);
+    EXPECT_NEAR(full.Left, full.Right, full.Left * 0.05);
+
+    m_Device->SetVolume(voice, -2000);  // 20 dB down: a tenth
+    Loudness quiet = Listen();
+    EXPECT_NEAR(quiet.Left / full.Left, 0.1, 0.02);
+    m_Device->SetVolume(voice, SilentHundredthsDb);
+    EXPECT_LT(Listen().Left, Silence);
+}
+
+TEST_F(LoopbackTest, VoiceStopsAtItsEndUnlessLooped) {
+    std::vector<std::byte> tone = Tone(1);  // half a second
+    AudioBufferId buffer = m_Device->CreateBuffer({1, Rate, 16}, tone, BufferUse::Plain);
+    VoiceId once = m_Device->CreateVoice(buffer);
+    VoiceId looped = m_Device->CreateVoice(buffer);
+    m_Device->Play(once, false);
+    m_Device->Play(looped, true);
+    std::vector<std::int16_t> samples(2 * Rate / 4);
+    m_Device->Render(samples);
+    EXPECT_EQ(m_Device->Status(once).State, VoiceState::Playing);
+    EXPECT_NEAR(m_Device->Status(once).Offset, 0.25, 0.02);
+    m_Device->Render(samples);
+    m_Device->Render(samples);
+    EXPECT_EQ(m_Device->Status(once).State, VoiceState::Stopped);
+    EXPECT_EQ(m_Device->Status(looped).State, VoiceState::Playing);
+    EXPECT_NEAR(m_Device->Status(looped).Offset, 0.25, 0.02);
+
+    m_Device->Pause(looped);
+    m_Device->Render(samples);
+    EXPECT_EQ(m_Device->Status(looped).State, VoiceState::Paused);
+    EXPECT_NEAR(m_Device->Status(looped).Offset, 0.25, 0.02);
+}
+
+TEST(OpenAudioDevice, FallsBackToSilenceWithOneMessage) {
+    // No back end of that name exists, so no device can open.
+    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    AudioDeviceResult result = OpenAudioDevice();
+    ASSERT_TRUE(result.Device);
+    EXPECT_TRUE(result.Device->IsSilent());
+    EXPECT_NE(result.Message.find("Sound is off"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace w9
