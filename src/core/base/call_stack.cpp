@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/base/log.h"
+#include "core/base/thread_name.h"
 
 namespace w9 {
 
@@ -36,6 +37,22 @@ void LogCallStack(std::span<const std::uintptr_t> addresses) {
         }
         LogMessage(LogLevel::Serious, "{}\t0x{:016X}\t0x{:016X}\n", module, base, address);
     }
+}
+
+void LogCrash(std::string_view what, std::uintptr_t address,
+              std::span<const std::uintptr_t> callStack) {
+    constexpr std::string_view Rule =
+        ">-----------------------------------------------------------\n";
+    constexpr std::string_view StackRule =
+        ">-------------------- Call stack ---------------------------\n";
+    const std::string& thread = ThreadName();
+    if (thread.empty()) {
+        LogMessage(LogLevel::Serious, "{}> {} at 0x{:016X}\n{}", Rule, what, address, StackRule);
+    } else {
+        LogMessage(LogLevel::Serious, "{}> {} | {} at 0x{:016X}\n{}", Rule, thread, what, address,
+                   StackRule);
+    }
+    LogCallStack(callStack);
 }
 
 }  // namespace w9
