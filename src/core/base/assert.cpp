@@ -13,6 +13,9 @@ std::atomic<bool> s_Reporting{false};
 }  // namespace
 
 std::string_view ShortSourcePath(std::string_view path) {
+    // The build names sources relative to its own folder, or in full.
+    while (path.starts_with("../")) path.remove_prefix(3);
+    if (path.starts_with("./")) path.remove_prefix(2);
     if (path.empty() || path.front() != '/') return path;
     std::size_t src = path.rfind("/src/");
     return src == std::string_view::npos ? path : path.substr(src + 1);

@@ -25,7 +25,7 @@ inline bool Verify(bool condition, std::string_view message,
 // Writes the calling thread's call stack into the log, one line per return address, and returns.
 void RaiseCrash();
 
-// The way a source path is shown in a report: from the source tree's "src/" on.
+// The way a source path is shown in a report: relative to the source tree.
 std::string_view ShortSourcePath(std::string_view path);
 
 }  // namespace w9
