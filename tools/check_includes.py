@@ -28,6 +28,8 @@ GAME = ["world", "physics", "level", "items", "audio", "scene", "monster", "ai",
 SYSTEM_HEADERS = re.compile(
     r"^(SDL2?/|SDL\.h|epoxy/|GL/|AL/|al\.h|alc\.h|libav|libsw|enet/|ft2build|freetype/|"
     r"fontconfig/|curl/|jpeglib|stb_|librsvg|cairo|zlib\.h)")
+# The one system header outside the platform: the core library's package streams are zlib's.
+SYSTEM_HEADER_EXCEPTIONS = {("core/files/package_deflate.cpp", "zlib.h")}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
 
@@ -59,7 +61,8 @@ def main():
             where = f"src/{rel}:{number}"
             if kind == "<":
                 # bundled tools and the platform alone name the system libraries
-                if SYSTEM_HEADERS.match(name) and folder != "platform":
+                excepted = (rel.as_posix(), name) in SYSTEM_HEADER_EXCEPTIONS
+                if SYSTEM_HEADERS.match(name) and folder != "platform" and not excepted:
                     errors.append(f"{where}: only src/platform includes <{name}>")
                 continue
             target = name.split("/")[0]

@@ -1,0 +1,13 @@
+// How entries of both package formats are named in their tables: letters upper-cased, either
+// slash taken for a backslash, a leading ".\" and the trailing dots of a name dropped. Two
+// spellings of one name give the same key.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace w9 {
+
+std::string PackageKey(std::string_view name);
+
+}  // namespace w9
