@@ -1,16 +1,7 @@
 // Neutral bodies of what the media layer does not do yet.
-#include "platform/media/audio_file.h"
 #include "platform/media/video_decoder.h"
 
 namespace w9 {
-
-AudioFileResult OpenAudioFile(const std::filesystem::path& path) {
-    return {nullptr, path.string() + ": sound files cannot be decoded yet"};
-}
-
-AudioFileResult OpenAudioMemory(std::vector<std::byte>, const std::string& name) {
-    return {nullptr, name + ": sound files cannot be decoded yet"};
-}
 
 struct VideoDecoder::Impl {
     std::string Error = "videos cannot be decoded yet";
