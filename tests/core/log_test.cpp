@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -15,6 +16,8 @@
 #include "core/base/thread_name.h"
 #include "support/temp_folder.h"
 
+#include <fmt/format.h>
+
 namespace w9 {
 namespace {
 
@@ -23,6 +26,21 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+// Whether a call-stack line reads "<module>\t0x<16 hex digits>\t0x<16 hex digits>".
+bool IsFrameLine(const std::string& line) {
+    std::size_t tab = line.find('\t');
+    if (tab == 0 || tab == std::string::npos) return false;
+    std::string rest = line.substr(tab);
+    if (rest.size() != 2 * 19) return false;
+    for (std::size_t at : {std::size_t{0}, std::size_t{19}}) {
+        if (rest.compare(at, 3, "\t0x") != 0) return false;
+        for (std::size_t i = at + 3; i < at + 19; ++i) {
+            if (!std::isdigit(rest[i]) && !(rest[i] >= 'A' && rest[i] <= 'F')) return false;
+        }
+    }
+    return true;
 }
 
 // A fresh log in a temporary game folder with a "Log" folder, and a console that records lines.
@@ -58,13 +76,15 @@ TEST_F(LogTest, FileIsNamedForTheTimeAndStartsWithTwoHeaderLines) {
     LogMessage(LogLevel::Serious, "second");
     std::filesystem::path file = GetLogFileName();
     EXPECT_EQ(file.parent_path(), m_Folder.Path() / "Log");
-    EXPECT_TRUE(std::regex_match(file.filename().string(),
-                                 std::regex(R"(\d{4}_\d\d_\d\d_\d{1,2}_\d\d\.log)")));
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    std::string name = file.filename().string();
+    ASSERT_EQ(std::sscanf(name.c_str(), "%d_%d_%d_%d_%d", &year, &month, &day, &hour, &minute), 5);
+    EXPECT_EQ(name, fmt::format("{}_{:02}_{:02}_{}_{:02}.log", year, month, day, hour, minute));
     auto lines = Lines();
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_TRUE(
-        std::regex_match(lines[0], std::regex(R"(Log started at \d\d\.\d\d\.\d{4} \d{1,2}:\d\d)")))
-        << lines[0];
+    // The header tells the same time as the name: both were made at the same moment.
+    EXPECT_EQ(lines[0], fmt::format("Log started at {:02}.{:02}.{} {}:{:02}", day, month, year,
+                                    hour, minute));
     EXPECT_EQ(lines[1], "Version 1.13 linux");
     EXPECT_EQ(lines[2], "first 1");
     EXPECT_EQ(lines[3], "second");
@@ -161,8 +181,7 @@ TEST_F(LogTest, AssertionWithCallStackListsModulesAndAddresses) {
     auto body = Body();
     ASSERT_GE(body.size(), 5u);
     EXPECT_EQ(body[3], ">-------------------- Call stack ---------------------------");
-    std::regex frame(R"([^\t]+\t0x[0-9A-F]{16}\t0x[0-9A-F]{16})");
-    EXPECT_TRUE(std::regex_match(body[5], frame)) << body[5];
+    EXPECT_TRUE(IsFrameLine(body[5])) << body[5];
     EXPECT_NE(body[5].find("test_core"), std::string::npos) << body[5];
 }
 
