@@ -163,7 +163,7 @@ TEST_F(LogTest, AssertionNamesItsPlaceAndGoesOn) {
     ASSERT_EQ(body.size(), 4u);
     EXPECT_EQ(body[0], ">-----------------------------------------------------------");
     EXPECT_EQ(body[1], "> Assertion failed: no body");
-    EXPECT_EQ(body[2], "> tests/core/log_test.cpp, " + std::to_string(line));
+    EXPECT_EQ(body[2], fmt::format("> tests/core/log_test.cpp, {}", line));
     EXPECT_EQ(body[3], "");
 }
 
