@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -151,6 +152,7 @@ MediaSpec ToneSpec(std::string container, std::string codec, int sampleRate, int
 }
 
 std::string WriteMedia(const std::filesystem::path& path, const MediaSpec& spec) {
+    av_log_set_level(AV_LOG_ERROR);  // the old full-range formats that JPEG takes draw warnings
     Muxer muxer;
     std::string name = path.string();
     int result = avformat_alloc_output_context2(&muxer.Format, nullptr, spec.Container.c_str(),

@@ -103,6 +103,7 @@ std::size_t AudioTrack::PendingFrames() const {
 std::size_t AudioTrack::Take(std::span<std::int16_t> samples) {
     std::size_t channels = static_cast<std::size_t>(m_Channels);
     std::size_t frames = std::min(PendingFrames(), samples.size() / channels);
+    if (frames == 0) return 0;
     std::memcpy(samples.data(), m_Pending.data() + m_ReadAt,
                 frames * channels * sizeof(std::int16_t));
     m_ReadAt += frames * channels;

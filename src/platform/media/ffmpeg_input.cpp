@@ -2,13 +2,24 @@
 
 extern "C" {
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 #include <libavutil/mem.h>
 }
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace w9 {
+namespace {
+
+// FFmpeg's own chatter (warnings about the streams it reads) stays out of the game's output.
+void QuietFfmpeg() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+}
+
+}  // namespace
 
 std::string AvErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -18,6 +29,7 @@ std::string AvErrorText(int code) {
 
 std::unique_ptr<MediaInput> MediaInput::OpenFile(const std::filesystem::path& path,
                                                  std::string& error) {
+    QuietFfmpeg();
     std::unique_ptr<MediaInput> input(new MediaInput);
     input->m_Name = path.string();
     int result = avformat_open_input(&input->m_Format, input->m_Name.c_str(), nullptr, nullptr);
@@ -32,6 +44,7 @@ std::unique_ptr<MediaInput> MediaInput::OpenFile(const std::filesystem::path& pa
 std::unique_ptr<MediaInput> MediaInput::OpenMemory(std::vector<std::byte> bytes,
                                                    const std::string& name, std::string& error) {
     constexpr int IoBufferSize = 32 * 1024;
+    QuietFfmpeg();
     std::unique_ptr<MediaInput> input(new MediaInput);
     input->m_Name = name;
     input->m_Bytes = std::move(bytes);

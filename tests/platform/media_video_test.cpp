@@ -1,0 +1,153 @@
+// Decoding videos through FFmpeg into 0xAARRGGBB frames at the video's own rate, with the sound
+// as a PCM source.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/media/video_decoder.h"
+#include "platform/media_encoder.h"
+
+namespace w9 {
+namespace {
+
+using testing::MediaSpec;
+
+constexpr std::uint32_t Colours[] = {0xff0000, 0x00ff00, 0x0000ff, 0xffffff, 0x804020, 0x000000};
+
+MediaSpec Clip(const char* container, const char* codec, int width, int height) {
+    MediaSpec spec;
+    spec.Container = container;
+    spec.VideoCodec = codec;
+    spec.Width = width;
+    spec.Height = height;
+    spec.Frames = 6;
+    spec.FrameRate = 10;
+    spec.Colour = [](int frame) { return Colours[frame % 6]; };
+    return spec;
+}
+
+// Each channel within a small step of the colour, alpha full.
+void ExpectColour(std::uint32_t pixel, std::uint32_t colour) {
+    EXPECT_EQ(pixel >> 24, 0xffu);
+    for (int shift : {16, 8, 0}) {
+        int got = (pixel >> shift) & 0xff;
+        int want = (colour >> shift) & 0xff;
+        EXPECT_NEAR(got, want, 8) << std::hex << pixel << " for " << colour;
+    }
+}
+
+std::vector<std::byte> Bytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> chars((std::istreambuf_iterator<char>(file)), {});
+    std::vector<std::byte> bytes(chars.size());
+    std::memcpy(bytes.data(), chars.data(), chars.size());
+    return bytes;
+}
+
+TEST(VideoDecoder, GivesFramesOfTheRightSizeAndColourAtTheVideosRate) {
+    std::filesystem::path path = testing::MediaTempFolder() / "clip.bin";
+    MediaSpec spec = Clip("avi", "mjpeg", 64, 48);
+    spec.AudioCodec = "pcm_s16le";
+    spec.Seconds = 0.6;
+    ASSERT_EQ(testing::WriteMedia(path, spec), "");
+
+    VideoDecoder video;
+    ASSERT_TRUE(video.Open(path)) << video.Error();
+    EXPECT_EQ(video.Width(), 64);
+    EXPECT_EQ(video.Height(), 48);
+    EXPECT_DOUBLE_EQ(video.FrameRate(), 10.0);
+    EXPECT_EQ(video.FrameCount(), 6);
+    EXPECT_TRUE(video.Frame().empty());
+
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE(frame);
+        ASSERT_FALSE(video.IsFinished());
+        ASSERT_TRUE(video.IsFrameDue());
+        ASSERT_TRUE(video.DecodeFrame());
+        EXPECT_EQ(video.FrameNumber(), frame + 1);
+        std::span<const std::uint32_t> pixels = video.Frame();
+        ASSERT_EQ(pixels.size(), 64u * 48u);
+        ExpectColour(pixels[0], Colours[frame]);
+        ExpectColour(pixels[24 * 64 + 32], Colours[frame]);
+        ExpectColour(pixels.back(), Colours[frame]);
+        // The next frame comes a tenth of a second later.
+        video.Advance(0.06);
+        EXPECT_FALSE(video.IsFrameDue());
+        video.Advance(0.04);
+    }
+    EXPECT_TRUE(video.IsFinished());
+    EXPECT_FALSE(video.IsFrameDue());
+    EXPECT_FALSE(video.DecodeFrame());
+    ExpectColour(video.Frame()[0], Colours[5]);  // the last frame stays
+}
+
+TEST(VideoDecoder, SoundComesOutAsPcmOnce) {
+    std::filesystem::path path = testing::MediaTempFolder() / "clip.avi";
+    MediaSpec spec = Clip("avi", "mjpeg", 32, 32);
+    spec.AudioCodec = "pcm_s16le";
+    spec.SampleRate = 22050;
+    spec.Seconds = 0.6;
+    ASSERT_EQ(testing::WriteMedia(path, spec), "");
+
+    VideoDecoder video;
+    ASSERT_TRUE(video.Open(path)) << video.Error();
+    std::unique_ptr<PcmSource> sound = video.TakeSound();
+    ASSERT_TRUE(sound);
+    EXPECT_FALSE(video.TakeSound());
+    EXPECT_EQ(sound->Channels(), 1);
+    EXPECT_EQ(sound->SampleRate(), 22050);
+
+    // Half the sound, then all the frames (which reads past the rest of it), then the rest.
+    std::vector<std::int16_t> half(6615);
+    EXPECT_EQ(sound->Read(half), half.size());
+    while (video.DecodeFrame()) {
+    }
+    EXPECT_EQ(video.FrameNumber(), 6);
+    std::vector<std::int16_t> rest(22050);
+    std::size_t frames = sound->Read(rest);
+    EXPECT_NEAR(static_cast<double>(frames), 6615.0, 1024.0);
+
+    // Closing the video ends its sound.
+    video.Close();
+    EXPECT_EQ(sound->Read(rest), 0u);
+    EXPECT_TRUE(video.IsFinished());
+}
+
+TEST(VideoDecoder, OpensFromMemoryAnySizeWithoutSound) {
+    std::filesystem::path path = testing::MediaTempFolder() / "clip.mkv";
+    ASSERT_EQ(testing::WriteMedia(path, Clip("matroska", "mpeg4", 40, 30)), "");
+
+    VideoDecoder video;
+    ASSERT_TRUE(video.OpenMemory(Bytes(path), "clip in memory")) << video.Error();
+    EXPECT_EQ(video.Width(), 40);
+    EXPECT_EQ(video.Height(), 30);
+    EXPECT_FALSE(video.TakeSound());
+    int frames = 0;
+    while (video.DecodeFrame()) {
+        ASSERT_EQ(video.Frame().size(), 40u * 30u);
+        ExpectColour(video.Frame()[15 * 40 + 20], Colours[frames]);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 6);
+}
+
+TEST(VideoDecoder, BadInputFailsAndIsFinished) {
+    VideoDecoder video;
+    std::vector<std::byte> junk(2048, std::byte{0x33});
+    EXPECT_FALSE(video.OpenMemory(junk, "junk.bik"));
+    EXPECT_NE(video.Error().find("junk.bik"), std::string::npos) << video.Error();
+    EXPECT_FALSE(video.IsOpen());
+    EXPECT_TRUE(video.IsFinished());
+    EXPECT_FALSE(video.DecodeFrame());
+
+    // A sound file holds no video.
+    std::filesystem::path path = testing::MediaTempFolder() / "tone.wav";
+    ASSERT_EQ(testing::WriteMedia(path, testing::ToneSpec("wav", "pcm_s16le", 8000, 1, 0.1)), "");
+    EXPECT_FALSE(video.Open(path));
+    EXPECT_NE(video.Error().find("no video"), std::string::npos) << video.Error();
+}
+
+}  // namespace
+}  // namespace w9
