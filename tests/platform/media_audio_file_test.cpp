@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <numbers>
 #include <vector>
 
@@ -29,14 +27,6 @@ double Rms(std::span<const std::int16_t> samples) {
     double sum = 0.0;
     for (std::int16_t s : samples) sum += double(s) * s;
     return samples.empty() ? 0.0 : std::sqrt(sum / samples.size());
-}
-
-std::vector<std::byte> Bytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::vector<char> chars((std::istreambuf_iterator<char>(file)), {});
-    std::vector<std::byte> bytes(chars.size());
-    std::memcpy(bytes.data(), chars.data(), chars.size());
-    return bytes;
 }
 
 struct Kind {
@@ -73,7 +63,7 @@ TEST_P(AudioFileTest, DecodesSeeksAndEnds) {
     EXPECT_NEAR(rest.size() / double(Rate), 0.5, kind.Slack);
 
     // Bytes in memory decode as the file does.
-    AudioFileResult fromMemory = OpenAudioMemory(Bytes(path), "tone in memory");
+    AudioFileResult fromMemory = OpenAudioMemory(testing::ReadBytes(path), "tone in memory");
     ASSERT_TRUE(fromMemory.Source) << fromMemory.Error;
     EXPECT_EQ(ReadAll(*fromMemory.Source).size(), all.size());
 }

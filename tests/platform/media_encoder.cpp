@@ -12,6 +12,9 @@ extern "C" {
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <vector>
 
@@ -211,6 +214,14 @@ std::string WriteMedia(const std::filesystem::path& path, const MediaSpec& spec)
     if (muxer.Audio) Encode(muxer, muxer.Audio, muxer.AudioStream, nullptr);
     if ((result = av_write_trailer(muxer.Format)) < 0) return "trailer: " + Text(result);
     return {};
+}
+
+std::vector<std::byte> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> chars((std::istreambuf_iterator<char>(file)), {});
+    std::vector<std::byte> bytes(chars.size());
+    std::memcpy(bytes.data(), chars.data(), chars.size());
+    return bytes;
 }
 
 std::filesystem::path MediaTempFolder() {

@@ -2,10 +2,12 @@
 // input: a tone, a clip of solid-coloured frames, or both in one container.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace w9::testing {
 
@@ -33,6 +35,8 @@ MediaSpec ToneSpec(std::string container, std::string codec, int sampleRate, int
 
 // Empty on success, else what failed.
 std::string WriteMedia(const std::filesystem::path& path, const MediaSpec& spec);
+
+std::vector<std::byte> ReadBytes(const std::filesystem::path& path);
 
 // A fresh folder for one test's files.
 std::filesystem::path MediaTempFolder();

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "platform/media/video_decoder.h"
 #include "platform/media_encoder.h"
@@ -36,14 +34,6 @@ void ExpectColour(std::uint32_t pixel, std::uint32_t colour) {
         int want = (colour >> shift) & 0xff;
         EXPECT_NEAR(got, want, 8) << std::hex << pixel << " for " << colour;
     }
-}
-
-std::vector<std::byte> Bytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::vector<char> chars((std::istreambuf_iterator<char>(file)), {});
-    std::vector<std::byte> bytes(chars.size());
-    std::memcpy(bytes.data(), chars.data(), chars.size());
-    return bytes;
 }
 
 TEST(VideoDecoder, GivesFramesOfTheRightSizeAndColourAtTheVideosRate) {
@@ -120,7 +110,7 @@ TEST(VideoDecoder, OpensFromMemoryAnySizeWithoutSound) {
     ASSERT_EQ(testing::WriteMedia(path, Clip("matroska", "mpeg4", 40, 30)), "");
 
     VideoDecoder video;
-    ASSERT_TRUE(video.OpenMemory(Bytes(path), "clip in memory")) << video.Error();
+    ASSERT_TRUE(video.OpenMemory(testing::ReadBytes(path), "clip in memory")) << video.Error();
     EXPECT_EQ(video.Width(), 40);
     EXPECT_EQ(video.Height(), 30);
     EXPECT_FALSE(video.TakeSound());
