@@ -15,7 +15,7 @@ namespace {
 std::unique_ptr<PcmSource> OneSecondTone(const char* container, const char* codec) {
     std::filesystem::path path = testing::MediaTempFolder() / "music";
     std::string error =
-        testing::WriteMedia(path, testing::ToneSpec(container, codec, 22050, 2, 1.0));
+        testing::WriteMedia(path, testing::ToneRecipe(container, codec, 22050, 2, 1.0));
     EXPECT_EQ(error, "");
     AudioFileResult opened = OpenAudioFile(path);
     EXPECT_TRUE(opened.Source) << opened.Error;

@@ -42,7 +42,8 @@ TEST_P(AudioFileTest, DecodesSeeksAndEnds) {
     // A misleading name: only the content tells the format.
     std::filesystem::path path = testing::MediaTempFolder() / "tone.dat";
     ASSERT_EQ(
-        testing::WriteMedia(path, testing::ToneSpec(kind.Container, kind.Codec, Rate, 1, 1.0)), "");
+        testing::WriteMedia(path, testing::ToneRecipe(kind.Container, kind.Codec, Rate, 1, 1.0)),
+        "");
 
     AudioFileResult opened = OpenAudioFile(path);
     ASSERT_TRUE(opened.Source) << opened.Error;
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, AudioFileTest,
 
 TEST(AudioFile, SeekInWaveLandsOnTheSample) {
     std::filesystem::path path = testing::MediaTempFolder() / "tone.wav";
-    ASSERT_EQ(testing::WriteMedia(path, testing::ToneSpec("wav", "pcm_s16le", Rate, 2, 1.0)), "");
+    ASSERT_EQ(testing::WriteMedia(path, testing::ToneRecipe("wav", "pcm_s16le", Rate, 2, 1.0)), "");
     AudioFileResult opened = OpenAudioFile(path);
     ASSERT_TRUE(opened.Source) << opened.Error;
     EXPECT_EQ(opened.Source->Channels(), 2);

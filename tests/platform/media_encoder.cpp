@@ -56,15 +56,15 @@ int Encode(Muxer& muxer, AVCodecContext* codec, AVStream* stream, AVFrame* frame
     return result == AVERROR(EAGAIN) || result == AVERROR_EOF ? 0 : result;
 }
 
-std::string OpenVideo(Muxer& muxer, const MediaSpec& spec) {
-    const AVCodec* codec = avcodec_find_encoder_by_name(spec.VideoCodec.c_str());
-    if (!codec) return "no encoder " + spec.VideoCodec;
+std::string OpenVideo(Muxer& muxer, const MediaRecipe& recipe) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(recipe.VideoCodec.c_str());
+    if (!codec) return "no encoder " + recipe.VideoCodec;
     muxer.VideoStream = avformat_new_stream(muxer.Format, nullptr);
     muxer.Video = avcodec_alloc_context3(codec);
-    muxer.Video->width = spec.Width;
-    muxer.Video->height = spec.Height;
-    muxer.Video->time_base = {1, spec.FrameRate};
-    muxer.Video->framerate = {spec.FrameRate, 1};
+    muxer.Video->width = recipe.Width;
+    muxer.Video->height = recipe.Height;
+    muxer.Video->time_base = {1, recipe.FrameRate};
+    muxer.Video->framerate = {recipe.FrameRate, 1};
     muxer.Video->pix_fmt = codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
     muxer.Video->gop_size = 4;
     muxer.Video->bit_rate = 2'000'000;
@@ -78,15 +78,15 @@ std::string OpenVideo(Muxer& muxer, const MediaSpec& spec) {
     return {};
 }
 
-std::string OpenAudio(Muxer& muxer, const MediaSpec& spec) {
-    const AVCodec* codec = avcodec_find_encoder_by_name(spec.AudioCodec.c_str());
-    if (!codec) return "no encoder " + spec.AudioCodec;
+std::string OpenAudio(Muxer& muxer, const MediaRecipe& recipe) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(recipe.AudioCodec.c_str());
+    if (!codec) return "no encoder " + recipe.AudioCodec;
     muxer.AudioStream = avformat_new_stream(muxer.Format, nullptr);
     muxer.Audio = avcodec_alloc_context3(codec);
-    muxer.Audio->sample_rate = spec.SampleRate;
+    muxer.Audio->sample_rate = recipe.SampleRate;
     muxer.Audio->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
-    av_channel_layout_default(&muxer.Audio->ch_layout, spec.Channels);
-    muxer.Audio->time_base = {1, spec.SampleRate};
+    av_channel_layout_default(&muxer.Audio->ch_layout, recipe.Channels);
+    muxer.Audio->time_base = {1, recipe.SampleRate};
     muxer.Audio->bit_rate = 48'000;
     if (muxer.Format->oformat->flags & AVFMT_GLOBALHEADER)
         muxer.Audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -97,32 +97,32 @@ std::string OpenAudio(Muxer& muxer, const MediaSpec& spec) {
     return {};
 }
 
-void FillPicture(AVFrame* frame, std::uint32_t colour, const MediaSpec& spec) {
-    std::vector<std::uint8_t> bgra(static_cast<std::size_t>(spec.Width * spec.Height * 4));
+void FillPicture(AVFrame* frame, std::uint32_t colour, const MediaRecipe& recipe) {
+    std::vector<std::uint8_t> bgra(static_cast<std::size_t>(recipe.Width * recipe.Height * 4));
     for (std::size_t i = 0; i < bgra.size(); i += 4) {
         bgra[i] = colour & 0xff;
         bgra[i + 1] = (colour >> 8) & 0xff;
         bgra[i + 2] = (colour >> 16) & 0xff;
         bgra[i + 3] = 0xff;
     }
-    SwsContext* sws = sws_getContext(spec.Width, spec.Height, AV_PIX_FMT_BGRA, spec.Width,
-                                     spec.Height, static_cast<AVPixelFormat>(frame->format),
+    SwsContext* sws = sws_getContext(recipe.Width, recipe.Height, AV_PIX_FMT_BGRA, recipe.Width,
+                                     recipe.Height, static_cast<AVPixelFormat>(frame->format),
                                      SWS_BICUBIC, nullptr, nullptr, nullptr);
     const std::uint8_t* source[] = {bgra.data()};
-    const int stride[] = {spec.Width * 4};
-    sws_scale(sws, source, stride, 0, spec.Height, frame->data, frame->linesize);
+    const int stride[] = {recipe.Width * 4};
+    sws_scale(sws, source, stride, 0, recipe.Height, frame->data, frame->linesize);
     sws_freeContext(sws);
 }
 
-void FillTone(AVFrame* frame, std::int64_t first, const MediaSpec& spec) {
+void FillTone(AVFrame* frame, std::int64_t first, const MediaRecipe& recipe) {
     auto format = static_cast<AVSampleFormat>(frame->format);
     bool planar = av_sample_fmt_is_planar(format);
     for (int i = 0; i < frame->nb_samples; ++i) {
-        double t = static_cast<double>(first + i) / spec.SampleRate;
-        double value = 0.5 * std::sin(2.0 * std::numbers::pi * spec.ToneHz * t);
-        for (int c = 0; c < spec.Channels; ++c) {
+        double t = static_cast<double>(first + i) / recipe.SampleRate;
+        double value = 0.5 * std::sin(2.0 * std::numbers::pi * recipe.ToneHz * t);
+        for (int c = 0; c < recipe.Channels; ++c) {
             int plane = planar ? c : 0;
-            int index = planar ? i : i * spec.Channels + c;
+            int index = planar ? i : i * recipe.Channels + c;
             switch (av_get_packed_sample_fmt(format)) {
                 case AV_SAMPLE_FMT_S16:
                     reinterpret_cast<std::int16_t*>(frame->data[plane])[index] =
@@ -143,51 +143,51 @@ void FillTone(AVFrame* frame, std::int64_t first, const MediaSpec& spec) {
 
 }  // namespace
 
-MediaSpec ToneSpec(std::string container, std::string codec, int sampleRate, int channels,
-                   double seconds) {
-    MediaSpec spec;
-    spec.Container = std::move(container);
-    spec.AudioCodec = std::move(codec);
-    spec.SampleRate = sampleRate;
-    spec.Channels = channels;
-    spec.Seconds = seconds;
-    return spec;
+MediaRecipe ToneRecipe(std::string container, std::string codec, int sampleRate, int channels,
+                       double seconds) {
+    MediaRecipe recipe;
+    recipe.Container = std::move(container);
+    recipe.AudioCodec = std::move(codec);
+    recipe.SampleRate = sampleRate;
+    recipe.Channels = channels;
+    recipe.Seconds = seconds;
+    return recipe;
 }
 
-std::string WriteMedia(const std::filesystem::path& path, const MediaSpec& spec) {
+std::string WriteMedia(const std::filesystem::path& path, const MediaRecipe& recipe) {
     av_log_set_level(AV_LOG_ERROR);  // the old full-range formats that JPEG takes draw warnings
     Muxer muxer;
     std::string name = path.string();
-    int result = avformat_alloc_output_context2(&muxer.Format, nullptr, spec.Container.c_str(),
+    int result = avformat_alloc_output_context2(&muxer.Format, nullptr, recipe.Container.c_str(),
                                                 name.c_str());
     if (result < 0) return "muxer: " + Text(result);
     std::string error;
-    if (!spec.VideoCodec.empty() && !(error = OpenVideo(muxer, spec)).empty()) return error;
-    if (!spec.AudioCodec.empty() && !(error = OpenAudio(muxer, spec)).empty()) return error;
+    if (!recipe.VideoCodec.empty() && !(error = OpenVideo(muxer, recipe)).empty()) return error;
+    if (!recipe.AudioCodec.empty() && !(error = OpenAudio(muxer, recipe)).empty()) return error;
     if ((result = avio_open(&muxer.Format->pb, name.c_str(), AVIO_FLAG_WRITE)) < 0)
         return "open: " + Text(result);
     if ((result = avformat_write_header(muxer.Format, nullptr)) < 0)
         return "header: " + Text(result);
 
     AVFrame* frame = av_frame_alloc();
-    std::int64_t audioFrames = static_cast<std::int64_t>(spec.Seconds * spec.SampleRate);
+    std::int64_t audioFrames = static_cast<std::int64_t>(recipe.Seconds * recipe.SampleRate);
     std::int64_t audioDone = 0;
     int videoDone = 0;
     // Picture and sound in time order, so that the container interleaves them.
-    while ((muxer.Video && videoDone < spec.Frames) || (muxer.Audio && audioDone < audioFrames)) {
-        double videoTime = muxer.Video && videoDone < spec.Frames
-                               ? static_cast<double>(videoDone) / spec.FrameRate
+    while ((muxer.Video && videoDone < recipe.Frames) || (muxer.Audio && audioDone < audioFrames)) {
+        double videoTime = muxer.Video && videoDone < recipe.Frames
+                               ? static_cast<double>(videoDone) / recipe.FrameRate
                                : 1e9;
         double audioTime = muxer.Audio && audioDone < audioFrames
-                               ? static_cast<double>(audioDone) / spec.SampleRate
+                               ? static_cast<double>(audioDone) / recipe.SampleRate
                                : 1e9;
         av_frame_unref(frame);
         if (videoTime <= audioTime) {
             frame->format = muxer.Video->pix_fmt;
-            frame->width = spec.Width;
-            frame->height = spec.Height;
+            frame->width = recipe.Width;
+            frame->height = recipe.Height;
             av_frame_get_buffer(frame, 0);
-            FillPicture(frame, spec.Colour ? spec.Colour(videoDone) : 0, spec);
+            FillPicture(frame, recipe.Colour ? recipe.Colour(videoDone) : 0, recipe);
             frame->pts = videoDone++;
             result = Encode(muxer, muxer.Video, muxer.VideoStream, frame);
         } else {
@@ -199,9 +199,9 @@ std::string WriteMedia(const std::filesystem::path& path, const MediaSpec& spec)
                 !(muxer.Audio->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE))
                 frame->nb_samples = size;  // the last frame is padded with more tone
             av_channel_layout_copy(&frame->ch_layout, &muxer.Audio->ch_layout);
-            frame->sample_rate = spec.SampleRate;
+            frame->sample_rate = recipe.SampleRate;
             av_frame_get_buffer(frame, 0);
-            FillTone(frame, audioDone, spec);
+            FillTone(frame, audioDone, recipe);
             frame->pts = audioDone;
             audioDone += frame->nb_samples;
             result = Encode(muxer, muxer.Audio, muxer.AudioStream, frame);

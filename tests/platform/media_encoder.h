@@ -11,7 +11,7 @@
 
 namespace w9::testing {
 
-struct MediaSpec {
+struct MediaRecipe {
     std::string Container;  // muxer name: "ogg", "mp3", "wav", "avi", ...
 
     std::string VideoCodec;  // empty for no picture
@@ -30,11 +30,11 @@ struct MediaSpec {
 };
 
 // Only sound: seconds of the tone.
-MediaSpec ToneSpec(std::string container, std::string codec, int sampleRate, int channels,
-                   double seconds);
+MediaRecipe ToneRecipe(std::string container, std::string codec, int sampleRate, int channels,
+                       double seconds);
 
 // Empty on success, else what failed.
-std::string WriteMedia(const std::filesystem::path& path, const MediaSpec& spec);
+std::string WriteMedia(const std::filesystem::path& path, const MediaRecipe& recipe);
 
 std::vector<std::byte> ReadBytes(const std::filesystem::path& path);
 

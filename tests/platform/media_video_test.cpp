@@ -10,20 +10,20 @@
 namespace w9 {
 namespace {
 
-using testing::MediaSpec;
+using testing::MediaRecipe;
 
 constexpr std::uint32_t Colours[] = {0xff0000, 0x00ff00, 0x0000ff, 0xffffff, 0x804020, 0x000000};
 
-MediaSpec Clip(const char* container, const char* codec, int width, int height) {
-    MediaSpec spec;
-    spec.Container = container;
-    spec.VideoCodec = codec;
-    spec.Width = width;
-    spec.Height = height;
-    spec.Frames = 6;
-    spec.FrameRate = 10;
-    spec.Colour = [](int frame) { return Colours[frame % 6]; };
-    return spec;
+MediaRecipe Clip(const char* container, const char* codec, int width, int height) {
+    MediaRecipe recipe;
+    recipe.Container = container;
+    recipe.VideoCodec = codec;
+    recipe.Width = width;
+    recipe.Height = height;
+    recipe.Frames = 6;
+    recipe.FrameRate = 10;
+    recipe.Colour = [](int frame) { return Colours[frame % 6]; };
+    return recipe;
 }
 
 // Each channel within a small step of the colour, alpha full.
@@ -38,10 +38,10 @@ void ExpectColour(std::uint32_t pixel, std::uint32_t colour) {
 
 TEST(VideoDecoder, GivesFramesOfTheRightSizeAndColourAtTheVideosRate) {
     std::filesystem::path path = testing::MediaTempFolder() / "clip.bin";
-    MediaSpec spec = Clip("avi", "mjpeg", 64, 48);
-    spec.AudioCodec = "pcm_s16le";
-    spec.Seconds = 0.6;
-    ASSERT_EQ(testing::WriteMedia(path, spec), "");
+    MediaRecipe recipe = Clip("avi", "mjpeg", 64, 48);
+    recipe.AudioCodec = "pcm_s16le";
+    recipe.Seconds = 0.6;
+    ASSERT_EQ(testing::WriteMedia(path, recipe), "");
 
     VideoDecoder video;
     ASSERT_TRUE(video.Open(path)) << video.Error();
@@ -75,11 +75,11 @@ TEST(VideoDecoder, GivesFramesOfTheRightSizeAndColourAtTheVideosRate) {
 
 TEST(VideoDecoder, SoundComesOutAsPcmOnce) {
     std::filesystem::path path = testing::MediaTempFolder() / "clip.avi";
-    MediaSpec spec = Clip("avi", "mjpeg", 32, 32);
-    spec.AudioCodec = "pcm_s16le";
-    spec.SampleRate = 22050;
-    spec.Seconds = 0.6;
-    ASSERT_EQ(testing::WriteMedia(path, spec), "");
+    MediaRecipe recipe = Clip("avi", "mjpeg", 32, 32);
+    recipe.AudioCodec = "pcm_s16le";
+    recipe.SampleRate = 22050;
+    recipe.Seconds = 0.6;
+    ASSERT_EQ(testing::WriteMedia(path, recipe), "");
 
     VideoDecoder video;
     ASSERT_TRUE(video.Open(path)) << video.Error();
@@ -134,7 +134,7 @@ TEST(VideoDecoder, BadInputFailsAndIsFinished) {
 
     // A sound file holds no video.
     std::filesystem::path path = testing::MediaTempFolder() / "tone.wav";
-    ASSERT_EQ(testing::WriteMedia(path, testing::ToneSpec("wav", "pcm_s16le", 8000, 1, 0.1)), "");
+    ASSERT_EQ(testing::WriteMedia(path, testing::ToneRecipe("wav", "pcm_s16le", 8000, 1, 0.1)), "");
     EXPECT_FALSE(video.Open(path));
     EXPECT_NE(video.Error().find("no video"), std::string::npos) << video.Error();
 }
