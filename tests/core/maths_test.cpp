@@ -6,6 +6,7 @@
 #include "core/math/box.h"
 #include "core/math/colour.h"
 #include "core/math/matrix.h"
+#include "core/math/plane.h"
 #include "core/math/vector.h"
 
 namespace w9 {
@@ -53,6 +54,30 @@ TEST(Matrix, InverseUndoesAndSingularGivesIdentity) {
     ExpectNear(m * Inverse(m), Matrix4::Identity());
     Matrix4 flat = Matrix4::Scaling({1, 0, 1});
     EXPECT_EQ(Inverse(flat), Matrix4::Identity());
+}
+
+TEST(Matrix, ProjectionsMapNearAndFarToDepthsZeroAndOne) {
+    Matrix4 perspective = Matrix4::PerspectiveFovLH(Pi / 2, 2.0f, 1, 101);
+    ExpectNear(TransformCoord({0, 0, 1}, perspective), {0, 0, 0});
+    ExpectNear(TransformCoord({0, 0, 101}, perspective), {0, 0, 1});
+    // At depth 10 a 90-degree view is 20 high and, at aspect 2, 40 wide.
+    ExpectNear(TransformCoord({20, 10, 10}, perspective),
+               {1, 1, TransformCoord({0, 0, 10}, perspective).Z});
+    Matrix4 ortho = Matrix4::OrthoLH(8, 4, 0, 100);
+    ExpectNear(TransformCoord({4, -2, 50}, ortho), {1, -1, 0.5f});
+    Matrix4 view = Matrix4::LookAtLH({0, 0, -5}, {0, 0, 0}, {0, 1, 0});
+    ExpectNear(TransformPoint({1, 2, 0}, view), {1, 2, 5});
+    Matrix4 side = Matrix4::LookAtLH({5, 0, 0}, {0, 0, 0}, {0, 1, 0});  // looking along -x
+    ExpectNear(TransformPoint({0, 0, 1}, side), {1, 0, 5});             // +z is to the right then
+}
+
+TEST(Plane, FromPointsAndDistance) {
+    Plane ground = Plane::FromPoints({0, 0, 0}, {0, 0, 1}, {1, 0, 0});
+    ExpectNear(ground.Normal, {0, 1, 0});
+    EXPECT_FLOAT_EQ(ground.Distance({3, 2, -7}), 2);
+    Plane wall = Plane::FromPointNormal({0, 0, 4}, {0, 0, -1});
+    EXPECT_FLOAT_EQ(wall.Distance({0, 0, 1}), 3);
+    EXPECT_EQ(Plane::FromPoints({1, 1, 1}, {1, 1, 1}, {2, 2, 2}).Normal, Vector3{});
 }
 
 TEST(Matrix, ScaleXYZScalesRowsAndTranslation) {

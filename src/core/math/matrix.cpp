@@ -82,6 +82,15 @@ Matrix4 Matrix4::PerspectiveFovLH(float fovY, float aspect, float nearZ, float f
     return r;
 }
 
+Matrix4 Matrix4::OrthoLH(float width, float height, float nearZ, float farZ) {
+    Matrix4 r;
+    r.M[0][0] = 2 / width;
+    r.M[1][1] = 2 / height;
+    r.M[2][2] = 1 / (farZ - nearZ);
+    r.M[3][2] = nearZ / (nearZ - farZ);
+    return r;
+}
+
 Matrix4 operator*(const Matrix4& a, const Matrix4& b) {
     Matrix4 r;
     for (int row = 0; row < 4; ++row) {

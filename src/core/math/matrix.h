@@ -23,6 +23,8 @@ struct Matrix4 {
     static Matrix4 LookAtLH(const Vector3& eye, const Vector3& at, const Vector3& up);
     // A projection onto depths 0 (near) to 1 (far); fovY in radians, aspect = width / height.
     static Matrix4 PerspectiveFovLH(float fovY, float aspect, float nearZ, float farZ);
+    // A parallel projection of a width x height view onto depths 0 (near) to 1 (far).
+    static Matrix4 OrthoLH(float width, float height, float nearZ, float farZ);
 
     Vector3 Translation() const { return {M[3][0], M[3][1], M[3][2]}; }
     void SetTranslation(const Vector3& t) { M[3][0] = t.X, M[3][1] = t.Y, M[3][2] = t.Z; }
