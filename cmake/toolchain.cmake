@@ -23,6 +23,10 @@ add_compile_options(-ffp-contract=off -fno-fast-math
 
 set(W9_WARNINGS -Wall -Wextra -Werror)
 
+# -O3 makes GCC 12 report false array-bounds faults inside the standard library.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
 option(W9_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(W9_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all

@@ -109,7 +109,8 @@ TEST(TextReader, QuotedTexts) {
     }
 
     std::string longText(5000, 'x');
-    TextReader reader = TextReader::OverMemory("\"" + longText + "\" after");
+    const std::string quoted = "\"" + longText + "\" after";  // the reader does not copy it
+    TextReader reader = TextReader::OverMemory(quoted);
     EXPECT_EQ(reader.ReadDelimited(), longText);
 }
 
