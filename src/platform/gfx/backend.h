@@ -22,7 +22,8 @@ struct DrawCall {
     std::span<const std::uint32_t> Indices;  // user draws; empty: not indexed
     VertexBufferId Buffer;                   // buffer draws
     IndexBufferId IndexBuffer;               // buffer draws; none: not indexed
-    std::uint32_t First = 0;                 // first vertex, or first index when indexed
+    IndexFormat IndexWidth = IndexFormat::U16;
+    std::uint32_t First = 0;  // first vertex, or first index when indexed
     std::int32_t BaseVertex = 0;
     std::uint32_t Count = 0;  // vertices, or indices when indexed
 };

@@ -96,6 +96,7 @@ void Device::DrawIndexed(Primitive kind, std::int32_t baseVertex, std::uint32_t 
     call.Format = buffer->Format;
     call.Buffer = m_Stream;
     call.IndexBuffer = m_Indices;
+    call.IndexWidth = indices->Indices;
     call.First = firstIndex;
     call.BaseVertex = baseVertex;
     call.Count = std::uint32_t(indexCount);
