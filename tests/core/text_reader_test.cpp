@@ -108,10 +108,11 @@ TEST(TextReader, QuotedTexts) {
         EXPECT_EQ(reader.ReadWord(), c.NextWord) << c.Text;
     }
 
-    std::string longText(5000, 'x');
-    const std::string quoted = "\"" + longText + "\" after";  // the reader does not copy it
-    TextReader reader = TextReader::OverMemory(quoted);
-    EXPECT_EQ(reader.ReadDelimited(), longText);
+    const std::string longText(5000, 'x');
+    const std::string source = "\"" + longText + "\" after";
+    TextReader reader = TextReader::OverMemory(source);
+    EXPECT_TRUE(reader.ReadDelimited() == longText);
+    EXPECT_EQ(reader.ReadWord(), "after");
 }
 
 TEST(TextReader, Integers) {

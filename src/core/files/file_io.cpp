@@ -40,12 +40,18 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const fs::path& file, Fil
     };
     std::FILE* stream = std::fopen(file.c_str(), "rb");
     if (!stream) return fail("cannot be opened: " + SystemReason());
+    // One read of the whole size; a file that grows meanwhile is read on to its end.
     std::vector<std::uint8_t> bytes;
-    std::uint8_t block[65536];
+    std::error_code sizeError;
+    std::uintmax_t size = fs::file_size(file, sizeError);
+    std::size_t used = 0;
+    bytes.resize(sizeError ? 65536 : static_cast<std::size_t>(size) + 1);
     std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, stream)) > 0) {
-        bytes.insert(bytes.end(), block, block + got);
+    while ((got = std::fread(bytes.data() + used, 1, bytes.size() - used, stream)) > 0) {
+        used += got;
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
     }
+    bytes.resize(used);
     bool failed = std::ferror(stream);
     std::fclose(stream);
     if (failed) {

@@ -20,8 +20,8 @@ TextReader::TextReader(const GamePath& name, bool scrambled) : m_Name(name.Text(
         return;
     }
     if (scrambled) ScrambleBuffer(*bytes, DataFileKey);
-    m_Owned.assign(bytes->begin(), bytes->end());
-    m_Data = std::string_view(m_Owned.data(), m_Owned.size());
+    m_Owned = std::move(*bytes);
+    m_Data = std::string_view(reinterpret_cast<const char*>(m_Owned.data()), m_Owned.size());
     m_HasSource = true;
 }
 
@@ -39,10 +39,9 @@ TextReader TextReader::OverScrambledMemory(std::string_view bytes, std::string n
     reader.Reset();
     reader.m_Name = std::move(name);
     reader.m_Owned.assign(bytes.begin(), bytes.end());
-    ScrambleBuffer(
-        std::span(reinterpret_cast<std::uint8_t*>(reader.m_Owned.data()), reader.m_Owned.size()),
-        DataFileKey);
-    reader.m_Data = std::string_view(reader.m_Owned.data(), reader.m_Owned.size());
+    ScrambleBuffer(reader.m_Owned, DataFileKey);
+    reader.m_Data = std::string_view(reinterpret_cast<const char*>(reader.m_Owned.data()),
+                                     reader.m_Owned.size());
     reader.m_HasSource = true;
     return reader;
 }
@@ -51,17 +50,22 @@ void TextReader::Reset() {
     m_Commit = m_Scan = 0;
     m_LineMarkers = {"//"};
     m_BlockMarkers = {{"/*", "*/"}};
+    m_CommentStarts.reset();
+    m_CommentStarts.set('/');
     m_Constants.Clear();
 }
 
 void TextReader::AddLineCommentMarker(std::string_view marker) {
-    if (!marker.empty()) m_LineMarkers.emplace_back(marker);
+    if (marker.empty()) return;
+    m_LineMarkers.emplace_back(marker);
+    m_CommentStarts.set(static_cast<unsigned char>(marker.front()));
 }
 
 void TextReader::AddBlockCommentMarker(std::string_view openAndClose) {
     if (openAndClose.empty() || openAndClose.size() % 2 != 0) return;
     std::size_t half = openAndClose.size() / 2;
     m_BlockMarkers.emplace_back(openAndClose.substr(0, half), openAndClose.substr(half));
+    m_CommentStarts.set(static_cast<unsigned char>(openAndClose.front()));
 }
 
 bool TextReader::IsDelimiter(std::size_t at) const {
@@ -70,8 +74,9 @@ bool TextReader::IsDelimiter(std::size_t at) const {
 }
 
 bool TextReader::SkipComment() {
+    if (m_Scan >= m_Data.size()) return false;
+    if (!m_CommentStarts[static_cast<unsigned char>(m_Data[m_Scan])]) return false;
     std::string_view rest = m_Data.substr(m_Scan);
-    if (rest.empty()) return false;
     for (auto marker = m_LineMarkers.rbegin(); marker != m_LineMarkers.rend(); ++marker) {
         if (!rest.starts_with(*marker)) continue;
         std::size_t lineFeed = m_Data.find('\n', m_Scan + marker->size());

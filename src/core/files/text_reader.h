@@ -10,6 +10,7 @@
 // that could not be opened reads as empty: every word is empty and every number 0.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -139,7 +140,7 @@ private:
     float WordToFloat(std::string_view word) const;
 
     std::string m_Name;
-    std::vector<char> m_Owned;  // a vector keeps its bytes in place when the reader moves
+    std::vector<std::uint8_t> m_Owned;  // a vector keeps its bytes in place when moved
     std::string_view m_Data;
     std::size_t m_Commit = 0;
     std::size_t m_Scan = 0;
@@ -147,6 +148,7 @@ private:
     bool m_HasSource = false;
     std::vector<std::string> m_LineMarkers;
     std::vector<std::pair<std::string, std::string>> m_BlockMarkers;
+    std::bitset<256> m_CommentStarts;  // the first bytes of all markers
     StringHashTable<NamedConstant> m_Constants;
     std::string m_Word;
 };
