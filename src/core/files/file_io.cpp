@@ -80,6 +80,7 @@ void ReplacingFile::Fail(std::string what) {
 
 bool ReplacingFile::Write(std::span<const std::uint8_t> bytes) {
     if (m_Error) return false;
+    if (bytes.empty()) return true;
     if (std::fwrite(bytes.data(), 1, bytes.size(), m_File) != bytes.size()) {
         Fail("write failed: " + SystemReason());
         return false;

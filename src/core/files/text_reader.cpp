@@ -29,7 +29,9 @@ TextReader TextReader::OverMemory(std::string_view text, std::string name) {
     TextReader reader;
     reader.Reset();
     reader.m_Name = std::move(name);
-    reader.m_Data = text;
+    reader.m_Owned.assign(text.begin(), text.end());
+    reader.m_Data = std::string_view(reinterpret_cast<const char*>(reader.m_Owned.data()),
+                                     reader.m_Owned.size());
     reader.m_HasSource = true;
     return reader;
 }

@@ -34,9 +34,9 @@ public:
     // the file is unscrambled with the data-file key as a whole.
     explicit TextReader(const GamePath& name, bool scrambled = false);
 
-    // Reads text that the caller keeps alive for the reader's life (it is not copied).
+    // Reads a copy of text in memory (a received file, an embedded block).
     static TextReader OverMemory(std::string_view text, std::string name = {});
-    // Reads a copy of scrambled bytes, unscrambled.
+    // The same for scrambled bytes, which are unscrambled.
     static TextReader OverScrambledMemory(std::string_view bytes, std::string name = {});
 
     TextReader(TextReader&&) noexcept = default;
