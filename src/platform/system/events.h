@@ -13,14 +13,18 @@
 
 namespace w9 {
 
+// Key is what the key messages carried: Shift, Control and Alt without their side. ExactKey names
+// the side (LeftShift, ...) and is Key for every other key.
 struct KeyDown {
-    int Key = 0;           // virtual key, 1..255
+    int Key = 0;  // virtual key, 1..255
+    int ExactKey = 0;
     bool Repeat = false;   // sent again while the key is held
     bool AltHeld = false;  // the old API called this a system key
 };
 
 struct KeyUp {
     int Key = 0;
+    int ExactKey = 0;
     bool AltHeld = false;
 };
 
