@@ -64,7 +64,8 @@ void OnFatalSignal(int number, siginfo_t* info, void*) {
         if (fatal.Number == number) name = fatal.Name;
     }
     std::size_t depth = CaptureCallStack(armed.Stack);
-    CrashReport report{number, name, reinterpret_cast<std::uintptr_t>(info ? info->si_addr : nullptr),
+    CrashReport report{number, name,
+                       reinterpret_cast<std::uintptr_t>(info ? info->si_addr : nullptr),
                        std::span<const std::uintptr_t>(armed.Stack.data(), depth)};
     if (armed.Writer) {
         armed.Writer(report);
@@ -113,7 +114,7 @@ bool InstallCrashHandler(CrashHandling handling) {
         stack.ss_size = armed.AlternateStack.size();
         sigaltstack(&stack, nullptr);
     }
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_sigaction = OnFatalSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);

@@ -33,10 +33,10 @@ int AnswerOnStandardError(const DialogRequest& request) {
 
 Uint32 IconFlag(DialogIcon icon) {
     switch (icon) {
-    case DialogIcon::Error: return SDL_MESSAGEBOX_ERROR;
-    case DialogIcon::Warning:
-    case DialogIcon::Question: return SDL_MESSAGEBOX_WARNING;
-    case DialogIcon::Information: break;
+        case DialogIcon::Error: return SDL_MESSAGEBOX_ERROR;
+        case DialogIcon::Warning:
+        case DialogIcon::Question: return SDL_MESSAGEBOX_WARNING;
+        case DialogIcon::Information: break;
     }
     return SDL_MESSAGEBOX_INFORMATION;
 }
@@ -49,7 +49,8 @@ public:
         std::string text = Utf8From1251(request.Text);
         std::vector<std::string> texts;
         std::vector<SDL_MessageBoxButtonData> buttons;
-        for (const DialogButton& button : request.Buttons) texts.push_back(Utf8From1251(button.Text));
+        for (const DialogButton& button : request.Buttons)
+            texts.push_back(Utf8From1251(button.Text));
         for (std::size_t i = 0; i < request.Buttons.size(); ++i) {
             const DialogButton& button = request.Buttons[i];
             Uint32 flags = 0;

@@ -148,7 +148,8 @@ GlyphBitmap FontFace::Render(std::uint8_t code) const {
     glyph.Height = static_cast<int>(bitmap.rows);
     glyph.Alpha.resize(static_cast<std::size_t>(glyph.Width) * glyph.Height);
     for (int row = 0; row < glyph.Height; ++row) {
-        const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+        const unsigned char* source =
+            bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
         std::copy(source, source + glyph.Width,
                   glyph.Alpha.begin() + static_cast<std::ptrdiff_t>(row) * glyph.Width);
     }

@@ -83,8 +83,9 @@ void Perform(const HttpRequest& request, HttpPost::Shared& shared) {
 HttpPost::HttpPost(HttpRequest request) : m_Shared(std::make_shared<Shared>()) {
     InitialiseOnce();
     // The thread keeps the shared state alive when the caller stops waiting.
-    std::thread([request = std::move(request), shared = m_Shared] { Perform(request, *shared); })
-        .detach();
+    std::thread([request = std::move(request), shared = m_Shared] {
+        Perform(request, *shared);
+    }).detach();
 }
 
 HttpPost::~HttpPost() = default;

@@ -28,15 +28,17 @@ void KeyState::Release(int key) {
         m_Down[GenericKeyOf(left)] = m_Down[left] || m_Down[right];
     };
     switch (key) {
-    case VirtualKey::LeftShift:
-    case VirtualKey::RightShift: stillHeld(VirtualKey::LeftShift, VirtualKey::RightShift); break;
-    case VirtualKey::LeftControl:
-    case VirtualKey::RightControl:
-        stillHeld(VirtualKey::LeftControl, VirtualKey::RightControl);
-        break;
-    case VirtualKey::LeftAlt:
-    case VirtualKey::RightAlt: stillHeld(VirtualKey::LeftAlt, VirtualKey::RightAlt); break;
-    default: break;
+        case VirtualKey::LeftShift:
+        case VirtualKey::RightShift:
+            stillHeld(VirtualKey::LeftShift, VirtualKey::RightShift);
+            break;
+        case VirtualKey::LeftControl:
+        case VirtualKey::RightControl:
+            stillHeld(VirtualKey::LeftControl, VirtualKey::RightControl);
+            break;
+        case VirtualKey::LeftAlt:
+        case VirtualKey::RightAlt: stillHeld(VirtualKey::LeftAlt, VirtualKey::RightAlt); break;
+        default: break;
     }
 }
 
@@ -117,14 +119,14 @@ namespace {
 
 int ButtonKeyOf(MouseMessage message) {
     switch (message) {
-    case MouseMessage::LeftDown:
-    case MouseMessage::LeftUp:
-    case MouseMessage::LeftDouble: return VirtualKey::LeftButton;
-    case MouseMessage::RightDown:
-    case MouseMessage::RightUp: return VirtualKey::RightButton;
-    case MouseMessage::MiddleDown:
-    case MouseMessage::MiddleUp: return VirtualKey::MiddleButton;
-    default: return 0;
+        case MouseMessage::LeftDown:
+        case MouseMessage::LeftUp:
+        case MouseMessage::LeftDouble: return VirtualKey::LeftButton;
+        case MouseMessage::RightDown:
+        case MouseMessage::RightUp: return VirtualKey::RightButton;
+        case MouseMessage::MiddleDown:
+        case MouseMessage::MiddleUp: return VirtualKey::MiddleButton;
+        default: return 0;
     }
 }
 
@@ -143,10 +145,10 @@ void InputState::Apply(Event& event) {
     } else if (auto* mouse = std::get_if<MouseEvent>(&event)) {
         bool moves = mouse->Message == MouseMessage::Move;
         // Outside motion, a captured cursor stays where it is.
-        auto [deltaX, deltaY] = moves || !m_Cursor.Captured()
-                                    ? m_Cursor.Follow(mouse->X, mouse->Y, mouse->DeltaX,
-                                                      mouse->DeltaY)
-                                    : std::array<int, 2>{0, 0};
+        auto [deltaX, deltaY] =
+            moves || !m_Cursor.Captured()
+                ? m_Cursor.Follow(mouse->X, mouse->Y, mouse->DeltaX, mouse->DeltaY)
+                : std::array<int, 2>{0, 0};
         mouse->X = m_Cursor.X();
         mouse->Y = m_Cursor.Y();
         mouse->DeltaX = moves ? deltaX : 0;

@@ -52,12 +52,14 @@ constexpr std::array<std::uint8_t, 232> BuildPlaceTable() {
     table[86] = VirtualKey::Subtract;
     table[87] = VirtualKey::Add;
     table[88] = VirtualKey::Return;
-    for (int i = 0; i < 9; ++i) table[89 + i] = static_cast<std::uint8_t>(VirtualKey::Numpad0 + 1 + i);
+    for (int i = 0; i < 9; ++i)
+        table[89 + i] = static_cast<std::uint8_t>(VirtualKey::Numpad0 + 1 + i);
     table[98] = VirtualKey::Numpad0;
     table[99] = VirtualKey::Decimal;
     table[100] = VirtualKey::Oem102;
     table[101] = VirtualKey::Application;
-    for (int i = 0; i < 12; ++i) table[104 + i] = static_cast<std::uint8_t>(VirtualKey::F1 + 12 + i);
+    for (int i = 0; i < 12; ++i)
+        table[104 + i] = static_cast<std::uint8_t>(VirtualKey::F1 + 12 + i);
     table[224] = VirtualKey::LeftControl;
     table[225] = VirtualKey::LeftShift;
     table[226] = VirtualKey::LeftAlt;
@@ -84,20 +86,21 @@ int VirtualKeyOf(int hidUsage, char32_t layoutCharacter) {
     if (FollowsLayout(hidUsage)) {
         if (layoutCharacter >= 'a' && layoutCharacter <= 'z')
             return static_cast<int>('A' + (layoutCharacter - 'a'));
-        if (layoutCharacter >= 'A' && layoutCharacter <= 'Z') return static_cast<int>(layoutCharacter);
+        if (layoutCharacter >= 'A' && layoutCharacter <= 'Z')
+            return static_cast<int>(layoutCharacter);
     }
     return PlaceTable[hidUsage];
 }
 
 int GenericKeyOf(int key) {
     switch (key) {
-    case VirtualKey::LeftShift:
-    case VirtualKey::RightShift: return VirtualKey::Shift;
-    case VirtualKey::LeftControl:
-    case VirtualKey::RightControl: return VirtualKey::Control;
-    case VirtualKey::LeftAlt:
-    case VirtualKey::RightAlt: return VirtualKey::Alt;
-    default: return key;
+        case VirtualKey::LeftShift:
+        case VirtualKey::RightShift: return VirtualKey::Shift;
+        case VirtualKey::LeftControl:
+        case VirtualKey::RightControl: return VirtualKey::Control;
+        case VirtualKey::LeftAlt:
+        case VirtualKey::RightAlt: return VirtualKey::Alt;
+        default: return key;
     }
 }
 

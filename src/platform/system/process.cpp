@@ -55,7 +55,8 @@ std::optional<ChildProcess> StartProgram(std::span<const std::string> arguments,
         return std::nullopt;
     }
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
     int result = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);

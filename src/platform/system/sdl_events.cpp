@@ -24,8 +24,8 @@ public:
         if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return std::nullopt;
         while (m_Ready.empty()) {
             SDL_Event event;
-            bool got = wait == EventWait::Block ? SDL_WaitEvent(&event) != 0
-                                                : SDL_PollEvent(&event) != 0;
+            bool got =
+                wait == EventWait::Block ? SDL_WaitEvent(&event) != 0 : SDL_PollEvent(&event) != 0;
             if (!got) return std::nullopt;
             Translate(event);
         }
@@ -37,19 +37,19 @@ public:
 private:
     void Translate(const SDL_Event& event) {
         switch (event.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: TranslateKey(event.key); break;
-        case SDL_TEXTINPUT: TranslateText(event.text.text); break;
-        case SDL_MOUSEMOTION:
-            m_Ready.push_back(MouseEvent{MouseMessage::Move, event.motion.x, event.motion.y,
-                                         event.motion.xrel, event.motion.yrel, 0});
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: TranslateButton(event.button); break;
-        case SDL_MOUSEWHEEL: TranslateWheel(event.wheel); break;
-        case SDL_WINDOWEVENT: TranslateWindow(event.window); break;
-        case SDL_QUIT: m_Ready.push_back(CloseRequested{}); break;
-        default: break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: TranslateKey(event.key); break;
+            case SDL_TEXTINPUT: TranslateText(event.text.text); break;
+            case SDL_MOUSEMOTION:
+                m_Ready.push_back(MouseEvent{MouseMessage::Move, event.motion.x, event.motion.y,
+                                             event.motion.xrel, event.motion.yrel, 0});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: TranslateButton(event.button); break;
+            case SDL_MOUSEWHEEL: TranslateWheel(event.wheel); break;
+            case SDL_WINDOWEVENT: TranslateWindow(event.window); break;
+            case SDL_QUIT: m_Ready.push_back(CloseRequested{}); break;
+            default: break;
         }
     }
 
@@ -80,21 +80,21 @@ private:
         bool down = button.type == SDL_MOUSEBUTTONDOWN;
         MouseMessage message;
         switch (button.button) {
-        case SDL_BUTTON_LEFT:
-            message = !down                                                  ? MouseMessage::LeftUp
-                      : m_DoubleClick.Press(button.timestamp, button.x, button.y)
-                          ? MouseMessage::LeftDouble
-                          : MouseMessage::LeftDown;
-            break;
-        case SDL_BUTTON_RIGHT:
-            if (down) m_DoubleClick.Interrupt();
-            message = down ? MouseMessage::RightDown : MouseMessage::RightUp;
-            break;
-        case SDL_BUTTON_MIDDLE:
-            if (down) m_DoubleClick.Interrupt();
-            message = down ? MouseMessage::MiddleDown : MouseMessage::MiddleUp;
-            break;
-        default: return;
+            case SDL_BUTTON_LEFT:
+                message = !down ? MouseMessage::LeftUp
+                          : m_DoubleClick.Press(button.timestamp, button.x, button.y)
+                              ? MouseMessage::LeftDouble
+                              : MouseMessage::LeftDown;
+                break;
+            case SDL_BUTTON_RIGHT:
+                if (down) m_DoubleClick.Interrupt();
+                message = down ? MouseMessage::RightDown : MouseMessage::RightUp;
+                break;
+            case SDL_BUTTON_MIDDLE:
+                if (down) m_DoubleClick.Interrupt();
+                message = down ? MouseMessage::MiddleDown : MouseMessage::MiddleUp;
+                break;
+            default: return;
         }
         m_Ready.push_back(MouseEvent{message, button.x, button.y, 0, 0, 0});
     }
@@ -112,13 +112,13 @@ private:
 
     void TranslateWindow(const SDL_WindowEvent& window) {
         switch (window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: m_Ready.push_back(Activation{true}); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: m_Ready.push_back(Activation{false}); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            m_Ready.push_back(WindowResized{window.data1, window.data2});
-            break;
-        case SDL_WINDOWEVENT_CLOSE: m_Ready.push_back(CloseRequested{}); break;
-        default: break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: m_Ready.push_back(Activation{true}); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: m_Ready.push_back(Activation{false}); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                m_Ready.push_back(WindowResized{window.data1, window.data2});
+                break;
+            case SDL_WINDOWEVENT_CLOSE: m_Ready.push_back(CloseRequested{}); break;
+            default: break;
         }
     }
 

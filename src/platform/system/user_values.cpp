@@ -1,12 +1,10 @@
 #include "platform/system/user_values.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
-#include <unistd.h>
+#include "core/files/file_io.h"
 
 namespace w9 {
 
@@ -17,10 +15,10 @@ std::string Escape(std::string_view value) {
     std::string out;
     for (char c : value) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += c;
         }
     }
     return out;
@@ -81,22 +79,9 @@ bool UserValues::Save() const {
     std::error_code error;
     std::filesystem::create_directories(m_File.parent_path(), error);
     if (error) return false;
-    std::filesystem::path temporary = m_File;
-    temporary += ".new";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return false;
     std::string text;
     for (const auto& [key, value] : m_Values) text += key + "=" + Escape(value) + "\n";
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = std::fflush(file) == 0 && written;
-    written = fsync(fileno(file)) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (written) std::filesystem::rename(temporary, m_File, error);
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    return !WriteFileReplacing(m_File, text).has_value();
 }
 
 std::optional<std::string> UserValues::Get(std::string_view key) const {
