@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 #include <set>
 
 #include "platform/system/guid.h"
@@ -49,15 +48,28 @@ TEST(UserValues, TheFileLivesInTheConfigurationFolder) {
     }
 }
 
+// "{8-4-4-4-12}" upper-case hex digits, version 4, RFC variant.
+bool HasGuidForm(const std::string& text) {
+    const std::string form = "{xxxxxxxx-xxxx-4xxx-vxxx-xxxxxxxxxxxx}";
+    if (text.size() != form.size()) return false;
+    auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+    for (std::size_t i = 0; i < form.size(); ++i) {
+        char c = text[i];
+        bool fits = form[i] == 'x'   ? hex(c)
+                    : form[i] == 'v' ? c == '8' || c == '9' || c == 'A' || c == 'B'
+                                     : c == form[i];
+        if (!fits) return false;
+    }
+    return true;
+}
+
 TEST(Guid, WrittenInBracesUpperCaseVersion4) {
     std::set<std::string> seen;
-    const std::regex form(
-        "\\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\\}");
     for (int i = 0; i < 20; ++i) {
         std::optional<Guid> guid = Guid::Create();
         ASSERT_TRUE(guid);
         std::string text = guid->ToString();
-        EXPECT_TRUE(std::regex_match(text, form)) << text;
+        EXPECT_TRUE(HasGuidForm(text)) << text;
         EXPECT_EQ(Guid::Parse(text), guid);
         seen.insert(text);
     }

@@ -27,6 +27,22 @@ void AskForOpenGl() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 }
 
+// The video system starts with the first window and stays for the rest of the run, and so does
+// the OpenGL driver: unloading a driver while the program runs gains nothing and leaves what it
+// allocated unaccounted for.
+bool StartVideo(std::string& error) {
+    static bool started = false;
+    if (started) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("The display cannot be opened: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_GL_LoadLibrary(nullptr);  // held once more than the windows hold it
+    started = true;
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
@@ -36,11 +52,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
             "WAYLAND_DISPLAY is not set).";
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("The display cannot be opened: ") + SDL_GetError();
-        return nullptr;
-    }
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (!StartVideo(error)) return nullptr;
     AskForOpenGl();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | ModeFlags(options.Mode);
     SDL_Window* window =
@@ -48,16 +60,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
                          SDL_WINDOWPOS_CENTERED, options.Width, options.Height, flags);
     if (!window) {
         error = std::string("The game window cannot be opened: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     return std::unique_ptr<Window>(new Window(window, options.Mode));
 }
 
-Window::~Window() {
-    SDL_DestroyWindow(m_Window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
+Window::~Window() { SDL_DestroyWindow(m_Window); }
 
 void Window::SetTitle(const std::string& title) {
     SDL_SetWindowTitle(m_Window, Utf8From1251(title).c_str());
