@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "core/base/pointer_list.h"
@@ -26,7 +27,7 @@ protected:
     }
     std::vector<int> Ids() const {
         std::vector<int> ids;
-        for (Thing* thing : m_List) ids.push_back(thing->Id);
+        for (Thing* thing : std::as_const(m_List)) ids.push_back(thing->Id);
         return ids;
     }
     Thing* At(int i) { return m_Things[i].get(); }
@@ -125,6 +126,18 @@ TEST_F(ObjectListTest, RemovingTheCurrentElementInTheLoopVisitsTheRest) {
     }
     EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 4, 5}));
     EXPECT_EQ(Ids(), (std::vector<int>{1, 5}));
+}
+
+TEST_F(ObjectListTest, RangeForIsASafeWalk) {
+    Fill(5);
+    std::vector<int> visited;
+    for (Thing* thing : m_List) {
+        visited.push_back(thing->Id);
+        m_List.Remove(thing);
+        if (thing->Id == 2) m_List.Remove(At(3));
+    }
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 4}));
+    EXPECT_TRUE(m_List.IsEmpty());
 }
 
 TEST_F(ObjectListTest, CopiesRegisterAndAssignmentMovesBetweenLists) {

@@ -17,6 +17,9 @@ namespace w9 {
 
 template <class Element>
 class BasicObjectList;
+
+// The end of a safe walk (see BasicObjectList::begin).
+struct ObjectListEnd {};
 template <class Element>
 class ObjectListIterator;
 
@@ -147,8 +150,11 @@ public:
     private:
         Node* m_Node;
     };
-    // Plain walking for code that does not change the list while it walks; use Iterator when the
-    // loop body may remove objects.
+    // A range-for over a list walks it safely: the loop's iterator is registered, so the body may
+    // remove any object, the current one included. A const list is walked plainly, for queries
+    // that change nothing.
+    Iterator begin() { return Iterator(*this); }
+    ObjectListEnd end() { return {}; }
     PlainIterator begin() const { return PlainIterator(m_Head); }
     PlainIterator end() const { return PlainIterator(nullptr); }
 
@@ -202,7 +208,8 @@ private:
     std::function<void()> m_OnRemove;
 };
 
-// Walks a list that may change under it:
+// Walks a list that may change under it, either by range-for (`for (Monster* m : list)`) or by
+// hand:
 //     for (ObjectList<Monster>::Iterator it(list); !it.AtEnd(); it.Next()) { Use(*it.Get()); }
 // An element removed while the iterator stands on it is passed over, and the iterator goes on
 // with its successor, so every element that stays in the list is visited once.
@@ -241,6 +248,14 @@ public:
         if (m_Stepped && m_Node) m_Node = m_Node->Next;
         m_Stepped = true;
     }
+    // For range-for.
+    Object* operator*() const { return Get(); }
+    ObjectListIterator& operator++() {
+        Next();
+        return *this;
+    }
+    friend bool operator==(const ObjectListIterator& it, ObjectListEnd) { return it.AtEnd(); }
+
     // Goes back to the first element.
     void Restart() {
         m_Node = m_List ? m_List->m_Head : nullptr;
