@@ -29,6 +29,22 @@ std::vector<std::byte> Tone(int channels) {
     return bytes;
 }
 
+// Endless full-level square wave, 100 Hz, mono.
+class SquareWave final : public PcmSource {
+public:
+    int Channels() const override { return 1; }
+    int SampleRate() const override { return Rate; }
+    double Duration() const override { return 0.0; }
+    std::size_t Read(std::span<std::int16_t> samples) override {
+        for (std::int16_t& s : samples) s = (m_Frame++ / (Rate / 200)) % 2 ? 8000 : -8000;
+        return samples.size();
+    }
+    bool Seek(double) override { return false; }
+
+private:
+    long m_Frame = 0;
+};
+
 struct Loudness {
     double Left = 0.0;
     double Right = 0.0;
@@ -158,6 +174,17 @@ TEST_F(LoopbackTest, VoiceStopsAtItsEndUnlessLooped) {
     m_Device->Render(samples);
     EXPECT_EQ(m_Device->Status(looped).State, VoiceState::Paused);
     EXPECT_NEAR(m_Device->Status(looped).Offset, 0.25, 0.02);
+}
+
+TEST_F(LoopbackTest, WholePoolAndAStreamFitOnTheDevice) {
+    std::vector<std::byte> tone = Tone(2);
+    AudioBufferId buffer = m_Device->CreateBuffer({2, Rate, 16}, tone, BufferUse::Plain);
+    for (int i = 0; i < MaxVoices; ++i) ASSERT_TRUE(m_Device->CreateVoice(buffer)) << i;
+    EXPECT_FALSE(m_Device->CreateVoice(buffer));
+
+    std::unique_ptr<AudioStream> stream = m_Device->OpenStream(std::make_unique<SquareWave>());
+    stream->Play();
+    EXPECT_GT(Listen().Left, 2000.0);
 }
 
 TEST(OpenAudioDevice, FallsBackToSilenceWithOneMessage) {

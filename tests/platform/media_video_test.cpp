@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/audio/audio_device.h"
 #include "platform/media/video_decoder.h"
 #include "platform/media_encoder.h"
 
@@ -103,6 +104,35 @@ TEST(VideoDecoder, SoundComesOutAsPcmOnce) {
     video.Close();
     EXPECT_EQ(sound->Read(rest), 0u);
     EXPECT_TRUE(video.IsFinished());
+}
+
+TEST(VideoDecoder, SoundPlaysThroughTheAudioDevice) {
+    std::filesystem::path path = testing::MediaTempFolder() / "clip.avi";
+    MediaRecipe recipe = Clip("avi", "mjpeg", 32, 32);
+    recipe.AudioCodec = "pcm_s16le";
+    recipe.Seconds = 0.6;
+    ASSERT_EQ(testing::WriteMedia(path, recipe), "");
+    std::string message;
+    std::unique_ptr<LoopbackAudioDevice> device = OpenLoopbackAudioDevice(44100, message);
+    ASSERT_TRUE(device) << message;
+
+    VideoDecoder video;
+    ASSERT_TRUE(video.Open(path)) << video.Error();
+    std::unique_ptr<AudioStream> sound = device->OpenStream(video.TakeSound());
+    ASSERT_TRUE(sound);
+    sound->Play();
+    std::vector<std::int16_t> samples(2 * 4410);
+    int loudest = 0, frames = 0;
+    for (int step = 0; step < 10; ++step) {
+        device->Render(samples);
+        device->Update(0.1);
+        video.Advance(0.1);
+        while (video.IsFrameDue() && video.DecodeFrame()) ++frames;
+        for (std::int16_t s : samples) loudest = std::max(loudest, std::abs(int(s)));
+    }
+    EXPECT_EQ(frames, 6);
+    EXPECT_GT(loudest, 8000);
+    EXPECT_TRUE(sound->TakeEnded());
 }
 
 TEST(VideoDecoder, OpensFromMemoryAnySizeWithoutSound) {

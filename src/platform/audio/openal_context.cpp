@@ -4,8 +4,14 @@
 
 #include <utility>
 
+#include "platform/audio/audio_device.h"
+
 namespace w9 {
 namespace {
+
+// Sources enough for the whole voice pool (placed voices are mono) and the streams beside it.
+constexpr ALCint MonoSources = MaxVoices + 16;
+constexpr ALCint StereoSources = 16;
 
 using LoopbackOpenFunction = ALCdevice*(ALC_APIENTRY*)(const ALCchar*);
 using RenderFunction = void(ALC_APIENTRY*)(ALCdevice*, ALCvoid*, ALCsizei);
@@ -24,7 +30,9 @@ OpenAlContext OpenAlContext::OpenDefault() {
         context.m_Error = "no sound device could be opened";
         return context;
     }
-    context.CreateContext(nullptr);
+    const ALCint attributes[] = {ALC_MONO_SOURCES, MonoSources, ALC_STEREO_SOURCES, StereoSources,
+                                 0};
+    context.CreateContext(attributes);
     return context;
 }
 
@@ -51,6 +59,10 @@ OpenAlContext OpenAlContext::OpenLoopback(int sampleRate) {
                                  sampleRate,
                                  ALC_HRTF_SOFT,
                                  ALC_FALSE,
+                                 ALC_MONO_SOURCES,
+                                 MonoSources,
+                                 ALC_STEREO_SOURCES,
+                                 StereoSources,
                                  0};
     context.CreateContext(attributes);
     return context;

@@ -33,7 +33,8 @@ public:
     }
 
     bool Seek(double seconds) override {
-        seconds = std::clamp(seconds, 0.0, m_Duration > 0.0 ? m_Duration : seconds);
+        seconds = std::max(seconds, 0.0);
+        if (m_Duration > 0.0) seconds = std::min(seconds, m_Duration);
         AVStream* stream = m_Input->Format()->streams[m_Track->Stream()];
         auto target = static_cast<std::int64_t>(seconds / av_q2d(stream->time_base));
         if (stream->start_time != AV_NOPTS_VALUE) target += stream->start_time;
