@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <span>
@@ -111,8 +112,9 @@ protected:
         for (int shift : {0, 8, 16, 24}) {
             int a = int((actual >> shift) & 0xFF), e = int((expected >> shift) & 0xFF);
             if (std::abs(a - e) > tolerance) {
-                return ::testing::AssertionFailure()
-                       << std::hex << "got 0x" << actual << ", expected 0x" << expected;
+                char text[64];
+                std::snprintf(text, sizeof text, "got %08X, expected %08X", actual, expected);
+                return ::testing::AssertionFailure() << text;
             }
         }
         return ::testing::AssertionSuccess();
