@@ -144,3 +144,32 @@ TEST(InputState, NextEventComesFromTheReplacementSource) {
 
 }  // namespace
 }  // namespace w9
+
+namespace w9 {
+namespace {
+
+TEST(InputState, WindowedCaptureHoldsThePointerOnlyWhileTurning) {
+    InputState input;
+    std::vector<bool> held;
+    input.Cursor().SetCaptureHook([&](bool captured) { held.push_back(captured); });
+    input.SetCaptureMode(CaptureMode::WhileTurning);
+    EXPECT_FALSE(input.Cursor().Captured());
+
+    Event events[] = {MouseEvent{MouseMessage::LeftDown}, MouseEvent{MouseMessage::RightDown},
+                      MouseEvent{MouseMessage::MiddleDown}, MouseEvent{MouseMessage::RightUp}};
+    for (Event& event : events) input.Apply(event);
+    EXPECT_TRUE(input.Cursor().Captured());  // the middle button still turns
+    Event lost = Activation{false};
+    input.Apply(lost);
+    EXPECT_FALSE(input.Cursor().Captured());
+    EXPECT_EQ(held, (std::vector<bool>{true, false}));
+
+    input.SetCaptureMode(CaptureMode::Always);
+    EXPECT_TRUE(input.Cursor().Captured());
+    Event release = MouseEvent{MouseMessage::MiddleUp};
+    input.Apply(release);
+    EXPECT_TRUE(input.Cursor().Captured());
+}
+
+}  // namespace
+}  // namespace w9

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/system/events.h"
+#include "platform/system/input_state.h"
 #include "platform/system/window.h"
 
 namespace w9 {
@@ -44,6 +45,11 @@ TEST(Window, OpensOffscreenWithTheAskedSize) {
     window->SetTitle("\xC2\xE5\xF1\xF2\xF0\xE5\xEB");  // Cyrillic, from the game's code page
     window->SetSize(800, 600);
     EXPECT_EQ(window->Size(), (std::array<int, 2>{800, 600}));
+    InputState input;
+    ConnectInput(*window, input, 400, 300);
+    input.Cursor().Set(399, 10);
+    EXPECT_EQ(input.Cursor().X(), 399);
+    EXPECT_EQ(input.GetCaptureMode(), CaptureMode::WhileTurning);
     // The window system's queue drains without blocking.
     while (CurrentEventSource().Next(EventWait::Poll)) {
     }

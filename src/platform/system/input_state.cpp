@@ -85,6 +85,12 @@ void VirtualCursor::Set(int x, int y) {
     m_Warp(static_cast<int>(std::floor(windowX)), static_cast<int>(std::floor(windowY)));
 }
 
+void VirtualCursor::SetCaptured(bool captured) {
+    if (captured == m_Captured) return;
+    m_Captured = captured;
+    if (m_CaptureHook) m_CaptureHook(captured);
+}
+
 void VirtualCursor::SetMapping(const CursorMapping& mapping) {
     m_Mapping = mapping;
     Confine();
@@ -159,14 +165,32 @@ void InputState::Apply(Event& event) {
             } else {
                 m_Keys.Release(key);
             }
+            UpdateCapture();
         }
     } else if (auto* activation = std::get_if<Activation>(&event)) {
         if (!activation->Active) m_Keys.ReleaseAll();
+        UpdateCapture();
     } else if (auto* resized = std::get_if<WindowResized>(&event)) {
         CursorMapping mapping = m_Cursor.Mapping();
         mapping.WindowWidth = resized->Width;
         mapping.WindowHeight = resized->Height;
         m_Cursor.SetMapping(mapping);
+    }
+}
+
+void InputState::SetCaptureMode(CaptureMode mode) {
+    m_CaptureMode = mode;
+    UpdateCapture();
+}
+
+void InputState::UpdateCapture() {
+    switch (m_CaptureMode) {
+        case CaptureMode::Never: m_Cursor.SetCaptured(false); break;
+        case CaptureMode::Always: m_Cursor.SetCaptured(true); break;
+        case CaptureMode::WhileTurning:
+            m_Cursor.SetCaptured(m_Keys.IsDown(VirtualKey::RightButton) ||
+                                 m_Keys.IsDown(VirtualKey::MiddleButton));
+            break;
     }
 }
 

@@ -56,8 +56,9 @@ public:
     void SetMapping(const CursorMapping& mapping);
     const CursorMapping& Mapping() const { return m_Mapping; }
 
-    // Captured: the cursor moves by relative motion only. Free: it follows the pointer.
-    void SetCaptured(bool captured) { m_Captured = captured; }
+    // Captured: the pointer is held by the window and the cursor moves by relative motion only.
+    // Free: the cursor follows the pointer.
+    void SetCaptured(bool captured);
     bool Captured() const { return m_Captured; }
 
     // Moves the cursor for a motion seen in window coordinates: to the pointer when free, by the
@@ -67,6 +68,10 @@ public:
 
     // Called with window coordinates when the pointer should be moved.
     void SetWarp(std::function<void(int windowX, int windowY)> warp) { m_Warp = std::move(warp); }
+    // Called when the cursor is captured or set free, so that the window holds the pointer.
+    void SetCaptureHook(std::function<void(bool captured)> hook) {
+        m_CaptureHook = std::move(hook);
+    }
 
 private:
     void Confine();
@@ -78,6 +83,16 @@ private:
     int m_X = 0;
     int m_Y = 0;
     std::function<void(int, int)> m_Warp;
+    std::function<void(bool)> m_CaptureHook;
+};
+
+// When the cursor is captured. The game turns the camera by setting the cursor to the middle of
+// the screen and reading how far it moved, which needs a captured pointer wherever the window
+// system cannot move it; in a window the pointer stays free otherwise, so that it can leave.
+enum class CaptureMode {
+    Never,
+    Always,        // full screen
+    WhileTurning,  // windowed: while the right or the middle button is held
 };
 
 class InputState {
@@ -91,9 +106,15 @@ public:
     VirtualCursor& Cursor() { return m_Cursor; }
     const VirtualCursor& Cursor() const { return m_Cursor; }
 
+    void SetCaptureMode(CaptureMode mode);
+    CaptureMode GetCaptureMode() const { return m_CaptureMode; }
+
 private:
+    void UpdateCapture();
+
     KeyState m_Keys;
     VirtualCursor m_Cursor;
+    CaptureMode m_CaptureMode = CaptureMode::Never;
 };
 
 // The next event from the current source, applied to the input state.

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/system/display.h"
+#include "platform/system/input_state.h"
 #include "platform/system/text_1251.h"
 
 namespace w9 {
@@ -11,6 +12,15 @@ namespace {
 
 Uint32 ModeFlags(WindowMode mode) {
     return mode == WindowMode::FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+}
+
+// The screen saver may start over a window, never over the full-screen game.
+void AllowScreenSaver(WindowMode mode) {
+    if (mode == WindowMode::FullScreen) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
 }
 
 // What the graphics back end needs of the surface; set before the window exists, because the
@@ -62,6 +72,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         error = std::string("The game window cannot be opened: ") + SDL_GetError();
         return nullptr;
     }
+    AllowScreenSaver(options.Mode);
     return std::unique_ptr<Window>(new Window(window, options.Mode));
 }
 
@@ -74,6 +85,7 @@ void Window::SetTitle(const std::string& title) {
 void Window::SetMode(WindowMode mode) {
     if (mode == m_Mode) return;
     if (SDL_SetWindowFullscreen(m_Window, ModeFlags(mode)) == 0) m_Mode = mode;
+    AllowScreenSaver(m_Mode);
 }
 
 void Window::SetSize(int width, int height) {
@@ -101,6 +113,16 @@ void Window::WarpPointer(int x, int y) { SDL_WarpMouseInWindow(m_Window, x, y); 
 
 void Window::SetPointerCaptured(bool captured) {
     SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+}
+
+void ConnectInput(Window& window, InputState& input, int gameWidth, int gameHeight) {
+    auto [width, height] = window.Size();
+    VirtualCursor& cursor = input.Cursor();
+    cursor.SetMapping({width, height, gameWidth, gameHeight});
+    cursor.SetWarp([&window](int x, int y) { window.WarpPointer(x, y); });
+    cursor.SetCaptureHook([&window](bool captured) { window.SetPointerCaptured(captured); });
+    input.SetCaptureMode(window.Mode() == WindowMode::FullScreen ? CaptureMode::Always
+                                                                 : CaptureMode::WhileTurning);
 }
 
 void Window::ShowPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }

@@ -11,6 +11,8 @@ struct SDL_Window;
 
 namespace w9 {
 
+class InputState;
+
 enum class WindowMode { Windowed, FullScreen };
 
 struct WindowOptions {
@@ -59,5 +61,11 @@ private:
     SDL_Window* m_Window;
     WindowMode m_Mode;
 };
+
+// Lets the input state move and hold this window's pointer, maps window coordinates to the game's
+// screen of the given size, and captures the pointer as the window's mode asks (always in full
+// screen, while turning in a window). Called again after the mode or the game's size changed;
+// the window must outlive the connection or be connected anew.
+void ConnectInput(Window& window, InputState& input, int gameWidth, int gameHeight);
 
 }  // namespace w9
