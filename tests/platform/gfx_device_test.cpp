@@ -110,5 +110,11 @@ TEST(GfxDevice, LostDeviceDrawsNothingUntilReset) {
     EXPECT_TRUE(device->BeginScene());
 }
 
+TEST(GfxDevice, CreationWithoutWindowGivesAnErrorText) {
+    std::string error;
+    EXPECT_FALSE(Device::Create({.Kind = BackendKind::OpenGl, .Window = nullptr}, error));
+    EXPECT_FALSE(error.empty());
+}
+
 }  // namespace
 }  // namespace w9::gfx
