@@ -50,9 +50,14 @@ TEST(Window, OpensOffscreenWithTheAskedSize) {
     input.Cursor().Set(399, 10);
     EXPECT_EQ(input.Cursor().X(), 399);
     EXPECT_EQ(input.GetCaptureMode(), CaptureMode::WhileTurning);
-    // The window system's queue drains without blocking.
-    while (CurrentEventSource().Next(EventWait::Poll)) {
+    // A window nobody sees counts as focused, so that the game runs in it; the window system's
+    // queue drains without blocking.
+    bool activated = false;
+    while (std::optional<Event> event = CurrentEventSource().Next(EventWait::Poll)) {
+        if (auto* activation = std::get_if<Activation>(&*event)) activated = activation->Active;
     }
+    EXPECT_TRUE(activated);
+    EXPECT_TRUE(window->IsActive());
 }
 
 TEST(Window, WithoutADisplayOpeningFailsWithOneClearSentence) {

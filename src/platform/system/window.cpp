@@ -23,6 +23,17 @@ void AllowScreenSaver(WindowMode mode) {
     }
 }
 
+// A window that nobody sees never gains the focus, yet the game should run in it as in a
+// focused one.
+void ReportFocus(SDL_Window* window) {
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = SDL_GetWindowID(window);
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    focus.window.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&focus);
+}
+
 // What the graphics back end needs of the surface; set before the window exists, because the
 // window system chooses the window's pixel format from them.
 void AskForOpenGl() {
@@ -73,6 +84,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     AllowScreenSaver(options.Mode);
+    if (VideoDriverIsHeadless()) ReportFocus(window);
     return std::unique_ptr<Window>(new Window(window, options.Mode));
 }
 
@@ -106,6 +118,7 @@ std::array<int, 2> Window::DrawableSize() const {
 }
 
 bool Window::IsActive() const {
+    if (VideoDriverIsHeadless()) return true;
     return (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 

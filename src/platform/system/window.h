@@ -43,6 +43,7 @@ public:
     // In pixels of the drawing surface: larger than Size on high-density screens.
     std::array<int, 2> DrawableSize() const;
 
+    // Whether the window has the keyboard focus; always, for a window nobody sees.
     bool IsActive() const;
 
     // Puts the pointer at a point in window coordinates; some window systems ignore this.
