@@ -7,6 +7,8 @@ namespace w9 {
 std::string PackageKey(std::string_view name) {
     std::string key;
     key.reserve(name.size());
+    // An absolute name stays absolute, so that extraction can refuse it.
+    bool absolute = !name.empty() && (name.front() == '/' || name.front() == '\\');
     std::size_t start = 0;
     while (start <= name.size()) {
         std::size_t end = std::min(name.find_first_of("/\\", start), name.size());
@@ -19,7 +21,7 @@ std::string PackageKey(std::string_view name) {
         if (!key.empty()) key += '\\';
         key += FoldCase(part);
     }
-    return key;
+    return absolute ? '\\' + key : key;
 }
 
 }  // namespace w9
