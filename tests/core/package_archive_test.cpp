@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -203,18 +202,16 @@ TEST(PackageArchive, CommitOnAClosedPackageAndUncreatableTemporary) {
     EXPECT_FALSE(closed.Commit());
     EXPECT_EQ(closed.LastError(), PackageError::NotOpen);
 
-    auto sub = folder.Path() / "locked";
+    // The package's folder vanishes while it is open: no new file can be made beside it.
+    auto sub = folder.Path() / "gone";
     std::filesystem::create_directories(sub);
     PackageArchive package(sub / "p.kxr", true);
     package.AddEntry("x", Bytes("y"));
-    std::filesystem::permissions(
-        sub, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    bool canStillWrite = ::access(sub.c_str(), W_OK) == 0;  // root ignores the permissions
-    bool committed = package.Commit();
-    std::filesystem::permissions(sub, std::filesystem::perms::owner_all);
-    if (canStillWrite) GTEST_SKIP() << "the folder stays writable for this user";
-    EXPECT_FALSE(committed);
+    std::filesystem::remove_all(sub);
+    EXPECT_FALSE(package.Commit());
     EXPECT_EQ(package.LastError(), PackageError::CannotCreateTemporary);
+    EXPECT_TRUE(package.IsOpen());
+    EXPECT_EQ(Text(package.ReadEntry("x")), "y");
 }
 
 // A package built by hand, with the entry's sizes as given.
@@ -332,7 +329,9 @@ TEST(PackageArchive, DamagedPackagesAreRefusedOrRead) {
     auto good = folder.Path() / "good.kxr";
     {
         PackageArchive package(good, true);
-        package.AddEntry("first", Bytes(std::string(300, 'a') + "tail"));
+        std::vector<std::uint8_t> first(300, 'a');
+        first.push_back('z');
+        package.AddEntry("first", first);
         package.AddEntry("second", Bytes("short"));
         ASSERT_TRUE(package.Commit());
     }
