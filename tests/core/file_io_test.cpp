@@ -1,5 +1,7 @@
 #include "core/files/file_io.h"
 
+#include "core/files/file_checks.h"
+
 #include <gtest/gtest.h>
 
 #include "support/temp_folder.h"
@@ -64,6 +66,20 @@ TEST(GameFiles, ReadUnderTheDataRootAndWriteToTheGameFolder) {
     FileError error;
     EXPECT_FALSE(ReadGameFile("..\\etc", &error));
     EXPECT_TRUE(WriteGameFile("..\\etc", std::string_view("x")));
+}
+
+TEST(FileChecks, ResourcesOnDiskAndReadOnlyFiles) {
+    test::TempFolder temp;
+    temp.InstallGameFolder();
+    auto file = temp.Write("bmp/Sky.tga", "x");
+    EXPECT_TRUE(ResourceExists("BMP\\sky.TGA"));
+    EXPECT_FALSE(ResourceExists("bmp\\Ground.tga"));
+
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    EXPECT_TRUE(ClearReadOnlyAttribute(file));
+    EXPECT_NE(std::filesystem::status(file).permissions() & std::filesystem::perms::owner_write,
+              std::filesystem::perms::none);
+    EXPECT_TRUE(ClearReadOnlyAttribute(file));
 }
 
 }  // namespace

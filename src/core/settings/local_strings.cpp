@@ -23,6 +23,7 @@ bool LocalStringTable::Load() {
 }
 
 void LocalStringTable::Read(TextReader& reader) {
+    Clear();
     std::string language = reader.ReadWord();
     if (!language.empty()) m_Language = std::move(language);
     while (reader.HasMoreData()) {

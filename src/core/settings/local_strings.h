@@ -34,7 +34,7 @@ public:
     // Reads "local.txt" (the data root first) in place of the texts held; false when it is
     // missing, leaving no texts and the default language.
     bool Load();
-    // Reads the texts from a reader over that file's contents.
+    // Reads the texts from a reader over that file's contents, in place of those held.
     void Read(TextReader& reader);
     void Clear();
 
