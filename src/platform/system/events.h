@@ -20,9 +20,6 @@ struct KeyDown {
     int ExactKey = 0;
     bool Repeat = false;   // sent again while the key is held
     bool AltHeld = false;  // the old API called this a system key
-    // The Windows-1251 character this press types with the layout and the modifiers held, 0 when
-    // none (it also arrives as a CharTyped of its own).
-    std::uint8_t Character = 0;
 };
 
 struct KeyUp {

@@ -64,26 +64,9 @@ private:
             m_Ready.push_back(KeyUp{generic, exact, alt});
             return;
         }
-        std::uint8_t character = 0;
-        if (TypesControlCharacter(generic)) {
-            if (!alt) character = static_cast<std::uint8_t>(generic);
-        } else {
-            character = CharacterTypedNext();
-        }
-        m_Ready.push_back(KeyDown{generic, exact, key.repeat != 0, alt, character});
-        if (TypesControlCharacter(generic) && character != 0)
-            m_Ready.push_back(CharTyped{character});
-    }
-
-    // The window system queues the text a key types right behind the key's own event.
-    static std::uint8_t CharacterTypedNext() {
-        SDL_Event next;
-        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
-            next.type != SDL_TEXTINPUT)
-            return 0;
-        std::u32string characters = Utf8Characters(next.text.text);
-        if (characters.size() != 1) return 0;
-        return To1251(characters[0]).value_or(0);
+        m_Ready.push_back(KeyDown{generic, exact, key.repeat != 0, alt});
+        if (TypesControlCharacter(generic) && !alt)
+            m_Ready.push_back(CharTyped{static_cast<std::uint8_t>(generic)});
     }
 
     void TranslateText(const char* utf8) {

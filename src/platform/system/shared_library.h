@@ -9,8 +9,7 @@ namespace w9 {
 
 class SharedLibrary {
 public:
-    // Null, with the reason in `error`, when the library cannot be loaded. A name without a folder
-    // means the file in the working folder, never one on the loader's search path.
+    // Null, with the reason in `error`, when the library cannot be loaded.
     static std::unique_ptr<SharedLibrary> Open(const std::filesystem::path& path,
                                                std::string& error);
     ~SharedLibrary();

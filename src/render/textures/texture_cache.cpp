@@ -100,11 +100,8 @@ TextureResource* TextureCache::Find(const std::string& key) {
 }
 
 TextureResource* TextureCache::Insert(std::unique_ptr<TextureResource> resource) {
-    // A description that names itself has put its stand-by under its own key while it loaded;
-    // that one stays, since the description may refer to it.
     std::string key = resource->CacheKey;
-    auto [place, added] = m_Entries.try_emplace(std::move(key), std::move(resource));
-    if (added && place->second->IsFrameList()) m_FrameLists.push_back(place->second.get());
+    auto [place, added] = m_Entries.insert_or_assign(std::move(key), std::move(resource));
     return place->second.get();
 }
 
@@ -313,10 +310,6 @@ void TextureCache::Animate(float seconds) {
 }
 
 void TextureCache::Animate(TextureResource& list, float seconds) {
-    // Frames may be frame lists of their own.
-    for (auto& frame : list.Frames) {
-        if (frame->IsFrameList()) Animate(*frame, seconds);
-    }
     int count = int(list.Frames.size());
     if (count < AnimatedFrames || !(list.Period > 0)) return;
     list.Phase = std::fmod(list.Phase + seconds / list.Period, 1.0f);

@@ -103,7 +103,7 @@ private:
     gfx::Device& m_Device;
     TextureSettings m_Settings;
     std::unordered_map<std::string, std::unique_ptr<TextureResource>> m_Entries;
-    std::vector<TextureResource*> m_FrameLists;  // the cached frame lists, oldest first
+    std::vector<TextureResource*> m_FrameLists;  // every frame list loaded by name, newest last
     gfx::TextureId m_StandBy;
     int m_Frame = -1;
     std::vector<std::string>

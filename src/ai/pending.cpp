@@ -1,0 +1,12 @@
+// Neutral bodies of the squad AI's operations that are not written yet.
+#include "ai/squad_ai.h"
+
+namespace w9 {
+
+bool SidesInContact() { return false; }
+void UpdateSquadAi(float, int) {}
+void FreeSquadAi() {}
+void CreateAiManager() {}
+void DeleteAiManager() {}
+
+}  // namespace w9

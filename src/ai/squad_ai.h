@@ -1,0 +1,16 @@
+// The squad AI as the frame routines run it.
+#pragma once
+
+namespace w9 {
+
+// The sides are in contact: the AI then thinks every frame.
+bool SidesInContact();
+// The second argument says whether this is a light update between the full ones.
+void UpdateSquadAi(float gameFrameTime, int light);
+void FreeSquadAi();
+// The AI manager of the strategic sides lives from world set-up to shutdown, and is made again
+// for every new single-player game.
+void CreateAiManager();
+void DeleteAiManager();
+
+}  // namespace w9

@@ -1,0 +1,203 @@
+#include "app/application.h"
+
+#include <algorithm>
+
+#include "app/emergency_save.h"
+#include "audio/game_sounds.h"
+#include "control/controller_mode.h"
+#include "control/player_input.h"
+#include "core/base/log.h"
+#include "gui/message_box.h"
+#include "multiplayer/network_game.h"
+#include "platform/system/dialogs.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr float HorizontalScale = 0.00125f;     // 1 / 800
+constexpr float VerticalScale = 0.0016666667f;  // 1 / 600
+constexpr float WheelNotch = 1.0f / 120.0f;
+constexpr float HudWheelStep = 12.0f;
+constexpr float ZoomPerNotch = 0.2f;
+
+}  // namespace
+
+Application& App() { return Installed<Application>::Get(); }
+Application* FindApp() { return Installed<Application>::Find(); }
+
+Application::Application(const StartOptions& options)
+    : m_GameFolder(options.GameFolder), m_DeviceKind(options.Device) {
+    m_GameMode->SetListener([](ScreenId screen, RunState run, bool runStateChanged) {
+        if (runStateChanged) PostMusicEvent(MusicEvent::RunStateChanged);
+        TellSoundsGameMode(screen, run);
+    });
+    SetScreenSize(800, 600);
+}
+
+Application::~Application() {
+    m_Screens->ReleaseAll();
+    m_Timer.reset();
+    m_Device.reset();
+    m_Window.reset();
+}
+
+void Application::SetScreenSize(int width, int height) {
+    // A size that is not a number reads as 0: the interface then keeps its layout size.
+    if (width <= 0 || height <= 0) {
+        width = 800;
+        height = 600;
+    }
+    m_ScreenWidth = width;
+    m_ScreenHeight = height;
+    m_ScreenScaleX = static_cast<float>(width) * HorizontalScale;
+    m_ScreenScaleY = static_cast<float>(height) * VerticalScale;
+    m_Input.Cursor().SetMapping({width, height, width, height});
+}
+
+bool Application::Create(std::string& error) {
+    gfx::DeviceDesc desc;
+    desc.Kind = m_DeviceKind;
+    desc.Width = m_ScreenWidth;
+    desc.Height = m_ScreenHeight;
+    if (m_DeviceKind == gfx::BackendKind::OpenGl) {
+        WindowOptions window;
+        window.Title = "Vestrel W9";
+        window.Width = m_ScreenWidth;
+        window.Height = m_ScreenHeight;
+        m_Window = Window::Open(window, error);
+        if (!m_Window) return false;
+        desc.Window = m_Window->NativeHandle();
+        auto [windowWidth, windowHeight] = m_Window->Size();
+        m_Input.Cursor().SetMapping({windowWidth, windowHeight, m_ScreenWidth, m_ScreenHeight});
+        m_Input.Cursor().SetWarp([this](int x, int y) { m_Window->WarpPointer(x, y); });
+    }
+    m_Device = gfx::Device::Create(desc, error);
+    if (!m_Device) return false;
+    m_Device->BeginScene();
+    m_Device->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::Depth, gfx::MakeColor(255, 0, 0, 0));
+    m_Device->EndScene();
+    m_Device->Present();
+    return true;
+}
+
+bool Application::RestoreLostDevice() {
+    gfx::DeviceStatus status = m_Device->Status();
+    if (status == gfx::DeviceStatus::Ready) return true;
+    if (status != gfx::DeviceStatus::NotReset) return false;
+    std::string error;
+    if (m_Device->Reset(error)) return true;
+
+    LogMessage(LogLevel::Serious, "The graphics device could not be reset: {}", error);
+    std::string message = "The graphics device was lost and could not be restored.";
+    if (WriteEmergencySave()) message += "\n\nThe game was saved as \"Emergency\".";
+    ShowMessage("W9 Project", message, DialogIcon::Error);
+    m_Running = false;
+    return false;
+}
+
+void Application::ConfirmQuit() {
+    if (AskYesNo("W9 Project", "Do you really want to quit the game?")) m_Running = false;
+}
+
+void Application::HandleEvent(Event& event) {
+    if (IsLoading()) {
+        // While a level or a game loads, only closing and activation count.
+        if (std::holds_alternative<CloseRequested>(event)) m_Running = false;
+        if (auto* activation = std::get_if<Activation>(&event)) m_Active = activation->Active;
+        return;
+    }
+    if (m_Video != VideoState::None) {
+        if (auto* key = std::get_if<KeyDown>(&event)) {
+            if (key->Key == VirtualKey::Return || key->Key == VirtualKey::Escape ||
+                key->Key == VirtualKey::Space) {
+                OnVideoFinished();
+            }
+        } else if (std::holds_alternative<CloseRequested>(event)) {
+            m_Running = false;
+        }
+        return;
+    }
+    std::visit(
+        [this](auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, CloseRequested>) {
+                m_Running = false;
+            } else if constexpr (std::is_same_v<E, Activation>) {
+                m_Active = e.Active || CurrentNetworkRole() == NetworkRole::Server;
+            } else if constexpr (std::is_same_v<E, KeyDown>) {
+                HandleKey(e);
+            } else if constexpr (std::is_same_v<E, KeyUp>) {
+                HandleKeyUp(e);
+            } else if constexpr (std::is_same_v<E, MouseEvent>) {
+                HandleMouse(e);
+            }
+        },
+        event);
+}
+
+void Application::HandleKey(const KeyDown& key) {
+    SetLastKey(key.Key);
+    HandleControllerInput(key.Key);
+}
+
+void Application::HandleKeyUp(const KeyUp& key) {
+    if (m_GameMode->Is(ScreenId::MainHud)) ReleaseTakeButtonOfKey(key.Key);
+    SetLastKey(-1);
+}
+
+void Application::HandleMouse(const MouseEvent& mouse) {
+    if (mouse.Message == MouseMessage::Wheel) return HandleWheel(mouse);
+    if (mouse.Message == MouseMessage::Move) return;
+    if (MouseBlocked()) return;
+    bool alt = m_Input.Keys().IsDown(VirtualKey::Alt);
+    RunState run = m_GameMode->Run();
+    switch (mouse.Message) {
+        case MouseMessage::LeftDown: SetMouseButton(MouseButton::Left, true); break;
+        case MouseMessage::LeftUp:
+            SetMouseButton(MouseButton::Left, false);
+            HandleControllerInput(InputCode::LeftClick);
+            break;
+        case MouseMessage::LeftDouble:
+            HandleControllerInput(static_cast<int>(MouseMessage::LeftDouble));
+            break;
+        case MouseMessage::RightDown:
+            if (run != RunState::Frozen && run != RunState::Strategic) {
+                if (alt && !TakeTurningCentreUnderCursor()) return SetMouseLook(true);
+                SetMouseButton(MouseButton::Right, true);
+                SetMouseLook(true);
+            }
+            break;
+        case MouseMessage::RightUp:
+            SetMouseLook(false);
+            SetMouseButton(MouseButton::Right, false);
+            HandleControllerInput(InputCode::HoverRefresh);
+            HandleControllerInput(InputCode::RightClick);
+            break;
+        case MouseMessage::MiddleDown:
+            if (run != RunState::Frozen) {
+                if (!alt && !TakeTurningCentreUnderCursor()) return SetMouseLook(true);
+                SetMouseButton(MouseButton::Middle, true);
+                SetMouseLook(true);
+            }
+            break;
+        case MouseMessage::MiddleUp:
+            SetMouseLook(false);
+            SetMouseButton(MouseButton::Middle, false);
+            HandleControllerInput(InputCode::HoverRefresh);
+            break;
+        default: break;
+    }
+}
+
+void Application::HandleWheel(const MouseEvent& mouse) {
+    float notches = static_cast<float>(mouse.WheelDelta) * WheelNotch;
+    if (m_GameMode->Is(ScreenId::MainHud)) ScrollHudPanel(notches * HudWheelStep);
+    if (m_GameMode->Is(ScreenId::MainHud) || m_GameMode->Is(ScreenId::ReplayPanel)) {
+        m_CameraMoved = false;
+        ZoomCamera(notches * ZoomPerNotch);
+    }
+    if (GuiWindow* screen = m_Screens->Current()) screen->OnMouseWheel(notches);
+}
+
+}  // namespace w9

@@ -1,0 +1,193 @@
+// The application: the window and the graphics device, the running and active flags, the pause,
+// the queue of game commands, the current screen and the long-lived objects of the world. It runs
+// the main loop and the frame step, and answers the window's events. One exists from start-up to
+// shutdown, reached through App().
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/screen_switch.h"
+#include "app/world_links.h"
+#include "core/base/installed.h"
+#include "platform/gfx/device.h"
+#include "platform/system/events.h"
+#include "platform/system/input_state.h"
+#include "platform/system/window.h"
+#include "world/command_queue.h"
+#include "world/game_mode.h"
+#include "world/game_timer.h"
+#include "world/pause_state.h"
+
+namespace w9 {
+
+// How the program is started. The game itself reads no command line: it runs in its game folder
+// (the working folder) on the OpenGL device; tests choose the folder, the device and the seed.
+struct StartOptions {
+    std::filesystem::path GameFolder;  // the working folder when empty
+    gfx::BackendKind Device = gfx::BackendKind::OpenGl;
+    std::optional<std::uint32_t> Seed;  // else the calendar time
+};
+
+// Stored values of the world-state marker.
+enum class WorldState : int { None = 0, SetUp = 1, GameStarted = 2 };
+
+// Which logo or promo video is playing.
+enum class VideoState : int {
+    None = 0,
+    Promo = 1,
+    FirstLogo = 2,
+    FirstLogoAgain = 3,
+    SecondLogo = 4
+};
+
+// A captured frame, A8R8G8B8, rows top to bottom.
+struct Screenshot {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint32_t> Pixels;
+};
+
+class Application {
+public:
+    explicit Application(const StartOptions& options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Opens the window and the device; on failure answers false with a sentence in `error`.
+    bool Create(std::string& error);
+
+    void RunMessageLoop();
+    // One pass of the main loop: one event, or one frame when none waits.
+    void RunLoopPass();
+    void RunFrame();
+    // Whether a frame may be drawn; resets a device that can be reset, and ends the game with an
+    // emergency save when that fails.
+    bool RestoreLostDevice();
+    void HandleEvent(Event& event);
+    void ConfirmQuit();
+
+    void InitWorld();
+    void ReleaseWorld();
+    void Shutdown();
+    void PlayIntroVideos();
+    void StartVideo(VideoState video);
+    void OnVideoFinished();
+    // Keeps the window alive and shows the progress (0..1) of a long operation.
+    void DrawLoadingFrame(float progress);
+
+    // Commands (carried out at the end of the frame step).
+    void ProcessCommands();
+    void PostLeaveLevel();
+    void PostEnterLevel(int sector, int entryKind);
+    void PostNewGame();
+    // Answers false (after telling the player) when the save does not exist or its name is not
+    // one of a save.
+    bool PostLoadGame(const std::string& saveName);
+    bool IsLoading() { return m_Commands->IsLoading(); }
+
+    bool Running() const { return m_Running; }
+    void Stop() { m_Running = false; }
+    bool Active() const { return m_Active; }
+    void SetActive(bool active) { m_Active = active; }
+
+    gfx::Device& Device() { return *m_Device; }
+    Window* MainWindow() { return m_Window.get(); }
+    InputState& Input() { return m_Input; }
+    PauseState& Pause() { return *m_Pause; }
+    CommandQueue& Commands() { return *m_Commands; }
+    ScreenSwitcher& Screens() { return *m_Screens; }
+    GameMode& Mode() { return *m_GameMode; }
+    GameTimer* Timer() { return m_Timer ? &**m_Timer : nullptr; }
+    const std::filesystem::path& GameFolderPath() const { return m_GameFolder; }
+
+    int ScreenWidth() const { return m_ScreenWidth; }
+    int ScreenHeight() const { return m_ScreenHeight; }
+    // The interface is laid out for 800 x 600 and scaled by these.
+    float ScreenScaleX() const { return m_ScreenScaleX; }
+    float ScreenScaleY() const { return m_ScreenScaleY; }
+
+    WorldState World() const { return m_WorldState; }
+    void SetWorld(WorldState state) { m_WorldState = state; }
+    VideoState Video() const { return m_Video; }
+    bool GameInProgress() const { return m_GameInProgress; }
+    void SetGameInProgress(bool on) { m_GameInProgress = on; }
+    bool CameraMoved() const { return m_CameraMoved; }
+    void SetCameraMoved(bool moved) { m_CameraMoved = moved; }
+    void SkipNextScreenDraw() { m_SkipScreenDraw = true; }
+    // The next presented frame is captured into Screenshot().
+    void RequestScreenshot() { m_ScreenshotRequested = true; }
+    const Screenshot& LastScreenshot() const { return m_Screenshot; }
+    // Frame steps run so far: the harness counts by them.
+    std::int64_t FrameSteps() const { return m_FrameSteps; }
+
+private:
+    void SetScreenSize(int width, int height);
+    void BeginFrame();
+    void PresentFrame();
+    void RunTacticalFrame(bool strategicMapShown);
+    void SimulateTactical(float gameTime, float scaledRealTime);
+    void SimulatePaused(float scaledRealTime);
+    void RunAiCadence(float gameTime, bool strategicFrame);
+    void RemindOfEnemies(float gameTime);
+    void DrawTacticalScene();
+    void PauseOnEnemySight();
+    void DrawFrameOnly();
+    void RunStrategicFrame();
+    void DrawStrategicScene(bool ownFrame);
+    void SetViewFromCamera();
+    void HandleKey(const KeyDown& key);
+    void HandleKeyUp(const KeyUp& key);
+    void HandleMouse(const MouseEvent& mouse);
+    void HandleWheel(const MouseEvent& mouse);
+    void CaptureScreen();
+    void CreateWorldTimer();
+    void FreeLevel(bool shutdown);
+    void ResetWorld();
+    void DropWaitingInput();
+
+    std::filesystem::path m_GameFolder;
+    gfx::BackendKind m_DeviceKind;
+    WorldLinks m_Links;
+    Installed<GameMode> m_GameMode;
+    Installed<CommandQueue> m_Commands;
+    Installed<PauseState> m_Pause{m_Links};
+    Installed<ScreenSwitcher> m_Screens;
+    std::optional<Installed<GameTimer>> m_Timer;
+    std::unique_ptr<Window> m_Window;
+    std::unique_ptr<gfx::Device> m_Device;
+    InputState m_Input;
+
+    bool m_Running = true;
+    bool m_Active = false;
+    int m_ScreenWidth = 800;
+    int m_ScreenHeight = 600;
+    float m_ScreenScaleX = 1.0f;
+    float m_ScreenScaleY = 1.0f;
+    WorldState m_WorldState = WorldState::None;
+    VideoState m_Video = VideoState::None;
+    bool m_GameInProgress = false;
+    bool m_CameraMoved = false;
+    bool m_SelectedCharacterOnly = false;
+    bool m_SkipScreenDraw = false;
+    bool m_ScreenshotRequested = false;
+    Screenshot m_Screenshot;
+    std::int64_t m_FrameSteps = 0;
+    float m_EnemyReminder = 0;    // game seconds without an enemy in sight
+    bool m_AiSwitch = true;       // the squad AI may clear it for the time of its own work
+    float m_AiCountdown = -1.0f;  // game seconds until the AI's next full update
+    float m_LoadingProgress = 0;  // of the loading frame last drawn
+};
+
+Application& App();
+Application* FindApp();
+
+// One frame step of the application; also run by the modal box, the console and the scripts.
+void RunFrame();
+
+}  // namespace w9

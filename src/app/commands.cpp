@@ -1,0 +1,218 @@
+// Carrying out the queued commands at the end of a frame step, and the level changes they make.
+#include "app/application.h"
+
+#include <fstream>
+
+#include "ai/squad_ai.h"
+#include "app/message_boxes.h"
+#include "app/render_links.h"
+#include "app/world_setup.h"
+#include "audio/game_sounds.h"
+#include "control/camera.h"
+#include "control/controller_mode.h"
+#include "control/player_input.h"
+#include "core/base/log.h"
+#include "core/files/game_folder.h"
+#include "items/economy.h"
+#include "level/level_frame.h"
+#include "monster/character_passes.h"
+#include "multiplayer/gameplay_recorder.h"
+#include "multiplayer/network_game.h"
+#include "physics/body_lists.h"
+#include "quest/quest_events.h"
+#include "save/game_entry.h"
+#include "scene/scene_frame.h"
+#include "strategy/strategic_time.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr int InputDroppedAfterLoad = 101;
+constexpr std::string_view SaveExtension = ".nsv";
+
+// The saves that a new game starts empty, and that start-up and shutdown delete.
+constexpr std::string_view TemporarySaves[] = {"Saves\\__temp_149574382__.sav",
+                                               "Saves\\__actors_19275372__.sav"};
+
+// The path of a save by the name the load screen gives ("Name.xxx"), or none for a name that is
+// too short to have an extension or that would leave the save folder.
+std::optional<std::string> SavePathOf(const std::string& name) {
+    if (name.size() <= SaveExtension.size()) return std::nullopt;
+    if (name.find_first_of("/\\:") != std::string::npos || name.find("..") != std::string::npos) {
+        return std::nullopt;
+    }
+    return "Saves\\" + name.substr(0, name.size() - SaveExtension.size()) +
+           std::string(SaveExtension);
+}
+
+}  // namespace
+
+void CreateTemporarySaves() {
+    GameFolder* folder = GameFolder::Current();
+    if (!folder) return;
+    for (std::string_view save : TemporarySaves) {
+        if (auto path = folder->WritePath(GamePath(save), true)) std::ofstream(*path).flush();
+    }
+}
+
+void DeleteTemporarySaves() {
+    GameFolder* folder = GameFolder::Current();
+    if (!folder) return;
+    for (std::string_view save : TemporarySaves) {
+        std::error_code ignored;
+        if (auto path = folder->FindOwn(GamePath(save))) std::filesystem::remove(*path, ignored);
+    }
+}
+
+void Application::ProcessCommands() {
+    CommandQueue& queue = *m_Commands;
+    while (std::optional<Command> command = queue.TakeNext()) {
+        queue.SetCurrent(command->Type);
+        switch (command->Type) {
+            case CommandType::LeaveLevel:
+                queue.DiscardAll();
+                StoreLoadedSector();
+                queue.SetCurrent(CommandType::EnterLevel);
+                FreeLevel(false);
+                queue.SetCurrent(CommandType::None);
+                SwitchScreen(ScreenId::StrategicMap);
+                if (!IsLevelLoaded()) ShowWholeMapWhenNoLevel();
+                ChangeControllerMode(ControllerMode::Interface);
+                queue.SetCurrent(CommandType::None);
+                return;
+            case CommandType::CharacterDeath: ProcessCharacterDeath(command->Key); break;
+            case CommandType::RemoveCharacter:
+                RemoveCharacter(std::get<int>(command->Payload));
+                break;
+            case CommandType::SwitchScreen:
+                SwitchScreen(std::get<ScreenId>(command->Payload));
+                break;
+            case CommandType::EnterLevel: {
+                queue.DiscardAllButMarkers();
+                DrawLoadingFrame(0);
+                FreeLevel(false);
+                auto target = std::get<EnterLevelTarget>(command->Payload);
+                EnterLevel(target.Sector, target.EntryKind);
+                DropWaitingInput();
+                queue.SetCurrent(CommandType::None);
+                return;
+            }
+            case CommandType::NewGame:
+                queue.DiscardAll();
+                DrawLoadingFrame(0);
+                FreeLevel(false);
+                ResetWorld();
+                NewGame();
+                DropWaitingInput();
+                queue.SetCurrent(CommandType::None);
+                return;
+            case CommandType::LoadGame:
+                StopAllMusic();
+                queue.DiscardAll();
+                DrawLoadingFrame(0);
+                FreeLevel(false);
+                ResetWorld();
+                LoadGame(std::get<std::string>(command->Payload));
+                DropWaitingInput();
+                queue.SetCurrent(CommandType::None);
+                return;
+            case CommandType::LoaderMarker:
+            case CommandType::None: break;
+        }
+    }
+    queue.SetCurrent(CommandType::None);
+}
+
+void Application::DropWaitingInput() {
+    for (int i = 0; i < InputDroppedAfterLoad; ++i) {
+        std::optional<Event> event = CurrentEventSource().Next(EventWait::Poll);
+        if (!event) return;
+        // Clicks and keys given during the load are dropped, but not a request to close.
+        if (std::holds_alternative<CloseRequested>(*event)) m_Running = false;
+    }
+}
+
+void Application::PostLeaveLevel() { m_Commands->Post(CommandType::LeaveLevel); }
+
+void Application::PostEnterLevel(int sector, int entryKind) {
+    m_Commands->Post(CommandType::EnterLevel).Payload = EnterLevelTarget{sector, entryKind};
+    if (IsLevelLoaded()) StoreLoadedSector();
+}
+
+void Application::PostNewGame() {
+    m_Pause->SwitchAllOff();
+    m_Commands->Post(CommandType::NewGame);
+    ResetMessagePanel();
+    CreateTemporarySaves();
+    if (!m_GameMode->IsMultiplayer()) SetNetworkRole(NetworkRole::None);
+}
+
+bool Application::PostLoadGame(const std::string& saveName) {
+    std::optional<std::string> path = SavePathOf(saveName);
+    GameFolder* folder = GameFolder::Current();
+    if (!path || !folder || !folder->FindFile(GamePath(*path))) {
+        ShowMissingSaveFile(path ? *path : saveName);
+        return false;
+    }
+    m_GameMode->SetType(GameType::Campaign);
+    m_Commands->Post(CommandType::LoadGame).Payload = *path;
+    m_Pause->SwitchAllOff();
+    return true;
+}
+
+// Leaving a level frees everything that lives in it. At shutdown the recorder, the lights and
+// the sound, camera, effect and phrase state go with the world instead.
+void Application::FreeLevel(bool shutdown) {
+    if (!IsLevelLoaded()) return;
+    if (!shutdown) StopRecording();
+    FreeSquadMembers();
+    FreeSquadAi();
+    if (shutdown || !m_GameMode->IsMultiplayer()) ResetSides();
+    ClearMainSelection();
+
+    DeleteOutsiders();
+    ClearBodyLists();
+    DestroySceneObjects();
+    FreeAutoCameraEvents();
+
+    ClearQueuedPrimitives();
+    ClearBatches();
+    if (m_Timer) (*m_Timer)->Segments().Free();
+    ResetLevelLights();
+
+    ReleaseLevelModels();
+    if (!shutdown) {
+        ApplySoundCategorySwitches();
+        ResetCamera();
+        ClearEffects();
+        RecreateLightManager();
+    }
+    ForgetCurrentLevel();
+    if (!shutdown) {
+        ResetPhrases();
+        ClearCameraQueue();
+        ResetAmbientSound();
+    }
+}
+
+void Application::ResetWorld() {
+    m_GameInProgress = false;
+    if (m_WorldState != WorldState::GameStarted) return;
+    m_WorldState = WorldState::SetUp;
+    ForgetEconomy();
+    m_Pause->SwitchAllOff();
+    ResetPlayerController();
+    ResetQuestState();
+    ResetObjectIds();
+    ClearStrategicGame();
+    FreeGlobalCharacters();
+    bool single = !m_GameMode->IsMultiplayer();
+    if (single) DeleteAiManager();
+    ReloadStrategicWorld();
+    ReloadQuestPrograms();
+    if (single) CreateAiManager();
+    ClearSkillHighlighter();
+}
+
+}  // namespace w9

@@ -1,0 +1,265 @@
+// The three frame routines: the tactical world, the strategic map, and drawing only (menus).
+#include "app/application.h"
+
+#include "ai/squad_ai.h"
+#include "app/auto_save.h"
+#include "app/render_links.h"
+#include "audio/game_sounds.h"
+#include "control/camera.h"
+#include "control/player_input.h"
+#include "core/math/random.h"
+#include "gui/message_box.h"
+#include "level/level_frame.h"
+#include "menus/console.h"
+#include "monster/character_passes.h"
+#include "multiplayer/gameplay_recorder.h"
+#include "multiplayer/network_game.h"
+#include "physics/body_lists.h"
+#include "quest/quest_events.h"
+#include "scene/scene_frame.h"
+#include "strategy/strategic_time.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr float AmbientChancePerSecond = 0.01f;
+constexpr float EnemyReminderAfter = 90.0f;  // game seconds without an enemy in sight
+constexpr float ReminderPauseDelay = 0.01f;
+constexpr int EnemySightRule = 1;
+
+// The screens under which the tactical world is simulated.
+bool SimulatesWorld(const GameMode& mode) {
+    for (ScreenId screen :
+         {ScreenId::MainHud, ScreenId::Talk, ScreenId::StrategicMap, ScreenId::MultiplayerWaiting,
+          ScreenId::MultiplayerCountdown, ScreenId::ReplayPanel}) {
+        if (mode.Is(screen)) return true;
+    }
+    return false;
+}
+
+bool ReplayRunning() { return IsReplayPlaying() || IsReplayPaused(); }
+
+}  // namespace
+
+void Application::RunTacticalFrame(bool strategicMapShown) {
+    GameTimer& timer = **m_Timer;
+    float real = timer.RealFrameTime();
+    float game = timer.GameFrameTime();
+
+    if (!IsModalLoopRunning()) UpdateQuestState();
+    RefreshCurrentSectorName(0);
+    float scaledReal = timer.Velocity() * real;
+    timer.Segments().Advance(game);
+    m_Pause->CountDown(game);
+    UpdatePhrases();
+    AnimateTextures(real);
+    UpdateAmbientSound(real);
+    if (RandomUnit() < real * AmbientChancePerSecond && m_GameMode->Is(ScreenId::MainHud)) {
+        PlayRandomAmbientSound();
+    }
+    UpdateLightLists();
+
+    if (!NetworkHoldsSimulation() && SimulatesWorld(*m_GameMode)) {
+        if (m_GameMode->Is(ScreenId::MultiplayerWaiting)) game = 0;
+        if (m_Pause->IsPaused() && !IsSelectedControlled()) {
+            SimulatePaused(scaledReal);
+        } else {
+            bool strategicTime = !m_GameMode->IsMultiplayer() && !ReplayRunning() &&
+                                 !m_GameMode->Is(ScreenId::ReplayPanel) && StrategicWorldExists();
+            if (strategicTime) {
+                AdvanceStrategicWorld(game);
+                if (IsLoading()) return;
+            }
+            SimulateTactical(game, scaledReal);
+            RunAiCadence(game, false);
+            if (!m_GameMode->IsMultiplayer() && !ReplayRunning()) RemindOfEnemies(game);
+        }
+        PurgeRemovedBodies();
+        TickDebris(game);
+        ControllerFrameStep();
+    }
+
+    AdvanceCameraQueue();
+    BeginFrame();
+    SetViewFromCamera();
+    if (strategicMapShown) {
+        DrawStrategicScene(false);
+    } else {
+        DrawTacticalScene();
+    }
+    if (HasSelectedCharacter() && m_GameMode->Is(ScreenId::MainHud)) UpdateViewAreaOfSelected();
+    DrawSmokeClouds();
+    UpdateConsoleWindow(real);
+    FlushOverlay();
+    DrawItemModelView();
+    PresentFrame();
+    RunAutoSaveStep(game);
+    ResetOutsiderMarkers();
+}
+
+void Application::SimulatePaused(float scaledRealTime) {
+    UpdateBodyPhysics(0);
+    TickBodies(0);
+    UpdateSceneObjects(0);
+    UpdatePerception();
+    if (!IsSelectedControlled()) UpdateCharacters(0, scaledRealTime);
+    TickCharacters(0);
+}
+
+void Application::SimulateTactical(float gameTime, float scaledRealTime) {
+    UpdateBodyPhysics(gameTime);
+    TickBodies(gameTime);
+    TickSceneObjects(gameTime);
+    UpdateSceneObjects(gameTime);
+    UpdatePerception();
+    UpdateCharacters(gameTime, scaledRealTime);
+    CountTimeInLevel(gameTime);
+    TickCharacters(gameTime);
+}
+
+// The squad AI thinks fully every few seconds and lightly in between, and every frame while the
+// sides are in contact. The strategic frame passes the light flag the other way round.
+void Application::RunAiCadence(float gameTime, bool strategicFrame) {
+    if (!m_AiSwitch) return;
+    int light = strategicFrame ? 0 : 1;
+    int full = strategicFrame ? 1 : 0;
+    if (SidesInContact()) return UpdateSquadAi(gameTime, 0);
+    m_AiCountdown -= gameTime;
+    if (m_AiCountdown > 0) return UpdateSquadAi(gameTime, light);
+    UpdateSquadAi(gameTime, full);
+    m_AiCountdown = 3.0f + 5.0f * RandomUnit();
+}
+
+void Application::RemindOfEnemies(float gameTime) {
+    if (EnemySeenOrNone()) {
+        m_EnemyReminder = 0;
+        return;
+    }
+    m_EnemyReminder += gameTime;
+    if (m_EnemyReminder <= EnemyReminderAfter) return;
+    m_EnemyReminder = 0;
+    if (RemindOfEnemyPosition()) m_Pause->ScheduleHardPause(ReminderPauseDelay);
+}
+
+void Application::DrawTacticalScene() {
+    GameTimer& timer = **m_Timer;
+    float real = timer.RealFrameTime();
+    float game = timer.GameFrameTime();
+    UpdateControllerFrame();
+    if (m_CameraMoved) HandleControllerInput(InputCode::HoverRefresh);
+    if (GuiWindow* screen = m_Screens->Current()) screen->Draw(real);
+    UpdateMusic(real);
+    DrawControllerCursor();
+    if (ShowsFramesPerSecond()) QueueFramesPerSecond(timer.Rates().PerSecond, 3);
+    if (CurrentNetworkGameState() == NetworkGameState::Playing &&
+        m_GameMode->Is(ScreenId::MainHud)) {
+        PauseOnEnemySight();
+    }
+    if (m_GameMode->Is(ScreenId::MainHud) && !IsSelectedControlled()) StepAutoCamera(game, real);
+
+    if (m_GameMode->Is(ScreenId::Shop)) {
+        ClearQueuedPrimitives();
+        ClearBatches();
+    } else if (m_GameMode->Is(ScreenId::StrategicMap)) {
+        StepWorldEffects(game, real);
+        ClearQueuedPrimitives();
+        ClearBatches();
+    } else {
+        UpdateSky(game);
+        StepWorldEffects(game, real);
+        DrawScenePass();
+        m_Device->Enable(gfx::State::Fog, false);
+        DrawLights(real);
+    }
+    BuildViewMatrix();
+}
+
+void Application::PauseOnEnemySight() {
+    if (CountEnemiesOfLocalSide() <= 0) {
+        if (m_Pause->Pause()) m_Pause->RequestPause(false);
+        return;
+    }
+    bool anyAble = MarkEnemySightings();
+    if (anyAble && !m_Pause->Pause()) {
+        if (CameraRulePauses(EnemySightRule)) m_Pause->RequestPause(true);
+    } else if (!anyAble && m_Pause->Pause()) {
+        m_Pause->RequestPause(false);
+    }
+}
+
+void Application::DrawFrameOnly() {
+    float real = m_Timer ? (*m_Timer)->RealFrameTime() : 0;
+    float game = m_Timer ? (*m_Timer)->GameFrameTime() : 0;
+    SetViewFromCamera();
+    UpdateControllerFrame();
+    if (GuiWindow* screen = m_Screens->Current()) screen->Draw(real);
+    UpdateMusic(real);
+    DrawControllerCursor();
+    BeginFrame();
+    StepWorldEffects(game, real);
+    if (ShowsFramesPerSecond() && m_Timer) QueueFramesPerSecond((*m_Timer)->Rates().PerSecond, 2);
+    UpdateConsoleWindow(real);
+    FlushOverlay();
+    ClearQueuedPrimitives();
+    ClearBatches();
+    ClearBatches();
+    PresentFrame();
+}
+
+void Application::RunStrategicFrame() {
+    GameTimer& timer = **m_Timer;
+    float real = timer.RealFrameTime();
+    float game = timer.GameFrameTime();
+    float scaledReal = timer.Velocity() * real;
+    AnimateTextures(real);
+    if (m_CameraMoved) HandleControllerInput(InputCode::HoverRefresh);
+    UpdatePhrases();
+
+    if (m_GameMode->IsMultiplayer()) {
+        // The strategic map of a network game stays open only while the game is paused.
+        const PauseState& p = *m_Pause;
+        bool paused =
+            p.Pause() || p.HardPause() || p.AutoPause() || p.LocalPause() || p.LocalHardPause();
+        if ((p.SlowMotionMode() || !paused) && !IsLocalSideEliminated()) {
+            SwitchScreen(ScreenId::MainHud);
+        }
+        SimulateTactical(game, scaledReal);
+        RunAiCadence(game, true);
+    } else {
+        if (!m_Pause->AutoPause()) {
+            AdvanceStrategicWorld(game);
+            if (IsLoading()) return;
+        }
+        UpdateLocalSideMembers(game, scaledReal);
+    }
+    PurgeRemovedBodies();
+    DrawStrategicScene(true);
+    RefreshCurrentSectorName(0);
+}
+
+void Application::DrawStrategicScene(bool ownFrame) {
+    float real = m_Timer ? (*m_Timer)->RealFrameTime() : 0;
+    float game = m_Timer ? (*m_Timer)->GameFrameTime() : 0;
+    SetViewFromCamera();
+    UpdateControllerFrame();
+    if (m_CameraMoved) HandleControllerInput(InputCode::HoverRefresh);
+    StepWorldEffects(game, real);
+    if (m_SkipScreenDraw) {
+        m_SkipScreenDraw = false;
+    } else if (GuiWindow* screen = m_Screens->Current()) {
+        screen->Draw(real);
+    }
+    UpdateMusic(real);
+    DrawControllerCursor();
+    if (ownFrame) BeginFrame();
+    ClearBatches();
+    UpdateConsoleWindow(real);
+    FlushOverlay();
+    ClearQueuedPrimitives();
+    ClearBatches();
+    DrawItemModelView();
+    if (ownFrame) PresentFrame();
+}
+
+}  // namespace w9

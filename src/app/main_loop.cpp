@@ -1,0 +1,117 @@
+#include "app/application.h"
+
+#include "app/render_links.h"
+#include "control/camera.h"
+#include "core/base/log.h"
+#include "gui/message_box.h"
+#include "level/level_frame.h"
+#include "menus/console.h"
+#include "monster/character_passes.h"
+#include "multiplayer/network_game.h"
+#include "scene/scene_frame.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr gfx::Color Black = gfx::MakeColor(255, 0, 0, 0);
+
+gfx::Matrix4 ToDevice(const Matrix4& m) {
+    gfx::Matrix4 out;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) out(row, column) = m.M[row][column];
+    }
+    return out;
+}
+
+}  // namespace
+
+void RunFrame() { App().RunFrame(); }
+
+void Application::RunMessageLoop() {
+    while (m_Running) RunLoopPass();
+}
+
+void Application::RunLoopPass() {
+    LockWorld();
+    std::optional<Event> event = NextEvent(m_Input, m_Active ? EventWait::Poll : EventWait::Block);
+    if (event) {
+        HandleEvent(*event);
+    } else if (m_Active && RestoreLostDevice()) {
+        RunFrame();
+    }
+    UnlockWorld();
+}
+
+void Application::RunFrame() {
+    ++m_FrameSteps;
+    TickLoggingCountdown();
+    // The replaced screen's handler may be the caller of a running box: it stays until the box
+    // has closed.
+    if (!IsModalLoopRunning()) m_Screens->DeleteRetired();
+    if (!m_GameMode->Is(ScreenId::MainHud)) m_SelectedCharacterOnly = false;
+    if (m_Timer) (*m_Timer)->Tick(!IsModalLoopRunning());
+
+    switch (m_GameMode->Run()) {
+        case RunState::Frozen:
+            if (m_GameMode->Is(ScreenId::SystemOptions)) ApplyPendingGamma();
+            AnimateTextures(m_Timer ? (*m_Timer)->RealFrameTime() : 0);
+            DrawFrameOnly();
+            break;
+        case RunState::Tactical: RunTacticalFrame(false); break;
+        case RunState::Strategic:
+            // A network game keeps its tactical world running under the strategic map.
+            if (m_GameMode->IsMultiplayer()) {
+                RunTacticalFrame(true);
+            } else {
+                RunStrategicFrame();
+            }
+            break;
+        case RunState::Starting: break;
+    }
+    if (IsModalLoopRunning()) return;
+    float gameTime = m_Timer ? (*m_Timer)->GameFrameTime() : 0;
+    if (gameTime > 0) UpdateMemberStatusEffects(gameTime);
+    if (IsModalLoopRunning()) return;
+    ProcessCommands();
+}
+
+void Application::BeginFrame() {
+    gfx::Color colour = Black;
+    unsigned horizon = 0;
+    bool showsSky =
+        m_GameMode->Is(ScreenId::MainHud) || m_GameMode->Is(ScreenId::MultiplayerWaiting) ||
+        m_GameMode->Is(ScreenId::MultiplayerCountdown) || m_GameMode->Is(ScreenId::ReplayPanel);
+    if (showsSky && !IsLoading() && IsLevelLoaded() && SkyHorizonColour(horizon)) colour = horizon;
+    m_Device->BeginScene();
+    m_Device->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::Depth, colour, 1.0f);
+}
+
+void Application::PresentFrame() {
+    // The network threads may deliver messages while the main thread waits for the display.
+    bool unlocked = WorldLockCount() > 0;
+    if (unlocked) UnlockWorld();
+    m_Device->EndScene();
+    // Taken before the buffers swap, while the back buffer still holds this frame.
+    if (m_ScreenshotRequested) {
+        m_ScreenshotRequested = false;
+        CaptureScreen();
+    }
+    m_Device->Present();
+    if (unlocked) LockWorld();
+}
+
+void Application::CaptureScreen() {
+    int width = m_Device->BackBufferWidth();
+    int height = m_Device->BackBufferHeight();
+    m_Screenshot.Pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    m_Screenshot.Width = width;
+    m_Screenshot.Height = height;
+    if (!m_Device->ReadPixels({0, 0, width, height}, m_Screenshot.Pixels)) m_Screenshot = {};
+}
+
+void Application::SetViewFromCamera() {
+    m_Device->SetTransform(gfx::Transform::View, ToDevice(BuildViewMatrix()));
+}
+
+}  // namespace w9

@@ -1,0 +1,141 @@
+#include "app/start_up.h"
+
+#include <fmt/format.h>
+
+#include "app/required_files.h"
+#include "app/unpacker_cleanup.h"
+#include "app/world_setup.h"
+#include "core/base/log.h"
+#include "core/base/thread_name.h"
+#include "core/math/random.h"
+#include "menus/console.h"
+#include "platform/system/clock.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/process.h"
+#include "save/game_entry.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr const char* Caption = "W9 Project";
+constexpr const char* SettingsFile = "Config.w9c";
+
+// Left by an earlier run, and never to be read by this one.
+constexpr const char* Leftovers[] = {
+    "Saves\\__temp_149574382__.sav",
+    "Saves\\__actors_19275372__.sav",
+    "Log\\Action_Log.txt",
+    "Log\\ServerTrace.",
+    "Log\\ClientTrace.",
+    "Log\\ServerStats.txt",
+    "Log\\ClientStats.txt",
+    "Log.txt",
+    "Log\\Trace.",
+};
+
+std::uint32_t CalendarSeed() {
+    LocalTime t = CurrentClock().Local();
+    // Seconds since the year 2000 or so: enough that two starts differ.
+    return static_cast<std::uint32_t>(
+        ((((t.Year * 12 + t.Month) * 31 + t.Day) * 24 + t.Hour) * 60 + t.Minute) * 60 + t.Second);
+}
+
+// The settings program may write the missing settings; it is started, never waited for.
+std::string StartSettingsProgram(const GameFolder& folder) {
+    std::filesystem::path program = folder.Root() / "W9Config";
+    if (!std::filesystem::exists(program)) {
+        return fmt::format("The settings program {} is not there either.", program.string());
+    }
+    std::string arguments[] = {program.string(), "run"};
+    std::string error;
+    if (!StartProgram(arguments, &error)) {
+        return fmt::format("The settings program {} could not be started: {}", program.string(),
+                           error);
+    }
+    return "The settings program has been started to write them.";
+}
+
+}  // namespace
+
+GameSession::GameSession(StartOptions options) : m_Options(std::move(options)) {
+    if (m_Options.GameFolder.empty()) m_Options.GameFolder = std::filesystem::current_path();
+}
+
+GameSession::~GameSession() {
+    if (!m_App) return;
+    if (m_Started) (*m_App)->Shutdown();
+    m_App.reset();
+    m_Folder.reset();
+}
+
+bool GameSession::Fail(int exitCode, const std::string& message) {
+    LogLine(LogLevel::Serious, message);
+    ShowMessage(Caption, message, DialogIcon::Error);
+    m_ExitCode = exitCode;
+    return false;
+}
+
+void GameSession::DeleteLeftovers() {
+    for (const char* name : Leftovers) {
+        std::error_code ignored;
+        if (auto path = (*m_Folder)->FindOwn(GamePath(name)))
+            std::filesystem::remove(*path, ignored);
+    }
+}
+
+bool GameSession::Start() {
+    SetThreadName("Main thread");
+    SeedRandom(m_Options.Seed ? *m_Options.Seed : CalendarSeed());
+
+    std::error_code error;
+    if (!std::filesystem::is_directory(m_Options.GameFolder, error)) {
+        return Fail(ExitCode::MissingData,
+                    fmt::format("The game folder {} is missing.", m_Options.GameFolder.string()));
+    }
+    m_Folder.emplace(m_Options.GameFolder);
+    SetLogRoot(m_Options.GameFolder);
+    ConvertOldSaves();
+    SetLogging(true);
+    CleanUpUnpacker(**m_Folder);
+
+    if (std::optional<MissingItem> missing = FindMissingRequiredItem(**m_Folder)) {
+        std::string text = DescribeMissing(*missing, **m_Folder);
+        LogLine(LogLevel::Serious, text);
+        if (!AskYesNo(Caption, text + "\n\nStart the game without it?", DialogIcon::Warning)) {
+            m_ExitCode = ExitCode::MissingData;
+            return false;
+        }
+    }
+    if (!(*m_Folder)->FindFile(GamePath(SettingsFile))) {
+        return Fail(ExitCode::MissingData,
+                    fmt::format("The settings file \"{}\" is missing from the game folder {}. {}",
+                                SettingsFile, m_Options.GameFolder.string(),
+                                StartSettingsProgram(**m_Folder)));
+    }
+    DeleteLeftovers();
+
+    m_App.emplace(m_Options);
+    std::string deviceError;
+    if (!(*m_App)->Create(deviceError)) {
+        return Fail(ExitCode::NoDevice,
+                    fmt::format("{}\n\nThe application will now exit.", deviceError));
+    }
+    ApplyGammaFromSettings();
+    (*m_App)->InitWorld();
+    m_Started = true;
+    return true;
+}
+
+int GameSession::Run() {
+    (*m_App)->RunMessageLoop();
+    return m_ExitCode;
+}
+
+int RunGame(const StartOptions& options) {
+    GameSession session(options);
+    if (!session.Start()) return session.ExitCode();
+    return session.Run();
+}
+
+}  // namespace w9

@@ -1,0 +1,158 @@
+// Building the game world after the window and the device exist, the logo videos before it, the
+// loading frame of long operations, and tearing it all down again at the end.
+#include "app/world_setup.h"
+
+#include "ai/squad_ai.h"
+#include "app/application.h"
+#include "app/difficulty.h"
+#include "app/render_links.h"
+#include "audio/game_sounds.h"
+#include "control/player_input.h"
+#include "gui/message_box.h"
+#include "items/economy.h"
+#include "level/level_frame.h"
+#include "menus/console.h"
+#include "monster/character_passes.h"
+#include "multiplayer/gameplay_recorder.h"
+#include "multiplayer/network_game.h"
+#include "quest/quest_events.h"
+#include "scene/scene_frame.h"
+#include "strategy/strategic_time.h"
+
+namespace w9 {
+
+namespace {
+constexpr float LoadingStep = 0.03f;  // smaller steps of progress are not drawn
+}  // namespace
+
+void Application::CreateWorldTimer() { m_Timer.emplace(m_Links); }
+
+void Application::InitWorld() {
+    m_WorldState = WorldState::SetUp;
+    CreateNetworkManager();
+    CreateStrategicWorld();
+    LoadItemTables();
+    CreateSectorMapParams();
+    CreateWorldTimer();
+    CreateEffectWorld();
+    CreatePlayerController();
+    CreateSoundSystem();
+    LoadHudPictures();
+    LoadEffectPictures();
+    LoadCharacterTables();
+    CreateLightsAndSky();
+    ResetMessagePanel();
+    LoadSoundTables();
+    LoadCharacterPhrases();
+    CreateSectorMapObject();
+    LoadQuestionMarker();
+    CreateMuzzleFlashes();
+    CreateAiManager();
+    RunConsoleStartScript();
+    SwitchScreen(IsDedicatedServer() ? ScreenId::HostServer : ScreenId::MainMenu);
+    LoadGameComplexity();
+    m_Active = true;
+    CreateSkillHighlighter();
+    CreateAmbientSound();
+    LoadFastLoadCounts();
+}
+
+void Application::ReleaseWorld() {
+    m_WorldState = WorldState::None;
+    DeleteMarkersAndFlashes();
+    FreeQuestRecords();
+    DeleteSkyAndLights();
+    ClearStrategicGame();
+    DeleteAiManager();
+    ForgetEconomy();
+    FreeSoundTables();
+    FreeCharacterTables();
+    DeleteSectorMapObject();
+    DeleteNetworkManager();
+    FreeGlobalCharacters();
+    FreeItemTables();
+    DeleteStrategicWorld();
+    DeletePlayerController();
+    DeleteSoundSystem();
+    DeleteEffectWorld();
+    m_Timer.reset();
+    DeleteSectorMapParams();
+    DeleteSkillHighlighter();
+    DeleteAmbientSound();
+    ResetQuestState();
+    FreeFastLoadCounts();
+}
+
+void Application::Shutdown() {
+    DeleteTemporarySaves();
+    m_Screens->ReleaseAll();
+    ReleaseMenuObjects();
+    CloseNetworkTransport();
+    FreeLevel(true);
+    ReleaseWorld();
+    DestroyLoadedLevels();
+    FreeRecorderBuffers();
+    m_Commands->DiscardAll();
+}
+
+void Application::PlayIntroVideos() {
+    m_GameMode->SetRunDirectly(RunState::Frozen);
+    CreateEffectWorld();
+    CreateWorldTimer();
+    StartVideo(VideoState::FirstLogoAgain);
+    RunMessageLoop();
+    m_Running = true;
+    DeleteEffectWorld();
+    m_Timer.reset();
+    m_GameMode->SetRunDirectly(RunState::Starting);
+}
+
+void Application::StartVideo(VideoState video) {
+    m_Running = true;
+    m_Video = video;
+    const char* file = nullptr;
+    switch (video) {
+        case VideoState::Promo: file = "Media\\Video\\Promo.bik"; break;
+        case VideoState::FirstLogo:
+        case VideoState::FirstLogoAgain: file = "Media\\Video\\Logo1.bik"; break;
+        case VideoState::SecondLogo: file = "Media\\Video\\Logo2.bik"; break;
+        case VideoState::None: return;
+    }
+    // A video that cannot play ends at once.
+    if (!PlayVideoScreen(file, [] { App().OnVideoFinished(); })) OnVideoFinished();
+}
+
+void Application::OnVideoFinished() {
+    switch (m_Video) {
+        case VideoState::Promo:
+        case VideoState::SecondLogo:
+            if (TakePromoTurn()) return StartVideo(VideoState::Promo);
+            m_Running = false;
+            m_Video = VideoState::None;
+            CloseVideoScreen();
+            return;
+        case VideoState::FirstLogo: return StartVideo(VideoState::FirstLogoAgain);
+        case VideoState::FirstLogoAgain: return StartVideo(VideoState::SecondLogo);
+        case VideoState::None: return;
+    }
+}
+
+void Application::DrawLoadingFrame(float progress) {
+    if (std::optional<Event> event = NextEvent(m_Input, EventWait::Poll)) {
+        LockWorld();
+        HandleEvent(*event);
+        UnlockWorld();
+    }
+    if (m_Timer) AdvanceMusicPlayer((*m_Timer)->MeasureElapsed());
+    if (progress == 0) m_LoadingProgress = 0;
+    bool between = progress > 0 && progress < 1;
+    if (between && progress < m_LoadingProgress + LoadingStep) return;
+    m_LoadingProgress = progress;
+    BeginFrame();
+    DrawLoadingScreen(progress);
+    FlushOverlay();
+    ClearQueuedPrimitives();
+    PresentFrame();
+}
+
+}  // namespace w9

@@ -1,0 +1,47 @@
+// What the window's events and the frame routines hand to the player's input controller.
+#pragma once
+
+namespace w9 {
+
+// Input codes: a virtual key, a mouse message number, or one of these.
+namespace InputCode {
+inline constexpr int HoverRefresh = -1;
+inline constexpr int LeftClick = 1;
+inline constexpr int RightClick = 2;
+}  // namespace InputCode
+
+void HandleControllerInput(int code);
+void SetLastKey(int key);
+enum class MouseButton { Left, Right, Middle };
+void SetMouseButton(MouseButton button, bool down);
+void SetMouseLook(bool on);
+// The point of the world under the cursor becomes the turning centre of the camera; answers
+// false when there is no camera.
+bool TakeTurningCentreUnderCursor();
+// While set, mouse buttons are ignored.
+bool MouseBlocked();
+// The main HUD's take button, bound to a command, is let go with its key.
+void ReleaseTakeButtonOfKey(int key);
+
+void UpdateControllerFrame();
+void DrawControllerCursor();
+// The controller's own step at the end of a tactical frame.
+void ControllerFrameStep();
+void DrawItemModelView();
+void ZoomCamera(float notches);
+// The main HUD's scrolling panel takes the wheel when it is open.
+bool ScrollHudPanel(float notches);
+void ResetPlayerController();
+void ClearSkillHighlighter();
+
+// World set-up and shutdown: the controller with its pictures and markers, the HUD's hint and
+// shop pictures, and the skill highlighter.
+void CreatePlayerController();
+void LoadHudPictures();
+void CreateSkillHighlighter();
+void DeletePlayerController();
+void DeleteSkillHighlighter();
+// The loading picture with its progress bar (0..1).
+void DrawLoadingScreen(float progress);
+
+}  // namespace w9

@@ -1,0 +1,11 @@
+// Neutral bodies of the items' operations that are not written yet.
+#include "items/economy.h"
+
+namespace w9 {
+
+void AdvanceEconomy(float) {}
+void ForgetEconomy() {}
+void LoadItemTables() {}
+void FreeItemTables() {}
+
+}  // namespace w9

@@ -1,0 +1,20 @@
+// The loaded level as the frame routines and the clock drive it.
+#pragma once
+
+namespace w9 {
+
+bool IsLevelLoaded();
+void TellLevelDayPeriod(int period);
+void TickSceneObjects(float gameFrameTime);
+void UpdateSceneObjects(float gameFrameTime);
+// The field-of-view overlay of the selected character, when it is switched on.
+void UpdateViewAreaOfSelected();
+void DestroySceneObjects();
+// The model cache lets go of the level's models.
+void ReleaseLevelModels();
+// The level stays in the list of loaded levels, but is no longer the current one.
+void ForgetCurrentLevel();
+// Shutdown: every loaded level is destroyed.
+void DestroyLoadedLevels();
+
+}  // namespace w9

@@ -1,0 +1,32 @@
+// The developer console as the frame routines and start-up use it.
+#pragma once
+
+#include <functional>
+
+namespace w9 {
+
+void UpdateConsoleWindow(float realFrameTime);
+// The console variable DO_DRAW_FPS.
+bool ShowsFramesPerSecond();
+// The console variable DedicatedServer.
+bool IsDedicatedServer();
+void RunConsoleStartScript();
+// The system options screen applies a gamma change that it holds back.
+void ApplyPendingGamma();
+// The counts of loads per game ("fastload.w9h").
+void LoadFastLoadCounts();
+void FreeFastLoadCounts();
+// The display gamma from the settings.
+void ApplyGammaFromSettings();
+// The screens and objects the menus keep, freed at shutdown.
+void ReleaseMenuObjects();
+
+// The screen that plays a full-screen video becomes the current screen and calls `finished`
+// at its end; answers false when the video cannot play.
+bool PlayVideoScreen(const char* file, std::function<void()> finished);
+void CloseVideoScreen();
+// The promo video plays once per installation: answers whether this is its turn, and then
+// remembers in the settings that it has played.
+bool TakePromoTurn();
+
+}  // namespace w9

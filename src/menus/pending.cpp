@@ -1,0 +1,19 @@
+// Neutral bodies of the menus' and the console's operations that are not written yet.
+#include "menus/console.h"
+
+namespace w9 {
+
+void UpdateConsoleWindow(float) {}
+bool ShowsFramesPerSecond() { return false; }
+bool IsDedicatedServer() { return false; }
+void RunConsoleStartScript() {}
+void ApplyPendingGamma() {}
+void LoadFastLoadCounts() {}
+void FreeFastLoadCounts() {}
+void ApplyGammaFromSettings() {}
+void ReleaseMenuObjects() {}
+bool PlayVideoScreen(const char*, std::function<void()>) { return false; }
+void CloseVideoScreen() {}
+bool TakePromoTurn() { return false; }
+
+}  // namespace w9

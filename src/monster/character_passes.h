@@ -1,0 +1,49 @@
+// The passes of a frame over the characters of every side and over those outside the sides.
+#pragma once
+
+namespace w9 {
+
+void UpdatePerception();
+// Every side's members and the characters outside the sides.
+void UpdateCharacters(float gameFrameTime, float scaledRealTime);
+void UpdateLocalSideMembers(float gameFrameTime, float scaledRealTime);
+void TickCharacters(float gameFrameTime);
+// The characters outside the sides count their time in the level.
+void CountTimeInLevel(float gameFrameTime);
+// The body state (wounds, effects) of every living member of every side.
+void UpdateMemberStatusEffects(float gameFrameTime);
+void ResetOutsiderMarkers();
+
+// The selected character is under the player's direct control.
+bool IsSelectedControlled();
+bool HasSelectedCharacter();
+// The hard pause ends the selected character's controlled move, or turns its planned moves into
+// its action queue, and holds or resumes its action graph.
+void FollowHardPause(bool on);
+
+int CountEnemiesOfLocalSide();
+// Marks the local members who see an enemy and raises the camera rule for the able ones;
+// answers whether any member is able to act.
+bool MarkEnemySightings();
+// An enemy is seen by the local side, or no enemy side has members.
+bool EnemySeenOrNone();
+// Points the player at an unseen enemy (a hint and a camera event); answers whether it did.
+bool RemindOfEnemyPosition();
+
+// Commands of the queue.
+void ProcessCharacterDeath(int character);
+void RemoveCharacter(int character);
+
+// Leaving a level.
+void FreeSquadMembers();
+void ResetSides();
+void ClearMainSelection();
+void DeleteOutsiders();
+void FreeGlobalCharacters();
+
+// World set-up and shutdown: the melee moves, the character table and the characters' phrases.
+void LoadCharacterTables();
+void LoadCharacterPhrases();
+void FreeCharacterTables();
+
+}  // namespace w9

@@ -1,0 +1,36 @@
+// Neutral bodies of the characters' operations that are not written yet.
+#include "monster/character_passes.h"
+#include "monster/selection.h"
+
+namespace w9 {
+
+void FinishMainCharacterPlanning() {}
+void ReselectMainCharacter() {}
+bool LocalSideHasMembers() { return false; }
+
+void UpdatePerception() {}
+void UpdateCharacters(float, float) {}
+void UpdateLocalSideMembers(float, float) {}
+void TickCharacters(float) {}
+void CountTimeInLevel(float) {}
+void UpdateMemberStatusEffects(float) {}
+void ResetOutsiderMarkers() {}
+bool IsSelectedControlled() { return false; }
+bool HasSelectedCharacter() { return false; }
+void FollowHardPause(bool) {}
+int CountEnemiesOfLocalSide() { return 0; }
+bool MarkEnemySightings() { return false; }
+bool EnemySeenOrNone() { return true; }
+bool RemindOfEnemyPosition() { return false; }
+void ProcessCharacterDeath(int) {}
+void RemoveCharacter(int) {}
+void FreeSquadMembers() {}
+void ResetSides() {}
+void ClearMainSelection() {}
+void DeleteOutsiders() {}
+void FreeGlobalCharacters() {}
+void LoadCharacterTables() {}
+void LoadCharacterPhrases() {}
+void FreeCharacterTables() {}
+
+}  // namespace w9

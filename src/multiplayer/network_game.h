@@ -1,0 +1,48 @@
+// The network side of a game as the rest of the game sees it: the lock that the network threads
+// share with the main thread, the network role and game state, the local side, and the pause
+// messages between players.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "world/pause_state.h"
+
+namespace w9 {
+
+// Stored values of the network role.
+enum class NetworkRole : int { None = 1, Client = 2, Server = 3 };
+
+// Stored values of the network game state.
+enum class NetworkGameState : int { None = 0, Starting = 1, Playing = 2 };
+
+// The lock around every event and frame of the main thread; recursive and counted.
+void LockWorld();
+void UnlockWorld();
+int WorldLockCount();
+
+NetworkRole CurrentNetworkRole();
+void SetNetworkRole(NetworkRole role);
+NetworkGameState CurrentNetworkGameState();
+// The network step of a frame: received messages, sends, the pause budget.
+void NetworkStep(float realFrameTime);
+// While set, the tactical world waits for the other players.
+bool NetworkHoldsSimulation();
+
+int LocalSideIndex();
+bool IsLocalSideEliminated();
+PauseSideInfo DescribeSideForPause(int side);
+void SendPauseRequest(PauseKind kind, bool on);
+void SendPauseBlock(std::span<const std::byte> block);
+// The local side's pause budget ran out: the message log, "Real-Time" on screen and the grenade
+// rule of the game settings.
+void AnnounceRealTime();
+
+// Shutdown: the transport is closed.
+void CloseNetworkTransport();
+
+// The manager of sides, relations and the network role, from world set-up to shutdown.
+void CreateNetworkManager();
+void DeleteNetworkManager();
+
+}  // namespace w9

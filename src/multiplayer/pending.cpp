@@ -1,0 +1,35 @@
+// Neutral bodies of the network game's and the recorder's operations that are not written yet.
+#include "multiplayer/gameplay_recorder.h"
+#include "multiplayer/network_game.h"
+
+namespace w9 {
+
+void LockWorld() {}
+void UnlockWorld() {}
+int WorldLockCount() { return 0; }
+NetworkRole CurrentNetworkRole() { return NetworkRole::None; }
+void SetNetworkRole(NetworkRole) {}
+NetworkGameState CurrentNetworkGameState() { return NetworkGameState::None; }
+void NetworkStep(float) {}
+bool NetworkHoldsSimulation() { return false; }
+int LocalSideIndex() { return 0; }
+bool IsLocalSideEliminated() { return false; }
+PauseSideInfo DescribeSideForPause(int) { return {}; }
+void SendPauseRequest(PauseKind, bool) {}
+void SendPauseBlock(std::span<const std::byte>) {}
+void AnnounceRealTime() {}
+void CloseNetworkTransport() {}
+void CreateNetworkManager() {}
+void DeleteNetworkManager() {}
+
+bool IsReplayPlaying() { return false; }
+bool IsReplayPaused() { return false; }
+bool IsRecording() { return false; }
+bool ReplayDrivesCamera() { return false; }
+float ReplayedVelocity() { return 1.0f; }
+void RecordVelocity(float) {}
+void RecordPauseChange() {}
+void StopRecording() {}
+void FreeRecorderBuffers() {}
+
+}  // namespace w9

@@ -1,0 +1,14 @@
+// Neutral bodies of the quest state's operations that are not written yet.
+#include "quest/quest_events.h"
+
+namespace w9 {
+
+void RaiseScriptTimeEvent(ScriptTimeEvent) {}
+void UpdateQuestState() {}
+void RefreshCurrentSectorName(int) {}
+void PostTutorialEvent(std::string_view) {}
+void ReloadQuestPrograms() {}
+void ResetQuestState() {}
+void FreeQuestRecords() {}
+
+}  // namespace w9

@@ -1,0 +1,21 @@
+// What the clock and the frame routines tell the quest state and its scripts.
+#pragma once
+
+#include <string_view>
+
+namespace w9 {
+
+// The clock's events for the scripts.
+enum class ScriptTimeEvent { RealSecond, GameSecond, TimeAdvanced, HourPassed };
+
+void RaiseScriptTimeEvent(ScriptTimeEvent event);
+// The quest state's step of a tactical frame.
+void UpdateQuestState();
+void RefreshCurrentSectorName(int reason);
+// Only the tutorial reacts to these texts.
+void PostTutorialEvent(std::string_view text);
+void ReloadQuestPrograms();
+void ResetQuestState();
+void FreeQuestRecords();
+
+}  // namespace w9

@@ -1,0 +1,32 @@
+// The scene's share of a frame: effects, sky, lights and the level's render pass.
+#pragma once
+
+namespace w9 {
+
+void StartEffectFrame();
+void StepWorldEffects(float gameFrameTime, float realFrameTime);
+void UpdateSky(float gameFrameTime);
+void RefreshSkyNow();
+// The sky's colour at the horizon in the camera's heading, or none at night or without a sky.
+bool SkyHorizonColour(unsigned& colour);
+void DrawScenePass();
+void UpdateLightLists();
+void DrawLights(float realFrameTime);
+void DrawSmokeClouds();
+void ResetLevelLights();
+void ClearEffects();
+void RecreateLightManager();
+
+// World set-up and shutdown of the scene's long-lived objects.
+void CreateEffectWorld();
+void DeleteEffectWorld();
+// Glass pictures, explosion sprites.
+void LoadEffectPictures();
+void CreateLightsAndSky();
+void DeleteSkyAndLights();
+void CreateMuzzleFlashes();
+// The question-mark marker shown over characters, and the muzzle flashes.
+void LoadQuestionMarker();
+void DeleteMarkersAndFlashes();
+
+}  // namespace w9

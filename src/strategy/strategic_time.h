@@ -1,0 +1,25 @@
+// The strategic world as the clock and the frame routines drive it.
+#pragma once
+
+namespace w9 {
+
+bool StrategicWorldExists();
+void AdvanceStrategicWorld(float gameFrameTime);
+// 9:00 has passed: the quest event "Day passed", and the characters' daily records start again.
+void OnDayPassed();
+// Leaving the level for the strategic map: with no level left, the map shows the whole world.
+void ShowWholeMapWhenNoLevel();
+void ClearStrategicGame();
+// The strategic world reads "WorldINI\\World.ini" again.
+void ReloadStrategicWorld();
+
+// World set-up and shutdown: the strategic world (which reads "WorldINI\\World.ini"), the
+// sector map's parameters and its strategic object.
+void CreateStrategicWorld();
+void CreateSectorMapParams();
+void CreateSectorMapObject();
+void DeleteSectorMapObject();
+void DeleteStrategicWorld();
+void DeleteSectorMapParams();
+
+}  // namespace w9

@@ -1,0 +1,188 @@
+#include "support/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "app/bmp_file.h"
+#include "core/base/log.h"
+#include "platform/system/virtual_keys.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr const char* SmallFolderFiles[] = {
+    "autocamera.def",
+    "autocamera.cfg",
+    "local.txt",
+    "tips.txt",
+    "fastload.w9h",
+    "Fonts.w9p",
+    "Fonts.w9i",
+    "media1.w9p",
+    "media1.w9i",
+    "actors1.w9p",
+    "actors1.w9i",
+    "INI/ActorsBase.ini",
+    "INI/Items/AddonInfo",
+    "INI/Items/AmmoInfo",
+    "INI/Items/ArmourInfo",
+    "INI/Items/AttachTypes",
+    "INI/bulletmaps.ini",
+    "INI/Items/CaliberInfo",
+    "INI/Cars.ini",
+    "INI/Test/characters.ini",
+    "INI/Items/ClipInfo",
+    "INI/Coefs.ini",
+    "INI/Credits.ini",
+    "INI/Economy.ini",
+    "INI/fog.ini",
+    "INI/Items/GrenadeInfo",
+    "INI/Items/ItemBones.ini",
+    "INI/Items/ItemInfo",
+    "INI/Items/Items",
+    "INI/Items/ItemsRotation",
+    "INI/Items/KeyItems",
+    "INI/matdesc",
+    "INI/Materials",
+    "INI/Items/MineInfo",
+    "INI/ModelMap",
+    "INI/NickNames",
+    "INI/Outro",
+    "INI/Pockets.ini",
+    "INI/Sounds",
+    "INI/Items/WeaponInfo",
+    "INI/KeyPlaceBitmaps",
+    "INI/SectorMapParams",
+    "INI/Phrases",
+    "INI/Test/FastStart.ini",
+    "INI/Items/FlashParam.ini",
+    "INI/Test/MinMaxSkills.ini",
+    "INI/Test/Tables",
+    "INI/Test/Test",
+    "INI/Test/SelectCharHUD_Inv.ini",
+    "INI/MusicManager.ini",
+    "WorldINI/AIMan.ini",
+    "WorldINI/General.ini",
+    "WorldINI/Militia.ini",
+    "WorldINI/Player.ini",
+    "WorldINI/OrderCoef.ini",
+    "WorldINI/TerrainPaths.grf",
+    "WorldINI/World.ini",
+    "WorldINI/AttackDefendPlaces.ini",
+};
+
+constexpr const char* SmallFolderFolders[] = {
+    "Log",         "Actors/Monsters",  "Scenarios/!Received!", "Quests/W9Q",
+    "Saves/Shots", "Saves/GamePlay",   "Saves/HallOfFame",     "Shots",
+    "Sounds",      "WorldINI/Sectors",
+};
+
+// The settings a test game starts with: a small window, no videos.
+constexpr const char* SmallSettings =
+    "\nScreenSizeX  800 \nScreenSizeY  600 \nFullScreen  0 \nShowVideo  0 \n";
+
+}  // namespace
+
+std::filesystem::path TestFolder(const std::string& name) {
+    std::filesystem::path folder = std::filesystem::path(W9_BINARY_DIR) / "test-games" / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void WriteSmallGameFolder(const std::filesystem::path& folder, bool withSettings) {
+    for (const char* name : SmallFolderFolders) std::filesystem::create_directories(folder / name);
+    for (const char* name : SmallFolderFiles) {
+        std::filesystem::path file = folder / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file).flush();
+    }
+    if (withSettings) std::ofstream(folder / "Config.w9c") << SmallSettings;
+}
+
+GameHarness::GameHarness(HarnessOptions options) : m_Options(std::move(options)) {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "game";
+    std::replace(name.begin(), name.end(), '/', '_');
+    m_Folder = TestFolder(name);
+    if (m_Options.Source.empty()) {
+        WriteSmallGameFolder(m_Folder, m_Options.WithSettings);
+    } else {
+        std::filesystem::copy(m_Options.Source, m_Folder, std::filesystem::copy_options::recursive);
+    }
+    ResetLogForTests();
+    SetLogRoot(m_Folder);
+    SetLogConsole([this](std::string_view line, ConsoleColour colour) {
+        if (colour == ConsoleColour::Red) m_ErrorLines.emplace_back(line);
+    });
+    StartOptions start;
+    start.GameFolder = m_Folder;
+    start.Device = m_Options.Device;
+    start.Seed = m_Options.Seed;
+    m_Session = std::make_unique<GameSession>(start);
+}
+
+GameHarness::~GameHarness() {
+    m_Session.reset();
+    SetLogConsole({});
+    ResetLogForTests();
+    for (const std::string& line : m_ErrorLines) {
+        const auto& expected = m_Options.ExpectedErrors;
+        bool known = std::any_of(expected.begin(), expected.end(), [&](const std::string& part) {
+            return line.find(part) != std::string::npos;
+        });
+        if (!known) ADD_FAILURE() << "Error in the game's log: " << line;
+    }
+}
+
+bool GameHarness::Start() { return m_Session->Start(); }
+
+void GameHarness::RunFrames(int count) {
+    auto frame = static_cast<std::int64_t>(m_Options.FrameSeconds * 1e9);
+    for (int i = 0; i < count && App().Running(); ++i) {
+        std::int64_t target = App().FrameSteps() + 1;
+        m_Clock.Advance(frame);
+        // Events waiting are handled one per pass before the frame runs.
+        for (int pass = 0; pass < 10000 && App().Running() && App().FrameSteps() < target; ++pass) {
+            App().RunLoopPass();
+        }
+    }
+}
+
+bool GameHarness::RunUntilEnd(int passLimit) {
+    for (int pass = 0; pass < passLimit && App().Running(); ++pass) {
+        m_Clock.Advance(static_cast<std::int64_t>(m_Options.FrameSeconds * 1e9));
+        App().RunLoopPass();
+    }
+    return !App().Running();
+}
+
+void GameHarness::Press(int key) {
+    m_Events.Push(KeyDown{key});
+    m_Events.Push(KeyUp{key});
+}
+
+void GameHarness::Type(std::uint8_t code) { m_Events.Push(CharTyped{code}); }
+
+void GameHarness::Click(int x, int y, MouseMessage down) {
+    MouseMessage up = down == MouseMessage::RightDown    ? MouseMessage::RightUp
+                      : down == MouseMessage::MiddleDown ? MouseMessage::MiddleUp
+                                                         : MouseMessage::LeftUp;
+    m_Events.Push(MouseEvent{MouseMessage::Move, x, y});
+    m_Events.Push(MouseEvent{down, x, y});
+    m_Events.Push(MouseEvent{up, x, y});
+}
+
+void GameHarness::CloseWindow() { m_Events.Push(CloseRequested{}); }
+
+bool GameHarness::SaveScreenshot(const std::filesystem::path& file) {
+    App().RequestScreenshot();
+    RunFrames(1);
+    const Screenshot& shot = App().LastScreenshot();
+    return WriteBmp(file, shot.Width, shot.Height, shot.Pixels);
+}
+
+}  // namespace w9

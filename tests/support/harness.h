@@ -1,0 +1,89 @@
+// Boots the real game for a test: on a private copy of a game folder (or a small one written
+// here), with a fixed seed, a manual clock, injected keys and clicks, recorded dialogs and the
+// silent or the OpenGL device. It runs frames on request, can save a screenshot, and fails the
+// test on any error line that reaches the log.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/start_up.h"
+#include "platform/gfx/device.h"
+#include "platform/system/clock.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/events.h"
+#include "platform/system/service.h"
+
+namespace w9 {
+
+// Writes a game folder that holds every file, folder and package that start-up looks for (empty
+// ones where the content does not matter yet) and, with withSettings, the settings file.
+void WriteSmallGameFolder(const std::filesystem::path& folder, bool withSettings = true);
+
+struct HarnessOptions {
+    gfx::BackendKind Device = gfx::BackendKind::Silent;
+    std::uint32_t Seed = 1;
+    // A game folder to copy; a small written one when empty.
+    std::filesystem::path Source;
+    bool WithSettings = true;
+    // Real seconds of each frame on the manual clock.
+    double FrameSeconds = 1.0 / 60.0;
+    // Error lines that the test expects, which do not fail it.
+    std::vector<std::string> ExpectedErrors;
+};
+
+class GameHarness {
+public:
+    explicit GameHarness(HarnessOptions options = {});
+    // Shuts the game down, then fails the test on unexpected error lines.
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    // Runs start-up; false when the game ended there (ExitCode says why).
+    bool Start();
+    int ExitCode() const { return m_Session->ExitCode(); }
+    Application& App() { return m_Session->App(); }
+    const std::filesystem::path& Folder() const { return m_Folder; }
+
+    // Runs frame steps, each after the clock moved by a frame; events queued before are
+    // handled first. Stops early when the game ends.
+    void RunFrames(int count);
+    // Runs loop passes until the game ends or the limit passes; answers whether it ended.
+    bool RunUntilEnd(int passLimit = 1000);
+
+    void Press(int key);
+    void Type(std::uint8_t code);
+    void Click(int x, int y, MouseMessage down = MouseMessage::LeftDown);
+    void CloseWindow();
+    EventQueue& Events() { return m_Events; }
+    ManualClock& Clock() { return m_Clock; }
+    RecordingDialogs& Dialogs() { return m_Dialogs; }
+
+    // Captures the next frame and writes it as a BMP; answers whether it was written.
+    bool SaveScreenshot(const std::filesystem::path& file);
+
+    // Lines of the log at error level so far.
+    const std::vector<std::string>& ErrorLines() const { return m_ErrorLines; }
+
+private:
+    HarnessOptions m_Options;
+    std::filesystem::path m_Folder;
+    ManualClock m_Clock;
+    EventQueue m_Events;
+    RecordingDialogs m_Dialogs;
+    Replacement<w9::Clock> m_UseClock{m_Clock};
+    Replacement<EventSource> m_UseEvents{m_Events};
+    Replacement<w9::Dialogs> m_UseDialogs{m_Dialogs};
+    std::vector<std::string> m_ErrorLines;
+    std::unique_ptr<GameSession> m_Session;
+};
+
+// A fresh folder under the build folder for one test; emptied first.
+std::filesystem::path TestFolder(const std::string& name);
+
+}  // namespace w9
