@@ -121,8 +121,8 @@ struct IndexBufferDesc {
 // Otherwise the fragment part reads the same Vs names, Texture0..Texture3 (sampler2D) and
 // PixelConstants[PixelConstantCount], and writes FragColor.
 struct ProgramDesc {
-    std::string Vertex;
-    std::string Fragment;
+    std::string Vertex{};
+    std::string Fragment{};
 };
 constexpr int VertexConstantCount = 96;
 constexpr int PixelConstantCount = 8;
