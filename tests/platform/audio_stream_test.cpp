@@ -8,12 +8,14 @@
 #include "platform/audio/audio_device.h"
 #include "platform/media/audio_file.h"
 #include "platform/media_encoder.h"
+#include "support/temp_folder.h"
 
 namespace w9 {
 namespace {
 
 std::unique_ptr<PcmSource> OneSecondTone(const char* container, const char* codec) {
-    std::filesystem::path path = testing::MediaTempFolder() / "music";
+    test::TempFolder folder;
+    std::filesystem::path path = folder.Path() / "music";
     std::string error =
         testing::WriteMedia(path, testing::ToneRecipe(container, codec, 22050, 2, 1.0));
     EXPECT_EQ(error, "");

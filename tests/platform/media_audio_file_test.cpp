@@ -8,6 +8,7 @@
 
 #include "platform/media/audio_file.h"
 #include "platform/media_encoder.h"
+#include "support/temp_folder.h"
 
 namespace w9 {
 namespace {
@@ -40,7 +41,8 @@ class AudioFileTest : public ::testing::TestWithParam<Kind> {};
 TEST_P(AudioFileTest, DecodesSeeksAndEnds) {
     const Kind& kind = GetParam();
     // A misleading name: only the content tells the format.
-    std::filesystem::path path = testing::MediaTempFolder() / "tone.dat";
+    test::TempFolder folder;
+    std::filesystem::path path = folder.Path() / "tone.dat";
     ASSERT_EQ(
         testing::WriteMedia(path, testing::ToneRecipe(kind.Container, kind.Codec, Rate, 1, 1.0)),
         "");
@@ -76,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, AudioFileTest,
                          [](const auto& info) { return std::string(info.param.Container); });
 
 TEST(AudioFile, SeekInWaveLandsOnTheSample) {
-    std::filesystem::path path = testing::MediaTempFolder() / "tone.wav";
+    test::TempFolder folder;
+    std::filesystem::path path = folder.Path() / "tone.wav";
     ASSERT_EQ(testing::WriteMedia(path, testing::ToneRecipe("wav", "pcm_s16le", Rate, 2, 1.0)), "");
     AudioFileResult opened = OpenAudioFile(path);
     ASSERT_TRUE(opened.Source) << opened.Error;

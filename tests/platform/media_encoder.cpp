@@ -9,8 +9,6 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -218,19 +216,10 @@ std::string WriteMedia(const std::filesystem::path& path, const MediaRecipe& rec
 
 std::vector<std::byte> ReadBytes(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
-    std::vector<char> chars((std::istreambuf_iterator<char>(file)), {});
-    std::vector<std::byte> bytes(chars.size());
-    std::memcpy(bytes.data(), chars.data(), chars.size());
+    std::vector<std::byte> bytes;
+    for (std::istreambuf_iterator<char> it(file), end; it != end; ++it)
+        bytes.push_back(static_cast<std::byte>(*it));
     return bytes;
-}
-
-std::filesystem::path MediaTempFolder() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path folder = std::filesystem::path(W9_BINARY_DIR) / "test_media" /
-                                   (std::string(test->test_suite_name()) + "." + test->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
 }
 
 }  // namespace w9::testing

@@ -38,7 +38,4 @@ std::string WriteMedia(const std::filesystem::path& path, const MediaRecipe& rec
 
 std::vector<std::byte> ReadBytes(const std::filesystem::path& path);
 
-// A fresh folder for one test's files.
-std::filesystem::path MediaTempFolder();
-
 }  // namespace w9::testing

@@ -7,6 +7,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/media/video_decoder.h"
 #include "platform/media_encoder.h"
+#include "support/temp_folder.h"
 
 namespace w9 {
 namespace {
@@ -38,7 +39,8 @@ void ExpectColour(std::uint32_t pixel, std::uint32_t colour) {
 }
 
 TEST(VideoDecoder, GivesFramesOfTheRightSizeAndColourAtTheVideosRate) {
-    std::filesystem::path path = testing::MediaTempFolder() / "clip.bin";
+    test::TempFolder folder;
+    std::filesystem::path path = folder.Path() / "clip.bin";
     MediaRecipe recipe = Clip("avi", "mjpeg", 64, 48);
     recipe.AudioCodec = "pcm_s16le";
     recipe.Seconds = 0.6;
@@ -75,7 +77,8 @@ TEST(VideoDecoder, GivesFramesOfTheRightSizeAndColourAtTheVideosRate) {
 }
 
 TEST(VideoDecoder, SoundComesOutAsPcmOnce) {
-    std::filesystem::path path = testing::MediaTempFolder() / "clip.avi";
+    test::TempFolder folder;
+    std::filesystem::path path = folder.Path() / "clip.avi";
     MediaRecipe recipe = Clip("avi", "mjpeg", 32, 32);
     recipe.AudioCodec = "pcm_s16le";
     recipe.SampleRate = 22050;
@@ -107,7 +110,8 @@ TEST(VideoDecoder, SoundComesOutAsPcmOnce) {
 }
 
 TEST(VideoDecoder, SoundPlaysThroughTheAudioDevice) {
-    std::filesystem::path path = testing::MediaTempFolder() / "clip.avi";
+    test::TempFolder folder;
+    std::filesystem::path path = folder.Path() / "clip.avi";
     MediaRecipe recipe = Clip("avi", "mjpeg", 32, 32);
     recipe.AudioCodec = "pcm_s16le";
     recipe.Seconds = 0.6;
@@ -136,7 +140,8 @@ TEST(VideoDecoder, SoundPlaysThroughTheAudioDevice) {
 }
 
 TEST(VideoDecoder, OpensFromMemoryAnySizeWithoutSound) {
-    std::filesystem::path path = testing::MediaTempFolder() / "clip.mkv";
+    test::TempFolder folder;
+    std::filesystem::path path = folder.Path() / "clip.mkv";
     ASSERT_EQ(testing::WriteMedia(path, Clip("matroska", "mpeg4", 40, 30)), "");
 
     VideoDecoder video;
@@ -163,7 +168,8 @@ TEST(VideoDecoder, BadInputFailsAndIsFinished) {
     EXPECT_FALSE(video.DecodeFrame());
 
     // A sound file holds no video.
-    std::filesystem::path path = testing::MediaTempFolder() / "tone.wav";
+    test::TempFolder folder;
+    std::filesystem::path path = folder.Path() / "tone.wav";
     ASSERT_EQ(testing::WriteMedia(path, testing::ToneRecipe("wav", "pcm_s16le", 8000, 1, 0.1)), "");
     EXPECT_FALSE(video.Open(path));
     EXPECT_NE(video.Error().find("no video"), std::string::npos) << video.Error();
