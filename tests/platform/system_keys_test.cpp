@@ -116,3 +116,24 @@ TEST(KeyState, PressIsTakenOnceAndFocusLossReleasesEverything) {
 
 }  // namespace
 }  // namespace w9
+
+namespace w9 {
+namespace {
+
+TEST(KeyState, KeysRememberTheCharacterTheirLatestPressTyped) {
+    InputState input;
+    Event events[] = {KeyDown{'A', 'A', false, false, 0xF4},  // Cyrillic small ef
+                      KeyDown{'1', '1', false, false, '!'},
+                      KeyDown{VirtualKey::F1, VirtualKey::F1}};
+    for (Event& event : events) input.Apply(event);
+    EXPECT_EQ(input.Keys().CharacterOf('A'), 0xF4);
+    EXPECT_EQ(input.Keys().CharacterOf('1'), '!');
+    EXPECT_EQ(input.Keys().CharacterOf(VirtualKey::F1), 0);
+    Event again = KeyDown{'A', 'A', false, false, 'a'};
+    input.Apply(again);
+    EXPECT_EQ(input.Keys().CharacterOf('A'), 'a');
+    EXPECT_EQ(input.Keys().CharacterOf(300), 0);
+}
+
+}  // namespace
+}  // namespace w9

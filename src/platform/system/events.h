@@ -19,7 +19,10 @@ struct KeyDown {
     int Key = 0;  // virtual key, 1..255
     int ExactKey = 0;
     bool Repeat = false;   // sent again while the key is held
-    bool AltHeld = false;  // the old API called this a system key
+    bool AltHeld = false;  // a system key: pressed with Alt held
+    // The Windows-1251 character this press types with the layout and the modifiers held, 0 when
+    // none (it also arrives as a CharTyped of its own).
+    std::uint8_t Character = 0;
 };
 
 struct KeyUp {

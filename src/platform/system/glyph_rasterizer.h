@@ -13,7 +13,7 @@ namespace w9 {
 
 struct FontRequest {
     std::string Family;
-    int PixelHeight = 16;  // the em height, like a negative height in the old font requests
+    int PixelHeight = 16;  // the em height: the height of the characters without line spacing
     bool Bold = false;
     bool Italic = false;
 };

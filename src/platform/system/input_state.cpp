@@ -146,6 +146,7 @@ bool IsPress(MouseMessage message) {
 void InputState::Apply(Event& event) {
     if (auto* down = std::get_if<KeyDown>(&event)) {
         m_Keys.Press(down->ExactKey ? down->ExactKey : down->Key);
+        m_Keys.SetCharacter(down->Key, down->Character);
     } else if (auto* up = std::get_if<KeyUp>(&event)) {
         m_Keys.Release(up->ExactKey ? up->ExactKey : up->Key);
     } else if (auto* mouse = std::get_if<MouseEvent>(&event)) {

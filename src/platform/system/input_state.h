@@ -23,11 +23,19 @@ public:
     // Everything up: on losing focus no key-up arrives.
     void ReleaseAll();
 
+    // The character the latest press of the key typed, 0 when it typed none: what an edit box
+    // asks when it is handed a key.
+    std::uint8_t CharacterOf(int key) const { return Valid(key) ? m_Typed[key] : 0; }
+    void SetCharacter(int key, std::uint8_t character) {
+        if (Valid(key)) m_Typed[key] = character;
+    }
+
 private:
     static bool Valid(int key) { return key > 0 && key < VirtualKeyCount; }
 
     std::array<bool, VirtualKeyCount> m_Down{};
     std::array<bool, VirtualKeyCount> m_Pressed{};
+    std::array<std::uint8_t, VirtualKeyCount> m_Typed{};
 };
 
 // How window coordinates map to game pixels: the game's screen is scaled into the window with its

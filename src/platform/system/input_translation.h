@@ -10,9 +10,9 @@
 namespace w9 {
 
 // The virtual key of a physical key, given by its USB HID usage on the keyboard page, and the
-// character the current layout puts on it (0 when none or unknown). Letters and digits follow the
-// layout when it gives a Latin letter or a digit, so that the keys work where they are printed;
-// every other key is taken by its place. 0 for keys the game has no number for.
+// character the current layout puts on it (0 when none or unknown). A key of the letter block that
+// the layout gives a Latin letter is that letter, so that letter keys work where they are printed;
+// every other key, digits included, is taken by its place. 0 for keys the game has no number for.
 int VirtualKeyOf(int hidUsage, char32_t layoutCharacter);
 
 // The generic key (Shift, Control, Alt) of a left or right one, else the key itself.
@@ -27,7 +27,7 @@ public:
 
     // Whether this press (time in milliseconds, window position) is the second of a double click.
     bool Press(std::int64_t milliseconds, int x, int y);
-    // Another button or a key in between ends a pending double click.
+    // Another button pressed in between ends a pending double click.
     void Interrupt() { m_Pending = false; }
 
 private:

@@ -12,7 +12,7 @@ namespace w9 {
 
 namespace {
 
-// Keys that also type a control character, as the old message loop translated them.
+// Keys that also type a control character, which edit boxes and the console expect.
 bool TypesControlCharacter(int key) {
     return key == VirtualKey::Back || key == VirtualKey::Tab || key == VirtualKey::Return ||
            key == VirtualKey::Escape;
@@ -48,7 +48,11 @@ private:
             case SDL_MOUSEBUTTONUP: TranslateButton(event.button); break;
             case SDL_MOUSEWHEEL: TranslateWheel(event.wheel); break;
             case SDL_WINDOWEVENT: TranslateWindow(event.window); break;
-            case SDL_QUIT: m_Ready.push_back(CloseRequested{}); break;
+            case SDL_QUIT:
+                // Also sent after the last window was closed, which was reported already; alone
+                // it means the program was asked to end.
+                if (!std::exchange(m_CloseReported, false)) m_Ready.push_back(CloseRequested{});
+                break;
             default: break;
         }
     }
@@ -64,9 +68,26 @@ private:
             m_Ready.push_back(KeyUp{generic, exact, alt});
             return;
         }
-        m_Ready.push_back(KeyDown{generic, exact, key.repeat != 0, alt});
-        if (TypesControlCharacter(generic) && !alt)
-            m_Ready.push_back(CharTyped{static_cast<std::uint8_t>(generic)});
+        std::uint8_t character = 0;
+        if (TypesControlCharacter(generic)) {
+            if (!alt) character = static_cast<std::uint8_t>(generic);
+        } else {
+            character = CharacterTypedNext();
+        }
+        m_Ready.push_back(KeyDown{generic, exact, key.repeat != 0, alt, character});
+        if (TypesControlCharacter(generic) && character != 0)
+            m_Ready.push_back(CharTyped{character});
+    }
+
+    // The window system queues the text a key types right behind the key's own event.
+    static std::uint8_t CharacterTypedNext() {
+        SDL_Event next;
+        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
+            next.type != SDL_TEXTINPUT)
+            return 0;
+        std::u32string characters = Utf8Characters(next.text.text);
+        if (characters.size() != 1) return 0;
+        return To1251(characters[0]).value_or(0);
     }
 
     void TranslateText(const char* utf8) {
@@ -117,7 +138,10 @@ private:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 m_Ready.push_back(WindowResized{window.data1, window.data2});
                 break;
-            case SDL_WINDOWEVENT_CLOSE: m_Ready.push_back(CloseRequested{}); break;
+            case SDL_WINDOWEVENT_CLOSE:
+                m_Ready.push_back(CloseRequested{});
+                m_CloseReported = true;
+                break;
             default: break;
         }
     }
@@ -125,6 +149,7 @@ private:
     std::deque<Event> m_Ready;
     DoubleClickDetector m_DoubleClick;
     WheelSteps m_Wheel;
+    bool m_CloseReported = false;
 };
 
 }  // namespace

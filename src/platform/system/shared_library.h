@@ -9,7 +9,8 @@ namespace w9 {
 
 class SharedLibrary {
 public:
-    // Null, with the reason in `error`, when the library cannot be loaded.
+    // Null, with the reason in `error`, when the library cannot be loaded. A name without a folder
+    // means the file in the working folder, never one on the loader's search path.
     static std::unique_ptr<SharedLibrary> Open(const std::filesystem::path& path,
                                                std::string& error);
     ~SharedLibrary();

@@ -1,6 +1,7 @@
-// The key and mouse numbers the game speaks: virtual keys 0..255 as the old desktop API numbered
-// them (letters and digits are their upper-case ASCII codes), and the numbers of its mouse
-// messages, which the input code passes around as input codes.
+// The key and mouse numbers the game speaks. Virtual keys are 0..255 and name keys by what they
+// are, not where they sit (letters and digits are their upper-case ASCII codes); key bindings and
+// saved settings store them. Mouse messages have numbers too, which the input code passes around
+// as input codes beside the keys.
 #pragma once
 
 namespace w9 {
@@ -17,7 +18,7 @@ inline constexpr int Clear = 0x0C;
 inline constexpr int Return = 0x0D;
 inline constexpr int Shift = 0x10;
 inline constexpr int Control = 0x11;
-inline constexpr int Alt = 0x12;  // "menu" key in the old naming
+inline constexpr int Alt = 0x12;
 inline constexpr int Pause = 0x13;
 inline constexpr int CapsLock = 0x14;
 inline constexpr int Escape = 0x1B;
