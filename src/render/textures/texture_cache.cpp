@@ -100,8 +100,11 @@ TextureResource* TextureCache::Find(const std::string& key) {
 }
 
 TextureResource* TextureCache::Insert(std::unique_ptr<TextureResource> resource) {
+    // A description that names itself has put its stand-by under its own key while it loaded;
+    // that one stays, since the description may refer to it.
     std::string key = resource->CacheKey;
-    auto [place, added] = m_Entries.insert_or_assign(std::move(key), std::move(resource));
+    auto [place, added] = m_Entries.try_emplace(std::move(key), std::move(resource));
+    if (added && place->second->IsFrameList()) m_FrameLists.push_back(place->second.get());
     return place->second.get();
 }
 
@@ -246,6 +249,33 @@ void TextureCache::ClearPixels(TextureResource* resource) {
     if (resource) resource->Pinned = true;
 }
 
+void TextureCache::CopyTextureRect(TextureResource* source, int sourceX, int sourceY,
+                                   TextureResource* destination, int destinationX, int destinationY,
+                                   int width, int height) {
+    if (!destination) return;
+    destination->Pinned = true;
+    gfx::TextureId from = TextureOf(source);
+    gfx::TextureId to = TextureOf(destination);
+    if (!from || !to || from == to) return;
+    gfx::PixelView<const gfx::Color> in = m_Device.Pixels(from, 0);
+    std::optional<gfx::TextureInfo> target = m_Device.Info(to);
+    if (!in || !target) return;
+    // Cut the rectangle to the source, then to the destination, moving both corners alike.
+    int left = std::max({0, -sourceX, -destinationX});
+    int top = std::max({0, -sourceY, -destinationY});
+    int right = std::min({width, in.Width - sourceX, target->Width - destinationX});
+    int bottom = std::min({height, in.Height - sourceY, target->Height - destinationY});
+    if (right <= left || bottom <= top) return;
+    gfx::Rect dirty{destinationX + left, destinationY + top, destinationX + right,
+                    destinationY + bottom};
+    gfx::PixelView<gfx::Color> out = m_Device.EditPixels(to, 0, dirty);
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            out.At(destinationX + x, destinationY + y) = in.At(sourceX + x, sourceY + y);
+        }
+    }
+}
+
 bool TextureCache::HasAlpha(TextureResource* resource) {
     if (!resource) return false;
     if (resource->AlphaKnown) return resource->HasAlphaPixels;
@@ -310,6 +340,10 @@ void TextureCache::Animate(float seconds) {
 }
 
 void TextureCache::Animate(TextureResource& list, float seconds) {
+    // Frames may be frame lists of their own.
+    for (auto& frame : list.Frames) {
+        if (frame->IsFrameList()) Animate(*frame, seconds);
+    }
     int count = int(list.Frames.size());
     if (count < AnimatedFrames || !(list.Period > 0)) return;
     list.Phase = std::fmod(list.Phase + seconds / list.Period, 1.0f);

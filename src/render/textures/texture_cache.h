@@ -71,6 +71,10 @@ public:
 
     // Zeroes every texel of the resource's texture and pins it.
     void ClearPixels(TextureResource* resource);
+    // Copies a rectangle of one texture into another, cut to both; the destination is pinned.
+    void CopyTextureRect(TextureResource* source, int sourceX, int sourceY,
+                         TextureResource* destination, int destinationX, int destinationY,
+                         int width, int height);
 
     // Pixel tests, with the answers kept in the resource.
     bool HasAlpha(TextureResource* resource);
@@ -103,7 +107,7 @@ private:
     gfx::Device& m_Device;
     TextureSettings m_Settings;
     std::unordered_map<std::string, std::unique_ptr<TextureResource>> m_Entries;
-    std::vector<TextureResource*> m_FrameLists;  // every frame list loaded by name, newest last
+    std::vector<TextureResource*> m_FrameLists;  // the cached frame lists, oldest first
     gfx::TextureId m_StandBy;
     int m_Frame = -1;
     std::vector<std::string>

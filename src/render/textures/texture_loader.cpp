@@ -259,7 +259,6 @@ void TextureLoader::LoadFrameList(TextureResource& list, std::string_view name,
         return MarkFailed(list);
     }
     list.ShowFrame(*list.Frames[0]);
-    m_Cache.m_FrameLists.push_back(&list);
 }
 
 void TextureLoader::LoadSprite(TextureResource& sprite, std::string_view name) {
