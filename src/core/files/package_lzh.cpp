@@ -2,7 +2,6 @@
 
 #include <array>
 #include <memory>
-#include <tuple>
 
 namespace w9 {
 
@@ -26,6 +25,8 @@ constexpr int TreeSize = 2 * SymbolCount - 1;
 // binary tree whose inner nodes are numbered from the symbol count on.
 template <int Symbols, int Bits>
 struct HuffmanCode {
+    static constexpr int Count = Symbols;
+
     std::array<std::uint8_t, Symbols> Lengths{};
     std::array<std::uint16_t, 1 << Bits> Table{};
     std::array<std::uint16_t, TreeSize> Left{};
@@ -96,19 +97,28 @@ using SymbolCode = HuffmanCode<SymbolCount, SymbolTableBits>;
 using PreCode = HuffmanCode<PreCodeCount, SmallTableBits>;
 using PositionCode = HuffmanCode<PositionCount, SmallTableBits>;
 
-// The lengths of the pre-code or the position code: 3-bit lengths, 7 extended by one-bits.
+// The count that opens a list of code lengths; the list's lengths are cleared. A count of 0 is
+// followed by the one symbol that the code then always gives, and the answer is 0: the code is
+// complete. -1 for damage.
 template <class Code>
-bool ReadSmallLengths(PackedBits& input, Code& code, int countBits, int runAfter) {
-    constexpr int symbols = static_cast<int>(std::tuple_size_v<decltype(code.Lengths)>);
+int ReadLengthCount(PackedBits& input, Code& code, int countBits) {
     int n = static_cast<int>(input.Read(countBits));
     if (n == 0) {
         std::uint32_t symbol = input.Read(countBits);
-        if (symbol >= symbols) return false;
+        if (symbol >= static_cast<std::uint32_t>(Code::Count)) return -1;
         code.SetSingle(static_cast<std::uint16_t>(symbol));
-        return true;
+        return 0;
     }
-    if (n > symbols) return false;
+    if (n > Code::Count) return -1;
     code.Lengths.fill(0);
+    return n;
+}
+
+// The lengths of the pre-code or the position code: 3-bit lengths, 7 extended by one-bits.
+template <class Code>
+bool ReadSmallLengths(PackedBits& input, Code& code, int countBits, int runAfter) {
+    int n = ReadLengthCount(input, code, countBits);
+    if (n <= 0) return n == 0;
     int i = 0;
     while (i < n) {
         int length = static_cast<int>(input.Peek(3));
@@ -122,7 +132,7 @@ bool ReadSmallLengths(PackedBits& input, Code& code, int countBits, int runAfter
         code.Lengths[i++] = static_cast<std::uint8_t>(length);
         if (i == runAfter) {
             int zeros = static_cast<int>(input.Read(2));
-            if (i + zeros > symbols) return false;
+            if (i + zeros > Code::Count) return false;
             i += zeros;  // the lengths are zero already
         }
     }
@@ -130,15 +140,8 @@ bool ReadSmallLengths(PackedBits& input, Code& code, int countBits, int runAfter
 }
 
 bool ReadSymbolLengths(PackedBits& input, const PreCode& pre, SymbolCode& code) {
-    int n = static_cast<int>(input.Read(SymbolCountBits));
-    if (n == 0) {
-        std::uint32_t symbol = input.Read(SymbolCountBits);
-        if (symbol >= SymbolCount) return false;
-        code.SetSingle(static_cast<std::uint16_t>(symbol));
-        return true;
-    }
-    if (n > SymbolCount) return false;
-    code.Lengths.fill(0);
+    int n = ReadLengthCount(input, code, SymbolCountBits);
+    if (n <= 0) return n == 0;
     int i = 0;
     while (i < n) {
         int c = pre.Decode(input);

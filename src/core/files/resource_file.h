@@ -40,7 +40,8 @@ public:
     const std::optional<std::filesystem::path>& DiskPath() const { return m_DiskPath; }
     // The bytes read from a package (empty for a disk resource).
     std::span<const std::uint8_t> Data() const { return m_Data; }
-    // The package that held the resource; null for a disk resource.
+    // The package that held the resource, while the packages stay open; null for a disk
+    // resource.
     const PackageReader* Holder() const { return m_Holder; }
 
     // The resource's bytes from either place; null when it was not found or cannot be read.
