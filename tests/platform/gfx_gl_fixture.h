@@ -60,10 +60,9 @@ protected:
         ASSERT_NE(s_Device, nullptr) << error;
     }
     static void TearDownTestSuite() {
+        // The window and the video subsystem stay until the process ends: closing them unloads
+        // the GL driver, whose own small leaks could then no longer be told from ours.
         s_Device.reset();
-        if (s_Window) SDL_DestroyWindow(s_Window);
-        s_Window = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     // Every test starts from the device's defaults with lighting off and culling off, in a
