@@ -57,6 +57,23 @@ TEST(SilentStream, KeepsTimeOnTheGameClockAndEnds) {
     EXPECT_EQ(stream->Position(), 0.0);
 }
 
+TEST(Stream, OutlivingItsDeviceFallsStill) {
+    std::string message;
+    std::unique_ptr<AudioDevice> devices[] = {CreateSilentAudioDevice(),
+                                              OpenLoopbackAudioDevice(22050, message)};
+    for (std::unique_ptr<AudioDevice>& device : devices) {
+        ASSERT_TRUE(device) << message;
+        std::unique_ptr<AudioStream> stream = device->OpenStream(OneSecondTone("wav", "pcm_s16le"));
+        stream->Play();
+        device->Update(0.25);
+        device.reset();
+        stream->Seek(0.5);
+        stream->Play();
+        EXPECT_NE(stream->State(), StreamState::Playing);
+        EXPECT_FALSE(stream->TakeEnded());
+    }
+}
+
 class LoopbackStream : public ::testing::Test {
 protected:
     void SetUp() override {

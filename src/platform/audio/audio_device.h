@@ -101,7 +101,7 @@ public:
     }
     // Playback speed as a factor of the buffer's rate (also shifts the pitch); kept in 1/64..64.
     virtual void SetPitch(VoiceId voice, float factor) = 0;
-    // The same in frames per second.
+    // The same in frames per second; 0 goes back to the buffer's own rate.
     virtual void SetFrequency(VoiceId voice, int hz) = 0;
 
     // Only placed voices use these. Distances in metres: full level up to the minimum, then
@@ -115,7 +115,8 @@ public:
 
     virtual void SetListener(const AudioListener& listener) = 0;
 
-    // A stream that plays from the source; it starts stopped, at full gain.
+    // A stream that plays from the source; it starts stopped, at full gain. A stream that
+    // outlives its device falls still.
     virtual std::unique_ptr<AudioStream> OpenStream(std::unique_ptr<PcmSource> source) = 0;
 
     // Once a frame, with the game time that passed: the silent device moves its voices and

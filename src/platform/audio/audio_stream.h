@@ -1,5 +1,5 @@
 // A long sound played while it is decoded, such as a music track or the sound of a video. The
-// device that opened it refills it in its frame update and must outlive it.
+// device that opened it refills it in its frame update.
 #pragma once
 
 namespace w9 {

@@ -41,6 +41,7 @@ public:
           m_Voices(MaxVoices) {}
 
     ~OpenAlDevice() override {
+        for (OpenAlStream* stream : m_Streams) stream->Detach();
         m_Context.Bind();
         m_Voices.ForEach([](std::uint32_t, AlVoice& voice) {
             alSourceStop(voice.Name);
@@ -189,7 +190,7 @@ public:
 
     void SetFrequency(VoiceId id, int hz) override {
         if (const AlVoice* voice = m_Voices.Find(id.Value))
-            SetPitch(id, static_cast<float>(hz) / voice->SampleRate);
+            SetPitch(id, PitchForFrequency(hz, voice->SampleRate));
     }
 
     void SetPosition(VoiceId id, Vector3 position) override {

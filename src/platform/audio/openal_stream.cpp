@@ -7,8 +7,8 @@ namespace w9 {
 
 OpenAlStream::OpenAlStream(const OpenAlContext& context, std::unique_ptr<PcmSource> source,
                            std::function<void(OpenAlStream*)> forget)
-    : m_Context(context), m_Source(std::move(source)), m_Forget(std::move(forget)) {
-    m_Context.Bind();
+    : m_Context(&context), m_Source(std::move(source)), m_Forget(std::move(forget)) {
+    m_Context->Bind();
     alGenSources(1, &m_Name);
     alGenBuffers(BufferCount, m_Buffers.data());
     m_FreeBuffers.assign(m_Buffers.begin(), m_Buffers.end());
@@ -21,16 +21,30 @@ OpenAlStream::OpenAlStream(const OpenAlContext& context, std::unique_ptr<PcmSour
 }
 
 OpenAlStream::~OpenAlStream() {
+    if (!m_Context) return;
     m_Forget(this);
-    m_Context.Bind();
+    Detach();
+}
+
+void OpenAlStream::Detach() {
+    if (!Bind()) return;
     alSourceStop(m_Name);
     alSourcei(m_Name, AL_BUFFER, 0);
     alDeleteSources(1, &m_Name);
     alDeleteBuffers(BufferCount, m_Buffers.data());
+    m_Context = nullptr;
+    m_QueuedFrames.clear();
+    if (m_State != StreamState::Ended) m_State = StreamState::Stopped;
+}
+
+bool OpenAlStream::Bind() const {
+    if (!m_Context) return false;
+    m_Context->Bind();
+    return true;
 }
 
 void OpenAlStream::Play() {
-    m_Context.Bind();
+    if (!Bind()) return;
     if (m_State == StreamState::Ended) Restart(0.0);
     if (m_QueuedFrames.empty()) QueueMore();
     m_State = StreamState::Playing;
@@ -38,20 +52,19 @@ void OpenAlStream::Play() {
 }
 
 void OpenAlStream::Pause() {
-    if (m_State != StreamState::Playing) return;
-    m_Context.Bind();
+    if (m_State != StreamState::Playing || !Bind()) return;
     alSourcePause(m_Name);
     m_State = StreamState::Paused;
 }
 
 void OpenAlStream::Stop() {
-    m_Context.Bind();
+    if (!Bind()) return;
     Restart(0.0);
     m_State = StreamState::Stopped;
 }
 
 void OpenAlStream::Seek(double seconds) {
-    m_Context.Bind();
+    if (!Bind()) return;
     double duration = Duration();
     if (duration > 0.0) seconds = std::min(seconds, duration);
     Restart(std::max(seconds, 0.0));
@@ -64,8 +77,8 @@ void OpenAlStream::Seek(double seconds) {
 
 double OpenAlStream::Position() const {
     if (m_State == StreamState::Ended) return std::max(Duration(), 0.0);
-    m_Context.Bind();
     std::int64_t frame = m_StartFrame;
+    if (!Bind()) return static_cast<double>(frame) / m_Source->SampleRate();
     if (m_State == StreamState::Playing && !IsSourcePlaying()) {
         // Ran dry: everything queued has been heard, and the source's offset reads 0.
         for (ALsizei queued : m_QueuedFrames) frame += queued;
@@ -78,15 +91,14 @@ double OpenAlStream::Position() const {
 }
 
 void OpenAlStream::SetGain(float gain) {
-    m_Context.Bind();
+    if (!Bind()) return;
     alSourcef(m_Name, AL_GAIN, std::max(gain, 0.0f));
 }
 
 bool OpenAlStream::TakeEnded() { return std::exchange(m_Ended, false); }
 
 void OpenAlStream::Refill() {
-    if (m_State != StreamState::Playing) return;
-    m_Context.Bind();
+    if (m_State != StreamState::Playing || !Bind()) return;
     Unqueue(false);
     QueueMore();
     if (IsSourcePlaying()) return;
@@ -102,9 +114,11 @@ void OpenAlStream::Refill() {
 void OpenAlStream::Restart(double seconds) {
     alSourceStop(m_Name);
     Unqueue(true);
-    m_Source->Seek(seconds);
-    m_StartFrame = static_cast<std::int64_t>(seconds * m_Source->SampleRate());
-    m_SourceDone = false;
+    // A source that cannot seek goes on from where its unheard sound was dropped.
+    if (m_Source->Seek(seconds)) {
+        m_StartFrame = static_cast<std::int64_t>(seconds * m_Source->SampleRate());
+        m_SourceDone = false;
+    }
 }
 
 void OpenAlStream::Unqueue(bool all) {

@@ -33,6 +33,8 @@ public:
 
     // Queues what has been played again with new sound; notices the end.
     void Refill();
+    // The device is closing: gives back its OpenAL objects and keeps still from now on.
+    void Detach();
 
 private:
     static constexpr int BufferCount = 8;
@@ -41,8 +43,10 @@ private:
     void Unqueue(bool all);
     void QueueMore();
     bool IsSourcePlaying() const;
+    // Makes the device's context current; false once the device is gone.
+    bool Bind() const;
 
-    const OpenAlContext& m_Context;
+    const OpenAlContext* m_Context;  // null once the device is gone
     std::unique_ptr<PcmSource> m_Source;
     std::function<void(OpenAlStream*)> m_Forget;
     ALuint m_Name = 0;

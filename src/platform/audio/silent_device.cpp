@@ -31,6 +31,7 @@ class SilentStream;
 class SilentDevice final : public AudioDevice {
 public:
     SilentDevice() : m_Buffers(1u << 20), m_Voices(MaxVoices) {}
+    ~SilentDevice() override;
 
     bool IsSilent() const override { return true; }
     std::string_view Name() const override { return "silent"; }
@@ -111,7 +112,7 @@ public:
 
     void SetFrequency(VoiceId id, int hz) override {
         if (SilentVoice* voice = m_Voices.Find(id.Value))
-            voice->Params.Pitch = ClampPitch(static_cast<float>(hz) / voice->SampleRate);
+            voice->Params.Pitch = PitchForFrequency(hz, voice->SampleRate);
     }
 
     void SetPosition(VoiceId id, Vector3 position) override {
@@ -155,10 +156,18 @@ private:
 class SilentStream final : public AudioStream {
 public:
     SilentStream(SilentDevice& device, std::unique_ptr<PcmSource> source)
-        : m_Device(device), m_Source(std::move(source)) {}
-    ~SilentStream() override { m_Device.Forget(this); }
+        : m_Device(&device), m_Source(std::move(source)) {}
+    ~SilentStream() override {
+        if (m_Device) m_Device->Forget(this);
+    }
+    // The device went first: the stream keeps still from now on.
+    void Detach() {
+        m_Device = nullptr;
+        m_State = StreamState::Stopped;
+    }
 
     void Play() override {
+        if (!m_Device) return;
         if (m_State == StreamState::Ended) m_Position = 0.0;
         m_State = StreamState::Playing;
     }
@@ -192,12 +201,16 @@ public:
     }
 
 private:
-    SilentDevice& m_Device;
+    SilentDevice* m_Device;  // null once the device is gone
     std::unique_ptr<PcmSource> m_Source;
     StreamState m_State = StreamState::Stopped;
     double m_Position = 0.0;
     bool m_Ended = false;
 };
+
+SilentDevice::~SilentDevice() {
+    for (SilentStream* stream : m_Streams) stream->Detach();
+}
 
 std::unique_ptr<AudioStream> SilentDevice::OpenStream(std::unique_ptr<PcmSource> source) {
     auto stream = std::make_unique<SilentStream>(*this, std::move(source));

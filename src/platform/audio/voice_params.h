@@ -25,6 +25,11 @@ struct VoiceParams {
 
 inline float ClampPitch(float factor) { return std::clamp(factor, MinPitch, MaxPitch); }
 
+// Frames per second as a factor of the buffer's own rate; 0 stands for that rate.
+inline float PitchForFrequency(int hz, int sampleRate) {
+    return hz == 0 ? 1.0f : ClampPitch(static_cast<float>(hz) / static_cast<float>(sampleRate));
+}
+
 // A placed voice beyond its maximum distance is silent; a plain voice is always heard.
 inline bool IsInRange(const VoiceParams& voice, const AudioListener& listener) {
     if (!voice.Placed) return true;
