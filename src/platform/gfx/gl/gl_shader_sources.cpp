@@ -152,7 +152,7 @@ void main() {
         VsTex0 = StageCoord(0, vec3(0.0), vec3(0.0));
         VsTex1 = StageCoord(1, vec3(0.0), vec3(0.0));
         VsTex2 = StageCoord(2, vec3(0.0), vec3(0.0));
-        gl_PointSize = PointParams.x;
+        gl_PointSize = max(PointParams.x, 1.0);
         return;
     }
     vec4 world = World * vec4(InPosition.xyz, 1.0);
@@ -177,7 +177,10 @@ void main() {
         float d = length(eye.xyz);
         size = Viewport.w * size * sqrt(1.0 / max(dot(PointScale.xyz, vec3(1.0, d, d * d)), 1e-6));
     }
-    gl_PointSize = clamp(size, PointParams.y, PointParams.z);
+    // A maximum of 0 sets no bound; a size of 0 still draws one pixel.
+    size = max(size, PointParams.y);
+    if (PointParams.z > 0.0) size = min(size, PointParams.z);
+    gl_PointSize = max(size, 1.0);
     EmitPosition(Projection * eye);
     gl_ClipDistance[0] = DrawFlags.y != 0 ? dot(world, ClipPlane) : 1.0;
 }
@@ -267,7 +270,7 @@ void main() {
     VsSpecular = vec4(0.0);
     VsTex0 = VsTex1 = VsTex2 = VsTex3 = vec4(0.0);
     VsFog = 1.0;
-    gl_PointSize = PointParams.x;
+    gl_PointSize = max(PointParams.x, 1.0);
     UserMain();
 }
 )";
