@@ -7,6 +7,7 @@
 #include "control/controller_mode.h"
 #include "control/player_input.h"
 #include "core/base/log.h"
+#include "core/settings/config.h"
 #include "gui/message_box.h"
 #include "multiplayer/network_game.h"
 #include "platform/system/dialogs.h"
@@ -32,7 +33,8 @@ Application::Application(const StartOptions& options)
         if (runStateChanged) PostMusicEvent(MusicEvent::RunStateChanged);
         TellSoundsGameMode(screen, run);
     });
-    SetScreenSize(800, 600);
+    const Config& config = Installed<Config>::Get();
+    SetScreenSize(config.ScreenSizeX, config.ScreenSizeY);
 }
 
 Application::~Application() {
@@ -65,6 +67,8 @@ bool Application::Create(std::string& error) {
         window.Title = "Vestrel W9";
         window.Width = m_ScreenWidth;
         window.Height = m_ScreenHeight;
+        window.Mode =
+            Installed<Config>::Get().FullScreen ? WindowMode::FullScreen : WindowMode::Windowed;
         m_Window = Window::Open(window, error);
         if (!m_Window) return false;
         desc.Window = m_Window->NativeHandle();
@@ -163,7 +167,8 @@ void Application::HandleMouse(const MouseEvent& mouse) {
             break;
         case MouseMessage::RightDown:
             if (run != RunState::Frozen && run != RunState::Strategic) {
-                if (alt && !TakeTurningCentreUnderCursor()) return SetMouseLook(true);
+                bool turnAroundPoint = alt || Installed<Config>::Get().AlternativeControl;
+                if (turnAroundPoint && !TakeTurningCentreUnderCursor()) return SetMouseLook(true);
                 SetMouseButton(MouseButton::Right, true);
                 SetMouseLook(true);
             }
@@ -176,7 +181,8 @@ void Application::HandleMouse(const MouseEvent& mouse) {
             break;
         case MouseMessage::MiddleDown:
             if (run != RunState::Frozen) {
-                if (!alt && !TakeTurningCentreUnderCursor()) return SetMouseLook(true);
+                bool turnAroundPoint = !alt && !Installed<Config>::Get().AlternativeControl;
+                if (turnAroundPoint && !TakeTurningCentreUnderCursor()) return SetMouseLook(true);
                 SetMouseButton(MouseButton::Middle, true);
                 SetMouseLook(true);
             }

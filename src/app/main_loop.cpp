@@ -91,12 +91,12 @@ void Application::PresentFrame() {
     // The network threads may deliver messages while the main thread waits for the display.
     bool unlocked = WorldLockCount() > 0;
     if (unlocked) UnlockWorld();
-    m_Device->EndScene();
     // Taken before the buffers swap, while the back buffer still holds this frame.
     if (m_ScreenshotRequested) {
         m_ScreenshotRequested = false;
         CaptureScreen();
     }
+    m_Device->EndScene();
     m_Device->Present();
     if (unlocked) LockWorld();
 }

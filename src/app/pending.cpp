@@ -1,7 +1,6 @@
 // Neutral bodies of the application's operations that wait for the picture services, the
 // message box, the message log and the save games.
 #include "app/auto_save.h"
-#include "app/difficulty.h"
 #include "app/emergency_save.h"
 #include "app/message_boxes.h"
 #include "app/render_links.h"
@@ -19,6 +18,5 @@ void RunAutoSaveStep(float) {}
 bool WriteEmergencySave() { return false; }
 void ShowMissingSaveFile(std::string_view) {}
 void ResetMessagePanel() {}
-void LoadGameComplexity() {}
 
 }  // namespace w9

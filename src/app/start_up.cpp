@@ -2,12 +2,16 @@
 
 #include <fmt/format.h>
 
-#include "app/required_files.h"
 #include "app/unpacker_cleanup.h"
 #include "app/world_setup.h"
 #include "core/base/log.h"
 #include "core/base/thread_name.h"
 #include "core/math/random.h"
+#include "core/settings/config.h"
+#include "core/settings/game_complexity.h"
+#include "core/settings/local_strings.h"
+#include "core/settings/required_files.h"
+#include "core/settings/tips.h"
 #include "menus/console.h"
 #include "platform/system/clock.h"
 #include "platform/system/dialogs.h"
@@ -19,7 +23,7 @@ namespace w9 {
 namespace {
 
 constexpr const char* Caption = "W9 Project";
-constexpr const char* SettingsFile = "Config.w9c";
+constexpr int GoOnQuestion = 677;  // the local text that asks whether to start all the same
 
 // Left by an earlier run, and never to be read by this one.
 constexpr const char* Leftovers[] = {
@@ -66,6 +70,10 @@ GameSession::~GameSession() {
     if (!m_App) return;
     if (m_Started) (*m_App)->Shutdown();
     m_App.reset();
+    m_Complexity.reset();
+    m_Config.reset();
+    m_Tips.reset();
+    m_Strings.reset();
     m_Folder.reset();
 }
 
@@ -97,22 +105,32 @@ bool GameSession::Start() {
     SetLogRoot(m_Options.GameFolder);
     ConvertOldSaves();
     SetLogging(true);
+    m_Strings.emplace();
+    (*m_Strings)->Load();
+    m_Tips.emplace();
+    (*m_Tips)->Load();
     CleanUpUnpacker(**m_Folder);
 
-    if (std::optional<MissingItem> missing = FindMissingRequiredItem(**m_Folder)) {
-        std::string text = DescribeMissing(*missing, **m_Folder);
+    if (std::optional<std::string> missing = CheckRequiredFiles()) {
+        std::string text =
+            fmt::format("{}\nThe game folder is {}.", *missing, m_Options.GameFolder.string());
         LogLine(LogLevel::Serious, text);
-        if (!AskYesNo(Caption, text + "\n\nStart the game without it?", DialogIcon::Warning)) {
+        std::string question = fmt::format(
+            "{}\n\n{}", text, GetLocalString(GoOnQuestion, "Start the game all the same?"));
+        if (!AskYesNo(Caption, question, DialogIcon::Warning)) {
             m_ExitCode = ExitCode::MissingData;
             return false;
         }
     }
-    if (!(*m_Folder)->FindFile(GamePath(SettingsFile))) {
+    m_Config.emplace();
+    if (!(*m_Config)->Load()) {
+        bool there = (*m_Folder)->FindFile(GamePath(Config::FileName)).has_value();
         return Fail(ExitCode::MissingData,
-                    fmt::format("The settings file \"{}\" is missing from the game folder {}. {}",
-                                SettingsFile, m_Options.GameFolder.string(),
-                                StartSettingsProgram(**m_Folder)));
+                    fmt::format("The settings file \"{}\" {} in the game folder {}. {}",
+                                Config::FileName, there ? "cannot be read" : "is missing",
+                                m_Options.GameFolder.string(), StartSettingsProgram(**m_Folder)));
     }
+    m_Complexity.emplace();
     DeleteLeftovers();
 
     m_App.emplace(m_Options);
@@ -122,6 +140,7 @@ bool GameSession::Start() {
                     fmt::format("{}\n\nThe application will now exit.", deviceError));
     }
     ApplyGammaFromSettings();
+    if ((*m_Config)->ShowVideo) (*m_App)->PlayIntroVideos();
     (*m_App)->InitWorld();
     m_Started = true;
     return true;

@@ -8,6 +8,10 @@
 
 #include "app/application.h"
 #include "core/files/game_folder.h"
+#include "core/settings/config.h"
+#include "core/settings/game_complexity.h"
+#include "core/settings/local_strings.h"
+#include "core/settings/tips.h"
 
 namespace w9 {
 
@@ -42,6 +46,10 @@ private:
 
     StartOptions m_Options;
     std::optional<Installed<GameFolder>> m_Folder;
+    std::optional<Installed<LocalStringTable>> m_Strings;
+    std::optional<Installed<TipList>> m_Tips;
+    std::optional<Installed<Config>> m_Config;
+    std::optional<Installed<GameComplexity>> m_Complexity;
     std::optional<Installed<Application>> m_App;
     bool m_Started = false;
     int m_ExitCode = ExitCode::Normal;

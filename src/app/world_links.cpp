@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "audio/game_sounds.h"
 #include "control/camera.h"
+#include "core/settings/config.h"
 #include "items/economy.h"
 #include "level/level_frame.h"
 #include "monster/character_passes.h"
@@ -108,7 +109,8 @@ PauseSideInfo WorldLinks::Side(int side) { return DescribeSideForPause(side); }
 
 bool WorldLinks::PauseSoundWanted() {
     const GameMode& mode = CurrentGameMode();
-    return mode.Is(ScreenId::MainHud) || mode.Is(ScreenId::MultiplayerCountdown);
+    bool hud = mode.Is(ScreenId::MainHud) || mode.Is(ScreenId::MultiplayerCountdown);
+    return hud && Installed<Config>::Get().PlayPauseSound;
 }
 
 void WorldLinks::PlayInterfaceSound(std::string_view name) { w9::PlayInterfaceSound(name); }

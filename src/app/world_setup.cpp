@@ -4,10 +4,14 @@
 
 #include "ai/squad_ai.h"
 #include "app/application.h"
-#include "app/difficulty.h"
 #include "app/render_links.h"
 #include "audio/game_sounds.h"
 #include "control/player_input.h"
+#include "core/base/installed.h"
+#include "core/base/log.h"
+#include "core/settings/config.h"
+#include "core/settings/game_complexity.h"
+#include "core/settings/local_strings.h"
 #include "gui/message_box.h"
 #include "items/economy.h"
 #include "level/level_frame.h"
@@ -23,9 +27,32 @@ namespace w9 {
 
 namespace {
 constexpr float LoadingStep = 0.03f;  // smaller steps of progress are not drawn
+constexpr int FirstMonthText = 682;   // January; the other months follow
+
+// The promo video plays once per installation.
+bool TakePromoTurn() {
+    Config& config = Installed<Config>::Get();
+    if (!config.ShouldPlayPromo) return false;
+    config.ShouldPlayPromo = false;
+    if (auto error = config.Save()) {
+        LogMessage(LogLevel::Serious, "The settings were not saved: {}", error->Text());
+    }
+    return true;
+}
+
 }  // namespace
 
-void Application::CreateWorldTimer() { m_Timer.emplace(m_Links); }
+void Application::CreateWorldTimer() {
+    m_Timer.emplace(m_Links);
+    GameTimer& timer = **m_Timer;
+    std::array<std::string, 12> months;
+    for (int i = 0; i < 12; ++i) months[i] = std::string(GetLocalString(FirstMonthText + i));
+    timer.SetMonthNames(std::move(months));
+    timer.Segments().SetEnabled([] { return Installed<Config>::Get().SlomoEnabled; });
+    timer.Segments().SetIndicator([this](bool shown) {
+        if (m_GameMode->Is(ScreenId::MainHud)) ShowSlowMotionIndicator(shown);
+    });
+}
 
 void Application::InitWorld() {
     m_WorldState = WorldState::SetUp;
@@ -49,8 +76,18 @@ void Application::InitWorld() {
     CreateMuzzleFlashes();
     CreateAiManager();
     RunConsoleStartScript();
-    SwitchScreen(IsDedicatedServer() ? ScreenId::HostServer : ScreenId::MainMenu);
-    LoadGameComplexity();
+    if (Installed<Config>::Get().StartMainMenu) {
+        ScreenId first = IsDedicatedServer() ? ScreenId::HostServer : ScreenId::MainMenu;
+        // Without the screen the game still shows its frozen frames, on black.
+        if (!SwitchScreen(first)) m_GameMode->Set(first, RunState::Frozen);
+    } else {
+        m_GameMode->SetScreenDirectly(ScreenId::MainMenu);
+        m_GameMode->SetType(GameType::Campaign);
+        PostNewGame();
+    }
+    if (GameComplexity* complexity = Installed<GameComplexity>::Find()) {
+        complexity->Apply(GameComplexity::StoredLevel());
+    }
     m_Active = true;
     CreateSkillHighlighter();
     CreateAmbientSound();

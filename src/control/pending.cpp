@@ -44,5 +44,6 @@ void CreateSkillHighlighter() {}
 void DeletePlayerController() {}
 void DeleteSkillHighlighter() {}
 void DrawLoadingScreen(float) {}
+void ShowSlowMotionIndicator(bool) {}
 
 }  // namespace w9

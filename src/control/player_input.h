@@ -43,5 +43,7 @@ void DeletePlayerController();
 void DeleteSkillHighlighter();
 // The loading picture with its progress bar (0..1).
 void DrawLoadingScreen(float progress);
+// The main HUD shows that slow motion is on.
+void ShowSlowMotionIndicator(bool shown);
 
 }  // namespace w9

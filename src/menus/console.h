@@ -25,8 +25,5 @@ void ReleaseMenuObjects();
 // at its end; answers false when the video cannot play.
 bool PlayVideoScreen(const char* file, std::function<void()> finished);
 void CloseVideoScreen();
-// The promo video plays once per installation: answers whether this is its turn, and then
-// remembers in the settings that it has played.
-bool TakePromoTurn();
 
 }  // namespace w9

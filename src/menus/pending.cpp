@@ -14,6 +14,5 @@ void ApplyGammaFromSettings() {}
 void ReleaseMenuObjects() {}
 bool PlayVideoScreen(const char*, std::function<void()>) { return false; }
 void CloseVideoScreen() {}
-bool TakePromoTurn() { return false; }
 
 }  // namespace w9

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include "app/bmp_file.h"
 #include "core/base/log.h"
+#include "core/files/package_writer.h"
+#include "core/files/scrambler.h"
 #include "platform/system/virtual_keys.h"
 
 namespace w9 {
@@ -16,15 +19,8 @@ namespace {
 constexpr const char* SmallFolderFiles[] = {
     "autocamera.def",
     "autocamera.cfg",
-    "local.txt",
     "tips.txt",
     "fastload.w9h",
-    "Fonts.w9p",
-    "Fonts.w9i",
-    "media1.w9p",
-    "media1.w9i",
-    "actors1.w9p",
-    "actors1.w9i",
     "INI/ActorsBase.ini",
     "INI/Items/AddonInfo",
     "INI/Items/AmmoInfo",
@@ -80,6 +76,21 @@ constexpr const char* SmallFolderFolders[] = {
     "Sounds",      "WorldINI/Sectors",
 };
 
+constexpr const char* SmallFolderPackages[] = {"Fonts", "media1", "actors1"};
+
+// The local texts that start-up and the clock use.
+constexpr const char* SmallLocalTexts =
+    "English\n"
+    "677 \"Start the game all the same?\"\n"
+    "678 \"The folder %s is missing.\"\n"
+    "679 \"The file %s is missing.\"\n"
+    "680 \"The package %s is missing.\"\n"
+    "681 \"The game folder could not be checked.\"\n"
+    "682 \"January\" 683 \"February\" 684 \"March\" 685 \"April\" 686 \"May\" 687 \"June\"\n"
+    "688 \"July\" 689 \"August\" 690 \"September\" 691 \"October\" 692 \"November\"\n"
+    "693 \"December\"\n"
+    "930 \"Vestrel W9\"\n";
+
 // The settings a test game starts with: a small window, no videos.
 constexpr const char* SmallSettings =
     "\nScreenSizeX  800 \nScreenSizeY  600 \nFullScreen  0 \nShowVideo  0 \n";
@@ -100,6 +111,13 @@ void WriteSmallGameFolder(const std::filesystem::path& folder, bool withSettings
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file).flush();
     }
+    for (const char* package : SmallFolderPackages) {
+        PackageWriter writer;
+        writer.Add("readme.txt", std::string_view("A package of the test game."));
+        EXPECT_FALSE(writer.Write(folder / (std::string(package) + ".w9p")));
+    }
+    std::ofstream(folder / "local.txt") << SmallLocalTexts;
+    EXPECT_FALSE(ScrambleFile(folder / "local.txt"));
     if (withSettings) std::ofstream(folder / "Config.w9c") << SmallSettings;
 }
 
@@ -118,6 +136,8 @@ GameHarness::GameHarness(HarnessOptions options) : m_Options(std::move(options))
     SetLogConsole([this](std::string_view line, ConsoleColour colour) {
         if (colour == ConsoleColour::Red) m_ErrorLines.emplace_back(line);
     });
+    // Pictures are made without a window on the screen.
+    if (m_Options.Device == gfx::BackendKind::OpenGl) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     StartOptions start;
     start.GameFolder = m_Folder;
     start.Device = m_Options.Device;

@@ -1,0 +1,101 @@
+#include "app/application.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/bmp_file.h"
+#include "support/harness.h"
+
+namespace w9 {
+namespace {
+
+TEST(FrameStep, TheClockRunsOnceEveryFrameOnTheManualClock) {
+    GameHarness game;
+    ASSERT_TRUE(game.Start());
+    game.RunFrames(5);
+    ASSERT_NE(game.App().Timer(), nullptr);
+    EXPECT_EQ(game.App().Timer()->FrameCounter(), 5);
+    EXPECT_NEAR(game.App().Timer()->GlobalRealTime(), 5.0 / 60.0, 1e-6);
+    // The menus freeze the world: no game time passes.
+    EXPECT_EQ(game.App().Timer()->GlobalTime(), 0);
+}
+
+TEST(FrameStep, ALostDeviceDrawsNothingUntilItIsReset) {
+    GameHarness game;
+    ASSERT_TRUE(game.Start());
+    game.RunFrames(1);
+    game.App().Device().SimulateLoss();
+    std::int64_t before = game.App().FrameSteps();
+    // The first check finds the device lost; the next one resets it and the frame runs.
+    game.App().RunLoopPass();
+    EXPECT_EQ(game.App().FrameSteps(), before);
+    game.RunFrames(1);
+    EXPECT_EQ(game.App().FrameSteps(), before + 1);
+    EXPECT_TRUE(game.App().Running());
+}
+
+TEST(FrameStep, InputDuringALoadIsDroppedButClosingIsNot) {
+    GameHarness game;
+    ASSERT_TRUE(game.Start());
+    game.App().Commands().Post(CommandType::NewGame);
+    game.Press('A');
+    game.CloseWindow();
+    game.RunFrames(1);
+    EXPECT_TRUE(game.Events().Empty());
+    EXPECT_FALSE(game.App().Running());
+}
+
+TEST(FrameStep, LoadingASaveRefusesNamesOutsideTheSaves) {
+    GameHarness game;
+    ASSERT_TRUE(game.Start());
+    std::ofstream(game.Folder() / "Saves" / "Mine.nsv") << "save";
+    for (const char* name : {"abc", "../Mine.sav", "Sub\\Mine.sav", "Absent.sav"}) {
+        EXPECT_FALSE(game.App().PostLoadGame(name)) << name;
+    }
+    EXPECT_EQ(game.App().Mode().Type(), GameType::MultiplayerMenus);
+    EXPECT_TRUE(game.App().Commands().Empty());
+    EXPECT_TRUE(game.App().PostLoadGame("Mine.sav"));
+    EXPECT_EQ(game.App().Mode().Type(), GameType::Campaign);
+    ASSERT_EQ(game.App().Commands().Commands().size(), 1u);
+    EXPECT_EQ(std::get<std::string>(game.App().Commands().Commands().front().Payload),
+              "Saves\\Mine.nsv");
+}
+
+TEST(FrameStep, TheGlDeviceDrawsTheMenusOnBlack) {
+    HarnessOptions options;
+    options.Device = gfx::BackendKind::OpenGl;
+    GameHarness game(options);
+    ASSERT_TRUE(game.Start());
+    game.RunFrames(2);
+    EXPECT_EQ(game.App().FrameSteps(), 2);
+    std::filesystem::path shot = game.Folder() / "shot.bmp";
+    bool saved = game.SaveScreenshot(shot);
+    ASSERT_TRUE(saved) << game.App().LastScreenshot().Width << " " << game.App().FrameSteps();
+    const Screenshot& picture = game.App().LastScreenshot();
+    ASSERT_EQ(picture.Width, 800);
+    ASSERT_EQ(picture.Height, 600);
+    EXPECT_EQ(picture.Pixels[0] & 0xFFFFFF, 0u);
+    EXPECT_EQ(picture.Pixels[600 * 800 / 2 + 400] & 0xFFFFFF, 0u);
+    EXPECT_EQ(std::filesystem::file_size(shot), 54u + 800u * 3u * 600u);
+}
+
+TEST(Bmp, RowsArePaddedToWholeWords) {
+    // 1366 pixels of 3 bytes make 4098 bytes, padded to 4100.
+    std::filesystem::path file = TestFolder("Bmp.padded") / "wide.bmp";
+    std::vector<std::uint32_t> pixels(1366 * 2, 0xFF102030);
+    pixels[1366] = 0xFFAABBCC;  // first pixel of the second (lower) row
+    ASSERT_TRUE(WriteBmp(file, 1366, 2, pixels));
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(bytes.size(), 54u + 2u * 4100u);
+    // Rows are stored bottom first, blue green red.
+    EXPECT_EQ(bytes[54], 0xCC);
+    EXPECT_EQ(bytes[55], 0xBB);
+    EXPECT_EQ(bytes[56], 0xAA);
+    EXPECT_EQ(bytes[54 + 4098], 0);
+    EXPECT_EQ(bytes[54 + 4100], 0x30);
+}
+
+}  // namespace
+}  // namespace w9

@@ -1,0 +1,89 @@
+#include "app/screen_switch.h"
+
+#include <gtest/gtest.h>
+
+#include "support/harness.h"
+
+namespace w9 {
+namespace {
+
+// A screen that counts how often it is drawn and tells when it is deleted.
+class CountingScreen : public GuiWindow {
+public:
+    CountingScreen(ScreenId id, int& alive) : GuiWindow(static_cast<int>(id)), m_Alive(alive) {
+        ++m_Alive;
+    }
+    ~CountingScreen() override { --m_Alive; }
+    void Draw(float) override { ++Draws; }
+
+    int Draws = 0;
+
+private:
+    int& m_Alive;
+};
+
+class ScreenSwitchTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(game.Start()); }
+
+    void Offer(ScreenId id) {
+        game.App().Screens().Register(
+            id, {[this, id] { return std::make_unique<CountingScreen>(id, alive); },
+                 [this](GuiWindow&, ScreenId previous) { openedFrom = previous; }});
+    }
+
+    GameHarness game;
+    int alive = 0;
+    ScreenId openedFrom = ScreenId::MessageBox;
+};
+
+TEST_F(ScreenSwitchTest, AScreenNotInTheGameIsRefusedAndTheOldOneStays) {
+    Offer(ScreenId::MainMenu);
+    ASSERT_TRUE(SwitchScreen(ScreenId::MainMenu));
+    GuiWindow* menu = CurrentScreen();
+    EXPECT_FALSE(SwitchScreen(ScreenId::Credits));
+    EXPECT_EQ(CurrentScreen(), menu);
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+    EXPECT_EQ(CurrentGameMode().Run(), RunState::Frozen);
+}
+
+TEST_F(ScreenSwitchTest, SwitchingSetsTheModeAndRetiresTheOldScreenForOneFrame) {
+    Offer(ScreenId::MainMenu);
+    Offer(ScreenId::Credits);
+    Offer(ScreenId::StrategicMap);
+    SwitchScreen(ScreenId::MainMenu);
+    game.RunFrames(2);
+    auto* menu = static_cast<CountingScreen*>(CurrentScreen());
+    EXPECT_EQ(menu->Draws, 2);
+
+    // Two switches in one frame: the second deletes the first retired screen.
+    SwitchScreen(ScreenId::Credits);
+    SwitchScreen(ScreenId::StrategicMap);
+    EXPECT_EQ(alive, 2);
+    EXPECT_EQ(openedFrom, ScreenId::Credits);
+    EXPECT_EQ(CurrentGameMode().Run(), RunState::Strategic);
+    EXPECT_EQ(CurrentGameMode().LastRunningScreen(), ScreenId::StrategicMap);
+    game.RunFrames(1);
+    EXPECT_EQ(alive, 1);
+
+    // The current screen again changes nothing.
+    GuiWindow* map = CurrentScreen();
+    EXPECT_TRUE(SwitchScreen(ScreenId::StrategicMap));
+    EXPECT_EQ(CurrentScreen(), map);
+}
+
+TEST_F(ScreenSwitchTest, AQueuedSwitchHappensAtTheEndOfTheFrame) {
+    Offer(ScreenId::MainMenu);
+    Offer(ScreenId::Credits);
+    SwitchScreen(ScreenId::MainMenu);
+    game.App().Commands().Post(CommandType::LoaderMarker);
+    game.App().Commands().Post(CommandType::SwitchScreen).Payload = ScreenId::Credits;
+    game.RunFrames(1);
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::Credits);
+    // The loader's marker waits for the next level entry.
+    ASSERT_EQ(game.App().Commands().Commands().size(), 1u);
+    EXPECT_EQ(game.App().Commands().Current(), CommandType::None);
+}
+
+}  // namespace
+}  // namespace w9
