@@ -174,6 +174,15 @@ TEST_F(LoopbackTest, VoiceStopsAtItsEndUnlessLooped) {
     m_Device->Render(samples);
     EXPECT_EQ(m_Device->Status(looped).State, VoiceState::Paused);
     EXPECT_NEAR(m_Device->Status(looped).Offset, 0.25, 0.02);
+
+    // A stopped voice plays from the offset it is given.
+    m_Device->Stop(looped);
+    EXPECT_EQ(m_Device->Status(looped).State, VoiceState::Stopped);
+    m_Device->SetOffset(looped, 0.375);
+    m_Device->Play(looped, false);
+    std::vector<std::int16_t> tenth(2 * Rate / 10);
+    m_Device->Render(tenth);
+    EXPECT_NEAR(m_Device->Status(looped).Offset, 0.475, 0.02);
 }
 
 TEST_F(LoopbackTest, WholePoolAndAStreamFitOnTheDevice) {

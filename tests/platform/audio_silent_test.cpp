@@ -54,6 +54,14 @@ TEST(SilentAudio, PauseHoldsAndPitchSpeedsUp) {
     device->Play(paused, false);
     device->Update(0.125);
     EXPECT_DOUBLE_EQ(device->Status(paused).Offset, 0.25);
+
+    // A stopped voice plays from the offset it is given.
+    device->Stop(paused);
+    EXPECT_EQ(device->Status(paused).Offset, 0.0);
+    device->SetOffset(paused, 0.5);
+    device->Play(paused, false);
+    device->Update(0.125);
+    EXPECT_DOUBLE_EQ(device->Status(paused).Offset, 0.625);
 }
 
 TEST(SilentAudio, DestroyedIdsNameNothing) {
