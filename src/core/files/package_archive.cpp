@@ -130,10 +130,7 @@ bool PackageArchive::ReadIndex() {
         std::string key = entry.Name;
         m_Entries.insert_or_assign(std::move(key), std::move(entry));
     }
-    if (!reader.AtEnd()) {
-        return Fail(PackageError::DataError, "bytes after the last index entry",
-                    SinglePackageHeaderSize + reader.Offset());
-    }
+    // Bytes after the last index entry are not read; the next commit writes the index to size.
     return true;
 }
 

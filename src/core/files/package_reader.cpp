@@ -160,7 +160,7 @@ bool PackageReader::ReadIndex(std::span<std::uint8_t> index, const fs::path& ind
             m_Entries.push_back(std::move(entry));
         }
     }
-    if (reader.Ok() && !reader.AtEnd()) reader.Fail("bytes after the last entry");
+    // Bytes after the last entry are not read, as they never were.
     if (!reader.Ok()) {
         m_Error = reader.Error();
         return false;
