@@ -21,6 +21,8 @@ bool VideoDriverIsHeadless() {
     return name == "offscreen" || name == "dummy";
 }
 
+bool VideoDriverIsChosen() { return Set("SDL_VIDEODRIVER"); }
+
 bool DisplayIsVisible() {
     if (VideoDriverIsHeadless()) return false;
     return Set("DISPLAY") || Set("WAYLAND_DISPLAY");

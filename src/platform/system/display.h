@@ -10,4 +10,7 @@ bool DisplayIsVisible();
 // True when the offscreen or dummy video driver was asked for.
 bool VideoDriverIsHeadless();
 
+// True when a video driver was named (SDL_VIDEODRIVER); it is then trusted to know its display.
+bool VideoDriverIsChosen();
+
 }  // namespace w9

@@ -67,7 +67,7 @@ bool StartVideo(std::string& error) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
-    if (!DisplayIsVisible() && !VideoDriverIsHeadless()) {
+    if (!DisplayIsVisible() && !VideoDriverIsChosen()) {
         error =
             "No display was found: the game needs a graphical desktop (DISPLAY or "
             "WAYLAND_DISPLAY is not set).";
