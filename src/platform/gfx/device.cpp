@@ -104,18 +104,25 @@ void Device::Changed() {
     ++m_Stats.StateChanges;
 }
 
-DeviceState& Device::Target() { return m_Recording ? m_Recording->Values : m_State; }
-
-void Device::SetState(State state, std::uint32_t value) {
+// Writes one piece of state: into the block being recorded, or into the device when it differs
+// from what the device holds.
+template <class T, class Slot, class AddMask>
+void Device::Write(Slot slot, const T& value, AddMask addMask) {
     if (m_Recording) {
-        m_Recording->Values.Values[int(state)] = value;
-        m_Recording->Mask.Add(state);
+        slot(m_Recording->Values) = value;
+        addMask(m_Recording->Mask);
         return;
     }
-    if (m_State.Values[int(state)] == value) return;
+    T& current = slot(m_State);
+    if (current == value) return;
     Changed();
-    m_State.Values[int(state)] = value;
-    m_Changed.Add(state);
+    current = value;
+    addMask(m_Changed);
+}
+
+void Device::SetState(State state, std::uint32_t value) {
+    Write([&](DeviceState& s) -> std::uint32_t& { return s.Values[int(state)]; }, value,
+          [&](StateMask& mask) { mask.Add(state); });
 }
 
 void Device::SetStateFloat(State state, float value) {
@@ -124,80 +131,51 @@ void Device::SetStateFloat(State state, float value) {
 
 void Device::SetStageState(int stage, StageState state, std::uint32_t value) {
     if (stage < 0 || stage >= FixedStageCount) return;
-    if (m_Recording) {
-        m_Recording->Values.Stages[stage].Values[int(state)] = value;
-        m_Recording->Mask.Add(stage, state);
-        return;
-    }
-    std::uint32_t& current = m_State.Stages[stage].Values[int(state)];
-    if (current == value) return;
-    Changed();
-    current = value;
-    m_Changed.Add(stage, state);
-}
-
-template <class T, class AddMask>
-void Device::Assign(T DeviceState::*member, const T& value, AddMask addMask) {
-    if (m_Recording) {
-        m_Recording->Values.*member = value;
-        addMask(m_Recording->Mask);
-        return;
-    }
-    if (m_State.*member == value) return;
-    Changed();
-    m_State.*member = value;
-    addMask(m_Changed);
+    Write([&](DeviceState& s) -> std::uint32_t& { return s.Stages[stage].Values[int(state)]; },
+          value, [&](StateMask& mask) { mask.Add(stage, state); });
 }
 
 void Device::SetTransform(Transform which, const Matrix4& matrix) {
-    DeviceState& target = Target();
-    if (!m_Recording && target.Transforms[int(which)] == matrix) return;
-    if (!m_Recording) Changed();
-    target.Transforms[int(which)] = matrix;
-    (m_Recording ? m_Recording->Mask : m_Changed).Add(which);
+    Write([&](DeviceState& s) -> Matrix4& { return s.Transforms[int(which)]; }, matrix,
+          [&](StateMask& mask) { mask.Add(which); });
 }
 
 void Device::SetLight(int index, const Light& light) {
     if (index < 0 || index >= LightCount) return;
-    DeviceState& target = Target();
-    if (!m_Recording && target.Lights[index] == light) return;
-    if (!m_Recording) Changed();
-    target.Lights[index] = light;
-    (m_Recording ? m_Recording->Mask : m_Changed).AddLight(index);
+    Write([&](DeviceState& s) -> Light& { return s.Lights[index]; }, light,
+          [&](StateMask& mask) { mask.AddLight(index); });
 }
 
 void Device::EnableLight(int index, bool on) {
     if (index < 0 || index >= LightCount) return;
-    DeviceState& target = Target();
-    if (!m_Recording && target.LightEnabled[index] == on) return;
-    if (!m_Recording) Changed();
-    target.LightEnabled[index] = on;
-    (m_Recording ? m_Recording->Mask : m_Changed).AddLight(index);
+    Write([&](DeviceState& s) -> bool& { return s.LightEnabled[index]; }, on,
+          [&](StateMask& mask) { mask.AddLight(index); });
 }
 
 void Device::SetMaterial(const Material& material) {
-    Assign(&DeviceState::Mat, material, [](StateMask& mask) { mask.AddMaterial(); });
+    Write([](DeviceState& s) -> Material& { return s.Mat; }, material,
+          [](StateMask& mask) { mask.AddMaterial(); });
 }
 
 void Device::SetClipPlane(const Float4& plane) {
-    Assign(&DeviceState::ClipPlane, plane, [](StateMask& mask) { mask.AddClipPlane(); });
+    Write([](DeviceState& s) -> Float4& { return s.ClipPlane; }, plane,
+          [](StateMask& mask) { mask.AddClipPlane(); });
 }
 
 void Device::SetTexture(int unit, TextureId texture) {
     if (unit < 0 || unit >= TextureUnitCount) return;
-    DeviceState& target = Target();
-    if (!m_Recording && target.Textures[unit] == texture) return;
-    if (!m_Recording) Changed();
-    target.Textures[unit] = texture;
-    (m_Recording ? m_Recording->Mask : m_Changed).AddTexture(unit);
+    Write([&](DeviceState& s) -> TextureId& { return s.Textures[unit]; }, texture,
+          [&](StateMask& mask) { mask.AddTexture(unit); });
 }
 
 void Device::SetProgram(ProgramId program) {
-    Assign(&DeviceState::Program, program, [](StateMask& mask) { mask.AddProgram(); });
+    Write([](DeviceState& s) -> ProgramId& { return s.Program; }, program,
+          [](StateMask& mask) { mask.AddProgram(); });
 }
 
 void Device::SetViewport(const Viewport& viewport) {
-    Assign(&DeviceState::View, viewport, [](StateMask& mask) { mask.AddViewport(); });
+    Write([](DeviceState& s) -> Viewport& { return s.View; }, viewport,
+          [](StateMask& mask) { mask.AddViewport(); });
 }
 
 template <std::size_t N>

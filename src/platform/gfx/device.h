@@ -248,9 +248,8 @@ private:
     void Flush();
     bool Drawing() const;
     void Changed();
-    DeviceState& Target();
-    template <class T, class AddMask>
-    void Assign(T DeviceState::*member, const T& value, AddMask addMask);
+    template <class T, class Slot, class AddMask>
+    void Write(Slot slot, const T& value, AddMask addMask);
     void Submit(const DrawCall& call);
     void UploadDirty(TextureId texture);
 

@@ -27,14 +27,7 @@ void Device::SetRenderTarget(TextureId target, bool depth) {
     m_Backend->SetRenderTarget(target, depth);
     int width = data ? data->Desc.Width : m_Width;
     int height = data ? data->Desc.Height : m_Height;
-    Viewport whole{0, 0, width, height, 0, 1};
-    if (m_Recording) {
-        m_Recording->Values.View = whole;
-        m_Recording->Mask.AddViewport();
-    } else if (m_State.View != whole) {
-        m_State.View = whole;
-        m_Changed.AddViewport();
-    }
+    SetViewport({0, 0, width, height, 0, 1});
 }
 
 void Device::Clear(ClearFlags flags, Color color, float depth, std::uint32_t stencil) {
