@@ -8,9 +8,11 @@
 #include "control/player_input.h"
 #include "core/base/log.h"
 #include "core/settings/config.h"
+#include "core/settings/local_strings.h"
 #include "gui/message_box.h"
 #include "multiplayer/network_game.h"
 #include "platform/system/dialogs.h"
+#include "render/world/default_states.h"
 
 namespace w9 {
 
@@ -40,6 +42,7 @@ Application::Application(const StartOptions& options)
 Application::~Application() {
     m_Screens->ReleaseAll();
     m_Timer.reset();
+    m_Render.reset();
     m_Device.reset();
     m_Window.reset();
 }
@@ -82,6 +85,22 @@ bool Application::Create(std::string& error) {
     m_Device->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::Depth, gfx::MakeColor(255, 0, 0, 0));
     m_Device->EndScene();
     m_Device->Present();
+    SetDefaultRenderStates(*m_Device);
+    return InitDeviceObjects(error);
+}
+
+bool Application::InitDeviceObjects(std::string&) {
+    TextureSettings settings;
+    settings.ScreenWidth = m_ScreenWidth;
+    settings.ScreenHeight = m_ScreenHeight;
+    if (LocalStringTable* strings = Installed<LocalStringTable>::Find()) {
+        settings.Language = strings->Language();
+    }
+    m_Render.emplace(*m_Device, std::move(settings));
+    // Without its fonts the game still runs, and shows no text.
+    if (!m_Render->Fonts->LoadForScreen(m_ScreenWidth, *m_Device)) {
+        LogLine(LogLevel::Serious, "InitFont FAILED!");
+    }
     return true;
 }
 
@@ -90,7 +109,10 @@ bool Application::RestoreLostDevice() {
     if (status == gfx::DeviceStatus::Ready) return true;
     if (status != gfx::DeviceStatus::NotReset) return false;
     std::string error;
-    if (m_Device->Reset(error)) return true;
+    if (m_Device->Reset(error)) {
+        SetDefaultRenderStates(*m_Device);
+        return true;
+    }
 
     LogMessage(LogLevel::Serious, "The graphics device could not be reset: {}", error);
     std::string message = "The graphics device was lost and could not be restored.";

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/render_links.h"
 #include "app/screen_switch.h"
 #include "app/world_links.h"
 #include "core/base/installed.h"
@@ -128,6 +129,7 @@ public:
 
 private:
     void SetScreenSize(int width, int height);
+    bool InitDeviceObjects(std::string& error);
     void BeginFrame();
     void PresentFrame();
     void RunTacticalFrame(bool strategicMapShown);
@@ -161,6 +163,7 @@ private:
     std::optional<Installed<GameTimer>> m_Timer;
     std::unique_ptr<Window> m_Window;
     std::unique_ptr<gfx::Device> m_Device;
+    std::optional<RenderServices> m_Render;
     InputState m_Input;
 
     bool m_Running = true;

@@ -50,7 +50,10 @@ void Application::RunFrame() {
     // has closed.
     if (!IsModalLoopRunning()) m_Screens->DeleteRetired();
     if (!m_GameMode->Is(ScreenId::MainHud)) m_SelectedCharacterOnly = false;
-    if (m_Timer) (*m_Timer)->Tick(!IsModalLoopRunning());
+    if (m_Timer) {
+        (*m_Timer)->Tick(!IsModalLoopRunning());
+        m_Render->Textures->SetFrameCounter((*m_Timer)->FrameCounter());
+    }
 
     switch (m_GameMode->Run()) {
         case RunState::Frozen:

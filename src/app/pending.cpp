@@ -3,17 +3,10 @@
 #include "app/auto_save.h"
 #include "app/emergency_save.h"
 #include "app/message_boxes.h"
-#include "app/render_links.h"
 #include "app/world_setup.h"
 
 namespace w9 {
 
-void ReleaseUnusedTextures() {}
-void AnimateTextures(float) {}
-void FlushOverlay() {}
-void ClearQueuedPrimitives() {}
-void ClearBatches() {}
-void QueueFramesPerSecond(float, int) {}
 void RunAutoSaveStep(float) {}
 bool WriteEmergencySave() { return false; }
 void ShowMissingSaveFile(std::string_view) {}

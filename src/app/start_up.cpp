@@ -40,9 +40,10 @@ constexpr const char* Leftovers[] = {
 
 std::uint32_t CalendarSeed() {
     LocalTime t = CurrentClock().Local();
-    // Seconds since the year 2000 or so: enough that two starts differ.
-    return static_cast<std::uint32_t>(
-        ((((t.Year * 12 + t.Month) * 31 + t.Day) * 24 + t.Hour) * 60 + t.Minute) * 60 + t.Second);
+    // Seconds of the calendar, wrapped: enough that two starts differ.
+    std::uint64_t days = (static_cast<std::uint64_t>(t.Year) * 12 + t.Month) * 31 + t.Day;
+    std::uint64_t seconds = ((days * 24 + t.Hour) * 60 + t.Minute) * 60 + t.Second;
+    return static_cast<std::uint32_t>(seconds);
 }
 
 // The settings program may write the missing settings; it is started, never waited for.

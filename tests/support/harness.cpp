@@ -76,6 +76,9 @@ constexpr const char* SmallFolderFolders[] = {
     "Sounds",      "WorldINI/Sectors",
 };
 
+// What the log says of a folder without font files.
+constexpr std::string_view NoFonts[] = {"InitFont FAILED!", "The font package has no readable"};
+
 constexpr const char* SmallFolderPackages[] = {"Fonts", "media1", "actors1"};
 
 // The local texts that start-up and the clock use.
@@ -128,6 +131,8 @@ GameHarness::GameHarness(HarnessOptions options) : m_Options(std::move(options))
     m_Folder = TestFolder(name);
     if (m_Options.Source.empty()) {
         WriteSmallGameFolder(m_Folder, m_Options.WithSettings);
+        // The small folder has no font files.
+        for (std::string_view line : NoFonts) m_Options.ExpectedErrors.emplace_back(line);
     } else {
         std::filesystem::copy(m_Options.Source, m_Folder, std::filesystem::copy_options::recursive);
     }
