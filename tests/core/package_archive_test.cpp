@@ -92,8 +92,8 @@ TEST(PackageArchive, CommittedFileHasTheDocumentedLayout) {
     EXPECT_EQ(entry.U32(), 5u);
     EXPECT_EQ(offset, 34u);
     EXPECT_EQ(offset + packed, bytes.size());
-    std::vector<std::uint8_t> out(5);
-    EXPECT_FALSE(InflateExactly(std::span(bytes).subspan(offset, packed), out));
+    std::vector<std::uint8_t> out;
+    EXPECT_FALSE(InflateExactly(std::span(bytes).subspan(offset, packed), 5, out));
     EXPECT_EQ(out, Bytes("hello"));
 }
 
@@ -263,6 +263,19 @@ TEST(PackageArchive, DamagedStreamsAreReportedWithError7) {
         EXPECT_EQ(read.has_value(), c.Ok);
         EXPECT_EQ(package.LastError(), c.Ok ? PackageError::None : PackageError::DataError);
     }
+}
+
+TEST(PackageArchive, HighlyPackedEntryGrowsPastTheFirstGuess) {
+    test::TempFolder folder;
+    auto file = folder.Path() / "zeros.kxr";
+    std::vector<std::uint8_t> zeros(3 << 20, 0);
+    zeros.back() = 1;
+    {
+        PackageArchive package(file, true);
+        package.AddEntry("zeros", zeros);
+        ASSERT_TRUE(package.Commit());
+    }
+    EXPECT_EQ(PackageArchive(file).ReadEntry("zeros"), zeros);
 }
 
 TEST(PackageArchive, SizesBeyondTheFileAreRefusedAtOpen) {

@@ -154,8 +154,8 @@ std::optional<std::vector<std::uint8_t>> PackageArchive::ReadEntry(std::string_v
         Fail(PackageError::DataError, "entry \"" + entry.Name + "\" cannot be read", entry.Offset);
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes(entry.UnpackedSize);
-    if (auto why = InflateExactly(packed, bytes)) {
+    std::vector<std::uint8_t> bytes;
+    if (auto why = InflateExactly(packed, entry.UnpackedSize, bytes)) {
         Fail(PackageError::DataError, "entry \"" + entry.Name + "\": " + *why, entry.Offset);
         return std::nullopt;
     }

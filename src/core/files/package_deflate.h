@@ -9,10 +9,12 @@
 
 namespace w9 {
 
-// Inflates one whole stream into exactly out.size() bytes. On failure returns why: the library
-// refused the data, the stream ended early, or it would produce more than out holds.
-std::optional<std::string> InflateExactly(std::span<const std::uint8_t> packed,
-                                          std::span<std::uint8_t> out);
+// Inflates one whole stream of exactly `size` bytes into out. On failure returns why: the
+// library refused the data, the stream ended early, or it would produce more than `size`.
+// The buffer grows as the stream fills it, so a size claimed by damaged data costs memory only
+// as far as the stream really goes.
+std::optional<std::string> InflateExactly(std::span<const std::uint8_t> packed, std::size_t size,
+                                          std::vector<std::uint8_t>& out);
 
 // A zlib stream of the bytes at the given level (0 to 9); null when the library fails.
 std::optional<std::vector<std::uint8_t>> Deflate(std::span<const std::uint8_t> bytes, int level);

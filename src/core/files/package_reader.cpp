@@ -24,6 +24,7 @@ constexpr std::uint32_t StoredPiece = 4096;
 // reach a few hundred on the longest runs.
 constexpr std::uint64_t MaxLzRatio = 4096;
 constexpr std::uint64_t MaxLzSlack = 65536;
+constexpr std::uint64_t ReserveLimit = 16 << 20;
 
 fs::path IndexBeside(const fs::path& dataFile) {
     fs::path index = dataFile;
@@ -227,7 +228,8 @@ bool PackageReader::DecodeEntry(const OldPackageEntry& entry, const DecodedSink&
 
 std::optional<std::vector<std::uint8_t>> PackageReader::ReadEntry(const OldPackageEntry& entry) {
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(entry.UnpackedSize);
+    // Damage can claim a size the packed bytes never reach: memory grows with what is decoded.
+    bytes.reserve(std::min<std::uint64_t>(entry.UnpackedSize, ReserveLimit));
     bool ok = DecodeEntry(entry, [&](std::span<const std::uint8_t> piece) {
         bytes.insert(bytes.end(), piece.begin(), piece.end());
         return true;
