@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/gfx/device.h"
+#include "platform/gfx/present_layout.h"
 
 namespace w9::gfx {
 namespace {
@@ -114,6 +115,24 @@ TEST(GfxDevice, CreationWithoutWindowGivesAnErrorText) {
     std::string error;
     EXPECT_FALSE(Device::Create({.Kind = BackendKind::OpenGl, .Window = nullptr}, error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(GfxDevice, BackBufferFitsTheWindowKeepingItsShape) {
+    struct Case {
+        int WindowWidth, WindowHeight, Width, Height;
+        Rect Expected;
+    };
+    const Case cases[] = {
+        {800, 600, 800, 600, {0, 0, 800, 600}},         // the same size
+        {1920, 1080, 800, 600, {240, 0, 1680, 1080}},   // bars left and right
+        {800, 1000, 800, 600, {0, 200, 800, 800}},      // bars above and below
+        {3840, 2160, 1024, 768, {480, 0, 3360, 2160}},  // a high-density screen
+        {0, 0, 800, 600, {}},                           // minimised
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FitKeepingAspect(c.WindowWidth, c.WindowHeight, c.Width, c.Height), c.Expected)
+            << c.WindowWidth << " x " << c.WindowHeight;
+    }
 }
 
 }  // namespace

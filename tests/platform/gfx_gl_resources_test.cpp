@@ -141,5 +141,20 @@ TEST_F(GfxGlResources, CameraSpaceNormalsThroughTheTextureMatrix) {
     EXPECT_TRUE(Near(Pixel(48, 32), Green));
 }
 
+TEST_F(GfxGlResources, ResourcesOutliveALostDevice) {
+    TextureId texture = MakeTexture(1, 1, std::array<Color, 1>{Green});
+    Dev().EndScene();
+    Dev().SimulateLoss();
+    EXPECT_EQ(Dev().Status(), DeviceStatus::Lost);
+    EXPECT_EQ(Dev().Status(), DeviceStatus::NotReset);
+    std::string error;
+    ASSERT_TRUE(Dev().Reset(error)) << error;
+    ASSERT_TRUE(Dev().BeginScene());
+    Dev().Enable(State::Lighting, false);
+    Dev().SetTexture(0, texture);
+    DrawScreenQuad(0, 0, 8, 8);
+    EXPECT_TRUE(Near(Pixel(4, 4), Green));
+}
+
 }  // namespace
 }  // namespace w9::gfx

@@ -4,10 +4,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "platform/gfx/gl/gl_program.h"
+#include "platform/gfx/present_layout.h"
 
 namespace w9::gfx {
 
@@ -379,16 +379,15 @@ void GlBackend::Present(const GammaRamp& ramp) {
     glViewport(0, 0, windowWidth, windowHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (windowWidth > 0 && windowHeight > 0) {
-        // The largest picture of the back buffer's shape that fits, centred.
-        double scale = std::min(double(windowWidth) / m_Width, double(windowHeight) / m_Height);
-        int width = int(std::lround(m_Width * scale)), height = int(std::lround(m_Height * scale));
-        glViewport((windowWidth - width) / 2, (windowHeight - height) / 2, width, height);
+    Rect place = FitKeepingAspect(windowWidth, windowHeight, m_Width, m_Height);
+    if (!place.Empty()) {
+        glViewport(place.Left, windowHeight - place.Bottom, place.Width(), place.Height());
         glUseProgram(m_PresentProgram);
         glUniform4f(glGetUniformLocation(m_PresentProgram, "Placement"), -1, -1, 2, 2);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_BackColor);
-        GLint filter = width == m_Width && height == m_Height ? GL_NEAREST : GL_LINEAR;
+        GLint filter =
+            place.Width() == m_Width && place.Height() == m_Height ? GL_NEAREST : GL_LINEAR;
         glBindSampler(0, 0);
         glBindSampler(1, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
