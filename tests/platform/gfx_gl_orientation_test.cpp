@@ -76,7 +76,7 @@ TEST_F(GfxGlOrientation, CullingDropsTheChosenWinding) {
     }
 }
 
-TEST_F(GfxGlOrientation, DepthTestKeepsTheNearerSurface) {
+TEST_F(GfxGlOrientation, DepthTestKeepsTheNearerSurfaceAndBiasPullsForward) {
     std::array<ColorVertex, 3> nearTriangle{
         {{-1, 1, 0.2f, Red}, {1, 1, 0.2f, Red}, {-1, -1, 0.2f, Red}}};
     std::array<ColorVertex, 3> farTriangle{
@@ -85,6 +85,16 @@ TEST_F(GfxGlOrientation, DepthTestKeepsTheNearerSurface) {
                    std::span<const ColorVertex>(nearTriangle));
     Dev().DrawUser(Primitive::TriangleList, ColorFormat, std::span<const ColorVertex>(farTriangle));
     EXPECT_TRUE(Near(Pixel(4, 4), Red));
+
+    // At equal depth a strict test fails, unless the later surface is biased towards the eye.
+    Dev().SetState(State::DepthFunc, CompareFunc::Less);
+    std::array<ColorVertex, 3> sameDepth{
+        {{-1, 1, 0.2f, Blue}, {1, 1, 0.2f, Blue}, {-1, -1, 0.2f, Blue}}};
+    Dev().DrawUser(Primitive::TriangleList, ColorFormat, std::span<const ColorVertex>(sameDepth));
+    EXPECT_TRUE(Near(Pixel(4, 4), Red));
+    Dev().SetState(State::DepthBias, 1u);
+    Dev().DrawUser(Primitive::TriangleList, ColorFormat, std::span<const ColorVertex>(sameDepth));
+    EXPECT_TRUE(Near(Pixel(4, 4), Blue));
 }
 
 TEST_F(GfxGlOrientation, RenderTargetsKeepTheTopAtVZero) {
