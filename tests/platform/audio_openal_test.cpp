@@ -196,13 +196,46 @@ TEST_F(LoopbackTest, WholePoolAndAStreamFitOnTheDevice) {
     EXPECT_GT(Listen().Left, 2000.0);
 }
 
-TEST(OpenAudioDevice, FallsBackToSilenceWithOneMessage) {
-    // No back end of that name exists, so no device can open.
-    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
-    AudioDeviceResult result = OpenAudioDevice();
-    ASSERT_TRUE(result.Device);
-    EXPECT_TRUE(result.Device->IsSilent());
-    EXPECT_NE(result.Message.find("Sound is off"), std::string::npos);
+// OpenAL chooses its back ends once in a process, from the environment, so each of these runs in
+// a fresh process of its own.
+class OpenAudioDevice : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(OpenAudioDevice, FallsBackToSilenceWithOneMessage) {
+    EXPECT_EXIT(
+        {
+            // No back end of that name exists, so no device can open.
+            setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+            AudioDeviceResult result = w9::OpenAudioDevice();
+            bool silent = result.Device && result.Device->IsSilent();
+            std::exit(silent && result.Message.starts_with("Sound is off") ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(OpenAudioDevice, StreamsPlayOnADeviceThatFeedsThemItself) {
+    EXPECT_EXIT(
+        {
+            // The null back end plays in real time into nothing.
+            setenv("ALSOFT_DRIVERS", "null", 1);
+            AudioDeviceResult result = w9::OpenAudioDevice();
+            if (!result.Message.empty() || result.Device->IsSilent()) std::exit(1);
+            std::unique_ptr<AudioStream> kept =
+                result.Device->OpenStream(std::make_unique<SquareWave>());
+            std::unique_ptr<AudioStream> dropped =
+                result.Device->OpenStream(std::make_unique<SquareWave>());
+            kept->Play();
+            dropped->Play();
+            result.Device->Update(0.02);
+            bool playing = kept->State() == StreamState::Playing && kept->Position() >= 0.0;
+            dropped.reset();
+            result.Device.reset();
+            kept->Seek(1.0);  // harmless once the device is gone
+            std::exit(playing && kept->State() != StreamState::Playing ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -16,10 +16,33 @@ constexpr ALCint StereoSources = 16;
 using LoopbackOpenFunction = ALCdevice*(ALC_APIENTRY*)(const ALCchar*);
 using RenderFunction = void(ALC_APIENTRY*)(ALCdevice*, ALCvoid*, ALCsizei);
 
+using SetThreadContextFunction = ALCboolean(ALC_APIENTRY*)(ALCcontext*);
+using GetThreadContextFunction = ALCcontext*(ALC_APIENTRY*)();
+
 template <class F>
 F LoadAlc(ALCdevice* device, const char* name) {
     return reinterpret_cast<F>(alcGetProcAddress(device, name));
 }
+
+// Each thread has its own current context where OpenAL offers it, so that a stream can be fed on
+// a thread of its own while the game binds the context on the main thread.
+struct ThreadContext {
+    SetThreadContextFunction Set = nullptr;
+    GetThreadContextFunction Get = nullptr;
+
+    static const ThreadContext& Functions() {
+        static const ThreadContext functions = [] {
+            ThreadContext loaded;
+            if (alcIsExtensionPresent(nullptr, "ALC_EXT_thread_local_context")) {
+                loaded.Set = LoadAlc<SetThreadContextFunction>(nullptr, "alcSetThreadContext");
+                loaded.Get = LoadAlc<GetThreadContextFunction>(nullptr, "alcGetThreadContext");
+            }
+            if (!loaded.Set || !loaded.Get) loaded = {};
+            return loaded;
+        }();
+        return functions;
+    }
+};
 
 }  // namespace
 
@@ -95,6 +118,7 @@ OpenAlContext::OpenAlContext(OpenAlContext&& other) noexcept
 
 OpenAlContext::~OpenAlContext() {
     if (m_Context) {
+        Unbind();
         if (alcGetCurrentContext() == m_Context) alcMakeContextCurrent(nullptr);
         alcDestroyContext(m_Context);
     }
@@ -108,7 +132,18 @@ std::string OpenAlContext::DeviceName() const {
 }
 
 void OpenAlContext::Bind() const {
-    if (m_Context && alcGetCurrentContext() != m_Context) alcMakeContextCurrent(m_Context);
+    if (!m_Context) return;
+    const ThreadContext& thread = ThreadContext::Functions();
+    if (thread.Set) {
+        if (thread.Get() != m_Context) thread.Set(m_Context);
+    } else if (alcGetCurrentContext() != m_Context) {
+        alcMakeContextCurrent(m_Context);
+    }
+}
+
+void OpenAlContext::Unbind() const {
+    const ThreadContext& thread = ThreadContext::Functions();
+    if (m_Context && thread.Set && thread.Get() == m_Context) thread.Set(nullptr);
 }
 
 void OpenAlContext::Render(ALshort* stereo, int frames) const {

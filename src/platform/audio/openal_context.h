@@ -28,8 +28,11 @@ public:
     bool IsLoopback() const { return m_Loopback; }
     int SampleRate() const { return m_SampleRate; }
 
-    // Makes this context the current one, for the calls that follow; cheap when it already is.
+    // Makes this context the current one of the calling thread, for the calls that follow; cheap
+    // when it already is.
     void Bind() const;
+    // The calling thread lets go of the context (a thread that bound it does so before it ends).
+    void Unbind() const;
     // Loopback devices only: mixes that many frames into the given interleaved stereo samples.
     void Render(ALshort* stereo, int frames) const;
 

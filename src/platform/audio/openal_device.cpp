@@ -4,10 +4,15 @@
 #include <AL/al.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/base/log.h"
+#include "core/base/thread_name.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/openal_context.h"
 #include "platform/audio/openal_stream.h"
@@ -38,10 +43,23 @@ public:
         : m_Context(std::move(context)),
           m_Name("OpenAL: " + m_Context.DeviceName()),
           m_Buffers(1u << 20),
-          m_Voices(MaxVoices) {}
+          m_Voices(MaxVoices) {
+        // A loopback device plays only when it is rendered, so its caller's updates feed it.
+        if (!m_Context.IsLoopback()) m_Feeder = std::thread([this] { FeedStreams(); });
+    }
 
     ~OpenAlDevice() override {
-        for (OpenAlStream* stream : m_Streams) stream->Detach();
+        {
+            std::lock_guard<std::mutex> lock(m_StreamLock);
+            m_Stopping = true;
+        }
+        m_Wake.notify_all();
+        if (m_Feeder.joinable()) m_Feeder.join();
+        {
+            std::lock_guard<std::mutex> lock(m_StreamLock);
+            for (OpenAlStream* stream : m_Streams) stream->Detach();
+            m_Streams.clear();
+        }
         m_Context.Bind();
         m_Voices.ForEach([](std::uint32_t, AlVoice& voice) {
             alSourceStop(voice.Name);
@@ -257,13 +275,15 @@ public:
     std::unique_ptr<AudioStream> OpenStream(std::unique_ptr<PcmSource> source) override {
         if (!source) return nullptr;
         auto stream = std::make_unique<OpenAlStream>(
-            m_Context, std::move(source),
+            m_Context, m_StreamLock, std::move(source),
             [this](OpenAlStream* gone) { std::erase(m_Streams, gone); });
+        std::lock_guard<std::mutex> lock(m_StreamLock);
         m_Streams.push_back(stream.get());
         return stream;
     }
 
     void Update(double) override {
+        std::lock_guard<std::mutex> lock(m_StreamLock);
         for (OpenAlStream* stream : m_Streams) stream->Refill();
     }
 
@@ -274,6 +294,18 @@ public:
     int SampleRate() const override { return m_Context.SampleRate(); }
 
 private:
+    // Streams hold about two seconds of sound; feeding them ten times a second from here keeps
+    // the music going through frames that take long, such as loading a level.
+    void FeedStreams() {
+        SetThreadName("sound streams");
+        std::unique_lock<std::mutex> lock(m_StreamLock);
+        while (!m_Stopping) {
+            for (OpenAlStream* stream : m_Streams) stream->Refill();
+            m_Wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_Stopping; });
+        }
+        m_Context.Unbind();
+    }
+
     static ALint SourceState(const AlVoice& voice) {
         ALint state = AL_STOPPED;
         alGetSourcei(voice.Name, AL_SOURCE_STATE, &state);
@@ -305,7 +337,12 @@ private:
     SlotTable<AlBuffer> m_Buffers;
     SlotTable<AlVoice> m_Voices;
     AudioListener m_Listener;
+
+    std::mutex m_StreamLock;  // guards the streams and the list of them
     std::vector<OpenAlStream*> m_Streams;
+    std::condition_variable m_Wake;
+    bool m_Stopping = false;
+    std::thread m_Feeder;
 };
 
 }  // namespace

@@ -5,9 +5,10 @@
 
 namespace w9 {
 
-OpenAlStream::OpenAlStream(const OpenAlContext& context, std::unique_ptr<PcmSource> source,
+OpenAlStream::OpenAlStream(const OpenAlContext& context, std::mutex& lock,
+                           std::unique_ptr<PcmSource> source,
                            std::function<void(OpenAlStream*)> forget)
-    : m_Context(&context), m_Source(std::move(source)), m_Forget(std::move(forget)) {
+    : m_Context(&context), m_Lock(&lock), m_Source(std::move(source)), m_Forget(std::move(forget)) {
     m_Context->Bind();
     alGenSources(1, &m_Name);
     alGenBuffers(BufferCount, m_Buffers.data());
@@ -21,7 +22,8 @@ OpenAlStream::OpenAlStream(const OpenAlContext& context, std::unique_ptr<PcmSour
 }
 
 OpenAlStream::~OpenAlStream() {
-    if (!m_Context) return;
+    std::unique_lock<std::mutex> lock = Lock();
+    if (!lock) return;
     m_Forget(this);
     Detach();
 }
@@ -33,8 +35,13 @@ void OpenAlStream::Detach() {
     alDeleteSources(1, &m_Name);
     alDeleteBuffers(BufferCount, m_Buffers.data());
     m_Context = nullptr;
+    m_Lock = nullptr;
     m_QueuedFrames.clear();
     if (m_State != StreamState::Ended) m_State = StreamState::Stopped;
+}
+
+std::unique_lock<std::mutex> OpenAlStream::Lock() const {
+    return m_Lock ? std::unique_lock<std::mutex>(*m_Lock) : std::unique_lock<std::mutex>();
 }
 
 bool OpenAlStream::Bind() const {
@@ -44,6 +51,7 @@ bool OpenAlStream::Bind() const {
 }
 
 void OpenAlStream::Play() {
+    std::unique_lock<std::mutex> lock = Lock();
     if (!Bind()) return;
     if (m_State == StreamState::Ended) Restart(0.0);
     if (m_QueuedFrames.empty()) QueueMore();
@@ -52,18 +60,21 @@ void OpenAlStream::Play() {
 }
 
 void OpenAlStream::Pause() {
+    std::unique_lock<std::mutex> lock = Lock();
     if (m_State != StreamState::Playing || !Bind()) return;
     alSourcePause(m_Name);
     m_State = StreamState::Paused;
 }
 
 void OpenAlStream::Stop() {
+    std::unique_lock<std::mutex> lock = Lock();
     if (!Bind()) return;
     Restart(0.0);
     m_State = StreamState::Stopped;
 }
 
 void OpenAlStream::Seek(double seconds) {
+    std::unique_lock<std::mutex> lock = Lock();
     if (!Bind()) return;
     double duration = Duration();
     if (duration > 0.0) seconds = std::min(seconds, duration);
@@ -76,6 +87,7 @@ void OpenAlStream::Seek(double seconds) {
 }
 
 double OpenAlStream::Position() const {
+    std::unique_lock<std::mutex> lock = Lock();
     if (m_State == StreamState::Ended) return std::max(Duration(), 0.0);
     std::int64_t frame = m_StartFrame;
     if (!Bind()) return static_cast<double>(frame) / m_Source->SampleRate();
@@ -91,11 +103,20 @@ double OpenAlStream::Position() const {
 }
 
 void OpenAlStream::SetGain(float gain) {
+    std::unique_lock<std::mutex> lock = Lock();
     if (!Bind()) return;
     alSourcef(m_Name, AL_GAIN, std::max(gain, 0.0f));
 }
 
-bool OpenAlStream::TakeEnded() { return std::exchange(m_Ended, false); }
+StreamState OpenAlStream::State() const {
+    std::unique_lock<std::mutex> lock = Lock();
+    return m_State;
+}
+
+bool OpenAlStream::TakeEnded() {
+    std::unique_lock<std::mutex> lock = Lock();
+    return std::exchange(m_Ended, false);
+}
 
 void OpenAlStream::Refill() {
     if (m_State != StreamState::Playing || !Bind()) return;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/audio/audio_stream.h"
@@ -14,10 +15,11 @@
 
 namespace w9 {
 
+// Its calls take the device's stream lock, since the device may feed it from a thread of its own.
 class OpenAlStream final : public AudioStream {
 public:
-    // Calls forget with itself when it is destroyed.
-    OpenAlStream(const OpenAlContext& context, std::unique_ptr<PcmSource> source,
+    // Calls forget with itself, under the lock, when it is destroyed.
+    OpenAlStream(const OpenAlContext& context, std::mutex& lock, std::unique_ptr<PcmSource> source,
                  std::function<void(OpenAlStream*)> forget);
     ~OpenAlStream() override;
 
@@ -25,15 +27,17 @@ public:
     void Pause() override;
     void Stop() override;
     void Seek(double seconds) override;
-    StreamState State() const override { return m_State; }
+    StreamState State() const override;
     double Position() const override;
     double Duration() const override { return m_Source->Duration(); }
     void SetGain(float gain) override;
     bool TakeEnded() override;
 
-    // Queues what has been played again with new sound; notices the end.
+    // With the stream lock held: queues what has been played again with new sound, and notices
+    // the end.
     void Refill();
-    // The device is closing: gives back its OpenAL objects and keeps still from now on.
+    // With the stream lock held, when the device is closing: gives back its OpenAL objects and
+    // keeps still from now on.
     void Detach();
 
 private:
@@ -45,8 +49,11 @@ private:
     bool IsSourcePlaying() const;
     // Makes the device's context current; false once the device is gone.
     bool Bind() const;
+    // The stream lock, or none once the device is gone.
+    std::unique_lock<std::mutex> Lock() const;
 
     const OpenAlContext* m_Context;  // null once the device is gone
+    std::mutex* m_Lock;              // the same
     std::unique_ptr<PcmSource> m_Source;
     std::function<void(OpenAlStream*)> m_Forget;
     ALuint m_Name = 0;

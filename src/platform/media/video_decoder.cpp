@@ -9,6 +9,7 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <mutex>
 #include <utility>
 
 #include "platform/media/audio_track.h"
@@ -26,8 +27,10 @@ constexpr AVPixelFormat WordFormat =
     std::endian::native == std::endian::little ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB;
 
 // The container and its decoders, shared by the decoder and the source of its sound, either of
-// which may go first.
+// which may go first. The sound may be read on the audio device's own thread, so both take the
+// lock to use it.
 struct VideoDemux {
+    std::mutex Lock;
     std::unique_ptr<MediaInput> Input;
     int VideoStream = -1;
     CodecContextPtr Video;
@@ -91,6 +94,7 @@ public:
 
     std::size_t Read(std::span<std::int16_t> samples) override {
         VideoDemux& demux = *m_Demux;
+        std::lock_guard<std::mutex> lock(demux.Lock);
         if (demux.Closed) return 0;
         std::size_t wanted = samples.size() / static_cast<std::size_t>(m_Channels);
         while (demux.Sound->PendingFrames() < wanted && demux.ReadPacket()) {
@@ -244,7 +248,10 @@ bool VideoDecoder::OpenMemory(std::vector<std::byte> bytes, const std::string& n
 
 void VideoDecoder::Close() {
     // The sound's source may live on; it ends now.
-    if (m_Impl->Demux) m_Impl->Demux->Closed = true;
+    if (m_Impl->Demux) {
+        std::lock_guard<std::mutex> lock(m_Impl->Demux->Lock);
+        m_Impl->Demux->Closed = true;
+    }
     m_Impl = std::make_unique<Impl>();
 }
 
@@ -258,7 +265,9 @@ std::int64_t VideoDecoder::FrameNumber() const { return m_Impl->FrameNumber; }
 
 std::unique_ptr<PcmSource> VideoDecoder::TakeSound() {
     VideoDemux* demux = m_Impl->Demux.get();
-    if (!demux || !demux->Sound || demux->SoundTaken) return nullptr;
+    if (!demux) return nullptr;
+    std::lock_guard<std::mutex> lock(demux->Lock);
+    if (!demux->Sound || demux->SoundTaken) return nullptr;
     demux->SoundTaken = true;
     return std::make_unique<VideoSound>(m_Impl->Demux);
 }
@@ -279,6 +288,7 @@ bool VideoDecoder::DecodeFrame() {
     impl.Convert(*impl.Next);
     av_frame_unref(impl.Next.get());
     ++impl.FrameNumber;
+    std::lock_guard<std::mutex> lock(impl.Demux->Lock);
     impl.HasNext = impl.Demux->ReceivePicture(impl.Next.get());
     return true;
 }
