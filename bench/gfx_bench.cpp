@@ -12,17 +12,10 @@
 #include <string>
 
 #include "platform/gfx/device.h"
+#include "platform/gfx_vertices.h"
 
 namespace w9::gfx {
 namespace {
-
-struct ScreenVertex {
-    float X, Y, Z, Rhw;
-    Color Diffuse;
-    float U, V;
-};
-constexpr VertexFormat ScreenFormat =
-    VertexFormat::PositionTransformed | VertexFormat::Diffuse | VertexFormat::Tex1;
 
 struct BenchDevice {
     SDL_Window* Window = nullptr;

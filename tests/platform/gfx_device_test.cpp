@@ -4,19 +4,12 @@
 
 #include <array>
 
+#include "gfx_vertices.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/present_layout.h"
 
 namespace w9::gfx {
 namespace {
-
-struct ScreenVertex {
-    float X, Y, Z, Rhw;
-    Color Diffuse;
-    float U, V;
-};
-constexpr VertexFormat ScreenFormat =
-    VertexFormat::PositionTransformed | VertexFormat::Diffuse | VertexFormat::Tex1;
 
 std::unique_ptr<Device> SilentDevice() {
     std::string error;

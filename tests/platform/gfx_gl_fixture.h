@@ -13,29 +13,10 @@
 #include <span>
 #include <string>
 
+#include "gfx_vertices.h"
 #include "platform/gfx/device.h"
 
 namespace w9::gfx {
-
-struct ScreenVertex {
-    float X, Y, Z, Rhw;
-    Color Diffuse;
-    float U, V;
-};
-constexpr VertexFormat ScreenFormat =
-    VertexFormat::PositionTransformed | VertexFormat::Diffuse | VertexFormat::Tex1;
-
-struct LitVertex {
-    float X, Y, Z;
-    float Nx, Ny, Nz;
-};
-constexpr VertexFormat LitFormat = VertexFormat::Position | VertexFormat::Normal;
-
-struct ColorVertex {
-    float X, Y, Z;
-    Color Diffuse;
-};
-constexpr VertexFormat ColorFormat = VertexFormat::Position | VertexFormat::Diffuse;
 
 constexpr int PictureSize = 64;
 
