@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include "core/base/installed.h"
+#include "core/files/text_reader.h"
+#include "core/files/text_stream.h"
 #include "platform/system/clock.h"
 #include "world/game_mode.h"
 
@@ -198,6 +200,62 @@ void GameTimer::ClearFrameTimes() {
     m_GameFrameTime = 0;
     m_RealSecondCount = 0;
     m_GameSecondCount = 0;
+}
+
+void GameTimer::Write(TextStream& stream) const {
+    stream.WriteKeyword("GlobalTime");
+    stream.WriteFloat(static_cast<float>(m_GlobalTime));
+    stream.WriteKeyword("GlobalRealTime");
+    stream.WriteFloat(static_cast<float>(m_GlobalRealTime));
+    stream.WriteKeyword("Velocity");
+    stream.WriteFloat(m_Velocity);
+    stream.WriteInt(m_Calendar.Year);
+    stream.WriteInt(m_Calendar.MonthIndex);
+    stream.WriteInt(m_Calendar.Day);
+    stream.WriteInt(m_Calendar.Hour);
+    stream.WriteInt(m_Calendar.Minute);
+    stream.WriteFloat(m_Calendar.Seconds);
+    stream.WriteKeyword("STIList");
+    for (const SpeedSegment& segment : m_Segments.Segments()) {
+        stream.WriteKeyword("Item");
+        stream.WriteFloat(segment.Duration);
+        stream.WriteFloat(segment.Remaining);
+        stream.WriteFloat(segment.Target);
+        stream.WriteFloat(segment.Current);
+        stream.WriteInt(segment.Active ? 1 : 0);
+    }
+}
+
+void GameTimer::Read(TextReader& reader) {
+    reader.SkipKeyword("GlobalTime");
+    m_GlobalTime = reader.GetFloat();
+    reader.SkipKeyword("GlobalRealTime");
+    m_GlobalRealTime = reader.GetFloat();
+    reader.SkipKeyword("Velocity");
+    m_Velocity = reader.GetFloat();
+    m_Calendar.Year = reader.GetInt();
+    m_Calendar.MonthIndex = std::clamp(reader.GetInt(), 0, 11);
+    m_Calendar.Day = reader.GetInt();
+    m_Calendar.Hour = reader.GetInt();
+    m_Calendar.Minute = reader.GetInt();
+    m_Calendar.Seconds = reader.GetFloat();
+    reader.SkipKeyword("STIList");
+    std::list<SpeedSegment> segments;
+    while (reader.TestKeyword("Item")) {
+        SpeedSegment segment;
+        segment.Duration = reader.GetFloat();
+        segment.Remaining = reader.GetFloat();
+        segment.Target = reader.GetFloat();
+        segment.Current = reader.GetFloat();
+        segment.Active = reader.GetBool();
+        segments.push_back(segment);
+    }
+    // The saved speed factor already holds the active segment's factor.
+    float velocity = m_Velocity;
+    m_Segments.Restore(std::move(segments));
+    m_Velocity = velocity;
+    ClearFrameTimes();
+    UpdateDayPeriod();
 }
 
 }  // namespace w9

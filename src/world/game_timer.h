@@ -14,6 +14,9 @@
 
 namespace w9 {
 
+class TextReader;
+class TextStream;
+
 // What a tick asks of the rest of the game and tells it. The application wires these to the
 // subsystems; the defaults are what a game without them does.
 class TimerSurroundings {
@@ -116,10 +119,13 @@ public:
     const FrameRates& Rates() const { return m_Rates; }
     SpeedSegments& Segments() { return m_Segments; }
 
-    // After a saved game is read: the frame times start again from 0.
-    void ClearFrameTimes();
+    // The clock's block of a saved game: the times, the speed factor, the calendar and the slow
+    // motions. GlobalTime keeps its saved form, a float.
+    void Write(TextStream& stream) const;
+    void Read(TextReader& reader);
 
 private:
+    void ClearFrameTimes();
     void CountFrameRate();
     void CountScriptSeconds(bool notPaused);
     void RollCalendar();

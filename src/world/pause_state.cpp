@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "core/base/log.h"
+#include "core/files/text_reader.h"
+#include "core/files/text_stream.h"
 
 namespace w9 {
 
@@ -131,6 +133,22 @@ void PauseState::ApplySaved(int flags, bool slowMotion) {
         RecordChange();
     }
     m_SlowMotion = slowMotion;
+}
+
+void PauseState::Write(TextStream& stream) const {
+    stream.WriteKeyword("PauseState");
+    stream.WriteInt(FlagsWord());
+    if (m_Surroundings.IsMultiplayer()) {
+        stream.WriteKeyword("Slomo");
+        stream.WriteInt(m_SlowMotion ? 1 : 0);
+    }
+}
+
+void PauseState::Read(TextReader& reader) {
+    reader.SkipKeyword("PauseState");
+    int flags = reader.GetInt();
+    bool slowMotion = reader.TestKeyword("Slomo") && reader.GetBool();
+    ApplySaved(flags, slowMotion);
 }
 
 void PauseState::InitBudgets(const MultiplayerPauseSettings& settings) {

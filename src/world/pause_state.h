@@ -12,6 +12,9 @@
 
 namespace w9 {
 
+class TextReader;
+class TextStream;
+
 inline constexpr int PauseSideSlots = 8;
 
 // Bits of a side's pause flags, and of the saved and sent flags word (with AutoBit).
@@ -107,6 +110,9 @@ public:
     int FlagsWord() const;
     // A saved word read back; without the slow-motion key the mode is off.
     void ApplySaved(int flags, bool slowMotion);
+    // The pause's block of a saved game; a network game also keeps the slow-motion mode.
+    void Write(TextStream& stream) const;
+    void Read(TextReader& reader);
 
     // Network budget.
     void InitBudgets(const MultiplayerPauseSettings& settings);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/base/installed.h"
+#include "core/files/text_reader.h"
+#include "core/files/text_stream.h"
 #include "platform/system/clock.h"
 #include "platform/system/service.h"
 #include "world/game_mode.h"
@@ -173,6 +175,29 @@ TEST_F(GameTimerTest, GameDateTexts) {
     EXPECT_EQ(timer.FormatGameDate(false, false), "7 M5, 09:05");
     EXPECT_EQ(timer.FormatGameDate(true, false), "7 M5, 09:05.07");
     EXPECT_EQ(timer.FormatGameDate(false, true), "7 M5, 2005, 09:05.");
+}
+
+TEST_F(GameTimerTest, TheSavedClockReadsBackWithItsSlowMotions) {
+    timer.SetDate({2006, 2, 3, 4, 5, 6.5f});
+    timer.SetGlobalTime(1234.5);
+    timer.Segments().Add(2.0f, 0.5f);
+    timer.Segments().Add(3.0f, 0.25f);
+    TextStream stream = TextStream::Deferred();
+    timer.Write(stream);
+
+    ManualClock otherClock;
+    EventLog otherEvents;
+    GameTimer loaded(otherEvents);
+    TextReader reader = TextReader::OverMemory(stream.Text());
+    reader.DefineBoolWords();
+    loaded.Read(reader);
+    EXPECT_EQ(loaded.Date(), (Calendar{2006, 2, 3, 4, 5, 6.5f}));
+    EXPECT_EQ(loaded.GlobalTime(), 1234.5);
+    EXPECT_FLOAT_EQ(loaded.Velocity(), 0.5f);
+    ASSERT_EQ(loaded.Segments().Segments().size(), 2u);
+    EXPECT_TRUE(loaded.Segments().Segments().front().Active);
+    EXPECT_FLOAT_EQ(loaded.Segments().Segments().back().Remaining, 1.0f);
+    EXPECT_EQ(loaded.RealFrameTime(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "core/files/text_reader.h"
+#include "core/files/text_stream.h"
+
 #include <fmt/format.h>
 #include <vector>
 
@@ -84,6 +87,25 @@ TEST(PauseState, SavedWordRoundTrips) {
     EXPECT_TRUE(loaded.Pause());
     EXPECT_FALSE(loaded.HardPause());
     EXPECT_TRUE(loaded.AutoPause());
+}
+
+TEST(PauseState, SavedBlocksKeepSlowMotionOnlyInNetworkGames) {
+    for (bool network : {false, true}) {
+        Surroundings around;
+        around.Multiplayer = network;
+        PauseState pause(around);
+        pause.SetHardPause(true);
+        pause.SetSlowMotionMode(true);
+        TextStream stream = TextStream::Deferred();
+        pause.Write(stream);
+
+        PauseState loaded(around);
+        TextReader reader = TextReader::OverMemory(stream.Text());
+        reader.DefineBoolWords();
+        loaded.Read(reader);
+        EXPECT_TRUE(loaded.HardPause()) << network;
+        EXPECT_EQ(loaded.SlowMotionMode(), network);
+    }
 }
 
 TEST(PauseState, NetworkRequestsBecomeMessagesAndRespectTheBudget) {
