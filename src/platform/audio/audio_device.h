@@ -84,8 +84,9 @@ public:
     virtual VoiceId CreateVoice(AudioBufferId buffer) = 0;
     virtual void DestroyVoice(VoiceId voice) = 0;
 
-    // Plays from the current offset; a voice that stopped, or played to its end, starts again at
-    // the start. A looping voice wraps until it is stopped.
+    // Plays from the voice's offset, which is the start after a stop or the end of the buffer
+    // unless SetOffset moved it. A looping voice wraps until it is stopped; playing a voice that
+    // plays only sets its looping.
     virtual void Play(VoiceId voice, bool loop) = 0;
     // Holds the offset; Play resumes.
     virtual void Pause(VoiceId voice) = 0;
@@ -120,7 +121,8 @@ public:
     virtual std::unique_ptr<AudioStream> OpenStream(std::unique_ptr<PcmSource> source) = 0;
 
     // Once a frame, with the game time that passed: the silent device moves its voices and
-    // streams on by it; the sound device refills its streams (and keeps its own time).
+    // streams on by it; the sound device keeps its own time and refills its streams (which a
+    // thread of its own also does, so that long frames do not starve them).
     virtual void Update(double seconds) = 0;
 };
 
