@@ -1,6 +1,7 @@
 // A chained hash table keyed by texts, for the game's name look-ups (the text reader's named
 // constants, package indexes, caches by file name). A key may be entered more than once: the
 // newest entry is found first, and removing it uncovers the one before. Keys compare exactly.
+// Its nodes come from the game's QuickFit.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "core/base/quick_fit.h"
 
 namespace w9 {
 
@@ -50,16 +53,17 @@ public:
 
     // Adds an entry in front of any earlier one of the same key.
     Entry& Insert(std::string_view key, T value) {
-        std::unique_ptr<Node>& head = Bucket(key);
-        head = std::make_unique<Node>(
-            Node{Entry{std::string(key), std::move(value)}, std::move(head)});
+        NodePtr& head = Bucket(key);
+        Node* node = QuickFitAllocator<Node>().allocate(1);
+        std::construct_at(node, Entry{std::string(key), std::move(value)}, std::move(head));
+        head = NodePtr(node);
         ++m_Count;
         return head->Item;
     }
 
     // Removes the newest entry of the key; false when there is none.
     bool Remove(std::string_view key) {
-        for (std::unique_ptr<Node>* link = &Bucket(key); *link; link = &(*link)->Next) {
+        for (NodePtr* link = &Bucket(key); *link; link = &(*link)->Next) {
             if ((*link)->Item.Key != key) continue;
             *link = std::move((*link)->Next);
             --m_Count;
@@ -99,21 +103,28 @@ public:
     ~StringHashTable() { Clear(); }
 
 private:
+    struct Node;
+    struct NodeDeleter {
+        void operator()(Node* node) const {
+            std::destroy_at(node);
+            QuickFitAllocator<Node>().deallocate(node, 1);
+        }
+    };
+    using NodePtr = std::unique_ptr<Node, NodeDeleter>;
     struct Node {
+        Node(Entry item, NodePtr next) : Item(std::move(item)), Next(std::move(next)) {}
         Entry Item;
-        std::unique_ptr<Node> Next;
+        NodePtr Next;
     };
 
-    std::unique_ptr<Node>& Bucket(std::string_view key) {
-        return m_Buckets[HashString(BucketCount(), key)];
-    }
+    NodePtr& Bucket(std::string_view key) { return m_Buckets[HashString(BucketCount(), key)]; }
 
     // Unlinks node by node, so that a long chain does not recurse once per node.
-    static void ClearChain(std::unique_ptr<Node>& head) {
+    static void ClearChain(NodePtr& head) {
         while (head) head = std::move(head->Next);
     }
 
-    std::vector<std::unique_ptr<Node>> m_Buckets;
+    std::vector<NodePtr> m_Buckets;
     std::size_t m_Count = 0;
 };
 
