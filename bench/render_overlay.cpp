@@ -1,10 +1,15 @@
-// The overlay of a busy HUD: 300 pictures of one sheet, then 100 texts of one font.
+// The overlay of a busy HUD: 300 pictures of one sheet, then 100 texts of one font. Runs on
+// OpenGL (the offscreen driver without a display), or on the silent back end without OpenGL.
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "platform/gfx/device.h"
+#include "render/overlay/font_builder.h"
 #include "render/overlay/font_table.h"
 #include "render/overlay/glyph_atlas.h"
 #include "render/overlay/overlay_queue.h"
@@ -14,28 +19,54 @@
 namespace w9 {
 namespace {
 
-// A font whose characters are 6 x 10 blocks in a 256 x 256 atlas.
-GlyphCacheRecord BlockFont() {
-    GlyphCacheRecord record;
-    record.Width = 256;
-    record.Height = 256;
-    for (GlyphCell& cell : record.Cells) cell = {8, 12};
-    record.Pixels.assign(256 * 256, {AtlasCode::Glyph, 255});
-    return record;
-}
+struct BenchDevice {
+    SDL_Window* Window = nullptr;
+    std::unique_ptr<gfx::Device> Device;
+
+    BenchDevice() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        std::string error;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            Window =
+                SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        }
+        if (Window) {
+            Device = gfx::Device::Create({.Kind = gfx::BackendKind::OpenGl,
+                                          .Window = Window,
+                                          .Width = 1024,
+                                          .Height = 768,
+                                          .Vsync = false},
+                                         error);
+        }
+        if (!Device) {
+            Device = gfx::Device::Create(
+                {.Kind = gfx::BackendKind::Silent, .Width = 1024, .Height = 768}, error);
+        }
+    }
+    ~BenchDevice() {
+        Device.reset();
+        if (Window) SDL_DestroyWindow(Window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
 
 void OverlayHud(benchmark::State& state) {
+    BenchDevice bench;
+    if (!bench.Device) {
+        state.SkipWithError("no graphics device");
+        return;
+    }
+    gfx::Device* device = bench.Device.get();
     std::string error;
-    auto device = gfx::Device::Create(
-        {.Kind = gfx::BackendKind::Silent, .Width = 1024, .Height = 768}, error);
-    if (!device) {
+    std::optional<GlyphCacheRecord> record = BuildGlyphCacheRecord({"Arial", 10, 0}, error);
+    if (!record) {
         state.SkipWithError(error.c_str());
         return;
     }
     TextureCache textures(*device, {});
     FontTable fonts;
     auto font = std::make_unique<TextureFont>();
-    font->SetAtlas(BlockFont(), *device);
+    font->SetAtlas(*record, *device);
     fonts.SetFont(0, std::move(font));
     std::unique_ptr<TextureResource> sheet = textures.CreateBlank(512, 512);
     std::vector<std::unique_ptr<TextureResource>> icons;
@@ -44,8 +75,7 @@ void OverlayHud(benchmark::State& state) {
         icons.push_back(TextureCache::MakeSprite(sheet.get(), {left, left + 32, top, top + 32}));
     }
     OverlayQueue overlay;
-    std::uint64_t drawCalls = 0;
-    for (auto _ : state) {
+    auto frame = [&] {
         device->ResetStats();
         device->BeginScene();
         for (int i = 0; i < 300; ++i) {
@@ -58,12 +88,20 @@ void OverlayHud(benchmark::State& state) {
         }
         overlay.Flush(*device, textures, fonts);
         device->EndScene();
+        device->Present();
+    };
+    // The first frame makes the device's programs for these states.
+    frame();
+    std::uint64_t drawCalls = 0;
+    for (auto _ : state) {
+        frame();
         drawCalls = device->Stats().DrawCalls;
     }
     state.counters["draw_calls"] = double(drawCalls);
+    state.SetLabel(device->Kind() == gfx::BackendKind::OpenGl ? "OpenGL" : "silent");
 }
 
-BENCHMARK(OverlayHud)->Name("Overlay/Hud");
+BENCHMARK(OverlayHud)->Name("Overlay/Hud")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace w9
