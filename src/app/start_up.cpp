@@ -67,15 +67,9 @@ GameSession::GameSession(StartOptions options) : m_Options(std::move(options)) {
     if (m_Options.GameFolder.empty()) m_Options.GameFolder = std::filesystem::current_path();
 }
 
+// The members go in the reverse of their making: the application first, the folder last.
 GameSession::~GameSession() {
-    if (!m_App) return;
     if (m_Started) (*m_App)->Shutdown();
-    m_App.reset();
-    m_Complexity.reset();
-    m_Config.reset();
-    m_Tips.reset();
-    m_Strings.reset();
-    m_Folder.reset();
 }
 
 bool GameSession::Fail(int exitCode, const std::string& message) {
@@ -106,6 +100,9 @@ bool GameSession::Start() {
     SetLogRoot(m_Options.GameFolder);
     ConvertOldSaves();
     SetLogging(true);
+    // The settings are read later: the modification learns the default screen size.
+    m_Mod.emplace();
+    (*m_Mod)->Load(**m_Folder, Config{}.ScreenSizeX, Config{}.ScreenSizeY);
     m_Strings.emplace();
     (*m_Strings)->Load();
     m_Tips.emplace();

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/application.h"
+#include "app/mod_library.h"
 #include "core/files/game_folder.h"
 #include "core/settings/config.h"
 #include "core/settings/game_complexity.h"
@@ -46,6 +47,7 @@ private:
 
     StartOptions m_Options;
     std::optional<Installed<GameFolder>> m_Folder;
+    std::optional<Installed<ModLibrary>> m_Mod;
     std::optional<Installed<LocalStringTable>> m_Strings;
     std::optional<Installed<TipList>> m_Tips;
     std::optional<Installed<Config>> m_Config;
