@@ -2,80 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/files/package_writer.h"
 #include "core/files/text_reader.h"
 #include "core/settings/local_strings.h"
+#include "support/harness.h"
 #include "support/temp_folder.h"
 
 namespace w9 {
 namespace {
-
-// A game folder with every required item, the given folder left out.
-void MakeGameFolder(const test::TempFolder& temp, std::string_view leaveOut) {
-    const char* files[] = {"autocamera.def",
-                           "autocamera.cfg",
-                           "local.txt",
-                           "tips.txt",
-                           "INI/ActorsBase.ini",
-                           "INI/Items/AddonInfo",
-                           "INI/Items/AmmoInfo",
-                           "INI/Items/ArmourInfo",
-                           "INI/Items/AttachTypes",
-                           "INI/bulletmaps.ini",
-                           "INI/Items/CaliberInfo",
-                           "INI/Cars.ini",
-                           "INI/Test/characters.ini",
-                           "INI/Items/ClipInfo",
-                           "INI/Coefs.ini",
-                           "INI/Credits.ini",
-                           "INI/Economy.ini",
-                           "INI/fog.ini",
-                           "INI/Items/GrenadeInfo",
-                           "INI/Items/ItemBones.ini",
-                           "INI/Items/ItemInfo",
-                           "INI/Items/Items",
-                           "INI/Items/ItemsRotation",
-                           "INI/Items/KeyItems",
-                           "INI/matdesc",
-                           "INI/Materials",
-                           "INI/Items/MineInfo",
-                           "INI/ModelMap",
-                           "INI/NickNames",
-                           "INI/Outro",
-                           "INI/Pockets.ini",
-                           "INI/Sounds",
-                           "INI/Items/WeaponInfo",
-                           "INI/KeyPlaceBitmaps",
-                           "INI/SectorMapParams",
-                           "INI/Phrases",
-                           "INI/Test/FastStart.ini",
-                           "INI/Items/FlashParam.ini",
-                           "INI/Test/MinMaxSkills.ini",
-                           "INI/Test/Tables",
-                           "INI/Test/Test",
-                           "INI/Test/SelectCharHUD_Inv.ini",
-                           "INI/MusicManager.ini",
-                           "WorldINI/AIMan.ini",
-                           "WorldINI/General.ini",
-                           "WorldINI/Militia.ini",
-                           "WorldINI/Player.ini",
-                           "WorldINI/OrderCoef.ini",
-                           "WorldINI/TerrainPaths.grf",
-                           "WorldINI/World.ini",
-                           "WorldINI/AttackDefendPlaces.ini",
-                           "fastload.w9h"};
-    for (const char* file : files) temp.Write(file, "x");
-    for (const char* folder :
-         {"Log", "Actors/Monsters", "Scenarios/!Received!", "Quests/W9Q", "Saves/Shots",
-          "Saves/GamePlay", "Saves/HallOfFame", "Shots", "Sounds", "WorldINI/Sectors"}) {
-        if (folder != leaveOut) std::filesystem::create_directories(temp.Path() / folder);
-    }
-    PackageWriter package;
-    package.Add("readme", std::string_view("x"));
-    for (const char* name : {"Fonts.w9p", "media1.w9p", "actors1.w9p"}) {
-        ASSERT_FALSE(package.Write(temp.Path() / name));
-    }
-}
 
 TEST(RequiredFiles, ReportsTheFirstMissingItem) {
     test::TempFolder temp;
@@ -84,7 +17,8 @@ TEST(RequiredFiles, ReportsTheFirstMissingItem) {
     ASSERT_TRUE(message);
     EXPECT_NE(message->find("autocamera.def"), std::string::npos);
 
-    MakeGameFolder(temp, "Saves/Shots");
+    WriteSmallGameFolder(temp.Path(), false);
+    std::filesystem::remove_all(temp.Path() / "Saves/Shots");
     Installed<LocalStringTable> local;
     message = CheckRequiredFiles();
     ASSERT_TRUE(message);

@@ -66,18 +66,18 @@ std::string Padded(std::string text, const Placeholder& placeholder) {
     return text;
 }
 
-// A printf specification built here from the checked parts, never from the data itself.
-std::string Specification(const Placeholder& placeholder, std::string_view size, char conversion) {
-    std::string spec = fmt::format("%{}", placeholder.Flags);
-    if (placeholder.Width >= 0) spec += fmt::format("{}", placeholder.Width);
-    if (placeholder.Precision >= 0) spec += fmt::format(".{}", placeholder.Precision);
-    return fmt::format("{}{}{}", spec, size, conversion);
+// A printf format of one placeholder, built here from the checked parts, never from the data.
+std::string PrintfFormat(const Placeholder& placeholder, std::string_view size, char conversion) {
+    std::string format = fmt::format("%{}", placeholder.Flags);
+    if (placeholder.Width >= 0) format += fmt::format("{}", placeholder.Width);
+    if (placeholder.Precision >= 0) format += fmt::format(".{}", placeholder.Precision);
+    return fmt::format("{}{}{}", format, size, conversion);
 }
 
 template <class T>
-std::string Printed(const std::string& spec, T value) {
+std::string Printed(const std::string& format, T value) {
     char buffer[2 * MaxFieldWidth + 400];
-    int length = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+    int length = std::snprintf(buffer, sizeof buffer, format.c_str(), value);
     if (length < 0) return {};
     return std::string(buffer, std::min<std::size_t>(length, sizeof buffer - 1));
 }
@@ -103,7 +103,7 @@ std::variant<std::string, std::string> Fill(const Placeholder& placeholder,
         case 'i': {
             auto* value = std::get_if<std::int64_t>(&arg);
             if (!value) return mismatch("an integer");
-            return Result(std::in_place_index<0>, Printed(Specification(placeholder, "ll", 'd'),
+            return Result(std::in_place_index<0>, Printed(PrintfFormat(placeholder, "ll", 'd'),
                                                           static_cast<long long>(*value)));
         }
         case 'u':
@@ -117,7 +117,7 @@ std::variant<std::string, std::string> Fill(const Placeholder& placeholder,
                                           ? static_cast<std::uint32_t>(*value)
                                           : static_cast<unsigned long long>(*value);
             return Result(std::in_place_index<0>,
-                          Printed(Specification(placeholder, "ll", conversion), bits));
+                          Printed(PrintfFormat(placeholder, "ll", conversion), bits));
         }
         case 'c': {
             auto* value = std::get_if<std::int64_t>(&arg);
@@ -140,7 +140,7 @@ std::variant<std::string, std::string> Fill(const Placeholder& placeholder,
                 return mismatch("a number");
             }
             return Result(std::in_place_index<0>,
-                          Printed(Specification(placeholder, "", conversion), number));
+                          Printed(PrintfFormat(placeholder, "", conversion), number));
         }
         case 's': {
             auto* text = std::get_if<std::string_view>(&arg);
