@@ -26,7 +26,11 @@ void DrawQuad(Device& device, Primitive kind = Primitive::TriangleStrip) {
 TEST(GfxDevice, MergesEqualStateDrawsAndSplitsOnChange) {
     auto device = SilentDevice();
     ASSERT_TRUE(device->BeginScene());
-    for (int i = 0; i < 100; ++i) DrawQuad(*device);
+    for (int i = 0; i < 100; ++i) {
+        DrawQuad(*device);
+        device->Enable(State::DepthWrite, false);  // set and put back: still one state
+        device->Enable(State::DepthWrite, true);
+    }
     device->Enable(State::Blend, true);
     device->Enable(State::Blend, true);  // unchanged: no split
     DrawQuad(*device, Primitive::TriangleFan);
@@ -35,7 +39,7 @@ TEST(GfxDevice, MergesEqualStateDrawsAndSplitsOnChange) {
     const GfxStats& stats = device->Stats();
     EXPECT_EQ(stats.SubmittedDraws, 102u);
     EXPECT_EQ(stats.DrawCalls, 3u);
-    EXPECT_EQ(stats.StateChanges, 1u);
+    EXPECT_EQ(stats.StateChanges, 201u);
     EXPECT_EQ(stats.Triangles, 202u);
 }
 

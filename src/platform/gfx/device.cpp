@@ -98,10 +98,11 @@ void Device::SetGammaRamp(const GammaRamp& ramp) { m_Gamma = ramp; }
 
 bool Device::Drawing() const { return m_InScene && m_Status == DeviceStatus::Ready; }
 
-// Called before a state changes: what is gathered so far was meant with the old state.
+// Gathered draws are sent only when the state differs at the next draw, so that setting a state
+// and putting it back between two draws keeps them together.
 void Device::Changed() {
-    Flush();
     ++m_Stats.StateChanges;
+    m_Touched = true;
 }
 
 // Writes one piece of state: into the block being recorded, or into the device when it differs
@@ -194,6 +195,7 @@ static bool WriteConstants(std::array<Float4, N>& into, int first, std::span<con
 void Device::SetVertexConstants(int first, std::span<const Float4> values) {
     auto copy = m_VertexConstants;
     if (!WriteConstants(copy, first, values)) return;
+    Flush();  // gathered draws do not keep their own constants
     Changed();
     m_VertexConstants = copy;
     m_ConstantsChanged = true;
@@ -202,6 +204,7 @@ void Device::SetVertexConstants(int first, std::span<const Float4> values) {
 void Device::SetPixelConstants(int first, std::span<const Float4> values) {
     auto copy = m_PixelConstants;
     if (!WriteConstants(copy, first, values)) return;
+    Flush();  // gathered draws do not keep their own constants
     Changed();
     m_PixelConstants = copy;
     m_ConstantsChanged = true;

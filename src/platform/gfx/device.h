@@ -59,7 +59,7 @@ constexpr bool Has(ClearFlags flags, ClearFlags part) {
 
 // Per channel, 256 entries mapping 0..255 to 0..65535; applied when the frame is presented.
 struct GammaRamp {
-    std::array<std::uint16_t, 256> Red, Green, Blue;
+    std::array<std::uint16_t, 256> Red{}, Green{}, Blue{};
     static GammaRamp Linear();
 };
 
@@ -250,13 +250,16 @@ private:
     void Changed();
     template <class T, class Slot, class AddMask>
     void Write(Slot slot, const T& value, AddMask addMask);
-    void Submit(const DrawCall& call);
+    void Submit(const DrawCall& call, const DeviceState& state);
+    bool StateMovedSinceBatch();
     void UploadDirty(TextureId texture);
 
     std::unique_ptr<Backend> m_Backend;
     std::unique_ptr<Resources> m_Resources;
     std::unique_ptr<DrawBatcher> m_Batcher;
     DeviceState m_State;
+    DeviceState m_BatchState;                // the state the gathered draws were made with
+    bool m_Touched = false;                  // a state was set since the gathered draws began
     StateMask m_Changed = StateMask::All();  // since the last draw reached the back end
     std::optional<StateBlock> m_Recording;
     bool m_ConstantsChanged = true;

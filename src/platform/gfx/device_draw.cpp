@@ -69,7 +69,7 @@ void Device::Draw(Primitive kind, std::uint32_t firstVertex, std::uint32_t count
     call.Buffer = m_Stream;
     call.First = firstVertex;
     call.Count = std::uint32_t(vertices);
-    Submit(call);
+    Submit(call, m_State);
 }
 
 void Device::DrawIndexed(Primitive kind, std::int32_t baseVertex, std::uint32_t firstIndex,
@@ -93,7 +93,7 @@ void Device::DrawIndexed(Primitive kind, std::int32_t baseVertex, std::uint32_t 
     call.First = firstIndex;
     call.BaseVertex = baseVertex;
     call.Count = std::uint32_t(indexCount);
-    Submit(call);
+    Submit(call, m_State);
 }
 
 void Device::DrawUser(Primitive kind, VertexFormat format, std::span<const std::byte> vertices) {
@@ -117,18 +117,29 @@ void Device::DrawUserIndexed(Primitive kind, VertexFormat format,
     ++m_Stats.SubmittedDraws;
     m_Stats.Triangles += TrianglesOf(kind, primitives);
     std::size_t bytes = vertexCount * std::size_t(stride);
-    if (!m_Batcher->CanJoin(kind, format, bytes)) Flush();
+    if (!m_Batcher->CanJoin(kind, format, bytes) || StateMovedSinceBatch()) Flush();
+    if (m_Batcher->Empty()) {
+        m_BatchState = m_State;
+        m_Touched = false;
+    }
     m_Batcher->Add(kind, format, vertices.first(bytes), indices);
+}
+
+bool Device::StateMovedSinceBatch() {
+    if (!m_Touched || m_Batcher->Empty()) return false;
+    if (!(m_State == m_BatchState)) return true;
+    m_Touched = false;
+    return false;
 }
 
 void Device::Flush() {
     if (m_Batcher->Empty()) return;
-    Submit(m_Batcher->Call());
+    Submit(m_Batcher->Call(), m_BatchState);
     m_Batcher->Clear();
 }
 
-void Device::Submit(const DrawCall& call) {
-    for (TextureId texture : m_State.Textures) UploadDirty(texture);
+void Device::Submit(const DrawCall& call, const DeviceState& state) {
+    for (TextureId texture : state.Textures) UploadDirty(texture);
     if (call.Buffer) {
         BufferData* buffer = m_Resources->VertexBuffers.Find(call.Buffer);
         if (buffer->DirtyBegin < buffer->DirtyEnd) {
@@ -148,10 +159,11 @@ void Device::Submit(const DrawCall& call) {
         width = data->Desc.Width;
         height = data->Desc.Height;
     }
-    DrawContext context{m_State, m_Changed, m_VertexConstants, m_PixelConstants, m_ConstantsChanged,
-                        width,   height};
+    DrawContext context{state, m_Changed, m_VertexConstants, m_PixelConstants, m_ConstantsChanged,
+                        width, height};
     m_Backend->Draw(context, call);
-    m_Changed = {};
+    // What changed after the gathered draws began has still to reach the back end.
+    if (&state == &m_State || state == m_State) m_Changed = {};
     m_ConstantsChanged = false;
     ++m_Stats.DrawCalls;
 }
