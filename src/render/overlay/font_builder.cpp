@@ -65,7 +65,7 @@ std::optional<std::vector<FontPackBlock>> ReadFontPackDescription(std::string_vi
         }
         FontPackBlock& block = blocks.emplace_back();
         block.Resolution = reader.GetInt();
-        for (FontSpec& font : block.Fonts) {
+        for (FontLine& font : block.Fonts) {
             if (!reader.TestKeyword("Font")) {
                 error = reader.ErrorHere("a block needs eleven Font lines").Text();
                 return std::nullopt;
@@ -82,17 +82,17 @@ std::optional<std::vector<FontPackBlock>> ReadFontPackDescription(std::string_vi
     return blocks;
 }
 
-std::optional<GlyphCacheRecord> BuildGlyphCacheRecord(const FontSpec& spec, std::string& error) {
+std::optional<GlyphCacheRecord> BuildGlyphCacheRecord(const FontLine& font, std::string& error) {
     FontRequest request;
-    request.Family = spec.Face;
-    request.PixelHeight = int(std::lround(double(spec.PointSize) * PixelsPerInch / 72.0));
-    request.Bold = (spec.Flags & FontBold) != 0;
-    request.Italic = (spec.Flags & FontItalic) != 0;
+    request.Family = font.Face;
+    request.PixelHeight = int(std::lround(double(font.PointSize) * PixelsPerInch / 72.0));
+    request.Bold = (font.Flags & FontBold) != 0;
+    request.Italic = (font.Flags & FontItalic) != 0;
     std::unique_ptr<FontFace> face = FontFace::Open(request, error);
     if (!face) return std::nullopt;
 
     GlyphCacheRecord record;
-    record.Flags = spec.Flags;
+    record.Flags = font.Flags;
     for (int i = 0; i < GlyphCount; ++i) {
         char code = char(i + FirstGlyphCode);
         TextExtent extent = face->Measure(std::string_view(&code, 1));
@@ -103,8 +103,8 @@ std::optional<GlyphCacheRecord> BuildGlyphCacheRecord(const FontSpec& spec, std:
     while (layout.Bottom > record.Height) {
         (record.Width < record.Height ? record.Width : record.Height) *= 2;
         if (record.Width > MaxAtlasSide || record.Height > MaxAtlasSide) {
-            error = fmt::format("Font \"{}\" {}: the characters do not fit an atlas", spec.Face,
-                                spec.PointSize);
+            error = fmt::format("Font \"{}\" {}: the characters do not fit an atlas", font.Face,
+                                font.PointSize);
             return std::nullopt;
         }
         layout = LayOutCells(record.Cells, record.Width);
@@ -113,7 +113,7 @@ std::optional<GlyphCacheRecord> BuildGlyphCacheRecord(const FontSpec& spec, std:
     // Green holds the glyphs, red their outlines one pixel around.
     std::size_t area = std::size_t(record.Width) * record.Height;
     std::vector<std::uint8_t> green(area, 0), red(area, 0);
-    bool framed = (spec.Flags & FontFramed) != 0;
+    bool framed = (font.Flags & FontFramed) != 0;
     for (int i = 0; i < GlyphCount; ++i) {
         GlyphBitmap glyph = face->Render(std::uint8_t(i + FirstGlyphCode));
         const CellPosition& at = layout.Positions[i];
@@ -153,8 +153,8 @@ bool BuildFontPacks(std::string_view description, std::string_view descriptionNa
     PackageWriter package;
     for (const FontPackBlock& block : *blocks) {
         ByteWriter file;
-        for (const FontSpec& spec : block.Fonts) {
-            std::optional<GlyphCacheRecord> record = BuildGlyphCacheRecord(spec, error);
+        for (const FontLine& font : block.Fonts) {
+            std::optional<GlyphCacheRecord> record = BuildGlyphCacheRecord(font, error);
             if (!record) return false;
             WriteGlyphCacheRecord(*record, file);
         }

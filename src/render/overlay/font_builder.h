@@ -16,16 +16,17 @@
 
 namespace w9 {
 
-struct FontSpec {
+// One font of a description: a face, its size in points and its FontFlag bits.
+struct FontLine {
     std::string Face;
     int PointSize = 0;
-    std::uint32_t Flags = 0;  // FontFlag bits
+    std::uint32_t Flags = 0;
 };
 
 // The fonts of one font file: the screen width it serves and one font per slot.
 struct FontPackBlock {
     int Resolution = 0;
-    std::array<FontSpec, FontSlotCount> Fonts;
+    std::array<FontLine, FontSlotCount> Fonts;
 };
 
 // Reads a description: blocks of RESOLUTION and the number, then eleven lines of Font, the
@@ -37,7 +38,7 @@ std::optional<std::vector<FontPackBlock>> ReadFontPackDescription(std::string_vi
 
 // Renders one font at 96 pixels per inch; the atlas starts at 256 x 256 and grows until every
 // character fits. Null, with the reason in error, when no face can be had.
-std::optional<GlyphCacheRecord> BuildGlyphCacheRecord(const FontSpec& spec, std::string& error);
+std::optional<GlyphCacheRecord> BuildGlyphCacheRecord(const FontLine& font, std::string& error);
 
 // Builds "Fonts_<resolution>.fnt" for every block of the description and writes them as the
 // package pair at dataFile (".w9p" with its ".w9i"). False, with the reason in error, when a
