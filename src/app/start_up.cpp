@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/unpacker_cleanup.h"
+#include "app/update_check.h"
 #include "app/world_setup.h"
 #include "core/base/log.h"
 #include "core/base/thread_name.h"
@@ -23,6 +24,7 @@ namespace w9 {
 namespace {
 
 constexpr const char* Caption = "W9 Project";
+constexpr std::chrono::milliseconds UpdateWait{5000};
 constexpr int GoOnQuestion = 677;  // the local text that asks whether to start all the same
 
 // Left by an earlier run, and never to be read by this one.
@@ -129,6 +131,11 @@ bool GameSession::Start() {
                                 m_Options.GameFolder.string(), StartSettingsProgram(**m_Folder)));
     }
     m_Complexity.emplace();
+    UpdateServer server = BuiltInUpdateServer();
+    UserValues values(UserValues::DefaultFile());
+    if (std::optional<std::string> version = CheckForUpdate(server, values, UpdateWait)) {
+        ShowUpdateDialog(*version, server, **m_Config);
+    }
     DeleteLeftovers();
 
     m_App.emplace(m_Options);
