@@ -30,54 +30,52 @@ using gfx::StageState;
 using gfx::State;
 
 // The states the overlay sets for one kind of entry; every one of them is saved before the
-// overlay draws and put back afterwards.
-void SetQuadStates(gfx::Device& device) {
-    device.Enable(State::DepthTest, true);
-    device.Enable(State::AlphaTest, false);
+// overlay draws and put back afterwards. Every kind draws flat, blended by alpha, from one
+// texture stage sampled texel for texel.
+void SetFlatStates(gfx::Device& device) {
     device.SetState(State::CullMode, gfx::CullMode::None);
     device.Enable(State::Blend, true);
     device.SetState(State::SrcBlend, gfx::BlendFactor::SrcAlpha);
     device.SetState(State::DestBlend, gfx::BlendFactor::InvSrcAlpha);
-    device.SetStageState(0, StageState::ColorOp, gfx::TextureOp::SelectArg1);
-    device.SetStageState(0, StageState::ColorArg1, gfx::TextureArg::Texture);
-    device.SetStageState(0, StageState::AlphaOp, gfx::TextureOp::SelectArg1);
-    device.SetStageState(0, StageState::AlphaArg1, gfx::TextureArg::Texture);
     device.SetStageState(1, StageState::ColorOp, gfx::TextureOp::Disable);
     device.SetStageState(0, StageState::MinFilter, gfx::Filter::Point);
     device.SetStageState(0, StageState::MagFilter, gfx::Filter::Point);
     device.SetStageState(0, StageState::MipFilter, gfx::Filter::None);
 }
 
+void SetQuadStates(gfx::Device& device) {
+    SetFlatStates(device);
+    device.Enable(State::DepthTest, true);
+    device.Enable(State::AlphaTest, false);
+    device.SetStageState(0, StageState::ColorOp, gfx::TextureOp::SelectArg1);
+    device.SetStageState(0, StageState::ColorArg1, gfx::TextureArg::Texture);
+    device.SetStageState(0, StageState::AlphaOp, gfx::TextureOp::SelectArg1);
+    device.SetStageState(0, StageState::AlphaArg1, gfx::TextureArg::Texture);
+}
+
 void SetTextStates(gfx::Device& device) {
+    SetFlatStates(device);
     device.Enable(State::DepthTest, false);
     device.Enable(State::AlphaTest, true);
     device.SetState(State::AlphaRef, 8u);
     device.SetState(State::AlphaFunc, gfx::CompareFunc::GreaterEqual);
-    device.SetState(State::CullMode, gfx::CullMode::None);
-    device.Enable(State::Blend, true);
-    device.SetState(State::SrcBlend, gfx::BlendFactor::SrcAlpha);
-    device.SetState(State::DestBlend, gfx::BlendFactor::InvSrcAlpha);
     device.SetStageState(0, StageState::ColorOp, gfx::TextureOp::Modulate);
     device.SetStageState(0, StageState::ColorArg1, gfx::TextureArg::Texture);
     device.SetStageState(0, StageState::ColorArg2, gfx::TextureArg::Diffuse);
     device.SetStageState(0, StageState::AlphaOp, gfx::TextureOp::Modulate);
     device.SetStageState(0, StageState::AlphaArg1, gfx::TextureArg::Texture);
     device.SetStageState(0, StageState::AlphaArg2, gfx::TextureArg::Diffuse);
-    device.SetStageState(1, StageState::ColorOp, gfx::TextureOp::Disable);
-    device.SetStageState(0, StageState::MinFilter, gfx::Filter::Point);
-    device.SetStageState(0, StageState::MagFilter, gfx::Filter::Point);
-    device.SetStageState(0, StageState::MipFilter, gfx::Filter::None);
 }
 
 void SetLineStates(gfx::Device& device) {
+    SetFlatStates(device);
     device.Enable(State::DepthTest, true);
     device.Enable(State::DepthWrite, false);
-    device.SetState(State::CullMode, gfx::CullMode::None);
+    device.Enable(State::AlphaTest, false);
     device.SetStageState(0, StageState::ColorOp, gfx::TextureOp::SelectArg2);
     device.SetStageState(0, StageState::ColorArg2, gfx::TextureArg::Diffuse);
     device.SetStageState(0, StageState::AlphaOp, gfx::TextureOp::SelectArg2);
     device.SetStageState(0, StageState::AlphaArg2, gfx::TextureArg::Diffuse);
-    device.SetStageState(1, StageState::ColorOp, gfx::TextureOp::Disable);
     device.SetTransform(gfx::Transform::World, gfx::Matrix4::Identity());
 }
 
@@ -85,6 +83,14 @@ constexpr std::size_t BatchKind = 0;
 constexpr std::size_t TextKind = 1;
 constexpr std::size_t CallbackKind = 2;
 constexpr std::size_t LineKind = 3;
+static_assert(std::is_same_v<std::variant_alternative_t<BatchKind, OverlayQueue::Entry>,
+                             OverlayQueue::Batch>);
+static_assert(
+    std::is_same_v<std::variant_alternative_t<TextKind, OverlayQueue::Entry>, OverlayQueue::Text>);
+static_assert(std::is_same_v<std::variant_alternative_t<CallbackKind, OverlayQueue::Entry>,
+                             OverlayQueue::Callback>);
+static_assert(std::is_same_v<std::variant_alternative_t<LineKind, OverlayQueue::Entry>,
+                             OverlayQueue::LineRun>);
 
 gfx::StateMask OverlayStateMask() {
     gfx::StateMask mask;
