@@ -8,95 +8,14 @@
 
 #include "app/bmp_file.h"
 #include "core/base/log.h"
-#include "core/files/package_writer.h"
-#include "core/files/scrambler.h"
 #include "platform/system/virtual_keys.h"
 
 namespace w9 {
 
 namespace {
 
-constexpr const char* SmallFolderFiles[] = {
-    "autocamera.def",
-    "autocamera.cfg",
-    "tips.txt",
-    "fastload.w9h",
-    "INI/ActorsBase.ini",
-    "INI/Items/AddonInfo",
-    "INI/Items/AmmoInfo",
-    "INI/Items/ArmourInfo",
-    "INI/Items/AttachTypes",
-    "INI/bulletmaps.ini",
-    "INI/Items/CaliberInfo",
-    "INI/Cars.ini",
-    "INI/Test/characters.ini",
-    "INI/Items/ClipInfo",
-    "INI/Coefs.ini",
-    "INI/Credits.ini",
-    "INI/Economy.ini",
-    "INI/fog.ini",
-    "INI/Items/GrenadeInfo",
-    "INI/Items/ItemBones.ini",
-    "INI/Items/ItemInfo",
-    "INI/Items/Items",
-    "INI/Items/ItemsRotation",
-    "INI/Items/KeyItems",
-    "INI/matdesc",
-    "INI/Materials",
-    "INI/Items/MineInfo",
-    "INI/ModelMap",
-    "INI/NickNames",
-    "INI/Outro",
-    "INI/Pockets.ini",
-    "INI/Sounds",
-    "INI/Items/WeaponInfo",
-    "INI/KeyPlaceBitmaps",
-    "INI/SectorMapParams",
-    "INI/Phrases",
-    "INI/Test/FastStart.ini",
-    "INI/Items/FlashParam.ini",
-    "INI/Test/MinMaxSkills.ini",
-    "INI/Test/Tables",
-    "INI/Test/Test",
-    "INI/Test/SelectCharHUD_Inv.ini",
-    "INI/MusicManager.ini",
-    "WorldINI/AIMan.ini",
-    "WorldINI/General.ini",
-    "WorldINI/Militia.ini",
-    "WorldINI/Player.ini",
-    "WorldINI/OrderCoef.ini",
-    "WorldINI/TerrainPaths.grf",
-    "WorldINI/World.ini",
-    "WorldINI/AttackDefendPlaces.ini",
-};
-
-constexpr const char* SmallFolderFolders[] = {
-    "Log",         "Actors/Monsters",  "Scenarios/!Received!", "Quests/W9Q",
-    "Saves/Shots", "Saves/GamePlay",   "Saves/HallOfFame",     "Shots",
-    "Sounds",      "WorldINI/Sectors",
-};
-
 // What the log says of a folder without font files.
 constexpr std::string_view NoFonts[] = {"InitFont FAILED!", "The font package has no readable"};
-
-constexpr const char* SmallFolderPackages[] = {"Fonts", "media1", "actors1"};
-
-// The local texts that start-up and the clock use.
-constexpr const char* SmallLocalTexts =
-    "English\n"
-    "677 \"Start the game all the same?\"\n"
-    "678 \"The folder %s is missing.\"\n"
-    "679 \"The file %s is missing.\"\n"
-    "680 \"The package %s is missing.\"\n"
-    "681 \"The game folder could not be checked.\"\n"
-    "682 \"January\" 683 \"February\" 684 \"March\" 685 \"April\" 686 \"May\" 687 \"June\"\n"
-    "688 \"July\" 689 \"August\" 690 \"September\" 691 \"October\" 692 \"November\"\n"
-    "693 \"December\"\n"
-    "930 \"Vestrel W9\"\n";
-
-// The settings a test game starts with: a small window, no videos.
-constexpr const char* SmallSettings =
-    "\nScreenSizeX  800 \nScreenSizeY  600 \nFullScreen  0 \nShowVideo  0 \n";
 
 }  // namespace
 
@@ -107,30 +26,13 @@ std::filesystem::path TestFolder(const std::string& name) {
     return folder;
 }
 
-void WriteSmallGameFolder(const std::filesystem::path& folder, bool withSettings) {
-    for (const char* name : SmallFolderFolders) std::filesystem::create_directories(folder / name);
-    for (const char* name : SmallFolderFiles) {
-        std::filesystem::path file = folder / name;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file).flush();
-    }
-    for (const char* package : SmallFolderPackages) {
-        PackageWriter writer;
-        writer.Add("readme.txt", std::string_view("A package of the test game."));
-        EXPECT_FALSE(writer.Write(folder / (std::string(package) + ".w9p")));
-    }
-    std::ofstream(folder / "local.txt") << SmallLocalTexts;
-    EXPECT_FALSE(ScrambleFile(folder / "local.txt"));
-    if (withSettings) std::ofstream(folder / "Config.w9c") << SmallSettings;
-}
-
 GameHarness::GameHarness(HarnessOptions options) : m_Options(std::move(options)) {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "game";
     std::replace(name.begin(), name.end(), '/', '_');
     m_Folder = TestFolder(name);
     if (m_Options.Source.empty()) {
-        WriteSmallGameFolder(m_Folder, m_Options.WithSettings);
+        EXPECT_TRUE(WriteSmallGameFolder(m_Folder, m_Options.WithSettings));
         // The small folder has no font files.
         for (std::string_view line : NoFonts) m_Options.ExpectedErrors.emplace_back(line);
     } else {

@@ -17,12 +17,9 @@
 #include "platform/system/dialogs.h"
 #include "platform/system/events.h"
 #include "platform/system/service.h"
+#include "support/small_game_folder.h"
 
 namespace w9 {
-
-// Writes a game folder that holds every file, folder and package that start-up looks for (empty
-// ones where the content does not matter yet) and, with withSettings, the settings file.
-void WriteSmallGameFolder(const std::filesystem::path& folder, bool withSettings = true);
 
 struct HarnessOptions {
     gfx::BackendKind Device = gfx::BackendKind::Silent;

@@ -1,0 +1,45 @@
+// From start to the main menu on the silent device, videos off: the time a player waits before
+// the game answers. Each run starts the real game on a small game folder and shuts it down.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/start_up.h"
+#include "core/base/log.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/service.h"
+#include "support/small_game_folder.h"
+
+namespace w9 {
+namespace {
+
+void StartToMenu(benchmark::State& state) {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "w9-bench-start";
+    std::filesystem::remove_all(folder);
+    if (!WriteSmallGameFolder(folder)) {
+        state.SkipWithError("the game folder could not be written");
+        return;
+    }
+    RecordingDialogs dialogs;
+    Replacement<Dialogs> useDialogs(dialogs);
+    StartOptions options;
+    options.GameFolder = folder;
+    options.Device = gfx::BackendKind::Silent;
+    options.Seed = 1;
+    for (auto _ : state) {
+        ResetLogForTests();
+        GameSession session(options);
+        if (!session.Start()) {
+            state.SkipWithError("the game did not start");
+            break;
+        }
+        session.App().RunFrame();
+        benchmark::DoNotOptimize(session.App().FrameSteps());
+    }
+    ResetLogForTests();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(StartToMenu)->Name("App/StartToMenu")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace w9
