@@ -7,6 +7,7 @@
 #include "platform/gfx/device.h"
 #include "render/render_fixture.h"
 #include "render/textures/texture_resource.h"
+#include "support/damaged_files.h"
 
 namespace w9 {
 namespace {
@@ -266,6 +267,39 @@ TEST_F(TextureCacheTest, CopyTextureRectIsCutToBothTextures) {
     EXPECT_EQ(out.At(1, 2), 0u);
     EXPECT_EQ(out.At(0, 1), 0u);
     EXPECT_TRUE(target->Pinned);
+}
+
+}  // namespace
+}  // namespace w9
+
+namespace w9 {
+namespace {
+
+// Damaged descriptions and lists end in a picture (perhaps the stand-by), never in a hang.
+TEST_F(TextureCacheTest, DamagedDescriptionsAndListsStillGiveAPicture) {
+    Folder.Write("bmp/sheet.bmp", MakeBmp(Filled(16, 16, 0xFF808080)));
+    Folder.Write("bmp/MissingTexture.bmp", MakeBmp(Filled(8, 8, 0xFFFF00FF)));
+    test::DamageOptions options;
+    options.FlippedCopies = 300;
+    auto feed = [&](std::string_view name, std::string_view good) {
+        test::FeedDamagedCopies(
+            std::span(reinterpret_cast<const std::uint8_t*>(good.data()), good.size()),
+            [&](std::span<const std::uint8_t> bytes) {
+                Folder.Write(
+                    std::string("bmp/") + std::string(name),
+                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+                Cache.reset();
+                TextureCache& cache = Textures();
+                TextureResource* resource = cache.GetBmpTexture(name);
+                cache.Animate(0.3f);
+                return bool(cache.TextureOf(resource));
+            },
+            options);
+    };
+    feed("any.w9b",
+         "ID 1 Resolution 1024 MasterName \"sheet.bmp\" X 1 Y 2 W 3 H 4\n"
+         "MasterName \"sheet.bmp\" X 1 Y 2 W 3 H 4 ScaleX 2 ScaleY 3 Language English\n");
+    feed("any.ifl", "Period 0.5\r\nsheet.bmp\r\nMissingTexture.bmp\r\n");
 }
 
 }  // namespace
