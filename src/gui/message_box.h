@@ -35,14 +35,17 @@ public:
     virtual bool IsRunning() = 0;
     // A dedicated server answers its own boxes after a while.
     virtual bool IsDedicatedServer() = 0;
+    // Whether the window beneath is worth drawing under the box (the main HUD is not while no
+    // character is selected).
+    virtual bool CanDrawBeneath() { return true; }
 
     // Before the box shows: the pause flags are saved and, outside network games, the automatic
     // pause is switched on; the controller's mode is saved and it changes to the interface mode.
     virtual void BeginBox() = 0;
     // Sets the lock that keeps the automatic pause as it is; answers the lock as it was.
     virtual bool SetAutoPauseLock(bool locked) = 0;
-    // The box becomes the current window; answers the window that was current (which the
-    // host keeps alive), null when there was none.
+    // The box becomes the current window (the box sets the GuiContext's itself); answers the
+    // window that was current, which the host keeps alive, or null.
     virtual GuiWindow* ShowBox(GuiWindow& box) = 0;
     // One turn of the loop: the world lock is given up and taken back, one pending event is
     // handled, or, with none, the device checked and one frame run.

@@ -80,7 +80,8 @@ public:
     static int LineHeightOf(int fontSlot);
 
     struct Line {
-        std::string Text;  // wrapped: rows end with line feeds
+        std::string Text;    // wrapped: rows end with line feeds
+        std::string Source;  // as added
         int Id = 0;
         Argb Colour = 0;
         int FontSlot = 0;
