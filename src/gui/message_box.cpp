@@ -258,14 +258,14 @@ void MessageBoxWindow::Draw(float frameTime) {
 bool MessageBoxWindow::OnKey(int code) {
     if (m_ScrollBar) {
         if (IsKeyHeld(VirtualKey::Up)) {
-            m_ScrollBar->Position = std::min(m_ScrollBar->Position + KeyScrollStep,
-                                             m_ScrollBar->Maximum);
+            m_ScrollBar->Position =
+                std::min(m_ScrollBar->Position + KeyScrollStep, m_ScrollBar->Maximum);
             m_Text.ScrollFromBar(*m_ScrollBar);
             return true;
         }
         if (IsKeyHeld(VirtualKey::Down)) {
-            m_ScrollBar->Position = std::max(m_ScrollBar->Position - KeyScrollStep,
-                                             m_ScrollBar->Minimum);
+            m_ScrollBar->Position =
+                std::max(m_ScrollBar->Position - KeyScrollStep, m_ScrollBar->Minimum);
             m_Text.ScrollFromBar(*m_ScrollBar);
             return true;
         }

@@ -17,8 +17,8 @@ constexpr float SnapShare = 0.01f;
 
 }  // namespace
 
-ScrollBar::ScrollBar(int x, int y, std::string_view bar, std::string_view pressed,
-                     SlideMode slide, int slideEdge, bool visibleSide)
+ScrollBar::ScrollBar(int x, int y, std::string_view bar, std::string_view pressed, SlideMode slide,
+                     int slideEdge, bool visibleSide)
     : GuiControl(x, y, bar, pressed, {}, slide, slideEdge, visibleSide),
       RepeatSpeed(ScreenScaleX() * RepeatUnitsPerSecond) {
     OnLeftPress = [this](GuiControl&) { GrabThumb(); };

@@ -201,7 +201,8 @@ TextList::Wrapped TextList::WrapText(std::string_view text, int fontSlot) const 
         for (char c : piece) {
             if (c != PictureMark) continue;
             if (picture < out.Pictures.size()) {
-                rows.back().Lines = std::max(rows.back().Lines, out.Pictures[picture].HeightInLines);
+                rows.back().Lines =
+                    std::max(rows.back().Lines, out.Pictures[picture].HeightInLines);
             }
             ++picture;
         }
@@ -384,7 +385,8 @@ void TextList::DrawLine(const Line& line, int index, bool& stop, float frameTime
         // The text of a row with a picture stands beside the picture's middle.
         int tallest = 1;
         for (std::size_t p = picture, k = 0; k < CountMarks(row); ++k, ++p) {
-            if (p < line.Pictures.size()) tallest = std::max(tallest, line.Pictures[p].HeightInLines);
+            if (p < line.Pictures.size())
+                tallest = std::max(tallest, line.Pictures[p].HeightInLines);
         }
         int textY = static_cast<int>(rowY) + (tallest - 1) * h / 2;
         bool rowShown = rowY >= top;
@@ -411,8 +413,8 @@ void TextList::DrawLine(const Line& line, int index, bool& stop, float frameTime
                         }
                         rect.Bottom = std::min(rect.Bottom, rect.Top + bottom - pictureY);
                         if (rect.Bottom > rect.Top && rect.Right > rect.Left) {
-                            overlay.QueueSpriteRegion(shown.Picture, rect,
-                                                      static_cast<float>(penX), pictureY);
+                            overlay.QueueSpriteRegion(shown.Picture, rect, static_cast<float>(penX),
+                                                      pictureY);
                         }
                     }
                     penX += shown.WidthInAccents * accentWidth;
@@ -493,7 +495,8 @@ void TextList::RenderToTexture(TextureResource* target, std::string_view text, i
         }
         if (static_cast<float>(penY + h) > target->Height) break;  // no row below fits either
         std::string_view glyph(&c, 1);
-        if (c != ' ') RenderTextToTexture(*cache, *fonts, penX, penY, glyph, colour, target, fontSlot);
+        if (c != ' ')
+            RenderTextToTexture(*cache, *fonts, penX, penY, glyph, colour, target, fontSlot);
         penX += fonts->TextWidth(glyph, fontSlot);
     }
 }

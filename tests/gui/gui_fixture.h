@@ -19,6 +19,7 @@
 #include "render/overlay/overlay_queue.h"
 #include "render/overlay/texture_font.h"
 #include "render/textures/texture_cache.h"
+#include "support/temp_folder.h"
 
 namespace w9::test {
 
@@ -53,10 +54,42 @@ inline GlyphCacheRecord MakeTestFontRecord() {
     return record;
 }
 
+// A 32-bit uncompressed TGA file of one colour, rows from the top.
+inline std::string MakeTga(int width, int height, gfx::Color colour) {
+    std::string file(18, '\0');
+    file[2] = 2;
+    file[12] = char(width & 0xFF);
+    file[13] = char(width >> 8);
+    file[14] = char(height & 0xFF);
+    file[15] = char(height >> 8);
+    file[16] = 32;
+    file[17] = 0x28;  // eight alpha bits, first row at the top
+    for (int i = 0; i < width * height; ++i) {
+        file += char(gfx::BlueOf(colour));
+        file += char(gfx::GreenOf(colour));
+        file += char(gfx::RedOf(colour));
+        file += char(gfx::AlphaOf(colour));
+    }
+    return file;
+}
+
 class GuiFixture : public ::testing::Test {
 protected:
     explicit GuiFixture(gfx::BackendKind kind = gfx::BackendKind::Silent) {
+        Folder.InstallGameFolder();
         if (kind == gfx::BackendKind::Silent) MakeDevice(kind, nullptr);
+    }
+
+    // A sprite description "<name>.w9b" under bmp/HUD/ showing the whole of a picture of one
+    // colour beside it.
+    void WriteControlPicture(const std::string& name, int width, int height,
+                             gfx::Color colour = 0xFFFFFFFFu) {
+        std::string master = name + ".tga";
+        Folder.Write("bmp/HUD/" + master, MakeTga(width, height, colour));
+        std::string leaf = master.substr(master.find_last_of('/') + 1);
+        Folder.Write("bmp/HUD/" + name + ".w9b",
+                     "\"" + leaf + "\" X 0 Y 0 W " + std::to_string(width) + " H " +
+                         std::to_string(height) + " DisableAutoScale\n");
     }
 
     void MakeDevice(gfx::BackendKind kind, SDL_Window* window) {
@@ -126,6 +159,7 @@ protected:
         return pictures;
     }
 
+    TempFolder Folder;
     std::unique_ptr<gfx::Device> Device;  // outlives everything that holds its textures
     Installed<GuiContext> Context;
     Installed<OverlayQueue> Overlay;
