@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/package_writer.h"
+#include "core/files/resource_packages.h"
 #include "platform/gfx/device.h"
 #include "render/render_fixture.h"
 #include "render/textures/texture_resource.h"
@@ -300,6 +302,28 @@ TEST_F(TextureCacheTest, DamagedDescriptionsAndListsStillGiveAPicture) {
          "ID 1 Resolution 1024 MasterName \"sheet.bmp\" X 1 Y 2 W 3 H 4\n"
          "MasterName \"sheet.bmp\" X 1 Y 2 W 3 H 4 ScaleX 2 ScaleY 3 Language English\n");
     feed("any.ifl", "Period 0.5\r\nsheet.bmp\r\nMissingTexture.bmp\r\n");
+}
+
+}  // namespace
+}  // namespace w9
+
+namespace w9 {
+namespace {
+
+TEST_F(TextureCacheTest, PicturesComeFromThePicturePackagesTheCacheOpens) {
+    PackageWriter package;
+    package.Add("bmp\\Packed.bmp", MakeBmp(Filled(3, 2, 0xFF0000FF)));
+    ASSERT_FALSE(package.Write(Folder.Path() / "bmp0.w9p"));
+    Installed<ResourcePackages> packages;
+    {
+        TextureCache& cache = Textures();
+        TextureResource* packed = cache.GetBmpTexture("Packed.bmp");
+        EXPECT_FALSE(packed->Failed);
+        EXPECT_EQ(packed->Width, 3);
+        EXPECT_EQ(packages->Packages(ResourceKind::Picture).size(), 1u);
+        Cache.reset();
+    }
+    EXPECT_TRUE(packages->Packages(ResourceKind::Picture).empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/base/log.h"
 #include "core/files/game_path.h"
 #include "core/files/resource_file.h"
+#include "core/files/resource_packages.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/image.h"
 #include "render/textures/texture_loader.h"
@@ -86,12 +87,19 @@ std::string ColourKeyedTextureKey(std::string_view name, Argb colourKey, int mip
 }
 
 TextureCache::TextureCache(gfx::Device& device, TextureSettings settings)
-    : m_Device(device), m_Settings(std::move(settings)) {}
+    : m_Device(device), m_Settings(std::move(settings)) {
+    if (ResourcePackages* packages = ResourcePackages::Current()) {
+        packages->OpenResourcePackages(m_Settings.HiResTextures);
+    }
+}
 
 TextureCache::~TextureCache() {
     m_FrameLists.clear();
     m_Entries.clear();
     if (m_StandBy) m_Device.Destroy(m_StandBy);
+    if (ResourcePackages* packages = ResourcePackages::Current()) {
+        packages->CloseResourcePackages();
+    }
 }
 
 TextureResource* TextureCache::Find(const std::string& key) {

@@ -29,6 +29,8 @@ struct TextureSettings {
     int ScreenHeight = 600;
     // The word that names the game's language in sprite descriptions.
     std::string Language = "English";
+    // Without high-resolution textures the low-resolution media packages are looked in too.
+    bool HiResTextures = true;
 };
 
 // The colour key of GUI pictures: opaque black is transparent.
@@ -36,6 +38,8 @@ constexpr Argb GuiColourKey = 0xFF000000u;
 
 class TextureCache {
 public:
+    // Opens the media and picture packages of the installed resource packages, and closes them
+    // again when it ends.
     TextureCache(gfx::Device& device, TextureSettings settings);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
