@@ -262,6 +262,14 @@ TEST(TextReader, LinesEndAtCarriageReturns) {
     EXPECT_FALSE(reader.HasMoreData());
 }
 
+TEST(TextReader, ErrorsNameTheFileAndLine) {
+    TextReader reader = TextReader::OverMemory("Key 1\nOther 2\r\nBad", "INI/Test.ini");
+    EXPECT_EQ(reader.Line(), 1);
+    reader.FindKeyword("Bad");  // the place after it
+    FileError error = reader.ErrorHere("unknown key");
+    EXPECT_EQ(error.Text(), "INI/Test.ini at offset 18: line 3: unknown key");
+}
+
 TEST(TextReader, EmptyAndMissingSources) {
     TextReader empty = TextReader::OverMemory("");
     EXPECT_TRUE(empty.HasSource());

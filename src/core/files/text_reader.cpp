@@ -1,5 +1,7 @@
 #include "core/files/text_reader.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <climits>
 
@@ -359,8 +361,13 @@ const NamedConstant* TextReader::FindConstant(std::string_view name) const {
     return entry ? &entry->Value : nullptr;
 }
 
+int TextReader::Line() const {
+    auto before = m_Data.substr(0, m_Commit);
+    return 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+}
+
 FileError TextReader::ErrorHere(std::string_view what) const {
-    return FileError{m_Name, m_Commit, std::string(what)};
+    return FileError{m_Name, m_Commit, fmt::format("line {}: {}", Line(), what)};
 }
 
 }  // namespace w9

@@ -122,7 +122,9 @@ public:
 
     // The offset of the last commit point in the source.
     std::size_t Offset() const { return m_Commit; }
-    // An error at the last commit point, for a loader to report.
+    // The line (from 1) that holds the last commit point.
+    int Line() const;
+    // An error at the last commit point, with its line, for a loader to report.
     FileError ErrorHere(std::string_view what) const;
 
 private:
