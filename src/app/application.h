@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/auto_save.h"
 #include "app/render_links.h"
 #include "app/screen_switch.h"
 #include "app/world_links.h"
 #include "core/base/installed.h"
+#include "core/files/game_path.h"
 #include "platform/gfx/device.h"
 #include "platform/system/events.h"
 #include "platform/system/input_state.h"
@@ -121,9 +123,18 @@ public:
     bool CameraMoved() const { return m_CameraMoved; }
     void SetCameraMoved(bool moved) { m_CameraMoved = moved; }
     void SkipNextScreenDraw() { m_SkipScreenDraw = true; }
-    // The next presented frame is captured into Screenshot().
-    void RequestScreenshot() { m_ScreenshotRequested = true; }
+    // The next presented frame is captured into LastScreenshot(), whole or as a thumbnail 256
+    // pixels wide (what saves keep).
+    void RequestScreenshot(bool thumbnail = true) {
+        m_ScreenshotRequested = true;
+        m_ScreenshotThumbnail = thumbnail;
+    }
+    // Captures the back buffer now; false when it cannot be read.
+    bool CaptureScreen(bool thumbnail);
     const Screenshot& LastScreenshot() const { return m_Screenshot; }
+    bool WriteScreenshotBmp(const std::filesystem::path& file) const;
+    bool WriteScreenshotJpeg(const GamePath& file) const;
+    AutoSaves& AutoSave() { return m_AutoSaves; }
     // Frame steps run so far: the harness counts by them.
     std::int64_t FrameSteps() const { return m_FrameSteps; }
 
@@ -147,7 +158,6 @@ private:
     void HandleKeyUp(const KeyUp& key);
     void HandleMouse(const MouseEvent& mouse);
     void HandleWheel(const MouseEvent& mouse);
-    void CaptureScreen();
     void CreateWorldTimer();
     void FreeLevel(bool shutdown);
     void ResetWorld();
@@ -179,7 +189,9 @@ private:
     bool m_SelectedCharacterOnly = false;
     bool m_SkipScreenDraw = false;
     bool m_ScreenshotRequested = false;
+    bool m_ScreenshotThumbnail = true;
     Screenshot m_Screenshot;
+    AutoSaves m_AutoSaves;
     std::int64_t m_FrameSteps = 0;
     float m_EnemyReminder = 0;    // game seconds without an enemy in sight
     bool m_AiSwitch = true;       // the squad AI may clear it for the time of its own work

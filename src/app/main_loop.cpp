@@ -97,20 +97,11 @@ void Application::PresentFrame() {
     // Taken before the buffers swap, while the back buffer still holds this frame.
     if (m_ScreenshotRequested) {
         m_ScreenshotRequested = false;
-        CaptureScreen();
+        CaptureScreen(m_ScreenshotThumbnail);
     }
     m_Device->EndScene();
     m_Device->Present();
     if (unlocked) LockWorld();
-}
-
-void Application::CaptureScreen() {
-    int width = m_Device->BackBufferWidth();
-    int height = m_Device->BackBufferHeight();
-    m_Screenshot.Pixels.assign(static_cast<std::size_t>(width) * height, 0);
-    m_Screenshot.Width = width;
-    m_Screenshot.Height = height;
-    if (!m_Device->ReadPixels({0, 0, width, height}, m_Screenshot.Pixels)) m_Screenshot = {};
 }
 
 void Application::SetViewFromCamera() {

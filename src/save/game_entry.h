@@ -12,7 +12,15 @@ void LoadGame(const std::string& savePath);
 void StoreLoadedSector();
 // Saves of an older version are converted before anything reads them.
 void ConvertOldSaves();
-// Writes the running game under a name; answers whether the save was written whole.
-bool SaveGame(const std::string& name);
+// Stored values of the kinds of saves.
+enum class SaveKind : int { Player = 0, Automatic = 1, Emergency = 3 };
+
+// Whether the game may be saved now (a single-player game runs, outside the tutorial, no item
+// carried, on a screen that allows it).
+bool CanSaveNow();
+// Writes the running game under a name, with the last captured screenshot as its picture. The
+// old save of that name is replaced only when the new one was written whole; answers whether it
+// was.
+bool SaveGame(const std::string& name, SaveKind kind);
 
 }  // namespace w9

@@ -8,6 +8,7 @@ void NewGame() {}
 void LoadGame(const std::string&) {}
 void StoreLoadedSector() {}
 void ConvertOldSaves() {}
-bool SaveGame(const std::string&) { return false; }
+bool CanSaveNow() { return false; }
+bool SaveGame(const std::string&, SaveKind) { return false; }
 
 }  // namespace w9

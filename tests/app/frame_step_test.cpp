@@ -80,6 +80,16 @@ TEST(FrameStep, TheGlDeviceDrawsTheMenusOnBlack) {
     EXPECT_EQ(std::filesystem::file_size(shot), 54u + 800u * 3u * 600u);
 }
 
+TEST(FrameStep, ARequestedScreenshotIsAThumbnail) {
+    GameHarness game;
+    ASSERT_TRUE(game.Start());
+    game.App().RequestScreenshot();
+    game.RunFrames(1);
+    EXPECT_EQ(game.App().LastScreenshot().Width, 256);
+    EXPECT_EQ(game.App().LastScreenshot().Height, 192);  // 600 x 256 / 800
+    EXPECT_EQ(game.App().LastScreenshot().Pixels.size(), 256u * 192u);
+}
+
 TEST(Bmp, RowsArePaddedToWholeWords) {
     // 1366 pixels of 3 bytes make 4098 bytes, padded to 4100.
     std::filesystem::path file = TestFolder("Bmp.padded") / "wide.bmp";

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/bmp_file.h"
 #include "core/base/log.h"
 #include "platform/system/virtual_keys.h"
 
@@ -106,10 +105,9 @@ void GameHarness::Click(int x, int y, MouseMessage down) {
 void GameHarness::CloseWindow() { m_Events.Push(CloseRequested{}); }
 
 bool GameHarness::SaveScreenshot(const std::filesystem::path& file) {
-    App().RequestScreenshot();
+    App().RequestScreenshot(false);
     RunFrames(1);
-    const Screenshot& shot = App().LastScreenshot();
-    return WriteBmp(file, shot.Width, shot.Height, shot.Pixels);
+    return App().WriteScreenshotBmp(file);
 }
 
 }  // namespace w9

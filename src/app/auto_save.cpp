@@ -1,0 +1,75 @@
+#include "app/auto_save.h"
+
+#include "app/application.h"
+#include "app/emergency_save.h"
+#include "core/base/data_format.h"
+#include "core/settings/config.h"
+#include "core/settings/local_strings.h"
+#include "menus/console.h"
+#include "monster/character_passes.h"
+#include "save/game_entry.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr float GameHour = 3600.0f;
+
+// The local texts that name the automatic saves.
+constexpr int HourlySaveName = 1042;
+constexpr int CombatStartSaveName = 1043;
+constexpr int CombatEndSaveName = 1044;
+constexpr int EnterSectorSaveName = 1045;  // formatted with the sector's name
+
+bool EnemiesNear() { return CountEnemiesOfLocalSide() > 0; }
+
+}  // namespace
+
+void AutoSaves::Step(float gameFrameTime) {
+    const Config& config = Installed<Config>::Get();
+    if (!config.ASEnable) return;
+    if (config.ASHourly) {
+        m_Elapsed += gameFrameTime;
+        if (m_Elapsed > GameHour) Write(GetLocalString(HourlySaveName, "Hourly"));
+    } else if (config.ASOnCombatStart && EnemiesNear() && !m_InCombat) {
+        m_InCombat = true;
+        Write(GetLocalString(CombatStartSaveName, "Combat start"));
+    } else if (config.ASOnCombatEnd && !EnemiesNear() && m_InCombat) {
+        m_InCombat = false;
+        Write(GetLocalString(CombatEndSaveName, "Combat end"));
+    }
+}
+
+void AutoSaves::Reset() {
+    m_Elapsed = 0;
+    m_InCombat = EnemiesNear();
+}
+
+void AutoSaves::OnEnterSector(std::string_view sectorName) {
+    if (!AutoSavesOnEnteringSectors()) return;
+    DataFormatResult name =
+        FormatDataText(GetLocalString(EnterSectorSaveName, "Entered %s"), sectorName);
+    Write(name.Ok() ? std::string_view(name.Text) : sectorName);
+}
+
+void AutoSaves::Write(std::string_view name) {
+    m_Elapsed = 0;
+    m_InCombat = EnemiesNear();
+    if (!CanSaveNow()) return;
+    App().CaptureScreen(true);
+    SaveGame(std::string(name), SaveKind::Automatic);
+}
+
+void RunAutoSaveStep(float gameFrameTime) { App().AutoSave().Step(gameFrameTime); }
+void ResetAutoSave() { App().AutoSave().Reset(); }
+void AutoSaveOnEnterSector(std::string_view sectorName) {
+    App().AutoSave().OnEnterSector(sectorName);
+}
+
+bool WriteEmergencySave() {
+    if (!IsGameSessionActive() || !CanSaveNow()) return false;
+    App().CaptureScreen(true);
+    return SaveGame("Emergency", SaveKind::Emergency);
+}
+
+}  // namespace w9
