@@ -43,6 +43,9 @@ TEST(Window, OpensOffscreenWithTheAskedSize) {
     EXPECT_EQ(window->Size(), (std::array<int, 2>{640, 480}));
     EXPECT_EQ(window->Mode(), WindowMode::Windowed);
     window->SetTitle("\xC2\xE5\xF1\xF2\xF0\xE5\xEB");  // Cyrillic, from the game's code page
+    std::vector<std::uint32_t> icon(16 * 16, 0xFF336699);
+    EXPECT_TRUE(window->SetIcon(icon, 16, 16));
+    EXPECT_FALSE(window->SetIcon(icon, 16, 15));
     window->SetSize(800, 600);
     EXPECT_EQ(window->Size(), (std::array<int, 2>{800, 600}));
     InputState input;

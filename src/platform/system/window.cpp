@@ -94,6 +94,20 @@ void Window::SetTitle(const std::string& title) {
     SDL_SetWindowTitle(m_Window, Utf8From1251(title).c_str());
 }
 
+bool Window::SetIcon(std::span<const std::uint32_t> pixels, int width, int height) {
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return false;
+    // The surface only borrows the pixels; the window system copies them.
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceFrom(const_cast<std::uint32_t*>(pixels.data()), width, height, 32,
+                                 width * 4, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+    if (!icon) return false;
+    SDL_SetWindowIcon(m_Window, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
 void Window::SetMode(WindowMode mode) {
     if (mode == m_Mode) return;
     if (SDL_SetWindowFullscreen(m_Window, ModeFlags(mode)) == 0) m_Mode = mode;

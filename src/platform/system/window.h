@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 struct SDL_Window;
@@ -33,6 +35,9 @@ public:
     Window& operator=(const Window&) = delete;
 
     void SetTitle(const std::string& title);
+    // The picture the desktop shows for the window: rows from the top of A8R8G8B8 words. False
+    // when the size does not match the pixels or the window system refused it.
+    bool SetIcon(std::span<const std::uint32_t> pixels, int width, int height);
     void SetMode(WindowMode mode);
     WindowMode Mode() const { return m_Mode; }
     // Client size when windowed; ignored in full screen, where the desktop's mode is used.
