@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "core/files/package_reader.h"
 #include "render/render_fixture.h"
 
@@ -70,6 +73,27 @@ TEST_F(FontPackTest, PackageHoldsOneFontFileForEachResolutionThatTheTableLoads) 
     EXPECT_GT(table.TextWidth("Mercenary", 0), 30);
     EXPECT_FALSE(table.LoadForScreen(1600, *Device));  // no Fonts_1280.fnt
     EXPECT_EQ(CountSerious("Fonts_1280.fnt"), 1);
+}
+
+}  // namespace
+}  // namespace w9
+
+namespace w9 {
+namespace {
+
+// The starter data's description makes every font file of the game.
+TEST_F(FontPackTest, StarterDescriptionBuildsTheThreeFontFiles) {
+    std::ifstream in(std::filesystem::path(W9_SOURCE_DIR) / "assets" / "fonts" / "FontMaker.ini");
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(text.empty());
+    std::string error;
+    ASSERT_TRUE(BuildFontPacks(text, "FontMaker.ini", Folder.Path() / "Fonts.w9p", error)) << error;
+    Device = test::MakeSilentDevice();
+    for (int width : {800, 1280, 1920}) {
+        FontTable table;
+        ASSERT_TRUE(table.LoadForScreen(width, *Device)) << width;
+        EXPECT_GT(table.TextHeight("Hg", 6), 10) << width;
+    }
 }
 
 }  // namespace
