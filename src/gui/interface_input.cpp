@@ -61,12 +61,11 @@ void InterfaceInput::LeftUp() {
     GuiControl* control = context.Captured;
     context.Captured = nullptr;
     if (!control) return;
-    // Hover as the release finds it: a release away from the control cancels a plain button.
+    // Hover as the release finds it, for callbacks that act only over their control.
     if (context.Current) {
         m_Hovered = context.Current->HitTest(context.PointerX, context.PointerY, true, true);
     }
-    if (control->Pressed || control->Captured) control->OnLeftRelease(*control);
-    control->Captured = false;
+    control->OnLeftRelease(*control);
 }
 
 void InterfaceInput::RightDown() {
