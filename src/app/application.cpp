@@ -23,6 +23,7 @@ constexpr float VerticalScale = 0.0016666667f;  // 1 / 600
 constexpr float WheelNotch = 1.0f / 120.0f;
 constexpr float HudWheelStep = 12.0f;
 constexpr float ZoomPerNotch = 0.2f;
+constexpr int QuitQuestion = 694;  // the local text that asks whether to quit
 
 }  // namespace
 
@@ -37,6 +38,8 @@ Application::Application(const StartOptions& options)
     });
     const Config& config = Installed<Config>::Get();
     SetScreenSize(config.ScreenSizeX, config.ScreenSizeY);
+    m_Gui->Host = &m_ModalHost;
+    m_Gui->Keys = &m_Input.Keys();
 }
 
 Application::~Application() {
@@ -58,6 +61,8 @@ void Application::SetScreenSize(int width, int height) {
     m_ScreenScaleX = static_cast<float>(width) * HorizontalScale;
     m_ScreenScaleY = static_cast<float>(height) * VerticalScale;
     m_Input.Cursor().SetMapping({width, height, width, height});
+    m_Gui->ScreenWidth = width;
+    m_Gui->ScreenHeight = height;
 }
 
 bool Application::Create(std::string& error) {
@@ -123,7 +128,10 @@ bool Application::RestoreLostDevice() {
 }
 
 void Application::ConfirmQuit() {
-    if (AskYesNo("W9 Project", "Do you really want to quit the game?")) m_Running = false;
+    std::string_view question = GetLocalString(QuitQuestion, "Do you really want to quit?");
+    if (ShowMessageBox(question, BoxAnswer::Yes | BoxAnswer::No) == BoxAnswer::Yes) {
+        m_Running = false;
+    }
 }
 
 void Application::HandleEvent(Event& event) {
@@ -144,6 +152,12 @@ void Application::HandleEvent(Event& event) {
         }
         return;
     }
+    if (auto* mouse = std::get_if<MouseEvent>(&event)) {
+        m_Gui->PointerX = mouse->X;
+        m_Gui->PointerY = mouse->Y;
+        if (mouse->Message == MouseMessage::LeftDown) m_Gui->LeftButtonDown = true;
+        if (mouse->Message == MouseMessage::LeftUp) m_Gui->LeftButtonDown = false;
+    }
     std::visit(
         [this](auto& e) {
             using E = std::decay_t<decltype(e)>;
@@ -160,6 +174,12 @@ void Application::HandleEvent(Event& event) {
             }
         },
         event);
+    // The controls of the current window take the input while the controller is in its
+    // interface mode, and while there is no controller.
+    ControllerMode mode = CurrentControllerMode();
+    if (mode == ControllerMode::Interface || mode == ControllerMode::None) {
+        m_InterfaceInput.Handle(event);
+    }
 }
 
 void Application::HandleKey(const KeyDown& key) {
@@ -190,13 +210,13 @@ void Application::HandleMouse(const MouseEvent& mouse) {
         case MouseMessage::RightDown:
             if (run != RunState::Frozen && run != RunState::Strategic) {
                 bool turnAroundPoint = alt || Installed<Config>::Get().AlternativeControl;
-                if (turnAroundPoint && !TakeTurningCentreUnderCursor()) return SetMouseLook(true);
+                if (turnAroundPoint && !TakeTurningCentreUnderCursor()) return Look(true);
                 SetMouseButton(MouseButton::Right, true);
-                SetMouseLook(true);
+                Look(true);
             }
             break;
         case MouseMessage::RightUp:
-            SetMouseLook(false);
+            Look(false);
             SetMouseButton(MouseButton::Right, false);
             HandleControllerInput(InputCode::HoverRefresh);
             HandleControllerInput(InputCode::RightClick);
@@ -204,18 +224,23 @@ void Application::HandleMouse(const MouseEvent& mouse) {
         case MouseMessage::MiddleDown:
             if (run != RunState::Frozen) {
                 bool turnAroundPoint = !alt && !Installed<Config>::Get().AlternativeControl;
-                if (turnAroundPoint && !TakeTurningCentreUnderCursor()) return SetMouseLook(true);
+                if (turnAroundPoint && !TakeTurningCentreUnderCursor()) return Look(true);
                 SetMouseButton(MouseButton::Middle, true);
-                SetMouseLook(true);
+                Look(true);
             }
             break;
         case MouseMessage::MiddleUp:
-            SetMouseLook(false);
+            Look(false);
             SetMouseButton(MouseButton::Middle, false);
             HandleControllerInput(InputCode::HoverRefresh);
             break;
         default: break;
     }
+}
+
+void Application::Look(bool on) {
+    SetMouseLook(on);
+    m_Gui->MouseLook = on;
 }
 
 void Application::HandleWheel(const MouseEvent& mouse) {
@@ -225,7 +250,7 @@ void Application::HandleWheel(const MouseEvent& mouse) {
         m_CameraMoved = false;
         ZoomCamera(notches * ZoomPerNotch);
     }
-    if (GuiWindow* screen = m_Screens->Current()) screen->OnMouseWheel(notches);
+    if (GuiWindow* screen = m_Gui->Current) screen->OnMouseWheel(notches);
 }
 
 }  // namespace w9

@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "app/auto_save.h"
+#include "app/modal_host.h"
 #include "app/render_links.h"
 #include "app/screen_switch.h"
 #include "app/world_links.h"
 #include "core/base/installed.h"
 #include "core/files/game_path.h"
+#include "gui/gui_context.h"
+#include "gui/interface_input.h"
 #include "platform/gfx/device.h"
 #include "platform/system/events.h"
 #include "platform/system/input_state.h"
@@ -68,6 +71,8 @@ public:
     void RunMessageLoop();
     // One pass of the main loop: one event, or one frame when none waits.
     void RunLoopPass();
+    // The same without the world lock, as a modal box's loop runs it.
+    void RunEventOrFrame();
     void RunFrame();
     // Whether a frame may be drawn; resets a device that can be reset, and ends the game with an
     // emergency save when that fails.
@@ -105,6 +110,7 @@ public:
     PauseState& Pause() { return *m_Pause; }
     CommandQueue& Commands() { return *m_Commands; }
     ScreenSwitcher& Screens() { return *m_Screens; }
+    GuiContext& Gui() { return *m_Gui; }
     GameMode& Mode() { return *m_GameMode; }
     GameTimer* Timer() { return m_Timer ? &**m_Timer : nullptr; }
     const std::filesystem::path& GameFolderPath() const { return m_GameFolder; }
@@ -158,6 +164,7 @@ private:
     void HandleKeyUp(const KeyUp& key);
     void HandleMouse(const MouseEvent& mouse);
     void HandleWheel(const MouseEvent& mouse);
+    void Look(bool on);
     void CreateWorldTimer();
     void FreeLevel(bool shutdown);
     void ResetWorld();
@@ -169,7 +176,10 @@ private:
     Installed<GameMode> m_GameMode;
     Installed<CommandQueue> m_Commands;
     Installed<PauseState> m_Pause{m_Links};
+    AppModalHost m_ModalHost{*this};
+    Installed<GuiContext> m_Gui;
     Installed<ScreenSwitcher> m_Screens;
+    InterfaceInput m_InterfaceInput;
     std::optional<Installed<GameTimer>> m_Timer;
     std::unique_ptr<Window> m_Window;
     std::unique_ptr<gfx::Device> m_Device;

@@ -148,7 +148,7 @@ void Application::DrawTacticalScene() {
     float game = timer.GameFrameTime();
     UpdateControllerFrame();
     if (m_CameraMoved) HandleControllerInput(InputCode::HoverRefresh);
-    if (GuiWindow* screen = m_Screens->Current()) screen->Draw(real);
+    if (GuiWindow* screen = m_Gui->Current) screen->Draw(real);
     UpdateMusic(real);
     DrawControllerCursor();
     if (ShowsFramesPerSecond()) QueueFramesPerSecond(timer.Rates().PerSecond, 3);
@@ -193,7 +193,7 @@ void Application::DrawFrameOnly() {
     float game = m_Timer ? (*m_Timer)->GameFrameTime() : 0;
     SetViewFromCamera();
     UpdateControllerFrame();
-    if (GuiWindow* screen = m_Screens->Current()) screen->Draw(real);
+    if (GuiWindow* screen = m_Gui->Current) screen->Draw(real);
     UpdateMusic(real);
     DrawControllerCursor();
     BeginFrame();
@@ -247,7 +247,7 @@ void Application::DrawStrategicScene(bool ownFrame) {
     StepWorldEffects(game, real);
     if (m_SkipScreenDraw) {
         m_SkipScreenDraw = false;
-    } else if (GuiWindow* screen = m_Screens->Current()) {
+    } else if (GuiWindow* screen = m_Gui->Current) {
         screen->Draw(real);
     }
     UpdateMusic(real);

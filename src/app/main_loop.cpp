@@ -34,13 +34,17 @@ void Application::RunMessageLoop() {
 
 void Application::RunLoopPass() {
     LockWorld();
+    RunEventOrFrame();
+    UnlockWorld();
+}
+
+void Application::RunEventOrFrame() {
     std::optional<Event> event = NextEvent(m_Input, m_Active ? EventWait::Poll : EventWait::Block);
     if (event) {
         HandleEvent(*event);
     } else if (m_Active && RestoreLostDevice()) {
         RunFrame();
     }
-    UnlockWorld();
 }
 
 void Application::RunFrame() {

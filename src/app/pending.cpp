@@ -1,11 +1,9 @@
 // Neutral bodies of the application's operations that wait for the picture services, the
 // message box, the message log and the save games.
-#include "app/message_boxes.h"
 #include "app/world_setup.h"
 
 namespace w9 {
 
-void ShowMissingSaveFile(std::string_view) {}
 void ResetMessagePanel() {}
 
 }  // namespace w9

@@ -5,6 +5,7 @@
 #include "control/talk.h"
 #include "core/base/installed.h"
 #include "core/base/log.h"
+#include "gui/gui_context.h"
 #include "gui/message_box.h"
 #include "monster/selection.h"
 #include "world/command_queue.h"
@@ -74,6 +75,7 @@ bool ScreenSwitcher::Switch(ScreenId id) {
     ChangeControllerMode(id == ScreenId::MainHud ? ControllerMode::MainHud
                                                  : ControllerMode::Interface);
     m_Current = std::move(screen);
+    if (GuiContext* context = FindGuiContext()) context->Current = m_Current.get();
     ReselectMainCharacter();
 
     if (id == ScreenId::MainHud && !Loading() && previous != ScreenId::Talk &&
@@ -102,6 +104,9 @@ void ScreenSwitcher::SwitchByRequest(int code) {
 }
 
 void ScreenSwitcher::ReleaseAll() {
+    if (GuiContext* context = FindGuiContext(); context && context->Current == m_Current.get()) {
+        context->Current = nullptr;
+    }
     m_Retired.reset();
     m_Current.reset();
 }

@@ -44,10 +44,6 @@ public:
     void DeleteRetired() { m_Retired.reset(); }
     bool HasRetired() const { return m_Retired != nullptr; }
 
-    // The modal box takes the current-screen place for the time of its loop.
-    std::unique_ptr<GuiWindow> TakeCurrent() { return std::move(m_Current); }
-    void GiveBackCurrent(std::unique_ptr<GuiWindow> screen) { m_Current = std::move(screen); }
-
     // Shutdown: every screen goes.
     void ReleaseAll();
 

@@ -17,5 +17,8 @@ enum class ControllerMode : int {
 
 ControllerMode CurrentControllerMode();
 void ChangeControllerMode(ControllerMode mode);
+// A modal box keeps the controller's mode while it runs, and gives it back.
+void PushControllerMode();
+void PopControllerMode();
 
 }  // namespace w9

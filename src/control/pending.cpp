@@ -8,6 +8,8 @@ namespace w9 {
 
 ControllerMode CurrentControllerMode() { return ControllerMode::None; }
 void ChangeControllerMode(ControllerMode) {}
+void PushControllerMode() {}
+void PopControllerMode() {}
 bool StartTalkWhenReady() { return false; }
 
 bool IsHudWindowOpen() { return false; }

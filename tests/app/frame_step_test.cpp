@@ -50,6 +50,8 @@ TEST(FrameStep, LoadingASaveRefusesNamesOutsideTheSaves) {
     GameHarness game;
     ASSERT_TRUE(game.Start());
     std::ofstream(game.Folder() / "Saves" / "Mine.nsv") << "save";
+    // Each refusal shows a box; closing the game ends its loop.
+    game.CloseWindow();
     for (const char* name : {"abc", "../Mine.sav", "Sub\\Mine.sav", "Absent.sav"}) {
         EXPECT_FALSE(game.App().PostLoadGame(name)) << name;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/message_box.h"
 #include "support/harness.h"
 
 namespace w9 {
@@ -83,6 +84,30 @@ TEST_F(ScreenSwitchTest, AQueuedSwitchHappensAtTheEndOfTheFrame) {
     // The loader's marker waits for the next level entry.
     ASSERT_EQ(game.App().Commands().Commands().size(), 1u);
     EXPECT_EQ(game.App().Commands().Current(), CommandType::None);
+}
+
+// A screen that asks for another screen while it is drawn under a modal box.
+class AskingScreen : public GuiWindow {
+public:
+    AskingScreen() : GuiWindow(static_cast<int>(ScreenId::MainMenu)) {}
+    void Draw(float) override {
+        if (IsModalLoopRunning()) SwitchScreen(ScreenId::Credits);
+    }
+};
+
+TEST_F(ScreenSwitchTest, ASwitchDuringAModalBoxAnswersItAndWaitsForItsEnd) {
+    game.App().Screens().Register(ScreenId::MainMenu,
+                                  {[] { return std::make_unique<AskingScreen>(); }, {}});
+    Offer(ScreenId::Credits);
+    SwitchScreen(ScreenId::MainMenu);
+    game.RunFrames(1);
+    std::int64_t before = game.App().FrameSteps();
+    EXPECT_EQ(ShowMessageBox("Go on?", BoxAnswer::Yes | BoxAnswer::No), BoxAnswer::Ok);
+    EXPECT_GT(game.App().FrameSteps(), before);
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+    EXPECT_FALSE(game.App().Pause().AutoPause());
+    game.RunFrames(1);
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::Credits);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace w9 {
 namespace {
 
 // What the log says of a folder without font files.
+constexpr std::string_view MissingPicture = "Resource is missing";
 constexpr std::string_view NoFonts[] = {"InitFont FAILED!", "The font package has no readable"};
 
 }  // namespace
@@ -34,6 +35,7 @@ GameHarness::GameHarness(HarnessOptions options) : m_Options(std::move(options))
         EXPECT_TRUE(WriteSmallGameFolder(m_Folder, m_Options.WithSettings));
         // The small folder has no font files.
         for (std::string_view line : NoFonts) m_Options.ExpectedErrors.emplace_back(line);
+        if (m_Options.WithoutPictures) m_Options.ExpectedErrors.emplace_back(MissingPicture);
     } else {
         std::filesystem::copy(m_Options.Source, m_Folder, std::filesystem::copy_options::recursive);
     }
@@ -55,12 +57,18 @@ GameHarness::~GameHarness() {
     m_Session.reset();
     SetLogConsole({});
     ResetLogForTests();
+    // A call stack follows the line it belongs to: a rule, then one line per frame.
+    auto isStackLine = [](const std::string& line) {
+        return line.starts_with(">---") || line.find('\t') != std::string::npos;
+    };
+    bool afterExpected = false;
     for (const std::string& line : m_ErrorLines) {
+        if (afterExpected && isStackLine(line)) continue;
         const auto& expected = m_Options.ExpectedErrors;
-        bool known = std::any_of(expected.begin(), expected.end(), [&](const std::string& part) {
+        afterExpected = std::any_of(expected.begin(), expected.end(), [&](const std::string& part) {
             return line.find(part) != std::string::npos;
         });
-        if (!known) ADD_FAILURE() << "Error in the game's log: " << line;
+        if (!afterExpected) ADD_FAILURE() << "Error in the game's log: " << line;
     }
 }
 

@@ -29,7 +29,10 @@ struct HarnessOptions {
     bool WithSettings = true;
     // Real seconds of each frame on the manual clock.
     double FrameSeconds = 1.0 / 60.0;
-    // Error lines that the test expects, which do not fail it.
+    // The small folder has no pictures: the lines about missing ones do not fail the test.
+    bool WithoutPictures = true;
+    // Error lines that the test expects (with the call stacks that follow them), which do not
+    // fail the test.
     std::vector<std::string> ExpectedErrors;
 };
 
