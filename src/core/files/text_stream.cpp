@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <span>
 
@@ -79,9 +81,22 @@ std::optional<FileError> TextStream::Close() {
 
 std::optional<FileError> TextStream::WriteOut(std::string& text) {
     if (!m_Scramble) return WriteGameFile(m_Path, AsBytes(text));
-    std::string scrambled = text;  // Text() stays plain
-    ScrambleBuffer(AsBytes(scrambled), DataFileKey);
-    return WriteGameFile(m_Path, AsBytes(scrambled));
+    const GameFolder* folder = GameFolder::Current();
+    std::optional<std::filesystem::path> file =
+        folder ? folder->WritePath(m_Path, true) : std::nullopt;
+    if (!file) return FileError{m_Path.Text(), 0, "no place to write it"};
+    // Scrambled a block at a time, carrying the state over, so that Text() stays plain and no
+    // second copy of a large text is made.
+    ReplacingFile replacing(*file);
+    std::uint32_t state = DataFileKey;
+    std::array<std::uint8_t, 65536> block;
+    for (std::size_t at = 0; at < text.size(); at += block.size()) {
+        std::size_t length = std::min(block.size(), text.size() - at);
+        std::memcpy(block.data(), text.data() + at, length);
+        state = ScrambleBuffer(std::span(block).first(length), state);
+        if (!replacing.Write(std::span(block).first(length))) break;
+    }
+    return replacing.Commit();
 }
 
 void TextStream::Pad(std::size_t start, int width) {
