@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "app/emergency_save.h"
 #include "audio/game_sounds.h"
 #include "control/controller_mode.h"
@@ -23,7 +25,11 @@ constexpr float VerticalScale = 0.0016666667f;  // 1 / 600
 constexpr float WheelNotch = 1.0f / 120.0f;
 constexpr float HudWheelStep = 12.0f;
 constexpr float ZoomPerNotch = 0.2f;
-constexpr int QuitQuestion = 694;  // the local text that asks whether to quit
+// Local texts of the application's messages.
+constexpr int QuitQuestion = 694;
+constexpr int DeviceLostText = 929;
+constexpr int WarningCaptionText = 930;  // also the window's title
+constexpr int SavedAsText = 956;
 
 }  // namespace
 
@@ -44,7 +50,7 @@ Application::Application(const StartOptions& options)
 
 Application::~Application() {
     m_Screens->ReleaseAll();
-    m_Timer.reset();
+    DestroyWorldTimer();
     m_Render.reset();
     m_Device.reset();
     m_Window.reset();
@@ -72,7 +78,7 @@ bool Application::Create(std::string& error) {
     desc.Height = m_ScreenHeight;
     if (m_DeviceKind == gfx::BackendKind::OpenGl) {
         WindowOptions window;
-        window.Title = "Vestrel W9";
+        window.Title = std::string(GetLocalString(WarningCaptionText, "Vestrel W9"));
         window.Width = m_ScreenWidth;
         window.Height = m_ScreenHeight;
         window.Mode =
@@ -120,9 +126,14 @@ bool Application::RestoreLostDevice() {
     }
 
     LogMessage(LogLevel::Serious, "The graphics device could not be reset: {}", error);
-    std::string message = "The graphics device was lost and could not be restored.";
-    if (WriteEmergencySave()) message += "\n\nThe game was saved as \"Emergency\".";
-    ShowMessage("W9 Project", message, DialogIcon::Error);
+    std::string message(
+        GetLocalString(DeviceLostText, "The graphics device could not be restored."));
+    if (WriteEmergencySave()) {
+        message +=
+            fmt::format("\n\n{}Emergency.", GetLocalString(SavedAsText, "The game was saved as "));
+    }
+    ShowMessage(std::string(GetLocalString(WarningCaptionText, "Vestrel W9")), message,
+                DialogIcon::Error);
     m_Running = false;
     return false;
 }

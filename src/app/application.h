@@ -20,6 +20,7 @@
 #include "core/files/game_path.h"
 #include "gui/gui_context.h"
 #include "gui/interface_input.h"
+#include "gui/message_log.h"
 #include "platform/gfx/device.h"
 #include "platform/system/events.h"
 #include "platform/system/input_state.h"
@@ -166,6 +167,7 @@ private:
     void HandleWheel(const MouseEvent& mouse);
     void Look(bool on);
     void CreateWorldTimer();
+    void DestroyWorldTimer();
     void FreeLevel(bool shutdown);
     void ResetWorld();
     void DropWaitingInput();
@@ -180,6 +182,7 @@ private:
     Installed<GuiContext> m_Gui;
     Installed<ScreenSwitcher> m_Screens;
     InterfaceInput m_InterfaceInput;
+    Installed<ConsoleInfo> m_MessageLog;
     std::optional<Installed<GameTimer>> m_Timer;
     std::unique_ptr<Window> m_Window;
     std::unique_ptr<gfx::Device> m_Device;

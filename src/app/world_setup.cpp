@@ -42,16 +42,29 @@ bool TakePromoTurn() {
 
 }  // namespace
 
+void ResetMessagePanel() {
+    if (ConsoleInfo* log = Installed<ConsoleInfo>::Find()) log->Reset();
+}
+
 void Application::CreateWorldTimer() {
     m_Timer.emplace(m_Links);
     GameTimer& timer = **m_Timer;
     std::array<std::string, 12> months;
     for (int i = 0; i < 12; ++i) months[i] = std::string(GetLocalString(FirstMonthText + i));
     timer.SetMonthNames(std::move(months));
+    m_MessageLog->Clock = [&timer] {
+        const Calendar& date = timer.Date();
+        return ClockReading{date.Hour, date.Minute, date.Seconds};
+    };
     timer.Segments().SetEnabled([] { return Installed<Config>::Get().SlomoEnabled; });
     timer.Segments().SetIndicator([this](bool shown) {
         if (m_GameMode->Is(ScreenId::MainHud)) ShowSlowMotionIndicator(shown);
     });
+}
+
+void Application::DestroyWorldTimer() {
+    m_MessageLog->Clock = {};
+    m_Timer.reset();
 }
 
 void Application::InitWorld() {
@@ -112,7 +125,7 @@ void Application::ReleaseWorld() {
     DeletePlayerController();
     DeleteSoundSystem();
     DeleteEffectWorld();
-    m_Timer.reset();
+    DestroyWorldTimer();
     DeleteSectorMapParams();
     DeleteSkillHighlighter();
     DeleteAmbientSound();
@@ -140,7 +153,7 @@ void Application::PlayIntroVideos() {
     RunMessageLoop();
     m_Running = true;
     DeleteEffectWorld();
-    m_Timer.reset();
+    DestroyWorldTimer();
     m_GameMode->SetRunDirectly(RunState::Starting);
 }
 
