@@ -22,15 +22,15 @@ std::vector<BakeOutput> BakeFonts(const BakeSources& sources) {
         ReadFontPackDescription(text, Description, error);
     if (!blocks) throw SourceError(Description, 0, error);
 
-    std::vector<const FontSpec*> specs;
+    std::vector<const FontSpec*> wanted;
     for (const FontPackBlock& block : *blocks) {
-        for (const FontSpec& spec : block.Fonts) specs.push_back(&spec);
+        for (const FontSpec& font : block.Fonts) wanted.push_back(&font);
     }
-    std::vector<std::optional<GlyphCacheRecord>> records(specs.size());
-    std::vector<std::string> errors(specs.size());
+    std::vector<std::optional<GlyphCacheRecord>> records(wanted.size());
+    std::vector<std::string> errors(wanted.size());
     RunOnAllCores(
-        specs.size(),
-        [&](std::size_t i) { records[i] = BuildGlyphCacheRecord(*specs[i], errors[i]); },
+        wanted.size(),
+        [&](std::size_t i) { records[i] = BuildGlyphCacheRecord(*wanted[i], errors[i]); },
         [](std::size_t) {});
 
     PackageWriter package;
