@@ -22,9 +22,9 @@ std::vector<BakeOutput> BakeFonts(const BakeSources& sources) {
         ReadFontPackDescription(text, Description, error);
     if (!blocks) throw SourceError(Description, 0, error);
 
-    std::vector<const FontSpec*> wanted;
+    std::vector<const FontLine*> wanted;
     for (const FontPackBlock& block : *blocks) {
-        for (const FontSpec& font : block.Fonts) wanted.push_back(&font);
+        for (const FontLine& font : block.Fonts) wanted.push_back(&font);
     }
     std::vector<std::optional<GlyphCacheRecord>> records(wanted.size());
     std::vector<std::string> errors(wanted.size());
