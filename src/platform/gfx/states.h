@@ -164,7 +164,9 @@ enum class TexCoordGen : std::uint32_t {
     CameraSpaceReflection = 3,
 };
 
-// How many transformed coordinates the stage's texture matrix gives; 0 leaves them alone.
+// How many transformed coordinates the stage's texture matrix gives; 0 leaves them alone. A
+// coordinate set of the vertex enters the matrix as (u, v, 1, 0), so its third row translates;
+// generated coordinates enter as (x, y, z, 1).
 enum class TextureTransform : std::uint32_t {
     Disable = 0,
     Count2 = 2,
