@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <array>
 #include <cstdio>
@@ -20,6 +22,19 @@ namespace w9::gfx {
 
 constexpr int PictureSize = 64;
 
+// Holds every library loaded so far until the process ends, so that closing the video
+// subsystem does not unload the GL driver, whose memory the leak check would then miss.
+inline void KeepLibrariesLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0] != '\0') {
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
 class GlPicture : public ::testing::Test {
 public:
     static Device& Dev() { return *s_Device; }
@@ -27,6 +42,9 @@ public:
 protected:
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        // A software driver may write compiled programs to a disk cache from a thread of its own,
+        // which can still be running when the process ends.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         s_Window = SDL_CreateWindow("picture test", 0, 0, PictureSize, PictureSize,
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -41,9 +59,11 @@ protected:
         ASSERT_NE(s_Device, nullptr) << error;
     }
     static void TearDownTestSuite() {
-        // The window and the video subsystem stay until the process ends: closing them unloads
-        // the GL driver, whose own small leaks could then no longer be told from ours.
+        KeepLibrariesLoaded();
         s_Device.reset();
+        if (s_Window) SDL_DestroyWindow(s_Window);
+        s_Window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     // Every test starts from the device's defaults with lighting off and culling off, in a
