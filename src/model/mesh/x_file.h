@@ -1,0 +1,66 @@
+// Reads model files in the ".x" format, text or binary (uncompressed), as far as the game uses
+// them: the first top-level Mesh with its normals (which have faces of their own), texture
+// coordinates, material list (materials inline or by name) with texture file names, the skin
+// header and the skin weights. Polygons are fanned into triangles; templates and unknown objects
+// are skipped.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/files/file_error.h"
+#include "core/math/matrix.h"
+#include "core/math/vector.h"
+#include "platform/gfx/states.h"
+
+namespace w9 {
+
+struct XMaterial {
+    std::string Name;  // the object's name, by which others may refer to it
+    gfx::Material Material;
+    std::string TextureFile;  // empty: none
+};
+
+// The weights one bone gives to vertices of the mesh, with the file's offset matrix.
+struct XSkinWeights {
+    std::string BoneName;
+    std::vector<std::uint32_t> Vertices;
+    std::vector<float> Weights;
+    Matrix4 Offset;
+};
+
+struct XMesh {
+    std::string Name;
+    // One entry per vertex. After fanning, three corners per face.
+    std::vector<Vector3> Positions;
+    std::vector<std::uint32_t> Indices;
+    // Per corner of every face (three per face), from MeshNormals; empty without normals.
+    std::vector<Vector3> CornerNormals;
+    std::vector<Vector2> TexCoords;  // one per vertex, or empty
+    // One per face after fanning (0 without a material list).
+    std::vector<std::uint32_t> FaceMaterials;
+    std::vector<XMaterial> Materials;
+
+    std::uint32_t MaxSkinWeightsPerVertex = 0;
+    std::uint32_t MaxSkinWeightsPerFace = 0;
+    std::uint32_t BoneCount = 0;
+    std::vector<XSkinWeights> Skin;
+
+    std::uint32_t FaceCount() const { return std::uint32_t(Indices.size() / 3); }
+};
+
+struct XFileResult {
+    std::optional<XMesh> Mesh;       // the first top-level mesh; none when the file has none
+    std::optional<FileError> Error;  // why the file could not be read
+};
+
+// The file's first top-level mesh. Meshes inside frames are not looked at.
+XFileResult ReadXFile(std::span<const std::uint8_t> bytes, const std::string& fileName);
+
+// Writes a mesh as a text ".x" file that ReadXFile reads back (the baker and tests use it).
+std::string WriteXFileText(const XMesh& mesh);
+
+}  // namespace w9
