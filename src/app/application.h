@@ -43,6 +43,9 @@ struct StartOptions {
 // Stored values of the world-state marker.
 enum class WorldState : int { None = 0, SetUp = 1, GameStarted = 2 };
 
+// How the running game ended.
+enum class EndOfGame : int { None = 0, HeroDeath = 1, HallOfFame = 2 };
+
 // Which logo or promo video is playing.
 enum class VideoState : int {
     None = 0,
@@ -99,6 +102,13 @@ public:
     // one of a save.
     bool PostLoadGame(const std::string& saveName);
     bool IsLoading() { return m_Commands->IsLoading(); }
+    void ActivateLevel(int sector);
+
+    // The ends of a game: the hero's death with its text, or the hall of fame and the outro.
+    void ShowHeroDeath(std::string_view text);
+    void ShowHallOfFame(int argument);
+    EndOfGame EndKind() const { return m_EndKind; }
+    int EndArgument() const { return m_EndArgument; }
 
     bool Running() const { return m_Running; }
     void Stop() { m_Running = false; }
@@ -205,6 +215,8 @@ private:
     bool m_ScreenshotThumbnail = true;
     Screenshot m_Screenshot;
     AutoSaves m_AutoSaves;
+    EndOfGame m_EndKind = EndOfGame::None;
+    int m_EndArgument = 0;
     std::int64_t m_FrameSteps = 0;
     float m_EnemyReminder = 0;    // game seconds without an enemy in sight
     bool m_AiSwitch = true;       // the squad AI may clear it for the time of its own work
@@ -217,5 +229,8 @@ Application* FindApp();
 
 // One frame step of the application; also run by the modal box, the console and the scripts.
 void RunFrame();
+
+// Finishes all pending world activity at once, as when the strategic map lets time jump.
+void SettleWorld();
 
 }  // namespace w9

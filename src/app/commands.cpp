@@ -15,6 +15,7 @@
 #include "core/files/game_folder.h"
 #include "items/economy.h"
 #include "level/level_frame.h"
+#include "menus/console.h"
 #include "monster/character_passes.h"
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
@@ -131,6 +132,27 @@ void Application::DropWaitingInput() {
         // Clicks and keys given during the load are dropped, but not a request to close.
         if (std::holds_alternative<CloseRequested>(*event)) m_Running = false;
     }
+}
+
+void Application::ActivateLevel(int sector) {
+    w9::ActivateLevel(SectorPackPath(sector), sector);
+    DrawLoadingFrame(0);
+}
+
+void Application::ShowHeroDeath(std::string_view text) {
+    m_EndKind = EndOfGame::HeroDeath;
+    m_GameInProgress = false;
+    PostMusicEvent(MusicEvent::GameEnded);
+    StartHeroDeathScreen(text);
+}
+
+void Application::ShowHallOfFame(int argument) {
+    m_EndKind = EndOfGame::HallOfFame;
+    StoreHallOfFameEntry();
+    m_GameInProgress = false;
+    PostMusicEvent(MusicEvent::GameEnded);
+    m_EndArgument = argument;
+    SwitchScreen(ScreenId::Outro);
 }
 
 void Application::PostLeaveLevel() { m_Commands->Post(CommandType::LeaveLevel); }

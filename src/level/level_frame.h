@@ -1,6 +1,8 @@
 // The loaded level as the frame routines and the clock drive it.
 #pragma once
 
+#include <string>
+
 namespace w9 {
 
 bool IsLevelLoaded();
@@ -16,5 +18,9 @@ void ReleaseLevelModels();
 void ForgetCurrentLevel();
 // Shutdown: every loaded level is destroyed.
 void DestroyLoadedLevels();
+// Makes the level of the package path current: one kept in the list of loaded levels again, or
+// a new one loaded (dropping the one kept before and the textures no longer used); the model
+// cache gives it its models.
+void ActivateLevel(const std::string& packPath, int sector);
 
 }  // namespace w9

@@ -12,5 +12,6 @@ void DestroySceneObjects() {}
 void ReleaseLevelModels() {}
 void ForgetCurrentLevel() {}
 void DestroyLoadedLevels() {}
+void ActivateLevel(const std::string&, int) {}
 
 }  // namespace w9

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 namespace w9 {
 
@@ -27,5 +28,9 @@ void ReleaseMenuObjects();
 // at its end; answers false when the video cannot play.
 bool PlayVideoScreen(const char* file, std::function<void()> finished);
 void CloseVideoScreen();
+// The hero-death screen with its text.
+void StartHeroDeathScreen(std::string_view text);
+// The running game's statistics become an entry of the hall of fame (with a screenshot).
+void StoreHallOfFameEntry();
 
 }  // namespace w9

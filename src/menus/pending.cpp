@@ -15,5 +15,7 @@ void ApplyGammaFromSettings() {}
 void ReleaseMenuObjects() {}
 bool PlayVideoScreen(const char*, std::function<void()>) { return false; }
 void CloseVideoScreen() {}
+void StartHeroDeathScreen(std::string_view) {}
+void StoreHallOfFameEntry() {}
 
 }  // namespace w9

@@ -13,6 +13,11 @@ void CountTimeInLevel(float gameFrameTime);
 // The body state (wounds, effects) of every living member of every side.
 void UpdateMemberStatusEffects(float gameFrameTime);
 void ResetOutsiderMarkers();
+// Settling the world at once: pending actions are dropped or finished, characters of other sides
+// go to their resting places and their body states run out.
+void SettleCharacters();
+// Characters in the loaded sector finish the move they are making.
+void FinishMovesInLoadedSector();
 
 // The selected character is under the player's direct control.
 bool IsSelectedControlled();

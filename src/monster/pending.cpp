@@ -15,6 +15,8 @@ void TickCharacters(float) {}
 void CountTimeInLevel(float) {}
 void UpdateMemberStatusEffects(float) {}
 void ResetOutsiderMarkers() {}
+void SettleCharacters() {}
+void FinishMovesInLoadedSector() {}
 bool IsSelectedControlled() { return false; }
 bool HasSelectedCharacter() { return false; }
 void FollowHardPause(bool) {}

@@ -11,6 +11,10 @@ void TickBodies(float gameFrameTime);
 void TickDebris(float gameFrameTime);
 void PurgeRemovedBodies();
 void ClearBodyLists();
+// Settling the world at once: the items on the ground start afresh, and every body (on the
+// ground, debris, carried by scene objects and the characters') comes to rest.
+void ResetGroundItemStates();
+void SettleBodies();
 // New games count body and effect ids from 0 again.
 void ResetObjectIds();
 

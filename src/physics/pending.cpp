@@ -8,6 +8,8 @@ void TickBodies(float) {}
 void TickDebris(float) {}
 void PurgeRemovedBodies() {}
 void ClearBodyLists() {}
+void ResetGroundItemStates() {}
+void SettleBodies() {}
 void ResetObjectIds() {}
 
 }  // namespace w9

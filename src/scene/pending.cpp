@@ -14,6 +14,8 @@ void DrawLights(float) {}
 void DrawSmokeClouds() {}
 void ResetLevelLights() {}
 void ClearEffects() {}
+void EndBoundEffects() {}
+bool SettleEffects() { return false; }
 void RecreateLightManager() {}
 void CreateEffectWorld() {}
 void DeleteEffectWorld() {}

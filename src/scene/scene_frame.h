@@ -15,6 +15,10 @@ void DrawLights(float realFrameTime);
 void DrawSmokeClouds();
 void ResetLevelLights();
 void ClearEffects();
+// Settling the world at once: the effects bound to records end, and the effects end or finish
+// (projectiles land); answers whether that changed the world, which then settles again.
+void EndBoundEffects();
+bool SettleEffects();
 void RecreateLightManager();
 
 // World set-up and shutdown of the scene's long-lived objects.

@@ -7,6 +7,7 @@ bool StrategicWorldExists() { return false; }
 void AdvanceStrategicWorld(float) {}
 void OnDayPassed() {}
 void ShowWholeMapWhenNoLevel() {}
+std::string SectorPackPath(int) { return {}; }
 void ClearStrategicGame() {}
 void ReloadStrategicWorld() {}
 void CreateStrategicWorld() {}

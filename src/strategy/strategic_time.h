@@ -1,6 +1,8 @@
 // The strategic world as the clock and the frame routines drive it.
 #pragma once
 
+#include <string>
+
 namespace w9 {
 
 bool StrategicWorldExists();
@@ -9,6 +11,8 @@ void AdvanceStrategicWorld(float gameFrameTime);
 void OnDayPassed();
 // Leaving the level for the strategic map: with no level left, the map shows the whole world.
 void ShowWholeMapWhenNoLevel();
+// "Media.pack\\" and the sector's name: where its level lies.
+std::string SectorPackPath(int sector);
 void ClearStrategicGame();
 // The strategic world reads "WorldINI\\World.ini" again.
 void ReloadStrategicWorld();

@@ -1,0 +1,23 @@
+#include "app/application.h"
+
+#include "monster/character_passes.h"
+#include "physics/body_lists.h"
+#include "scene/scene_frame.h"
+
+namespace w9 {
+
+void SettleWorld() {
+    bool changed = true;
+    while (changed) {
+        ResetGroundItemStates();
+        SettleCharacters();
+        EndBoundEffects();
+        changed = SettleEffects();
+        if (GameTimer* timer = App().Timer()) timer->Segments().Free();
+        SettleBodies();
+    }
+    if (GameTimer* timer = App().Timer()) timer->SetVelocity(1.0f);
+    FinishMovesInLoadedSector();
+}
+
+}  // namespace w9
