@@ -6,6 +6,7 @@
 #include "bake/bake.h"
 #include "bake/font_recipe.h"
 #include "bake/interface_pictures.h"
+#include "bake/sound_recipe.h"
 #include "bake/text_recipes.h"
 #include "core/files/package_writer.h"
 
@@ -140,6 +141,7 @@ BakePlan PlanStarterData(const BakeSources& sources) {
     AddPackages(sources, plan);
     AddFontJobs(sources, plan.Jobs);
     AddInterfacePictures(sources, plan.Jobs);
+    AddSoundJobs(sources, plan.Jobs);
     return plan;
 }
 
