@@ -7,6 +7,7 @@
 #include <set>
 
 #include "bake/manifest.h"
+#include "bake/svg_picture.h"
 #include "bake/work_pool.h"
 #include "core/files/file_io.h"
 
@@ -103,6 +104,7 @@ BakeReport Bake(const BakeOptions& options, BakePlan plan) {
     }
     if (!report.Succeeded()) return report;
 
+    if (!toRun.empty()) PrepareTextRendering();
     std::size_t done = 0;
     RunOnAllCores(
         toRun.size(),

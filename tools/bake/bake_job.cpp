@@ -42,6 +42,11 @@ std::vector<std::string> BakeSources::FilesUnder(std::string_view folder) const 
     return files;
 }
 
+std::mutex& GameReaderLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 int LineAt(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
     return 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n'));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -61,6 +62,10 @@ struct BakeJob {
     Ownership Owner = Ownership::Baker;
     std::function<std::vector<BakeOutput>(const BakeSources&)> Run;
 };
+
+// Held while a recipe uses the game's text reader: the small-block allocator behind its tables
+// serves one thread at a time.
+std::mutex& GameReaderLock();
 
 // The line (from 1) that holds a byte offset of a text.
 int LineAt(std::string_view text, std::size_t offset);

@@ -18,8 +18,11 @@ constexpr const char* Description = "fonts/FontMaker.ini";
 std::vector<BakeOutput> BakeFonts(const BakeSources& sources) {
     std::string text = sources.Text(Description);
     std::string error;
-    std::optional<std::vector<FontPackBlock>> blocks =
-        ReadFontPackDescription(text, Description, error);
+    std::optional<std::vector<FontPackBlock>> blocks;
+    {
+        std::lock_guard reading(GameReaderLock());
+        blocks = ReadFontPackDescription(text, Description, error);
+    }
     if (!blocks) throw SourceError(Description, 0, error);
 
     std::vector<const FontLine*> wanted;

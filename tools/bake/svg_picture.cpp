@@ -1,9 +1,11 @@
 #include "bake/svg_picture.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <librsvg/rsvg.h>
 
 #include <memory>
+#include <mutex>
 
 #include "bake/bake_job.h"
 #include "core/files/byte_writer.h"
@@ -79,6 +81,17 @@ Pixels RenderSvg(std::string_view svg, int width, int height, const std::string&
         }
     }
     return pixels;
+}
+
+void PrepareTextRendering() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        FcInit();
+        RenderSvg(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 8 8\"><text "
+            "font-family=\"Liberation Sans\" y=\"6\">A</text></svg>",
+            8, 8, "text set-up");
+    });
 }
 
 std::vector<std::uint8_t> EncodeTga(const Pixels& pixels) {

@@ -26,6 +26,10 @@ struct Pixels {
 // the SVG cannot be read.
 Pixels RenderSvg(std::string_view svg, int width, int height, const std::string& sourceName);
 
+// Sets up the font machinery that SVG text and the font tool share, once, on the calling thread:
+// its first use is not safe to race from several threads.
+void PrepareTextRendering();
+
 std::vector<std::uint8_t> EncodeTga(const Pixels& pixels);
 std::vector<std::uint8_t> EncodeBmp(const Pixels& pixels);
 

@@ -103,6 +103,7 @@ std::vector<std::uint8_t> Scrambled(std::string_view text) {
 }
 
 std::vector<std::uint8_t> BakeLocalTexts(std::string_view source, const std::string& name) {
+    std::lock_guard reading(GameReaderLock());
     SourceScan scan(source, name);
     std::string language = scan.Word();
     if (language.empty()) scan.Fail("the file must start with the language word");
@@ -138,6 +139,7 @@ std::vector<std::uint8_t> BakeLocalTexts(std::string_view source, const std::str
 }
 
 std::vector<std::uint8_t> BakeTips(std::string_view source, const std::string& name) {
+    std::lock_guard reading(GameReaderLock());
     SourceScan scan(source, name);
     TextStream stream = TextStream::Deferred();
     std::size_t count = 0;
@@ -162,6 +164,7 @@ std::vector<std::uint8_t> BakeTips(std::string_view source, const std::string& n
 }
 
 std::vector<std::uint8_t> BakeConfig(std::string_view source, const std::string& name) {
+    std::lock_guard reading(GameReaderLock());
     // Every word must be a key the game knows: a misspelt key would be skipped without a word.
     Config defaults;
     TextStream all = TextStream::Deferred();
@@ -196,6 +199,7 @@ std::vector<std::uint8_t> BakeConfig(std::string_view source, const std::string&
 }
 
 std::vector<std::uint8_t> BakeGameComplexity(std::string_view source, const std::string& name) {
+    std::lock_guard reading(GameReaderLock());
     SourceScan scan(source, name);
     if (!scan.Reader().TestKeyword("Level")) scan.Fail("Level expected");
     int level = scan.Integer("the level");
