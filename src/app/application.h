@@ -43,6 +43,16 @@ struct StartOptions {
 // Stored values of the world-state marker.
 enum class WorldState : int { None = 0, SetUp = 1, GameStarted = 2 };
 
+// The quest group of the characters that one strategic group placed in a level: found again by
+// its key and object (an opaque number the strategic map chooses), kept for the level's sector.
+struct GroupRecord {
+    int Key = 0;
+    int Object = 0;
+    int QuestGroup = -1;
+    int Sector = -1;
+    std::vector<int> Members;
+};
+
 // How the running game ended.
 enum class EndOfGame : int { None = 0, HeroDeath = 1, HallOfFame = 2 };
 
@@ -103,6 +113,12 @@ public:
     bool PostLoadGame(const std::string& saveName);
     bool IsLoading() { return m_Commands->IsLoading(); }
     void ActivateLevel(int sector);
+    // The record of a strategic group in the current sector, made (with its quest group, taken
+    // from an older record of the same key and sector when there is one) on first use; the
+    // character joins it.
+    GroupRecord& FindOrCreateGroupRecord(int key, int object, int character);
+    const std::vector<GroupRecord>& GroupRecords() const { return m_GroupRecords; }
+    void SetCurrentSector(int sector) { m_CurrentSector = sector; }
 
     // The ends of a game: the hero's death with its text, or the hall of fame and the outro.
     void ShowHeroDeath(std::string_view text);
@@ -215,6 +231,8 @@ private:
     bool m_ScreenshotThumbnail = true;
     Screenshot m_Screenshot;
     AutoSaves m_AutoSaves;
+    std::vector<GroupRecord> m_GroupRecords;  // newest first
+    int m_CurrentSector = -1;
     EndOfGame m_EndKind = EndOfGame::None;
     int m_EndArgument = 0;
     std::int64_t m_FrameSteps = 0;

@@ -139,6 +139,22 @@ void Application::ActivateLevel(int sector) {
     DrawLoadingFrame(0);
 }
 
+GroupRecord& Application::FindOrCreateGroupRecord(int key, int object, int character) {
+    auto found = std::find_if(m_GroupRecords.begin(), m_GroupRecords.end(),
+                              [&](const auto& r) { return r.Object == object && r.Key == key; });
+    if (found == m_GroupRecords.end()) {
+        GroupRecord record{key, object, -1, m_CurrentSector, {}};
+        auto older = std::find_if(m_GroupRecords.begin(), m_GroupRecords.end(), [&](const auto& r) {
+            return r.Key == key && r.Sector == m_CurrentSector;
+        });
+        record.QuestGroup = older != m_GroupRecords.end() ? older->QuestGroup : CreateQuestGroup();
+        found = m_GroupRecords.insert(m_GroupRecords.begin(), std::move(record));
+    }
+    found->Members.push_back(character);
+    AddToQuestGroup(found->QuestGroup, character);
+    return *found;
+}
+
 void Application::ShowHeroDeath(std::string_view text) {
     m_EndKind = EndOfGame::HeroDeath;
     m_GameInProgress = false;
@@ -202,6 +218,7 @@ void Application::FreeLevel(bool shutdown) {
     ClearBatches();
     if (m_Timer) (*m_Timer)->Segments().Free();
     ResetLevelLights();
+    m_GroupRecords.clear();
 
     ReleaseLevelModels();
     if (!shutdown) {

@@ -6,6 +6,7 @@
 #include "app/update_check.h"
 #include "app/world_setup.h"
 #include "core/base/log.h"
+#include "core/base/quick_fit.h"
 #include "core/base/thread_name.h"
 #include "core/math/random.h"
 #include "core/settings/config.h"
@@ -92,6 +93,7 @@ void GameSession::DeleteLeftovers() {
 bool GameSession::Start() {
     SetThreadName("Main thread");
     SeedRandom(m_Options.Seed ? *m_Options.Seed : CalendarSeed());
+    QuickFitReset();
 
     std::error_code error;
     if (!std::filesystem::is_directory(m_Options.GameFolder, error)) {

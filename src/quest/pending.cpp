@@ -10,5 +10,7 @@ void PostTutorialEvent(std::string_view) {}
 void ReloadQuestPrograms() {}
 void ResetQuestState() {}
 void FreeQuestRecords() {}
+int CreateQuestGroup() { return -1; }
+void AddToQuestGroup(int, int) {}
 
 }  // namespace w9

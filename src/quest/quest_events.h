@@ -17,5 +17,8 @@ void PostTutorialEvent(std::string_view text);
 void ReloadQuestPrograms();
 void ResetQuestState();
 void FreeQuestRecords();
+// Quest groups: numbered groups of characters that scripts address.
+int CreateQuestGroup();
+void AddToQuestGroup(int group, int character);
 
 }  // namespace w9

@@ -92,6 +92,22 @@ TEST(FrameStep, ARequestedScreenshotIsAThumbnail) {
     EXPECT_EQ(game.App().LastScreenshot().Pixels.size(), 256u * 192u);
 }
 
+TEST(FrameStep, AStrategicGroupKeepsOneRecordPerObjectInItsSector) {
+    GameHarness game;
+    ASSERT_TRUE(game.Start());
+    Application& app = game.App();
+    app.SetCurrentSector(4);
+    app.FindOrCreateGroupRecord(7, 100, 1);
+    app.FindOrCreateGroupRecord(7, 100, 2);
+    app.FindOrCreateGroupRecord(7, 200, 3);
+    ASSERT_EQ(app.GroupRecords().size(), 2u);
+    // The newest record comes first.
+    EXPECT_EQ(app.GroupRecords()[0].Object, 200);
+    EXPECT_EQ(app.GroupRecords()[0].Members, std::vector<int>{3});
+    EXPECT_EQ(app.GroupRecords()[1].Members, (std::vector<int>{1, 2}));
+    EXPECT_EQ(app.GroupRecords()[1].Sector, 4);
+}
+
 TEST(Bmp, RowsArePaddedToWholeWords) {
     // 1366 pixels of 3 bytes make 4098 bytes, padded to 4100.
     std::filesystem::path file = TestFolder("Bmp.padded") / "wide.bmp";
