@@ -102,6 +102,9 @@ public:
         return Subsets[subset].Flags & TransparencyMask;
     }
     bool HasFades() const { return Fades.has_value(); }
+    // Drops what a file gave (geometry, subsets, fades, next node, extras, box); the level's
+    // fields stay.
+    void Clear();
     // Drops every texture pointer (the cache owns them); they load again on the next draw.
     void ForgetTextures();
     // Sets the box, its centre and size from the mesh's vertices.
@@ -185,8 +188,6 @@ public:
 protected:
     // Subset texture of a layer, loaded on first use.
     TextureResource* SubsetTexture(std::uint32_t subset, int layer);
-    // Puts the node back to what the constructor makes, keeping nothing.
-    void Clear();
 
 private:
     void DrawSubsetsLit(gfx::Device& device, int layer, const std::vector<bool>* skip);
