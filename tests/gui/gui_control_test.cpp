@@ -8,6 +8,7 @@
 #include "gui/hint_popup.h"
 #include "gui/interface_input.h"
 #include "gui_fixture.h"
+#include "render/textures/texture_cache.h"
 
 namespace w9 {
 namespace {
@@ -206,6 +207,44 @@ TEST_F(ControlTest, ThePictureShownFollowsTheState) {
     EXPECT_EQ(shown(), button->Picture.Disabled);
     button->Picture.Disabled = nullptr;  // a missing picture passes to the next rule
     EXPECT_EQ(shown(), button->Picture.Pressed);
+}
+
+TEST_F(ControlTest, ASpritePictureIsHitTestedOnItsMastersTexels) {
+    // A 4 x 4 sprite cut from (8, 8) of a 16 x 16 sheet, drawn at twice its size.
+    TextureResource* sheet = Paint(16, 16, Solid);
+    SetTexel(sheet, 9, 10, Clear);
+    Pictures.push_back(TextureCache::MakeSprite(sheet, {8, 12, 8, 12}));
+    TextureResource* sprite = Pictures.back().get();
+    sprite->ScaleX = sprite->ScaleY = 2;
+    sprite->Width = sprite->Height = 8;
+
+    GuiControl icon;
+    icon.X = 100;
+    icon.Y = 100;
+    icon.SetPicture(sprite);
+    ASSERT_EQ(icon.Width, 8);
+    EXPECT_EQ(icon.HitTest(100 + 2, 100 + 4, false, false), nullptr);  // texel (9, 10)
+    EXPECT_EQ(icon.HitTest(100 + 4, 100 + 4, false, false), &icon);
+    EXPECT_EQ(icon.HitTest(100 + 2, 100 + 4, false, true), &icon);  // the rectangle decides
+}
+
+TEST_F(ControlTest, TheBlinkPictureShowsWhileThePhaseIsPositive) {
+    GuiControl* button = AddButton(0, 0, 10, 10);
+    button->Picture.Blink = Paint(10, 10, Solid);
+    button->BlinkPeriod = 0.5f;
+    button->BlinkPhase = 0.5f;
+    button->BlinkTimeLeft = 2;
+    std::vector<bool> blinking;
+    for (int frame = 0; frame < 6; ++frame) {
+        Overlay->Clear();
+        button->DrawPictures(0.25f);
+        blinking.push_back(QueuedPictures().at(0).Resource == button->Picture.Blink);
+    }
+    // Phase 0.25, 0, -0.25, -0.5, -0.75 -> restart at 0.5, then 0.25 again.
+    EXPECT_EQ(blinking, (std::vector<bool>{true, false, false, false, true, true}));
+    button->Pressed = true;  // a press ends the blinking
+    button->DrawPictures(0.25f);
+    EXPECT_EQ(button->BlinkTimeLeft, 0);
 }
 
 TEST(ControlList, InsertAfterTheTailAddsOneNodeAtTheEnd) {

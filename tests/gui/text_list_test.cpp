@@ -206,5 +206,18 @@ TEST_F(TextListTest, SavedTextsComeBackWhiteInTheDefaultFont) {
     EXPECT_FALSE(loaded.Load(wrong));
 }
 
+TEST_F(TextListTest, TextWrittenIntoATextureSkipsRowsThatDoNotFit) {
+    List.AddLine("first", Red, Font);
+    Pictures.push_back((*Cache)->CreateBlank(40, 15));
+    TextureResource* target = Pictures.back().get();
+    (*Cache)->ClearPixels(target);
+    List.RenderToTexture(target, "a b\ncd", 2, 0, Font);
+    auto pixels = Device->Pixels((*Cache)->TextureOf(target));
+    EXPECT_EQ(pixels.At(2, 0), Red);  // "a" at the pen, in the first line's colour
+    EXPECT_EQ(pixels.At(2 + test::TestGlyphWidth('a'), 0), 0u);  // the blank is skipped
+    EXPECT_EQ(pixels.At(2 + test::TestTextWidth("a "), 0), Red);
+    EXPECT_EQ(pixels.At(2, 12), 0u);  // the second row would end below the texture
+}
+
 }  // namespace
 }  // namespace w9
