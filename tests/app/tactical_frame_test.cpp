@@ -1,0 +1,79 @@
+#include "app/application.h"
+
+#include <gtest/gtest.h>
+
+#include "support/harness.h"
+
+namespace w9 {
+namespace {
+
+class TacticalFrameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.Start());
+        for (ScreenId id : {ScreenId::MainHud, ScreenId::StrategicMap, ScreenId::MainMenu}) {
+            game.App().Screens().Register(
+                id, {[id] { return std::make_unique<GuiWindow>(static_cast<int>(id)); }, {}});
+        }
+        SwitchScreen(ScreenId::MainHud);
+    }
+
+    float GameFrameTime() { return game.App().Timer()->GameFrameTime(); }
+
+    GameHarness game;
+};
+
+TEST_F(TacticalFrameTest, GameTimeRunsInTheHudAndStopsInMenusAndPauses) {
+    game.RunFrames(1);
+    EXPECT_FLOAT_EQ(GameFrameTime(), 1.0f / 60.0f);
+    game.App().Pause().RequestPause(true);
+    game.RunFrames(1);
+    EXPECT_EQ(GameFrameTime(), 0);
+    game.App().Pause().RequestPause(false);
+    SwitchScreen(ScreenId::MainMenu);
+    game.RunFrames(1);
+    EXPECT_EQ(GameFrameTime(), 0);
+}
+
+TEST_F(TacticalFrameTest, AScheduledHardPauseComesAfterItsGameTime) {
+    game.App().Pause().ScheduleHardPause(0.04f);
+    game.RunFrames(2);  // 0.033 s of game time
+    EXPECT_FALSE(game.App().Pause().HardPause());
+    game.RunFrames(1);
+    EXPECT_TRUE(game.App().Pause().HardPause());
+    game.RunFrames(1);
+    EXPECT_EQ(GameFrameTime(), 0);
+}
+
+TEST_F(TacticalFrameTest, TheFirstLevelEntryOfAFrameWinsAndLoaderMarkersStay) {
+    CommandQueue& queue = game.App().Commands();
+    game.App().PostEnterLevel(3, 1);
+    queue.Post(CommandType::LoaderMarker);
+    game.App().PostEnterLevel(5, 1);
+    queue.Post(CommandType::SwitchScreen).Payload = ScreenId::StrategicMap;
+    game.RunFrames(1);
+    ASSERT_EQ(queue.Commands().size(), 1u);
+    EXPECT_EQ(queue.Commands().front().Type, CommandType::LoaderMarker);
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+    EXPECT_FALSE(game.App().IsLoading());
+
+    // A new game frees everything queued behind it, markers too.
+    game.App().PostNewGame();
+    queue.Post(CommandType::SwitchScreen).Payload = ScreenId::StrategicMap;
+    game.RunFrames(1);
+    EXPECT_TRUE(queue.Empty());
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+}
+
+TEST_F(TacticalFrameTest, TheStrategicMapRunsOnGameTimeWithItsOwnFrames) {
+    SwitchScreen(ScreenId::StrategicMap);
+    EXPECT_EQ(CurrentGameMode().Run(), RunState::Strategic);
+    std::int64_t before = game.App().Timer()->FrameCounter();
+    game.RunFrames(2);
+    EXPECT_EQ(game.App().Timer()->FrameCounter(), before + 2);
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::StrategicMap);
+    EXPECT_FLOAT_EQ(GameFrameTime(), 1.0f / 60.0f);
+}
+
+}  // namespace
+}  // namespace w9
