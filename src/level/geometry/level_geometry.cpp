@@ -1,0 +1,454 @@
+#include "level/geometry/level_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace w9 {
+
+namespace {
+
+// A triangle is filed in every cell its bounds, grown by this share of a cell, touch: a hit
+// found near a cell border is then always met in the cell the walk reaches first.
+constexpr float CellMargin = 0.001f;
+
+int ClampCell(int index) { return std::clamp(index, 0, CellsPerSide - 1); }
+
+// The entry and exit fractions of the segment through the box; none when it misses.
+bool SegmentThroughBox(const Vector3& start, const Vector3& end, const BoundingBox& box,
+                       float& entry, Vector3& normal) {
+    float low = 0, high = 1;
+    Vector3 d = end - start;
+    const float s[3] = {start.X, start.Y, start.Z};
+    const float dd[3] = {d.X, d.Y, d.Z};
+    const float mn[3] = {box.Min.X, box.Min.Y, box.Min.Z};
+    const float mx[3] = {box.Max.X, box.Max.Y, box.Max.Z};
+    int entryAxis = -1;
+    float entrySign = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::fabs(dd[axis]) < 1e-12f) {
+            if (s[axis] < mn[axis] || s[axis] > mx[axis]) return false;
+            continue;
+        }
+        float t0 = (mn[axis] - s[axis]) / dd[axis];
+        float t1 = (mx[axis] - s[axis]) / dd[axis];
+        float sign = -1;
+        if (t0 > t1) std::swap(t0, t1), sign = 1;
+        if (t0 > low) low = t0, entryAxis = axis, entrySign = sign;
+        high = std::min(high, t1);
+        if (low > high) return false;
+    }
+    entry = low;
+    normal = {};
+    if (entryAxis == 0) normal.X = entrySign;
+    if (entryAxis == 1) normal.Y = entrySign;
+    if (entryAxis == 2) normal.Z = entrySign;
+    return true;
+}
+
+}  // namespace
+
+void LevelGeometry::Reset(float halfExtent) {
+    m_HalfExtent = std::clamp(halfExtent, 1.0f, MaxLevelHalfExtent);
+    m_CellSize = m_HalfExtent / 32;
+    m_Triangles.clear();
+    m_ListStart.assign(CellCount * CellListKinds + 1, 0);
+    m_Entries.clear();
+    m_PieceActive.clear();
+    m_PieceCutAway.clear();
+    m_Models.clear();
+    m_ModelCells.clear();
+    m_Stamp.clear();
+}
+
+int LevelGeometry::CellIndex(float coordinate) const {
+    float cell = std::floor(coordinate / m_CellSize) + 32;
+    if (!(cell >= 0)) return 0;  // also NaN
+    if (cell > CellsPerSide - 1) return CellsPerSide - 1;
+    return static_cast<int>(cell);
+}
+
+std::int32_t LevelGeometry::AddTriangle(CollisionTriangle triangle) {
+    triangle.Id = static_cast<std::int32_t>(m_Triangles.size());
+    m_Triangles.push_back(triangle);
+    return triangle.Id;
+}
+
+void LevelGeometry::Build() {
+    std::vector<std::uint32_t> counts(CellCount * CellListKinds, 0);
+    struct Rect {
+        int x0, z0, x1, z1;
+    };
+    std::vector<Rect> rects(m_Triangles.size());
+    float margin = m_CellSize * CellMargin;
+    for (std::size_t i = 0; i < m_Triangles.size(); ++i) {
+        const CollisionTriangle& t = m_Triangles[i];
+        float minX = std::min({t.Vertex[0].X, t.Vertex[1].X, t.Vertex[2].X}) - margin;
+        float maxX = std::max({t.Vertex[0].X, t.Vertex[1].X, t.Vertex[2].X}) + margin;
+        float minZ = std::min({t.Vertex[0].Z, t.Vertex[1].Z, t.Vertex[2].Z}) - margin;
+        float maxZ = std::max({t.Vertex[0].Z, t.Vertex[1].Z, t.Vertex[2].Z}) + margin;
+        rects[i] = {CellIndex(minX), CellIndex(minZ), CellIndex(maxX), CellIndex(maxZ)};
+        int kind = static_cast<int>(t.Class);
+        for (int z = rects[i].z0; z <= rects[i].z1; ++z)
+            for (int x = rects[i].x0; x <= rects[i].x1; ++x)
+                ++counts[(z * CellsPerSide + x) * CellListKinds + kind];
+    }
+    m_ListStart.assign(CellCount * CellListKinds + 1, 0);
+    for (std::size_t i = 0; i < counts.size(); ++i) m_ListStart[i + 1] = m_ListStart[i] + counts[i];
+    m_Entries.assign(m_ListStart.back(), 0);
+    std::vector<std::uint32_t> fill(m_ListStart.begin(), m_ListStart.end() - 1);
+    for (std::size_t i = 0; i < m_Triangles.size(); ++i) {
+        int kind = static_cast<int>(m_Triangles[i].Class);
+        for (int z = rects[i].z0; z <= rects[i].z1; ++z)
+            for (int x = rects[i].x0; x <= rects[i].x1; ++x)
+                m_Entries[fill[(z * CellsPerSide + x) * CellListKinds + kind]++] =
+                    static_cast<std::uint32_t>(i);
+    }
+    m_Stamp.assign(m_Triangles.size(), 0);
+    m_TraceCounter = 0;
+    int pieces = 0;
+    for (const CollisionTriangle& t : m_Triangles) pieces = std::max(pieces, t.Piece + 1);
+    if (PieceCount() < pieces) SetPieceCount(pieces);
+}
+
+const CollisionTriangle* LevelGeometry::TriangleById(std::int32_t id) const {
+    if (id < 0 || id >= static_cast<std::int32_t>(m_Triangles.size())) return nullptr;
+    return &m_Triangles[id];
+}
+
+void LevelGeometry::SetPieceCount(int count) {
+    m_PieceActive.resize(count, 1);
+    m_PieceCutAway.resize(count, 0);
+}
+
+void LevelGeometry::SetPieceActive(int piece, bool active) {
+    if (piece >= 0 && piece < PieceCount()) m_PieceActive[piece] = active;
+}
+
+bool LevelGeometry::IsPieceActive(int piece) const {
+    return piece < 0 || piece >= PieceCount() || m_PieceActive[piece];
+}
+
+void LevelGeometry::SetPieceCutAway(int piece, bool cutAway) {
+    if (piece >= 0 && piece < PieceCount()) m_PieceCutAway[piece] = cutAway;
+}
+
+std::int32_t LevelGeometry::SlotId(int cellX, int cellZ, int kind, int index) {
+    return (ClampCell(cellZ) * CellsPerSide + ClampCell(cellX)) | ((kind & 15) << 12) |
+           ((index & 0x7FFF) << 16);
+}
+
+const CollisionTriangle* LevelGeometry::SlotById(std::int32_t id) const {
+    int cell = id & 0xFFF, kind = (id >> 12) & 15, index = (id >> 16) & 0x7FFF;
+    if (kind >= TriangleClassCount || m_ListStart.size() <= 1) return nullptr;
+    std::uint32_t first = m_ListStart[cell * CellListKinds + kind];
+    std::uint32_t last = m_ListStart[cell * CellListKinds + kind + 1];
+    if (first + index >= last) return nullptr;
+    return &m_Triangles[m_Entries[first + index]];
+}
+
+std::int32_t LevelGeometry::AddModel(TraceModel model) {
+    BoundingBox box = model.Box;
+    auto free = std::find_if(m_Models.begin(), m_Models.end(),
+                             [](const std::optional<TraceModel>& m) { return !m; });
+    std::int32_t handle = static_cast<std::int32_t>(free - m_Models.begin());
+    if (free == m_Models.end()) {
+        m_Models.emplace_back();
+        m_ModelCells.emplace_back();
+    }
+    m_Models[handle] = std::move(model);
+    UpdateModelBox(handle, box);
+    return handle;
+}
+
+void LevelGeometry::RemoveModel(std::int32_t handle) {
+    if (!FindModel(handle)) return;
+    m_Models[handle].reset();
+    m_ModelCells[handle] = {};
+}
+
+void LevelGeometry::UpdateModelBox(std::int32_t handle, const BoundingBox& box) {
+    TraceModel* model = FindModel(handle);
+    if (!model) return;
+    model->Box = box;
+    m_ModelCells[handle] = {CellIndex(box.Min.X), CellIndex(box.Min.Z), CellIndex(box.Max.X),
+                            CellIndex(box.Max.Z)};
+}
+
+TraceModel* LevelGeometry::FindModel(std::int32_t handle) {
+    if (handle < 0 || handle >= static_cast<std::int32_t>(m_Models.size())) return nullptr;
+    return m_Models[handle] ? &*m_Models[handle] : nullptr;
+}
+
+CellRect LevelGeometry::ModelCells(std::int32_t handle) const {
+    if (handle < 0 || handle >= static_cast<std::int32_t>(m_ModelCells.size())) return {};
+    return m_ModelCells[handle];
+}
+
+std::uint32_t LevelGeometry::NextStamp() const {
+    if (++m_TraceCounter == 0) {
+        std::fill(m_Stamp.begin(), m_Stamp.end(), 0);
+        m_TraceCounter = 1;
+    }
+    return m_TraceCounter;
+}
+
+bool LevelGeometry::Selectable(const CollisionTriangle& triangle, std::uint32_t mask) const {
+    int piece = triangle.Piece;
+    if (piece >= 0 && piece < PieceCount()) {
+        if (!m_PieceActive[piece]) return false;
+        if ((mask & trace_mask::SkipCutAway) && m_PieceCutAway[piece]) return false;
+    }
+    return true;
+}
+
+template <class Visit>
+void LevelGeometry::WalkCells(const Vector3& start, const Vector3& end, Visit&& visit) const {
+    // The segment is cut where it crosses the grid's border lines; within each piece every
+    // coordinate is either inside the grid or beyond one side, so clamping the piece's ends
+    // to the grid keeps it straight in cell space.
+    float h = m_HalfExtent;
+    float dx = end.X - start.X, dz = end.Z - start.Z;
+    std::array<float, 6> cuts{};
+    int cutCount = 0;
+    cuts[cutCount++] = 0;
+    for (float border : {-h, h}) {
+        if (dx != 0) {
+            float t = (border - start.X) / dx;
+            if (t > 0 && t < 1) cuts[cutCount++] = t;
+        }
+        if (dz != 0) {
+            float t = (border - start.Z) / dz;
+            if (t > 0 && t < 1) cuts[cutCount++] = t;
+        }
+    }
+    cuts[cutCount++] = 1;
+    std::sort(cuts.begin(), cuts.begin() + cutCount);
+
+    int lastCell = -1;
+    for (int piece = 0; piece + 1 < cutCount; ++piece) {
+        float t0 = cuts[piece], t1 = cuts[piece + 1];
+        if (t1 <= t0 && piece + 2 < cutCount) continue;
+        float ax = std::clamp(start.X + dx * t0, -h, h), az = std::clamp(start.Z + dz * t0, -h, h);
+        float bx = std::clamp(start.X + dx * t1, -h, h), bz = std::clamp(start.Z + dz * t1, -h, h);
+        int x = CellIndex(ax), z = CellIndex(az);
+        int endX = CellIndex(bx), endZ = CellIndex(bz);
+        float px = bx - ax, pz = bz - az;  // over the piece's own parameter 0..1
+        int stepX = px > 0 ? 1 : -1, stepZ = pz > 0 ? 1 : -1;
+        constexpr float never = std::numeric_limits<float>::infinity();
+        auto boundary = [&](int cell, int step) {
+            return (static_cast<float>(cell - 32) + (step > 0 ? 1.0f : 0.0f)) * m_CellSize;
+        };
+        float nextX = (px != 0 && x != endX) ? (boundary(x, stepX) - ax) / px : never;
+        float nextZ = (pz != 0 && z != endZ) ? (boundary(z, stepZ) - az) / pz : never;
+        float deltaX = px != 0 ? m_CellSize / std::fabs(px) : never;
+        float deltaZ = pz != 0 ? m_CellSize / std::fabs(pz) : never;
+        int steps = std::abs(endX - x) + std::abs(endZ - z) + 1;
+        for (int i = 0; i < steps; ++i) {
+            float leave = std::min({nextX, nextZ, 1.0f});
+            int cell = z * CellsPerSide + x;
+            if (cell != lastCell && visit(cell, t0 + (t1 - t0) * leave)) return;
+            lastCell = cell;
+            if (x == endX && z == endZ) break;
+            if (nextX <= nextZ && x != endX) {
+                x += stepX;
+                nextX = x != endX ? nextX + deltaX : never;
+            } else if (z != endZ) {
+                z += stepZ;
+                nextZ = z != endZ ? nextZ + deltaZ : never;
+            } else {
+                x += stepX;
+                nextX = x != endX ? nextX + deltaX : never;
+            }
+        }
+        int finalCell = endZ * CellsPerSide + endX;
+        if (finalCell != lastCell && visit(finalCell, t1)) return;
+        lastCell = finalCell;
+    }
+}
+
+bool LevelGeometry::TraceSegment(const Vector3& start, const Vector3& end, std::uint32_t mask,
+                                 std::int32_t mode, TraceResult& result) const {
+    result = {};
+    std::uint32_t classes = mask & trace_mask::TriangleClasses;
+    if (mask & trace_mask::CameraBlockers) classes |= trace_mask::SolidClasses;
+    Vector3 d = end - start;
+    float best = 2;
+    const CollisionTriangle* bestTriangle = nullptr;
+    if (classes != 0 && !m_Triangles.empty()) {
+        std::uint32_t stamp = NextStamp();
+        WalkCells(start, end, [&](int cell, float leave) {
+            const std::uint32_t* lists = &m_ListStart[cell * CellListKinds];
+            for (int kind = 0; kind < TriangleClassCount; ++kind) {
+                if (!(classes & (1u << kind))) continue;
+                for (std::uint32_t e = lists[kind]; e < lists[kind + 1]; ++e) {
+                    std::uint32_t index = m_Entries[e];
+                    if (m_Stamp[index] == stamp) continue;
+                    m_Stamp[index] = stamp;
+                    const CollisionTriangle& triangle = m_Triangles[index];
+                    float t;
+                    if (triangle.IntersectSegment(start, d, t) && t < best &&
+                        Selectable(triangle, mask)) {
+                        best = t;
+                        bestTriangle = &triangle;
+                    }
+                }
+            }
+            return best <= leave;
+        });
+    }
+    if (bestTriangle) {
+        result.Hit = true;
+        result.Fraction = best;
+        result.Point = start + d * best;
+        result.Normal = bestTriangle->Normal;
+        result.Triangle = bestTriangle;
+        result.Piece = bestTriangle->Piece;
+        result.Material = bestTriangle->Material();
+    }
+    if ((mask & (trace_mask::Models | trace_mask::ModelsByMesh)) && mode != 0)
+        TestModels(start, end, mask, mode, result);
+    return result.Hit;
+}
+
+void LevelGeometry::TestModels(const Vector3& start, const Vector3& end, std::uint32_t mask,
+                               std::int32_t mode, TraceResult& result) const {
+    int lowX = std::min(CellIndex(start.X), CellIndex(end.X));
+    int highX = std::max(CellIndex(start.X), CellIndex(end.X));
+    int lowZ = std::min(CellIndex(start.Z), CellIndex(end.Z));
+    int highZ = std::max(CellIndex(start.Z), CellIndex(end.Z));
+    for (std::size_t handle = 0; handle < m_Models.size(); ++handle) {
+        const std::optional<TraceModel>& model = m_Models[handle];
+        if (!model || !model->Hittable || !(model->ObjectFlags & mode)) continue;
+        const CellRect& cells = m_ModelCells[handle];
+        if (cells.LastX < lowX || cells.FirstX > highX || cells.LastZ < lowZ ||
+            cells.FirstZ > highZ)
+            continue;
+        if (model->Box.Contains(start)) continue;  // a shooter's own box
+        float t;
+        Vector3 normal;
+        if (!SegmentThroughBox(start, end, model->Box, t, normal)) continue;
+        if ((mask & trace_mask::ModelsByMesh) && model->MeshRay &&
+            !model->MeshRay(start, end, t, normal))
+            continue;
+        if (result.Hit && t >= result.Fraction) continue;
+        result.Hit = true;
+        result.Fraction = t;
+        result.Point = start + (end - start) * t;
+        result.Normal = normal;
+        result.Triangle = nullptr;
+        result.Piece = -1;
+        result.Material = -1;
+        result.Model = static_cast<std::int32_t>(handle);
+    }
+}
+
+void LevelGeometry::CollectSegmentHits(const Vector3& start, const Vector3& end, std::uint32_t mask,
+                                       std::vector<SegmentHit>& hits) const {
+    hits.clear();
+    if (m_Triangles.empty()) return;
+    std::uint32_t classes = mask & trace_mask::TriangleClasses;
+    Vector3 d = end - start;
+    float length = Length(d);
+    std::uint32_t stamp = NextStamp();
+    WalkCells(start, end, [&](int cell, float) {
+        const std::uint32_t* lists = &m_ListStart[cell * CellListKinds];
+        for (int kind = 0; kind < TriangleClassCount; ++kind) {
+            if (!(classes & (1u << kind))) continue;
+            for (std::uint32_t e = lists[kind]; e < lists[kind + 1]; ++e) {
+                std::uint32_t index = m_Entries[e];
+                if (m_Stamp[index] == stamp) continue;
+                m_Stamp[index] = stamp;
+                float t;
+                if (m_Triangles[index].IntersectSegment(start, d, t) &&
+                    Selectable(m_Triangles[index], mask))
+                    hits.push_back({t * length, &m_Triangles[index]});
+            }
+        }
+        return false;
+    });
+    std::sort(hits.begin(), hits.end(), [](const SegmentHit& a, const SegmentHit& b) {
+        return a.Distance != b.Distance ? a.Distance < b.Distance : a.Triangle->Id < b.Triangle->Id;
+    });
+}
+
+const CollisionTriangle* LevelGeometry::FindTriangleInBox(const OrientedBox& box,
+                                                          std::uint32_t mask,
+                                                          Vector3* contact) const {
+    if (m_Triangles.empty()) return nullptr;
+    std::uint32_t classes = mask & trace_mask::TriangleClasses;
+    std::uint32_t stamp = NextStamp();
+    int x0 = CellIndex(box.Min.X), x1 = CellIndex(box.Max.X);
+    int z0 = CellIndex(box.Min.Z), z1 = CellIndex(box.Max.Z);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const std::uint32_t* lists = &m_ListStart[(z * CellsPerSide + x) * CellListKinds];
+            for (int kind = 0; kind < TriangleClassCount; ++kind) {
+                if (!(classes & (1u << kind))) continue;
+                for (std::uint32_t e = lists[kind]; e < lists[kind + 1]; ++e) {
+                    std::uint32_t index = m_Entries[e];
+                    if (m_Stamp[index] == stamp) continue;
+                    m_Stamp[index] = stamp;
+                    const CollisionTriangle& triangle = m_Triangles[index];
+                    if (!Selectable(triangle, mask) || !box.OverlapsTriangle(triangle)) continue;
+                    Vector3 point;
+                    if (!box.TouchesTriangle(triangle, point)) continue;
+                    if (contact) *contact = point;
+                    return &triangle;
+                }
+            }
+        }
+    return nullptr;
+}
+
+bool LevelGeometry::SweepBox(const Vector3& from, const Vector3& to, const BoundingBox& box,
+                             const CollisionTriangle** blocker, Vector3* contact,
+                             std::vector<std::int32_t>* doors) const {
+    if (m_Triangles.empty()) return false;
+    OrientedBox swept = OrientedBox::Swept(box, from, to);
+    std::uint32_t stamp = NextStamp();
+    int x0 = CellIndex(swept.Min.X), x1 = CellIndex(swept.Max.X);
+    int z0 = CellIndex(swept.Min.Z), z1 = CellIndex(swept.Max.Z);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const std::uint32_t* lists = &m_ListStart[(z * CellsPerSide + x) * CellListKinds];
+            for (int kind = 0; kind < TriangleClassCount; ++kind) {
+                if (!(trace_mask::Sweep & (1u << kind))) continue;
+                for (std::uint32_t e = lists[kind]; e < lists[kind + 1]; ++e) {
+                    std::uint32_t index = m_Entries[e];
+                    if (m_Stamp[index] == stamp) continue;
+                    m_Stamp[index] = stamp;
+                    const CollisionTriangle& triangle = m_Triangles[index];
+                    if (!Selectable(triangle, 0) || !swept.OverlapsTriangle(triangle)) continue;
+                    Vector3 point;
+                    if (!swept.TouchesTriangle(triangle, point)) continue;
+                    if (doors && triangle.Switch >= 0) {
+                        if (std::find(doors->begin(), doors->end(), triangle.Switch) ==
+                            doors->end())
+                            doors->push_back(triangle.Switch);
+                        continue;
+                    }
+                    if (blocker) *blocker = &triangle;
+                    if (contact) *contact = point;
+                    return true;
+                }
+            }
+        }
+    return false;
+}
+
+std::optional<Vector3> LevelGeometry::GroundBelow(const Vector3& point, float drop,
+                                                  std::uint32_t mask) const {
+    TraceResult result;
+    if (!TraceSegment(point, point - Vector3{0, drop, 0}, mask, trace_mode::None, result))
+        return std::nullopt;
+    return result.Point;
+}
+
+Vector3 ProjectPointToGround(const LevelGeometry& geometry, const Vector3& point) {
+    float reach = geometry.HalfExtent() * 0.99f;
+    if (point.X < -reach || point.X > reach || point.Z < -reach || point.Z > reach) return point;
+    return geometry.GroundBelow(point, 200.0f, trace_mask::GroundProbe).value_or(point);
+}
+
+}  // namespace w9

@@ -1,0 +1,145 @@
+// The level's collision surface in its cell grid: the triangles of every piece filed in 64 x 64
+// cells over x and z, and the model boxes registered there. It answers segment traces, box
+// sweeps, box-overlap queries and the ground below a point; it knows nothing of what the pieces
+// are or how they are drawn.
+//
+// A cell's index on an axis is floor(coordinate / cell size) + 32, clamped to 0..63, so the
+// border cells hold whatever lies beyond the grid. Each cell holds one list per triangle class
+// (the eleven entry kinds; kind 10 is the models). Switching a door only turns its pieces on or
+// off: entries never move, so slot ids stay valid.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "core/math/box.h"
+#include "core/math/vector.h"
+#include "level/geometry/collision_triangle.h"
+#include "level/geometry/oriented_box.h"
+#include "level/geometry/trace.h"
+
+namespace w9 {
+
+inline constexpr int CellsPerSide = 64;
+inline constexpr int CellCount = CellsPerSide * CellsPerSide;
+inline constexpr int CellListKinds = 11;
+inline constexpr int ModelListKind = 10;
+// A level reaches at most this far from its centre in x and z.
+inline constexpr float MaxLevelHalfExtent = 100.0f;
+
+// The rectangle of cells a node is registered in, inclusive; empty while First > Last.
+struct CellRect {
+    std::int32_t FirstX = 0, FirstZ = 0, LastX = -1, LastZ = -1;
+};
+
+// A model instance as traces see it.
+struct TraceModel {
+    BoundingBox Box;               // in the world
+    std::int32_t ObjectFlags = 0;  // ANDed with a trace's mode
+    bool Hittable = true;          // false keeps the model out of every trace
+    // The precise test of trace-mask bit 11: the fraction and normal of the segment's first hit
+    // on the model's mesh. Without one the box stands in.
+    std::function<bool(const Vector3& start, const Vector3& end, float& fraction, Vector3& normal)>
+        MeshRay;
+};
+
+struct SegmentHit {
+    float Distance = 0;
+    const CollisionTriangle* Triangle = nullptr;
+};
+
+class LevelGeometry {
+public:
+    // Forgets everything; the half extent is kept to at most MaxLevelHalfExtent.
+    void Reset(float halfExtent);
+
+    float HalfExtent() const { return m_HalfExtent; }
+    float CellSize() const { return m_CellSize; }
+    int CellIndex(float coordinate) const;
+
+    // Adds a triangle of the piece, giving it the next id; Build files the triangles in the
+    // cells. The triangle's plane must be set up.
+    std::int32_t AddTriangle(CollisionTriangle triangle);
+    void Build();
+
+    std::span<const CollisionTriangle> Triangles() const { return m_Triangles; }
+    const CollisionTriangle* TriangleById(std::int32_t id) const;
+
+    // Pieces start active and visible. An inactive piece (the other state of a door) is skipped
+    // by everything; a cut-away one only by traces with mask bit 18.
+    void SetPieceCount(int count);
+    int PieceCount() const { return static_cast<int>(m_PieceActive.size()); }
+    void SetPieceActive(int piece, bool active);
+    bool IsPieceActive(int piece) const;
+    void SetPieceCutAway(int piece, bool cutAway);
+
+    // The id of an entry of a cell list: cell (12 bits), kind (4), index (15).
+    static std::int32_t SlotId(int cellX, int cellZ, int kind, int index);
+    // The triangle an entry of kinds 0 to 9 holds, or null.
+    const CollisionTriangle* SlotById(std::int32_t id) const;
+
+    // Models: a handle stays valid until the model is removed.
+    std::int32_t AddModel(TraceModel model);
+    void RemoveModel(std::int32_t handle);
+    // Moves the model's registration to the cells its new box covers.
+    void UpdateModelBox(std::int32_t handle, const BoundingBox& box);
+    TraceModel* FindModel(std::int32_t handle);
+    CellRect ModelCells(std::int32_t handle) const;
+
+    // The nearest hit of the segment on what the mask and mode select.
+    bool TraceSegment(const Vector3& start, const Vector3& end, std::uint32_t mask,
+                      std::int32_t mode, TraceResult& result) const;
+    // Every selected triangle the segment crosses, nearest first.
+    void CollectSegmentHits(const Vector3& start, const Vector3& end, std::uint32_t mask,
+                            std::vector<SegmentHit>& hits) const;
+    // The first active triangle of the selected classes, in the cells under the box, that the
+    // box touches; null when none.
+    const CollisionTriangle* FindTriangleInBox(const OrientedBox& box,
+                                               std::uint32_t mask = trace_mask::TriangleClasses,
+                                               Vector3* contact = nullptr) const;
+    // Whether the walker's box swept from one position to the other is blocked by solid,
+    // see-through or pane triangles. With a door list, door triangles do not block: the door's
+    // switch index is added to the list once instead.
+    bool SweepBox(const Vector3& from, const Vector3& to, const BoundingBox& box,
+                  const CollisionTriangle** blocker = nullptr, Vector3* contact = nullptr,
+                  std::vector<std::int32_t>* doors = nullptr) const;
+    // The level surface below the point, at most drop lower; none when nothing is there.
+    std::optional<Vector3> GroundBelow(const Vector3& point, float drop = 200.0f,
+                                       std::uint32_t mask = trace_mask::Ground) const;
+
+private:
+    // Calls visit(cell, exitFraction) for every cell the segment passes, in order; stops when
+    // visit answers true.
+    template <class Visit>
+    void WalkCells(const Vector3& start, const Vector3& end, Visit&& visit) const;
+    void TestModels(const Vector3& start, const Vector3& end, std::uint32_t mask, std::int32_t mode,
+                    TraceResult& result) const;
+    bool Selectable(const CollisionTriangle& triangle, std::uint32_t mask) const;
+    std::uint32_t NextStamp() const;
+
+    float m_HalfExtent = MaxLevelHalfExtent;
+    float m_CellSize = MaxLevelHalfExtent / 32;
+    std::vector<CollisionTriangle> m_Triangles;
+    // The lists of cell c and kind k are m_Entries[m_ListStart[c * kinds + k] ...
+    // m_ListStart[c * kinds + k + 1]).
+    std::vector<std::uint32_t> m_ListStart;
+    std::vector<std::uint32_t> m_Entries;
+    std::vector<std::uint8_t> m_PieceActive;
+    std::vector<std::uint8_t> m_PieceCutAway;
+    std::vector<std::optional<TraceModel>> m_Models;
+    std::vector<CellRect> m_ModelCells;
+    // A triangle met twice in one query is tested once: its stamp equals the query's.
+    mutable std::vector<std::uint32_t> m_Stamp;
+    mutable std::uint32_t m_TraceCounter = 0;
+};
+
+// Drops the point onto the level surface (a trace 200 down with the ground-probe mask) when it
+// lies within 0.99 of the level's half extent in x and z; otherwise, or when nothing lies below,
+// the point stays as it is.
+Vector3 ProjectPointToGround(const LevelGeometry& geometry, const Vector3& point);
+
+}  // namespace w9
