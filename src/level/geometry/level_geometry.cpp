@@ -278,22 +278,15 @@ bool LevelGeometry::TraceSegment(const Vector3& start, const Vector3& end, std::
     if (classes != 0 && !m_Triangles.empty()) {
         std::uint32_t stamp = NextStamp();
         WalkCells(start, end, [&](int cell, float leave) {
-            const std::uint32_t* lists = &m_ListStart[cell * CellListKinds];
-            for (int kind = 0; kind < TriangleClassCount; ++kind) {
-                if (!(classes & (1u << kind))) continue;
-                for (std::uint32_t e = lists[kind]; e < lists[kind + 1]; ++e) {
-                    std::uint32_t index = m_Entries[e];
-                    if (m_Stamp[index] == stamp) continue;
-                    m_Stamp[index] = stamp;
-                    const CollisionTriangle& triangle = m_Triangles[index];
-                    float t;
-                    if (triangle.IntersectSegment(start, d, t) && t < best &&
-                        Selectable(triangle, mask)) {
-                        best = t;
-                        bestTriangle = &triangle;
-                    }
+            ForCellTriangles(cell, classes, stamp, [&](const CollisionTriangle& triangle) {
+                float t;
+                if (triangle.IntersectSegment(start, d, t) && t < best &&
+                    Selectable(triangle, mask)) {
+                    best = t;
+                    bestTriangle = &triangle;
                 }
-            }
+                return false;
+            });
             return best <= leave;
         });
     }
@@ -352,19 +345,12 @@ void LevelGeometry::CollectSegmentHits(const Vector3& start, const Vector3& end,
     float length = Length(d);
     std::uint32_t stamp = NextStamp();
     WalkCells(start, end, [&](int cell, float) {
-        const std::uint32_t* lists = &m_ListStart[cell * CellListKinds];
-        for (int kind = 0; kind < TriangleClassCount; ++kind) {
-            if (!(classes & (1u << kind))) continue;
-            for (std::uint32_t e = lists[kind]; e < lists[kind + 1]; ++e) {
-                std::uint32_t index = m_Entries[e];
-                if (m_Stamp[index] == stamp) continue;
-                m_Stamp[index] = stamp;
-                float t;
-                if (m_Triangles[index].IntersectSegment(start, d, t) &&
-                    Selectable(m_Triangles[index], mask))
-                    hits.push_back({t * length, &m_Triangles[index]});
-            }
-        }
+        ForCellTriangles(cell, classes, stamp, [&](const CollisionTriangle& triangle) {
+            float t;
+            if (triangle.IntersectSegment(start, d, t) && Selectable(triangle, mask))
+                hits.push_back({t * length, &triangle});
+            return false;
+        });
         return false;
     });
     std::sort(hits.begin(), hits.end(), [](const SegmentHit& a, const SegmentHit& b) {
@@ -372,69 +358,71 @@ void LevelGeometry::CollectSegmentHits(const Vector3& start, const Vector3& end,
     });
 }
 
+template <class Test>
+const CollisionTriangle* LevelGeometry::ForCellTriangles(int cell, std::uint32_t classes,
+                                                         std::uint32_t stamp, Test&& test) const {
+    const std::uint32_t* lists = &m_ListStart[cell * CellListKinds];
+    for (int kind = 0; kind < TriangleClassCount; ++kind) {
+        if (!(classes & (1u << kind))) continue;
+        for (std::uint32_t e = lists[kind]; e < lists[kind + 1]; ++e) {
+            std::uint32_t index = m_Entries[e];
+            if (m_Stamp[index] == stamp) continue;
+            m_Stamp[index] = stamp;
+            if (test(m_Triangles[index])) return &m_Triangles[index];
+        }
+    }
+    return nullptr;
+}
+
+template <class Test>
+const CollisionTriangle* LevelGeometry::FirstInBoxCells(const Vector3& min, const Vector3& max,
+                                                        std::uint32_t classes, Test&& test) const {
+    if (m_Triangles.empty()) return nullptr;
+    std::uint32_t stamp = NextStamp();
+    int x0 = CellIndex(min.X), x1 = CellIndex(max.X);
+    int z0 = CellIndex(min.Z), z1 = CellIndex(max.Z);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x)
+            if (const CollisionTriangle* found =
+                    ForCellTriangles(z * CellsPerSide + x, classes, stamp, test))
+                return found;
+    return nullptr;
+}
+
 const CollisionTriangle* LevelGeometry::FindTriangleInBox(const OrientedBox& box,
                                                           std::uint32_t mask,
                                                           Vector3* contact) const {
-    if (m_Triangles.empty()) return nullptr;
-    std::uint32_t classes = mask & trace_mask::TriangleClasses;
-    std::uint32_t stamp = NextStamp();
-    int x0 = CellIndex(box.Min.X), x1 = CellIndex(box.Max.X);
-    int z0 = CellIndex(box.Min.Z), z1 = CellIndex(box.Max.Z);
-    for (int z = z0; z <= z1; ++z)
-        for (int x = x0; x <= x1; ++x) {
-            const std::uint32_t* lists = &m_ListStart[(z * CellsPerSide + x) * CellListKinds];
-            for (int kind = 0; kind < TriangleClassCount; ++kind) {
-                if (!(classes & (1u << kind))) continue;
-                for (std::uint32_t e = lists[kind]; e < lists[kind + 1]; ++e) {
-                    std::uint32_t index = m_Entries[e];
-                    if (m_Stamp[index] == stamp) continue;
-                    m_Stamp[index] = stamp;
-                    const CollisionTriangle& triangle = m_Triangles[index];
-                    if (!Selectable(triangle, mask) || !box.OverlapsTriangle(triangle)) continue;
-                    Vector3 point;
-                    if (!box.TouchesTriangle(triangle, point)) continue;
-                    if (contact) *contact = point;
-                    return &triangle;
-                }
-            }
-        }
-    return nullptr;
+    return FirstInBoxCells(box.Min, box.Max, mask & trace_mask::TriangleClasses,
+                           [&](const CollisionTriangle& triangle) {
+                               Vector3 point;
+                               if (!Selectable(triangle, mask) || !box.OverlapsTriangle(triangle) ||
+                                   !box.TouchesTriangle(triangle, point))
+                                   return false;
+                               if (contact) *contact = point;
+                               return true;
+                           });
 }
 
 bool LevelGeometry::SweepBox(const Vector3& from, const Vector3& to, const BoundingBox& box,
                              const CollisionTriangle** blocker, Vector3* contact,
                              std::vector<std::int32_t>* doors) const {
-    if (m_Triangles.empty()) return false;
     OrientedBox swept = OrientedBox::Swept(box, from, to);
-    std::uint32_t stamp = NextStamp();
-    int x0 = CellIndex(swept.Min.X), x1 = CellIndex(swept.Max.X);
-    int z0 = CellIndex(swept.Min.Z), z1 = CellIndex(swept.Max.Z);
-    for (int z = z0; z <= z1; ++z)
-        for (int x = x0; x <= x1; ++x) {
-            const std::uint32_t* lists = &m_ListStart[(z * CellsPerSide + x) * CellListKinds];
-            for (int kind = 0; kind < TriangleClassCount; ++kind) {
-                if (!(trace_mask::Sweep & (1u << kind))) continue;
-                for (std::uint32_t e = lists[kind]; e < lists[kind + 1]; ++e) {
-                    std::uint32_t index = m_Entries[e];
-                    if (m_Stamp[index] == stamp) continue;
-                    m_Stamp[index] = stamp;
-                    const CollisionTriangle& triangle = m_Triangles[index];
-                    if (!Selectable(triangle, 0) || !swept.OverlapsTriangle(triangle)) continue;
-                    Vector3 point;
-                    if (!swept.TouchesTriangle(triangle, point)) continue;
-                    if (doors && triangle.Switch >= 0) {
-                        if (std::find(doors->begin(), doors->end(), triangle.Switch) ==
-                            doors->end())
-                            doors->push_back(triangle.Switch);
-                        continue;
-                    }
-                    if (blocker) *blocker = &triangle;
-                    if (contact) *contact = point;
-                    return true;
-                }
+    const CollisionTriangle* found = FirstInBoxCells(
+        swept.Min, swept.Max, trace_mask::Sweep, [&](const CollisionTriangle& triangle) {
+            Vector3 point;
+            if (!Selectable(triangle, 0) || !swept.OverlapsTriangle(triangle) ||
+                !swept.TouchesTriangle(triangle, point))
+                return false;
+            if (doors && triangle.Switch >= 0) {
+                if (std::find(doors->begin(), doors->end(), triangle.Switch) == doors->end())
+                    doors->push_back(triangle.Switch);
+                return false;
             }
-        }
-    return false;
+            if (contact) *contact = point;
+            return true;
+        });
+    if (blocker) *blocker = found;
+    return found != nullptr;
 }
 
 std::optional<Vector3> LevelGeometry::GroundBelow(const Vector3& point, float drop,

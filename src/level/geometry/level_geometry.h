@@ -116,6 +116,15 @@ private:
     // visit answers true.
     template <class Visit>
     void WalkCells(const Vector3& start, const Vector3& end, Visit&& visit) const;
+    // Offers each triangle of the cell's lists of the classes not yet met by this query; the
+    // first the test accepts is answered.
+    template <class Test>
+    const CollisionTriangle* ForCellTriangles(int cell, std::uint32_t classes, std::uint32_t stamp,
+                                              Test&& test) const;
+    // The first triangle of the classes, in the cells under the corners, that the test accepts.
+    template <class Test>
+    const CollisionTriangle* FirstInBoxCells(const Vector3& min, const Vector3& max,
+                                             std::uint32_t classes, Test&& test) const;
     void TestModels(const Vector3& start, const Vector3& end, std::uint32_t mask, std::int32_t mode,
                     TraceResult& result) const;
     bool Selectable(const CollisionTriangle& triangle, std::uint32_t mask) const;
