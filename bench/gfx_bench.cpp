@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/device.h"
 #include "platform/gfx_vertices.h"
@@ -53,8 +54,7 @@ void SmallQuads(benchmark::State& state) {
     device.Enable(State::Blend, true);
     device.SetState(State::SrcBlend, BlendFactor::SrcAlpha);
     device.SetState(State::DestBlend, BlendFactor::InvSrcAlpha);
-    std::uint64_t drawCalls = 0;
-    for (auto _ : state) {
+    auto frame = [&] {
         device.ResetStats();
         device.BeginScene();
         device.Clear(ClearFlags::All, 0xFF000000);
@@ -69,13 +69,71 @@ void SmallQuads(benchmark::State& state) {
         }
         device.EndScene();
         device.Present();
-        drawCalls = device.Stats().DrawCalls;
-    }
+    };
+    frame();  // the first frame also makes the program for these states
+    for (auto _ : state) frame();
+    std::uint64_t drawCalls = device.Stats().DrawCalls;
     device.Destroy(texture);
     state.counters["draw_calls"] = double(drawCalls);
     state.SetLabel(device.Kind() == BackendKind::OpenGl ? "OpenGL" : "silent");
 }
 BENCHMARK(SmallQuads)->Name("Gfx/SmallQuads")->Unit(benchmark::kMicrosecond);
+
+// A lit, textured grid of 50,000 triangles filling the screen, drawn from static buffers: the
+// cost of one level-sized frame through the fixed pipeline.
+void LitTriangles(benchmark::State& state) {
+    BenchDevice bench;
+    Device& device = *bench.Dev;
+    constexpr int Cells = 158;  // 158 x 158 x 2 = 49,928 triangles
+    std::vector<LitTexturedVertex> vertices;
+    for (int y = 0; y <= Cells; ++y) {
+        for (int x = 0; x <= Cells; ++x) {
+            float u = float(x) / Cells, v = float(y) / Cells;
+            vertices.push_back({u * 2 - 1, 1 - v * 2, 0.5f, 0, 0, -1, u * 4, v * 4});
+        }
+    }
+    std::vector<std::uint16_t> indices;
+    for (int y = 0; y < Cells; ++y) {
+        for (int x = 0; x < Cells; ++x) {
+            auto corner = std::uint16_t(y * (Cells + 1) + x);
+            auto below = std::uint16_t(corner + Cells + 1);
+            for (std::uint16_t i : {corner, std::uint16_t(corner + 1), below, below,
+                                    std::uint16_t(corner + 1), std::uint16_t(below + 1)}) {
+                indices.push_back(i);
+            }
+        }
+    }
+    VertexBufferId vertexBuffer = device.CreateVertexBuffer(
+        {.Bytes = std::uint32_t(vertices.size() * sizeof(LitTexturedVertex)),
+         .Format = LitTexturedFormat});
+    device.WriteVertices(vertexBuffer, 0, std::as_bytes(std::span(vertices)));
+    IndexBufferId indexBuffer = device.CreateIndexBuffer({.Count = std::uint32_t(indices.size())});
+    device.WriteIndices(indexBuffer, 0, indices);
+    std::vector<Color> pixels(64 * 64, 0xFF808080);
+    TextureId texture = device.CreateTexture({.Width = 64, .Height = 64}, pixels);
+    device.SetTexture(0, texture);
+    Light sun;
+    sun.Diffuse = {1, 1, 1, 1};
+    sun.Direction = {0, -0.5f, 1};
+    device.SetLight(0, sun);
+    device.EnableLight(0, true);
+    device.SetStream(vertexBuffer);
+    device.SetIndices(indexBuffer);
+    auto frame = [&] {
+        device.BeginScene();
+        device.Clear(ClearFlags::All, 0xFF000000);
+        device.DrawIndexed(Primitive::TriangleList, 0, 0, std::uint32_t(indices.size() / 3));
+        device.EndScene();
+        device.Present();
+    };
+    frame();  // the first frame also makes the program for these states
+    for (auto _ : state) frame();
+    device.Destroy(texture);
+    device.Destroy(vertexBuffer);
+    device.Destroy(indexBuffer);
+    state.SetLabel(device.Kind() == BackendKind::OpenGl ? "OpenGL" : "silent");
+}
+BENCHMARK(LitTriangles)->Name("Gfx/LitTriangles")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace w9::gfx

@@ -21,6 +21,14 @@ struct LitVertex {
 };
 constexpr VertexFormat LitFormat = VertexFormat::Position | VertexFormat::Normal;
 
+struct LitTexturedVertex {
+    float X, Y, Z;
+    float Nx, Ny, Nz;
+    float U, V;
+};
+constexpr VertexFormat LitTexturedFormat =
+    VertexFormat::Position | VertexFormat::Normal | VertexFormat::Tex1;
+
 struct ColorVertex {
     float X, Y, Z;
     Color Diffuse;

@@ -19,6 +19,23 @@ namespace w9::gfx::gl {
 
 namespace {
 
+FixedVariant VariantFor(const DeviceState& state, const DrawCall& call, bool flat) {
+    FixedVariant variant;
+    variant.Flat = flat;
+    variant.Transformed = Has(call.Format, VertexFormat::PositionTransformed);
+    variant.Lit = state.Get(State::Lighting) != 0 && !variant.Transformed;
+    variant.Fog = state.Get(State::Fog) != 0 && !variant.Transformed;
+    variant.AlphaTest = state.Get(State::AlphaTest) != 0;
+    variant.Specular = state.Get(State::SpecularEnable) != 0;
+    variant.Sprite = call.Kind == Primitive::PointList && state.Get(State::PointSprite) != 0;
+    variant.Stages = 0;
+    while (variant.Stages < FixedStageCount &&
+           TextureOp(state.Get(variant.Stages, StageState::ColorOp)) != TextureOp::Disable) {
+        ++variant.Stages;
+    }
+    return variant;
+}
+
 GLuint MakeTexture(int width, int height, int levels) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -67,6 +84,10 @@ GlBackend::~GlBackend() {
             if (variant) glDeleteProgram(variant);
         }
     }
+    for (auto& [key, program] : m_FixedVariants) {
+        if (program != m_FixedPrograms[key & 1]) glDeleteProgram(program);
+    }
+    for (GLuint program : m_FixedPrograms) glDeleteProgram(program);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
 }
 
@@ -292,17 +313,26 @@ void GlBackend::DestroyProgram(ProgramId id) {
     m_CurrentProgram = 0;
 }
 
-GLuint GlBackend::ProgramFor(ProgramId id, bool flat) {
-    auto found = m_Programs.find(id.Bits());
-    if (found == m_Programs.end()) return m_FixedPrograms[flat];
-    GlProgram& program = found->second;
-    if (!program.Variants[flat]) {
-        std::string error;
-        program.Variants[flat] = LinkProgram(CustomProgramSources(program.Desc, flat), error);
-        if (!program.Variants[flat]) program.Variants[flat] = program.Variants[0];
-        m_CurrentProgram = 0;
+GLuint GlBackend::ProgramFor(const DeviceState& state, const DrawCall& call) {
+    bool flat = ShadeMode(state.Get(State::ShadeMode)) == ShadeMode::Flat;
+    auto found = m_Programs.find(state.Program.Bits());
+    if (found != m_Programs.end()) {
+        GlProgram& program = found->second;
+        if (!program.Variants[flat]) {
+            std::string error;
+            program.Variants[flat] = LinkProgram(CustomProgramSources(program.Desc, flat), error);
+            if (!program.Variants[flat]) program.Variants[flat] = program.Variants[0];
+        }
+        return program.Variants[flat];
     }
-    return program.Variants[flat];
+    FixedVariant variant = VariantFor(state, call, flat);
+    GLuint& made = m_FixedVariants[variant.Key()];
+    if (!made) {
+        std::string error;
+        made = LinkProgram(FixedProgramSources(flat, &variant), error);
+        if (!made) made = m_FixedPrograms[flat];
+    }
+    return made;
 }
 
 void GlBackend::SetRenderTarget(TextureId target, bool depth) {

@@ -78,7 +78,7 @@ public:
 private:
     bool CreateContext(std::string& error);
     bool CreateBackBuffer(std::string& error);
-    GLuint ProgramFor(ProgramId id, bool flat);
+    GLuint ProgramFor(const DeviceState& state, const DrawCall& call);
     void BindTarget();
     void ApplyRaster(const DeviceState& state);
     void ApplyTextures(const DeviceState& state, BoundTextures& bound);
@@ -96,7 +96,8 @@ private:
     GLuint m_BackFramebuffer = 0, m_BackColor = 0, m_BackDepth = 0;
     GLuint m_Vao = 0, m_StreamVertices = 0, m_StreamIndices = 0;
     GLuint m_FixedBlock = 0, m_ConstantsBlock = 0;
-    std::array<GLuint, 2> m_FixedPrograms{};
+    std::array<GLuint, 2> m_FixedPrograms{};  // deciding every feature as they draw
+    std::unordered_map<std::uint32_t, GLuint> m_FixedVariants;
     GLuint m_PresentProgram = 0, m_PresentVao = 0, m_GammaTexture = 0;
     std::optional<GammaRamp> m_UploadedRamp;
     GLuint m_WhiteTexture = 0;

@@ -277,8 +277,7 @@ void GlBackend::Draw(const DrawContext& context, const DrawCall& call) {
                         GLsizeiptr(context.PixelConstants.size_bytes()),
                         context.PixelConstants.data());
     }
-    bool flat = ShadeMode(state.Get(State::ShadeMode)) == ShadeMode::Flat;
-    GLuint program = ProgramFor(state.Program, flat);
+    GLuint program = ProgramFor(state, call);
     if (program != m_CurrentProgram) {
         glUseProgram(program);
         m_CurrentProgram = program;

@@ -111,7 +111,7 @@ void Light(vec3 p, vec3 n, vec4 diffuse, vec4 specular) {
         float lambert = max(dot(n, l), 0.0);
         sumAmbient += strength * LightAmbient[i].rgb;
         sumDiffuse += strength * lambert * LightDiffuse[i].rgb;
-        if (LightingFlags.w != 0 && lambert > 0.0) {
+        if (SPECULAR && lambert > 0.0) {
             float highlight = max(dot(n, normalize(toEye + l)), 0.0);
             sumSpecular += strength * pow(highlight, MatPower.x) * LightSpecular[i].rgb;
         }
@@ -141,7 +141,7 @@ void main() {
     vec4 specular = Format.w != 0 ? InSpecular : vec4(0.0);
     VsTex3 = vec4(0.0);
     VsFog = 1.0;
-    if (Format.x != 0) {
+    if (TRANSFORMED) {
         // Pre-transformed: pixels of the target, depth 0..1, reciprocal w.
         float w = InPosition.w > 0.0 ? 1.0 / InPosition.w : 1.0;
         vec2 ndc = (InPosition.xy + 0.5 - Viewport.xy) / Viewport.zw * 2.0 - 1.0;
@@ -159,13 +159,13 @@ void main() {
     vec4 eye = View * world;
     vec3 normal = mat3(NormalMatrix) * InNormal;
     if (LightingFlags.z != 0) normal = normalize(normal);
-    if (LightingFlags.x != 0) {
+    if (LIT) {
         Light(eye.xyz, normal, diffuse, specular);
     } else {
         VsDiffuse = diffuse;
         VsSpecular = specular;
     }
-    if (FogParams.w != 0.0) {
+    if (FOG) {
         float d = FogParams.z != 0.0 ? length(eye.xyz) : eye.z;
         VsFog = clamp((FogParams.y - d) / max(FogParams.y - FogParams.x, 1e-6), 0.0, 1.0);
     }
@@ -225,7 +225,7 @@ bool UsesTexture(ivec4 s) {
 }
 
 vec4 Sample(int stage) {
-    bool sprite = DrawFlags.x != 0 && PointScale.w != 0.0;
+    bool sprite = SPRITE;
     if (stage == 0) return texture(Texture0, sprite ? gl_PointCoord : VsTex0.xy);
     if (stage == 1) return texture(Texture1, sprite ? gl_PointCoord : VsTex1.xy);
     return texture(Texture2, sprite ? gl_PointCoord : VsTex2.xy);
@@ -240,7 +240,7 @@ bool PassesAlphaTest(float alpha) {
 
 void main() {
     vec4 current = VsDiffuse;
-    for (int stage = 0; stage < 3; ++stage) {
+    for (int stage = 0; stage < STAGES; ++stage) {
         ivec4 color = StageColor[stage];
         ivec4 alpha = StageAlpha[stage];
         if (color.x == 1) break;
@@ -256,9 +256,9 @@ void main() {
         }
         current = clamp(vec4(rgb, a), 0.0, 1.0);
     }
-    if (LightingFlags.w != 0) current.rgb = min(current.rgb + VsSpecular.rgb, 1.0);
-    if (AlphaTest.x != 0 && !PassesAlphaTest(current.a)) discard;
-    if (FogParams.w != 0.0) current.rgb = mix(FogColor.rgb, current.rgb, VsFog);
+    if (SPECULAR) current.rgb = min(current.rgb + VsSpecular.rgb, 1.0);
+    if (ALPHA_TEST && !PassesAlphaTest(current.a)) discard;
+    if (FOG) current.rgb = mix(FogColor.rgb, current.rgb, VsFog);
     FragColor = current;
 }
 )";
@@ -275,16 +275,44 @@ void main() {
 }
 )";
 
-std::string Header(bool flat) {
+// The features as constants, so that the compiler drops what a program does not use, or, without
+// a variant, as decisions taken per vertex and per pixel from the state block.
+std::string FeatureDefines(const FixedVariant* variant) {
+    if (!variant) {
+        return "#define LIT (LightingFlags.x != 0)\n"
+               "#define FOG (FogParams.w != 0.0)\n"
+               "#define ALPHA_TEST (AlphaTest.x != 0)\n"
+               "#define SPECULAR (LightingFlags.w != 0)\n"
+               "#define TRANSFORMED (Format.x != 0)\n"
+               "#define SPRITE (DrawFlags.x != 0 && PointScale.w != 0.0)\n"
+               "#define STAGES 3\n";
+    }
+    auto flag = [](const char* name, bool on) {
+        return std::string("#define ") + name + (on ? " true\n" : " false\n");
+    };
+    return flag("LIT", variant->Lit) + flag("FOG", variant->Fog) +
+           flag("ALPHA_TEST", variant->AlphaTest) + flag("SPECULAR", variant->Specular) +
+           flag("TRANSFORMED", variant->Transformed) + flag("SPRITE", variant->Sprite) +
+           "#define STAGES " + std::to_string(variant->Stages) + "\n";
+}
+
+std::string Header(bool flat, const FixedVariant* variant = nullptr) {
     return std::string("#version 330 core\n#define SHADE ") + (flat ? "flat" : "smooth") + "\n" +
-           StateBlock;
+           StateBlock + FeatureDefines(variant);
 }
 
 }  // namespace
 
-ShaderSources FixedProgramSources(bool flat) {
-    return {Header(flat) + VertexPrelude + FixedVertexMain,
-            Header(flat) + FragmentPrelude + FixedFragmentMain};
+std::uint32_t FixedVariant::Key() const {
+    return std::uint32_t(Flat) | std::uint32_t(Lit) << 1 | std::uint32_t(Fog) << 2 |
+           std::uint32_t(AlphaTest) << 3 | std::uint32_t(Specular) << 4 |
+           std::uint32_t(Transformed) << 5 | std::uint32_t(Sprite) << 6 |
+           std::uint32_t(Stages) << 7;
+}
+
+ShaderSources FixedProgramSources(bool flat, const FixedVariant* variant) {
+    return {Header(flat, variant) + VertexPrelude + FixedVertexMain,
+            Header(flat, variant) + FragmentPrelude + FixedFragmentMain};
 }
 
 ShaderSources CustomProgramSources(const ProgramDesc& desc, bool flat) {
