@@ -46,6 +46,9 @@ void CreateSkillHighlighter() {}
 void DeletePlayerController() {}
 void DeleteSkillHighlighter() {}
 void DrawLoadingScreen(float) {}
+void ShowHudControl(std::string_view, bool, bool) {}
+void BlinkHudControl(std::string_view, float, float) {}
+void ClickHudControl(std::string_view) {}
 void ShowSlowMotionIndicator(bool) {}
 
 }  // namespace w9

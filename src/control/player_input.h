@@ -1,6 +1,8 @@
 // What the window's events and the frame routines hand to the player's input controller.
 #pragma once
 
+#include <string_view>
+
 namespace w9 {
 
 // Input codes: a virtual key, a mouse message number, or one of these.
@@ -41,6 +43,12 @@ void LoadHudPictures();
 void CreateSkillHighlighter();
 void DeletePlayerController();
 void DeleteSkillHighlighter();
+// The main HUD's controls by their pictures: shown or hidden (and brought to the front), made to
+// blink for a while, or clicked as the player would.
+void ShowHudControl(std::string_view picture, bool shown, bool toFront = false);
+void BlinkHudControl(std::string_view picture, float period, float duration);
+void ClickHudControl(std::string_view picture);
+
 // The loading picture with its progress bar (0..1).
 void DrawLoadingScreen(float progress);
 // The main HUD shows that slow motion is on.

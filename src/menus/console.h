@@ -32,5 +32,7 @@ void CloseVideoScreen();
 void StartHeroDeathScreen(std::string_view text);
 // The running game's statistics become an entry of the hall of fame (with a screenshot).
 void StoreHallOfFameEntry();
+// The running game's statistics count the player's pauses.
+void CountPauseToggle();
 
 }  // namespace w9

@@ -17,5 +17,6 @@ bool PlayVideoScreen(const char*, std::function<void()>) { return false; }
 void CloseVideoScreen() {}
 void StartHeroDeathScreen(std::string_view) {}
 void StoreHallOfFameEntry() {}
+void CountPauseToggle() {}
 
 }  // namespace w9
