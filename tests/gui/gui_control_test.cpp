@@ -8,6 +8,7 @@
 #include "gui/hint_popup.h"
 #include "gui/interface_input.h"
 #include "gui_fixture.h"
+#include "platform/system/virtual_keys.h"
 #include "render/textures/texture_cache.h"
 
 namespace w9 {
@@ -245,6 +246,42 @@ TEST_F(ControlTest, TheBlinkPictureShowsWhileThePhaseIsPositive) {
     button->Pressed = true;  // a press ends the blinking
     button->DrawPictures(0.25f);
     EXPECT_EQ(button->BlinkTimeLeft, 0);
+}
+
+TEST_F(ControlTest, ARightClickRunsTheRightCallbacksOfTheControlUnderThePointer) {
+    GuiControl* button = AddButton(0, 0, 20, 20);
+    int presses = 0, releases = 0;
+    button->OnRightPress = [&](GuiControl&) { ++presses; };
+    button->OnRightRelease = [&](GuiControl&) { ++releases; };
+    Mouse(MouseMessage::Move, 5, 5);
+    Mouse(MouseMessage::RightDown, 5, 5);
+    Mouse(MouseMessage::RightUp, 5, 5);
+    Mouse(MouseMessage::RightDown, 5, 5);
+    Mouse(MouseMessage::Move, 50, 50);
+    Mouse(MouseMessage::RightUp, 50, 50);  // let go elsewhere: no release
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(releases, 1);
+}
+
+class TestPanel : public WindowPanel {
+public:
+    GuiControl* Frame() override { return &FrameControl; }
+    GuiControl* CloseControl() override { return &Close; }
+    GuiControl FrameControl;
+    GuiControl Close;
+};
+
+TEST_F(ControlTest, EscapeClosesAnOpenItemPanel) {
+    TestPanel panel;
+    int closes = 0;
+    panel.Close.OnLeftRelease = [&](GuiControl&) { ++closes; };
+    EXPECT_FALSE(Window.OnKey(VirtualKey::Escape));
+    Window.ItemPanel = &panel;
+    EXPECT_FALSE(Window.OnKey(VirtualKey::Return));
+    EXPECT_TRUE(Window.OnKey(VirtualKey::Escape));
+    EXPECT_EQ(closes, 1);
+    panel.FrameControl.Hidden = true;
+    EXPECT_FALSE(Window.OnKey(VirtualKey::Escape));
 }
 
 TEST(ControlList, InsertAfterTheTailAddsOneNodeAtTheEnd) {
