@@ -1,0 +1,33 @@
+#include "support/baked_game.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <mutex>
+
+#include "bake/bake.h"
+
+namespace w9 {
+
+const std::filesystem::path& BakedStarterData() {
+    static const std::filesystem::path folder =
+        std::filesystem::path(W9_BINARY_DIR) / "test-games" / "starter-data";
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::filesystem::create_directories(folder.parent_path());
+        std::string lockName = (folder.parent_path() / "starter-data.lock").string();
+        int lock = ::open(lockName.c_str(), O_CREAT | O_RDWR, 0644);
+        if (lock >= 0) ::flock(lock, LOCK_EX);
+        bake::BakeOptions options;
+        options.Assets = std::filesystem::path(W9_SOURCE_DIR) / "assets";
+        options.Game = folder;
+        bake::BakeReport report = bake::Bake(options);
+        if (lock >= 0) ::close(lock);
+        for (const std::string& error : report.Errors) ADD_FAILURE() << error;
+    });
+    return folder;
+}
+
+}  // namespace w9
