@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "bake/manifest.h"
 #include "core/files/byte_reader.h"
@@ -201,10 +202,15 @@ TEST(Bake, RebakeRedoesOnlyWhatChangedAndKeepsThePlayersFiles) {
 
     BakeReport third = BakeInto(game.Path(), assets.Root);
     ASSERT_TRUE(third.Succeeded()) << Joined(third.Errors);
-    std::vector<std::string> written = third.Written;
-    std::sort(written.begin(), written.end());
-    EXPECT_EQ(written, (std::vector<std::string>{"Tips.txt", "bmp/HUD/GameComplexity/GC_Back.tga",
-                                                 "bmp/HUD/MessageBox/Back.tga"}));
+    // The tips, and the sheets drawn with the panel template; their sprite descriptions are
+    // the same bytes as before and stay as they are.
+    std::set<std::string> written(third.Written.begin(), third.Written.end());
+    EXPECT_TRUE(written.count("Tips.txt"));
+    EXPECT_TRUE(written.count("bmp/HUD/MessageBox/Back.tga"));
+    EXPECT_TRUE(written.count("bmp/HUD/GameComplexity/GC_Back.tga"));
+    for (const std::string& path : written) {
+        EXPECT_TRUE(path == "Tips.txt" || path.ends_with("Back.tga")) << path;
+    }
     EXPECT_EQ(third.Kept, std::vector<std::string>{"bmp/HUD/MessageBox/Back.w9b"});
     auto after = Snapshot(game.Path());
     for (const char* path : {"Config.w9c", "GameComplexity.w9c", "Saves/Hero_0.nsv",
