@@ -46,6 +46,7 @@ public:
     void SetVelocity(float velocity) override;
     float GameFrameTime() override;
     void AnnounceRealTime() override;
+    void DrawBudgets(const PauseState& pause) override;
 };
 
 // A single-player game is running, or a network game is being played.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 
 #include "world/pause_state.h"
 
@@ -32,6 +33,8 @@ bool NetworkHoldsSimulation();
 int LocalSideIndex();
 bool IsLocalSideEliminated();
 PauseSideInfo DescribeSideForPause(int side);
+// The name of a side as its player chose it.
+std::string SideName(int side);
 void SendPauseRequest(PauseKind kind, bool on);
 void SendPauseBlock(std::span<const std::byte> block);
 // The local side's pause budget ran out: the message log, "Real-Time" on screen and the grenade

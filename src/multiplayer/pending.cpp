@@ -15,6 +15,7 @@ bool NetworkHoldsSimulation() { return false; }
 int LocalSideIndex() { return 0; }
 bool IsLocalSideEliminated() { return false; }
 PauseSideInfo DescribeSideForPause(int) { return {}; }
+std::string SideName(int) { return {}; }
 void SendPauseRequest(PauseKind, bool) {}
 void SendPauseBlock(std::span<const std::byte>) {}
 void AnnounceRealTime() {}

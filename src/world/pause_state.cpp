@@ -280,6 +280,7 @@ void PauseState::TickBudgets(float realFrameTime) {
         m_Remaining[side] -= realFrameTime * m_DrainRate[side];
         if (side == local && m_Remaining[side] <= 0) SwitchToRealTime();
     }
+    m_Surroundings.DrawBudgets(*this);
 }
 
 bool PauseState::IsLocalBudgetExhausted() {

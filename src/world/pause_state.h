@@ -66,6 +66,8 @@ public:
     // The message log line and the red "Real-Time" of a side whose budget ran out, and the
     // grenade rule of the game settings.
     virtual void AnnounceRealTime() {}
+    // The budgets of the sides on screen, at the end of each network step.
+    virtual void DrawBudgets(const class PauseState& /*pause*/) {}
 };
 
 class PauseState {
