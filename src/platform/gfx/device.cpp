@@ -69,7 +69,6 @@ bool Device::Reset(std::string& error) {
     m_ConstantsChanged = true;
     m_Recording.reset();
     m_Target = {};
-    m_TargetDepth = true;
     m_Backend->SetRenderTarget({}, true);
     m_Status = DeviceStatus::Ready;
     m_InScene = false;

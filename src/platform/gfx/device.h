@@ -139,9 +139,10 @@ public:
     int BackBufferWidth() const { return m_Width; }
     int BackBufferHeight() const { return m_Height; }
 
-    // Losing the device: a test (or the window being taken away) makes it lost; after the
-    // first status check it can be reset. Reset keeps every resource, returns the state to
-    // DeviceState::Defaults() and leaves render target contents undefined.
+    // Losing the device: only SimulateLoss makes it lost, since OpenGL keeps its resources
+    // through anything the window goes through; after the first status check it can be reset. Reset
+    // keeps every resource, returns the state to DeviceState::Defaults() and leaves render
+    // target contents undefined.
     DeviceStatus Status();
     void SimulateLoss();
     bool Reset(std::string& error);
@@ -267,7 +268,6 @@ private:
     std::array<Float4, VertexConstantCount> m_VertexConstants{};
     std::array<Float4, PixelConstantCount> m_PixelConstants{};
     TextureId m_Target;
-    bool m_TargetDepth = true;
     VertexBufferId m_Stream;
     IndexBufferId m_Indices;
     DeviceStatus m_Status = DeviceStatus::Ready;

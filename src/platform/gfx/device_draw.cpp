@@ -23,7 +23,6 @@ void Device::SetRenderTarget(TextureId target, bool depth) {
     if (!data) target = {};
     Flush();
     m_Target = target;
-    m_TargetDepth = depth;
     m_Backend->SetRenderTarget(target, depth);
     int width = data ? data->Desc.Width : m_Width;
     int height = data ? data->Desc.Height : m_Height;
