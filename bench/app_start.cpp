@@ -1,5 +1,6 @@
 // From start to the main menu on the silent device, videos off: the time a player waits before
-// the game answers. Each run starts the real game on a small game folder and shuts it down.
+// the game answers. Each run starts the real game and shuts it down: on the baked starter data
+// when the tests have baked it beside this program's build, else on a small game folder.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,11 +14,29 @@
 namespace w9 {
 namespace {
 
+// The starter data that the tests bake under the build folder, if they have.
+std::filesystem::path BakedFolder() {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return program.parent_path().parent_path() / "test-games" / "starter-data";
+}
+
 void StartToMenu(benchmark::State& state) {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "w9-bench-start";
     std::filesystem::remove_all(folder);
-    if (!WriteSmallGameFolder(folder)) {
-        state.SkipWithError("the game folder could not be written");
+    std::filesystem::path baked = BakedFolder();
+    std::error_code error;
+    if (!baked.empty() && std::filesystem::exists(baked / "Config.w9c", error)) {
+        std::filesystem::copy(baked, folder, std::filesystem::copy_options::recursive, error);
+        state.SetLabel("starter data");
+    } else if (WriteSmallGameFolder(folder)) {
+        state.SetLabel("small folder");
+    } else {
+        error = std::make_error_code(std::errc::io_error);
+    }
+    if (error) {
+        state.SkipWithError("the game folder could not be made");
         return;
     }
     RecordingDialogs dialogs;
