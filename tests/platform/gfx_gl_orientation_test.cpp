@@ -42,6 +42,21 @@ TEST_F(GfxGlOrientation, ScreenQuadsCoverExactlyTheirPixels) {
     }
 }
 
+TEST_F(GfxGlOrientation, ScreenLinesRunThroughPixelCentres) {
+    // Pre-transformed line vertices at whole numbers lie on pixel centres.
+    std::array<ScreenVertex, 4> lines{{{5, 10, 0.5f, 1, Red, 0, 0},
+                                       {15, 10, 0.5f, 1, Red, 0, 0},
+                                       {20, 5, 0.5f, 1, Green, 0, 0},
+                                       {20, 15, 0.5f, 1, Green, 0, 0}}};
+    Dev().DrawUser(Primitive::LineList, ScreenFormat, std::span<const ScreenVertex>(lines));
+    EXPECT_TRUE(Near(Pixel(10, 10), Red));
+    EXPECT_TRUE(Near(Pixel(10, 9), 0xFF000000));
+    EXPECT_TRUE(Near(Pixel(10, 11), 0xFF000000));
+    EXPECT_TRUE(Near(Pixel(20, 8), Green));
+    EXPECT_TRUE(Near(Pixel(19, 8), 0xFF000000));
+    EXPECT_TRUE(Near(Pixel(21, 8), 0xFF000000));
+}
+
 // A triangle in the top-left quarter in clip space (y up): clockwise on the screen.
 void DrawClockwiseTriangle(Color color) {
     Device& device = GlPicture::Dev();
