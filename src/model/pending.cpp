@@ -37,9 +37,4 @@ void MeshNode::DrawSubsetsLit(gfx::Device&, int, const std::vector<bool>*) {}
 void MeshNode::RestoreDetached(std::vector<DetachedEntry>&) {}
 void MeshNode::DropDetached() {}
 
-XFileResult ReadXFile(std::span<const std::uint8_t>, const std::string& fileName) {
-    return {std::nullopt, FileError{fileName, 0, "model files are not read yet"}};
-}
-std::string WriteXFileText(const XMesh&) { return {}; }
-
 }  // namespace w9

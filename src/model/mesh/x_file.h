@@ -34,11 +34,14 @@ struct XSkinWeights {
 
 struct XMesh {
     std::string Name;
+    bool TopLevel = true;  // false for a mesh inside a frame
     // One entry per vertex. After fanning, three corners per face.
     std::vector<Vector3> Positions;
     std::vector<std::uint32_t> Indices;
-    // Per corner of every face (three per face), from MeshNormals; empty without normals.
-    std::vector<Vector3> CornerNormals;
+    // From MeshNormals, which index its normals per face corner of its own: NormalIndices has
+    // three per face like Indices. Both empty without normals.
+    std::vector<Vector3> Normals;
+    std::vector<std::uint32_t> NormalIndices;
     std::vector<Vector2> TexCoords;  // one per vertex, or empty
     // One per face after fanning (0 without a material list).
     std::vector<std::uint32_t> FaceMaterials;
@@ -59,6 +62,9 @@ struct XFileResult {
 
 // The file's first top-level mesh. Meshes inside frames are not looked at.
 XFileResult ReadXFile(std::span<const std::uint8_t> bytes, const std::string& fileName);
+// Every mesh of the file in file order, nested ones too; an error ends the list.
+std::vector<XMesh> ReadXMeshes(std::span<const std::uint8_t> bytes, const std::string& fileName,
+                               std::optional<FileError>& error);
 
 // Writes a mesh as a text ".x" file that ReadXFile reads back (the baker and tests use it).
 std::string WriteXFileText(const XMesh& mesh);
