@@ -56,6 +56,7 @@ void LevelGeometry::Reset(float halfExtent) {
     m_Entries.clear();
     m_PieceActive.clear();
     m_PieceCutAway.clear();
+    m_PieceBounds.clear();
     m_Models.clear();
     m_ModelCells.clear();
     m_Stamp.clear();
@@ -109,6 +110,28 @@ void LevelGeometry::Build() {
     int pieces = 0;
     for (const CollisionTriangle& t : m_Triangles) pieces = std::max(pieces, t.Piece + 1);
     if (PieceCount() < pieces) SetPieceCount(pieces);
+    std::vector<std::uint8_t> seen(PieceCount(), 0);
+    m_PieceBounds.assign(PieceCount(), {});
+    for (const CollisionTriangle& t : m_Triangles) {
+        if (t.Piece < 0) continue;
+        BoundingBox& bounds = m_PieceBounds[t.Piece];
+        for (const Vector3& v : t.Vertex) {
+            if (!seen[t.Piece]) {
+                bounds.Min = bounds.Max = v;
+                seen[t.Piece] = 1;
+            }
+            bounds.Min = {std::min(bounds.Min.X, v.X), std::min(bounds.Min.Y, v.Y),
+                          std::min(bounds.Min.Z, v.Z)};
+            bounds.Max = {std::max(bounds.Max.X, v.X), std::max(bounds.Max.Y, v.Y),
+                          std::max(bounds.Max.Z, v.Z)};
+        }
+    }
+    for (BoundingBox& bounds : m_PieceBounds) bounds.Refresh();
+}
+
+BoundingBox LevelGeometry::PieceBounds(int piece) const {
+    if (piece < 0 || piece >= static_cast<int>(m_PieceBounds.size())) return {};
+    return m_PieceBounds[piece];
 }
 
 const CollisionTriangle* LevelGeometry::TriangleById(std::int32_t id) const {

@@ -76,6 +76,8 @@ public:
     void SetPieceActive(int piece, bool active);
     bool IsPieceActive(int piece) const;
     void SetPieceCutAway(int piece, bool cutAway);
+    // The bounds of the piece's triangles (set by Build).
+    BoundingBox PieceBounds(int piece) const;
 
     // The id of an entry of a cell list: cell (12 bits), kind (4), index (15).
     static std::int32_t SlotId(int cellX, int cellZ, int kind, int index);
@@ -139,6 +141,7 @@ private:
     std::vector<std::uint32_t> m_Entries;
     std::vector<std::uint8_t> m_PieceActive;
     std::vector<std::uint8_t> m_PieceCutAway;
+    std::vector<BoundingBox> m_PieceBounds;
     std::vector<std::optional<TraceModel>> m_Models;
     std::vector<CellRect> m_ModelCells;
     // A triangle met twice in one query is tested once: its stamp equals the query's.
