@@ -64,11 +64,16 @@ TEST(FrameStep, LoadingASaveRefusesNamesOutsideTheSaves) {
               "Saves\\Mine.nsv");
 }
 
-TEST(FrameStep, TheGlDeviceDrawsTheMenusOnBlack) {
+TEST(FrameStep, TheGlDeviceClearsTheMenusToBlack) {
     HarnessOptions options;
     options.Device = gfx::BackendKind::OpenGl;
     GameHarness game(options);
     ASSERT_TRUE(game.Start());
+    // A screen that draws nothing of its own.
+    game.App().Screens().Register(
+        ScreenId::Credits,
+        {[] { return std::make_unique<GuiWindow>(static_cast<int>(ScreenId::Credits)); }, {}});
+    ASSERT_TRUE(SwitchScreen(ScreenId::Credits));
     game.RunFrames(2);
     EXPECT_EQ(game.App().FrameSteps(), 2);
     std::filesystem::path shot = game.Folder() / "shot.bmp";

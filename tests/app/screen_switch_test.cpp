@@ -39,20 +39,21 @@ protected:
 };
 
 TEST_F(ScreenSwitchTest, AScreenNotInTheGameIsRefusedAndTheOldOneStays) {
-    Offer(ScreenId::MainMenu);
-    ASSERT_TRUE(SwitchScreen(ScreenId::MainMenu));
+    game.App().Screens().Register(ScreenId::Credits, {});
+    Offer(ScreenId::HallOfFame);
+    ASSERT_TRUE(SwitchScreen(ScreenId::HallOfFame));
     GuiWindow* menu = CurrentScreen();
     EXPECT_FALSE(SwitchScreen(ScreenId::Credits));
     EXPECT_EQ(CurrentScreen(), menu);
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::HallOfFame);
     EXPECT_EQ(CurrentGameMode().Run(), RunState::Frozen);
 }
 
 TEST_F(ScreenSwitchTest, SwitchingSetsTheModeAndRetiresTheOldScreenForOneFrame) {
-    Offer(ScreenId::MainMenu);
+    Offer(ScreenId::HallOfFame);
     Offer(ScreenId::Credits);
     Offer(ScreenId::StrategicMap);
-    SwitchScreen(ScreenId::MainMenu);
+    SwitchScreen(ScreenId::HallOfFame);
     game.RunFrames(2);
     auto* menu = static_cast<CountingScreen*>(CurrentScreen());
     EXPECT_EQ(menu->Draws, 2);
@@ -74,9 +75,9 @@ TEST_F(ScreenSwitchTest, SwitchingSetsTheModeAndRetiresTheOldScreenForOneFrame) 
 }
 
 TEST_F(ScreenSwitchTest, AQueuedSwitchHappensAtTheEndOfTheFrame) {
-    Offer(ScreenId::MainMenu);
+    Offer(ScreenId::HallOfFame);
     Offer(ScreenId::Credits);
-    SwitchScreen(ScreenId::MainMenu);
+    SwitchScreen(ScreenId::HallOfFame);
     game.App().Commands().Post(CommandType::LoaderMarker);
     game.App().Commands().Post(CommandType::SwitchScreen).Payload = ScreenId::Credits;
     game.RunFrames(1);
@@ -89,22 +90,22 @@ TEST_F(ScreenSwitchTest, AQueuedSwitchHappensAtTheEndOfTheFrame) {
 // A screen that asks for another screen while it is drawn under a modal box.
 class AskingScreen : public GuiWindow {
 public:
-    AskingScreen() : GuiWindow(static_cast<int>(ScreenId::MainMenu)) {}
+    AskingScreen() : GuiWindow(static_cast<int>(ScreenId::HallOfFame)) {}
     void Draw(float) override {
         if (IsModalLoopRunning()) SwitchScreen(ScreenId::Credits);
     }
 };
 
 TEST_F(ScreenSwitchTest, ASwitchDuringAModalBoxAnswersItAndWaitsForItsEnd) {
-    game.App().Screens().Register(ScreenId::MainMenu,
+    game.App().Screens().Register(ScreenId::HallOfFame,
                                   {[] { return std::make_unique<AskingScreen>(); }, {}});
     Offer(ScreenId::Credits);
-    SwitchScreen(ScreenId::MainMenu);
+    SwitchScreen(ScreenId::HallOfFame);
     game.RunFrames(1);
     std::int64_t before = game.App().FrameSteps();
     EXPECT_EQ(ShowMessageBox("Go on?", BoxAnswer::Yes | BoxAnswer::No), BoxAnswer::Ok);
     EXPECT_GT(game.App().FrameSteps(), before);
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::HallOfFame);
     EXPECT_FALSE(game.App().Pause().AutoPause());
     game.RunFrames(1);
     EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::Credits);
