@@ -62,6 +62,7 @@ std::map<std::string, PictureState> ReadStates(const BakeSources& sources) {
         if (words.size() < 2) throw SourceError(StateTable, number, "a state needs a suffix");
         PictureState state;
         state.Name = words[0];
+        state.Row = fmt::format("{}", fmt::join(words, " "));
         state.Suffix = words[1] == "-" ? "" : words[1];
         for (std::size_t i = 2; i < words.size(); ++i) {
             std::size_t equals = words[i].find('=');
@@ -321,9 +322,11 @@ void AddInterfacePictures(const BakeSources& sources, std::vector<BakeJob>& jobs
         auto row = std::make_shared<const PictureRow>(ReadRow(words, number, *states));
         BakeJob job;
         job.Name = row->Name;
-        // The row itself is part of the recipe, so that editing it redoes only this picture.
+        // The row and the states it uses are part of the recipe, so that editing one redoes only
+        // the pictures that it draws.
         job.Recipe = "picture/1 " + fmt::format("{}", fmt::join(words, " "));
-        job.Sources = {StateTable, TemplateFolder + row->Template + ".svg"};
+        for (const std::string& state : row->States) job.Recipe += "\n" + states->at(state).Row;
+        job.Sources = {TemplateFolder + row->Template + ".svg"};
         for (const std::string& state : row->States) {
             job.Outputs.push_back(row->Name + states->at(state).Suffix + ".w9b");
         }

@@ -18,6 +18,7 @@ struct PictureState {
     std::string Name;
     std::string Suffix;                         // "" for the plain name
     std::map<std::string, std::string> Values;  // template variables
+    std::string Row;                            // its row of the table, as written
 };
 
 struct PictureRow {
