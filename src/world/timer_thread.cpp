@@ -1,5 +1,8 @@
 #include "world/timer_thread.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include "core/base/thread_name.h"
 #include "platform/system/clock.h"
 
@@ -12,6 +15,12 @@ constexpr float StillCounter = 0.001f;  // seconds reported when the counter has
 
 TimerThread::TimerThread() : m_Last(CurrentClock().Nanoseconds()) {
     m_Thread = std::thread([this] { Run(); });
+    // The counter is always read on the same processor; where that is not allowed the thread
+    // runs wherever the system puts it.
+    cpu_set_t first;
+    CPU_ZERO(&first);
+    CPU_SET(0, &first);
+    pthread_setaffinity_np(m_Thread.native_handle(), sizeof first, &first);
 }
 
 TimerThread::~TimerThread() {
