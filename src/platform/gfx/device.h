@@ -253,6 +253,7 @@ private:
     void Write(Slot slot, const T& value, AddMask addMask);
     void Submit(const DrawCall& call, const DeviceState& state);
     bool StateMovedSinceBatch();
+    void CountDraw(Primitive kind, std::uint32_t primitives);
     void UploadDirty(TextureId texture);
 
     std::unique_ptr<Backend> m_Backend;

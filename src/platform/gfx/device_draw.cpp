@@ -17,6 +17,11 @@ std::uint64_t TrianglesOf(Primitive kind, std::uint32_t count) {
 
 }  // namespace
 
+void Device::CountDraw(Primitive kind, std::uint32_t primitives) {
+    ++m_Stats.SubmittedDraws;
+    m_Stats.Triangles += TrianglesOf(kind, primitives);
+}
+
 void Device::SetRenderTarget(TextureId target, bool depth) {
     const TextureData* data = m_Resources->Textures.Find(target);
     if (data && data->Desc.Usage != TextureUsage::RenderTarget) return;
@@ -59,8 +64,7 @@ void Device::Draw(Primitive kind, std::uint32_t firstVertex, std::uint32_t count
     std::uint64_t vertices = VerticesFor(kind, count);
     std::uint64_t available = buffer->Bytes.size() / std::uint64_t(StrideOf(buffer->Format));
     if (firstVertex + vertices > available) return;
-    ++m_Stats.SubmittedDraws;
-    m_Stats.Triangles += TrianglesOf(kind, count);
+    CountDraw(kind, count);
     Flush();
     DrawCall call;
     call.Kind = kind;
@@ -80,8 +84,7 @@ void Device::DrawIndexed(Primitive kind, std::int32_t baseVertex, std::uint32_t 
     std::uint64_t indexCount = VerticesFor(kind, count);
     std::uint64_t indexSize = indices->Indices == IndexFormat::U16 ? 2 : 4;
     if ((firstIndex + indexCount) * indexSize > indices->Bytes.size()) return;
-    ++m_Stats.SubmittedDraws;
-    m_Stats.Triangles += TrianglesOf(kind, count);
+    CountDraw(kind, count);
     Flush();
     DrawCall call;
     call.Kind = kind;
@@ -113,8 +116,7 @@ void Device::DrawUserIndexed(Primitive kind, VertexFormat format,
     std::uint32_t used = std::uint32_t(indices.empty() ? vertexCount : indices.size());
     std::uint32_t primitives = PrimitivesFor(kind, used);
     if (primitives == 0) return;
-    ++m_Stats.SubmittedDraws;
-    m_Stats.Triangles += TrianglesOf(kind, primitives);
+    CountDraw(kind, primitives);
     std::size_t bytes = vertexCount * std::size_t(stride);
     if (!m_Batcher->CanJoin(kind, format, bytes) || StateMovedSinceBatch()) Flush();
     if (m_Batcher->Empty()) {
