@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "bake/svg_picture.h"
+#include "platform/gfx/image_encode.h"
 
 namespace w9::bake {
 
@@ -22,7 +23,8 @@ constexpr const char* PictureTable = "interface/pictures.txt";
 constexpr const char* StateTable = "interface/states.txt";
 constexpr const char* TemplateFolder = "interface/templates/";
 constexpr int LayoutWidth = 800;
-constexpr int StateGap = 2;  // blank rows between the states of a sheet
+constexpr int StateGap = 2;
+constexpr int JpegQuality = 90;  // blank rows between the states of a sheet
 
 // Words of a table line; a word in double quotes may hold blanks.
 std::vector<std::string> Words(const std::string& line, const std::string& name, int number) {
@@ -111,6 +113,8 @@ PictureRow ReadRow(const std::vector<std::string>& words, int number,
             if (row.Resolution < 320) fail("the screen width \"" + word + "\" is too small");
         } else if (word == "+bmp") {
             row.AlsoBmp = true;
+        } else if (word == "+jpg") {
+            row.AlsoJpeg = true;
         } else if (std::size_t equals = word.find('='); equals != std::string::npos) {
             row.Values[word.substr(0, equals)] = word.substr(equals + 1);
         } else if (states.count(word)) {
@@ -159,6 +163,17 @@ std::vector<BakeOutput> BakeRow(const BakeSources& sources, const PictureRow& ro
     }
     outputs.push_back({row.Name + ".tga", EncodeTga(sheet)});
     if (row.AlsoBmp) outputs.push_back({row.Name + ".bmp", EncodeBmp(*first)});
+    if (row.AlsoJpeg) {
+        std::vector<std::uint8_t> rgb;
+        for (std::uint32_t p : first->Argb) {
+            rgb.insert(rgb.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)});
+        }
+        std::string error;
+        std::optional<std::vector<std::uint8_t>> jpeg =
+            gfx::EncodeJpeg(rgb, first->Width, first->Height, JpegQuality, error);
+        if (!jpeg) throw SourceError(PictureTable, row.Line, error);
+        outputs.push_back({row.Name + ".jpg", std::move(*jpeg)});
+    }
     return outputs;
 }
 
@@ -332,6 +347,7 @@ void AddInterfacePictures(const BakeSources& sources, std::vector<BakeJob>& jobs
         }
         job.Outputs.push_back(row->Name + ".tga");
         if (row->AlsoBmp) job.Outputs.push_back(row->Name + ".bmp");
+        if (row->AlsoJpeg) job.Outputs.push_back(row->Name + ".jpg");
         job.Run = [row, states](const BakeSources& sources) {
             return BakeRow(sources, *row, *states);
         };

@@ -30,6 +30,7 @@ struct PictureRow {
     std::vector<std::string> States;
     int Resolution = 1024;  // the screen width the sheet is drawn for
     bool AlsoBmp = false;   // a BMP of the first state beside the sprites
+    bool AlsoJpeg = false;  // and a JPEG
     std::map<std::string, std::string> Values;
     int Line = 0;
 };
