@@ -202,7 +202,10 @@ void Application::DrawLoadingFrame(float progress) {
     DrawLoadingScreen(progress);
     FlushOverlay();
     ClearQueuedPrimitives();
+    // Progress is shown at once, not at the display's next refresh.
+    m_Device->SetVsync(false);
     PresentFrame();
+    m_Device->SetVsync(true);
 }
 
 }  // namespace w9

@@ -67,6 +67,7 @@ public:
     virtual void Draw(const DrawContext& context, const DrawCall& call) = 0;
     virtual bool ReadPixels(const Rect& rect, std::span<Color> out) = 0;
     virtual void Present(const GammaRamp& ramp) = 0;
+    virtual void SetVsync(bool) {}
 };
 
 std::unique_ptr<Backend> MakeSilentBackend();

@@ -95,6 +95,8 @@ void Device::Present() {
 
 void Device::SetGammaRamp(const GammaRamp& ramp) { m_Gamma = ramp; }
 
+void Device::SetVsync(bool on) { m_Backend->SetVsync(on); }
+
 bool Device::Drawing() const { return m_InScene && m_Status == DeviceStatus::Ready; }
 
 // Gathered draws are sent only when the state differs at the next draw, so that setting a state

@@ -153,6 +153,8 @@ public:
     void Clear(ClearFlags flags, Color color, float depth = 1.0f, std::uint32_t stencil = 0);
     void Present();
     void SetGammaRamp(const GammaRamp& ramp);
+    // Whether Present waits for the display's refresh; loading frames do not.
+    void SetVsync(bool on);
 
     // State. Setting a value equal to the current one costs nothing. While a state block is
     // being recorded, setters write into the block only.

@@ -116,6 +116,12 @@ bool GlBackend::CreateContext(std::string& error) {
     return true;
 }
 
+void GlBackend::SetVsync(bool on) {
+    if (on == m_Vsync) return;
+    m_Vsync = on;
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
 bool GlBackend::CreateBackBuffer(std::string& error) {
     m_BackColor = MakeTexture(m_Width, m_Height, 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -74,6 +74,7 @@ public:
     void Draw(const DrawContext& context, const DrawCall& call) override;
     bool ReadPixels(const Rect& rect, std::span<Color> out) override;
     void Present(const GammaRamp& ramp) override;
+    void SetVsync(bool on) override;
 
 private:
     bool CreateContext(std::string& error);
