@@ -33,6 +33,9 @@ if(W9_SANITIZE)
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
     add_compile_definitions(W9_SANITIZE=1)
+    # The sanitizers' checks defeat GCC 12's flow analysis: these three then report faults in
+    # the standard library that are not there. The sanitizers catch the real ones at run time.
+    add_compile_options(-Wno-array-bounds -Wno-stringop-overflow -Wno-maybe-uninitialized)
 endif()
 
 # Standard headers that nearly every file includes, compiled once for each target.
