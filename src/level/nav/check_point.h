@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/math/vector.h"
@@ -52,6 +53,9 @@ public:
 
     // The point or one of the children with that id; null when none.
     const CheckPoint* FindById(std::int32_t id) const;
+    CheckPoint* EditById(std::int32_t id) {
+        return const_cast<CheckPoint*>(std::as_const(*this).FindById(id));
+    }
     // The point whose stand point for the scale lies nearest to the position, within the
     // radius; null when none.
     const CheckPoint* FindNearest(const Vector3& position, float scale, float radius) const;

@@ -1,0 +1,335 @@
+#include "level/level.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/base/log.h"
+#include "core/files/package_reader.h"
+#include "core/files/text_reader.h"
+#include "model/mesh/mesh_chain.h"
+#include "model/mesh/mesh_node.h"
+
+namespace w9 {
+
+std::string PieceChainEntry(std::string_view pieceName) {
+    std::string name(pieceName);
+    // Characters a package name cannot hold become underscores.
+    for (char& c : name)
+        if (c == ' ' || c == '/' || c == '\\' || c == ':') c = '_';
+    return "mat_" + name + ".bin";
+}
+
+Level::~Level() = default;
+
+std::unique_ptr<Level> Level::Load(std::string_view name, std::int32_t sector,
+                                   const Progress& progress, std::optional<FileError>* error) {
+    std::string packageName = std::string(LevelPackageFolder) + std::string(name);
+    PackageReader package = PackageReader::OpenGame(packageName);
+    std::unique_ptr<Level> level = LoadFromPackage(package, name, sector, progress, error);
+    if (!level) return nullptr;
+    MaterialMap materials;
+    TextReader materialText(GamePath("INI\\Materials."));
+    if (materialText.HasSource()) materials.Read(materialText);
+    MatDescTable descs;
+    TextReader descText(GamePath("INI\\MatDesc."));
+    if (descText.HasSource()) descs.Read(descText);
+    level->SetMaterials(std::move(materials), std::move(descs));
+    return level;
+}
+
+bool Level::Fail(std::optional<FileError>* error, FileError problem) {
+    LogMessage(LogLevel::Serious, "The level {} cannot be loaded: {}", m_Name, problem.Text());
+    if (error) *error = std::move(problem);
+    return false;
+}
+
+std::unique_ptr<Level> Level::LoadFromPackage(PackageReader& package, std::string_view name,
+                                              std::int32_t sector, const Progress& progress,
+                                              std::optional<FileError>* error) {
+    std::unique_ptr<Level> level(new Level);
+    level->m_Name = std::string(LevelPackageFolder) + std::string(name);
+    level->m_Sector = sector;
+    std::string file = package.DataFile().string();
+    if (!package.IsOpen()) {
+        FileError problem = package.Error().value_or(FileError{file, 0, "the package is missing"});
+        level->Fail(error, problem);
+        return nullptr;
+    }
+    std::optional<std::vector<std::uint8_t>> indexBytes = package.ReadEntry(LevelIndexEntry);
+    if (!indexBytes) {
+        level->Fail(error, {file, 0, "the entry \"Level.\" is missing or damaged"});
+        return nullptr;
+    }
+    TextReader indexText = TextReader::OverMemory(
+        std::string_view(reinterpret_cast<const char*>(indexBytes->data()), indexBytes->size()),
+        file + "\\Level.");
+    if (auto problem = ReadLevelIndex(indexText, level->m_Index)) {
+        level->Fail(error, *problem);
+        return nullptr;
+    }
+    level->m_Geometry.Reset(level->m_Index.HalfExtent);
+    if (auto problem = level->LoadPieces(package, progress)) {
+        level->Fail(error, *problem);
+        return nullptr;
+    }
+    if (auto problem = level->LoadMarks(package)) {
+        level->Fail(error, *problem);
+        return nullptr;
+    }
+    if (progress) progress(1.0f);
+    LogMessage(LogLevel::Info, "Level {}: {} pieces, {} triangles, {} check points", level->m_Name,
+               level->m_Pieces.size(), level->m_Geometry.Triangles().size(),
+               level->m_Marks.Points.Size());
+    return level;
+}
+
+std::optional<FileError> Level::LoadPieces(PackageReader& package, const Progress& progress) {
+    const std::vector<LevelPieceRecord>& records = m_Index.Pieces;
+    m_Pieces.resize(records.size());
+    int collisionPieces = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        LevelPiece& piece = m_Pieces[i];
+        piece.Record = records[i];
+        std::string entry = PieceChainEntry(piece.Record.Name);
+        std::optional<std::vector<std::uint8_t>> bytes = package.ReadEntry(entry);
+        if (!bytes)
+            return FileError{package.DataFile().string(), 0, entry + " is missing or damaged"};
+        piece.Node = std::make_unique<MeshNode>();
+        if (auto problem = ReadMeshChain(*bytes, entry, false, *piece.Node)) return problem;
+        piece.Node->LevelName = piece.Record.Name;
+        piece.Node->GroupIndex = piece.Record.Group;
+        piece.CollisionPiece[0] = collisionPieces++;
+        if (piece.Node->Next) piece.CollisionPiece[1] = collisionPieces++;
+        if (progress) progress(0.9f * static_cast<float>(i + 1) / records.size());
+    }
+    m_Doors.clear();
+    for (std::size_t d = 0; d < m_Index.Doors.size(); ++d) {
+        const LevelDoorRecord& record = m_Index.Doors[d];
+        LevelDoor door;
+        door.Piece = record.Piece;
+        door.Locked = record.Locked;
+        door.ClosesBehind = record.ClosesBehind;
+        door.LightMapMask = record.LightMapMask;
+        m_Pieces[record.Piece].Door = static_cast<std::int32_t>(d);
+        m_Doors.push_back(door);
+    }
+    m_Geometry.SetPieceCount(collisionPieces);
+    for (std::size_t i = 0; i < m_Pieces.size(); ++i) {
+        const LevelPiece& piece = m_Pieces[i];
+        AddPieceTriangles(*piece.Node, static_cast<int>(i), piece.CollisionPiece[0]);
+        if (piece.Node->Next)
+            AddPieceTriangles(*piece.Node->Next, static_cast<int>(i), piece.CollisionPiece[1]);
+    }
+    m_Geometry.Build();
+    for (LevelPiece& piece : m_Pieces) piece.Box = m_Geometry.PieceBounds(piece.CollisionPiece[0]);
+    for (std::size_t d = 0; d < m_Doors.size(); ++d) {
+        const LevelPiece& piece = m_Pieces[m_Doors[d].Piece];
+        BoundingBox box = piece.Box;
+        if (piece.CollisionPiece[1] >= 0) {
+            BoundingBox open = m_Geometry.PieceBounds(piece.CollisionPiece[1]);
+            box.Set({std::min(box.Min.X, open.Min.X), std::min(box.Min.Y, open.Min.Y),
+                     std::min(box.Min.Z, open.Min.Z)},
+                    {std::max(box.Max.X, open.Max.X), std::max(box.Max.Y, open.Max.Y),
+                     std::max(box.Max.Z, open.Max.Z)});
+        }
+        m_Doors[d].Box = box;
+        ShowDoorState(static_cast<int>(d));
+    }
+    m_Panes.clear();
+    for (std::int32_t window : m_Index.Windows) m_Panes.push_back({window, 0, false});
+    return std::nullopt;
+}
+
+void Level::AddPieceTriangles(const MeshNode& node, int piece, int collisionPiece) {
+    const LevelPiece& owner = m_Pieces[piece];
+    const Mesh& mesh = node.Geometry;
+    std::span<const std::uint32_t> indices = mesh.Indices();
+    std::span<const std::uint32_t> attributes = mesh.Attributes();
+    std::uint32_t vertexCount = mesh.VertexCount();
+    for (std::uint32_t face = 0; face < mesh.FaceCount(); ++face) {
+        if (3 * face + 2 >= indices.size()) break;
+        std::uint32_t a = indices[3 * face], b = indices[3 * face + 1], c = indices[3 * face + 2];
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
+        CollisionTriangle triangle =
+            MakeCollisionTriangle(mesh.Position(a), mesh.Position(b), mesh.Position(c));
+        if (IsZeroVector(triangle.Normal)) continue;  // no area: nothing can touch it
+        std::uint32_t subset = face < attributes.size() ? attributes[face] : 0;
+        triangle.MaterialWord =
+            subset < node.SubsetCount() ? node.SurfaceMaterialOf(subset) : NoMaterial;
+        triangle.Class = owner.Record.Class;
+        triangle.Piece = collisionPiece;
+        triangle.Switch = owner.Door;
+        m_Geometry.AddTriangle(triangle);
+    }
+}
+
+std::optional<FileError> Level::LoadMarks(PackageReader& package) {
+    m_Marks = {};
+    m_Ladders.clear();
+    if (!package.HasEntry(LevelMarksEntry)) {
+        m_Graph = NavGraph(2);
+        return std::nullopt;
+    }
+    std::string file = package.DataFile().string() + "\\MARKS.CP";
+    std::optional<std::vector<std::uint8_t>> bytes = package.ReadEntry(LevelMarksEntry);
+    if (!bytes) return FileError{file, 0, "the entry is damaged"};
+    TextReader text = TextReader::OverMemory(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file);
+    if (auto problem = ReadLevelMarks(text, m_Marks)) return problem;
+
+    const auto& points = m_Marks.Points.Points();
+    m_Graph = NavGraph(static_cast<int>(points.size()) + 2);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        points[i]->Node = static_cast<std::int32_t>(i);
+        m_Graph.SetNode(static_cast<int>(i), points[i].get());
+    }
+    for (const MarkEdgeRecord& record : m_Marks.Edges) {
+        const CheckPoint* from = m_Marks.Points.FindById(record.From);
+        const CheckPoint* to = m_Marks.Points.FindById(record.To);
+        if (from->Node < 0 || to->Node < 0)
+            return FileError{file, 0, "an edge joins an entry point, not a mark"};
+        for (std::int32_t id : record.Switches)
+            if (std::abs(id) < 1 || std::abs(id) > DoorCount())
+                return FileError{file, 0, "an edge names a door that is not there"};
+        float cost = record.Cost > 0 ? record.Cost : VectorDistance(from->Position, to->Position);
+        NavEdge& edge = m_Graph.AddEdge(from->Node, to->Node, cost, record.Flags, record.Switches);
+        edge.WayPoints = record.WayPoints;
+        edge.FixedWayPoints = !record.WayPoints.empty();
+    }
+    for (std::size_t l = 0; l < m_Index.Ladders.size(); ++l) {
+        const LevelLadderRecord& record = m_Index.Ladders[l];
+        CheckPoint* upper = m_Marks.Points.EditById(record.UpperPoint);
+        CheckPoint* lower = m_Marks.Points.EditById(record.LowerPoint);
+        if (!upper || !lower) return FileError{file, 0, "a ladder names a point that is not there"};
+        upper->Ladder = static_cast<std::int32_t>(l);
+        lower->Ladder = static_cast<std::int32_t>(l);
+        m_Ladders.push_back({upper, lower});
+    }
+    return std::nullopt;
+}
+
+const LevelPiece* Level::PieceOfTriangle(const CollisionTriangle* triangle) const {
+    if (!triangle) return nullptr;
+    for (const LevelPiece& piece : m_Pieces)
+        if (piece.CollisionPiece[0] == triangle->Piece ||
+            piece.CollisionPiece[1] == triangle->Piece)
+            return &piece;
+    return nullptr;
+}
+
+void Level::SetMaterials(MaterialMap map, MatDescTable descs) {
+    m_Materials = std::move(map);
+    m_MatDescs = std::move(descs);
+}
+
+SurfaceMaterial Level::SurfaceMaterialOf(std::string_view textureName) const {
+    return m_Materials.Find(textureName);
+}
+
+void Level::ShowDoorState(int door) {
+    const LevelPiece& piece = m_Pieces[m_Doors[door].Piece];
+    bool open = m_Doors[door].Open;
+    m_Geometry.SetPieceActive(piece.CollisionPiece[0], !open);
+    m_Geometry.SetPieceActive(piece.CollisionPiece[1], open);
+}
+
+bool Level::ToggleSwitch(int door, bool moveCharacters, bool /*local*/) {
+    if (door < 0 || door >= DoorCount()) return false;
+    LevelDoor& state = m_Doors[door];
+    if (moveCharacters && !state.Open && state.Locked) return false;
+    state.Open = !state.Open;
+    ShowDoorState(door);
+    if (m_SwitchListener) m_SwitchListener(door, state.LightMapMask);
+    return true;
+}
+
+void Level::SetDoorLocked(int door, bool locked) {
+    if (door >= 0 && door < DoorCount()) m_Doors[door].Locked = locked;
+}
+
+void Level::UnblockDoors() {
+    for (LevelDoor& door : m_Doors) door.Locked = false;
+}
+
+std::vector<DoorState> Level::SaveDoorStates() const {
+    std::vector<DoorState> states;
+    for (const LevelDoor& door : m_Doors) states.push_back({door.Open, door.Locked});
+    return states;
+}
+
+bool Level::RestoreDoorStates(const std::vector<DoorState>& states) {
+    if (states.size() != m_Doors.size()) return false;
+    for (std::size_t d = 0; d < states.size(); ++d) {
+        if (m_Doors[d].Open != states[d].Open) ToggleSwitch(static_cast<int>(d), false, false);
+        m_Doors[d].Locked = states[d].Locked;
+    }
+    return true;
+}
+
+bool Level::HitPanes(std::int32_t piece, float damage) {
+    bool broke = false;
+    for (WindowPane& pane : m_Panes) {
+        if (pane.Piece != piece || pane.Broken) continue;
+        pane.Damage += damage;
+        if (pane.Damage < PaneBreakDamage) continue;
+        pane.Broken = true;
+        broke = true;
+        m_Geometry.SetPieceActive(m_Pieces[piece].CollisionPiece[0], false);
+    }
+    return broke;
+}
+
+bool Level::ApplyBlast(std::int32_t piece, const Vector3& point) {
+    if (piece < 0 || piece >= static_cast<std::int32_t>(m_Pieces.size())) return false;
+    const BoundingBox& box = m_Pieces[piece].Box;
+    float distance = VectorDistance(point, box.Centre());
+    return HitPanes(piece, std::max(0.0f, 2.0f - 0.25f * distance));
+}
+
+bool Level::IsPaneBroken(std::int32_t piece) const {
+    for (const WindowPane& pane : m_Panes)
+        if (pane.Piece == piece) return pane.Broken;
+    return false;
+}
+
+std::vector<std::uint8_t> Level::SavePaneStates() const {
+    std::vector<std::uint8_t> broken;
+    for (const WindowPane& pane : m_Panes) broken.push_back(pane.Broken ? 1 : 0);
+    return broken;
+}
+
+bool Level::RestorePaneStates(const std::vector<std::uint8_t>& broken) {
+    if (broken.size() != m_Panes.size()) return false;
+    for (std::size_t i = 0; i < broken.size(); ++i) {
+        WindowPane& pane = m_Panes[i];
+        pane.Broken = broken[i] != 0;
+        pane.Damage = pane.Broken ? PaneBreakDamage : 0;
+        m_Geometry.SetPieceActive(m_Pieces[pane.Piece].CollisionPiece[0], !pane.Broken);
+    }
+    return true;
+}
+
+const CheckPoint* Level::FindCheckPointById(std::int32_t id) const {
+    return m_Marks.Points.FindById(id);
+}
+
+const CheckPoint* Level::FindNearestNavPoint(const Vector3& position, float scale,
+                                             float radius) const {
+    return m_Marks.Points.FindNearest(position, scale, radius);
+}
+
+void Level::CollectNavPointsNear(const Vector3& position, float radius,
+                                 std::vector<const CheckPoint*>& list) const {
+    m_Marks.Points.CollectNear(position, radius, list);
+}
+
+bool LevelNavHooks::CheckEdge(NavEdgeRecord& record) {
+    for (std::int32_t id : record.Edge->Switches) {
+        if (id <= 0 || id > m_Level.DoorCount()) continue;
+        const LevelDoor& door = m_Level.Door(id - 1);
+        if (!door.Open && door.Locked) return false;
+    }
+    return true;
+}
+
+}  // namespace w9

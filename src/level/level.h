@@ -1,0 +1,188 @@
+// The loaded level: its pieces and their collision surface in the cell grid, doors with their
+// locks, breakable windows, wall switches, ladders, the check points with the navigation graph,
+// and the material tables. A level is loaded from its package "Media.pack\<name>"; a package
+// that is missing or damaged gives no level and a message that names the file and the place.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/files/file_error.h"
+#include "core/math/box.h"
+#include "level/format/level_index.h"
+#include "level/geometry/level_geometry.h"
+#include "level/materials/surface_material.h"
+#include "level/nav/check_point.h"
+#include "level/nav/nav_graph.h"
+
+namespace w9 {
+
+class MeshNode;
+class PackageReader;
+
+inline constexpr std::string_view LevelPackageFolder = "Media.pack\\";
+
+// The mesh chain of a piece in the level's package.
+std::string PieceChainEntry(std::string_view pieceName);
+
+struct LevelPiece {
+    LevelPieceRecord Record;
+    std::unique_ptr<MeshNode> Node;  // with the door's second state as its next node
+    // The collision pieces of the chain's two states (-1 when the chain has no second).
+    std::array<std::int32_t, 2> CollisionPiece{-1, -1};
+    std::int32_t Door = -1;
+    BoundingBox Box;  // of the first state
+};
+
+struct LevelDoor {
+    std::int32_t Piece = -1;
+    bool Open = false;
+    bool Locked = false;
+    bool ClosesBehind = false;
+    std::uint32_t LightMapMask = 0;
+    BoundingBox Box;         // of both states; its centre is where a character uses it
+    std::int32_t Pass = -1;  // the planner's pass that last handled the door
+};
+
+struct WindowPane {
+    std::int32_t Piece = -1;
+    float Damage = 0;  // breaks at 1
+    bool Broken = false;
+};
+
+struct LevelLadder {
+    const CheckPoint* Upper = nullptr;  // the upper exit
+    const CheckPoint* Lower = nullptr;
+};
+
+// What a level saves of its doors: open and locked per door.
+struct DoorState {
+    bool Open = false;
+    bool Locked = false;
+    friend bool operator==(const DoorState&, const DoorState&) = default;
+};
+
+// Damage that breaks a pane.
+inline constexpr float PaneBreakDamage = 1.0f;
+inline constexpr float BulletPaneDamage = 0.7f;
+
+class Level {
+public:
+    using Progress = std::function<void(float)>;
+    // Told after a door switched: the door and the light maps that change with it.
+    using SwitchListener = std::function<void(std::int32_t door, std::uint32_t lightMapMask)>;
+
+    // Loads "Media.pack\" + name through the game folder. Null when it fails; the error (also
+    // logged) says why.
+    static std::unique_ptr<Level> Load(std::string_view name, std::int32_t sector,
+                                       const Progress& progress = {},
+                                       std::optional<FileError>* error = nullptr);
+    static std::unique_ptr<Level> LoadFromPackage(PackageReader& package, std::string_view name,
+                                                  std::int32_t sector,
+                                                  const Progress& progress = {},
+                                                  std::optional<FileError>* error = nullptr);
+    ~Level();
+
+    // "Media.pack\" + the level's name, as sectors compare it.
+    const std::string& Name() const { return m_Name; }
+    std::int32_t SectorIndex() const { return m_Sector; }
+    void SetSectorIndex(std::int32_t sector) { m_Sector = sector; }
+    float HalfExtent() const { return m_Index.HalfExtent; }
+    float Height() const { return m_Index.Height; }
+    float WalkWidth() const { return m_Index.WalkWidth; }
+
+    LevelGeometry& Geometry() { return m_Geometry; }
+    const LevelGeometry& Geometry() const { return m_Geometry; }
+    bool TraceSegment(const Vector3& start, const Vector3& end, std::uint32_t mask,
+                      std::int32_t mode, TraceResult& result) const {
+        return m_Geometry.TraceSegment(start, end, mask, mode, result);
+    }
+
+    const std::vector<LevelPiece>& Pieces() const { return m_Pieces; }
+    const LevelPiece* PieceOfTriangle(const CollisionTriangle* triangle) const;
+
+    // Materials: the map from texture names and the descriptions.
+    void SetMaterials(MaterialMap map, MatDescTable descs);
+    SurfaceMaterial SurfaceMaterialOf(std::string_view textureName) const;
+    const MatDescTable& MatDescs() const { return m_MatDescs; }
+
+    // Doors.
+    int DoorCount() const { return static_cast<int>(m_Doors.size()); }
+    const LevelDoor& Door(int door) const { return m_Doors[door]; }
+    void SetSwitchListener(SwitchListener listener) { m_SwitchListener = std::move(listener); }
+    // Flips the door to its other state; a shut, locked door refuses when characters are to be
+    // moved (a character's own use). False when it did not switch.
+    bool ToggleSwitch(int door, bool moveCharacters, bool local);
+    void SetDoorLocked(int door, bool locked);
+    // Every door's lock is taken off (the console's unblock command).
+    void UnblockDoors();
+    std::vector<DoorState> SaveDoorStates() const;
+    // Brings every door to the saved state; false (and nothing changed) for a list of the wrong
+    // length.
+    bool RestoreDoorStates(const std::vector<DoorState>& states);
+    int NextDoorPass() { return ++m_DoorPass; }
+    std::int32_t& DoorPass(int door) { return m_Doors[door].Pass; }
+
+    // Windows.
+    const std::vector<WindowPane>& Panes() const { return m_Panes; }
+    // Every pane of the piece takes the damage; true when one broke now.
+    bool HitPanes(std::int32_t piece, float damage);
+    // A blast at the point: each pane takes max(0, 2 - 0.25 x its distance).
+    bool ApplyBlast(std::int32_t piece, const Vector3& point);
+    bool IsPaneBroken(std::int32_t piece) const;
+    std::vector<std::uint8_t> SavePaneStates() const;
+    bool RestorePaneStates(const std::vector<std::uint8_t>& broken);
+
+    // Navigation.
+    const CheckPointSet& CheckPoints() const { return m_Marks.Points; }
+    NavGraph& Graph() { return m_Graph; }
+    const CheckPoint* FindCheckPointById(std::int32_t id) const;
+    const CheckPoint* FindNearestNavPoint(const Vector3& position, float scale, float radius) const;
+    void CollectNavPointsNear(const Vector3& position, float radius,
+                              std::vector<const CheckPoint*>& list) const;
+    const std::vector<LevelLadder>& Ladders() const { return m_Ladders; }
+    const std::vector<LevelSwitchRecord>& WallSwitches() const { return m_Index.Switches; }
+    int& PlanningCounter() { return m_PlanningCounter; }
+
+private:
+    Level() = default;
+    bool Fail(std::optional<FileError>* error, FileError problem);
+    std::optional<FileError> LoadPieces(PackageReader& package, const Progress& progress);
+    std::optional<FileError> LoadMarks(PackageReader& package);
+    void AddPieceTriangles(const MeshNode& node, int piece, int collisionPiece);
+    void ShowDoorState(int door);
+
+    std::string m_Name;
+    std::int32_t m_Sector = -1;
+    LevelIndex m_Index;
+    LevelGeometry m_Geometry;
+    std::vector<LevelPiece> m_Pieces;
+    std::vector<LevelDoor> m_Doors;
+    std::vector<WindowPane> m_Panes;
+    std::vector<LevelLadder> m_Ladders;
+    LevelMarks m_Marks;
+    NavGraph m_Graph;
+    MaterialMap m_Materials;
+    MatDescTable m_MatDescs;
+    SwitchListener m_SwitchListener;
+    int m_DoorPass = 0;
+    int m_PlanningCounter = 0;
+};
+
+// The level's own check of an edge: one through a shut, locked door is not taken.
+class LevelNavHooks : public NavSearchHooks {
+public:
+    explicit LevelNavHooks(const Level& level) : m_Level(level) {}
+    bool CheckEdge(NavEdgeRecord& record) override;
+
+private:
+    const Level& m_Level;
+};
+
+}  // namespace w9

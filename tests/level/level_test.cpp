@@ -1,0 +1,255 @@
+// A small level written as a package and loaded back: a floor, a wall with a door in its gap,
+// a window pane and marks on both sides of the wall with a long way round. Paths through the
+// door open, shut and locked; door and pane states across save and restore; damaged packages.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/files/package_reader.h"
+#include "level/format/level_writer.h"
+#include "level/level.h"
+#include "level/nav/edge_cost.h"
+#include "model/mesh/mesh_node.h"
+#include "support/damaged_files.h"
+#include "support/temp_folder.h"
+
+namespace w9 {
+namespace {
+
+using Quad = std::array<Vector3, 4>;
+
+// A piece node of quads, one subset of the given surface material.
+std::unique_ptr<MeshNode> PieceNode(const std::vector<Quad>& quads, std::uint32_t material) {
+    auto node = std::make_unique<MeshNode>();
+    auto count = static_cast<std::uint32_t>(quads.size());
+    node->Geometry = Mesh(mesh_formats::Piece, 4 * count, 2 * count);
+    std::span<std::uint32_t> indices = node->Geometry.EditIndices();
+    for (std::uint32_t q = 0; q < count; ++q) {
+        for (std::uint32_t k = 0; k < 4; ++k) node->Geometry.SetPosition(4 * q + k, quads[q][k]);
+        const std::uint32_t corners[6] = {0, 1, 2, 0, 2, 3};
+        for (int k = 0; k < 6; ++k) indices[6 * q + k] = 4 * q + corners[k];
+    }
+    for (std::uint32_t& attribute : node->Geometry.EditAttributes()) attribute = 0;
+    MeshSubset subset;
+    subset.Flags = material;
+    node->Subsets.push_back(subset);
+    node->ComputeBoxFromMesh();
+    return node;
+}
+
+// A wall across x = 0 between z0 and z1, 3 m high.
+Quad WallAcrossX(float x, float z0, float z1) {
+    return {Vector3{x, 0, z0}, {x, 3, z0}, {x, 3, z1}, {x, 0, z1}};
+}
+
+std::unique_ptr<CheckPoint> Mark(std::int32_t id, Vector3 position) {
+    auto point = std::make_unique<CheckPoint>();
+    point->Id = id;
+    point->Position = position;
+    point->Flags[1] = 1;
+    return point;
+}
+
+struct SmallLevel {
+    std::vector<std::unique_ptr<MeshNode>> Nodes;
+    LevelPackageSource Source;
+
+    SmallLevel() {
+        LevelIndex& index = Source.Index;
+        index.HalfExtent = 20;
+        index.Pieces = {{"floor", TriangleClass::Solid, 0, -1, 0, -1, ""},
+                        {"wall", TriangleClass::Solid, 0, -1, 0, -1, ""},
+                        {"door", TriangleClass::Solid, 1, 0, 0, -1, "Barn door"},
+                        {"pane", TriangleClass::Pane, 0, -1, 0, -1, ""}};
+        Nodes.push_back(PieceNode({{Vector3{-12, 0, -12}, {-12, 0, 12}, {12, 0, 12}, {12, 0, -12}}},
+                                  static_cast<std::uint32_t>(SurfaceMaterial::Grass)));
+        Nodes.push_back(PieceNode({WallAcrossX(0, -8, -1), WallAcrossX(0, 1, 8)},
+                                  static_cast<std::uint32_t>(SurfaceMaterial::Stone)));
+        Nodes.push_back(PieceNode({WallAcrossX(0, -1, 1)}, 2));
+        // Open, the door stands along the wall's line on the far side of the gap.
+        Nodes.back()->Next =
+            PieceNode({{Vector3{0, 0, 1.05f}, {0, 3, 1.05f}, {2, 3, 1.05f}, {2, 0, 1.05f}}}, 2);
+        Nodes.push_back(PieceNode({WallAcrossX(6, -11, -9)},
+                                  static_cast<std::uint32_t>(SurfaceMaterial::Glass)));
+        for (const auto& node : Nodes) Source.PieceNodes.push_back(node.get());
+        index.Doors = {{2, false, true, 0x5}};
+        index.Windows = {3};
+        index.Switches = {{{-0.5f, 1.2f, -1.5f}, 0}};
+        // A through the door to B costs 6; round the wall's end by C and D costs 10 + 6 + 10.
+        LevelMarks& marks = Source.Marks;
+        marks.Points.Add(Mark(1, {-3, 0, 0}));
+        marks.Points.Add(Mark(2, {3, 0, 0}));
+        marks.Points.Add(Mark(3, {-3, 0, 10}));
+        marks.Points.Add(Mark(4, {3, 0, 10}));
+        marks.Points.EditById(1)->Children.push_back(Mark(10, {-4, 0, 0}));
+        marks.Edges = {{1, 2, 0, 0, {1}, {}},
+                       {1, 3, 0, 0, {}, {}},
+                       {3, 4, 0, 0, {}, {}},
+                       {4, 2, 0, 0, {}, {}},
+                       {2, 1, 0, 0, {1}, {}}};
+    }
+};
+
+class LoadedLevel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_File = m_Folder.Path() / "Small.w9p";
+        ASSERT_EQ(WriteLevelPackage(m_Source.Source, m_File), std::nullopt);
+        PackageReader package(m_File);
+        std::optional<FileError> error;
+        m_Level = Level::LoadFromPackage(package, "Small", 3, {}, &error);
+        ASSERT_TRUE(m_Level) << error->Text();
+    }
+
+    float PathCost() {
+        NavGraph& graph = m_Level->Graph();
+        LevelNavHooks hooks(*m_Level);
+        graph.SetSearcher(&hooks, NavSearcherSide::Player);
+        const CheckPoint* a = m_Level->FindCheckPointById(1);
+        const CheckPoint* b = m_Level->FindCheckPointById(2);
+        return graph.FindPath(a->Node, b->Node) ? graph.FoundCost() : BlockedCost;
+    }
+
+    test::TempFolder m_Folder;
+    std::filesystem::path m_File;
+    SmallLevel m_Source;
+    std::unique_ptr<Level> m_Level;
+};
+
+TEST_F(LoadedLevel, KeepsWhatTheIndexAndMarksSay) {
+    EXPECT_EQ(m_Level->Name(), "Media.pack\\Small");
+    EXPECT_EQ(m_Level->SectorIndex(), 3);
+    EXPECT_EQ(m_Level->HalfExtent(), 20);
+    ASSERT_EQ(m_Level->Pieces().size(), 4u);
+    EXPECT_EQ(m_Level->Pieces()[2].Record.QuestText, "Barn door");
+    EXPECT_EQ(m_Level->Geometry().Triangles().size(), 2u + 4 + 2 + 2 + 2);
+    EXPECT_EQ(m_Level->CheckPoints().Size(), 4u);
+    EXPECT_EQ(m_Level->FindCheckPointById(10)->Position.X, -4);  // an entry point
+    EXPECT_EQ(m_Level->Graph().SlotCount(), 6);
+    ASSERT_EQ(m_Level->DoorCount(), 1);
+    EXPECT_TRUE(m_Level->Door(0).ClosesBehind);
+    EXPECT_EQ(m_Level->WallSwitches().size(), 1u);
+
+    // Triangles carry their piece's material, class and door.
+    TraceResult result;
+    ASSERT_TRUE(m_Level->TraceSegment({5, 2, 5}, {5, -2, 5}, trace_mask::Ground, 0, result));
+    EXPECT_EQ(result.Material, static_cast<int>(SurfaceMaterial::Grass));
+    ASSERT_TRUE(m_Level->TraceSegment({-2, 1, 0}, {2, 1, 0}, trace_mask::Ground, 0, result));
+    EXPECT_EQ(m_Level->PieceOfTriangle(result.Triangle), &m_Level->Pieces()[2]);
+    EXPECT_EQ(result.Triangle->Switch, 0);
+    EXPECT_FALSE(m_Level->TraceSegment({5, 1, -10}, {7, 1, -10}, trace_mask::Ground, 0, result));
+    EXPECT_TRUE(m_Level->TraceSegment({5, 1, -10}, {7, 1, -10}, trace_mask::Panes, 0, result));
+}
+
+TEST_F(LoadedLevel, APathGoesThroughAnOpenOrShutDoorAndRoundALockedOne) {
+    BoundingBox walker;
+    walker.Set({-0.3f, 0.1f, -0.3f}, {0.3f, 1.8f, 0.3f});
+    Vector3 a{-3, 0, 0}, b{3, 0, 0};
+
+    // Shut: the character will open it on the way; walking straight is blocked.
+    EXPECT_FLOAT_EQ(PathCost(), 6);
+    EXPECT_EQ(NavEdgeCost(m_Level->Geometry(), a, b, walker), BlockedCost);
+
+    std::vector<std::pair<std::int32_t, std::uint32_t>> told;
+    m_Level->SetSwitchListener([&](std::int32_t door, std::uint32_t mask) {
+        told.push_back({door, mask});
+    });
+    ASSERT_TRUE(m_Level->ToggleSwitch(0, true, true));
+    EXPECT_TRUE(m_Level->Door(0).Open);
+    EXPECT_FLOAT_EQ(PathCost(), 6);
+    EXPECT_FLOAT_EQ(NavEdgeCost(m_Level->Geometry(), a, b, walker), 6);
+    EXPECT_EQ(told, (std::vector<std::pair<std::int32_t, std::uint32_t>>{{0, 0x5}}));
+
+    // Locked but open: still the way. Shut and locked: round the wall, and a character cannot
+    // open it, though a switch that moves no character can.
+    m_Level->SetDoorLocked(0, true);
+    EXPECT_FLOAT_EQ(PathCost(), 6);
+    ASSERT_TRUE(m_Level->ToggleSwitch(0, false, false));
+    EXPECT_FLOAT_EQ(PathCost(), 26);
+    EXPECT_FALSE(m_Level->ToggleSwitch(0, true, true));
+    EXPECT_FALSE(m_Level->Door(0).Open);
+    m_Level->UnblockDoors();
+    EXPECT_FLOAT_EQ(PathCost(), 6);
+}
+
+TEST_F(LoadedLevel, DoorsAndPanesComeBackAsSaved) {
+    std::vector<DoorState> shut = m_Level->SaveDoorStates();
+    m_Level->ToggleSwitch(0, false, false);
+    m_Level->SetDoorLocked(0, true);
+    std::vector<DoorState> open = m_Level->SaveDoorStates();
+    EXPECT_EQ(open, (std::vector<DoorState>{{true, true}}));
+
+    EXPECT_FALSE(m_Level->HitPanes(3, BulletPaneDamage));
+    EXPECT_TRUE(m_Level->HitPanes(3, BulletPaneDamage));  // 1.4 in all
+    EXPECT_TRUE(m_Level->IsPaneBroken(3));
+    TraceResult result;
+    EXPECT_FALSE(m_Level->TraceSegment({5, 1, -10}, {7, 1, -10}, trace_mask::Panes, 0, result));
+    std::vector<std::uint8_t> panes = m_Level->SavePaneStates();
+
+    ASSERT_TRUE(m_Level->RestoreDoorStates(shut));
+    EXPECT_FALSE(m_Level->Door(0).Open);
+    EXPECT_TRUE(m_Level->TraceSegment({-2, 1, 0}, {2, 1, 0}, trace_mask::Ground, 0, result));
+    ASSERT_TRUE(m_Level->RestorePaneStates({0}));
+    EXPECT_TRUE(m_Level->TraceSegment({5, 1, -10}, {7, 1, -10}, trace_mask::Panes, 0, result));
+    ASSERT_TRUE(m_Level->RestoreDoorStates(open));
+    EXPECT_TRUE(m_Level->Door(0).Open && m_Level->Door(0).Locked);
+    ASSERT_TRUE(m_Level->RestorePaneStates(panes));
+    EXPECT_TRUE(m_Level->IsPaneBroken(3));
+    EXPECT_FALSE(m_Level->RestoreDoorStates({}));  // the wrong length changes nothing
+
+    // A blast gives max(0, 2 - 0.25 x the distance from the pane's middle).
+    ASSERT_TRUE(m_Level->RestorePaneStates({0}));
+    EXPECT_FALSE(m_Level->ApplyBlast(3, {6, 1.5f, -18.5f}));  // 8.5 m: nothing
+    EXPECT_FALSE(m_Level->ApplyBlast(3, {6, 1.5f, -16.4f}));  // 6.4 m: 0.4
+    EXPECT_TRUE(m_Level->ApplyBlast(3, {6, 1.5f, -14}));      // 4 m: 1 more, 1.4 in all
+}
+
+TEST(LevelPackage, AMissingOrDamagedPackageIsRefusedWithAMessage) {
+    test::TempFolder folder;
+    std::optional<FileError> error;
+    PackageReader missing(folder.Path() / "None.w9p");
+    EXPECT_FALSE(Level::LoadFromPackage(missing, "None", 0, {}, &error));
+    ASSERT_TRUE(error);
+
+    // An index whose door names a piece that is not there.
+    SmallLevel source;
+    std::filesystem::path file = folder.Path() / "Bad.w9p";
+    source.Source.Index.Doors.push_back({7, false, false, 0});
+    ASSERT_EQ(WriteLevelPackage(source.Source, file), std::nullopt);
+    source.Source.Index.Doors.pop_back();
+    PackageReader package(file);
+    EXPECT_FALSE(Level::LoadFromPackage(package, "Bad", 0, {}, &error));
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->What.find("door"), std::string::npos) << error->Text();
+
+    // Cut-off and bit-flipped copies of the package's data file load or are refused, safely.
+    std::filesystem::path good = folder.Path() / "Good.w9p";
+    ASSERT_EQ(WriteLevelPackage(source.Source, good), std::nullopt);
+    std::ifstream in(good, std::ios::binary);
+    std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    std::filesystem::path copy = folder.Path() / "Copy.w9p";
+    std::filesystem::copy_file(folder.Path() / "Good.w9i", folder.Path() / "Copy.w9i");
+    int refused = 0;
+    test::DamageOptions options;
+    options.MaxCuts = 40;
+    options.FlippedCopies = 60;
+    test::FeedDamagedCopies(
+        bytes,
+        [&](std::span<const std::uint8_t> damaged) {
+            std::ofstream(copy, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(damaged.data()), damaged.size());
+            PackageReader package(copy);
+            std::optional<FileError> why;
+            bool loaded = Level::LoadFromPackage(package, "Copy", 0, {}, &why) != nullptr;
+            if (!loaded) {
+                ++refused;
+                EXPECT_TRUE(why && !why->What.empty());
+            }
+            return loaded;
+        },
+        options);
+    EXPECT_GT(refused, 30);
+}
+
+}  // namespace
+}  // namespace w9
