@@ -26,6 +26,7 @@ class PackageReader;
 class TextureResource;
 class TransparencyList;
 struct LevelSource;
+struct XMaterial;
 struct ViewPyramid;  // render/world/cone_tests.h
 
 namespace gfx {
@@ -186,6 +187,9 @@ public:
     std::vector<DetachedEntry> DetachedObjects;
 
 protected:
+    // The subsets of a model file's material list (textures, night vision, surface materials).
+    void SetUpMaterials(const std::vector<XMaterial>& materials, std::string& fileName,
+                        const TransparencyList* mapping, bool makeFades);
     // Subset texture of a layer, loaded on first use.
     TextureResource* SubsetTexture(std::uint32_t subset, int layer);
 
