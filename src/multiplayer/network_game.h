@@ -37,6 +37,8 @@ PauseSideInfo DescribeSideForPause(int side);
 std::string SideName(int side);
 void SendPauseRequest(PauseKind kind, bool on);
 void SendPauseBlock(std::span<const std::byte> block);
+// Tells the clients that the effect of this network id has gone (message kind 30).
+void SendEffectRemoval(int effectId);
 // The local side's pause budget ran out: the message log, "Real-Time" on screen and the grenade
 // rule of the game settings.
 void AnnounceRealTime();

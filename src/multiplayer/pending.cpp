@@ -18,6 +18,7 @@ PauseSideInfo DescribeSideForPause(int) { return {}; }
 std::string SideName(int) { return {}; }
 void SendPauseRequest(PauseKind, bool) {}
 void SendPauseBlock(std::span<const std::byte>) {}
+void SendEffectRemoval(int) {}
 void AnnounceRealTime() {}
 void CloseNetworkTransport() {}
 void CreateNetworkManager() {}

@@ -3,8 +3,6 @@
 
 namespace w9 {
 
-void StartEffectFrame() {}
-void StepWorldEffects(float, float) {}
 void UpdateSky(float) {}
 void RefreshSkyNow() {}
 bool SkyHorizonColour(unsigned&) { return false; }
@@ -13,12 +11,9 @@ void UpdateLightLists() {}
 void DrawLights(float) {}
 void DrawSmokeClouds() {}
 void ResetLevelLights() {}
-void ClearEffects() {}
 void EndBoundEffects() {}
 bool SettleEffects() { return false; }
 void RecreateLightManager() {}
-void CreateEffectWorld() {}
-void DeleteEffectWorld() {}
 void LoadEffectPictures() {}
 void CreateLightsAndSky() {}
 void DeleteSkyAndLights() {}

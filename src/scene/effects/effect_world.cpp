@@ -1,0 +1,184 @@
+#include "scene/effects/effect_world.h"
+
+#include <algorithm>
+
+namespace w9 {
+
+EffectWorld::EffectWorld(EffectSurroundings& surroundings) : m_Surroundings(surroundings) {}
+
+EffectWorld::~EffectWorld() { DestroyAll(); }
+
+EffectEntry& EffectWorld::Add(EffectType type, std::unique_ptr<Effect> effect, EffectList list) {
+    auto entry = std::make_unique<EffectEntry>(m_NextSerial++, type, std::move(effect));
+    EffectEntry& added = *entry;
+    added.UpdateCount = m_UpdatedThisFrame ? 0 : -1;
+    m_BySerial[added.m_Serial] = &added;
+    Link(std::move(entry), list);
+    return added;
+}
+
+void EffectWorld::Link(std::unique_ptr<EffectEntry> entry, EffectList list) {
+    entry->m_InSecondList = list == EffectList::Second;
+    (entry->m_InSecondList ? m_Second : m_Active).push_front(std::move(entry));
+}
+
+EffectWorld::EntryList::iterator EffectWorld::Locate(const EffectEntry& entry) {
+    EntryList& list = ListOf(entry);
+    return std::find_if(list.begin(), list.end(),
+                        [&](const std::unique_ptr<EffectEntry>& e) { return e.get() == &entry; });
+}
+
+EffectEntry* EffectWorld::Resolve(EffectHandle handle) const {
+    if (handle.IsNull()) return nullptr;
+    auto found = m_BySerial.find(handle.Serial);
+    return found == m_BySerial.end() ? nullptr : found->second;
+}
+
+void EffectWorld::Drop(EffectEntry& entry, bool finalTeardown) {
+    auto at = Locate(entry);
+    std::unique_ptr<EffectEntry> owned = std::move(*at);
+    ListOf(entry).erase(at);
+    m_BySerial.erase(entry.m_Serial);
+    owned->m_Effect->Leave(finalTeardown);
+    if (owned->Id != -1 && m_Surroundings.ServerInPlay()) m_Surroundings.SendRemoval(owned->Id);
+}
+
+void EffectWorld::Remove(EffectHandle& handle) {
+    EffectEntry* entry = Resolve(handle);
+    handle = {};
+    if (!entry) return;
+    if (entry->m_Serial == m_Stepping) {
+        entry->Done = true;  // its own update is running: it goes when that returns
+        return;
+    }
+    Drop(*entry, false);
+}
+
+void EffectWorld::SetActive(EffectHandle handle, bool active) {
+    EffectEntry* entry = Resolve(handle);
+    if (!entry) return;
+    auto at = Locate(*entry);
+    std::unique_ptr<EffectEntry> owned = std::move(*at);
+    ListOf(*entry).erase(at);
+    Link(std::move(owned), active ? EffectList::Active : EffectList::Second);
+    if (!active) entry->m_Effect->Hide();
+}
+
+EffectEntry* EffectWorld::FindById(std::int32_t id) const {
+    for (const EntryList* list : {&m_Active, &m_Second})
+        for (const auto& entry : *list)
+            if (entry->Id == id) return entry.get();
+    return nullptr;
+}
+
+EffectEntry* EffectWorld::FindByEffect(const Effect& effect) const {
+    for (const EntryList* list : {&m_Active, &m_Second})
+        for (const auto& entry : *list)
+            if (entry->m_Effect.get() == &effect) return entry.get();
+    return nullptr;
+}
+
+namespace {
+
+// The position behind the entry in the active list, or the head when there is none.
+template <class List>
+auto StartBehind(const List& active, const EffectEntry* after) {
+    auto it = active.begin();
+    if (!after || after->InSecondList()) return it;
+    while (it != active.end() && it->get() != after) ++it;
+    return it == active.end() ? it : std::next(it);
+}
+
+}  // namespace
+
+EffectEntry* EffectWorld::FindNextById(std::int32_t id, EffectHandle after) const {
+    for (auto it = StartBehind(m_Active, Resolve(after)); it != m_Active.end(); ++it)
+        if ((*it)->Id == id) return it->get();
+    return nullptr;
+}
+
+EffectEntry* EffectWorld::FindNextByType(EffectType type, EffectHandle after) const {
+    for (auto it = StartBehind(m_Active, Resolve(after)); it != m_Active.end(); ++it)
+        if ((*it)->m_Type == type) return it->get();
+    return nullptr;
+}
+
+std::vector<EffectHandle> EffectWorld::Entries() const {
+    std::vector<EffectHandle> handles;
+    handles.reserve(m_BySerial.size());
+    for (const EntryList* list : {&m_Active, &m_Second})
+        for (const auto& entry : *list) handles.push_back(entry->Handle());
+    return handles;
+}
+
+void EffectWorld::StepEntry(EffectEntry& entry, float gameStep, float realStep, RunState run,
+                            bool paused) {
+    if (!entry.m_Effect->HasUpdate() || entry.Done) return;
+    if (run != RunState::Tactical && !entry.Persistent) return;
+    if (++entry.UpdateCount <= 0) return;
+    float step = entry.RealTime ? realStep : gameStep;
+    m_Stepping = entry.m_Serial;
+    bool goesOn;
+    if (entry.Pauses && paused) {
+        goesOn = entry.m_Effect->Update(0);
+    } else {
+        if (entry.m_HasVelocity) entry.m_Effect->Move(entry.m_Velocity * step);
+        goesOn = entry.m_Effect->Update(step);
+    }
+    m_Stepping = -1;
+    if (!goesOn) entry.Done = true;
+}
+
+void EffectWorld::Update(float gameStep, float realStep) {
+    if (m_UpdatedThisFrame) return;
+    m_UpdatedThisFrame = true;
+    RunState run = m_Surroundings.Run();
+    bool paused = m_Surroundings.GamePaused();
+
+    // The walk goes over the serials the active list held when it began: entries added during it
+    // wait for the next frame, and entries removed or parked by a callback are passed over.
+    m_Walk.clear();
+    for (const auto& entry : m_Active) m_Walk.push_back(entry->m_Serial);
+    for (std::int32_t serial : m_Walk) {
+        EffectEntry* entry = Resolve({serial});
+        if (entry && !entry->m_InSecondList) StepEntry(*entry, gameStep, realStep, run, paused);
+    }
+
+    // A leaving effect may remove others: walk serials here too.
+    m_Walk.clear();
+    for (const auto& entry : m_Active)
+        if (entry->Done) m_Walk.push_back(entry->m_Serial);
+    for (std::int32_t serial : m_Walk)
+        if (EffectEntry* entry = Resolve({serial})) Drop(*entry, false);
+    m_Surroundings.AfterUpdate(gameStep, realStep);
+}
+
+void EffectWorld::Sweep(bool keepPersistent) {
+    // A leaving effect may make or remove others; the sweep goes over the entries it began with.
+    std::vector<EffectHandle> handles = Entries();
+    for (EffectHandle handle : handles) {
+        EffectEntry* entry = Resolve(handle);
+        if (!entry) continue;
+        if (keepPersistent && (entry->Persistent || m_Surroundings.PlayerUses(*entry))) continue;
+        Drop(*entry, true);
+    }
+}
+
+void EffectWorld::ResetForLevel() { Sweep(true); }
+
+void EffectWorld::DestroyAll() {
+    // Effects made by leaving ones go in further rounds; a few are enough for any chain.
+    for (int round = 0; round < 8 && Count() > 0; ++round) Sweep(false);
+}
+
+void EffectWorld::ForgetCharacter(const Monster& character) {
+    for (const EntryList* list : {&m_Active, &m_Second})
+        for (const auto& entry : *list) entry->m_Effect->ForgetCharacter(character);
+}
+
+void EffectWorld::ForgetObstacle(std::int32_t triangle) {
+    for (const EntryList* list : {&m_Active, &m_Second})
+        for (const auto& entry : *list) entry->m_Effect->ForgetObstacle(triangle);
+}
+
+}  // namespace w9

@@ -1,0 +1,232 @@
+// The effect world: every transient thing of a level that is neither a character nor level
+// geometry (a playing sound, a bullet in flight, blood, an explosion, smoke, a timer, a marker) is
+// one entry here. The world steps the entries once a frame with the right time step, removes those
+// that are done, and tears them down when a level is unloaded or the game ends.
+//
+// Entries are held by handle (their serial), never by address: a handle to an entry that has gone
+// resolves to null. Any entry may be removed at any time, during the update walk included.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "core/math/vector.h"
+#include "world/game_mode.h"
+
+namespace w9 {
+
+class Monster;
+
+// Stored values: the save game keeps the type of an entry.
+enum class EffectType : std::int32_t {
+    BillboardParticles = 0,
+    Particle = 1,
+    ParticleEmitter = 2,
+    SmokeCloud = 3,
+    MuzzleFlash = 4,
+    Sound = 5,
+    Projectile = 6,
+    LooseBody = 7,
+    BloodDrop = 9,
+    BlastArea = 10,
+    Sparks = 11,
+    Timer = 12,
+    TimedMarker = 13,
+    Explosion = 15,
+    PulsingLight = 16,
+    SmokingDebris = 17,
+};
+
+// An entry's serial, which names it for as long as it lives (and in saves).
+struct EffectHandle {
+    std::int32_t Serial = -1;
+
+    constexpr bool IsNull() const { return Serial < 0; }
+    constexpr explicit operator bool() const { return !IsNull(); }
+    friend constexpr bool operator==(const EffectHandle&, const EffectHandle&) = default;
+};
+
+// The behaviour of one kind of effect. The entry owns it; the destructor releases its data.
+class Effect {
+public:
+    virtual ~Effect() = default;
+
+    // Whether the effect is stepped at all; one that is not never ends by itself.
+    virtual bool HasUpdate() const { return true; }
+    // One step of the effect (seconds); false once it is done.
+    virtual bool Update(float /*timeStep*/) { return true; }
+    // Called exactly once, as the entry leaves the world; finalTeardown is set when the world
+    // tears down every entry (a level unloaded, the game ended).
+    virtual void Leave(bool /*finalTeardown*/) {}
+    virtual int SetPosition(const Vector3& /*point*/) { return 0; }
+    virtual void Move(const Vector3& /*displacement*/) {}
+    // The entry has been parked in the second list.
+    virtual void Hide() {}
+    // The character (or its body) is going away: drop every reference to it.
+    virtual void ForgetCharacter(const Monster& /*character*/) {}
+    // A piece of level geometry was removed; answers whether the effect referred to it.
+    virtual bool ForgetObstacle(std::int32_t /*triangle*/) { return false; }
+};
+
+// One entry: the effect and what the world needs to step it. The creator sets the flags it needs
+// on the entry that EffectWorld::Add returns, before the next update.
+class EffectEntry {
+public:
+    EffectEntry(std::int32_t serial, EffectType type, std::unique_ptr<Effect> effect)
+        : m_Serial(serial), m_Type(type), m_Effect(std::move(effect)) {}
+
+    EffectHandle Handle() const { return {m_Serial}; }
+    std::int32_t Serial() const { return m_Serial; }
+    EffectType Type() const { return m_Type; }
+    Effect& Behaviour() const { return *m_Effect; }
+
+    // The network id, -1 for none.
+    std::int32_t Id = -1;
+    // The entry stands still while the game is paused.
+    bool Pauses = false;
+    // Real frame time rather than the game step.
+    bool RealTime = true;
+    // Runs in every run state and survives the unloading of a level.
+    bool Persistent = false;
+    // Update passes seen: -2 until registered; the first pass that makes it positive steps it.
+    std::int32_t UpdateCount = -2;
+    bool Done = false;
+
+    // Metres per second, applied through Effect::Move before each update.
+    void SetVelocity(const Vector3& velocity) {
+        m_Velocity = velocity;
+        m_HasVelocity = true;
+    }
+    void ClearVelocity() { m_HasVelocity = false; }
+    bool HasVelocity() const { return m_HasVelocity; }
+    const Vector3& Velocity() const { return m_Velocity; }
+
+    bool InSecondList() const { return m_InSecondList; }
+
+private:
+    friend class EffectWorld;
+
+    std::int32_t m_Serial;
+    EffectType m_Type;
+    std::unique_ptr<Effect> m_Effect;
+    Vector3 m_Velocity{};
+    bool m_HasVelocity = false;
+    bool m_InSecondList = false;
+};
+
+// What the world asks of the rest of the game; wired up by the application.
+class EffectSurroundings {
+public:
+    virtual ~EffectSurroundings() = default;
+    virtual RunState Run() { return RunState::Tactical; }
+    virtual bool InShop() { return false; }
+    // The game counts as paused (a pause is on and pausing is not suspended).
+    virtual bool GamePaused() { return false; }
+    // The removal message is due: the application runs and this is the server of a network game
+    // in play.
+    virtual bool ServerInPlay() { return false; }
+    virtual void SendRemoval(std::int32_t /*id*/) {}
+    // The player controller's current mode refers to the effect.
+    virtual bool PlayerUses(const EffectEntry& /*entry*/) { return false; }
+    // The frame steps that follow the walk: the sound manager's and the texture pool's.
+    virtual void AfterUpdate(float /*gameStep*/, float /*realStep*/) {}
+};
+
+enum class EffectList { Active, Second };
+
+class EffectWorld {
+public:
+    explicit EffectWorld(EffectSurroundings& surroundings);
+    ~EffectWorld();
+    EffectWorld(const EffectWorld&) = delete;
+    EffectWorld& operator=(const EffectWorld&) = delete;
+
+    // Makes an entry and registers it at the head of a list. An entry registered before this
+    // frame's update is first stepped in the next frame, and so is one registered during or after.
+    EffectEntry& Add(EffectType type, std::unique_ptr<Effect> effect,
+                     EffectList list = EffectList::Active);
+
+    // Removes the entry (its effect leaves with finalTeardown false) and clears the handle; a
+    // handle of an entry that has already gone is only cleared. Safe during the update walk: an
+    // entry may remove any other, and removing the one being stepped ends it after its step.
+    void Remove(EffectHandle& handle);
+
+    // Moves the entry to the head of the active list, or parks it in the second list (where it is
+    // kept, searched and saved but never stepped) and tells it so.
+    void SetActive(EffectHandle handle, bool active);
+
+    EffectEntry* Resolve(EffectHandle handle) const;
+    bool Contains(EffectHandle handle) const { return Resolve(handle) != nullptr; }
+    // The effect of the entry as its own kind, or null.
+    template <class T>
+    T* ResolveAs(EffectHandle handle) const {
+        EffectEntry* entry = Resolve(handle);
+        return entry ? dynamic_cast<T*>(&entry->Behaviour()) : nullptr;
+    }
+
+    // Searches: active list first, then the second list, newest first.
+    EffectEntry* FindById(std::int32_t id) const;
+    EffectEntry* FindByEffect(const Effect& effect) const;
+    // Searches of the active list that resume behind an entry (or start at the head).
+    EffectEntry* FindNextById(std::int32_t id, EffectHandle after = {}) const;
+    EffectEntry* FindNextByType(EffectType type, EffectHandle after = {}) const;
+
+    // Every entry of both lists, newest first, active list first; a snapshot, so the callee may
+    // change the world.
+    std::vector<EffectHandle> Entries() const;
+    std::size_t Count() const { return m_BySerial.size(); }
+
+    // The per-frame pass; only the first call after StartFrame does anything.
+    void Update(float gameStep, float realStep);
+    // Once a frame, from the game timer's tick.
+    void StartFrame() { m_UpdatedThisFrame = false; }
+
+    // A level is unloaded: every entry that is not persistent and not in the player's hands goes.
+    void ResetForLevel();
+    // End of the game: every entry goes, the persistent ones too.
+    void DestroyAll();
+
+    void ForgetCharacter(const Monster& character);
+    // Geometry was removed; ignored on a network client and while a recording plays (the caller
+    // decides).
+    void ForgetObstacle(std::int32_t triangle);
+
+    // Saved as "NextID": the next network id handed out.
+    std::int32_t NextId() const { return m_NextId; }
+    void SetNextId(std::int32_t id) { m_NextId = id; }
+    std::int32_t TakeNextId() { return m_NextId++; }
+    // Saved as "NextEIUID": the serial the next entry takes.
+    std::int32_t NextSerial() const { return m_NextSerial; }
+    void SetNextSerial(std::int32_t serial) { m_NextSerial = serial; }
+
+private:
+    using EntryList = std::list<std::unique_ptr<EffectEntry>>;
+
+    EntryList& ListOf(const EffectEntry& entry) {
+        return entry.m_InSecondList ? m_Second : m_Active;
+    }
+    EntryList::iterator Locate(const EffectEntry& entry);
+    void Link(std::unique_ptr<EffectEntry> entry, EffectList list);
+    // Takes the entry out of the world: its effect leaves, the removal message goes when due.
+    void Drop(EffectEntry& entry, bool finalTeardown);
+    void StepEntry(EffectEntry& entry, float gameStep, float realStep, RunState run, bool paused);
+    void Sweep(bool keepPersistent);
+
+    EffectSurroundings& m_Surroundings;
+    EntryList m_Active;
+    EntryList m_Second;
+    std::unordered_map<std::int32_t, EffectEntry*> m_BySerial;
+    std::vector<std::int32_t> m_Walk;  // serials of the active list as the walk began
+    std::int32_t m_Stepping = -1;      // serial of the entry whose update runs
+    std::int32_t m_NextId = 0;
+    std::int32_t m_NextSerial = 0;
+    bool m_UpdatedThisFrame = false;
+};
+
+// The game's effect world, or null while there is none (set up by CreateEffectWorld).
+EffectWorld* CurrentEffectWorld();
+
+}  // namespace w9
