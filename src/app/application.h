@@ -108,6 +108,10 @@ public:
     void PostLeaveLevel();
     void PostEnterLevel(int sector, int entryKind);
     void PostNewGame();
+    // Frees the loaded level and everything that lives in it.
+    void FreeLevel(bool shutdown);
+    // Discards the running campaign: the world is as after set-up again.
+    void ResetWorld();
     // Answers false (after telling the player) when the save does not exist or its name is not
     // one of a save.
     bool PostLoadGame(const std::string& saveName);
@@ -194,8 +198,6 @@ private:
     void Look(bool on);
     void CreateWorldTimer();
     void DestroyWorldTimer();
-    void FreeLevel(bool shutdown);
-    void ResetWorld();
     void DropWaitingInput();
 
     std::filesystem::path m_GameFolder;

@@ -1,8 +1,24 @@
 // The game's screens, by their ids. A screen that is not listed is refused by the switch.
 #include "app/screen_switch.h"
+#include "menus/hero_death_screen.h"
+#include "menus/main_menu.h"
+#include "menus/new_game_window.h"
 
 namespace w9 {
 
-void RegisterGameScreens(ScreenSwitcher&) {}
+namespace {
+
+template <class Screen>
+ScreenMaker MakerOf() {
+    return {[] { return std::make_unique<Screen>(); }, {}};
+}
+
+}  // namespace
+
+void RegisterGameScreens(ScreenSwitcher& screens) {
+    screens.Register(ScreenId::MainMenu, MakerOf<MainMenu>());
+    screens.Register(ScreenId::NewGame, MakerOf<NewGameWindow>());
+    screens.Register(ScreenId::HeroDeath, MakerOf<HeroDeathScreen>());
+}
 
 }  // namespace w9

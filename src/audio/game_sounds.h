@@ -16,6 +16,9 @@ void StopAllMusic();
 void AdvanceMusicPlayer(float realSeconds);
 void TellSoundsGameMode(ScreenId screen, RunState run);
 void PlayInterfaceSound(std::string_view name);
+// A sound effect at a point of the world that plays also while the world is frozen (the shots
+// on the menus); the distance parameter sets how far it carries.
+void PlayFrozenSoundEffectAt(std::string_view name, float x, float y, float z, float distance);
 void SetSoundsPaused(bool paused);
 void UpdatePhrases();
 void UpdateAmbientSound(float realFrameTime);

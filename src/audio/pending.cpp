@@ -9,6 +9,7 @@ void StopAllMusic() {}
 void AdvanceMusicPlayer(float) {}
 void TellSoundsGameMode(ScreenId, RunState) {}
 void PlayInterfaceSound(std::string_view) {}
+void PlayFrozenSoundEffectAt(std::string_view, float, float, float, float) {}
 void SetSoundsPaused(bool) {}
 void UpdatePhrases() {}
 void UpdateAmbientSound(float) {}

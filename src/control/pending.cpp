@@ -29,6 +29,7 @@ void HandleControllerInput(int) {}
 void SetLastKey(int) {}
 void SetMouseButton(MouseButton, bool) {}
 void SetMouseLook(bool) {}
+void JerkCursor(int, int) {}
 bool TakeTurningCentreUnderCursor() { return false; }
 bool MouseBlocked() { return false; }
 void ReleaseTakeButtonOfKey(int) {}

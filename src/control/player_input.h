@@ -17,6 +17,8 @@ void SetLastKey(int key);
 enum class MouseButton { Left, Right, Middle };
 void SetMouseButton(MouseButton button, bool down);
 void SetMouseLook(bool on);
+// Moves the cursor and the system pointer by that many pixels (the kick of a shot on the menus).
+void JerkCursor(int dx, int dy);
 // The point of the world under the cursor becomes the turning centre of the camera; answers
 // false when there is no camera.
 bool TakeTurningCentreUnderCursor();

@@ -1,5 +1,6 @@
 // Neutral bodies of the menus' and the console's operations that are not written yet.
 #include "menus/console.h"
+#include "menus/hall_of_fame.h"
 
 namespace w9 {
 
@@ -13,10 +14,8 @@ void LoadFastLoadCounts() {}
 void FreeFastLoadCounts() {}
 void ApplyGammaFromSettings() {}
 void ReleaseMenuObjects() {}
-bool PlayVideoScreen(const char*, std::function<void()>) { return false; }
-void CloseVideoScreen() {}
-void StartHeroDeathScreen(std::string_view) {}
 void StoreHallOfFameEntry() {}
 void CountPauseToggle() {}
+bool HallOfFameHasEntries() { return false; }
 
 }  // namespace w9

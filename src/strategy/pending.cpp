@@ -10,6 +10,8 @@ void ShowWholeMapWhenNoLevel() {}
 std::string SectorPackPath(int) { return {}; }
 void ClearStrategicGame() {}
 void ReloadStrategicWorld() {}
+bool IsHeroAlive() { return true; }
+bool IsPlayerSquadInLoadedSector() { return true; }
 void CreateStrategicWorld() {}
 void CreateSectorMapParams() {}
 void CreateSectorMapObject() {}

@@ -16,6 +16,10 @@ std::string SectorPackPath(int sector);
 void ClearStrategicGame();
 // The strategic world reads "WorldINI\\World.ini" again.
 void ReloadStrategicWorld();
+// The player's own character is in the sector actors list and alive.
+bool IsHeroAlive();
+// A squad of the player stands in the sector of the loaded level.
+bool IsPlayerSquadInLoadedSector();
 
 // World set-up and shutdown: the strategic world (which reads "WorldINI\\World.ini"), the
 // sector map's parameters and its strategic object.

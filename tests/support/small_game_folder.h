@@ -77,7 +77,7 @@ constexpr const char* SmallFolderFolders[] = {
 
 constexpr const char* SmallFolderPackages[] = {"Fonts", "media1", "actors1"};
 
-// The local texts that start-up and the clock use.
+// The local texts that start-up, the clock and the menus use.
 constexpr const char* SmallLocalTexts =
     "English\n"
     "677 \"Start the game all the same?\"\n"
@@ -88,6 +88,9 @@ constexpr const char* SmallLocalTexts =
     "682 \"January\" 683 \"February\" 684 \"March\" 685 \"April\" 686 \"May\" 687 \"June\"\n"
     "688 \"July\" 689 \"August\" 690 \"September\" 691 \"October\" 692 \"November\"\n"
     "693 \"December\"\n"
+    "89 \"A game is in progress. Leave it and start a new one?\"\n"
+    "694 \"Quit?\"\n"
+    "925 \"Everything in this game is invented\"\n"
     "930 \"Vestrel W9\"\n";
 
 // The settings a test game starts with: a small window, no videos.

@@ -1,0 +1,207 @@
+#include "menus/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/application.h"
+#include "core/base/installed.h"
+#include "core/settings/game_complexity.h"
+#include "menus/difficulty_dialog.h"
+#include "menus/console.h"
+#include "menus/hero_death_screen.h"
+#include "menus/new_game_window.h"
+#include "platform/system/virtual_keys.h"
+#include "support/harness.h"
+
+namespace w9 {
+namespace {
+
+class MainMenuTest : public testing::Test {
+protected:
+    void Start() {
+        ASSERT_TRUE(game.Start());
+        game.RunFrames(1);
+    }
+    MainMenu* Menu() { return dynamic_cast<MainMenu*>(CurrentScreen()); }
+    NewGameWindow* NewGame() { return dynamic_cast<NewGameWindow*>(CurrentScreen()); }
+
+    GameHarness game;
+};
+
+TEST_F(MainMenuTest, WithoutAGameOnlyNewGameQuitAndTheRightColumnWork) {
+    Start();
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+    EXPECT_TRUE(Menu()->Control(MainMenu::Continue).Greyed);
+    EXPECT_TRUE(Menu()->Control(MainMenu::Save).Greyed);
+    EXPECT_TRUE(Menu()->Control(MainMenu::Load).Greyed);
+    EXPECT_TRUE(Menu()->Control(MainMenu::HallOfFame).Disabled);  // not even hit
+    EXPECT_FALSE(Menu()->Control(MainMenu::NewGame).Greyed);
+    EXPECT_FALSE(Menu()->Control(MainMenu::Credits).Greyed);
+}
+
+TEST_F(MainMenuTest, AGameplayRecordAloneEnablesLoad) {
+    std::filesystem::create_directories(game.Folder() / "Saves" / "GamePlay");
+    std::ofstream(game.Folder() / "Saves" / "GamePlay" / "Match.RSV") << "x";
+    std::ofstream(game.Folder() / "Saves" / "notes.txt") << "x";
+    Start();
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_FALSE(Menu()->Control(MainMenu::Load).Greyed);
+}
+
+TEST_F(MainMenuTest, EscapeWithoutAGameAsksToQuitAndYesEndsTheGame) {
+    Start();
+    game.Press(VirtualKey::Escape);  // Continue is greyed: Quit is clicked
+    game.Press(VirtualKey::Return);  // the question's Yes
+    EXPECT_TRUE(game.RunUntilEnd());
+    EXPECT_EQ(game.ExitCode(), 0);
+}
+
+TEST_F(MainMenuTest, EscapeAnsweredNoKeepsTheMenu) {
+    Start();
+    game.Press(VirtualKey::Escape);
+    game.Press(VirtualKey::Escape);  // the question's No
+    game.RunFrames(2);
+    EXPECT_TRUE(game.App().Running());
+    EXPECT_NE(Menu(), nullptr);
+}
+
+TEST_F(MainMenuTest, NOpensTheNewGameWindowAndEscapeComesBack) {
+    Start();
+    CurrentGameMode().SetType(GameType::Campaign);
+    game.Press('N');
+    game.RunFrames(1);
+    ASSERT_NE(NewGame(), nullptr);
+    EXPECT_EQ(CurrentGameMode().Type(), GameType::MultiplayerMenus);
+    EXPECT_TRUE(NewGame()->Control(NewGameWindow::HallOfFame).Greyed);
+    EXPECT_FALSE(NewGame()->Control(NewGameWindow::Back).Greyed);
+
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(1);
+    EXPECT_NE(Menu(), nullptr);
+}
+
+TEST_F(MainMenuTest, NewGameWhileAGameRunsAsksFirstAndNoKeepsEverything) {
+    Start();
+    game.App().SetGameInProgress(true);
+    ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
+    game.RunFrames(1);
+    ASSERT_TRUE(SwitchScreen(ScreenId::MainMenu));
+    game.RunFrames(1);
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_FALSE(Menu()->Control(MainMenu::Continue).Greyed);
+    EXPECT_FALSE(Menu()->Control(MainMenu::Save).Greyed);
+
+    game.Press('N');
+    game.Press(VirtualKey::Escape);  // No
+    game.RunFrames(2);
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_TRUE(game.App().GameInProgress());
+    EXPECT_TRUE(Menu()->Control(MainMenu::NewGame).Checked);
+
+    game.Press('N');
+    game.Press(VirtualKey::Return);  // Yes
+    game.RunFrames(2);
+    EXPECT_NE(NewGame(), nullptr);
+    EXPECT_FALSE(game.App().GameInProgress());
+}
+
+TEST_F(MainMenuTest, InTheTutorialSaveStaysGreyedThoughContinueWorks) {
+    Start();
+    game.App().SetGameInProgress(true);
+    CurrentGameMode().SetType(GameType::Tutorial);
+    ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
+    ASSERT_TRUE(SwitchScreen(ScreenId::MainMenu));
+    game.RunFrames(1);
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_FALSE(Menu()->Control(MainMenu::Continue).Greyed);
+    EXPECT_TRUE(Menu()->Control(MainMenu::Save).Greyed);
+}
+
+TEST_F(MainMenuTest, TheTutorialButtonStartsANewTutorialGame) {
+    Start();
+    game.Press('N');
+    game.RunFrames(1);
+    game.Press('T');
+    game.RunFrames(1);
+    EXPECT_EQ(CurrentGameMode().Type(), GameType::Tutorial);
+}
+
+struct DifficultyCase {
+    const char* Name;
+    int Key;  // the answer to the dialog
+    bool CampaignStarts;
+};
+
+class DifficultyTest : public MainMenuTest, public testing::WithParamInterface<DifficultyCase> {};
+
+TEST_P(DifficultyTest, TheCampaignButtonAsksTheDifficulty) {
+    const DifficultyCase& c = GetParam();
+    Start();
+    game.Press('N');
+    game.RunFrames(1);
+    ASSERT_NE(NewGame(), nullptr);
+    // The dialog runs inside the campaign button's release and takes the next key.
+    game.Press('C');
+    game.Press(c.Key);
+    game.RunFrames(2);
+    EXPECT_EQ(Installed<GameComplexity>::Get().Level(), GameComplexity::DefaultLevel);
+    EXPECT_EQ(CurrentGameMode().Type(),
+              c.CampaignStarts ? GameType::Campaign : GameType::MultiplayerMenus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DifficultyTest,
+                         testing::Values(DifficultyCase{"Escape", VirtualKey::Escape, false},
+                                         DifficultyCase{"Enter", VirtualKey::Return, true},
+                                         DifficultyCase{"Space", VirtualKey::Space, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(MainMenuTest, TheDialogAppliesEachClickedLevelWhateverTheAnswer) {
+    Start();
+    GameComplexity& complexity = Installed<GameComplexity>::Get();
+    DifficultyDialog dialog;
+    EXPECT_EQ(complexity.Level(), 1);
+    EXPECT_TRUE(dialog.LevelButton(1).Checked);
+    ClickControl(dialog.LevelButton(2));
+    EXPECT_EQ(complexity.Level(), 2);
+    EXPECT_TRUE(dialog.LevelButton(2).Checked);
+    EXPECT_FALSE(dialog.LevelButton(1).Checked);
+    EXPECT_FALSE(dialog.CustomChosen());
+    // A checked level stays checked when clicked again.
+    ClickControl(dialog.LevelButton(2));
+    EXPECT_TRUE(dialog.LevelButton(2).Checked);
+    ClickControl(dialog.LevelButton(3));
+    EXPECT_TRUE(dialog.CustomChosen());
+    EXPECT_EQ(complexity.Level(), 3);
+}
+
+TEST_F(MainMenuTest, WithoutVideosTheDeathScreenLeadsToTheMainMenuAfterAFrame) {
+    Start();
+    game.Press('N');
+    game.RunFrames(1);
+    StartHeroDeathScreen("Killed^in action");
+    auto* screen = dynamic_cast<HeroDeathScreen*>(CurrentScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->Caption(), (std::vector<std::string>{"Killed", "in action"}));
+    EXPECT_FALSE(screen->Playing());
+    game.RunFrames(1);
+    EXPECT_NE(Menu(), nullptr);
+}
+
+TEST(HeroDeathCaption, KeepsTenLinesOf255Characters) {
+    HeroDeathScreen screen;
+    std::string text;
+    for (int i = 0; i < 12; ++i) {
+        text.append(300, char('a' + i));
+        text.push_back('^');
+    }
+    screen.SetCaption(text);
+    ASSERT_EQ(screen.Caption().size(), 10u);
+    EXPECT_EQ(screen.Caption()[9], std::string(255, 'j'));
+    screen.SetCaption("");
+    EXPECT_TRUE(screen.Caption().empty());
+}
+
+}  // namespace
+}  // namespace w9
