@@ -11,9 +11,13 @@ void CollisionTriangle::SetUpPlane() {
 
 bool CollisionTriangle::IntersectSegment(const Vector3& start, const Vector3& displacement,
                                          float& fraction) const {
+    // Both ends strictly on one side: no crossing (the common case, without a division).
+    float startSide = Dot(Normal, start) + D;
     float approach = Dot(Normal, displacement);
+    float endSide = startSide + approach;
+    if ((startSide > 0 && endSide > 0) || (startSide < 0 && endSide < 0)) return false;
     if (std::fabs(approach) < 0.000001f) return false;
-    float t = -(Dot(Normal, start) + D) / approach;
+    float t = -startSide / approach;
     if (t < 0 || t > 1) return false;
     Vector3 p = start + displacement * t;
     // The point lies inside when it is on the inner side of all three edges, for either
