@@ -208,6 +208,18 @@ CellRect LevelGeometry::ModelCells(std::int32_t handle) const {
     return m_ModelCells[handle];
 }
 
+void LevelGeometry::ForEachModelOnSegment(
+    const Vector3& start, const Vector3& end,
+    const std::function<void(std::int32_t, float)>& visit) const {
+    for (std::size_t handle = 0; handle < m_Models.size(); ++handle) {
+        const std::optional<TraceModel>& model = m_Models[handle];
+        float t;
+        Vector3 normal;
+        if (model && model->Hittable && SegmentThroughBox(start, end, model->Box, t, normal))
+            visit(static_cast<std::int32_t>(handle), t);
+    }
+}
+
 std::uint32_t LevelGeometry::NextStamp() const {
     if (++m_TraceCounter == 0) {
         std::fill(m_Stamp.begin(), m_Stamp.end(), 0);

@@ -91,6 +91,10 @@ public:
     void UpdateModelBox(std::int32_t handle, const BoundingBox& box);
     TraceModel* FindModel(std::int32_t handle);
     CellRect ModelCells(std::int32_t handle) const;
+    // Calls visit(handle, entry fraction) for every hittable model whose box the segment
+    // crosses, whatever its flags.
+    void ForEachModelOnSegment(const Vector3& start, const Vector3& end,
+                               const std::function<void(std::int32_t, float)>& visit) const;
 
     // The nearest hit of the segment on what the mask and mode select.
     bool TraceSegment(const Vector3& start, const Vector3& end, std::uint32_t mask,

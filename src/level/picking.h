@@ -1,0 +1,54 @@
+// Finding what lies under a point of the screen: the camera's ray through the point traced
+// against the level and its models. The caller passes the view it drew with.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "core/math/matrix.h"
+#include "core/math/vector.h"
+#include "level/geometry/trace.h"
+
+namespace w9 {
+
+class LevelGeometry;
+
+struct ScreenView {
+    Matrix4 View;
+    Matrix4 Projection;
+    float Width = 1;  // pixels
+    float Height = 1;
+    float Reach = 500;  // how far the ray goes, metres
+};
+
+struct ScreenRay {
+    Vector3 Start;  // on the near plane
+    Vector3 End;    // Reach metres further along the ray
+};
+
+inline constexpr std::uint32_t CursorPointMask = 0x2C1F;
+// A picked point stands this far in front of the surface it hit.
+inline constexpr float PickStandOff = 0.02f;
+
+ScreenRay RayThroughScreenPoint(const ScreenView& view, float x, float y);
+
+// The trace of the ray through the screen point; pieces hidden by the floor cut-away are always
+// passed.
+bool TraceScreenPoint(const LevelGeometry& level, const ScreenView& view, float x, float y,
+                      std::uint32_t mask, std::int32_t mode, TraceResult& result);
+
+struct WorldPick {
+    bool OnModel = false;  // true: the point lies just before a model
+    bool Hit = false;      // false: nothing under the point at all
+    Vector3 Point;
+    std::int32_t Model = -1;
+};
+// The cursor's point in the world: just before the model it is on, or the level surface.
+WorldPick PickWorldPoint(const LevelGeometry& level, const ScreenView& view, float x, float y);
+
+// The nearest model under the screen point that the filter accepts and no solid level surface
+// hides; -1 when none.
+std::int32_t PickModel(const LevelGeometry& level, const ScreenView& view, float x, float y,
+                       const std::function<bool(std::int32_t handle)>& accept);
+
+}  // namespace w9

@@ -1,0 +1,68 @@
+// Screen picking: the camera's ray through a pixel, what it meets, and what a cut-away floor or
+// a wall hides.
+#include <gtest/gtest.h>
+
+#include "level/geometry/level_geometry.h"
+#include "level/picking.h"
+#include "level_test_scenes.h"
+
+namespace w9 {
+namespace {
+
+class Picking : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Level.Reset(30);
+        test::AddFloor(m_Level, 0, 20, 0);
+        test::AddQuad(m_Level, {-2, 0, 5}, {-2, 3, 5}, {2, 3, 5}, {2, 0, 5}, TriangleClass::Solid,
+                      1);
+        m_Level.Build();
+        // Looking down from (0, 10, -10) at the origin; the middle pixel sees the origin.
+        m_View.View = Matrix4::LookAtLH({0, 10, -10}, {0, 0, 0}, {0, 1, 0});
+        m_View.Projection = Matrix4::PerspectiveFovLH(1.0f, 800.0f / 600, 0.5f, 1000);
+        m_View.Width = 800;
+        m_View.Height = 600;
+    }
+    std::int32_t AddBox(Vector3 min, Vector3 max, std::int32_t flags) {
+        TraceModel model;
+        model.Box.Set(min, max);
+        model.ObjectFlags = flags;
+        return m_Level.AddModel(model);
+    }
+    LevelGeometry m_Level;
+    ScreenView m_View;
+};
+
+TEST_F(Picking, TheMiddlePixelSeesTheOriginAndPicksStandOffModels) {
+    ScreenRay ray = RayThroughScreenPoint(m_View, 400, 300);
+    Vector3 direction = Normalize(ray.End - ray.Start);
+    EXPECT_NEAR(direction.Y, -std::sqrt(0.5f), 1e-4f);
+    EXPECT_NEAR(direction.Z, std::sqrt(0.5f), 1e-4f);
+
+    WorldPick ground = PickWorldPoint(m_Level, m_View, 400, 300);
+    EXPECT_TRUE(ground.Hit);
+    EXPECT_FALSE(ground.OnModel);
+    EXPECT_NEAR(Length(ground.Point), 0, 1e-3f);
+
+    // A crate (a scene object) on the origin: the ray enters its front at y = 0.5, and the point
+    // stands 0.02 before that along the ray.
+    std::int32_t crate = AddBox({-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}, trace_mode::SceneObjects);
+    WorldPick onCrate = PickWorldPoint(m_Level, m_View, 400, 300);
+    EXPECT_TRUE(onCrate.OnModel);
+    EXPECT_EQ(onCrate.Model, crate);
+    EXPECT_NEAR(onCrate.Point.Y, 0.5f + PickStandOff * std::sqrt(0.5f), 1e-3f);
+
+    // Above the middle the ray meets the wall at z = 5 before anything behind it.
+    std::int32_t behind = AddBox({-0.5f, 0, 7}, {0.5f, 20, 8}, trace_mode::Characters);
+    TraceResult result;
+    ASSERT_TRUE(TraceScreenPoint(m_Level, m_View, 400, 150, 0x41F, -1, result));
+    EXPECT_EQ(result.Piece, 1);
+    EXPECT_EQ(PickModel(m_Level, m_View, 400, 150, [](std::int32_t) { return true; }), -1);
+    m_Level.SetPieceCutAway(1, true);
+    EXPECT_EQ(PickModel(m_Level, m_View, 400, 150, [](std::int32_t) { return true; }), behind);
+    EXPECT_EQ(PickModel(m_Level, m_View, 400, 150, [&](std::int32_t h) { return h != behind; }),
+              -1);
+}
+
+}  // namespace
+}  // namespace w9
