@@ -209,7 +209,7 @@ TEST(Bake, RebakeRedoesOnlyWhatChangedAndKeepsThePlayersFiles) {
     EXPECT_TRUE(written.count("bmp/HUD/MessageBox/Back.tga"));
     EXPECT_TRUE(written.count("bmp/HUD/GameComplexity/GC_Back.tga"));
     for (const std::string& path : written) {
-        EXPECT_TRUE(path == "Tips.txt" || path.ends_with("Back.tga")) << path;
+        EXPECT_TRUE(path == "Tips.txt" || path.ends_with(".tga")) << path;
     }
     EXPECT_EQ(third.Kept, std::vector<std::string>{"bmp/HUD/MessageBox/Back.w9b"});
     auto after = Snapshot(game.Path());

@@ -127,6 +127,21 @@ PictureRow ReadRow(const std::vector<std::string>& words, int number,
     return row;
 }
 
+// Values a template gives itself in a comment "<!-- defaults: NAME=value ... -->", used where
+// neither the row nor the state gives one.
+std::map<std::string, std::string> TemplateDefaults(const std::string& svg) {
+    std::map<std::string, std::string> defaults;
+    std::size_t start = svg.find("<!-- defaults:");
+    if (start == std::string::npos) return defaults;
+    std::size_t end = svg.find("-->", start);
+    std::istringstream words(svg.substr(start + 14, end - start - 14));
+    for (std::string word; words >> word;) {
+        std::size_t equals = word.find('=');
+        if (equals != std::string::npos) defaults[word.substr(0, equals)] = word.substr(equals + 1);
+    }
+    return defaults;
+}
+
 int ToPixels(int layout, int resolution) {
     return int(std::lround(double(layout) * resolution / LayoutWidth));
 }
@@ -151,6 +166,7 @@ std::vector<BakeOutput> BakeRow(const BakeSources& sources, const PictureRow& ro
         values["H"] = std::to_string(row.Height);
         values["CAPTION"] = EscapeXml(row.Caption);
         values["STATE"] = state.Name;
+        for (const auto& [key, value] : TemplateDefaults(svg)) values.try_emplace(key, value);
         std::string filled = FillTemplate(svg, values, templateName);
         w9::bake::Pixels picture = RenderSvg(filled, width, height, templateName);
         int top = i * (height + StateGap);
