@@ -1,0 +1,195 @@
+// One placed copy of a model: a mesh node with a world matrix and bounds, named points (bones or
+// attachment points) whose world matrices others ask for (a muzzle, a hand, the back), a parent
+// it can hang from at such a point, and the owners it belongs to. Static instances show one ".x"
+// model file with an optional hold offset (".att") and point table (".inf"); skinned ones are
+// characters, whose skeleton and parts the actor code adds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/math/box.h"
+#include "core/math/matrix.h"
+#include "model/mesh/mesh_node.h"
+#include "model/point_table.h"
+
+namespace w9 {
+
+class ModelInstance;
+class PackageReader;
+
+// The standard points, looked up by name at construction (-1 when absent).
+enum class StandardPoint : int {
+    Centre,
+    RightClavicle,
+    LeftClavicle,
+    Head,
+    RightHand,
+    LeftHand,
+    Flash,
+    Laser,
+    Magazine,
+    HeadEnd,
+    Spine,
+    UpperSpine,
+    BackHigh,
+    LeftSide,
+    Back,
+    LeftHandHold,
+    IronSight,
+    Count
+};
+inline constexpr int StandardPointCount = int(StandardPoint::Count);
+
+// Stored values: the kinds of weapon parts and their points.
+enum class WeaponPartKind : int {
+    Scope = 0,
+    Laser = 1,
+    Light = 2,
+    Bipod = 3,
+    Silencer = 4,
+    Launcher = 5,
+    Stock = 6,
+    Bayonet = 7,
+};
+
+// Object flag bit of a body model: the level keeps it on its body list and traces report its
+// owner body.
+inline constexpr int BodyModelFlag = 1 << 1;
+// Draw flag bit that registers the model in the level's cell grid.
+inline constexpr int CellGridDrawFlag = 1 << 3;
+// The mesh kind of "TROPHY" models, drawn with the lightning material.
+inline constexpr int TrophyMeshKind = 3;
+
+// The level as its instances see it: its scene list and its cell grid.
+class ModelScene {
+public:
+    virtual ~ModelScene() = default;
+    virtual void AddSceneNode(ModelInstance& instance) = 0;
+    virtual void RemoveSceneNode(ModelInstance& instance) = 0;
+    // Reorders the scene list so that the child comes after its parent.
+    virtual void OrderAfterParent(ModelInstance& child) = 0;
+    // Registers the instance in the cells its world box covers, or removes it when it is not
+    // in the grid (InCellGrid clear).
+    virtual void UpdateCells(ModelInstance& instance) = 0;
+};
+
+// What drawing an instance needs of the game: whether its owners let it show, a highlight
+// colour, the material override and the shadow caster's constants.
+class ModelHooks {
+public:
+    virtual ~ModelHooks() = default;
+    // False hides it: an owner character's body is hidden, or a ground object is not pickable.
+    virtual bool IsShown(const ModelInstance& /*instance*/) { return true; }
+    // A flat highlight (an equipped item of a character, a ground object while looking for
+    // items); none for the ordinary draw.
+    virtual gfx::TextureId Highlight(const ModelInstance& /*instance*/) { return {}; }
+    virtual void SetMaterialOverride(int /*meshKind*/) {}
+    virtual void SetShadowCasterConstants(gfx::Device& /*device*/, const ModelInstance&) {}
+    // The loading screen shows a frame as each model is made.
+    virtual void ModelLoading() {}
+};
+
+ModelHooks& CurrentModelHooks();
+void InstallModelHooks(ModelHooks* hooks);
+
+// A part fitted to a weapon, for the weapon's bounds: its model and the point it sits at.
+struct FittedPart {
+    ModelInstance* Model = nullptr;
+    std::optional<WeaponPartKind> Kind;  // none: the magazine
+};
+
+class ModelInstance : public MeshNode {
+public:
+    // A static instance of the model file from the package (or the disk). The name is
+    // upper-cased. A model that cannot be loaded still gives an instance: empty, with the
+    // default box.
+    ModelInstance(PackageReader* package, std::string& fileName, ModelScene* level);
+    ~ModelInstance() override;
+
+    bool IsSkinned() const { return false; }
+
+    // Points.
+    int FindPoint(std::string_view name) const;
+    int Point(StandardPoint point) const { return Points[int(point)]; }
+    // The point's world matrix; false for -1, an unknown index, or a model without points.
+    bool GetPointMatrix(int index, Matrix4& out) const;
+    // The same in the frame of the topmost ancestor unless worldSpace, as aiming uses it.
+    bool GetPointMatrixInRoot(int index, Matrix4& out, bool worldSpace) const;
+    int GetParentBone(int /*index*/) const { return -1; }
+    bool IsRealBone(int /*index*/) const { return true; }
+    int FindWeaponPartPoint(WeaponPartKind kind) const;
+    std::optional<std::string_view> FindWeaponPartName(WeaponPartKind kind) const;
+
+    // Attaching: false (and nothing attached) for a point this model does not have.
+    bool AttachChild(ModelInstance* child, int pointIndex);
+    bool AttachChildAt(ModelInstance* child, std::string_view pointName);
+    void Detach();
+    ModelInstance* Parent() const { return m_Parent; }
+    int ParentPoint() const { return m_ParentPoint; }
+    void UpdateFromParent(bool refreshBounds);
+    void UpdateBoneMatrices();
+
+    // World placement and bounds.
+    void SetWorldMatrix(const Matrix4& matrix) { WorldMatrix = matrix; }
+    std::array<float, 6> GetWorldBounds() const;
+    void SetBounds(const std::array<float, 6>& bounds);
+    // The world box from the two corners of the current box only, so a rotated instance's box
+    // can be smaller than the rotated model.
+    void UpdateWorldBounds(bool reregister);
+    void ExtendBoundsByItemParts(std::span<const FittedPart> parts, bool includeBipod);
+
+    void SetDrawFlags(int flags);
+    void CopyStateFrom(const ModelInstance& other);
+    // Back to a cached state: detached, hidden, out of the grid, no owners.
+    void Reset();
+
+    std::optional<RayHit> IntersectRay(const Vector3& origin, const Vector3& direction) override;
+    std::optional<RayHit> IntersectRayNearest(const Vector3& origin, const Vector3& direction);
+    void Draw(gfx::Device& device) override;
+    void DrawGeometry(gfx::Device& device) override;
+    int GetTag() const override { return Tag; }
+    int GetTextureLayer() const override { return 0; }
+
+    Matrix4 WorldMatrix;
+    std::optional<Matrix4> LocalMatrix;     // offset from the parent's point while attached
+    std::optional<Matrix4> HoldMatrix;      // from the ".att" file
+    std::vector<Matrix4> BoneMatrices;      // skinned: the pose of each bone in model space
+    std::vector<Matrix4> FinalMatrices;     // bone pose x world, or one per point
+    std::optional<PointTable> NamedPoints;  // the ".inf" table of a static model
+    std::array<int, StandardPointCount> Points{};
+
+    // The game's ids of the owners, 0 for none.
+    std::uint32_t OwnerCharacter = 0;
+    std::uint32_t OwnerBody = 0;
+    std::uint32_t GroundObject = 0;
+
+    int Tag = 0;
+    ModelScene* Level = nullptr;
+    std::array<int, 4> CellRect{};
+    int ObjectFlags = -1;
+    bool InCellGrid = true;
+    bool Visible = true;
+    bool RefreshPending = true;
+    BoundingBox BaseBox;     // model space
+    BoundingBox CurrentBox;  // the base box grown by fitted parts
+
+private:
+    void ReadHoldOffset(PackageReader* package, const std::string& fileName);
+    void LookUpStandardPoints();
+    const ModelInstance& Root() const;
+
+    ModelInstance* m_Parent = nullptr;
+    int m_ParentPoint = 0;
+    std::vector<ModelInstance*> m_Children;  // attached to this one; detached when it goes
+};
+
+// A 4 x 4 matrix of the maths library as the graphics device takes it.
+gfx::Matrix4 ToDeviceMatrix(const Matrix4& m);
+
+}  // namespace w9
