@@ -12,6 +12,7 @@
 #include "core/settings/config.h"
 #include "core/settings/local_strings.h"
 #include "gui/message_box.h"
+#include "menus/hint_popup.h"
 #include "multiplayer/network_game.h"
 #include "platform/system/dialogs.h"
 #include "render/world/default_states.h"
@@ -45,6 +46,7 @@ Application::Application(const StartOptions& options)
     const Config& config = Installed<Config>::Get();
     SetScreenSize(config.ScreenSizeX, config.ScreenSizeY);
     m_Gui->Host = &m_ModalHost;
+    m_Gui->MakeHintPopup = MakeGameHintPopup;
     m_Gui->Keys = &m_Input.Keys();
 }
 

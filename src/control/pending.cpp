@@ -30,6 +30,7 @@ void SetLastKey(int) {}
 void SetMouseButton(MouseButton, bool) {}
 void SetMouseLook(bool) {}
 void JerkCursor(int, int) {}
+std::string KeyNameForCommand(int) { return {}; }
 bool TakeTurningCentreUnderCursor() { return false; }
 bool MouseBlocked() { return false; }
 void ReleaseTakeButtonOfKey(int) {}

@@ -1,6 +1,8 @@
 // What the window's events and the frame routines hand to the player's input controller.
 #pragma once
 
+#include <string>
+
 #include <string_view>
 
 namespace w9 {
@@ -19,6 +21,8 @@ void SetMouseButton(MouseButton button, bool down);
 void SetMouseLook(bool on);
 // Moves the cursor and the system pointer by that many pixels (the kick of a shot on the menus).
 void JerkCursor(int dx, int dy);
+// The display name of the first key bound to a command; empty when none is.
+std::string KeyNameForCommand(int command);
 // The point of the world under the cursor becomes the turning centre of the camera; answers
 // false when there is no camera.
 bool TakeTurningCentreUnderCursor();

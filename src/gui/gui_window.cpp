@@ -29,6 +29,7 @@ bool GuiWindow::OnKey(int code) {
 void GuiWindow::Draw(float frameTime) {
     if (m_Hidden) return;
     for (std::size_t i = 0; i < Children.Size(); ++i) Children.At(i)->Draw(frameTime);
+    if (m_HintPopup) m_HintPopup->Update(frameTime);
 }
 
 GuiControl* GuiWindow::HitTest(int x, int y, bool useMask, bool rectangleOnly) {

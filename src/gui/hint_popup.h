@@ -13,6 +13,8 @@ public:
     virtual const HintText* Shown() const = 0;
     // Closes the popup at once.
     virtual void Reset() = 0;
+    // One frame: the popup follows the pointer and draws itself when out.
+    virtual void Update(float /*frameTime*/) {}
 };
 
 // The hint of the control that the current window's hit test finds at a screen point, or null.
