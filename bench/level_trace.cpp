@@ -2,11 +2,16 @@
 // standing heights and ground probes straight down.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "core/math/random.h"
 #include "level/geometry/level_geometry.h"
 #include "level_village.h"
+
+#ifdef W9_HAVE_EMBREE
+#include <embree3/rtcore.h>
+#endif
 
 namespace w9 {
 namespace {
@@ -65,6 +70,86 @@ void TraceLevel(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(village.Geometry.Triangles().size());
 }
 BENCHMARK(TraceLevel)->Name("Trace/Level");
+
+#ifdef W9_HAVE_EMBREE
+// The same rays through a general-purpose ray tracer, over the same triangles the ground mask
+// selects (the solid ones): the yardstick for Trace/Level.
+struct EmbreeVillage {
+    RTCDevice Device = nullptr;
+    RTCScene Scene = nullptr;
+
+    EmbreeVillage() {
+        const Village& village = TheVillage();
+        std::vector<const CollisionTriangle*> solid;
+        for (const CollisionTriangle& t : village.Geometry.Triangles())
+            if (t.ClassBit() & trace_mask::Ground) solid.push_back(&t);
+        Device = rtcNewDevice(nullptr);
+        Scene = rtcNewScene(Device);
+        RTCGeometry geometry = rtcNewGeometry(Device, RTC_GEOMETRY_TYPE_TRIANGLE);
+        auto* vertices = static_cast<float*>(
+            rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
+                                    3 * sizeof(float), 3 * solid.size()));
+        auto* indices = static_cast<unsigned*>(
+            rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
+                                    3 * sizeof(unsigned), solid.size()));
+        for (std::size_t i = 0; i < solid.size(); ++i)
+            for (int k = 0; k < 3; ++k) {
+                vertices[9 * i + 3 * k] = solid[i]->Vertex[k].X;
+                vertices[9 * i + 3 * k + 1] = solid[i]->Vertex[k].Y;
+                vertices[9 * i + 3 * k + 2] = solid[i]->Vertex[k].Z;
+                indices[3 * i + k] = static_cast<unsigned>(3 * i + k);
+            }
+        rtcCommitGeometry(geometry);
+        rtcAttachGeometry(Scene, geometry);
+        rtcReleaseGeometry(geometry);
+        rtcCommitScene(Scene);
+    }
+    ~EmbreeVillage() {
+        rtcReleaseScene(Scene);
+        rtcReleaseDevice(Device);
+    }
+
+    bool Trace(const Vector3& from, const Vector3& to, float& fraction) const {
+        RTCIntersectContext context;
+        rtcInitIntersectContext(&context);
+        RTCRayHit hit{};
+        hit.ray.org_x = from.X, hit.ray.org_y = from.Y, hit.ray.org_z = from.Z;
+        hit.ray.dir_x = to.X - from.X, hit.ray.dir_y = to.Y - from.Y, hit.ray.dir_z = to.Z - from.Z;
+        hit.ray.tnear = 0;
+        hit.ray.tfar = 1;
+        hit.ray.mask = ~0u;
+        hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+        rtcIntersect1(Scene, &context, &hit);
+        fraction = hit.ray.tfar;
+        return hit.hit.geomID != RTC_INVALID_GEOMETRY_ID;
+    }
+};
+
+void TraceEmbree(benchmark::State& state) {
+    const Village& village = TheVillage();
+    static const EmbreeVillage embree;
+    // Both must find the same hits: a differing verdict or a fraction off by more than 1e-4.
+    int differing = 0;
+    for (const auto& [from, to] : village.Segments) {
+        TraceResult result;
+        float fraction = 1;
+        bool ours = village.Geometry.TraceSegment(from, to, trace_mask::Ground, 0, result);
+        bool theirs = embree.Trace(from, to, fraction);
+        if (ours != theirs || (ours && std::fabs(fraction - result.Fraction) > 1e-4f)) ++differing;
+    }
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        for (const auto& [from, to] : village.Segments) {
+            float fraction;
+            hits += embree.Trace(from, to, fraction);
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * village.Segments.size());
+    state.counters["differing"] = differing;
+}
+BENCHMARK(TraceEmbree)->Name("Trace/Embree");
+#endif
 
 }  // namespace
 }  // namespace w9

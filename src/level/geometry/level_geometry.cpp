@@ -54,6 +54,8 @@ void LevelGeometry::Reset(float halfExtent) {
     m_Triangles.clear();
     m_ListStart.assign(CellCount * CellListKinds + 1, 0);
     m_Entries.clear();
+    m_ListHeight.clear();
+    m_EntryBounds.clear();
     m_PieceActive.clear();
     m_PieceCutAway.clear();
     m_PieceBounds.clear();
@@ -105,6 +107,24 @@ void LevelGeometry::Build() {
                 m_Entries[fill[(z * CellsPerSide + x) * CellListKinds + kind]++] =
                     static_cast<std::uint32_t>(i);
     }
+    m_EntryBounds.resize(m_Entries.size());
+    for (std::size_t e = 0; e < m_Entries.size(); ++e) {
+        const CollisionTriangle& t = m_Triangles[m_Entries[e]];
+        m_EntryBounds[e] = {std::min({t.Vertex[0].X, t.Vertex[1].X, t.Vertex[2].X}),
+                            std::max({t.Vertex[0].X, t.Vertex[1].X, t.Vertex[2].X}),
+                            std::min({t.Vertex[0].Y, t.Vertex[1].Y, t.Vertex[2].Y}),
+                            std::max({t.Vertex[0].Y, t.Vertex[1].Y, t.Vertex[2].Y}),
+                            std::min({t.Vertex[0].Z, t.Vertex[1].Z, t.Vertex[2].Z}),
+                            std::max({t.Vertex[0].Z, t.Vertex[1].Z, t.Vertex[2].Z})};
+    }
+    m_ListHeight.assign(CellCount * CellListKinds, {});
+    for (std::size_t list = 0; list + 1 < m_ListStart.size(); ++list)
+        for (std::uint32_t e = m_ListStart[list]; e < m_ListStart[list + 1]; ++e) {
+            const CollisionTriangle& t = m_Triangles[m_Entries[e]];
+            HeightRange& range = m_ListHeight[list];
+            range.Low = std::min({range.Low, t.Vertex[0].Y, t.Vertex[1].Y, t.Vertex[2].Y});
+            range.High = std::max({range.High, t.Vertex[0].Y, t.Vertex[1].Y, t.Vertex[2].Y});
+        }
     m_Stamp.assign(m_Triangles.size(), 0);
     m_TraceCounter = 0;
     int pieces = 0;
@@ -261,6 +281,12 @@ void LevelGeometry::WalkCells(const Vector3& start, const Vector3& end, Visit&& 
     std::sort(cuts.begin(), cuts.begin() + cutCount);
 
     int lastCell = -1;
+    float entered = 0;
+    auto enter = [&](int cell, float leave) {
+        float from = entered;
+        entered = leave;
+        return visit(cell, from, leave);
+    };
     for (int piece = 0; piece + 1 < cutCount; ++piece) {
         float t0 = cuts[piece], t1 = cuts[piece + 1];
         if (t1 <= t0 && piece + 2 < cutCount) continue;
@@ -282,7 +308,8 @@ void LevelGeometry::WalkCells(const Vector3& start, const Vector3& end, Visit&& 
         for (int i = 0; i < steps; ++i) {
             float leave = std::min({nextX, nextZ, 1.0f});
             int cell = z * CellsPerSide + x;
-            if (cell != lastCell && visit(cell, t0 + (t1 - t0) * leave)) return;
+            // A cell met again where two pieces join is visited again for the new part.
+            if (enter(cell, t0 + (t1 - t0) * leave)) return;
             lastCell = cell;
             if (x == endX && z == endZ) break;
             if (nextX <= nextZ && x != endX) {
@@ -297,7 +324,7 @@ void LevelGeometry::WalkCells(const Vector3& start, const Vector3& end, Visit&& 
             }
         }
         int finalCell = endZ * CellsPerSide + endX;
-        if (finalCell != lastCell && visit(finalCell, t1)) return;
+        if (finalCell != lastCell && enter(finalCell, t1)) return;
         lastCell = finalCell;
     }
 }
@@ -311,17 +338,35 @@ bool LevelGeometry::TraceSegment(const Vector3& start, const Vector3& end, std::
     float best = 2;
     const CollisionTriangle* bestTriangle = nullptr;
     if (classes != 0 && !m_Triangles.empty()) {
-        std::uint32_t stamp = NextStamp();
-        WalkCells(start, end, [&](int cell, float leave) {
-            ForCellTriangles(cell, classes, stamp, [&](const CollisionTriangle& triangle) {
-                float t;
-                if (triangle.IntersectSegment(start, d, t) && t < best &&
-                    Selectable(triangle, mask)) {
-                    best = t;
-                    bestTriangle = &triangle;
+        // A triangle filed in several cells may be tested more than once: harmless for the
+        // nearest hit, and cheaper than marking it.
+        float pad = 0.001f + (std::fabs(d.X) + std::fabs(d.Y) + std::fabs(d.Z)) * 0.001f;
+        WalkCells(start, end, [&](int cell, float enter, float leave) {
+            // The part of the segment inside the cell, as a box.
+            Vector3 a = start + d * enter, b = start + d * leave;
+            float lowX = std::min(a.X, b.X) - pad, highX = std::max(a.X, b.X) + pad;
+            float lowY = std::min(a.Y, b.Y) - pad, highY = std::max(a.Y, b.Y) + pad;
+            float lowZ = std::min(a.Z, b.Z) - pad, highZ = std::max(a.Z, b.Z) + pad;
+            std::size_t list = static_cast<std::size_t>(cell) * CellListKinds;
+            for (int kind = 0; kind < TriangleClassCount; ++kind, ++list) {
+                if (!(classes & (1u << kind))) continue;
+                if (m_ListStart[list] == m_ListStart[list + 1] || m_ListHeight[list].High < lowY ||
+                    m_ListHeight[list].Low > highY)
+                    continue;
+                for (std::uint32_t e = m_ListStart[list]; e < m_ListStart[list + 1]; ++e) {
+                    const EntryBounds& bounds = m_EntryBounds[e];
+                    if (bounds.MaxX < lowX || bounds.MinX > highX || bounds.MaxY < lowY ||
+                        bounds.MinY > highY || bounds.MaxZ < lowZ || bounds.MinZ > highZ)
+                        continue;
+                    const CollisionTriangle& triangle = m_Triangles[m_Entries[e]];
+                    float t;
+                    if (triangle.IntersectSegment(start, d, t) && t < best &&
+                        Selectable(triangle, mask)) {
+                        best = t;
+                        bestTriangle = &triangle;
+                    }
                 }
-                return false;
-            });
+            }
             return best <= leave;
         });
     }
@@ -379,7 +424,7 @@ void LevelGeometry::CollectSegmentHits(const Vector3& start, const Vector3& end,
     Vector3 d = end - start;
     float length = Length(d);
     std::uint32_t stamp = NextStamp();
-    WalkCells(start, end, [&](int cell, float) {
+    WalkCells(start, end, [&](int cell, float, float) {
         ForCellTriangles(cell, classes, stamp, [&](const CollisionTriangle& triangle) {
             float t;
             if (triangle.IntersectSegment(start, d, t) && Selectable(triangle, mask))

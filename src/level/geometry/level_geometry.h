@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -118,8 +119,8 @@ public:
                                        std::uint32_t mask = trace_mask::Ground) const;
 
 private:
-    // Calls visit(cell, exitFraction) for every cell the segment passes, in order; stops when
-    // visit answers true.
+    // Calls visit(cell, entryFraction, exitFraction) for every cell the segment passes, in
+    // order; stops when visit answers true.
     template <class Visit>
     void WalkCells(const Vector3& start, const Vector3& end, Visit&& visit) const;
     // Offers each triangle of the cell's lists of the classes not yet met by this query; the
@@ -143,6 +144,17 @@ private:
     // m_ListStart[c * kinds + k + 1]).
     std::vector<std::uint32_t> m_ListStart;
     std::vector<std::uint32_t> m_Entries;
+    // The heights each list's triangles span: a segment passing above or below skips it.
+    struct HeightRange {
+        float Low = std::numeric_limits<float>::infinity();
+        float High = -std::numeric_limits<float>::infinity();
+    };
+    std::vector<HeightRange> m_ListHeight;
+    // The bounds of each entry's triangle, beside the entry, for a test before the triangle's.
+    struct EntryBounds {
+        float MinX, MaxX, MinY, MaxY, MinZ, MaxZ;
+    };
+    std::vector<EntryBounds> m_EntryBounds;
     std::vector<std::uint8_t> m_PieceActive;
     std::vector<std::uint8_t> m_PieceCutAway;
     std::vector<BoundingBox> m_PieceBounds;
