@@ -3,9 +3,6 @@
 
 namespace w9 {
 
-void UpdateSky(float) {}
-void RefreshSkyNow() {}
-bool SkyHorizonColour(unsigned&) { return false; }
 void DrawScenePass() {}
 void UpdateLightLists() {}
 void DrawLights(float) {}
@@ -15,8 +12,6 @@ void EndBoundEffects() {}
 bool SettleEffects() { return false; }
 void RecreateLightManager() {}
 void LoadEffectPictures() {}
-void CreateLightsAndSky() {}
-void DeleteSkyAndLights() {}
 void CreateMuzzleFlashes() {}
 void LoadQuestionMarker() {}
 void DeleteMarkersAndFlashes() {}

@@ -1,0 +1,91 @@
+// The sky: turns the game clock into a dome, sun, moon and stars drawn around the camera, the
+// daylight fraction and the ambient light, and says for the whole game whether it is night.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/math/colour.h"
+#include "core/math/matrix.h"
+#include "scene/sky/fog_by_hour.h"
+#include "scene/sky/sky_clock.h"
+#include "scene/sky/sky_dome.h"
+
+namespace w9 {
+
+namespace gfx {
+class Device;
+}
+
+// What the sky reads of the frame.
+struct SkyFrame {
+    double DaySeconds = 0;  // the clock's seconds since 14:25:00 of the first day
+    Vector3 Camera{};       // eye position
+    Vector3 Look{0, 0, 1};  // view direction
+    Vector3 Right{1, 0, 0};
+    Vector3 Up{0, 1, 0};
+    bool Paused = false;
+    bool NightVision = false;
+};
+
+struct SkyStar {
+    float X = 0, Y = 0, Z = 0;
+    Argb Colour = 0;
+};
+
+class SkySystem {
+public:
+    explicit SkySystem(const SkySettings& settings);
+
+    // The dome's mesh, the stars, the sun and moon positions.
+    void Load();
+    void LoadFog(gfx::Device* device, int hour, int minute);
+
+    // One frame: turns the sphere, recomputes the daylight and the device's ambient light, and
+    // unless updateOnly draws dome, stars, sun and moon (the device may be null: nothing drawn).
+    void Update(gfx::Device* device, float dt, bool updateOnly, const SkyFrame& frame);
+    // Brings colours and light up to date at once, as after a jump of the clock; the pause is
+    // passed over without being switched off and on.
+    void RefreshNow(gfx::Device* device, const SkyFrame& frame);
+
+    bool IsNight() const { return IsNightAt(m_Elevation); }
+    bool IsSunUp() const { return m_Elevation > 0; }
+    float Elevation() const { return m_Elevation; }
+    float Daylight() const { return m_Daylight; }
+    int AmbientLevel() const { return AmbientGrey(m_Daylight); }
+    const Vector3& SunPosition() const { return m_SunPosition; }
+    const Vector3& MoonPosition() const { return m_MoonPosition; }
+    SkyDome& Dome() { return m_Dome; }
+    const FogByHour& Fog() const { return m_Fog; }
+    const std::vector<SkyStar>& Stars() const { return m_Stars; }
+
+    // The horizon colour in the view's heading: the two horizon colours around it blended.
+    Argb HorizonColourToward(const Vector3& look) const;
+
+    void ReleaseDevice(gfx::Device& device);
+
+private:
+    void DrawStars(gfx::Device& device, const SkyFrame& frame);
+    void DrawSun(gfx::Device& device, const SkyFrame& frame);
+    void DrawMoon(gfx::Device& device, const SkyFrame& frame);
+
+    SkySettings m_Settings;
+    SkyDome m_Dome;
+    FogByHour m_Fog;
+    std::vector<SkyStar> m_Stars;
+    float m_Radius = 400;
+    Matrix4 m_Rotation;
+    Vector3 m_SunBase{};
+    Vector3 m_MoonBase{};
+    Vector3 m_SunPosition{};
+    Vector3 m_MoonPosition{};
+    float m_Elevation = -1;
+    float m_Daylight = 0;
+};
+
+// The game's sky, or null while there is none (between the halves of a device reset, say).
+SkySystem* CurrentSky();
+
+}  // namespace w9
