@@ -1,4 +1,5 @@
 #include "model/model_cache.h"
+#include "model/model_names.h"
 
 #include <fmt/format.h>
 
@@ -12,13 +13,6 @@ namespace {
 
 constexpr std::string_view ReplacementFile = "INI\\Items\\ActorsReplacement.";
 constexpr std::string_view ModelFolder = "Actors\\";
-
-std::string UpperCased(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return out;
-}
 
 std::vector<ModelReplacement> ReadReplacements() {
     std::vector<ModelReplacement> pairs;

@@ -1,4 +1,5 @@
 #include "model/model_instance.h"
+#include "model/model_names.h"
 
 #include <algorithm>
 
@@ -53,11 +54,6 @@ constexpr std::array<PointName, 8> WeaponPartNames = {{
 
 constexpr std::string_view TrophyName = "TROPHY";
 
-void UpperCase(std::string& text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-}
-
 void NegateThirdRow(Matrix4& m) {
     for (int c = 0; c < 3; ++c) m.M[2][c] = -m.M[2][c];
 }
@@ -96,7 +92,7 @@ gfx::Matrix4 ToDeviceMatrix(const Matrix4& m) {
 }
 
 ModelInstance::ModelInstance(PackageReader* package, std::string& fileName, ModelScene* level) {
-    UpperCase(fileName);
+    UpperCaseInPlace(fileName);
     if (fileName.find(TrophyName) != std::string::npos) {
         MeshKind = TrophyMeshKind;
         SecondKindFlag = true;

@@ -14,6 +14,7 @@
 #include "model/mesh/mesh_node.h"
 #include "model/mesh/transparency_entry.h"
 #include "model/mesh/x_file.h"
+#include "model/model_names.h"
 #include "render/textures/texture_cache.h"
 
 namespace w9 {
@@ -26,13 +27,9 @@ constexpr std::string_view BlendPrefix = "BLEND '";
 constexpr std::string_view BlendTexture = "blend_01.tga";
 constexpr float NoLightMap = 1000000.0f;
 
-void UpperCase(std::string& text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-}
+}  // namespace
 
-// One vertex for each pair of a position and the normal a face corner gives it.
-Mesh BuildMesh(const XMesh& x) {
+Mesh MeshFromXFile(const XMesh& x) {
     bool fileNormals = !x.Normals.empty();
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> vertexOf;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> sources;
@@ -56,6 +53,8 @@ Mesh BuildMesh(const XMesh& x) {
     if (!fileNormals) mesh.ComputeNormals();
     return mesh;
 }
+
+namespace {
 
 // The fractional part with the sign of the value.
 Vector2 FractionOf(const Vector2& uv) { return {std::fmod(uv.X, 1.0f), std::fmod(uv.Y, 1.0f)}; }
@@ -123,7 +122,7 @@ void MeshNode::SetUpMaterials(const std::vector<XMaterial>& materials, std::stri
     if (makeFades) Fades = std::vector<SubsetFade>(materials.size());
     TextureCache* cache = Installed<TextureCache>::Find();
     MeshHooks& hooks = CurrentMeshHooks();
-    UpperCase(fileName);
+    UpperCaseInPlace(fileName);
     bool itemModel = fileName.size() >= ItemsFolderAt + ItemsFolder.size() &&
                      fileName.compare(ItemsFolderAt, ItemsFolder.size(), ItemsFolder) == 0;
     for (std::size_t i = 0; i < materials.size(); ++i) {
@@ -132,7 +131,7 @@ void MeshNode::SetUpMaterials(const std::vector<XMaterial>& materials, std::stri
         subset.NightMaterial = materials[i].Material;
         std::string textureName = materials[i].TextureFile;
         if (!textureName.empty()) {
-            UpperCase(textureName);
+            UpperCaseInPlace(textureName);
             subset.Material.Diffuse = {1, 1, 1, 1};
             subset.Material.Emissive = {0.3f, 0.3f, 0.3f, 1};
             subset.NightMaterial.Diffuse = {0, 1, 0, 1};
@@ -194,7 +193,7 @@ bool MeshNode::LoadModelFile(int id, PackageReader* package, std::string& fileNa
         return false;
     }
 
-    Mesh mesh = BuildMesh(*file.Mesh);
+    Mesh mesh = MeshFromXFile(*file.Mesh);
     SetUpMaterials(file.Mesh->Materials, fileName, mapping, makeFades);
 
     LightMapIndex = -1;

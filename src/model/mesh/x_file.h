@@ -14,6 +14,7 @@
 #include "core/files/file_error.h"
 #include "core/math/matrix.h"
 #include "core/math/vector.h"
+#include "model/mesh/mesh.h"
 #include "platform/gfx/states.h"
 
 namespace w9 {
@@ -65,6 +66,11 @@ XFileResult ReadXFile(std::span<const std::uint8_t> bytes, const std::string& fi
 // Every mesh of the file in file order, nested ones too; an error ends the list.
 std::vector<XMesh> ReadXMeshes(std::span<const std::uint8_t> bytes, const std::string& fileName,
                                std::optional<FileError>& error);
+
+// The mesh in the models' vertex format (position, normal, one texture set): one vertex for each
+// pair of a position and the normal a face corner gives it, faces keeping their material as
+// attribute; normals made from the faces when the file has none.
+Mesh MeshFromXFile(const XMesh& mesh);
 
 // Writes a mesh as a text ".x" file that ReadXFile reads back (the baker and tests use it).
 std::string WriteXFileText(const XMesh& mesh);
