@@ -21,6 +21,7 @@
 #include "gui/gui_context.h"
 #include "gui/interface_input.h"
 #include "gui/message_log.h"
+#include "menus/game_statistics.h"
 #include "platform/gfx/device.h"
 #include "platform/system/events.h"
 #include "platform/system/input_state.h"
@@ -142,6 +143,8 @@ public:
     CommandQueue& Commands() { return *m_Commands; }
     ScreenSwitcher& Screens() { return *m_Screens; }
     GuiContext& Gui() { return *m_Gui; }
+    // The running campaign's statistics.
+    GameStatistics& Statistics() { return *m_Statistics; }
     GameMode& Mode() { return *m_GameMode; }
     GameTimer* Timer() { return m_Timer ? &**m_Timer : nullptr; }
     const std::filesystem::path& GameFolderPath() const { return m_GameFolder; }
@@ -211,6 +214,7 @@ private:
     Installed<ScreenSwitcher> m_Screens;
     InterfaceInput m_InterfaceInput;
     Installed<ConsoleInfo> m_MessageLog;
+    Installed<GameStatistics> m_Statistics;
     std::optional<Installed<GameTimer>> m_Timer;
     std::unique_ptr<Window> m_Window;
     std::unique_ptr<gfx::Device> m_Device;

@@ -15,7 +15,6 @@ void FreeFastLoadCounts() {}
 void ApplyGammaFromSettings() {}
 void ReleaseMenuObjects() {}
 void StoreHallOfFameEntry() {}
-void CountPauseToggle() {}
 bool HallOfFameHasEntries() { return false; }
 
 }  // namespace w9
