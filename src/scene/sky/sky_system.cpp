@@ -184,8 +184,9 @@ void SkySystem::DrawSun(gfx::Device& device, const SkyFrame& frame) {
     std::vector<ColourVertex> vertices;
     AppendDisc(vertices, m_SunPosition, frame.Right, frame.Up, glow * 3, MakeArgb(110, r, g, b),
                MakeArgb(0, r, g, b));
+    auto pale = [](std::uint8_t x) { return static_cast<std::uint8_t>((x + 255) / 2); };
     AppendDisc(vertices, m_SunPosition, frame.Right, frame.Up, glow * 0.6f,
-               MakeArgb(255, 255, 255, 240), MakeArgb(255, r, g, b));
+               MakeArgb(255, pale(r), pale(g), pale(b)), MakeArgb(255, r, g, b));
     gfx::StateBlock saved = BeginPlainBlend(device, true);
     device.DrawUser(gfx::Primitive::TriangleList, ColourFormat,
                     std::span<const ColourVertex>(vertices));
