@@ -16,6 +16,7 @@
 #include "core/settings/required_files.h"
 #include "core/settings/tips.h"
 #include "render/overlay/glyph_atlas.h"
+#include "script/script_program.h"
 #include "support/temp_folder.h"
 
 namespace w9::bake {
@@ -120,6 +121,12 @@ TEST(Bake, BakedFolderPassesTheGamesReaders) {
         }
         EXPECT_EQ(reader.Remaining(), 0u) << file;
     }
+
+    // The quest program is there in its five files.
+    std::optional<ScriptProgramFiles> quests = ReadScriptProgramFiles("Quests/W9Q/QAll");
+    ASSERT_TRUE(quests.has_value());
+    FileError questError;
+    EXPECT_NE(ScriptProgram::Parse(*quests, &questError), nullptr) << questError.Text();
 
     // A sprite's sheet exists where its description points.
     TextReader sprite("bmp/HUD/Menu/NewMainMenu/NewGameBtn_Sel.w9b");

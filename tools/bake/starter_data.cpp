@@ -6,6 +6,7 @@
 #include "bake/bake.h"
 #include "bake/font_recipe.h"
 #include "bake/interface_pictures.h"
+#include "bake/quest_compiler.h"
 #include "bake/sound_recipe.h"
 #include "bake/text_recipes.h"
 #include "core/files/package_writer.h"
@@ -17,6 +18,9 @@ namespace {
 constexpr std::string_view FoldersTable = "folders.txt";
 constexpr std::string_view FilesTable = "files.txt";
 constexpr std::string_view PackagesFolder = "packages";
+constexpr std::string_view QuestFolder = "quests";
+constexpr std::string_view QuestExtension = ".quest";
+constexpr std::string_view CompiledQuestFolder = "Quests/W9Q/";
 
 std::vector<std::string> TableLines(const BakeSources& sources, std::string_view table,
                                     std::vector<int>& lineNumbers) {
@@ -120,6 +124,30 @@ void AddPackages(const BakeSources& sources, BakePlan& plan) {
     }
 }
 
+// Each quest source "quests/<name>.quest" becomes the five files of the program
+// "Quests/W9Q/<name>".
+void AddQuests(const BakeSources& sources, BakePlan& plan) {
+    for (const std::string& source : sources.FilesUnder(QuestFolder)) {
+        if (!source.ends_with(QuestExtension)) continue;
+        std::string name = source.substr(QuestFolder.size() + 1);
+        name.resize(name.size() - QuestExtension.size());
+        std::string base = std::string(CompiledQuestFolder) + name;
+        BakeJob job;
+        job.Name = base;
+        job.Recipe = "quest/1";
+        job.Sources = {source};
+        for (const char* extension : {".gen", ".pht", ".txt", ".cht", ".rht"}) {
+            job.Outputs.push_back(base + extension);
+        }
+        job.Run = [source, base](const BakeSources& sources) {
+            std::string text = sources.Text(source);
+            std::lock_guard reading(GameReaderLock());
+            return QuestProgramOutputs(CompileQuestSource(text, source), base);
+        };
+        plan.Jobs.push_back(std::move(job));
+    }
+}
+
 }  // namespace
 
 BakePlan PlanStarterData(const BakeSources& sources) {
@@ -142,6 +170,7 @@ BakePlan PlanStarterData(const BakeSources& sources) {
     AddFontJobs(sources, plan.Jobs);
     AddInterfacePictures(sources, plan.Jobs);
     AddSoundJobs(sources, plan.Jobs);
+    AddQuests(sources, plan);
     return plan;
 }
 
