@@ -5,9 +5,6 @@
 namespace w9 {
 
 void UpdateConsoleWindow(float) {}
-bool ShowsFramesPerSecond() { return false; }
-bool IsDedicatedServer() { return false; }
-bool AutoSavesOnEnteringSectors() { return false; }
 void RunConsoleStartScript() {}
 void ApplyPendingGamma() {}
 void LoadFastLoadCounts() {}
