@@ -1,6 +1,7 @@
 #include "level/geometry/level_geometry.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -55,6 +56,7 @@ void LevelGeometry::Reset(float halfExtent) {
     m_ListStart.assign(CellCount * CellListKinds + 1, 0);
     m_Entries.clear();
     m_ListHeight.clear();
+    m_CellKinds.clear();
     m_EntryBounds.clear();
     m_PieceActive.clear();
     m_PieceCutAway.clear();
@@ -117,6 +119,12 @@ void LevelGeometry::Build() {
                             std::min({t.Vertex[0].Z, t.Vertex[1].Z, t.Vertex[2].Z}),
                             std::max({t.Vertex[0].Z, t.Vertex[1].Z, t.Vertex[2].Z})};
     }
+    m_CellKinds.assign(CellCount, 0);
+    for (int cell = 0; cell < CellCount; ++cell)
+        for (int kind = 0; kind < CellListKinds; ++kind)
+            if (m_ListStart[cell * CellListKinds + kind] !=
+                m_ListStart[cell * CellListKinds + kind + 1])
+                m_CellKinds[cell] |= static_cast<std::uint16_t>(1u << kind);
     m_ListHeight.assign(CellCount * CellListKinds, {});
     for (std::size_t list = 0; list + 1 < m_ListStart.size(); ++list)
         for (std::uint32_t e = m_ListStart[list]; e < m_ListStart[list + 1]; ++e) {
@@ -347,17 +355,18 @@ bool LevelGeometry::TraceSegment(const Vector3& start, const Vector3& end, std::
             float lowX = std::min(a.X, b.X) - pad, highX = std::max(a.X, b.X) + pad;
             float lowY = std::min(a.Y, b.Y) - pad, highY = std::max(a.Y, b.Y) + pad;
             float lowZ = std::min(a.Z, b.Z) - pad, highZ = std::max(a.Z, b.Z) + pad;
-            std::size_t list = static_cast<std::size_t>(cell) * CellListKinds;
-            for (int kind = 0; kind < TriangleClassCount; ++kind, ++list) {
-                if (!(classes & (1u << kind))) continue;
-                if (m_ListStart[list] == m_ListStart[list + 1] || m_ListHeight[list].High < lowY ||
-                    m_ListHeight[list].Low > highY)
-                    continue;
+            std::uint32_t kinds = m_CellKinds[cell] & classes;
+            while (kinds) {
+                int kind = std::countr_zero(kinds);
+                kinds &= kinds - 1;
+                std::size_t list = static_cast<std::size_t>(cell) * CellListKinds + kind;
+                if (m_ListHeight[list].High < lowY || m_ListHeight[list].Low > highY) continue;
                 for (std::uint32_t e = m_ListStart[list]; e < m_ListStart[list + 1]; ++e) {
                     const EntryBounds& bounds = m_EntryBounds[e];
-                    if (bounds.MaxX < lowX || bounds.MinX > highX || bounds.MaxY < lowY ||
-                        bounds.MinY > highY || bounds.MaxZ < lowZ || bounds.MinZ > highZ)
-                        continue;
+                    bool apart = (bounds.MaxX < lowX) | (bounds.MinX > highX) |
+                                 (bounds.MaxY < lowY) | (bounds.MinY > highY) |
+                                 (bounds.MaxZ < lowZ) | (bounds.MinZ > highZ);
+                    if (apart) continue;
                     const CollisionTriangle& triangle = m_Triangles[m_Entries[e]];
                     float t;
                     if (triangle.IntersectSegment(start, d, t) && t < best &&
