@@ -21,6 +21,7 @@
 #include "gui/gui_context.h"
 #include "gui/interface_input.h"
 #include "gui/message_log.h"
+#include "level/loaded_levels.h"
 #include "menus/game_statistics.h"
 #include "platform/gfx/device.h"
 #include "platform/system/events.h"
@@ -215,6 +216,7 @@ private:
     InterfaceInput m_InterfaceInput;
     Installed<ConsoleInfo> m_MessageLog;
     Installed<GameStatistics> m_Statistics;
+    Installed<LoadedLevels> m_Levels;
     std::optional<Installed<GameTimer>> m_Timer;
     std::unique_ptr<Window> m_Window;
     std::unique_ptr<gfx::Device> m_Device;

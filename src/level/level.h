@@ -4,6 +4,7 @@
 // that is missing or damaged gives no level and a message that names the file and the place.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -96,6 +97,9 @@ public:
     float HalfExtent() const { return m_Index.HalfExtent; }
     float Height() const { return m_Index.Height; }
     float WalkWidth() const { return m_Index.WalkWidth; }
+    // The period of the day (0 to 15) whose light maps show.
+    void SetDayPeriod(int period) { m_DayPeriod = std::clamp(period, 0, 15); }
+    int DayPeriod() const { return m_DayPeriod; }
 
     LevelGeometry& Geometry() { return m_Geometry; }
     const LevelGeometry& Geometry() const { return m_Geometry; }
@@ -172,6 +176,7 @@ private:
     MatDescTable m_MatDescs;
     SwitchListener m_SwitchListener;
     int m_DoorPass = 0;
+    int m_DayPeriod = 0;
     int m_PlanningCounter = 0;
 };
 

@@ -5,9 +5,12 @@
 
 #include <fstream>
 
+#include "core/base/installed.h"
 #include "core/files/package_reader.h"
 #include "level/format/level_writer.h"
 #include "level/level.h"
+#include "level/level_frame.h"
+#include "level/loaded_levels.h"
 #include "level/nav/edge_cost.h"
 #include "model/mesh/mesh_node.h"
 #include "support/damaged_files.h"
@@ -249,6 +252,34 @@ TEST(LevelPackage, AMissingOrDamagedPackageIsRefusedWithAMessage) {
         },
         options);
     EXPECT_GT(refused, 30);
+}
+
+TEST(LoadedLevelList, KeepsLevelsByNameAndForgetsTheCurrentOne) {
+    test::TempFolder folder;
+    folder.InstallGameFolder();
+    SmallLevel source;
+    std::filesystem::create_directories(folder.Path() / "Media.pack");
+    ASSERT_EQ(WriteLevelPackage(source.Source, folder.Path() / "Media.pack" / "Farm.w9p"),
+              std::nullopt);
+    EXPECT_FALSE(IsLevelLoaded());  // nothing installed
+    Installed<LoadedLevels> levels;
+    ActivateLevel("Media.pack\\Farm", 4);
+    ASSERT_TRUE(IsLevelLoaded());
+    Level* farm = CurrentLevel();
+    EXPECT_EQ(farm->SectorIndex(), 4);
+    TellLevelDayPeriod(9);
+    EXPECT_EQ(farm->DayPeriod(), 9);
+
+    ForgetCurrentLevel();
+    EXPECT_FALSE(IsLevelLoaded());
+    ActivateLevel("MEDIA.PACK\\farm", 5);  // the kept level again, in any letter case
+    EXPECT_EQ(CurrentLevel(), farm);
+    EXPECT_EQ(farm->SectorIndex(), 5);
+
+    ActivateLevel("Media.pack\\Nowhere", 6);  // no such package: no level
+    EXPECT_FALSE(IsLevelLoaded());
+    EXPECT_EQ(levels->Size(), 0u);
+    DestroyLoadedLevels();
 }
 
 }  // namespace
