@@ -51,7 +51,8 @@ void ScriptEngine::Assign(const ScriptNode* target, const ScriptNode* source, bo
             }
             int from = TryObjectRef(NodeKind::Object, source);
             if (from == -1) {
-                ReportSynced(2, "Error in Assign: Cannot assign non-object value to an object.\n");
+                ReportSynced(ScriptErrorLevel::Range,
+                             "Error in Assign: Cannot assign non-object value to an object.\n");
             } else if (merge) {
                 MergeObject(target->Value, from);
             } else {
@@ -71,7 +72,8 @@ void ScriptEngine::Assign(const ScriptNode* target, const ScriptNode* source, bo
             }
             int fromObject = TryObjectRef(NodeKind::Object, source);
             if (fromObject == -1) {
-                ReportSynced(2, "Error in Assign: Cannot assign non-list value to a list.\n");
+                ReportSynced(ScriptErrorLevel::Range,
+                             "Error in Assign: Cannot assign non-list value to a list.\n");
                 return;
             }
             std::vector<ListElement> elements;
@@ -101,7 +103,8 @@ void ScriptEngine::Assign(const ScriptNode* target, const ScriptNode* source, bo
         case NodeKind::ObjectVariable: {
             int from = TryObjectRef(NodeKind::Object, source);
             if (from == -1) {
-                ReportSynced(2, "Error in Assign: Cannot assign non-object value to an object.\n");
+                ReportSynced(ScriptErrorLevel::Range,
+                             "Error in Assign: Cannot assign non-object value to an object.\n");
                 return;
             }
             if (source->Is(NodeKind::ObjectVariable) && source->Value == target->Value) return;
@@ -115,8 +118,8 @@ void ScriptEngine::Assign(const ScriptNode* target, const ScriptNode* source, bo
             return;
         }
         default:
-            ReportSynced(
-                3, fmt::format("Error in Assign: {} found.\n", static_cast<int>(target->Kind)));
+            ReportSynced(ScriptErrorLevel::Malformed, fmt::format("Error in Assign: {} found.\n",
+                                                                  static_cast<int>(target->Kind)));
             return;
     }
 }

@@ -23,7 +23,7 @@ void ScriptEngine::Calculate(const ScriptNode* node) {
     if (!node) return;
     NestingScope nesting(*this);
     if (nesting.TooDeep()) {
-        Report(2, "Program nested too deeply, 1 assumed.");
+        Report(ScriptErrorLevel::Range, "Program nested too deeply, 1 assumed.");
         m_Result.SetInt(1);
         return;
     }
@@ -79,8 +79,9 @@ void ScriptEngine::Calculate(const ScriptNode* node) {
         case NodeKind::WaitForAnswer: m_Result.SetInt(TalkWait(true, false)); return;
         case NodeKind::WaitForAnswerKeepText: m_Result.SetInt(TalkWait(true, true)); return;
         default:
-            ReportSynced(3, fmt::format("Error in Calculate: {} found, 1 assumed.\n",
-                                        static_cast<int>(node->Kind)));
+            ReportSynced(ScriptErrorLevel::Malformed,
+                         fmt::format("Error in Calculate: {} found, 1 assumed.\n",
+                                     static_cast<int>(node->Kind)));
             m_Result.SetInt(1);
             return;
     }
@@ -100,7 +101,8 @@ void ScriptEngine::CalculateArithmetic(const ScriptNode& node) {
             auto divisor = static_cast<std::int32_t>(b);
             if (divisor == 0) {
                 m_Result.SetInt(1);
-                ReportSynced(2, "Error in Calculate: Zero Divide, 1 assumed.\n");
+                ReportSynced(ScriptErrorLevel::Range,
+                             "Error in Calculate: Zero Divide, 1 assumed.\n");
                 return;
             }
             if (divisor == -1) {

@@ -25,7 +25,7 @@ private:
 
 std::shared_ptr<const ScriptNode> ScriptEngine::ProcedureBody(int number) {
     if (!m_Program || number < 0 || number >= static_cast<int>(m_Program->Procedures.size())) {
-        ReportSynced(2, fmt::format("Procedure not found: {}", number));
+        ReportSynced(ScriptErrorLevel::Range, fmt::format("Procedure not found: {}", number));
         return nullptr;
     }
     return m_Program->Procedures[static_cast<std::size_t>(number)];
@@ -79,7 +79,8 @@ void ScriptEngine::CallProcedure(const ScriptNode& node) {
     std::shared_ptr<const ScriptNode> body = ProcedureBody(number);
     if (!body) return;
     if (m_CallDepth >= MaxCallDepth) {
-        ReportSynced(2, fmt::format("Procedure calls nested too deeply: {}", number));
+        ReportSynced(ScriptErrorLevel::Range,
+                     fmt::format("Procedure calls nested too deeply: {}", number));
         return;
     }
     CallDepth depth(m_CallDepth);
@@ -121,7 +122,8 @@ void ScriptEngine::CallMethodProcedure(const ScriptNode& call, const ScriptMetho
     }
     if (m_Flags.End) return;
     if (m_CallDepth >= MaxCallDepth) {
-        ReportSynced(2, fmt::format("Procedure calls nested too deeply: {}", name));
+        ReportSynced(ScriptErrorLevel::Range,
+                     fmt::format("Procedure calls nested too deeply: {}", name));
         return;
     }
     CallDepth depth(m_CallDepth);

@@ -101,12 +101,14 @@ void ScriptEngine::ExecuteMethodStatement(const ScriptNode& node) {
             ScriptObject* source = ObjectTable(sourceObject);
             if (!source) {
                 ReportSynced(
-                    1, fmt::format("Object not found while copying its method {}", sourceName));
+                    ScriptErrorLevel::Mismatch,
+                    fmt::format("Object not found while copying its method {}", sourceName));
                 return;
             }
             const ScriptMethod* from = source->FindMethod(sourceName);
             if (!from) {
-                ReportSynced(1, fmt::format("Method not found while copying it: {}", sourceName));
+                ReportSynced(ScriptErrorLevel::Mismatch,
+                             fmt::format("Method not found while copying it: {}", sourceName));
                 return;
             }
             ScriptMethod copy = *from;
@@ -133,7 +135,10 @@ void ScriptEngine::CallMethod(const ScriptNode& node) {
                 return;
             case NodeKind::ProcedureScope:
             case NodeKind::MethodScope: CallMethodProcedure(node, method, name); return;
-            default: ReportSynced(3, fmt::format("Invalid Call Type {}", method.CallType)); return;
+            default:
+                ReportSynced(ScriptErrorLevel::Malformed,
+                             fmt::format("Invalid Call Type {}", method.CallType));
+                return;
         }
     }
     if (name == DisplayMethodName) {
@@ -153,12 +158,12 @@ void ScriptEngine::CallMethod(const ScriptNode& node) {
         EnterScript(true);
         return;
     }
-    ReportSynced(0, fmt::format("Method not found {}", name));
+    ReportSynced(ScriptErrorLevel::Missing, fmt::format("Method not found {}", name));
 }
 
 void ScriptEngine::SetHandlerEnabled(int index, bool enabled) {
     if (index < 0 || index >= static_cast<int>(m_HandlerEnabled.size())) {
-        Report(2, "Handler ID is out of range.");
+        Report(ScriptErrorLevel::Range, "Handler ID is out of range.");
         return;
     }
     m_HandlerEnabled[static_cast<std::size_t>(index)] = enabled;
@@ -186,7 +191,7 @@ int ScriptEngine::RunDialogue() {
     auto finish = [&](int result) {
         m_CallStack.clear();
         if (!entry.IsNested()) {
-            m_CancelledTasks.clear();
+            FreeCancelledTasks();
             m_EventRepeats.clear();
         }
         m_TalkClosed = talkClosed;

@@ -43,7 +43,7 @@ bool ScriptEngine::Evaluate(const ScriptNode* node, const std::string* event) {
     if (!node) return false;
     NestingScope nesting(*this);
     if (nesting.TooDeep()) {
-        Report(2, "Program nested too deeply, FALSE assumed.");
+        Report(ScriptErrorLevel::Range, "Program nested too deeply, FALSE assumed.");
         return false;
     }
     const ScriptNode* first = node->Child(0);
@@ -77,8 +77,9 @@ bool ScriptEngine::Evaluate(const ScriptNode* node, const std::string* event) {
         case NodeKind::ListAtEnd: return ListAtEnd(*node);
         case NodeKind::TypeTest: return EvaluateTypeTest(*node);
         default:
-            ReportSynced(3, fmt::format("Error in Evaluate: {} found, FALSE assumed.\n",
-                                        static_cast<int>(node->Kind)));
+            ReportSynced(ScriptErrorLevel::Malformed,
+                         fmt::format("Error in Evaluate: {} found, FALSE assumed.\n",
+                                     static_cast<int>(node->Kind)));
             return false;
     }
 }
@@ -115,7 +116,8 @@ bool ScriptEngine::EvaluateMember(const ScriptNode& node) {
         std::string value = m_Result.AsText().substr(0, SetTextCompareLength);
         for (const ScriptNode& element : set->Children) {
             if (element.Is(NodeKind::Range)) {
-                Report(3, "Error in set expression: Range found in a string set.\n");
+                Report(ScriptErrorLevel::Malformed,
+                       "Error in set expression: Range found in a string set.\n");
                 continue;
             }
             if (CalculateText(&element).substr(0, SetTextCompareLength) == value) return true;

@@ -10,7 +10,7 @@ void ScriptEngine::Execute(const ScriptNode* node) {
     if (!node) return;
     NestingScope nesting(*this);
     if (nesting.TooDeep()) {
-        Report(2, "Program nested too deeply, statement skipped.");
+        Report(ScriptErrorLevel::Range, "Program nested too deeply, statement skipped.");
         return;
     }
     switch (node->Kind) {
@@ -101,8 +101,8 @@ void ScriptEngine::Execute(const ScriptNode* node) {
         }
         case NodeKind::PopObject: PopObject(); return;
         default:
-            ReportSynced(
-                3, fmt::format("Error in Execute: {} found.\n", static_cast<int>(node->Kind)));
+            ReportSynced(ScriptErrorLevel::Malformed, fmt::format("Error in Execute: {} found.\n",
+                                                                  static_cast<int>(node->Kind)));
             return;
     }
 }

@@ -15,7 +15,7 @@ const ScriptList* ScriptEngine::FindList(int id) const {
 
 ScriptList& ScriptEngine::ListSlot(int id) {
     if (id < 0 || id >= static_cast<int>(m_Lists.size())) {
-        Report(2, "List ID is out of range.");
+        Report(ScriptErrorLevel::Range, "List ID is out of range.");
         id = 0;
     }
     if (m_Lists.empty()) {
@@ -156,14 +156,16 @@ void ScriptEngine::ExecuteList(const ScriptNode& node) {
 void ScriptEngine::ReadElement(const ListElement* element, const ScriptNode& node, int n,
                                int listId) {
     auto assumeOne = [&] {
-        ReportSynced(3, fmt::format("Error in Calculate: {} found, 1 assumed.\n",
-                                    static_cast<int>(node.Kind)));
+        ReportSynced(
+            ScriptErrorLevel::Malformed,
+            fmt::format("Error in Calculate: {} found, 1 assumed.\n", static_cast<int>(node.Kind)));
         m_Result.SetInt(1);
     };
     if (!element) {
         if (node.Is(NodeKind::ListElement)) {
-            ReportSynced(2, fmt::format("Error in ListGet: Cannot get element N{} from list N{}\n",
-                                        n, listId));
+            ReportSynced(
+                ScriptErrorLevel::Range,
+                fmt::format("Error in ListGet: Cannot get element N{} from list N{}\n", n, listId));
         }
         assumeOne();
         return;

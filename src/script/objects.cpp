@@ -14,7 +14,7 @@ ScriptObject* ScriptEngine::FindObject(int id) {
 
 ScriptObject* ScriptEngine::ObjectTable(int id) {
     if (id < 0 || id >= static_cast<int>(m_Objects.size())) {
-        Report(2, "Object ID is out of range.");
+        Report(ScriptErrorLevel::Range, "Object ID is out of range.");
         id = 0;
     }
     return m_Objects.empty() ? nullptr : m_Objects[static_cast<std::size_t>(id)].get();
@@ -22,7 +22,7 @@ ScriptObject* ScriptEngine::ObjectTable(int id) {
 
 ScriptObject& ScriptEngine::EnsureObjectTable(int id) {
     if (id < 0 || id >= static_cast<int>(m_Objects.size())) {
-        Report(2, "Object ID is out of range.");
+        Report(ScriptErrorLevel::Range, "Object ID is out of range.");
         id = 0;
     }
     if (m_Objects.empty()) m_Objects.resize(1);
@@ -33,7 +33,7 @@ ScriptObject& ScriptEngine::EnsureObjectTable(int id) {
 
 int ScriptEngine::ObjectRef(NodeKind wanted, const ScriptNode* node) {
     if (!node) {
-        ReportSynced(2, "Object not found.");
+        ReportSynced(ScriptErrorLevel::Range, "Object not found.");
         return 0;
     }
     if (node->Kind == wanted) return node->Value;
@@ -41,22 +41,24 @@ int ScriptEngine::ObjectRef(NodeKind wanted, const ScriptNode* node) {
         return ObjectVariable(node->Value);
     }
     if (!node->Is(NodeKind::ReadAttribute)) {
-        ReportSynced(2, "Object not found");
+        ReportSynced(ScriptErrorLevel::Range, "Object not found");
         return 0;
     }
     ScriptObject* table = ObjectTable(ObjectRef(NodeKind::Object, node->Child(0)));
     if (!table) {
-        ReportSynced(2, "Object not found.");
+        ReportSynced(ScriptErrorLevel::Range, "Object not found.");
         return 0;
     }
     const ScriptAttribute* attribute = table->FindAttribute(node->Text);
     if (!attribute) {
-        ReportSynced(0, fmt::format("Attribute not found: {}.", node->Text));
+        ReportSynced(ScriptErrorLevel::Missing,
+                     fmt::format("Attribute not found: {}.", node->Text));
         return 0;
     }
     if (attribute->IsText || !attribute->IsReference ||
         attribute->ReferenceKind != static_cast<int>(wanted)) {
-        ReportSynced(1, fmt::format("Trying to access non-object attribute: {}.", node->Text));
+        ReportSynced(ScriptErrorLevel::Mismatch,
+                     fmt::format("Trying to access non-object attribute: {}.", node->Text));
         return 0;
     }
     return attribute->Value;
@@ -79,7 +81,8 @@ int ScriptEngine::TryObjectRef(NodeKind wanted, const ScriptNode* node) {
             if (!table) return -1;
             const ScriptAttribute* attribute = table->FindAttribute(node->Text);
             if (!attribute) {
-                ReportSynced(0, fmt::format("Attribute not found: {}.", node->Text));
+                ReportSynced(ScriptErrorLevel::Missing,
+                             fmt::format("Attribute not found: {}.", node->Text));
                 return -1;
             }
             return !attribute->IsText && attribute->IsReference &&
@@ -88,9 +91,9 @@ int ScriptEngine::TryObjectRef(NodeKind wanted, const ScriptNode* node) {
                        : -1;
         }
         case NodeKind::ListElement: {
-            ScriptList* list = ListOf(node->Child(0));
+            int listId = ListIdOf(node->Child(0));
             int n = CalculateInt(node->Child(1));
-            return referenceOf(list ? list->Position(n) : nullptr);
+            return referenceOf(ListSlot(listId).Position(n));
         }
         case NodeKind::ListNext:
         case NodeKind::ListPeekNext: {
@@ -112,7 +115,7 @@ void ScriptEngine::CalculateAttribute(const ScriptNode& node) {
     if (!table) return;
     const ScriptAttribute* attribute = table->FindAttribute(node.Text);
     if (!attribute) {
-        ReportSynced(0, fmt::format("Attribute not found: {}.", node.Text));
+        ReportSynced(ScriptErrorLevel::Missing, fmt::format("Attribute not found: {}.", node.Text));
         m_Result.SetInt(MissingValue);
         return;
     }
@@ -125,8 +128,9 @@ void ScriptEngine::CalculateAttribute(const ScriptNode& node) {
     } else if (attribute->ReferenceKind == static_cast<int>(NodeKind::TextVariable)) {
         m_Result.SetText(TextVar(attribute->Value));
     } else {
-        ReportSynced(3, fmt::format("Error in Calculate: {} found, 1 assumed.\n",
-                                    static_cast<int>(node.Kind)));
+        ReportSynced(
+            ScriptErrorLevel::Malformed,
+            fmt::format("Error in Calculate: {} found, 1 assumed.\n", static_cast<int>(node.Kind)));
         m_Result.SetInt(1);
     }
 }
@@ -158,7 +162,7 @@ void ScriptEngine::ExecuteAttribute(const ScriptNode& node) {
         case NodeKind::AssignAttribute: {
             ScriptAttribute* attribute = EnsureObjectTable(object).FindAttribute(name);
             if (!attribute) {
-                ReportSynced(1,
+                ReportSynced(ScriptErrorLevel::Mismatch,
                              fmt::format("Object Attribute used in assignment not found {}", name));
                 return;
             }
@@ -192,7 +196,7 @@ void ScriptEngine::ReplaceObject(int target, int source) {
     ScriptObject* from = ObjectTable(source);
     std::unique_ptr<ScriptObject> copy = from ? std::make_unique<ScriptObject>(*from) : nullptr;
     if (target < 0 || target >= static_cast<int>(m_Objects.size())) {
-        Report(2, "Object ID is out of range.");
+        Report(ScriptErrorLevel::Range, "Object ID is out of range.");
         target = 0;
     }
     if (m_Objects.empty()) return;

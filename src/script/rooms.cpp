@@ -67,7 +67,7 @@ void ScriptEngine::CalculateRoomSearch(const ScriptNode& node) {
             return;
         }
     }
-    ReportSynced(0, std::string(RoomNotFound));
+    ReportSynced(ScriptErrorLevel::Missing, std::string(RoomNotFound));
     m_Result.SetInt(MissingValue);
 }
 
@@ -90,7 +90,7 @@ void ScriptEngine::ExecuteRoomAssign(const ScriptNode& node) {
         }
     }
     if (!any) {
-        ReportSynced(0, std::string(RoomNotFound));
+        ReportSynced(ScriptErrorLevel::Missing, std::string(RoomNotFound));
         m_Result.SetInt(MissingValue);
     }
 }
@@ -116,7 +116,7 @@ void ScriptEngine::ExecuteEnterRoom(std::string_view name, std::int32_t listId) 
 
 void ScriptEngine::ExecuteRoomMethodCall(const ScriptNode& node) {
     if (m_CurrentRoom == -1) {
-        Report(2, std::string(NotInRoom));
+        Report(ScriptErrorLevel::Range, std::string(NotInRoom));
         return;
     }
     std::string method = FoldCase(node.Text);
@@ -156,7 +156,7 @@ void ScriptEngine::RunRoomMethod(std::string_view methodName, std::string_view c
     EnterScript(true);
     std::string error;
     std::optional<ScriptNode> condition = ParseCondition(conditionText, &error);
-    if (!error.empty()) Report(3, error);
+    if (!error.empty()) Report(ScriptErrorLevel::Malformed, error);
     ScriptNode statement(NodeKind::RoomMethodCall, 0, methodName);
     if (condition) statement.Add(std::move(*condition));
     ExecuteRoomMethodCall(statement);
@@ -168,11 +168,11 @@ std::optional<std::int32_t> ScriptEngine::FindRoomObject(std::string_view condit
     EnterScript(true);
     std::optional<std::int32_t> found;
     if (m_CurrentRoom == -1) {
-        Report(2, std::string(NotInRoom));
+        Report(ScriptErrorLevel::Range, std::string(NotInRoom));
     } else {
         std::string error;
         std::optional<ScriptNode> condition = ParseCondition(conditionText, &error);
-        if (!error.empty()) Report(3, error);
+        if (!error.empty()) Report(ScriptErrorLevel::Malformed, error);
         for (std::int32_t object : ObjectsOf(ListSlot(m_CurrentRoom))) {
             PushObject(object);
             bool holds = condition && Evaluate(&*condition);

@@ -143,11 +143,11 @@ void ScriptEngine::RunBodyInFrame(const ScriptNode& body, std::int32_t handlerId
     m_CurrentHandler = savedHandler;
 }
 
-void ScriptEngine::Report(int level, std::string text) {
+void ScriptEngine::Report(ScriptErrorLevel level, std::string text) {
     m_Host.ReportError("Unknown", level, text);
 }
 
-void ScriptEngine::ReportSynced(int level, std::string text) {
+void ScriptEngine::ReportSynced(ScriptErrorLevel level, std::string text) {
     LeaveScript();
     Report(level, std::move(text));
     EnterScript(true);

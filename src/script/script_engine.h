@@ -152,8 +152,8 @@ private:
     void CreateTables(const ScriptTableSizes& sizes);
     void RunStartup();
     void RunBodyInFrame(const ScriptNode& body, std::int32_t handlerId);
-    void Report(int level, std::string text);
-    void ReportSynced(int level, std::string text);
+    void Report(ScriptErrorLevel level, std::string text);
+    void ReportSynced(ScriptErrorLevel level, std::string text);
 
     // variables.cpp
     std::int32_t& IntVar(int id);
@@ -226,7 +226,6 @@ private:
     std::shared_ptr<const ScriptNode> ProcedureBody(int number);
 
     // rooms.cpp
-    const ScriptRoom* RoomByListId(int listId) const;
     bool BindRoomCondition(ScriptNode& node, const ScriptRoom& room);
     bool RoomMatches(const ScriptNode* condition, const ScriptRoom& room);
     void CalculateRoomSearch(const ScriptNode& node);

@@ -17,6 +17,14 @@ namespace w9 {
 
 class ScriptEngine;
 
+// How serious a program's run-time error is; stored values, as the error texts have them.
+enum class ScriptErrorLevel : int {
+    Missing = 0,    // a name that nothing has: an attribute, a method, a room
+    Mismatch = 1,   // a thing of the wrong sort: a text where an object is wanted
+    Range = 2,      // an id, subscript or depth out of range; a value that cannot be used
+    Malformed = 3,  // a node kind with no role where it stands
+};
+
 // The arguments of a game-function call, first argument at index 0. An argument that the call
 // did not pass reads as the integer 0.
 class ScriptArguments {
@@ -73,8 +81,8 @@ public:
         return std::nullopt;
     }
 
-    // A run-time error of a program; the program goes on with a default. Levels 0 to 3.
-    virtual void ReportError(std::string_view /*source*/, int /*level*/,
+    // A run-time error of a program; the program goes on with a default.
+    virtual void ReportError(std::string_view /*source*/, ScriptErrorLevel /*level*/,
                              std::string_view /*text*/) {}
     // An object shown by a "DISPLAY" call that has no method of that name.
     virtual void Display(std::string_view /*text*/, int /*objectId*/) {}

@@ -204,7 +204,7 @@ void ScriptEngine::CreateTask(const ScriptNode& node) {
     if (const ScriptNode* id = node.Child(3)) task->Id = CalculateInt(id);
     if (task->Id == 0) {
         // Id 0 ends a task list in a saved state.
-        Report(2, "Task ID 0 refused.");
+        Report(ScriptErrorLevel::Range, "Task ID 0 refused.");
         m_Result.SetInt(0);
         return;
     }

@@ -10,13 +10,13 @@ std::int32_t& ScriptEngine::IntVar(int id) {
         if (id < static_cast<int>(m_IntVariables.size())) {
             return m_IntVariables[static_cast<std::size_t>(id)];
         }
-        Report(2, "Variable ID is out of range.");
+        Report(ScriptErrorLevel::Range, "Variable ID is out of range.");
     } else {
         std::size_t local = static_cast<std::size_t>(~id);
         if (!m_Frames.empty() && local < m_Frames.back().Ints.size()) {
             return m_Frames.back().Ints[local];
         }
-        Report(2, "Local variable ID is out of range.");
+        Report(ScriptErrorLevel::Range, "Local variable ID is out of range.");
     }
     if (m_IntVariables.empty()) return m_ScratchInt = 0;
     return m_IntVariables[0];
@@ -27,13 +27,13 @@ std::string& ScriptEngine::TextVar(int id) {
         if (id < static_cast<int>(m_TextVariables.size())) {
             return m_TextVariables[static_cast<std::size_t>(id)];
         }
-        Report(2, "String variable ID is out of range.");
+        Report(ScriptErrorLevel::Range, "String variable ID is out of range.");
     } else {
         std::size_t local = static_cast<std::size_t>(~id);
         if (!m_Frames.empty() && local < m_Frames.back().Texts.size()) {
             return m_Frames.back().Texts[local];
         }
-        Report(2, "Local variable ID is out of range.");
+        Report(ScriptErrorLevel::Range, "Local variable ID is out of range.");
     }
     if (m_TextVariables.empty()) {
         m_ScratchText.clear();
@@ -54,7 +54,7 @@ std::optional<int> ScriptEngine::ArrayElementId(const ScriptNode& node, int coun
         std::int64_t id = index + base->Value - lower;
         if (id >= 0 && id < count) return static_cast<int>(id);
     }
-    Report(2, "Subscript out of range!");
+    Report(ScriptErrorLevel::Range, "Subscript out of range!");
     return std::nullopt;
 }
 
@@ -74,7 +74,7 @@ std::int32_t& ScriptEngine::ObjectVariable(int slot) {
     if (slot >= 0 && slot < static_cast<int>(m_ObjectVariables.size())) {
         return m_ObjectVariables[static_cast<std::size_t>(slot)];
     }
-    Report(2, "Object variable ID is out of range.");
+    Report(ScriptErrorLevel::Range, "Object variable ID is out of range.");
     if (m_ObjectVariables.empty()) return m_ScratchInt = 0;
     return m_ObjectVariables[0];
 }

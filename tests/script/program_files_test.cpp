@@ -131,7 +131,7 @@ TEST(ProgramFiles, DamagedFilesAreRefusedWhole) {
 
     std::vector<std::uint8_t> ScriptProgramFiles::*parts[] = {
         &ScriptProgramFiles::Gen, &ScriptProgramFiles::Cht, &ScriptProgramFiles::Rht,
-        &ScriptProgramFiles::Pht};
+        &ScriptProgramFiles::Pht, &ScriptProgramFiles::Txt};
     for (auto part : parts) {
         DamageOptions options;
         options.FlippedCopies = 600;

@@ -103,8 +103,8 @@ public:
         Answers.pop_front();
         return answer;
     }
-    void ReportError(std::string_view, int level, std::string_view text) override {
-        Errors.push_back(fmt::format("{}:{}", level, text));
+    void ReportError(std::string_view, ScriptErrorLevel level, std::string_view text) override {
+        Errors.push_back(fmt::format("{}:{}", static_cast<int>(level), text));
     }
     void Display(std::string_view text, int object) override {
         Displays.push_back(fmt::format("{}:{}", object, text));
