@@ -143,6 +143,25 @@ TEST_F(Interpreter, ControlFlow) {
     EXPECT_EQ(Var(7), 0);
 }
 
+TEST_F(Interpreter, DialogueLimits) {
+    Run(Node(NodeKind::AppendText, 0, {Text(std::string(4090, 'a'))}));
+    Run(Node(NodeKind::AppendText, 0, {Text(std::string(100, 'b'))}));
+    EXPECT_EQ(Engine.Dialogue().Text.size(), ScriptDialogue::MaxTextLength);
+    for (int i = 1; i <= 12; ++i) {
+        Run(Node(NodeKind::AddChoice, 0, {Text(fmt::format("c{}", i)), Int(i)}));
+    }
+    ASSERT_EQ(Engine.Dialogue().Choices.size(), ScriptDialogue::MaxChoices);
+    EXPECT_EQ(Engine.Dialogue().Choices.back().Text,
+              "c12");  // the twelfth took the eleventh's place
+    EXPECT_EQ(Engine.Dialogue().Choices[9].Text, "c10");
+    Host.Answers = {10};
+    EXPECT_EQ(Value(Node(NodeKind::WaitForAnswerKeepText)), 12);
+    EXPECT_TRUE(Engine.Dialogue().Choices.empty());
+    EXPECT_FALSE(Engine.Dialogue().Text.empty());
+    Run(Node(NodeKind::WaitForClick));
+    EXPECT_TRUE(Engine.Dialogue().Text.empty());
+}
+
 TEST_F(Interpreter, GameFunctionCalls) {
     Host.OnCall = [](int code, ScriptArguments arguments, ScriptValue& result) {
         if (code == 5) result.SetInt(arguments.Int(0) + arguments.Int(1) + arguments.Int(10));

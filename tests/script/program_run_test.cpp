@@ -70,6 +70,15 @@ TEST_F(ProgramRun, DialogueLoop) {
     EXPECT_EQ(Engine.RunDialogue(), 1);
     EXPECT_EQ(Var(5), 3);
 
+    // A disabled group skips its handlers even while its condition holds.
+    *Engine.FindIntVariable(1) = 0;
+    ScriptNode disable = Node(NodeKind::DisableHandler, 0);
+    Engine.Execute(&disable);
+    EXPECT_EQ(Engine.RunDialogue(), 0);
+    EXPECT_EQ(Var(4), 2);
+    ScriptNode enable = Node(NodeKind::EnableHandler, 0);
+    Engine.Execute(&enable);
+
     // With no talk window the wait cannot be answered: the dialogue ends instead of asking again.
     *Engine.FindIntVariable(1) = 0;
     Host.Answers.clear();
