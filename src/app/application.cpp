@@ -40,7 +40,7 @@ Application* FindApp() { return Installed<Application>::Find(); }
 Application::Application(const StartOptions& options)
     : m_GameFolder(options.GameFolder), m_DeviceKind(options.Device) {
     m_GameMode->SetListener([](ScreenId screen, RunState run, bool runStateChanged) {
-        if (runStateChanged) PostMusicEvent(MusicEvent::RunStateChanged);
+        if (runStateChanged) PostMusicEvent(MusicEvent::ChangeGameState);
         TellSoundsGameMode(screen, run);
     });
     const Config& config = Installed<Config>::Get();

@@ -158,7 +158,7 @@ GroupRecord& Application::FindOrCreateGroupRecord(int key, int object, int chara
 void Application::ShowHeroDeath(std::string_view text) {
     m_EndKind = EndOfGame::HeroDeath;
     m_GameInProgress = false;
-    PostMusicEvent(MusicEvent::GameEnded);
+    PostMusicEvent(MusicEvent::GameOver);
     StartHeroDeathScreen(text);
 }
 
@@ -166,7 +166,7 @@ void Application::ShowHallOfFame(int argument) {
     m_EndKind = EndOfGame::HallOfFame;
     StoreHallOfFameEntry();
     m_GameInProgress = false;
-    PostMusicEvent(MusicEvent::GameEnded);
+    PostMusicEvent(MusicEvent::GameOver);
     m_EndArgument = argument;
     SwitchScreen(ScreenId::Outro);
 }

@@ -3,12 +3,15 @@
 
 #include <string_view>
 
+#include "audio/music_manager.h"
+#include "core/math/vector.h"
+#include "platform/audio/audio_device.h"
 #include "world/game_mode.h"
 
 namespace w9 {
 
-// Stored values of the music manager's events.
-enum class MusicEvent : int { GameEnded = 2, RunStateChanged = 4 };
+class Monster;
+class SoundManager;
 
 void PostMusicEvent(MusicEvent event);
 void UpdateMusic(float realFrameTime);
@@ -26,6 +29,16 @@ void PlayRandomAmbientSound();
 void ApplySoundCategorySwitches();
 void ResetPhrases();
 void ResetAmbientSound();
+
+// Where the game hears from, once a frame from the camera.
+void SetSoundListener(const AudioListener& listener);
+// The positional fire-and-forget sound (shots, impacts, deaths, doors, near misses), heard
+// within the hearing range of the listener; a source character raises its noise first.
+void EmitSoundAt(std::string_view name, Vector3 point, float hearingRange, float noiseRadius,
+                 Monster* source);
+// Null before the sound system is made.
+SoundManager* CurrentSoundManager();
+MusicManager* CurrentMusicManager();
 
 // World set-up and shutdown: the music player, the sound manager and the music manager; the
 // sound tables ("INI\\Sounds") and the phrase manager ("INI\\phrases"); the ambient sound.

@@ -1,0 +1,145 @@
+#include "audio/game_sounds.h"
+
+#include <memory>
+
+#include "audio/music_manager.h"
+#include "audio/sound_manager.h"
+#include "core/base/installed.h"
+#include "core/base/log.h"
+#include "core/files/text_reader.h"
+#include "core/settings/config.h"
+#include "world/game_timer.h"
+
+namespace w9 {
+
+namespace {
+
+class GameMusicSurroundings : public MusicSurroundings {
+public:
+    ScreenId Screen = ScreenId::MainMenu;
+    RunState Running = RunState::Frozen;
+    bool Loading = false;
+
+    RunState Run() const override { return Running; }
+    bool IsMainHud() const override { return Screen == ScreenId::MainHud; }
+    bool IsLoading() const override { return Loading; }
+    int Hour() const override {
+        const GameTimer* timer = Installed<GameTimer>::Find();
+        return timer ? timer->Date().Hour : 14;
+    }
+    bool HasStrategicMap() const override { return Screen == ScreenId::StrategicMap; }
+};
+
+// The device and everything that plays on it, from world set-up to shutdown.
+struct SoundSystem {
+    explicit SoundSystem(std::unique_ptr<AudioDevice> device)
+        : Device(std::move(device)), Cache(*Device), Manager(Cache), Player(*Device) {}
+
+    std::unique_ptr<AudioDevice> Device;
+    SoundCache Cache;
+    SoundManager Manager;
+    MusicPlayer Player;
+    GameMusicSurroundings World;
+    std::unique_ptr<MusicManager> Music;
+};
+
+std::unique_ptr<SoundSystem> g_Sounds;
+
+MusicCategories LoadMusicTracks() {
+    TextReader reader(GamePath("INI\\MusicManager.ini"));
+    if (!reader.HasSource()) {
+        LogMessage(LogLevel::Serious,
+                   "The music's track list \"INI\\MusicManager.ini\" is missing");
+    }
+    return ReadMusicTracks(reader);
+}
+
+}  // namespace
+
+SoundManager* CurrentSoundManager() { return g_Sounds ? &g_Sounds->Manager : nullptr; }
+
+MusicManager* CurrentMusicManager() { return g_Sounds ? g_Sounds->Music.get() : nullptr; }
+
+void CreateSoundSystem() {
+    AudioDeviceResult opened = OpenAudioDevice();
+    if (!opened.Message.empty()) LogMessage(LogLevel::Important, "{}", opened.Message);
+    g_Sounds = std::make_unique<SoundSystem>(std::move(opened.Device));
+    g_Sounds->Music =
+        std::make_unique<MusicManager>(g_Sounds->Player, g_Sounds->World, LoadMusicTracks());
+    if (Config* config = Installed<Config>::Find()) {
+        config->Hooks.MusicEnabledChanged = [](bool on) {
+            if (MusicManager* music = CurrentMusicManager()) music->SetEnabled(on);
+        };
+    }
+}
+
+void DeleteSoundSystem() {
+    if (Config* config = Installed<Config>::Find()) config->Hooks.MusicEnabledChanged = {};
+    g_Sounds.reset();
+}
+
+void PostMusicEvent(MusicEvent event) {
+    if (g_Sounds) g_Sounds->Music->PostEvent(event);
+}
+
+void UpdateMusic(float realFrameTime) {
+    if (!g_Sounds) return;
+    g_Sounds->Music->Update(realFrameTime);
+    SoundFrame frame;
+    frame.MainHud = g_Sounds->World.IsMainHud();
+    if (const GameTimer* timer = Installed<GameTimer>::Find()) frame.GameSpeed = timer->Velocity();
+    g_Sounds->Manager.Update(frame);
+    g_Sounds->Device->Update(realFrameTime);
+}
+
+void StopAllMusic() {
+    if (g_Sounds) g_Sounds->Player.StopAll();
+}
+
+void AdvanceMusicPlayer(float realSeconds) {
+    if (!g_Sounds) return;
+    g_Sounds->Player.Update(realSeconds);
+    g_Sounds->Device->Update(realSeconds);
+}
+
+void TellSoundsGameMode(ScreenId screen, RunState run) {
+    if (!g_Sounds) return;
+    g_Sounds->World.Screen = screen;
+    g_Sounds->World.Running = run;
+    g_Sounds->Manager.Conditions.Screen = screen;
+    g_Sounds->Manager.OnGameModeChanged();
+}
+
+void PlayInterfaceSound(std::string_view name) {
+    if (g_Sounds) g_Sounds->Manager.PlayInterfaceSound(name);
+}
+
+void PlayFrozenSoundEffectAt(std::string_view name, float x, float y, float z, float distance) {
+    if (g_Sounds) g_Sounds->Manager.PlaySoundEffectAt(name, {x, y, z}, distance, 0.0f, nullptr);
+}
+
+void SetSoundsPaused(bool paused) {
+    if (!g_Sounds) return;
+    g_Sounds->Manager.Conditions.Paused = paused;
+    g_Sounds->Manager.OnPauseChanged();
+}
+
+void ApplySoundCategorySwitches() {
+    if (!g_Sounds) return;
+    // The level's sounds end with it rather than resume in the next one.
+    g_Sounds->Manager.ClearLevelSounds();
+    g_Sounds->Manager.ApplyCategorySwitches(true);
+}
+
+void SetSoundListener(const AudioListener& listener) {
+    if (!g_Sounds) return;
+    g_Sounds->Device->SetListener(listener);
+    g_Sounds->Manager.SetListener(&listener);
+}
+
+void EmitSoundAt(std::string_view name, Vector3 point, float hearingRange, float noiseRadius,
+                 Monster* source) {
+    if (g_Sounds) g_Sounds->Manager.EmitSoundAt(name, point, hearingRange, noiseRadius, source);
+}
+
+}  // namespace w9

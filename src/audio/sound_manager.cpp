@@ -1,0 +1,272 @@
+#include "audio/sound_manager.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "core/settings/config.h"
+
+namespace w9 {
+
+namespace {
+
+bool IsGameScreen(ScreenId screen) {
+    return screen == ScreenId::MainHud || screen == ScreenId::MultiplayerCountdown ||
+           screen == ScreenId::ReplayPanel;
+}
+
+int CategoryIndex(SoundCategory category) { return static_cast<int>(category); }
+
+}  // namespace
+
+SoundManager::SoundManager(SoundCache& cache) : m_Cache(cache) { ApplyVolumes(); }
+
+SoundManager::~SoundManager() = default;
+
+void SoundManager::ApplyVolumes() {
+    const Config& config = SoundSettings();
+    int fx = static_cast<int>(config.FXSoundVolume);
+    m_DefaultVolumes = {config.AmbientSoundVolume, fx, fx, config.AmbientSoundVolume,
+                        config.AmbientSoundVolume};
+    for (int i = 0; i < SoundCategoryCount; ++i) {
+        m_Categories[i].Volume = m_DefaultVolumes[i];
+        for (Slot& slot : m_Categories[i].Slots) {
+            if (slot.Instance) slot.Instance->SetVolume(m_Categories[i].Volume);
+        }
+    }
+}
+
+bool SoundManager::IsCategoryEnabled(int category) const {
+    if (m_ForceEnabled) return true;
+    const SoundConditions& c = Conditions;
+    switch (category) {
+        case 0: return IsGameScreen(c.Screen) && !c.Loading;
+        case 2: return IsGameScreen(c.Screen) && !c.Paused && !c.Loading;
+        case 3: return !c.Loading;
+        default: return true;
+    }
+}
+
+bool SoundManager::IsMuted(SoundCategory category) const {
+    return m_Categories[CategoryIndex(category)].Muted;
+}
+
+int SoundManager::Volume(SoundCategory category) const {
+    return m_Categories[CategoryIndex(category)].Volume;
+}
+
+std::size_t SoundManager::Count(SoundCategory category) const {
+    return m_Categories[CategoryIndex(category)].Slots.size();
+}
+
+SoundHandle SoundManager::Play(std::unique_ptr<SoundInstance> instance, SoundCategory category,
+                               bool stopsOnPause) {
+    if (Conditions.Loading || !instance || !instance->HasSound()) return {};
+    CategoryList& list = m_Categories[CategoryIndex(category)];
+    if (list.Muted && !m_ForceEnabled) return {};
+    instance->ApplyPlacement();
+    instance->Play();
+    instance->SetVolume(list.Volume);
+    list.KeyCounter = list.KeyCounter == INT_MAX ? 1 : list.KeyCounter + 1;
+    Slot slot;
+    slot.Instance = std::move(instance);
+    slot.StopsOnPause = stopsOnPause;
+    slot.Key = list.KeyCounter;
+    list.Slots.push_front(std::move(slot));
+    return {list.KeyCounter, CategoryIndex(category)};
+}
+
+std::unique_ptr<SoundInstance> SoundManager::MakeFlat(std::string_view name, bool loop,
+                                                      bool needsAmbientSwitch) {
+    if (name.empty() || (needsAmbientSwitch && !SoundSettings().AmbientSoundEnable)) return {};
+    auto instance = std::make_unique<SoundInstance>(m_Cache, SoundPath(name), false, false);
+    instance->Looping = loop;
+    return instance;
+}
+
+SoundHandle SoundManager::PlayInterfaceSound(std::string_view name) {
+    return Play(MakeFlat(name, false, true), SoundCategory::Interface, false);
+}
+
+SoundHandle SoundManager::PlayInterfaceLoop(std::string_view name, bool loop) {
+    return Play(MakeFlat(name, loop, true), SoundCategory::InterfaceLoop, false);
+}
+
+SoundHandle SoundManager::PlayAmbientSound(std::string_view name, bool loop) {
+    return Play(MakeFlat(name, loop, true), SoundCategory::Ambient, false);
+}
+
+std::unique_ptr<SoundInstance> SoundManager::MakePlaced(std::string_view name, Vector3 point,
+                                                        float minDistance, float maxDistance,
+                                                        bool followsGameSpeed) {
+    if (name.empty() || !SoundSettings().FXSoundEnable) return {};
+    auto instance =
+        std::make_unique<SoundInstance>(m_Cache, SoundPath(name), true, followsGameSpeed);
+    instance->Position = point;
+    instance->MinDistance = minDistance;
+    instance->MaxDistance = maxDistance;
+    return instance;
+}
+
+void SoundManager::PlaySoundAt(std::string_view name, Vector3 point, float minDistance,
+                               float hearingRange, float noiseRadius, Monster* source,
+                               bool followsGameSpeed, bool stopsOnPause) {
+    if (!m_HasListener) return;
+    Vector3 offset = point - m_ListenerPosition;
+    if (Dot(offset, offset) > hearingRange * hearingRange) return;
+    if (!name.empty() && source) RaiseNoise(source, point, noiseRadius);
+    Play(MakePlaced(name, point, minDistance, hearingRange, followsGameSpeed), SoundCategory::World,
+         stopsOnPause);
+}
+
+SoundHandle SoundManager::PlayWorldSound(std::string_view name, Vector3 point, float minDistance,
+                                         float maxDistance, float noiseRadius, Monster* source,
+                                         bool followsGameSpeed, bool stopsOnPause) {
+    if (!name.empty() && source) RaiseNoise(source, point, noiseRadius);
+    return Play(MakePlaced(name, point, minDistance, maxDistance, followsGameSpeed),
+                SoundCategory::World, stopsOnPause);
+}
+
+SoundManager::Slot* SoundManager::FindSlot(SoundHandle handle) {
+    if (handle.Key == -1 || handle.Category < 0 || handle.Category >= SoundCategoryCount) {
+        return nullptr;
+    }
+    for (Slot& slot : m_Categories[handle.Category].Slots) {
+        if (slot.Key == handle.Key) return &slot;
+    }
+    return nullptr;
+}
+
+SoundInstance* SoundManager::Find(SoundHandle handle) {
+    Slot* slot = FindSlot(handle);
+    return slot ? slot->Instance.get() : nullptr;
+}
+
+bool SoundManager::StartEffect(std::unique_ptr<SoundInstance> instance, bool ambientVolume,
+                               bool keepsPlaying) {
+    if (Conditions.Loading || !instance || !instance->HasSound()) return false;
+    if (instance->Is3D()) {
+        instance->MinDistance = 1.0f;
+        instance->MaxDistance = std::max(instance->MaxDistance, 6.0f);
+        instance->ApplyPlacement();
+    }
+    const Config& config = SoundSettings();
+    instance->Play();
+    instance->SetVolume(instance->Is3D() && !ambientVolume ? static_cast<int>(config.FXSoundVolume)
+                                                           : config.AmbientSoundVolume);
+    if (m_EffectsHeld && !keepsPlaying) instance->Pause();
+    m_Effects.push_back({std::move(instance), keepsPlaying});
+    return true;
+}
+
+void SoundManager::EmitSoundAt(std::string_view name, Vector3 point, float hearingRange,
+                               float noiseRadius, Monster* source) {
+    if (!m_HasListener || name.empty()) return;
+    Vector3 offset = point - m_ListenerPosition;
+    if (Dot(offset, offset) > hearingRange * hearingRange) return;
+    if (source) RaiseNoise(source, point, noiseRadius);
+    if (!SoundSettings().FXSoundEnable) return;
+    auto instance = std::make_unique<SoundInstance>(m_Cache, SoundPath(name), true, false);
+    instance->Position = point;
+    instance->MaxDistance = hearingRange;
+    StartEffect(std::move(instance), false);
+}
+
+void SoundManager::PlaySoundEffectAt(std::string_view name, Vector3 point, float maxDistance,
+                                     float noiseRadius, Monster* source) {
+    if (name.empty()) return;
+    if (source) RaiseNoise(source, point, noiseRadius);
+    if (!SoundSettings().FXSoundEnable) return;
+    auto instance = std::make_unique<SoundInstance>(m_Cache, SoundPath(name), true, false);
+    instance->Position = point;
+    instance->MaxDistance = maxDistance;
+    StartEffect(std::move(instance), false, true);
+}
+
+void SoundManager::StopSound(SoundHandle handle) {
+    if (handle.Key == -1 || handle.Category < 0 || handle.Category >= SoundCategoryCount) return;
+    std::list<Slot>& slots = m_Categories[handle.Category].Slots;
+    for (auto it = slots.begin(); it != slots.end(); ++it) {
+        if (it->Key == handle.Key) {
+            slots.erase(it);  // the instance stops its voice
+            return;
+        }
+    }
+}
+
+void SoundManager::SetSoundPosition(SoundHandle handle, Vector3 point) {
+    if (SoundInstance* instance = Find(handle)) instance->SetPosition(point);
+}
+
+void SoundManager::ApplyCategorySwitches(bool stopAll) {
+    for (int i = 0; i < SoundCategoryCount; ++i) {
+        CategoryList& list = m_Categories[i];
+        bool enabled = IsCategoryEnabled(i);
+        if (enabled && list.Muted) {
+            list.Muted = false;
+            for (Slot& slot : list.Slots) {
+                if (!slot.Instance || slot.Done) continue;
+                if (slot.Stopped) slot.Instance->Play();
+                slot.Stopped = false;
+            }
+        } else if (!enabled && !list.Muted) {
+            list.Muted = true;
+            for (Slot& slot : list.Slots) {
+                if (!slot.Instance || slot.Done) continue;
+                if (!stopAll && !slot.StopsOnPause) continue;
+                slot.Instance->Pause();
+                slot.Stopped = true;
+            }
+        }
+    }
+    // The fire-and-forget sounds are held and resumed with the world's.
+    bool hold = m_Categories[CategoryIndex(SoundCategory::World)].Muted;
+    if (hold != m_EffectsHeld) {
+        m_EffectsHeld = hold;
+        for (Effect& effect : m_Effects) {
+            if (effect.KeepsPlaying) continue;
+            if (hold) {
+                effect.Instance->Pause();
+            } else {
+                effect.Instance->Play();
+            }
+        }
+    }
+}
+
+void SoundManager::ClearLevelSounds() {
+    m_Categories[CategoryIndex(SoundCategory::Ambient)].Slots.clear();
+    m_Categories[CategoryIndex(SoundCategory::World)].Slots.clear();
+    m_Effects.clear();
+}
+
+void SoundManager::SetListener(const AudioListener* listener) {
+    m_HasListener = listener != nullptr;
+    if (listener) m_ListenerPosition = listener->Position;
+}
+
+void SoundManager::Update(const SoundFrame& frame) {
+    for (CategoryList& list : m_Categories) {
+        bool anyDone = false;
+        for (Slot& slot : list.Slots) {
+            if (!slot.Instance || slot.Stopped || slot.Done) continue;
+            if (!slot.Instance->Update(frame)) {
+                slot.Done = true;
+                anyDone = true;
+            }
+        }
+        if (anyDone) {
+            list.Slots.remove_if([](const Slot& slot) { return !slot.Instance || slot.Done; });
+        }
+    }
+    m_Effects.remove_if([&](const Effect& effect) {
+        if (m_EffectsHeld && !effect.KeepsPlaying) return false;
+        return !effect.Instance->Update(frame);
+    });
+}
+
+void SoundManager::Clear() {
+    for (CategoryList& list : m_Categories) list.Slots.clear();
+    m_Effects.clear();
+}
+
+}  // namespace w9
