@@ -72,8 +72,8 @@ std::vector<std::uint8_t> Written(const MeshNode& node) {
 TEST(MeshChain, ReadsBackWhatItWrote) {
     for (bool coloured : {false, true}) {
         SCOPED_TRACE(coloured ? "coloured" : "plain");
-        auto original = MakePiece(coloured, false);
-        std::vector<std::uint8_t> bytes = Written(*original);
+        auto piece = MakePiece(coloured, false);
+        std::vector<std::uint8_t> bytes = Written(*piece);
         // Header, vertices, faces, node attributes: worked out from the format by hand.
         std::size_t vertexSize = coloured ? 32 : 28;
         EXPECT_EQ(bytes[0], coloured ? 1 : 0);
@@ -90,8 +90,8 @@ TEST(MeshChain, ReadsBackWhatItWrote) {
                   coloured ? mesh_formats::ColouredPiece : mesh_formats::Piece);
         ASSERT_EQ(node.Geometry.VertexCount(), 4u);
         for (std::uint32_t v = 0; v < 4; ++v) {
-            EXPECT_EQ(node.Geometry.Position(v), original->Geometry.Position(v));
-            EXPECT_EQ(node.Geometry.TexCoord(v, 1), original->Geometry.TexCoord(v, 1));
+            EXPECT_EQ(node.Geometry.Position(v), piece->Geometry.Position(v));
+            EXPECT_EQ(node.Geometry.TexCoord(v, 1), piece->Geometry.TexCoord(v, 1));
             if (coloured) {
                 EXPECT_EQ(node.Geometry.Diffuse(v), 0xFF102030u + v);
             }
@@ -116,7 +116,7 @@ TEST(MeshChain, ReadsBackWhatItWrote) {
         EXPECT_EQ(node.ExtraPoint, (Vector3{1, 2, 3}));
         EXPECT_EQ(node.ExtraVector, (Vector3{0, 1, 0}));
         ASSERT_EQ(node.SubsetCount(), 2u);
-        EXPECT_EQ(node.Subsets[0].Material, original->Subsets[0].Material);
+        EXPECT_EQ(node.Subsets[0].Material, piece->Subsets[0].Material);
         EXPECT_EQ(node.Subsets[0].NightMaterial.Diffuse, (gfx::ColorF{0, 1, 0, 1}));
         EXPECT_EQ(node.Subsets[0].NightMaterial.Emissive, (gfx::ColorF{0, 0.9f, 0, 0}));
         EXPECT_EQ(node.Subsets[0].TextureName, "MEDIA\\WALL.TGA");
@@ -139,8 +139,8 @@ TEST(MeshChain, ReadsBackWhatItWrote) {
 }
 
 TEST(MeshChain, FadesAreReadWithTheFlagTheWriterWasGiven) {
-    auto original = MakePiece(false, true);
-    std::vector<std::uint8_t> bytes = Written(*original);
+    auto piece = MakePiece(false, true);
+    std::vector<std::uint8_t> bytes = Written(*piece);
     EXPECT_EQ(bytes[0], 0);  // the kind byte is the colour flag, not the fade flag
     MeshNode node;
     ASSERT_FALSE(ReadMeshChain(bytes, "mat_test.bin", true, node).has_value());
@@ -157,12 +157,12 @@ TEST(MeshChain, FadesAreReadWithTheFlagTheWriterWasGiven) {
 }
 
 TEST(MeshChain, HeadWithoutTransparencyDropsAlphaBlending) {
-    auto original = MakePiece(false, false);
-    original->Subsets[1].Flags = 3;
-    original->HasTransparentSubset = true;
+    auto piece = MakePiece(false, false);
+    piece->Subsets[1].Flags = 3;
+    piece->HasTransparentSubset = true;
     MeshNode node;
     node.AlphaBlendingWanted = true;
-    ASSERT_FALSE(ReadMeshChain(Written(*original), "mat_test.bin", false, node).has_value());
+    ASSERT_FALSE(ReadMeshChain(Written(*piece), "mat_test.bin", false, node).has_value());
     EXPECT_FALSE(node.HasTransparentSubset);
     EXPECT_FALSE(node.AlphaBlendingWanted);
 }
@@ -204,10 +204,10 @@ TEST(MeshChain, RefusesWhatWouldBeUsedOutOfRange) {
 }
 
 TEST(MeshChain, FadeRangesMustLieWithinTheVertices) {
-    auto original = MakePiece(false, true);
-    (*original->Fades)[0].VertexCount = 5;
+    auto piece = MakePiece(false, true);
+    (*piece->Fades)[0].VertexCount = 5;
     MeshNode node;
-    EXPECT_TRUE(ReadMeshChain(Written(*original), "mat_test.bin", true, node).has_value());
+    EXPECT_TRUE(ReadMeshChain(Written(*piece), "mat_test.bin", true, node).has_value());
     EXPECT_FALSE(node.HasFades());
 }
 
@@ -241,9 +241,9 @@ TEST(MeshChain, DamagedFilesNeverCrash) {
 
 TEST(MeshChain, NodeReadsAndWritesDiskFiles) {
     test::TempFolder folder;
-    auto original = MakePiece(false, false);
+    auto piece = MakePiece(false, false);
     std::filesystem::path file = folder.Path() / "mat_door.bin";
-    ASSERT_TRUE(original->WriteChain(file));
+    ASSERT_TRUE(piece->WriteChain(file));
     MeshNode node;
     ASSERT_TRUE(node.ReadChain(nullptr, file.string(), false));
     EXPECT_EQ(node.SubsetCount(), 2u);
