@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "core/files/byte_reader.h"
+#include "core/files/package_reader.h"
+#include "core/files/package_writer.h"
 #include "model/mesh/mesh_chain.h"
 #include "model/mesh/mesh_node.h"
 #include "support/damaged_files.h"
@@ -237,6 +239,21 @@ TEST(MeshChain, DamagedFilesNeverCrash) {
             return ok;
         });
     }
+}
+
+TEST(MeshChain, MissingPackageEntryGivesAnEmptyNode) {
+    test::TempFolder folder;
+    PackageWriter writer;
+    std::vector<std::uint8_t> bytes = Written(*MakePiece(false, false));
+    writer.Add("mat_floor.bin", bytes);
+    ASSERT_FALSE(writer.Write(folder.Path() / "level.w9p").has_value());
+    PackageReader package(folder.Path() / "level.w9p");
+    MeshNode floor, missing;
+    EXPECT_TRUE(floor.ReadChain(&package, "mat_floor.bin", false));
+    EXPECT_EQ(floor.SubsetCount(), 2u);
+    missing.Subsets.resize(1);
+    EXPECT_FALSE(missing.ReadChain(&package, "mat_wall.bin", false));
+    EXPECT_EQ(missing.SubsetCount(), 0u);
 }
 
 TEST(MeshChain, NodeReadsAndWritesDiskFiles) {

@@ -50,6 +50,12 @@ private:
     std::vector<gfx::StateBlock> m_RestorePoints;
 };
 
+// An entry of a scene draw list.
+struct RenderListNode {
+    MeshNode* Node = nullptr;
+    float SortDistance = 1000000.0f;
+};
+
 // The mode a node draws in.
 int PieceModeOf(const MeshNode& node);
 
