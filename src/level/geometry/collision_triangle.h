@@ -3,6 +3,7 @@
 // peers that name a triangle by id agree.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "core/math/plane.h"
@@ -54,5 +55,28 @@ struct CollisionTriangle {
 
 // A triangle with the given corners, its plane derived.
 CollisionTriangle MakeCollisionTriangle(const Vector3& a, const Vector3& b, const Vector3& c);
+
+// Inline: traces run it for every triangle they meet.
+inline bool CollisionTriangle::IntersectSegment(const Vector3& start, const Vector3& displacement,
+                                                float& fraction) const {
+    // Both ends strictly on one side: no crossing (the common case, without a division).
+    float startSide = Dot(Normal, start) + D;
+    float approach = Dot(Normal, displacement);
+    float endSide = startSide + approach;
+    if ((startSide > 0 && endSide > 0) || (startSide < 0 && endSide < 0)) return false;
+    if (std::fabs(approach) < 0.000001f) return false;
+    float t = -startSide / approach;
+    if (t < 0 || t > 1) return false;
+    Vector3 p = start + displacement * t;
+    // The point lies inside when it is on the inner side of all three edges, for either
+    // winding as seen along the normal.
+    for (int i = 0; i < 3; ++i) {
+        const Vector3& a = Vertex[i];
+        const Vector3& b = Vertex[(i + 1) % 3];
+        if (Dot(Cross(b - a, p - a), Normal) < -1e-6f * LengthSquared(b - a)) return false;
+    }
+    fraction = t;
+    return true;
+}
 
 }  // namespace w9

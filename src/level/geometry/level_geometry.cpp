@@ -286,7 +286,8 @@ void LevelGeometry::WalkCells(const Vector3& start, const Vector3& end, Visit&& 
         }
     }
     cuts[cutCount++] = 1;
-    std::sort(cuts.begin(), cuts.begin() + cutCount);
+    for (int i = 1; i < cutCount; ++i)  // a handful of values: an insertion sort
+        for (int k = i; k > 0 && cuts[k - 1] > cuts[k]; --k) std::swap(cuts[k - 1], cuts[k]);
 
     int lastCell = -1;
     float entered = 0;
