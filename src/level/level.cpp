@@ -76,6 +76,10 @@ std::unique_ptr<Level> Level::LoadFromPackage(PackageReader& package, std::strin
         level->Fail(error, *problem);
         return nullptr;
     }
+    if (auto problem = level->LoadSceneObjects(package, name)) {
+        level->Fail(error, *problem);
+        return nullptr;
+    }
     if (progress) progress(1.0f);
     LogMessage(LogLevel::Info, "Level {}: {} pieces, {} triangles, {} check points", level->m_Name,
                level->m_Pieces.size(), level->m_Geometry.Triangles().size(),
@@ -206,6 +210,18 @@ std::optional<FileError> Level::LoadMarks(PackageReader& package) {
         m_Ladders.push_back({upper, lower});
     }
     return std::nullopt;
+}
+
+std::optional<FileError> Level::LoadSceneObjects(PackageReader& package, std::string_view name) {
+    std::string entry = SceneObjectEntry(name);
+    m_SceneObjects.clear();
+    if (!package.HasEntry(entry)) return std::nullopt;
+    std::optional<std::vector<std::uint8_t>> bytes = package.ReadEntry(entry);
+    std::string file = package.DataFile().string() + "\\" + entry;
+    if (!bytes) return FileError{file, 0, "the entry is damaged"};
+    TextReader text = TextReader::OverMemory(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file);
+    return ReadSceneObjects(text, m_SceneObjects);
 }
 
 const LevelPiece* Level::PieceOfTriangle(const CollisionTriangle* triangle) const {

@@ -109,6 +109,7 @@ public:
     }
 
     const std::vector<LevelPiece>& Pieces() const { return m_Pieces; }
+    LevelPiece& EditPiece(int piece) { return m_Pieces[piece]; }
     const LevelPiece* PieceOfTriangle(const CollisionTriangle* triangle) const;
 
     // Materials: the map from texture names and the descriptions.
@@ -143,6 +144,9 @@ public:
     std::vector<std::uint8_t> SavePaneStates() const;
     bool RestorePaneStates(const std::vector<std::uint8_t>& broken);
 
+    // The scene objects the level places, as its package lists them.
+    const std::vector<SceneObjectRecord>& SceneObjects() const { return m_SceneObjects; }
+
     // Navigation.
     const CheckPointSet& CheckPoints() const { return m_Marks.Points; }
     NavGraph& Graph() { return m_Graph; }
@@ -159,6 +163,7 @@ private:
     bool Fail(std::optional<FileError>* error, FileError problem);
     std::optional<FileError> LoadPieces(PackageReader& package, const Progress& progress);
     std::optional<FileError> LoadMarks(PackageReader& package);
+    std::optional<FileError> LoadSceneObjects(PackageReader& package, std::string_view name);
     void AddPieceTriangles(const MeshNode& node, int piece, int collisionPiece);
     void ShowDoorState(int door);
 
@@ -171,6 +176,7 @@ private:
     std::vector<WindowPane> m_Panes;
     std::vector<LevelLadder> m_Ladders;
     LevelMarks m_Marks;
+    std::vector<SceneObjectRecord> m_SceneObjects;
     NavGraph m_Graph;
     MaterialMap m_Materials;
     MatDescTable m_MatDescs;

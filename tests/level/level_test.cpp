@@ -75,6 +75,8 @@ struct SmallLevel {
         Nodes.push_back(PieceNode({WallAcrossX(6, -11, -9)},
                                   static_cast<std::uint32_t>(SurfaceMaterial::Glass)));
         for (const auto& node : Nodes) Source.PieceNodes.push_back(node.get());
+        Source.Name = "Small";
+        Source.SceneObjects = {{"Barrel", Matrix4::Translation({2, 0, -4}), 40}};
         index.Doors = {{2, false, true, 0x5}};
         index.Windows = {3};
         index.Switches = {{{-0.5f, 1.2f, -1.5f}, 0}};
@@ -132,6 +134,10 @@ TEST_F(LoadedLevel, KeepsWhatTheIndexAndMarksSay) {
     ASSERT_EQ(m_Level->DoorCount(), 1);
     EXPECT_TRUE(m_Level->Door(0).ClosesBehind);
     EXPECT_EQ(m_Level->WallSwitches().size(), 1u);
+    ASSERT_EQ(m_Level->SceneObjects().size(), 1u);
+    EXPECT_EQ(m_Level->SceneObjects()[0].Name, "Barrel");
+    EXPECT_EQ(m_Level->SceneObjects()[0].Placement.Translation(), (Vector3{2, 0, -4}));
+    EXPECT_EQ(m_Level->SceneObjects()[0].Health, 40);
 
     // Triangles carry their piece's material, class and door.
     TraceResult result;

@@ -62,13 +62,20 @@ std::optional<FileError> ReadLevelIndex(TextReader& reader, LevelIndex& index) {
             door.Locked = reader.GetInt() != 0;
             door.ClosesBehind = reader.GetInt() != 0;
             door.LightMapMask = static_cast<std::uint32_t>(reader.GetInt());
+            if (door.Piece < 0 || door.Piece >= std::ssize(index.Pieces))
+                return reader.ErrorHere("a door names a piece that is not there");
             index.Doors.push_back(door);
         } else if (word == "Window") {
-            index.Windows.push_back(reader.GetInt());
+            std::int32_t window = reader.GetInt();
+            if (window < 0 || window >= std::ssize(index.Pieces))
+                return reader.ErrorHere("a window names a piece that is not there");
+            index.Windows.push_back(window);
         } else if (word == "Switch") {
             LevelSwitchRecord wallSwitch;
             wallSwitch.Point = reader.GetVector3();
             wallSwitch.Door = reader.GetInt();
+            if (wallSwitch.Door < -1 || wallSwitch.Door >= std::ssize(index.Doors))
+                return reader.ErrorHere("a switch names a door that is not there");
             index.Switches.push_back(wallSwitch);
         } else if (word == "Ladder") {
             LevelLadderRecord ladder;
@@ -80,14 +87,6 @@ std::optional<FileError> ReadLevelIndex(TextReader& reader, LevelIndex& index) {
         }
     }
     if (!sized) return reader.ErrorHere("no HalfExtent");
-    auto piece = [&](std::int32_t p) { return p >= 0 && p < std::ssize(index.Pieces); };
-    for (const LevelDoorRecord& door : index.Doors)
-        if (!piece(door.Piece)) return reader.ErrorHere("a door names a piece that is not there");
-    for (std::int32_t window : index.Windows)
-        if (!piece(window)) return reader.ErrorHere("a window names a piece that is not there");
-    for (const LevelSwitchRecord& wallSwitch : index.Switches)
-        if (wallSwitch.Door < -1 || wallSwitch.Door >= std::ssize(index.Doors))
-            return reader.ErrorHere("a switch names a door that is not there");
     return std::nullopt;
 }
 
@@ -197,6 +196,39 @@ std::string WriteLevelMarks(const LevelMarks& marks) {
         text += fmt::format(" {}", e.WayPoints.size());
         for (const Vector3& w : e.WayPoints) text += " " + VectorText(w);
         text += "\n";
+    }
+    return text;
+}
+
+std::string SceneObjectEntry(std::string_view levelName) { return std::string(levelName) + ".sc"; }
+
+std::optional<FileError> ReadSceneObjects(TextReader& reader,
+                                          std::vector<SceneObjectRecord>& objects) {
+    objects.clear();
+    while (reader.HasMoreData()) {
+        reader.Commit();
+        SceneObjectRecord object;
+        object.Name = reader.ReadDelimited();
+        if (object.Name.empty()) {
+            if (reader.HasMoreData() && !reader.ScanWord().empty())
+                return reader.ErrorHere("a scene object needs a name in double quotes");
+            break;
+        }
+        object.Placement = reader.ReadMatrix();
+        object.Health = reader.GetFloat();
+        if (objects.size() >= MaxRecords) return reader.ErrorHere("too many scene objects");
+        objects.push_back(std::move(object));
+    }
+    return std::nullopt;
+}
+
+std::string WriteSceneObjects(const std::vector<SceneObjectRecord>& objects) {
+    std::string text;
+    for (const SceneObjectRecord& object : objects) {
+        text += Quoted(object.Name);
+        for (const auto& row : object.Placement.M)
+            text += fmt::format("  {} {} {} {}", row[0], row[1], row[2], row[3]);
+        text += fmt::format("  {}\n", object.Health);
     }
     return text;
 }

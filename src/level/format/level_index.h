@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/files/file_error.h"
+#include "core/math/matrix.h"
 #include "core/math/vector.h"
 #include "level/geometry/collision_triangle.h"
 #include "level/nav/check_point.h"
@@ -74,6 +76,20 @@ struct LevelMarks {
     CheckPointSet Points;
     std::vector<MarkEdgeRecord> Edges;
 };
+
+// A damageable object placed in the level: its model is "objects\\" + name.
+struct SceneObjectRecord {
+    std::string Name;
+    Matrix4 Placement;
+    float Health = 100;
+};
+
+// The level's scene objects, the entry "<level name>.sc": per object a line of its name in
+// double quotes, the sixteen numbers of its placement in row order and its health.
+std::string SceneObjectEntry(std::string_view levelName);
+std::optional<FileError> ReadSceneObjects(TextReader& reader,
+                                          std::vector<SceneObjectRecord>& objects);
+std::string WriteSceneObjects(const std::vector<SceneObjectRecord>& objects);
 
 // The index, checked: counts, piece numbers and the size must make sense, or the error names
 // the line.

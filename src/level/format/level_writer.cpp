@@ -20,6 +20,9 @@ std::optional<FileError> AddLevelEntries(const LevelPackageSource& source, Packa
     if (!package.Add(LevelIndexEntry, WriteLevelIndex(index)) ||
         !package.Add(LevelMarksEntry, WriteLevelMarks(source.Marks)))
         return FileError{std::string(LevelIndexEntry), 0, "the package cannot hold it"};
+    if (!source.SceneObjects.empty() &&
+        !package.Add(SceneObjectEntry(source.Name), WriteSceneObjects(source.SceneObjects)))
+        return FileError{SceneObjectEntry(source.Name), 0, "the package cannot hold it"};
     for (const auto& [name, bytes] : source.ExtraEntries)
         if (!package.Add(name, bytes)) return FileError{name, 0, "the package cannot hold it"};
     return std::nullopt;

@@ -21,6 +21,8 @@ struct LevelPackageSource {
     LevelMarks Marks;
     // One per piece of the index, in its order; a door's node has its open state as next.
     std::vector<const MeshNode*> PieceNodes;
+    std::string Name;  // the level's name, for its scene-object entry
+    std::vector<SceneObjectRecord> SceneObjects;
     // Further entries: name and bytes.
     std::vector<std::pair<std::string, std::string>> ExtraEntries;
 };

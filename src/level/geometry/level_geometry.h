@@ -77,6 +77,9 @@ public:
     void SetPieceActive(int piece, bool active);
     bool IsPieceActive(int piece) const;
     void SetPieceCutAway(int piece, bool cutAway);
+    bool IsPieceCutAway(int piece) const {
+        return piece >= 0 && piece < PieceCount() && m_PieceCutAway[piece];
+    }
     // The bounds of the piece's triangles (set by Build).
     BoundingBox PieceBounds(int piece) const;
 
