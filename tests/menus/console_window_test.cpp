@@ -1,0 +1,167 @@
+#include "menus/console_window.h"
+
+#include <gtest/gtest.h>
+
+#include "core/base/installed.h"
+#include "gui/edit_box.h"
+#include "gui/gui_fixture.h"
+#include "menus/console_variables.h"
+#include "platform/system/virtual_keys.h"
+#include "world/game_mode.h"
+
+namespace w9 {
+namespace {
+
+TEST(SplitConsoleLine, QuotesKeepBlanksAndEmptyQuotesAreAWord) {
+    struct Case {
+        const char* Line;
+        std::vector<std::string> Words;
+    };
+    for (const Case& c :
+         {Case{"a \"b c\" d", {"a", "b c", "d"}}, Case{"  say   hello ", {"say", "hello"}},
+          Case{"x \"\" y", {"x", "", "y"}}, Case{"open \"not closed", {"open", "not closed"}},
+          Case{"    ", {}}, Case{"", {}}}) {
+        EXPECT_EQ(SplitConsoleLine(c.Line), c.Words) << c.Line;
+    }
+}
+
+class ConsoleTest : public test::GuiFixture {
+protected:
+    ConsoleTest() {
+        console.RegisterCommand("switchSilencerDamage",
+                                [this](auto) { ran.push_back("silencer"); });
+        console.RegisterCommand("Switch3Percent", [this](auto) { ran.push_back("3"); });
+        console.RegisterCommand("switchOpticsDamage", [this](auto words) {
+            ran.push_back("optics " + std::to_string(words.size()));
+        });
+        console.RegisterCommand(
+            "kill", [this](auto) { ran.push_back("kill"); }, true);
+    }
+    ~ConsoleTest() override { ConsoleVars() = ConsoleVariables{}; }
+
+    std::vector<std::string> Printed() const {
+        std::vector<std::string> lines;
+        for (const TextList::Line& line : console.Output().Lines()) lines.push_back(line.Source);
+        return lines;
+    }
+    Argb LastColourOf(std::string_view text) const {
+        Argb colour = 0;
+        for (const TextList::Line& line : console.Output().Lines()) {
+            if (line.Source == text) colour = line.Colour;
+        }
+        return colour;
+    }
+    void Type(std::string_view text) {
+        console.EditLine().SetText(text);
+        console.EditLine().HandleKey(VirtualKey::End);
+    }
+
+    Installed<GameMode> mode;
+    Console console;
+    std::vector<std::string> ran;
+};
+
+TEST_F(ConsoleTest, TheToggleKeyOpensSlidingAndClosesAtOnce) {
+    EXPECT_FALSE(console.HandleKey('A'));
+    EXPECT_TRUE(console.HandleKey(Console::ToggleKey));
+    EXPECT_EQ(ConsoleVars().ConsoleActive, 1);
+    EXPECT_EQ(console.Slide(), 1);
+    for (int i = 0; i < 100 && console.Slide() != 0; ++i) console.Draw(0.02f);
+    EXPECT_EQ(console.Slide(), 0);
+    EXPECT_EQ(console.CurrentMode(), Console::Mode::Normal);
+    float normal = console.Offset();
+    EXPECT_LT(normal, 0);
+
+    Keys.Press(VirtualKey::Shift);
+    console.HandleKey(Console::ToggleKey);  // full, sliding down
+    for (int i = 0; i < 100 && console.Slide() != 0; ++i) console.Draw(0.02f);
+    EXPECT_EQ(console.Offset(), 0);
+    Keys.Release(VirtualKey::Shift);
+
+    EXPECT_TRUE(console.HandleKey('Q'));  // every key is the console's while it shows
+    console.HandleKey(Console::ToggleKey);
+    EXPECT_EQ(ConsoleVars().ConsoleActive, 0);
+    EXPECT_LT(console.Offset(), normal);
+}
+
+TEST_F(ConsoleTest, ALineRunsItsCommandsAndUnknownNamesGetTheHelpLine) {
+    console.Execute("SWITCHOPTICSDAMAGE on \"two words\"");
+    EXPECT_EQ(ran, (std::vector<std::string>{"optics 3"}));
+    EXPECT_EQ(LastColourOf(">SWITCHOPTICSDAMAGE on \"two words\""), Console::KnownEcho);
+
+    console.Execute("   ");
+    EXPECT_EQ(LastColourOf(">   "), Console::UnknownEcho);
+    // The help line (its local text is missing here) names the commands in order, without the
+    // cheat command.
+    EXPECT_EQ(Printed().back(), "Switch3Percent switchOpticsDamage switchSilencerDamage ");
+}
+
+TEST_F(ConsoleTest, VariableLinesComeBeforeCommands) {
+    console.Execute("FastSaveCount 5");
+    EXPECT_EQ(ConsoleVars().FastSaveCount, 5);
+    console.Execute("FastSaveCount");
+    EXPECT_EQ(Printed().back(), "FastSaveCount = 5 [3]");
+}
+
+TEST_F(ConsoleTest, CheatCommandsAreRefusedInNetworkGames) {
+    mode->SetType(GameType::Multiplayer);
+    console.Execute("kill");
+    EXPECT_TRUE(ran.empty());
+    mode->SetType(GameType::Campaign);
+    console.Execute("kill");
+    EXPECT_EQ(ran, (std::vector<std::string>{"kill"}));
+}
+
+TEST_F(ConsoleTest, TheSameLineTwiceIsOneHistoryEntryAtTheFront) {
+    console.Execute("switch3percent");
+    console.Execute("switchOpticsDamage");
+    console.Execute("switch3percent");
+    EXPECT_EQ(console.History(), (std::deque<std::string>{"switch3percent", "switchOpticsDamage"}));
+    console.Show(Console::Mode::Normal, true);
+    console.HandleKey(VirtualKey::Up);
+    EXPECT_EQ(console.EditLine().Text(), "switch3percent");
+    console.HandleKey(VirtualKey::Up);
+    EXPECT_EQ(console.EditLine().Text(), "switchOpticsDamage");
+    console.HandleKey(VirtualKey::Up);  // wraps to the newest
+    EXPECT_EQ(console.EditLine().Text(), "switch3percent");
+}
+
+TEST_F(ConsoleTest, TabCompletesAUniqueNameAndListsSeveral) {
+    console.Show(Console::Mode::Normal, true);
+    Type("Fa");
+    console.HandleKey(VirtualKey::Tab);
+    EXPECT_EQ(console.EditLine().Text(), "FastSaveCount");
+    EXPECT_EQ(console.EditLine().Caret(), 13);
+    EXPECT_EQ(Printed().back(), "[$]   FastSaveCount");
+
+    Type("Sw");
+    console.HandleKey(VirtualKey::Tab);
+    EXPECT_EQ(console.EditLine().Text(), "Sw");
+    std::vector<std::string> lines = Printed();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+              (std::vector<std::string>{"\\Sw", "    Switch3Percent", "    switchOpticsDamage",
+                                        "    switchSilencerDamage"}));
+    Type("ki");  // a cheat command is not offered
+    console.HandleKey(VirtualKey::Tab);
+    EXPECT_EQ(console.EditLine().Text(), "ki");
+}
+
+TEST_F(ConsoleTest, AScriptShowsTheConsoleAndAScriptThatRunsItselfStops) {
+    Folder.Write("selfish", "switch3percent\nexec selfish\n");
+    int runs = 0;
+    console.RegisterCommand("exec", [&](std::span<const std::string> words) {
+        ++runs;
+        if (words.size() > 1) console.RunScript(words[1]);
+    });
+    EXPECT_FALSE(console.RunScript("missing"));
+    EXPECT_EQ(ConsoleVars().ConsoleActive, 0);
+    EXPECT_TRUE(console.RunScript("selfish"));
+    EXPECT_EQ(ConsoleVars().ConsoleActive, 1);
+    EXPECT_EQ(console.Offset(), 0);
+    EXPECT_EQ(runs, Console::MaxScriptDepth);
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), "3"), Console::MaxScriptDepth);
+}
+
+}  // namespace
+}  // namespace w9
