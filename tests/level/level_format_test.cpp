@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/files/text_reader.h"
+#include "core/files/text_stream.h"
 #include "level/format/level_index.h"
 #include "level/materials/surface_material.h"
+#include "level/nav/check_point_io.h"
 
 namespace w9 {
 namespace {
@@ -106,6 +108,39 @@ TEST(SurfaceMaterials, MapsTexturesInAnyCaseAndReadsDescriptions) {
     EXPECT_FLOAT_EQ(table.Get(SurfaceMaterial::Metal).RicochetAngle, 0.6f);
     EXPECT_FLOAT_EQ(table.Get(SurfaceMaterial::Unknown).DecCoeff, 1);  // the unknown block
     EXPECT_FALSE(table.IsBreakable(-1));
+}
+
+TEST(CheckPointSaves, LevelPointsGoByIdAndOwnedOnesWhole) {
+    CheckPointSet level;
+    auto mark = std::make_unique<CheckPoint>();
+    mark->Id = 12;
+    const CheckPoint* levelPoint = &level.Add(std::move(mark));
+
+    std::vector<CheckPointRef> list(2);
+    list[0].Level = levelPoint;
+    list[1].Owned = std::make_unique<CheckPoint>();
+    list[1].Owned->Position = {1, 2, 3};
+    list[1].Owned->Room = 4;
+    list[1].Owned->Children.push_back(std::make_unique<CheckPoint>());
+    list[1].Owned->Children[0]->Position = {5, 6, 7};
+    TextStream stream = TextStream::Deferred();
+    WriteCheckPointList(stream, list);
+
+    TextReader reader = TextReader::OverMemory(std::string(stream.Text()), "save");
+    std::vector<CheckPointRef> back;
+    ASSERT_EQ(ReadCheckPointList(reader, level, back), std::nullopt);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].Get(), levelPoint);
+    ASSERT_TRUE(back[1].Owned);
+    EXPECT_EQ(back[1].Owned->Position, (Vector3{1, 2, 3}));
+    EXPECT_EQ(back[1].Owned->Room, 4);
+    ASSERT_EQ(back[1].Owned->Children.size(), 1u);
+    EXPECT_EQ(back[1].Owned->Children[0]->Position, (Vector3{5, 6, 7}));
+
+    for (const char* bad : {"12", "13 -2", "-1 0 0 0 0 0 0 0 0 0 0 0 0 0 -2"}) {
+        TextReader damaged = TextReader::OverMemory(bad, "save");
+        EXPECT_TRUE(ReadCheckPointList(damaged, level, back)) << bad;
+    }
 }
 
 }  // namespace
