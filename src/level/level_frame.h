@@ -1,9 +1,14 @@
 // The loaded level as the frame routines and the clock drive it.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace w9 {
+
+class Level;
 
 bool IsLevelLoaded();
 void TellLevelDayPeriod(int period);
@@ -22,5 +27,10 @@ void DestroyLoadedLevels();
 // a new one loaded (dropping the one kept before and the textures no longer used); the model
 // cache gives it its models.
 void ActivateLevel(const std::string& packPath, int sector);
+
+// An entry of the level's package (the light maps' blend files, say); empty when it has none.
+std::vector<std::uint8_t> ReadLevelPackageEntry(const Level& level, std::string_view name);
+// Texels per side of the level's light maps.
+int LevelLightMapSize(const Level& level);
 
 }  // namespace w9

@@ -8,5 +8,7 @@ void UpdateSceneObjects(float) {}
 void UpdateViewAreaOfSelected() {}
 void DestroySceneObjects() {}
 void ReleaseLevelModels() {}
+std::vector<std::uint8_t> ReadLevelPackageEntry(const Level&, std::string_view) { return {}; }
+int LevelLightMapSize(const Level&) { return 256; }
 
 }  // namespace w9

@@ -7,7 +7,6 @@ void DrawScenePass() {}
 void UpdateLightLists() {}
 void DrawLights(float) {}
 void DrawSmokeClouds() {}
-void ResetLevelLights() {}
 void EndBoundEffects() {}
 bool SettleEffects() { return false; }
 void RecreateLightManager() {}

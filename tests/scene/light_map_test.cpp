@@ -6,6 +6,7 @@
 #include "core/files/text_reader.h"
 #include "scene/light_maps/baked_light_sources.h"
 #include "scene/light_maps/light_map_composer.h"
+#include "scene/light_maps/time_of_day_light_maps.h"
 #include "scene/sky/sky_clock.h"
 
 namespace w9 {
@@ -239,6 +240,67 @@ TEST(BakedLightSources, SunAndMoonByTimeOfDay) {
     EXPECT_FLOAT_EQ(sources.Ambient()[2], 12800);
     EXPECT_FLOAT_EQ(sources.Source(MoonSource).Colour[2], 15360);
     EXPECT_FLOAT_EQ(sources.Source(SunSource).Colour[0], 0);
+}
+
+}  // namespace
+}  // namespace w9
+
+namespace w9 {
+namespace {
+
+struct FakeSurroundings : LightMapSurroundings {
+    int LightMapSize() override { return 2; }
+    std::vector<std::uint8_t> ReadLevelEntry(const std::string& name) override {
+        ++reads;
+        return name == SunBlendName(slot, 0) ? std::vector<std::uint8_t>{1, 255, 0, 0, 0}
+                                             : std::vector<std::uint8_t>{};
+    }
+    int TimeSlot() override { return slot; }
+    double SecondsOfDay() override { return 14 * 3600 + 25 * 60; }
+    bool MainHudShown() override { return mainHud; }
+    void RefreshSky() override { ++refreshes; }
+
+    int slot = 4;
+    bool mainHud = true;
+    int reads = 0;
+    int refreshes = 0;
+};
+
+TEST(TimeOfDayLightMaps, ComposedOncePerSlotAndViewUntilCleared) {
+    FakeSurroundings surroundings;
+    TimeOfDayLightMaps maps(surroundings);
+    EXPECT_EQ(maps.Get(-1), nullptr);
+    EXPECT_EQ(maps.Get(32), nullptr);
+    TextureResource* first = maps.Get(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(surroundings.refreshes, 1);
+    EXPECT_EQ(maps.Get(0), first);  // cached
+    EXPECT_EQ(surroundings.refreshes, 1);
+    // By day the full sun on texel 0 is brighter than the ambient of the others.
+    const std::vector<std::uint32_t>& texels = maps.Texels(0, false);
+    ASSERT_EQ(texels.size(), 4u);
+    EXPECT_GT((texels[0] >> 16) & 0xFF, (texels[1] >> 16) & 0xFF);
+
+    // Night vision in the talk window: the plain cache, nothing green.
+    maps.NightVisionOn = true;
+    surroundings.mainHud = false;
+    EXPECT_EQ(maps.Get(0), first);
+    surroundings.mainHud = true;
+    TextureResource* green = maps.Get(0);
+    EXPECT_NE(green, first);
+    EXPECT_EQ((maps.Texels(0, true)[1] >> 16) & 0xFF, 0u);
+    EXPECT_EQ(surroundings.refreshes, 2);
+
+    // A switch the files mention; then a source switched: everything is composed again.
+    maps.ClearSlots(0);
+    maps.Get(0);
+    EXPECT_EQ(surroundings.refreshes, 3);
+    maps.Sources().SetOn(7, true);
+    maps.GetPlain(0);
+    EXPECT_EQ(surroundings.refreshes, 4);
+    surroundings.slot = 5;
+    maps.GetPlain(0);
+    EXPECT_EQ(surroundings.refreshes, 5);
 }
 
 }  // namespace

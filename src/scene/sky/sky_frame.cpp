@@ -3,6 +3,7 @@
 
 #include "app/application.h"
 #include "platform/gfx/device.h"
+#include "scene/light_maps/level_light_maps.h"
 #include "scene/scene_frame.h"
 #include "scene/sky/sky_system.h"
 #include "world/game_timer.h"
@@ -34,6 +35,7 @@ SkyFrame FrameFromDevice(Application& app) {
 SkySystem* CurrentSky() { return g_Sky.get(); }
 
 void CreateLightsAndSky() {
+    CreateLightMaps();
     Application* app = FindApp();
     g_Sky = std::make_unique<SkySystem>(CurrentSkySettings());
     g_Sky->Load();
@@ -45,6 +47,7 @@ void CreateLightsAndSky() {
 }
 
 void DeleteSkyAndLights() {
+    DeleteLightMaps();
     if (!g_Sky) return;
     if (Application* app = FindApp()) g_Sky->ReleaseDevice(app->Device());
     g_Sky.reset();

@@ -1,0 +1,93 @@
+// The game's light maps: the current level's blend files, the clock's time slot and the view.
+#include "scene/light_maps/level_light_maps.h"
+
+#include <memory>
+
+#include "app/application.h"
+#include "level/level_frame.h"
+#include "level/loaded_levels.h"
+#include "model/mesh/mesh_hooks.h"
+#include "scene/light_maps/time_of_day_light_maps.h"
+#include "scene/scene_frame.h"
+#include "world/game_mode.h"
+#include "world/game_timer.h"
+
+namespace w9 {
+namespace {
+
+class GameLightMapSurroundings final : public LightMapSurroundings {
+public:
+    int LightMapSize() override {
+        const Level* level = CurrentLevel();
+        return level ? LevelLightMapSize(*level) : 256;
+    }
+    std::vector<std::uint8_t> ReadLevelEntry(const std::string& name) override {
+        const Level* level = CurrentLevel();
+        return level ? ReadLevelPackageEntry(*level, name) : std::vector<std::uint8_t>{};
+    }
+    int TimeSlot() override {
+        Application* app = FindApp();
+        GameTimer* timer = app ? app->Timer() : nullptr;
+        return timer ? timer->DayPeriod() : 0;
+    }
+    double SecondsOfDay() override {
+        Application* app = FindApp();
+        GameTimer* timer = app ? app->Timer() : nullptr;
+        if (!timer) return ZenithSecondsOfDay;
+        const Calendar& date = timer->Date();
+        return date.Hour * 3600.0 + date.Minute * 60.0 + date.Seconds;
+    }
+    bool MainHudShown() override { return CurrentGameMode().Is(ScreenId::MainHud); }
+    void RefreshSky() override { RefreshSkyNow(); }
+    gfx::Device* Device() override {
+        Application* app = FindApp();
+        return app ? &app->Device() : nullptr;
+    }
+};
+
+// What the level's meshes ask of the scene.
+class SceneMeshHooks final : public MeshHooks {
+public:
+    TextureResource* LightMapTexture(int index) override { return GetTimeOfDayLightmap(index); }
+    bool NightVisionMaterials() override {
+        TimeOfDayLightMaps* maps = CurrentLightMaps();
+        return maps && maps->NightVisionOn && CurrentGameMode().Is(ScreenId::MainHud);
+    }
+};
+
+GameLightMapSurroundings g_Surroundings;
+SceneMeshHooks g_Hooks;
+std::unique_ptr<TimeOfDayLightMaps> g_LightMaps;
+
+}  // namespace
+
+TimeOfDayLightMaps* CurrentLightMaps() { return g_LightMaps.get(); }
+
+TextureResource* GetTimeOfDayLightmap(int index) {
+    return g_LightMaps ? g_LightMaps->Get(index) : nullptr;
+}
+
+TextureResource* GetPlainLightmap(int index) {
+    return g_LightMaps ? g_LightMaps->GetPlain(index) : nullptr;
+}
+
+void ClearTimeOfDayLightmaps() {
+    if (g_LightMaps) g_LightMaps->ClearAll();
+}
+
+// The level goes: its light maps go with it.
+void ResetLevelLights() {
+    if (g_LightMaps) g_LightMaps->Forget();
+}
+
+void CreateLightMaps() {
+    g_LightMaps = std::make_unique<TimeOfDayLightMaps>(g_Surroundings);
+    InstallMeshHooks(&g_Hooks);
+}
+
+void DeleteLightMaps() {
+    InstallMeshHooks(nullptr);
+    g_LightMaps.reset();
+}
+
+}  // namespace w9

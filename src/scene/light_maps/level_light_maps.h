@@ -1,0 +1,20 @@
+// The loaded level's light maps as the rest of the game reaches them.
+#pragma once
+
+namespace w9 {
+
+class TextureResource;
+class TimeOfDayLightMaps;
+
+// Null before the world is set up.
+TimeOfDayLightMaps* CurrentLightMaps();
+// The texture a light-mapped piece draws with now, or null.
+TextureResource* GetTimeOfDayLightmap(int index);
+// Always the normal view: what the characters' concealment reads.
+TextureResource* GetPlainLightmap(int index);
+void ClearTimeOfDayLightmaps();
+
+void CreateLightMaps();
+void DeleteLightMaps();
+
+}  // namespace w9

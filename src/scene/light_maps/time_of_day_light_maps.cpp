@@ -1,0 +1,94 @@
+#include "scene/light_maps/time_of_day_light_maps.h"
+
+#include "platform/gfx/device.h"
+#include "render/textures/texture_resource.h"
+
+namespace w9 {
+
+TimeOfDayLightMaps::TimeOfDayLightMaps(LightMapSurroundings& surroundings)
+    : m_Surroundings(surroundings) {
+    m_Sources.SetInvalidate([this] { ClearAll(); });
+}
+
+TimeOfDayLightMaps::~TimeOfDayLightMaps() = default;
+
+TextureResource* TimeOfDayLightMaps::Lookup(int index, bool nightVision) {
+    if (index < 0 || index >= LightMapLimit) return nullptr;
+    int slot = m_Surroundings.TimeSlot();
+    if (slot < 0 || slot >= TimeSlotCount) slot = 0;
+    std::unique_ptr<TextureResource>& entry = m_Caches[nightVision][index][slot];
+    if (!entry) {
+        bool saved = NightVisionOn;
+        NightVisionOn = nightVision;
+        Compose(index);
+        NightVisionOn = saved;
+    }
+    return entry.get();
+}
+
+TextureResource* TimeOfDayLightMaps::Get(int index) {
+    return Lookup(index, NightVisionOn && m_Surroundings.MainHudShown());
+}
+TextureResource* TimeOfDayLightMaps::GetPlain(int index) { return Lookup(index, false); }
+TextureResource* TimeOfDayLightMaps::GetNightVision(int index) {
+    return Lookup(index, NightVisionOn);
+}
+
+void TimeOfDayLightMaps::Compose(int index) {
+    if (index < 0 || index >= LightMapLimit) return;
+    m_Surroundings.RefreshSky();
+    int slot = m_Surroundings.TimeSlot();
+    if (slot < 0 || slot >= TimeSlotCount) slot = 0;
+    bool night = NightVisionOn;
+    auto& slots = m_Caches[night][index];
+    if (!slots[slot]) {
+        for (auto& other : slots) other.reset();
+        slots[slot] = std::make_unique<TextureResource>();
+        slots[slot]->Pinned = true;
+    }
+    m_Sources.UpdateSunAndMoon(SunLightAt(m_Surroundings.SecondsOfDay()));
+
+    LightMapRequest request;
+    request.Index = index;
+    request.Size = m_Surroundings.LightMapSize();
+    request.SixteenBit = m_Surroundings.SixteenBitTexels();
+    request.NightVision = night;
+    request.Slot = slot;
+    request.ReadEntry = [this](const std::string& name) {
+        return m_Surroundings.ReadLevelEntry(name);
+    };
+    m_Texels[night][index] = ComposeLightMap(request, m_Sources, m_Surroundings.Switches());
+
+    gfx::Device* device = m_Surroundings.Device();
+    TextureResource& texture = *slots[slot];
+    texture.Width = texture.SourceWidth = float(request.Size);
+    texture.Height = float(request.Size);
+    if (!device) return;
+    std::vector<Argb> colours = LightMapColours(m_Texels[night][index], request.SixteenBit);
+    if (texture.Texture) {
+        gfx::PixelView<gfx::Color> pixels = device->EditPixels(texture.Texture);
+        std::copy(colours.begin(), colours.end(), pixels.Pixels.begin());
+    } else {
+        texture.Own(*device, device->CreateTexture({.Width = request.Size, .Height = request.Size},
+                                                   colours));
+    }
+}
+
+void TimeOfDayLightMaps::ClearAll() {
+    for (Cache& cache : m_Caches)
+        for (auto& slots : cache)
+            for (auto& slot : slots) slot.reset();
+}
+
+void TimeOfDayLightMaps::ClearSlots(int index) {
+    if (index < 0 || index >= LightMapLimit) return;
+    for (Cache& cache : m_Caches)
+        for (auto& slot : cache[index]) slot.reset();
+}
+
+void TimeOfDayLightMaps::Forget() {
+    ClearAll();
+    NightVisionOn = false;
+}
+
+}  // namespace w9
