@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
-#include <set>
 
 #include "bake/manifest.h"
 #include "core/files/byte_reader.h"
@@ -184,6 +184,14 @@ TEST(Bake, ATemplateNamingNoVariableIsAFaultAtItsLine) {
 
 TEST(Bake, RebakeRedoesOnlyWhatChangedAndKeepsThePlayersFiles) {
     AssetCopy assets;
+    // Two pictures of a template of the test's own, and one of another template.
+    Overwrite(assets.Root / "interface/templates/test_plate.svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 {W} {H}\">"
+              "<rect width=\"{W}\" height=\"{H}\" fill=\"{FILL}\"/></svg>\n");
+    std::ofstream(assets.Root / "interface/pictures.txt", std::ios::app)
+        << "bmp/Test/A 16x16 test_plate \"\" normal sel FILL=#203040\n"
+           "bmp/Test/B 16x16 test_plate \"\" plain FILL=#405060\n"
+           "bmp/Test/C 16x16 bar \"\" plain FILL=#405060 OPACITY=1\n";
     test::TempFolder game;
     BakeReport first = BakeInto(game.Path(), assets.Root);
     ASSERT_TRUE(first.Succeeded()) << Joined(first.Errors);
@@ -197,31 +205,28 @@ TEST(Bake, RebakeRedoesOnlyWhatChangedAndKeepsThePlayersFiles) {
     Overwrite(game.Path() / "GameComplexity.w9c", "3 1 1 1 1 1 1 1 1 1 1 1 ");
     game.Write("Saves/Hero_0.nsv", "a save");
     game.Write("Shots/shot0001.jpg", "a shot");
-    Overwrite(game.Path() / "bmp/HUD/MessageBox/Back.w9b", "a modder's own sprite");
+    Overwrite(game.Path() / "bmp/Test/A_Sel.w9b", "a modder's own sprite");
     auto players = Snapshot(game.Path());
 
     // Sources of those files change too: still nothing of theirs is touched.
     Overwrite(assets.Root / "text/tips.txt", "2 \"Only one tip now.\"\nEND\n");
     std::ofstream(assets.Root / "settings/Config.w9c", std::ios::app) << "MusicEnable 0\n";
-    std::string panel = assets.Folder.Read("assets/interface/templates/panel.svg");
-    panel.replace(panel.find("#30341f"), 7, "#31351f");
-    Overwrite(assets.Root / "interface/templates/panel.svg", panel);
+    Overwrite(assets.Root / "interface/templates/test_plate.svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 {W} {H}\">"
+              "<rect width=\"{W}\" height=\"{H}\" fill=\"{FILL}\" opacity=\"0.5\"/></svg>\n");
 
     BakeReport third = BakeInto(game.Path(), assets.Root);
     ASSERT_TRUE(third.Succeeded()) << Joined(third.Errors);
-    // The tips, and the sheets drawn with the panel template; their sprite descriptions are
-    // the same bytes as before and stay as they are.
-    std::set<std::string> written(third.Written.begin(), third.Written.end());
-    EXPECT_TRUE(written.count("Tips.txt"));
-    EXPECT_TRUE(written.count("bmp/HUD/MessageBox/Back.tga"));
-    EXPECT_TRUE(written.count("bmp/HUD/GameComplexity/GC_Back.tga"));
-    for (const std::string& path : written) {
-        EXPECT_TRUE(path == "Tips.txt" || path.ends_with(".tga")) << path;
-    }
-    EXPECT_EQ(third.Kept, std::vector<std::string>{"bmp/HUD/MessageBox/Back.w9b"});
+    // The tips and the two sheets of the changed template; their sprite descriptions are the
+    // same bytes as before and stay as they are, the modder's one included.
+    EXPECT_EQ(third.JobsRun, 4u);  // the settings' source is checked again, its file kept
+    std::vector<std::string> written = third.Written;
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"Tips.txt", "bmp/Test/A.tga", "bmp/Test/B.tga"}));
+    EXPECT_EQ(third.Kept, std::vector<std::string>{"bmp/Test/A_Sel.w9b"});
     auto after = Snapshot(game.Path());
     for (const char* path : {"Config.w9c", "GameComplexity.w9c", "Saves/Hero_0.nsv",
-                             "Shots/shot0001.jpg", "bmp/HUD/MessageBox/Back.w9b"}) {
+                             "Shots/shot0001.jpg", "bmp/Test/A_Sel.w9b"}) {
         EXPECT_EQ(after[path], players[path]) << path;
     }
     EXPECT_NE(after["Tips.txt"], players["Tips.txt"]);
