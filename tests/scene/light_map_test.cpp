@@ -305,3 +305,32 @@ TEST(TimeOfDayLightMaps, ComposedOncePerSlotAndViewUntilCleared) {
 
 }  // namespace
 }  // namespace w9
+
+namespace w9 {
+namespace {
+
+struct FramedSurroundings : FakeSurroundings {
+    std::int64_t FrameNumber() override { return frame; }
+    std::int64_t frame = 0;
+};
+
+TEST(TimeOfDayLightMaps, ASlotChangeComposesOneLightMapAFrame) {
+    FramedSurroundings surroundings;
+    TimeOfDayLightMaps maps(surroundings);
+    maps.Get(0);
+    TextureResource* b = maps.Get(1);  // never composed: composed at once
+    EXPECT_EQ(surroundings.refreshes, 2);
+    surroundings.slot = 5;
+    ++surroundings.frame;
+    TextureResource* a5 = maps.Get(0);
+    EXPECT_EQ(maps.Get(1), b);  // the previous slot, for this frame
+    EXPECT_EQ(surroundings.refreshes, 3);
+    ++surroundings.frame;
+    EXPECT_EQ(maps.Get(0), a5);
+    TextureResource* b5 = maps.Get(1);
+    EXPECT_NE(b5, nullptr);
+    EXPECT_EQ(surroundings.refreshes, 4);
+}
+
+}  // namespace
+}  // namespace w9

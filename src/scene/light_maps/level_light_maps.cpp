@@ -39,6 +39,10 @@ public:
     }
     bool MainHudShown() override { return CurrentGameMode().Is(ScreenId::MainHud); }
     void RefreshSky() override { RefreshSkyNow(); }
+    std::int64_t FrameNumber() override {
+        Application* app = FindApp();
+        return app ? app->FrameSteps() : -1;
+    }
     gfx::Device* Device() override {
         Application* app = FindApp();
         return app ? &app->Device() : nullptr;

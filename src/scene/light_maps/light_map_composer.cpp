@@ -63,6 +63,10 @@ std::int64_t Saturate(std::int64_t v, std::int64_t& overflow) {
     return std::min(v, ChannelMax);
 }
 
+// Truncation towards zero of a value well inside the range of 64-bit integers (colours, sums of
+// channels), without a library call.
+float Trunc(float x) { return float(std::int64_t(x)); }
+
 float Jitter(Random& random, float width) { return random.Unit() * width + 1 - width / 2; }
 
 class Composer {
@@ -153,8 +157,7 @@ private:
                 for (int c = 0; c < 3; ++c) {
                     float jitter = Jitter(m_Random, SunJitter);
                     std::int64_t v =
-                        present ? std::int64_t(jitter * std::trunc(colour[c]) * s + float(a[c]))
-                                : a[c];
+                        present ? std::int64_t(jitter * Trunc(colour[c]) * s + float(a[c])) : a[c];
                     out.V[c] = Saturate(v, over[c]);
                 }
                 out.V[3] = std::min((over[0] + over[1] + over[2]) / 4, ChannelMax);
@@ -164,8 +167,7 @@ private:
                 out.V[3] = std::min(o / 4, ChannelMax);
                 float jitter = Jitter(m_Random, SunJitter);
                 if (present) {
-                    float sum =
-                        std::trunc(colour[0]) + std::trunc(colour[1]) + std::trunc(colour[2]);
+                    float sum = Trunc(colour[0]) + Trunc(colour[1]) + Trunc(colour[2]);
                     out.V[1] = Saturate(std::int64_t(3 * jitter * s * sum + float(out.V[1])), o);
                     out.V[3] = std::min(out.V[3] + o / 4, ChannelMax);
                 }
@@ -189,14 +191,14 @@ private:
             std::int64_t overSum = 0;
             for (int ch = 0; ch < 3; ++ch) {
                 float jitter = Draw(jitterWidth);
-                std::int64_t v = std::int64_t(jitter * std::trunc(colour[ch]) * s + float(c.V[ch]));
+                std::int64_t v = std::int64_t(jitter * Trunc(colour[ch]) * s + float(c.V[ch]));
                 c.V[ch] = Saturate(v, over);
                 overSum += over;
             }
             c.V[3] = std::min(c.V[3] + overSum / 4, ChannelMax);
         } else {
             float jitter = Draw(jitterWidth);
-            float sum = std::trunc(colour[0]) + std::trunc(colour[1]) + std::trunc(colour[2]);
+            float sum = Trunc(colour[0]) + Trunc(colour[1]) + Trunc(colour[2]);
             c.V[1] = Saturate(std::int64_t(nightFactor * jitter * s * sum + float(c.V[1])), over);
             c.V[3] = std::min(c.V[3] + over / 4, ChannelMax);
         }

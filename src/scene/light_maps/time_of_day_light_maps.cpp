@@ -1,5 +1,7 @@
 #include "scene/light_maps/time_of_day_light_maps.h"
 
+#include <algorithm>
+
 #include "platform/gfx/device.h"
 #include "render/textures/texture_resource.h"
 
@@ -16,8 +18,16 @@ TextureResource* TimeOfDayLightMaps::Lookup(int index, bool nightVision) {
     if (index < 0 || index >= LightMapLimit) return nullptr;
     int slot = m_Surroundings.TimeSlot();
     if (slot < 0 || slot >= TimeSlotCount) slot = 0;
-    std::unique_ptr<TextureResource>& entry = m_Caches[nightVision][index][slot];
+    auto& slots = m_Caches[nightVision][index];
+    std::unique_ptr<TextureResource>& entry = slots[slot];
     if (!entry) {
+        std::int64_t frame = m_Surroundings.FrameNumber();
+        if (frame >= 0) {
+            auto shown = std::find_if(slots.begin(), slots.end(),
+                                      [](const auto& texture) { return texture != nullptr; });
+            if (shown != slots.end() && frame == m_LastRecompositionFrame) return shown->get();
+            if (shown != slots.end()) m_LastRecompositionFrame = frame;
+        }
         bool saved = NightVisionOn;
         NightVisionOn = nightVision;
         Compose(index);

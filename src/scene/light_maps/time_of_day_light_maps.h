@@ -37,6 +37,8 @@ public:
     // The sky catches up with the clock before a composition.
     virtual void RefreshSky() {}
     virtual gfx::Device* Device() { return nullptr; }
+    // The frame being drawn, or -1 when compositions need not be spread over frames.
+    virtual std::int64_t FrameNumber() { return -1; }
 };
 
 class TimeOfDayLightMaps {
@@ -74,6 +76,7 @@ private:
 
     LightMapSurroundings& m_Surroundings;
     BakedLightSources m_Sources;
+    std::int64_t m_LastRecompositionFrame = -1;
     std::array<Cache, 2> m_Caches;  // plain, night vision
     std::array<std::array<std::vector<std::uint32_t>, LightMapLimit>, 2> m_Texels;
 };
