@@ -76,13 +76,17 @@ const MusicCategory* MusicManager::Category(MusicCategoryKind kind) const {
 }
 
 MusicManager::EventNode* MusicManager::PostEvent(MusicEvent kind) {
-    if (!m_Queue.empty() && m_Queue.back().Kind == kind && kind != MusicEvent::ChangeGameState &&
-        kind != MusicEvent::DeferredSetState) {
+    if (!m_Queue.empty() && !m_Queue.back().Dropped && m_Queue.back().Kind == kind &&
+        kind != MusicEvent::ChangeGameState && kind != MusicEvent::DeferredSetState) {
         return nullptr;
     }
     if (kind == MusicEvent::DeferredSetState) {
-        m_Queue.remove_if(
-            [](const EventNode& e) { return e.Kind == MusicEvent::DeferredSetState; });
+        auto deferred = [](const EventNode& e) { return e.Kind == MusicEvent::DeferredSetState; };
+        if (m_Walking) {
+            for (EventNode& node : m_Queue) node.Dropped = node.Dropped || deferred(node);
+        } else {
+            m_Queue.remove_if(deferred);
+        }
     }
     EventNode node{DelayOf(kind), kind, -1};
     if (kind == MusicEvent::ChangeGameState) node.Parameter = static_cast<int>(m_World.Run());
@@ -140,7 +144,12 @@ void MusicManager::Update(float dt) {
     }
     for (EventNode& node : m_Queue) node.Delay -= dt;
     if (!m_World.IsLoading()) {
+        m_Walking = true;
         for (auto it = m_Queue.begin(); it != m_Queue.end();) {
+            if (it->Dropped) {
+                ++it;
+                continue;
+            }
             if (it->Delay > 0.0f) {
                 ++it;
                 continue;
@@ -154,7 +163,7 @@ void MusicManager::Update(float dt) {
             if (std::optional<MusicEvent> partner = PartnerOf(node.Kind)) {
                 bool behind = false;
                 for (auto later = it; later != m_Queue.end(); ++later) {
-                    if (later->Kind == *partner) behind = true;
+                    if (!later->Dropped && later->Kind == *partner) behind = true;
                 }
                 if (behind) {
                     if (it->Kind == *partner) it = m_Queue.erase(it);
@@ -163,6 +172,8 @@ void MusicManager::Update(float dt) {
             }
             HandleEvent(node);
         }
+        m_Walking = false;
+        m_Queue.remove_if([](const EventNode& e) { return e.Dropped; });
     }
     for (auto it = m_Timers.begin(); it != m_Timers.end();) {
         if (it->Counting) {

@@ -76,6 +76,8 @@ public:
         float Delay = 0.0f;
         MusicEvent Kind = MusicEvent::Undefined;
         int Parameter = -1;
+        // Replaced while the queue was being walked; removed after the walk.
+        bool Dropped = false;
     };
 
     // Null when the event repeats the last queued one and was dropped; the caller may change the
@@ -140,6 +142,7 @@ private:
     bool m_Stopped = false;
     bool m_Patrol = false;
     std::list<EventNode> m_Queue;
+    bool m_Walking = false;
     MusicFadeMode m_FadeMode = MusicFadeMode::Smooth;
     MusicRequest m_Request;
 };
