@@ -12,6 +12,7 @@
 #include "core/settings/config.h"
 #include "core/settings/local_strings.h"
 #include "gui/message_box.h"
+#include "menus/console_window.h"
 #include "menus/hint_popup.h"
 #include "multiplayer/network_game.h"
 #include "platform/system/dialogs.h"
@@ -190,6 +191,7 @@ void Application::HandleEvent(Event& event) {
     // The controls of the current window take the input while the controller is in its
     // interface mode, and while there is no controller.
     ControllerMode mode = CurrentControllerMode();
+    if (mode == ControllerMode::None && ConsoleTakesInput(event)) return;
     if (mode == ControllerMode::Interface || mode == ControllerMode::None) {
         m_InterfaceInput.Handle(event);
     }

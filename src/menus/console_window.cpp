@@ -311,8 +311,8 @@ void Console::StepSlide(float frameTime) {
 void Console::Place() {
     int rows = VisibleRows() - 1;
     m_Output.Y = static_cast<int>(m_Offset);
-    m_Output.ScrollOffset =
-        std::min(0.0f, static_cast<float>(m_Output.Height - m_Output.GetContentHeight()));
+    // The newest line sits at the bottom of the panel.
+    m_Output.ScrollOffset = static_cast<float>(m_Output.Height - m_Output.GetContentHeight());
     m_Edit->Y = rows * m_LineHeight + static_cast<int>(m_Offset);
     m_Edit->Height = m_LineHeight;
 }
@@ -357,6 +357,14 @@ void StartConsole() {
 bool ConsoleKeyInput(int key) {
     if (!g_Console) StartConsole();
     return g_Console->HandleKey(key);
+}
+
+bool ConsoleTakesInput(const Event& event) {
+    if (const auto* key = std::get_if<KeyDown>(&event)) return ConsoleKeyInput(key->Key);
+    if (const auto* typed = std::get_if<CharTyped>(&event)) {
+        return g_Console && g_Console->HandleCharacter(typed->Code);
+    }
+    return false;
 }
 
 void RunConsoleStartScript() { StartConsole(); }

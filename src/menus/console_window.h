@@ -17,6 +17,7 @@
 
 #include "core/math/colour.h"
 #include "gui/text_list.h"
+#include "platform/system/events.h"
 
 namespace w9 {
 
@@ -113,6 +114,9 @@ Console* FindConsole();
 void StartConsole();
 // Every key goes here before the game sees it; true when the console took it.
 bool ConsoleKeyInput(int key);
+// Keys and typed characters for the console while no input controller takes them first; true
+// when the console took the event.
+bool ConsoleTakesInput(const Event& event);
 
 // The commands of the game, registered when the console starts.
 void RegisterConsoleCommands(Console& console);
