@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/bmp_file.h"
+#include "core/base/log.h"
 #include "support/harness.h"
 
 namespace w9 {
@@ -111,6 +112,17 @@ TEST(FrameStep, AStrategicGroupKeepsOneRecordPerObjectInItsSector) {
     EXPECT_EQ(app.GroupRecords()[0].Members, std::vector<int>{3});
     EXPECT_EQ(app.GroupRecords()[1].Members, (std::vector<int>{1, 2}));
     EXPECT_EQ(app.GroupRecords()[1].Sector, 4);
+}
+
+TEST(FrameStep, AnErrorLineDuringPlayReachesTheHarness) {
+    HarnessOptions options;
+    options.ExpectedErrors = {"a test's own error"};
+    GameHarness game(options);
+    ASSERT_TRUE(game.Start());
+    game.RunFrames(1);
+    LogLine(LogLevel::Serious, "a test's own error");
+    ASSERT_FALSE(game.ErrorLines().empty());
+    EXPECT_EQ(game.ErrorLines().back(), "a test's own error");
 }
 
 TEST(Bmp, RowsArePaddedToWholeWords) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/base/log.h"
+#include "menus/console_window.h"
 #include "platform/system/virtual_keys.h"
 
 namespace w9 {
@@ -41,9 +42,7 @@ GameHarness::GameHarness(HarnessOptions options) : m_Options(std::move(options))
     }
     ResetLogForTests();
     SetLogRoot(m_Folder);
-    SetLogConsole([this](std::string_view line, ConsoleColour colour) {
-        if (colour == ConsoleColour::Red) m_ErrorLines.emplace_back(line);
-    });
+    WatchErrors();
     // Pictures are made without a window on the screen.
     if (m_Options.Device == gfx::BackendKind::OpenGl) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     StartOptions start;
@@ -72,7 +71,22 @@ GameHarness::~GameHarness() {
     }
 }
 
-bool GameHarness::Start() { return m_Session->Start(); }
+// The game's developer console takes the log's lines once the world is set up: the harness then
+// sees them first and hands them on.
+void GameHarness::WatchErrors() {
+    SetLogConsole([this](std::string_view line, ConsoleColour colour) {
+        if (colour == ConsoleColour::Red) m_ErrorLines.emplace_back(line);
+        if (Console* console = FindConsole()) {
+            console->PrintLine(line, colour == ConsoleColour::Red ? 0xFFFF0000u : 0xFFFFFFFFu);
+        }
+    });
+}
+
+bool GameHarness::Start() {
+    bool started = m_Session->Start();
+    WatchErrors();
+    return started;
+}
 
 void GameHarness::RunFrames(int count) {
     auto frame = static_cast<std::int64_t>(m_Options.FrameSeconds * 1e9);

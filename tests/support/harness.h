@@ -71,6 +71,8 @@ public:
     const std::vector<std::string>& ErrorLines() const { return m_ErrorLines; }
 
 private:
+    void WatchErrors();
+
     HarnessOptions m_Options;
     std::filesystem::path m_Folder;
     ManualClock m_Clock;
