@@ -100,6 +100,9 @@ std::optional<FileError> Level::LoadPieces(PackageReader& package, const Progres
             return FileError{package.DataFile().string(), 0, entry + " is missing or damaged"};
         piece.Node = std::make_unique<MeshNode>();
         if (auto problem = ReadMeshChain(*bytes, entry, false, *piece.Node)) return problem;
+        // Pieces are modelled in the level's space: their box is where they stand.
+        for (MeshNode* node : {piece.Node.get(), piece.Node->Next.get()})
+            if (node && node->LocalBox.Min == node->LocalBox.Max) node->ComputeBoxFromMesh();
         piece.Node->LevelName = piece.Record.Name;
         piece.Node->GroupIndex = piece.Record.Group;
         piece.CollisionPiece[0] = collisionPieces++;

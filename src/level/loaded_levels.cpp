@@ -56,6 +56,11 @@ Level* CurrentLevel() {
     return levels ? levels->Current() : nullptr;
 }
 
+SurfaceMaterial SurfaceMaterialOf(std::string_view textureName) {
+    Level* level = CurrentLevel();
+    return level ? level->SurfaceMaterialOf(textureName) : SurfaceMaterial::Unknown;
+}
+
 bool IsLevelLoaded() { return CurrentLevel() != nullptr; }
 
 void TellLevelDayPeriod(int period) {

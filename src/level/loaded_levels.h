@@ -40,4 +40,8 @@ private:
 // The current level of the installed LoadedLevels; null when there is none.
 Level* CurrentLevel();
 
+// The current level's material for the texture; Unknown when the name is not listed or no level
+// is loaded.
+SurfaceMaterial SurfaceMaterialOf(std::string_view textureName);
+
 }  // namespace w9

@@ -10,6 +10,7 @@
 #include "level/format/level_writer.h"
 #include "level/level.h"
 #include "level/level_frame.h"
+#include "level/level_mesh_grid.h"
 #include "level/loaded_levels.h"
 #include "level/nav/edge_cost.h"
 #include "model/mesh/mesh_node.h"
@@ -150,6 +151,21 @@ TEST_F(LoadedLevel, KeepsWhatTheIndexAndMarksSay) {
     EXPECT_TRUE(m_Level->TraceSegment({5, 1, -10}, {7, 1, -10}, trace_mask::Panes, 0, result));
 }
 
+TEST_F(LoadedLevel, APieceTakesItsTrianglesOutOfTheGridAndPutsThemBack) {
+    TraceResult result;
+    ASSERT_TRUE(m_Level->TraceSegment({-2, 1, 3}, {2, 1, 3}, trace_mask::Ground, 0, result));
+    LevelMeshGrid grid(*m_Level);
+    MeshNode& wall = *m_Level->EditPiece(1).Node;
+    EXPECT_FLOAT_EQ(grid.CellSize(), 20.0f / 32);
+    wall.DetachFromGrid(grid);
+    EXPECT_FALSE(m_Level->TraceSegment({-2, 1, 3}, {2, 1, 3}, trace_mask::Ground, 0, result));
+    // Only the wall's own entries went: the floor is still there.
+    EXPECT_TRUE(m_Level->TraceSegment({-2, 1, 3}, {-2, -1, 3}, trace_mask::Ground, 0, result));
+    wall.RestoreOwnEntries();
+    ASSERT_TRUE(m_Level->TraceSegment({-2, 1, 3}, {2, 1, 3}, trace_mask::Ground, 0, result));
+    EXPECT_EQ(m_Level->PieceOfTriangle(result.Triangle), &m_Level->Pieces()[1]);
+}
+
 TEST_F(LoadedLevel, APathGoesThroughAnOpenOrShutDoorAndRoundALockedOne) {
     BoundingBox walker;
     walker.Set({-0.3f, 0.1f, -0.3f}, {0.3f, 1.8f, 0.3f});
@@ -273,6 +289,11 @@ TEST(LoadedLevelList, KeepsLevelsByNameAndForgetsTheCurrentOne) {
     ASSERT_TRUE(IsLevelLoaded());
     Level* farm = CurrentLevel();
     EXPECT_EQ(farm->SectorIndex(), 4);
+    MaterialMap materials;
+    materials.Add("Barn_Wood", SurfaceMaterial::Wood);
+    farm->SetMaterials(std::move(materials), {});
+    EXPECT_EQ(SurfaceMaterialOf("BARN_wood"), SurfaceMaterial::Wood);
+    EXPECT_EQ(SurfaceMaterialOf("hay"), SurfaceMaterial::Unknown);
     TellLevelDayPeriod(9);
     EXPECT_EQ(farm->DayPeriod(), 9);
 
@@ -285,6 +306,7 @@ TEST(LoadedLevelList, KeepsLevelsByNameAndForgetsTheCurrentOne) {
     ActivateLevel("Media.pack\\Nowhere", 6);  // no such package: no level
     EXPECT_FALSE(IsLevelLoaded());
     EXPECT_EQ(levels->Size(), 0u);
+    EXPECT_EQ(SurfaceMaterialOf("BARN_wood"), SurfaceMaterial::Unknown);
     DestroyLoadedLevels();
 }
 

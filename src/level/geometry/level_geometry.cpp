@@ -12,6 +12,8 @@ namespace {
 // A triangle is filed in every cell its bounds, grown by this share of a cell, touch: a hit
 // found near a cell border is then always met in the cell the walk reaches first.
 constexpr float CellMargin = 0.001f;
+// What a cleared entry holds.
+constexpr std::uint32_t ClearedEntry = 0xFFFFFFFFu;
 
 int ClampCell(int index) { return std::clamp(index, 0, CellsPerSide - 1); }
 
@@ -110,15 +112,7 @@ void LevelGeometry::Build() {
                     static_cast<std::uint32_t>(i);
     }
     m_EntryBounds.resize(m_Entries.size());
-    for (std::size_t e = 0; e < m_Entries.size(); ++e) {
-        const CollisionTriangle& t = m_Triangles[m_Entries[e]];
-        m_EntryBounds[e] = {std::min({t.Vertex[0].X, t.Vertex[1].X, t.Vertex[2].X}),
-                            std::max({t.Vertex[0].X, t.Vertex[1].X, t.Vertex[2].X}),
-                            std::min({t.Vertex[0].Y, t.Vertex[1].Y, t.Vertex[2].Y}),
-                            std::max({t.Vertex[0].Y, t.Vertex[1].Y, t.Vertex[2].Y}),
-                            std::min({t.Vertex[0].Z, t.Vertex[1].Z, t.Vertex[2].Z}),
-                            std::max({t.Vertex[0].Z, t.Vertex[1].Z, t.Vertex[2].Z})};
-    }
+    for (std::size_t e = 0; e < m_Entries.size(); ++e) SetEntryBounds(e);
     m_CellKinds.assign(CellCount, 0);
     for (int cell = 0; cell < CellCount; ++cell)
         for (int kind = 0; kind < CellListKinds; ++kind)
@@ -134,6 +128,7 @@ void LevelGeometry::Build() {
             range.High = std::max({range.High, t.Vertex[0].Y, t.Vertex[1].Y, t.Vertex[2].Y});
         }
     m_Stamp.assign(m_Triangles.size(), 0);
+    m_Detached.assign(m_Triangles.size(), 0);
     m_TraceCounter = 0;
     int pieces = 0;
     for (const CollisionTriangle& t : m_Triangles) pieces = std::max(pieces, t.Piece + 1);
@@ -155,6 +150,67 @@ void LevelGeometry::Build() {
         }
     }
     for (BoundingBox& bounds : m_PieceBounds) bounds.Refresh();
+}
+
+void LevelGeometry::SetEntryBounds(std::size_t entry) {
+    if (m_Entries[entry] == ClearedEntry) {
+        // Bounds that no segment meets.
+        constexpr float far = std::numeric_limits<float>::infinity();
+        m_EntryBounds[entry] = {far, -far, far, -far, far, -far};
+        return;
+    }
+    const CollisionTriangle& t = m_Triangles[m_Entries[entry]];
+    m_EntryBounds[entry] = {std::min({t.Vertex[0].X, t.Vertex[1].X, t.Vertex[2].X}),
+                            std::max({t.Vertex[0].X, t.Vertex[1].X, t.Vertex[2].X}),
+                            std::min({t.Vertex[0].Y, t.Vertex[1].Y, t.Vertex[2].Y}),
+                            std::max({t.Vertex[0].Y, t.Vertex[1].Y, t.Vertex[2].Y}),
+                            std::min({t.Vertex[0].Z, t.Vertex[1].Z, t.Vertex[2].Z}),
+                            std::max({t.Vertex[0].Z, t.Vertex[1].Z, t.Vertex[2].Z})};
+}
+
+std::int64_t LevelGeometry::EntryIndex(int cellX, int cellZ, int kind, int index) const {
+    if (cellX < 0 || cellZ < 0 || cellX >= CellsPerSide || cellZ >= CellsPerSide || kind < 0 ||
+        kind >= CellListKinds || index < 0 || m_ListStart.size() <= 1)
+        return -1;
+    std::size_t list = static_cast<std::size_t>(cellZ * CellsPerSide + cellX) * CellListKinds +
+                       static_cast<std::size_t>(kind);
+    std::uint32_t first = m_ListStart[list], last = m_ListStart[list + 1];
+    if (first + static_cast<std::uint32_t>(index) >= last) return -1;
+    return first + index;
+}
+
+int LevelGeometry::ListSize(int cellX, int cellZ, int kind) const {
+    if (cellX < 0 || cellZ < 0 || cellX >= CellsPerSide || cellZ >= CellsPerSide || kind < 0 ||
+        kind >= CellListKinds || m_ListStart.size() <= 1)
+        return 0;
+    std::size_t list = static_cast<std::size_t>(cellZ * CellsPerSide + cellX) * CellListKinds +
+                       static_cast<std::size_t>(kind);
+    return static_cast<int>(m_ListStart[list + 1] - m_ListStart[list]);
+}
+
+std::int32_t LevelGeometry::EntryAt(int cellX, int cellZ, int kind, int index) const {
+    std::int64_t entry = EntryIndex(cellX, cellZ, kind, index);
+    if (entry < 0 || m_Entries[entry] == ClearedEntry) return -1;
+    return static_cast<std::int32_t>(m_Entries[entry]);
+}
+
+void LevelGeometry::ClearEntry(int cellX, int cellZ, int kind, int index) {
+    std::int64_t entry = EntryIndex(cellX, cellZ, kind, index);
+    if (entry < 0 || m_Entries[entry] == ClearedEntry) return;
+    // The triangle is out of every cell its margin reaches, not only this one.
+    m_Detached[m_Entries[entry]] = 1;
+    m_Entries[entry] = ClearedEntry;
+    SetEntryBounds(static_cast<std::size_t>(entry));
+}
+
+void LevelGeometry::RestoreEntry(std::int32_t slotId, std::int32_t triangle) {
+    int cell = slotId & 0xFFF, kind = (slotId >> 12) & 15, index = (slotId >> 16) & 0x7FFF;
+    std::int64_t entry = EntryIndex(cell % CellsPerSide, cell / CellsPerSide, kind, index);
+    if (entry < 0 || triangle < 0 || triangle >= static_cast<std::int32_t>(m_Triangles.size()))
+        return;
+    m_Entries[entry] = static_cast<std::uint32_t>(triangle);
+    m_Detached[triangle] = 0;
+    SetEntryBounds(static_cast<std::size_t>(entry));
 }
 
 BoundingBox LevelGeometry::PieceBounds(int piece) const {
@@ -194,7 +250,7 @@ const CollisionTriangle* LevelGeometry::SlotById(std::int32_t id) const {
     if (kind >= TriangleClassCount || m_ListStart.size() <= 1) return nullptr;
     std::uint32_t first = m_ListStart[cell * CellListKinds + kind];
     std::uint32_t last = m_ListStart[cell * CellListKinds + kind + 1];
-    if (first + index >= last) return nullptr;
+    if (first + index >= last || m_Entries[first + index] == ClearedEntry) return nullptr;
     return &m_Triangles[m_Entries[first + index]];
 }
 
@@ -257,6 +313,7 @@ std::uint32_t LevelGeometry::NextStamp() const {
 }
 
 bool LevelGeometry::Selectable(const CollisionTriangle& triangle, std::uint32_t mask) const {
+    if (m_Detached[static_cast<std::size_t>(triangle.Id)]) return false;
     int piece = triangle.Piece;
     if (piece >= 0 && piece < PieceCount()) {
         if (!m_PieceActive[piece]) return false;
@@ -456,7 +513,7 @@ const CollisionTriangle* LevelGeometry::ForCellTriangles(int cell, std::uint32_t
         if (!(classes & (1u << kind))) continue;
         for (std::uint32_t e = lists[kind]; e < lists[kind + 1]; ++e) {
             std::uint32_t index = m_Entries[e];
-            if (m_Stamp[index] == stamp) continue;
+            if (index == ClearedEntry || m_Stamp[index] == stamp) continue;
             m_Stamp[index] = stamp;
             if (test(m_Triangles[index])) return &m_Triangles[index];
         }

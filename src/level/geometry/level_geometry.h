@@ -88,6 +88,14 @@ public:
     // The triangle an entry of kinds 0 to 9 holds, or null.
     const CollisionTriangle* SlotById(std::int32_t id) const;
 
+    // The entries of one cell list. A cleared entry (-1) is skipped by everything until it is
+    // restored; the list keeps its length.
+    int ListSize(int cellX, int cellZ, int kind) const;
+    std::int32_t EntryAt(int cellX, int cellZ, int kind, int index) const;
+    void ClearEntry(int cellX, int cellZ, int kind, int index);
+    // Puts the triangle back into the entry the slot id names.
+    void RestoreEntry(std::int32_t slotId, std::int32_t triangle);
+
     // Models: a handle stays valid until the model is removed.
     std::int32_t AddModel(TraceModel model);
     void RemoveModel(std::int32_t handle);
@@ -138,6 +146,9 @@ private:
     void TestModels(const Vector3& start, const Vector3& end, std::uint32_t mask, std::int32_t mode,
                     TraceResult& result) const;
     bool Selectable(const CollisionTriangle& triangle, std::uint32_t mask) const;
+    // The entry's position in m_Entries, or -1 when there is none.
+    std::int64_t EntryIndex(int cellX, int cellZ, int kind, int index) const;
+    void SetEntryBounds(std::size_t entry);
     std::uint32_t NextStamp() const;
 
     float m_HalfExtent = MaxLevelHalfExtent;
@@ -161,6 +172,7 @@ private:
     std::vector<EntryBounds> m_EntryBounds;
     std::vector<std::uint8_t> m_PieceActive;
     std::vector<std::uint8_t> m_PieceCutAway;
+    std::vector<std::uint8_t> m_Detached;  // per triangle: taken out of the grid by its node
     std::vector<BoundingBox> m_PieceBounds;
     std::vector<std::optional<TraceModel>> m_Models;
     std::vector<CellRect> m_ModelCells;
