@@ -173,6 +173,8 @@ void MainMenu::ConfirmNewGame(GuiControl& button) {
     }
     App().ResetWorld();
     App().FreeLevel(false);
+    // A new campaign counts its kills, shots and times from nothing.
+    App().Statistics().Clear();
     CurrentGameMode().SetType(GameType::MultiplayerMenus);
     button.Checked = false;
     SwitchScreen(ScreenId::NewGame);

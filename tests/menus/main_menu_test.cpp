@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "core/base/installed.h"
+#include "core/settings/config.h"
 #include "core/settings/game_complexity.h"
 #include "menus/console.h"
 #include "menus/difficulty_dialog.h"
@@ -100,11 +101,13 @@ TEST_F(MainMenuTest, NewGameWhileAGameRunsAsksFirstAndNoKeepsEverything) {
     EXPECT_TRUE(game.App().GameInProgress());
     EXPECT_TRUE(Menu()->Control(MainMenu::NewGame).Checked);
 
+    game.App().Statistics().Shots = 40;
     game.Press('N');
     game.Press(VirtualKey::Return);  // Yes
     game.RunFrames(2);
     EXPECT_NE(NewGame(), nullptr);
     EXPECT_FALSE(game.App().GameInProgress());
+    EXPECT_EQ(game.App().Statistics().Shots, 0);
 }
 
 TEST_F(MainMenuTest, InTheTutorialSaveStaysGreyedThoughContinueWorks) {
@@ -187,6 +190,21 @@ TEST_F(MainMenuTest, WithoutVideosTheDeathScreenLeadsToTheMainMenuAfterAFrame) {
     EXPECT_FALSE(screen->Playing());
     game.RunFrames(1);
     EXPECT_NE(Menu(), nullptr);
+}
+
+TEST_F(MainMenuTest, AVideoThatCannotPlayEndsAtOnceAndReturnsOnlyOnce) {
+    Start();
+    Installed<Config>::Get().ShowVideo = true;
+    ASSERT_TRUE(SwitchScreen(ScreenId::HeroDeath));
+    auto* screen = dynamic_cast<HeroDeathScreen*>(CurrentScreen());
+    ASSERT_NE(screen, nullptr);
+    int returns = 0;
+    EXPECT_FALSE(screen->PlayVideo(
+        "Media\\Video\\none.bik", [&] { ++returns; }, true));
+    EXPECT_EQ(returns, 1);
+    EXPECT_TRUE(screen->OnKey('A'));
+    EXPECT_TRUE(screen->OnKey(VirtualKey::Escape));
+    EXPECT_EQ(returns, 1);
 }
 
 TEST(HeroDeathCaption, KeepsTenLinesOf255Characters) {
