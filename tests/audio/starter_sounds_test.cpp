@@ -1,0 +1,39 @@
+// The starter data's sounds and music load and play.
+#include <gtest/gtest.h>
+
+#include "audio/music_manager.h"
+#include "audio/sound_effect.h"
+#include "core/files/game_folder.h"
+#include "core/files/text_reader.h"
+#include "core/settings/config.h"
+#include "support/baked_game.h"
+
+namespace w9 {
+namespace {
+
+TEST(StarterSounds, TheMenuMusicAndTheButtonShotPlay) {
+    Installed<GameFolder> folder(BakedStarterData());
+    Installed<Config> config;
+    TextReader reader(GamePath("INI\\MusicManager.ini"));
+    ASSERT_TRUE(reader.HasSource());
+    MusicCategories categories = ReadMusicTracks(reader);
+    for (int kind = 0; kind < MusicCategoryCount; ++kind) EXPECT_TRUE(categories[kind]) << kind;
+
+    std::unique_ptr<AudioDevice> device = CreateSilentAudioDevice();
+    MusicPlayer player(*device);
+    MusicSurroundings menus;
+    MusicManager music(player, menus, std::move(categories));
+    music.PostEvent(MusicEvent::ChangeGameState);
+    music.Update(0.6f);
+    ASSERT_EQ(music.State(), MusicState::MenuState);
+    EXPECT_EQ(player.Current().State(), MusicStreamState::Playing);
+    EXPECT_GT(player.Current().Request().Duration, 5.0);
+
+    SoundCache cache(*device);
+    for (const char* name : {"GUI\\5,7.wav", "GUI\\Pause1.wav", "GUI\\LongPause.wav"}) {
+        EXPECT_TRUE(cache.GetBuffer(SoundPath(name), false)) << name;
+    }
+}
+
+}  // namespace
+}  // namespace w9
