@@ -10,6 +10,7 @@
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/image_encode.h"
+#include "platform/gfx_gl_fixture.h"
 #include "scene/sky/sky_system.h"
 
 namespace w9 {
@@ -43,6 +44,7 @@ protected:
                                        error);
     }
     static void TearDownTestSuite() {
+        gfx::KeepLibrariesLoaded();
         s_Device.reset();
         if (s_Window) SDL_DestroyWindow(s_Window);
         s_Window = nullptr;
