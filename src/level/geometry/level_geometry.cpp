@@ -59,6 +59,7 @@ void LevelGeometry::Reset(float halfExtent) {
     m_Entries.clear();
     m_ListHeight.clear();
     m_CellKinds.clear();
+    m_CellHeight.clear();
     m_EntryBounds.clear();
     m_PieceActive.clear();
     m_PieceCutAway.clear();
@@ -120,12 +121,16 @@ void LevelGeometry::Build() {
                 m_ListStart[cell * CellListKinds + kind + 1])
                 m_CellKinds[cell] |= static_cast<std::uint16_t>(1u << kind);
     m_ListHeight.assign(CellCount * CellListKinds, {});
+    m_CellHeight.assign(CellCount, {});
     for (std::size_t list = 0; list + 1 < m_ListStart.size(); ++list)
         for (std::uint32_t e = m_ListStart[list]; e < m_ListStart[list + 1]; ++e) {
             const CollisionTriangle& t = m_Triangles[m_Entries[e]];
             HeightRange& range = m_ListHeight[list];
             range.Low = std::min({range.Low, t.Vertex[0].Y, t.Vertex[1].Y, t.Vertex[2].Y});
             range.High = std::max({range.High, t.Vertex[0].Y, t.Vertex[1].Y, t.Vertex[2].Y});
+            HeightRange& cell = m_CellHeight[list / CellListKinds];
+            cell.Low = std::min(cell.Low, range.Low);
+            cell.High = std::max(cell.High, range.High);
         }
     m_Stamp.assign(m_Triangles.size(), 0);
     m_Detached.assign(m_Triangles.size(), 0);
@@ -406,14 +411,19 @@ bool LevelGeometry::TraceSegment(const Vector3& start, const Vector3& end, std::
     if (classes != 0 && !m_Triangles.empty()) {
         // A triangle filed in several cells may be tested more than once: harmless for the
         // nearest hit, and cheaper than marking it.
-        float pad = 0.001f + (std::fabs(d.X) + std::fabs(d.Y) + std::fabs(d.Z)) * 0.001f;
+        // The part's ends carry the rounding of their fractions: a little slack on each axis.
+        float padX = 0.0001f + std::fabs(d.X) * 0.00001f;
+        float padY = 0.0001f + std::fabs(d.Y) * 0.00001f;
+        float padZ = 0.0001f + std::fabs(d.Z) * 0.00001f;
         WalkCells(start, end, [&](int cell, float enter, float leave) {
             // The part of the segment inside the cell, as a box.
             Vector3 a = start + d * enter, b = start + d * leave;
-            float lowX = std::min(a.X, b.X) - pad, highX = std::max(a.X, b.X) + pad;
-            float lowY = std::min(a.Y, b.Y) - pad, highY = std::max(a.Y, b.Y) + pad;
-            float lowZ = std::min(a.Z, b.Z) - pad, highZ = std::max(a.Z, b.Z) + pad;
+            float lowX = std::min(a.X, b.X) - padX, highX = std::max(a.X, b.X) + padX;
+            float lowY = std::min(a.Y, b.Y) - padY, highY = std::max(a.Y, b.Y) + padY;
+            float lowZ = std::min(a.Z, b.Z) - padZ, highZ = std::max(a.Z, b.Z) + padZ;
             std::uint32_t kinds = m_CellKinds[cell] & classes;
+            const HeightRange& span = m_CellHeight[cell];
+            if (span.High < lowY || span.Low > highY) kinds = 0;  // passes above or below all
             while (kinds) {
                 int kind = std::countr_zero(kinds);
                 kinds &= kinds - 1;

@@ -164,6 +164,7 @@ private:
         float High = -std::numeric_limits<float>::infinity();
     };
     std::vector<HeightRange> m_ListHeight;
+    std::vector<HeightRange> m_CellHeight;   // of all a cell's lists
     std::vector<std::uint16_t> m_CellKinds;  // per cell, a bit for each kind with entries
     // The bounds of each entry's triangle, beside the entry, for a test before the triangle's.
     struct EntryBounds {
