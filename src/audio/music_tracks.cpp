@@ -120,6 +120,10 @@ MusicCategories ReadMusicTracks(TextReader& reader) {
 
     MusicCategories categories;
     while (reader.HasMoreData() && !reader.TestKeyword("END")) {
+        // Blanks after the last category end the data.
+        bool atEnd = reader.ScanWord().empty();
+        reader.Rewind();
+        if (atEnd) break;
         int kind = reader.GetInt();
         if (kind < 0 || kind >= MusicCategoryCount) break;
         MusicCategory category;

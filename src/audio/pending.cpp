@@ -10,9 +10,7 @@ void UpdateAmbientSound(float) {}
 void PlayRandomAmbientSound() {}
 void ResetPhrases() {}
 void ResetAmbientSound() {}
-void LoadSoundTables() {}
 void CreateAmbientSound() {}
-void FreeSoundTables() {}
 void DeleteAmbientSound() {}
 
 }  // namespace w9
