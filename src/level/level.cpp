@@ -342,6 +342,23 @@ void Level::CollectNavPointsNear(const Vector3& position, float radius,
     m_Marks.Points.CollectNear(position, radius, list);
 }
 
+Vector3 PushOutOfBox(const BoundingBox& box, const Vector3& position, float clearance) {
+    if (position.X < box.Min.X || position.X > box.Max.X || position.Z < box.Min.Z ||
+        position.Z > box.Max.Z || position.Y < box.Min.Y || position.Y > box.Max.Y)
+        return position;
+    const float ways[4] = {position.X - box.Min.X, box.Max.X - position.X, position.Z - box.Min.Z,
+                           box.Max.Z - position.Z};
+    int shortest = static_cast<int>(std::min_element(ways, ways + 4) - ways);
+    Vector3 out = position;
+    switch (shortest) {
+        case 0: out.X = box.Min.X - clearance; break;
+        case 1: out.X = box.Max.X + clearance; break;
+        case 2: out.Z = box.Min.Z - clearance; break;
+        default: out.Z = box.Max.Z + clearance; break;
+    }
+    return out;
+}
+
 bool LevelNavHooks::CheckEdge(NavEdgeRecord& record) {
     for (std::int32_t id : record.Edge->Switches) {
         if (id <= 0 || id > m_Level.DoorCount()) continue;

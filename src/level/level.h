@@ -69,6 +69,10 @@ struct DoorState {
     friend bool operator==(const DoorState&, const DoorState&) = default;
 };
 
+// Where a character standing inside a door's new box goes: out along the shortest horizontal
+// way, the given clearance beyond the side; a position outside the box stays.
+Vector3 PushOutOfBox(const BoundingBox& box, const Vector3& position, float clearance);
+
 // Damage that breaks a pane.
 inline constexpr float PaneBreakDamage = 1.0f;
 inline constexpr float BulletPaneDamage = 0.7f;

@@ -229,6 +229,15 @@ TEST_F(LoadedLevel, DoorsAndPanesComeBackAsSaved) {
     EXPECT_TRUE(m_Level->ApplyBlast(3, {6, 1.5f, -14}));      // 4 m: 1 more, 1.4 in all
 }
 
+TEST(DoorBoxes, ACharacterInsideGoesOutTheShortestWay) {
+    BoundingBox box;
+    box.Set({0, 0, -1}, {0.2f, 3, 1});
+    EXPECT_EQ(PushOutOfBox(box, {0.05f, 0, 0.5f}, 0.3f), (Vector3{-0.3f, 0, 0.5f}));
+    EXPECT_EQ(PushOutOfBox(box, {0.15f, 1, 0.5f}, 0.3f), (Vector3{0.5f, 1, 0.5f}));
+    EXPECT_EQ(PushOutOfBox(box, {0.1f, 1, 0.95f}, 0.3f), (Vector3{0.1f, 1, 1.3f}));
+    EXPECT_EQ(PushOutOfBox(box, {2, 0, 0}, 0.3f), (Vector3{2, 0, 0}));  // outside: stays
+}
+
 TEST(LevelPackage, AMissingOrDamagedPackageIsRefusedWithAMessage) {
     test::TempFolder folder;
     std::optional<FileError> error;
