@@ -4,6 +4,7 @@
 
 #include "level/geometry/level_geometry.h"
 #include "level/picking.h"
+#include "level/view_area.h"
 #include "level_test_scenes.h"
 
 namespace w9 {
@@ -62,6 +63,17 @@ TEST_F(Picking, TheMiddlePixelSeesTheOriginAndPicksStandOffModels) {
     EXPECT_EQ(PickModel(m_Level, m_View, 400, 150, [](std::int32_t) { return true; }), behind);
     EXPECT_EQ(PickModel(m_Level, m_View, 400, 150, [&](std::int32_t h) { return h != behind; }),
               -1);
+}
+
+TEST_F(Picking, TheViewAreaFanStopsAtWhatBlocksSight) {
+    // From (0, 1.5, 0) looking along +z (heading 0), 0.5 rad each way, 10 m: the wall at z = 5
+    // (x -2..2) stops the middle rays; the edge rays pass beside it.
+    ViewArea area = ComputeViewArea(m_Level, {0, 1.5f, 0}, 0, 0.5f, 10);
+    const Vector3& middle = area.Ends[ViewAreaRays / 2];
+    EXPECT_NEAR(middle.Z, 5, 1e-4f);
+    EXPECT_NEAR(Length(area.Ends[0] - area.Eye), 10, 1e-4f);
+    EXPECT_LT(area.Ends[0].X, 0);  // the fan runs from the left (-x) to the right
+    EXPECT_GT(area.Ends[ViewAreaRays - 1].X, 0);
 }
 
 }  // namespace
