@@ -3,7 +3,6 @@
 
 namespace w9 {
 
-void DrawScenePass() {}
 void UpdateLightLists() {}
 void DrawLights(float) {}
 void DrawSmokeClouds() {}
