@@ -33,7 +33,10 @@ public:
 // The device and everything that plays on it, from world set-up to shutdown.
 struct SoundSystem {
     explicit SoundSystem(std::unique_ptr<AudioDevice> device)
-        : Device(std::move(device)), Cache(*Device), Manager(Cache), Player(*Device) {}
+        : Device(std::move(device)),
+          Cache(*Device),
+          Manager(Cache, CurrentEffectWorld()),
+          Player(*Device) {}
 
     std::unique_ptr<AudioDevice> Device;
     SoundCache Cache;
@@ -115,7 +118,8 @@ void PlayInterfaceSound(std::string_view name) {
 }
 
 void PlayFrozenSoundEffectAt(std::string_view name, float x, float y, float z, float distance) {
-    if (g_Sounds) g_Sounds->Manager.PlaySoundEffectAt(name, {x, y, z}, distance, 0.0f, nullptr);
+    if (g_Sounds)
+        g_Sounds->Manager.PlaySoundEffectAt(name, {x, y, z}, distance, 0.0f, nullptr, true);
 }
 
 void SetSoundsPaused(bool paused) {

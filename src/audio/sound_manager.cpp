@@ -18,9 +18,16 @@ int CategoryIndex(SoundCategory category) { return static_cast<int>(category); }
 
 }  // namespace
 
-SoundManager::SoundManager(SoundCache& cache) : m_Cache(cache) { ApplyVolumes(); }
+SoundManager::SoundManager(SoundCache& cache, EffectWorld* effects)
+    : m_Cache(cache), m_World(effects) {
+    ApplyVolumes();
+}
 
-SoundManager::~SoundManager() = default;
+SoundManager::~SoundManager() {
+    // The voices go with the device: no entry may keep one.
+    if (!m_World) return;
+    for (EffectHandle handle : m_Effects) m_World->Remove(handle);
+}
 
 void SoundManager::ApplyVolumes() {
     const Config& config = SoundSettings();
@@ -141,9 +148,9 @@ SoundInstance* SoundManager::Find(SoundHandle handle) {
     return slot ? slot->Instance.get() : nullptr;
 }
 
-bool SoundManager::StartEffect(std::unique_ptr<SoundInstance> instance, bool ambientVolume,
-                               bool keepsPlaying) {
-    if (Conditions.Loading || !instance || !instance->HasSound()) return false;
+EffectEntry* SoundManager::StartEffect(std::unique_ptr<SoundInstance> instance, bool ambientVolume,
+                                       bool persistent) {
+    if (Conditions.Loading || !m_World || !instance || !instance->HasSound()) return nullptr;
     if (instance->Is3D()) {
         instance->MinDistance = 1.0f;
         instance->MaxDistance = std::max(instance->MaxDistance, 6.0f);
@@ -153,9 +160,13 @@ bool SoundManager::StartEffect(std::unique_ptr<SoundInstance> instance, bool amb
     instance->Play();
     instance->SetVolume(instance->Is3D() && !ambientVolume ? static_cast<int>(config.FXSoundVolume)
                                                            : config.AmbientSoundVolume);
-    if (m_EffectsHeld && !keepsPlaying) instance->Pause();
-    m_Effects.push_back({std::move(instance), keepsPlaying});
-    return true;
+    if (m_EffectsHeld && !persistent) instance->Pause();
+    EffectEntry& entry = m_World->Add(EffectType::Sound,
+                                      std::make_unique<SoundEffect>(std::move(instance), m_Frame));
+    entry.Persistent = persistent;
+    std::erase_if(m_Effects, [&](EffectHandle h) { return !m_World->Contains(h); });
+    m_Effects.push_back(entry.Handle());
+    return &entry;
 }
 
 void SoundManager::EmitSoundAt(std::string_view name, Vector3 point, float hearingRange,
@@ -171,15 +182,16 @@ void SoundManager::EmitSoundAt(std::string_view name, Vector3 point, float heari
     StartEffect(std::move(instance), false);
 }
 
-void SoundManager::PlaySoundEffectAt(std::string_view name, Vector3 point, float maxDistance,
-                                     float noiseRadius, Monster* source) {
-    if (name.empty()) return;
+EffectEntry* SoundManager::PlaySoundEffectAt(std::string_view name, Vector3 point,
+                                             float maxDistance, float noiseRadius, Monster* source,
+                                             bool persistent) {
+    if (name.empty()) return nullptr;
     if (source) RaiseNoise(source, point, noiseRadius);
-    if (!SoundSettings().FXSoundEnable) return;
+    if (!SoundSettings().FXSoundEnable) return nullptr;
     auto instance = std::make_unique<SoundInstance>(m_Cache, SoundPath(name), true, false);
     instance->Position = point;
     instance->MaxDistance = maxDistance;
-    StartEffect(std::move(instance), false, true);
+    return StartEffect(std::move(instance), false, persistent);
 }
 
 void SoundManager::StopSound(SoundHandle handle) {
@@ -219,24 +231,29 @@ void SoundManager::ApplyCategorySwitches(bool stopAll) {
         }
     }
     // The fire-and-forget sounds are held and resumed with the world's.
-    bool hold = m_Categories[CategoryIndex(SoundCategory::World)].Muted;
-    if (hold != m_EffectsHeld) {
-        m_EffectsHeld = hold;
-        for (Effect& effect : m_Effects) {
-            if (effect.KeepsPlaying) continue;
-            if (hold) {
-                effect.Instance->Pause();
-            } else {
-                effect.Instance->Play();
-            }
+    HoldEffects(m_Categories[CategoryIndex(SoundCategory::World)].Muted);
+}
+
+void SoundManager::HoldEffects(bool hold) {
+    if (hold == m_EffectsHeld || !m_World) return;
+    m_EffectsHeld = hold;
+    std::erase_if(m_Effects, [&](EffectHandle handle) {
+        EffectEntry* entry = m_World->Resolve(handle);
+        if (!entry) return true;
+        auto* effect = dynamic_cast<SoundEffect*>(&entry->Behaviour());
+        if (!effect || !effect->Instance() || entry->Persistent) return false;
+        if (hold) {
+            effect->Instance()->Pause();
+        } else {
+            effect->Instance()->Play();
         }
-    }
+        return false;
+    });
 }
 
 void SoundManager::ClearLevelSounds() {
     m_Categories[CategoryIndex(SoundCategory::Ambient)].Slots.clear();
     m_Categories[CategoryIndex(SoundCategory::World)].Slots.clear();
-    m_Effects.clear();
 }
 
 void SoundManager::SetListener(const AudioListener* listener) {
@@ -245,6 +262,7 @@ void SoundManager::SetListener(const AudioListener* listener) {
 }
 
 void SoundManager::Update(const SoundFrame& frame) {
+    m_Frame = frame;
     for (CategoryList& list : m_Categories) {
         bool anyDone = false;
         for (Slot& slot : list.Slots) {
@@ -258,15 +276,10 @@ void SoundManager::Update(const SoundFrame& frame) {
             list.Slots.remove_if([](const Slot& slot) { return !slot.Instance || slot.Done; });
         }
     }
-    m_Effects.remove_if([&](const Effect& effect) {
-        if (m_EffectsHeld && !effect.KeepsPlaying) return false;
-        return !effect.Instance->Update(frame);
-    });
 }
 
 void SoundManager::Clear() {
     for (CategoryList& list : m_Categories) list.Slots.clear();
-    m_Effects.clear();
 }
 
 }  // namespace w9

@@ -10,8 +10,10 @@
 #include <list>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "audio/sound_effect.h"
+#include "scene/effects/effect_world.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -44,9 +46,30 @@ struct SoundConditions {
     bool Loading = false;
 };
 
+// A sound that plays to its end and is forgotten: an entry of the effect world.
+class SoundEffect final : public Effect {
+public:
+    SoundEffect(std::unique_ptr<SoundInstance> instance, const SoundFrame& frame)
+        : m_Instance(std::move(instance)), m_Frame(frame) {}
+
+    bool Update(float) override { return !m_Instance || m_Instance->Update(m_Frame); }
+    void Leave(bool) override { m_Instance.reset(); }
+    int SetPosition(const Vector3& point) override {
+        if (m_Instance) m_Instance->SetPosition(point);
+        return 0;
+    }
+    SoundInstance* Instance() { return m_Instance.get(); }
+
+private:
+    std::unique_ptr<SoundInstance> m_Instance;
+    const SoundFrame& m_Frame;
+};
+
 class SoundManager {
 public:
-    explicit SoundManager(SoundCache& cache);
+    // The fire-and-forget sounds become entries of the effect world; without one they are
+    // dropped.
+    SoundManager(SoundCache& cache, EffectWorld* effects);
     ~SoundManager();
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
@@ -68,21 +91,20 @@ public:
     SoundHandle Play(std::unique_ptr<SoundInstance> instance, SoundCategory category,
                      bool stopsOnPause);
 
-    // A sound that plays to its end and is forgotten (shots, impacts, doors): a placed one at
-    // the effects volume, otherwise at the ambient volume. It falls silent with the world's
-    // sounds. False when it was dropped.
-    // With keepsPlaying it plays on while the world is frozen (the menus' sounds).
-    bool StartEffect(std::unique_ptr<SoundInstance> instance, bool ambientVolume,
-                     bool keepsPlaying = false);
+    // A sound that plays to its end and is forgotten (shots, impacts, doors), registered in the
+    // effect world: a placed one at the effects volume, otherwise at the ambient volume. It
+    // falls silent with the world's sounds unless it is persistent (the menus' sounds, which
+    // play in every run state). Null when it was dropped.
+    EffectEntry* StartEffect(std::unique_ptr<SoundInstance> instance, bool ambientVolume,
+                             bool persistent = false);
     // The placed fire-and-forget sound within the hearing range of the listener; a source
     // raises its noise first.
     void EmitSoundAt(std::string_view name, Vector3 point, float hearingRange, float noiseRadius,
                      Monster* source);
     // The same without the distance test, where the maximum distance takes the hearing range's
-    // place; it plays also while the world is frozen.
-    void PlaySoundEffectAt(std::string_view name, Vector3 point, float maxDistance,
-                           float noiseRadius, Monster* source);
-    std::size_t EffectCount() const { return m_Effects.size(); }
+    // place; with persistent it plays also while the world is frozen.
+    EffectEntry* PlaySoundEffectAt(std::string_view name, Vector3 point, float maxDistance,
+                                   float noiseRadius, Monster* source, bool persistent);
 
     void StopSound(SoundHandle handle);
     void SetSoundPosition(SoundHandle handle, Vector3 point);
@@ -109,7 +131,7 @@ public:
     void Update(const SoundFrame& frame);
     // Ends every sound.
     void Clear();
-    // Ends the sounds of the level: world and ambient sounds and the fire-and-forget ones.
+    // Ends the sounds of the level: world and ambient sounds (the effect world ends its own).
     void ClearLevelSounds();
 
 private:
@@ -137,11 +159,12 @@ private:
     SoundCache& m_Cache;
     std::array<CategoryList, SoundCategoryCount> m_Categories;
     std::array<int, SoundCategoryCount> m_DefaultVolumes{};
-    struct Effect {
-        std::unique_ptr<SoundInstance> Instance;
-        bool KeepsPlaying = false;
-    };
-    std::list<Effect> m_Effects;
+    // Holds or resumes the fire-and-forget sounds that are not persistent.
+    void HoldEffects(bool hold);
+
+    EffectWorld* m_World;
+    SoundFrame m_Frame;
+    std::vector<EffectHandle> m_Effects;
     bool m_EffectsHeld = false;
     bool m_ForceEnabled = false;
     bool m_HasListener = false;

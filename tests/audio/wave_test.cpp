@@ -1,6 +1,7 @@
 // Reading waves, the sound cache and the sound manager's categories, on the silent device.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -157,6 +158,8 @@ protected:
 
     void Step(double seconds) {
         m_Device->Update(seconds);
+        m_Effects.StartFrame();
+        m_Effects.Update(static_cast<float>(seconds), static_cast<float>(seconds));
         m_Manager.Update({});
     }
 
@@ -164,7 +167,9 @@ protected:
     Installed<Config> m_Config;
     std::unique_ptr<AudioDevice> m_Device = CreateSilentAudioDevice();
     SoundCache m_Cache{*m_Device};
-    SoundManager m_Manager{m_Cache};
+    EffectSurroundings m_Tactical;
+    EffectWorld m_Effects{m_Tactical};
+    SoundManager m_Manager{m_Cache, &m_Effects};
 };
 
 TEST_F(SoundsTest, CacheSharesOneBufferAndTellsCasesApart) {
@@ -201,7 +206,7 @@ TEST_F(SoundsTest, PauseHoldsOnlyTheSoundsThatStopOnPause) {
     m_Manager.PlayWorldSound("GUI\\Click.wav", {1, 0, 0}, 1, 30, 0, nullptr, false, true);
     m_Manager.PlayWorldSound("GUI\\Click.wav", {1, 0, 0}, 1, 30, 0, nullptr, false, false);
     m_Manager.EmitSoundAt("GUI\\Click.wav", {1, 0, 0}, 30, 0, nullptr);
-    EXPECT_EQ(m_Manager.EffectCount(), 1u);
+    EXPECT_EQ(m_Effects.Count(), 1u);
     Step(0.5);
     m_Manager.Conditions.Paused = true;
     m_Manager.OnPauseChanged();
@@ -210,14 +215,14 @@ TEST_F(SoundsTest, PauseHoldsOnlyTheSoundsThatStopOnPause) {
         m_Manager.PlayWorldSound("GUI\\Click.wav", {}, 1, 30, 0, nullptr, false, true).IsEmpty());
     Step(0.75);
     EXPECT_EQ(m_Manager.Count(SoundCategory::World), 1u);  // the held one waits
-    EXPECT_EQ(m_Manager.EffectCount(), 1u);
+    EXPECT_EQ(m_Effects.Count(), 1u);
     m_Manager.Conditions.Paused = false;
     m_Manager.OnPauseChanged();
     Step(0.4);
     EXPECT_EQ(m_Manager.Count(SoundCategory::World), 1u);
     Step(0.2);
     EXPECT_EQ(m_Manager.Count(SoundCategory::World), 0u);
-    EXPECT_EQ(m_Manager.EffectCount(), 0u);
+    EXPECT_EQ(m_Effects.Count(), 0u);
 }
 
 TEST_F(SoundsTest, LeavingTheGameScreenHoldsWorldSoundsAndDistanceLimitsThem) {
@@ -233,6 +238,76 @@ TEST_F(SoundsTest, LeavingTheGameScreenHoldsWorldSoundsAndDistanceLimitsThem) {
     EXPECT_EQ(m_Manager.Count(SoundCategory::World), 1u);
     m_Manager.ClearLevelSounds();
     EXPECT_EQ(m_Manager.Count(SoundCategory::World), 0u);
+}
+
+}  // namespace
+}  // namespace w9
+
+namespace w9 {
+namespace {
+
+struct Loudness {
+    double Left = 0;
+    double Right = 0;
+};
+
+TEST(SoundsLoopback, AShotIsHeardFromItsSideAndThePauseSilencesIt) {
+    std::string message;
+    std::unique_ptr<LoopbackAudioDevice> device = OpenLoopbackAudioDevice(22050, message);
+    ASSERT_TRUE(device) << message;
+    WaveRecipe tone;  // two seconds of a 16-bit 441 Hz square wave
+    tone.Rate = 22050;
+    for (int i = 0; i < 2 * 22050; ++i) {
+        std::int16_t s = (i / 25) % 2 ? 8000 : -8000;
+        Put16(tone.Samples, static_cast<std::uint16_t>(s));
+    }
+    test::TempFolder folder;
+    folder.Write("Sounds/Shot.wav", MakeWave(tone));
+    folder.Write("Sounds/MissingSound.wav", MakeWave(tone));
+    folder.InstallGameFolder();
+    Installed<Config> config;
+    SoundCache cache(*device);
+    EffectSurroundings tactical;
+    EffectWorld effects(tactical);
+    SoundManager sounds(cache, &effects);
+    sounds.Conditions.Screen = ScreenId::MainHud;
+    sounds.OnGameModeChanged();
+    AudioListener listener;  // at the origin, looking along +z: +x is to the right
+    device->SetListener(listener);
+    sounds.SetListener(&listener);
+
+    auto listen = [&] {
+        std::vector<std::int16_t> frames(2 * 2048);
+        Loudness loudness;
+        for (int pass = 0; pass < 2; ++pass) {  // the first lets the mixer settle
+            device->Update(2048.0 / 22050.0);
+            device->Render(frames);
+            effects.StartFrame();
+            effects.Update(0.05f, 0.05f);
+            sounds.Update({});
+        }
+        for (std::size_t i = 0; i < frames.size(); i += 2) {
+            loudness.Left += double(frames[i]) * frames[i];
+            loudness.Right += double(frames[i + 1]) * frames[i + 1];
+        }
+        loudness.Left = std::sqrt(loudness.Left / 2048);
+        loudness.Right = std::sqrt(loudness.Right / 2048);
+        return loudness;
+    };
+
+    sounds.EmitSoundAt("Shot.wav", {3, 0, 0}, 30, 0, nullptr);
+    Loudness playing = listen();
+    EXPECT_GT(playing.Right, 500.0);
+    EXPECT_GT(playing.Right, 2.0 * playing.Left);
+
+    sounds.Conditions.Paused = true;
+    sounds.OnPauseChanged();
+    Loudness paused = listen();
+    EXPECT_LT(paused.Right, 50.0);
+
+    sounds.Conditions.Paused = false;
+    sounds.OnPauseChanged();
+    EXPECT_GT(listen().Right, 500.0);
 }
 
 }  // namespace
