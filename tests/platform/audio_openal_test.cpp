@@ -204,15 +204,17 @@ protected:
 };
 
 TEST_F(OpenAudioDevice, FallsBackToSilenceWithOneMessage) {
+    // Standard error holds that one line and none of the libraries' own noise.
     EXPECT_EXIT(
         {
-            // No back end of that name exists, so no device can open.
-            setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+            // ALSA without its configuration finds no card and has much to say about it.
+            setenv("ALSOFT_DRIVERS", "alsa", 1);
+            setenv("ALSA_CONFIG_PATH", "/nonexistent/alsa.conf", 1);
             AudioDeviceResult result = w9::OpenAudioDevice();
             bool silent = result.Device && result.Device->IsSilent();
             std::exit(silent && result.Message.starts_with("Sound is off") ? 0 : 1);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0), "^Sound is off: [^\n]*\n$");
 }
 
 TEST_F(OpenAudioDevice, StreamsPlayOnADeviceThatFeedsThemItself) {

@@ -142,7 +142,8 @@ struct AudioDeviceResult {
     std::string Message;
 };
 
-// The default sound device through OpenAL Soft, or the silent device when it cannot be opened.
+// The default sound device through OpenAL Soft, or the silent device when it cannot be opened;
+// then the message is also the one line on standard error.
 AudioDeviceResult OpenAudioDevice();
 std::unique_ptr<AudioDevice> CreateSilentAudioDevice();
 // Null, with the reason in message, when OpenAL Soft has no loopback device.

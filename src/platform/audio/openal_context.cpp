@@ -1,7 +1,10 @@
 #include "platform/audio/openal_context.h"
 
 #include <AL/alext.h>
+#include <dlfcn.h>
 
+#include <cstdlib>
+#include <mutex>
 #include <utility>
 
 #include "platform/audio/audio_device.h"
@@ -44,9 +47,31 @@ struct ThreadContext {
     }
 };
 
+// The sound libraries report every back end they try on standard error; on a machine without a
+// sound card that is a page of noise before the one line that matters (the caller's). OpenAL Soft
+// keeps quiet when its log level is 0 (unless the user asked for a level), and the ALSA library
+// that it loads on its own takes a handler for its errors.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietSoundLibraries() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        // Kept open for the whole run, so that OpenAL finds this same instance with the handler.
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW);
+        if (!alsa) return;
+        auto set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (set) set(IgnoreAlsaError);
+    });
+}
+
 }  // namespace
 
 OpenAlContext OpenAlContext::OpenDefault() {
+    QuietSoundLibraries();
     OpenAlContext context;
     context.m_Device = alcOpenDevice(nullptr);
     if (!context.m_Device) {
@@ -60,6 +85,7 @@ OpenAlContext OpenAlContext::OpenDefault() {
 }
 
 OpenAlContext OpenAlContext::OpenLoopback(int sampleRate) {
+    QuietSoundLibraries();
     OpenAlContext context;
     context.m_Loopback = true;
     context.m_SampleRate = sampleRate;

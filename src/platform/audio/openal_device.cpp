@@ -7,11 +7,11 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include "core/base/log.h"
 #include "core/base/thread_name.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/openal_context.h"
@@ -351,7 +351,7 @@ AudioDeviceResult OpenAudioDevice() {
     OpenAlContext context = OpenAlContext::OpenDefault();
     if (context.IsOpen()) return {std::make_unique<OpenAlDevice>(std::move(context)), {}};
     std::string message = "Sound is off: " + context.Error() + "; the game plays on in silence";
-    LogLine(LogLevel::Important, message);
+    std::fprintf(stderr, "%s\n", message.c_str());
     return {CreateSilentAudioDevice(), std::move(message)};
 }
 
