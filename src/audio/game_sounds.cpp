@@ -8,6 +8,7 @@
 #include "core/base/log.h"
 #include "core/files/text_reader.h"
 #include "core/settings/config.h"
+#include "scene/effects/effect_world.h"
 #include "world/game_timer.h"
 
 namespace w9 {

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "core/settings/config.h"
+#include "scene/effects/effect_world.h"
 
 namespace w9 {
 
@@ -16,6 +17,25 @@ bool IsGameScreen(ScreenId screen) {
 
 int CategoryIndex(SoundCategory category) { return static_cast<int>(category); }
 
+// A sound that plays to its end and is forgotten: an entry of the effect world.
+class SoundEffect final : public Effect {
+public:
+    SoundEffect(std::unique_ptr<SoundInstance> instance, const SoundFrame& frame)
+        : m_Instance(std::move(instance)), m_Frame(frame) {}
+
+    bool Update(float) override { return !m_Instance || m_Instance->Update(m_Frame); }
+    void Leave(bool) override { m_Instance.reset(); }
+    int SetPosition(const Vector3& point) override {
+        if (m_Instance) m_Instance->SetPosition(point);
+        return 0;
+    }
+    SoundInstance* Instance() { return m_Instance.get(); }
+
+private:
+    std::unique_ptr<SoundInstance> m_Instance;
+    const SoundFrame& m_Frame;
+};
+
 }  // namespace
 
 SoundManager::SoundManager(SoundCache& cache, EffectWorld* effects)
@@ -26,7 +46,10 @@ SoundManager::SoundManager(SoundCache& cache, EffectWorld* effects)
 SoundManager::~SoundManager() {
     // The voices go with the device: no entry may keep one.
     if (!m_World) return;
-    for (EffectHandle handle : m_Effects) m_World->Remove(handle);
+    for (std::int32_t serial : m_Effects) {
+        EffectHandle handle{serial};
+        m_World->Remove(handle);
+    }
 }
 
 void SoundManager::ApplyVolumes() {
@@ -164,8 +187,8 @@ EffectEntry* SoundManager::StartEffect(std::unique_ptr<SoundInstance> instance, 
     EffectEntry& entry = m_World->Add(EffectType::Sound,
                                       std::make_unique<SoundEffect>(std::move(instance), m_Frame));
     entry.Persistent = persistent;
-    std::erase_if(m_Effects, [&](EffectHandle h) { return !m_World->Contains(h); });
-    m_Effects.push_back(entry.Handle());
+    std::erase_if(m_Effects, [&](std::int32_t serial) { return !m_World->Contains({serial}); });
+    m_Effects.push_back(entry.Serial());
     return &entry;
 }
 
@@ -237,8 +260,8 @@ void SoundManager::ApplyCategorySwitches(bool stopAll) {
 void SoundManager::HoldEffects(bool hold) {
     if (hold == m_EffectsHeld || !m_World) return;
     m_EffectsHeld = hold;
-    std::erase_if(m_Effects, [&](EffectHandle handle) {
-        EffectEntry* entry = m_World->Resolve(handle);
+    std::erase_if(m_Effects, [&](std::int32_t serial) {
+        EffectEntry* entry = m_World->Resolve({serial});
         if (!entry) return true;
         auto* effect = dynamic_cast<SoundEffect*>(&entry->Behaviour());
         if (!effect || !effect->Instance() || entry->Persistent) return false;

@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "audio/sound_effect.h"
-#include "scene/effects/effect_world.h"
 #include "world/game_mode.h"
 
 namespace w9 {
 
+class EffectEntry;
+class EffectWorld;
 class Monster;
 
 enum class SoundCategory : int {
@@ -44,25 +45,6 @@ struct SoundConditions {
     // The pause or the hard pause (not the automatic pause nor slow motion).
     bool Paused = false;
     bool Loading = false;
-};
-
-// A sound that plays to its end and is forgotten: an entry of the effect world.
-class SoundEffect final : public Effect {
-public:
-    SoundEffect(std::unique_ptr<SoundInstance> instance, const SoundFrame& frame)
-        : m_Instance(std::move(instance)), m_Frame(frame) {}
-
-    bool Update(float) override { return !m_Instance || m_Instance->Update(m_Frame); }
-    void Leave(bool) override { m_Instance.reset(); }
-    int SetPosition(const Vector3& point) override {
-        if (m_Instance) m_Instance->SetPosition(point);
-        return 0;
-    }
-    SoundInstance* Instance() { return m_Instance.get(); }
-
-private:
-    std::unique_ptr<SoundInstance> m_Instance;
-    const SoundFrame& m_Frame;
 };
 
 class SoundManager {
@@ -164,7 +146,7 @@ private:
 
     EffectWorld* m_World;
     SoundFrame m_Frame;
-    std::vector<EffectHandle> m_Effects;
+    std::vector<std::int32_t> m_Effects;  // serials of the entries
     bool m_EffectsHeld = false;
     bool m_ForceEnabled = false;
     bool m_HasListener = false;

@@ -10,6 +10,7 @@
 #include "audio/sound_manager.h"
 #include "audio/wave_file.h"
 #include "core/settings/config.h"
+#include "scene/effects/effect_world.h"
 #include "support/damaged_files.h"
 #include "support/temp_folder.h"
 
