@@ -90,6 +90,7 @@ void Application::RunTacticalFrame(bool strategicMapShown) {
     }
     if (HasSelectedCharacter() && m_GameMode->Is(ScreenId::MainHud)) UpdateViewAreaOfSelected();
     DrawSmokeClouds();
+    UpdateVisionOverlays();
     UpdateConsoleWindow(real);
     FlushOverlay();
     DrawItemModelView();

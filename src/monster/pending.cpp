@@ -7,6 +7,7 @@ namespace w9 {
 void FinishMainCharacterPlanning() {}
 void ReselectMainCharacter() {}
 bool LocalSideHasMembers() { return false; }
+bool MainCharacterEyes(EyeState&) { return false; }
 
 void UpdatePerception() {}
 void UpdateCharacters(float, float) {}

@@ -1,6 +1,8 @@
 // The main selected character: the one the player's orders and the camera follow.
 #pragma once
 
+#include "scene/light_maps/vision_overlays.h"
+
 namespace w9 {
 
 // When the main character is planning moves, its plan becomes its action queue.
@@ -9,5 +11,7 @@ void FinishMainCharacterPlanning();
 void ReselectMainCharacter();
 // Whether the local side has members the main HUD could show.
 bool LocalSideHasMembers();
+// The eyes of the main selected character; false when there is none.
+bool MainCharacterEyes(EyeState& eyes);
 
 }  // namespace w9

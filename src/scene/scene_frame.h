@@ -13,6 +13,8 @@ void DrawScenePass();
 void UpdateLightLists();
 void DrawLights(float realFrameTime);
 void DrawSmokeClouds();
+// The tints of the main selected character's eyes, and night vision (on the main HUD).
+void UpdateVisionOverlays();
 void ResetLevelLights();
 void ClearEffects();
 // Settling the world at once: the effects bound to records end, and the effects end or finish

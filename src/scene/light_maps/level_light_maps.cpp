@@ -82,6 +82,7 @@ void ClearTimeOfDayLightmaps() {
 // The level goes: its light maps go with it.
 void ResetLevelLights() {
     if (g_LightMaps) g_LightMaps->Forget();
+    ResetVisionOverlays();
 }
 
 void CreateLightMaps() {
@@ -91,6 +92,7 @@ void CreateLightMaps() {
 
 void DeleteLightMaps() {
     InstallMeshHooks(nullptr);
+    ReleaseVisionOverlays();
     g_LightMaps.reset();
 }
 

@@ -14,6 +14,10 @@ TextureResource* GetTimeOfDayLightmap(int index);
 TextureResource* GetPlainLightmap(int index);
 void ClearTimeOfDayLightmaps();
 
+// A new level starts without night vision; the tints' pictures go with the device.
+void ResetVisionOverlays();
+void ReleaseVisionOverlays();
+
 void CreateLightMaps();
 void DeleteLightMaps();
 
