@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "audio/ambient_sound.h"
 #include "audio/music_manager.h"
 #include "audio/sound_manager.h"
 #include "core/base/installed.h"
@@ -9,6 +10,7 @@
 #include "core/files/text_reader.h"
 #include "core/settings/config.h"
 #include "scene/effects/effect_world.h"
+#include "scene/sky/sky_system.h"
 #include "world/game_timer.h"
 
 namespace w9 {
@@ -48,6 +50,7 @@ struct SoundSystem {
 };
 
 std::unique_ptr<SoundSystem> g_Sounds;
+std::unique_ptr<AmbientSound> g_Ambient;
 
 MusicCategories LoadMusicTracks() {
     TextReader reader(GamePath("INI\\MusicManager.ini"));
@@ -145,6 +148,35 @@ void SetSoundListener(const AudioListener& listener) {
 void EmitSoundAt(std::string_view name, Vector3 point, float hearingRange, float noiseRadius,
                  Monster* source) {
     if (g_Sounds) g_Sounds->Manager.EmitSoundAt(name, point, hearingRange, noiseRadius, source);
+}
+
+}  // namespace w9
+
+namespace w9 {
+
+void CreateAmbientSound() { g_Ambient = std::make_unique<AmbientSound>(); }
+
+void DeleteAmbientSound() { g_Ambient.reset(); }
+
+void ResetAmbientSound() {
+    if (g_Ambient) g_Ambient->Reset();
+}
+
+void AmbientSoundOnShot() {
+    if (g_Ambient) g_Ambient->OnShot();
+}
+
+void UpdateAmbientSound(float) {
+    // The alarm decays with the game's time, which stands still while the clock does.
+    const GameTimer* timer = Installed<GameTimer>::Find();
+    if (g_Ambient && timer) g_Ambient->Decay(timer->GameFrameTime());
+}
+
+void PlayRandomAmbientSound() {
+    const SkySystem* sky = CurrentSky();
+    if (!g_Ambient || !g_Sounds || !sky) return;
+    std::string name = g_Ambient->Choose(sky->IsSunUp(), sky->IsNight());
+    if (!name.empty()) g_Sounds->Manager.PlayAmbientSound(name, false);
 }
 
 }  // namespace w9

@@ -36,6 +36,8 @@ void SetSoundListener(const AudioListener& listener);
 // within the hearing range of the listener; a source character raises its noise first.
 void EmitSoundAt(std::string_view name, Vector3 point, float hearingRange, float noiseRadius,
                  Monster* source);
+// Every shot raises the alarm that makes dogs bark.
+void AmbientSoundOnShot();
 // Null before the sound system is made.
 SoundManager* CurrentSoundManager();
 MusicManager* CurrentMusicManager();

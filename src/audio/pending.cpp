@@ -6,11 +6,6 @@ namespace w9 {
 
 void RaiseNoise(Monster*, Vector3, float) {}
 void UpdatePhrases() {}
-void UpdateAmbientSound(float) {}
-void PlayRandomAmbientSound() {}
 void ResetPhrases() {}
-void ResetAmbientSound() {}
-void CreateAmbientSound() {}
-void DeleteAmbientSound() {}
 
 }  // namespace w9
