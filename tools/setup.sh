@@ -2,13 +2,16 @@
 # Sourced, not run.
 
 w9_missing_packages() {
-    local missing=()
-    while read -r pkg; do
-        [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-            missing+=("$pkg")
-        fi
-    done < tools/packages.txt
+    local wanted=() missing=() pkg
+    mapfile -t wanted < <(grep -v -e '^#' -e '^[[:space:]]*$' tools/packages.txt)
+    # One query for the whole list: a package that is not installed is not "installed" in it.
+    local -A have=()
+    while read -r pkg status; do
+        [[ "$status" == "installed" ]] && have[$pkg]=1
+    done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null)
+    for pkg in "${wanted[@]}"; do
+        [[ -n "${have[$pkg]:-}" ]] || missing+=("$pkg")
+    done
     echo "${missing[@]}"
 }
 
