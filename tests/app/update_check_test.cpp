@@ -70,7 +70,10 @@ private:
 
 class UpdateCheckTest : public testing::Test {
 protected:
-    std::filesystem::path folder = TestFolder("UpdateCheck");
+    // A folder of each test's own: ctest runs the tests side by side.
+    std::filesystem::path folder =
+        TestFolder(std::string("UpdateCheck.") +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
     UserValues values{folder / "values.txt"};
 };
 
