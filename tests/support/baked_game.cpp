@@ -9,6 +9,19 @@
 
 #include "bake/bake.h"
 
+// Whoever bakes in a test program: memory that the font configuration library and the text
+// layout behind SVG text allocate on first use and keep as caches. It does not grow with use, so
+// the leak checker lets it be.
+#if defined(W9_SANITIZE)
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libexpat.so\n"
+           "leak:libpango\n"
+           "leak:libharfbuzz.so\n"
+           "leak:librsvg\n";
+}
+#endif
+
 namespace w9 {
 
 const std::filesystem::path& BakedStarterData() {
