@@ -140,6 +140,7 @@ bool GameSession::Start() {
     }
     DeleteLeftovers();
 
+    m_Packages.emplace();
     m_App.emplace(m_Options);
     std::string deviceError;
     if (!(*m_App)->Create(deviceError)) {

@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/mod_library.h"
 #include "core/files/game_folder.h"
+#include "core/files/resource_packages.h"
 #include "core/settings/config.h"
 #include "core/settings/game_complexity.h"
 #include "core/settings/local_strings.h"
@@ -52,6 +53,8 @@ private:
     std::optional<Installed<TipList>> m_Tips;
     std::optional<Installed<Config>> m_Config;
     std::optional<Installed<GameComplexity>> m_Complexity;
+    // Filled by the texture cache and the sound system, which outlive none of them.
+    std::optional<Installed<ResourcePackages>> m_Packages;
     std::optional<Installed<Application>> m_App;
     bool m_Started = false;
     int m_ExitCode = ExitCode::Normal;

@@ -9,6 +9,7 @@
 #include "control/player_input.h"
 #include "core/base/installed.h"
 #include "core/base/log.h"
+#include "core/files/resource_packages.h"
 #include "core/settings/config.h"
 #include "core/settings/game_complexity.h"
 #include "core/settings/local_strings.h"
@@ -76,6 +77,7 @@ void Application::InitWorld() {
     CreateWorldTimer();
     CreateEffectWorld();
     CreatePlayerController();
+    if (ResourcePackages* packages = ResourcePackages::Current()) packages->OpenSoundPackages();
     CreateSoundSystem();
     LoadHudPictures();
     LoadEffectPictures();
@@ -124,6 +126,7 @@ void Application::ReleaseWorld() {
     DeleteStrategicWorld();
     DeletePlayerController();
     DeleteSoundSystem();
+    if (ResourcePackages* packages = ResourcePackages::Current()) packages->CloseSoundPackages();
     DeleteEffectWorld();
     DestroyWorldTimer();
     DeleteSectorMapParams();

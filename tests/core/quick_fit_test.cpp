@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -94,6 +95,10 @@ TEST(QuickFit, AllocAnySendsLargeRequestsToTheHeap) {
     EXPECT_EQ(quickFit->Report(62).Live, 0);
     EXPECT_EQ(quickFit->Report(62).Free, 1);
     EXPECT_EQ(quickFit->AllocAny(246), small);  // 248 bytes: class 62 again
+    // A size that would wrap round once the header is added is refused, never served small.
+    constexpr std::size_t Huge = std::numeric_limits<std::size_t>::max() - 1;
+    EXPECT_THROW(quickFit->AllocAny(Huge), std::bad_alloc);
+    EXPECT_EQ(quickFit->Report(0).Live, 0);
 }
 
 class QuickFitReports : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include "core/base/quick_fit.h"
 
+#include <limits>
 #include <new>
 
 #include "core/base/assert.h"
@@ -89,6 +90,7 @@ void* QuickFit::AllocClass(int sizeClass) {
 }
 
 void* QuickFit::AllocHeap(std::size_t size) {
+    if (size > std::numeric_limits<std::size_t>::max() - HeaderSize) throw std::bad_alloc();
     auto* base = static_cast<std::byte*>(::operator new(HeaderSize + size));
     std::byte* payload = base + HeaderSize;
     HeaderByte(payload, ClassByte) = HeapClass;
@@ -124,7 +126,7 @@ void* QuickFit::AllocAny(std::size_t size) {
     // The two marker bytes counted against the classes' sizes, as they always were.
     void* block;
     std::byte source;
-    if (size + 2 <= MaxSize) {
+    if (size <= MaxSize - 2) {  // written so that no size wraps round to a small one
         block = AllocClass(ClassOf(size + 2));
         source = FromClass;
     } else {
