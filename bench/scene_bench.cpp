@@ -10,6 +10,7 @@
 #include "scene/effects/effect_world.h"
 #include "scene/light_maps/light_map_composer.h"
 #include "scene/light_maps/time_of_day_light_maps.h"
+#include "scene/render/render_lists.h"
 #include "scene/sky/sky_system.h"
 
 namespace w9 {
@@ -114,8 +115,28 @@ struct Ember : Effect {
     float Life = 1e9f;
 };
 
-// One frame of the village's scene as far as the scene draws it: the sky (dome, sun, moon and
-// stars) around the camera and a few hundred running effects.
+// Pieces laid out like a village of 40 x 40 metre blocks: houses, roofs, trees, fences and a few
+// wide flat grounds, some transparent and some with vertex colours.
+std::vector<RenderCandidate> VillagePieces() {
+    std::vector<RenderCandidate> pieces;
+    for (int i = 0; i < 600; ++i) {
+        RenderCandidate c;
+        float x = float(i % 25) * 16 - 200, z = float(i / 25) * 16 - 200;
+        float w = i % 40 == 0 ? 80.0f : 6.0f;
+        c.BoxMin = {x, 0, z};
+        c.BoxMax = {x + w, i % 40 == 0 ? 0.5f : 3.0f + float(i % 5), z + w};
+        c.Tree = i % 7 == 0;
+        c.Transparent = i % 11 == 0;
+        c.VertexColours = i % 13 == 0;
+        c.LodDistanceSquared = i % 3 == 0 ? 150.0f * 150.0f : 1000000.0f;
+        pieces.push_back(c);
+    }
+    return pieces;
+}
+
+// One frame of the village's scene as far as the scene builds and submits it: the sky (dome,
+// sun, moon and stars) around the camera, a few hundred running effects and the sort of the
+// village's pieces, billboards and primitives into the two render lists.
 void Village(benchmark::State& state) {
     auto device = SilentDevice();
     SkySystem sky(SkySettings{});
@@ -127,6 +148,14 @@ void Village(benchmark::State& state) {
     frame.DaySeconds = 19.8 * 3600 - ZenithSecondsOfDay;  // dusk: dome, sun and moon all drawn
     frame.Camera = {10, 2, -30};
     sky.RefreshNow(device.get(), frame);
+    std::vector<RenderCandidate> pieces = VillagePieces();
+    std::vector<MeasuredGroup> billboards, primitives;
+    for (int i = 0; i < 40; ++i)
+        billboards.push_back({RenderItemKind::BillboardGroup, i, 5.0f + i});
+    for (int i = 0; i < 20; ++i)
+        primitives.push_back({RenderItemKind::PrimitiveBatch, i, 3.0f + i});
+    RenderSorter sorter;
+    RenderLists lists;
     int n = 0;
     for (auto _ : state) {
         device->BeginScene();
@@ -136,6 +165,8 @@ void Village(benchmark::State& state) {
         sky.Update(device.get(), 1.0f / 60, false, frame);
         effects.StartFrame();
         effects.Update(1.0f / 60, 1.0f / 60);
+        sorter.Build(pieces, frame.Camera, billboards, primitives, lists);
+        benchmark::DoNotOptimize(lists.Opaque.data());
         device->EndScene();
     }
 }
