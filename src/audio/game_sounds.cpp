@@ -4,11 +4,15 @@
 
 #include "audio/ambient_sound.h"
 #include "audio/music_manager.h"
+#include "audio/phrases.h"
 #include "audio/sound_manager.h"
 #include "core/base/installed.h"
 #include "core/base/log.h"
 #include "core/files/text_reader.h"
 #include "core/settings/config.h"
+#include "menus/console_variables.h"
+#include "monster/character_passes.h"
+#include "quest/quest_events.h"
 #include "scene/effects/effect_world.h"
 #include "scene/sky/sky_system.h"
 #include "world/game_timer.h"
@@ -51,6 +55,21 @@ struct SoundSystem {
 
 std::unique_ptr<SoundSystem> g_Sounds;
 std::unique_ptr<AmbientSound> g_Ambient;
+std::unique_ptr<PhraseManager> g_Phrases;
+
+PhraseSurroundings GamePhraseSurroundings() {
+    PhraseSurroundings world;
+    world.Now = [] {
+        const GameTimer* timer = Installed<GameTimer>::Find();
+        return timer ? timer->GlobalRealTime() : 0.0;
+    };
+    world.CommonMinRelax = [] { return ConsoleVars().PhrasesCommonMinRelax; };
+    world.SpeakerName = [](int id) { return CharacterNameById(id); };
+    world.Say = [](std::string_view phrase, std::string_view speaker) {
+        PostQuestEventWithName(phrase, speaker);
+    };
+    return world;
+}
 
 MusicCategories LoadMusicTracks() {
     TextReader reader(GamePath("INI\\MusicManager.ini"));
@@ -177,6 +196,33 @@ void PlayRandomAmbientSound() {
     if (!g_Ambient || !g_Sounds || !sky) return;
     std::string name = g_Ambient->Choose(sky->IsSunUp(), sky->IsNight());
     if (!name.empty()) g_Sounds->Manager.PlayAmbientSound(name, false);
+}
+
+}  // namespace w9
+
+namespace w9 {
+
+void LoadPhrases() {
+    TextReader reader(GamePath("INI\\phrases"), true);
+    g_Phrases = std::make_unique<PhraseManager>(ReadPhrases(reader), GamePhraseSurroundings());
+}
+
+void FreePhrases() { g_Phrases.reset(); }
+
+void SayPhrase(std::string_view name, int speaker) {
+    if (g_Phrases) g_Phrases->Say(name, speaker);
+}
+
+void UpdatePhrases() {
+    if (g_Phrases) g_Phrases->Update();
+}
+
+void ResetPhrases() {
+    if (!g_Phrases) return;
+    g_Phrases->ClearQueues();
+    // After a game is loaded or begun, the real-time clock may stand earlier than when the last
+    // phrases were said.
+    g_Phrases->ResetTimes();
 }
 
 }  // namespace w9

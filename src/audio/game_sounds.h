@@ -36,6 +36,12 @@ void SetSoundListener(const AudioListener& listener);
 // within the hearing range of the listener; a source character raises its noise first.
 void EmitSoundAt(std::string_view name, Vector3 point, float hearingRange, float noiseRadius,
                  Monster* source);
+// A character (by its id) asks to say a phrase by its event name; the character code checks
+// first that it is able to speak.
+void SayPhrase(std::string_view name, int speaker);
+// The phrases of "INI\\phrases", loaded with the sound tables.
+void LoadPhrases();
+void FreePhrases();
 // Every shot raises the alarm that makes dogs bark.
 void AmbientSoundOnShot();
 // Null before the sound system is made.

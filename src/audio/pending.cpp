@@ -5,7 +5,5 @@
 namespace w9 {
 
 void RaiseNoise(Monster*, Vector3, float) {}
-void UpdatePhrases() {}
-void ResetPhrases() {}
 
 }  // namespace w9

@@ -155,8 +155,12 @@ const SoundTables& CurrentSoundTables() { return g_Tables; }
 void LoadSoundTables() {
     TextReader reader(GamePath("INI\\Sounds"), true);
     g_Tables = ReadSoundTables(reader);
+    LoadPhrases();
 }
 
-void FreeSoundTables() { g_Tables = {}; }
+void FreeSoundTables() {
+    g_Tables = {};
+    FreePhrases();
+}
 
 }  // namespace w9

@@ -1,6 +1,9 @@
 // The passes of a frame over the characters of every side and over those outside the sides.
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace w9 {
 
 void UpdatePerception();
@@ -49,6 +52,8 @@ void FreeGlobalCharacters();
 // World set-up and shutdown: the melee moves, the character table and the characters' phrases.
 void LoadCharacterTables();
 void LoadCharacterPhrases();
+// The name of the character with that id, or none when it has gone.
+std::optional<std::string> CharacterNameById(int id);
 void FreeCharacterTables();
 
 }  // namespace w9

@@ -34,6 +34,7 @@ void DeleteOutsiders() {}
 void FreeGlobalCharacters() {}
 void LoadCharacterTables() {}
 void LoadCharacterPhrases() {}
+std::optional<std::string> CharacterNameById(int) { return std::nullopt; }
 void FreeCharacterTables() {}
 
 }  // namespace w9

@@ -7,6 +7,7 @@ void RaiseScriptTimeEvent(ScriptTimeEvent) {}
 void UpdateQuestState() {}
 void RefreshCurrentSectorName(int) {}
 void PostTutorialEvent(std::string_view) {}
+void PostQuestEventWithName(std::string_view, std::string_view) {}
 void ReloadQuestPrograms() {}
 void ResetQuestState() {}
 void FreeQuestRecords() {}

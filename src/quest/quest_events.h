@@ -14,6 +14,8 @@ void UpdateQuestState();
 void RefreshCurrentSectorName(int reason);
 // Only the tutorial reacts to these texts.
 void PostTutorialEvent(std::string_view text);
+// A quest event of the text followed by a character's name (a phrase said by that character).
+void PostQuestEventWithName(std::string_view text, std::string_view name);
 void ReloadQuestPrograms();
 void ResetQuestState();
 void FreeQuestRecords();
