@@ -18,6 +18,7 @@
 #include "core/math/box.h"
 #include "level/format/level_index.h"
 #include "level/geometry/level_geometry.h"
+#include "level/level_model_scene.h"
 #include "level/materials/surface_material.h"
 #include "level/nav/check_point.h"
 #include "level/nav/nav_graph.h"
@@ -105,6 +106,8 @@ public:
     void SetDayPeriod(int period) { m_DayPeriod = std::clamp(period, 0, 15); }
     int DayPeriod() const { return m_DayPeriod; }
 
+    // The model instances placed in the level, registered in its grid.
+    LevelModelScene& Models() { return m_Models; }
     LevelGeometry& Geometry() { return m_Geometry; }
     const LevelGeometry& Geometry() const { return m_Geometry; }
     bool TraceSegment(const Vector3& start, const Vector3& end, std::uint32_t mask,
@@ -175,6 +178,7 @@ private:
     std::int32_t m_Sector = -1;
     LevelIndex m_Index;
     LevelGeometry m_Geometry;
+    LevelModelScene m_Models{m_Geometry};
     std::vector<LevelPiece> m_Pieces;
     std::vector<LevelDoor> m_Doors;
     std::vector<WindowPane> m_Panes;

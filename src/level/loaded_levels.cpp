@@ -5,6 +5,7 @@
 
 #include "core/base/installed.h"
 #include "level/level_frame.h"
+#include "model/model_cache.h"
 
 namespace w9 {
 
@@ -71,23 +72,46 @@ void ForgetCurrentLevel() {
     if (LoadedLevels* levels = Installed<LoadedLevels>::Find()) levels->ForgetCurrent();
 }
 
+namespace {
+
+// The model cache puts its held instances into the level and sends new ones there.
+void GiveModelsTo(Level& level) {
+    ModelCache* cache = Installed<ModelCache>::Find();
+    if (!cache) return;
+    cache->SetCurrentLevel(&level.Models());
+    cache->AddCachedModelsToLevel(level.Models());
+}
+
+}  // namespace
+
 void ActivateLevel(const std::string& packPath, int sector) {
     LoadedLevels* levels = Installed<LoadedLevels>::Find();
     if (!levels) return;
     if (Level* kept = levels->Find(packPath)) {
         kept->SetSectorIndex(sector);
         levels->Reactivate(*kept);
+        GiveModelsTo(*kept);
         return;
     }
+    ReleaseLevelModels();
     levels->DestroyAll();
     std::string_view name = packPath;
     if (name.size() >= LevelPackageFolder.size() &&
         SameName(name.substr(0, LevelPackageFolder.size()), LevelPackageFolder))
         name.remove_prefix(LevelPackageFolder.size());
-    levels->Enter(name, sector);
+    if (Level* level = levels->Enter(name, sector)) GiveModelsTo(*level);
+}
+
+void ReleaseLevelModels() {
+    if (Level* level = CurrentLevel()) level->Models().Clear();
+    ModelCache* cache = Installed<ModelCache>::Find();
+    if (!cache) return;
+    cache->RemoveCachedModelsFromLevel();
+    cache->SetCurrentLevel(nullptr);
 }
 
 void DestroyLoadedLevels() {
+    ReleaseLevelModels();
     if (LoadedLevels* levels = Installed<LoadedLevels>::Find()) levels->DestroyAll();
 }
 

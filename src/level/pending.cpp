@@ -7,7 +7,6 @@ void TickSceneObjects(float) {}
 void UpdateSceneObjects(float) {}
 void UpdateViewAreaOfSelected() {}
 void DestroySceneObjects() {}
-void ReleaseLevelModels() {}
 std::vector<std::uint8_t> ReadLevelPackageEntry(const Level&, std::string_view) { return {}; }
 int LevelLightMapSize(const Level&) { return 256; }
 

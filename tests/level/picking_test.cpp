@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "level/geometry/level_geometry.h"
+#include "level/level_model_scene.h"
 #include "level/picking.h"
 #include "level/view_area.h"
 #include "level_test_scenes.h"
@@ -74,6 +75,31 @@ TEST_F(Picking, TheViewAreaFanStopsAtWhatBlocksSight) {
     EXPECT_NEAR(Length(area.Ends[0] - area.Eye), 10, 1e-4f);
     EXPECT_LT(area.Ends[0].X, 0);  // the fan runs from the left (-x) to the right
     EXPECT_GT(area.Ends[ViewAreaRays - 1].X, 0);
+}
+
+TEST_F(Picking, InstancesOnTheSceneListAreTracedByTheirWorldBox) {
+    LevelModelScene scene(m_Level);
+    std::string name = "none.x";
+    ModelInstance instance(nullptr, name, nullptr);
+    instance.LocalBox.Set({-0.3f, 0, 9.7f}, {0.3f, 1.8f, 10.3f});
+    instance.ObjectFlags = trace_mode::Characters | 2;
+    scene.AddSceneNode(instance);
+    EXPECT_TRUE(scene.HasSceneNode(instance));
+    EXPECT_EQ(scene.Bodies().size(), 1u);
+    EXPECT_EQ(instance.CellRect[0], m_Level.CellIndex(-0.3f));
+    TraceResult result;
+    ASSERT_TRUE(m_Level.TraceSegment({0, 1, 8}, {0, 1, 12}, 0x400, 1, result));
+    EXPECT_EQ(scene.InstanceOfModel(result.Model), &instance);
+
+    instance.InCellGrid = false;
+    scene.UpdateCells(instance);
+    EXPECT_FALSE(m_Level.TraceSegment({0, 1, 8}, {0, 1, 12}, 0x400, 1, result));
+    instance.InCellGrid = true;
+    scene.UpdateCells(instance);
+    EXPECT_TRUE(m_Level.TraceSegment({0, 1, 8}, {0, 1, 12}, 0x400, 1, result));
+    scene.RemoveSceneNode(instance);
+    EXPECT_FALSE(scene.HasSceneNode(instance));
+    EXPECT_FALSE(m_Level.TraceSegment({0, 1, 8}, {0, 1, 12}, 0x400, 1, result));
 }
 
 }  // namespace
