@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "scene/render/camera_view.h"
+
 namespace w9 {
 namespace {
 
@@ -85,6 +87,23 @@ TEST(RenderLists, WithoutPiecesBillboardsSortByTheirOwnDistances) {
                                           {RenderItemKind::BillboardGroup, 2, 0}};
     sorter.Build({}, {0, 0, 0}, billboards, {}, lists);
     EXPECT_EQ(Objects(lists.Transparent), (std::vector<int>{1, 0, 2}));
+}
+
+}  // namespace
+}  // namespace w9
+
+namespace w9 {
+namespace {
+
+TEST(CameraView, PointsInsideTheSidePlanesOnly) {
+    Matrix4 view = Matrix4::LookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
+    Matrix4 projection = Matrix4::PerspectiveFovLH(1.0f, 1.0f, 1, 100);  // half angle 0.5
+    EXPECT_TRUE(IsInsideViewSides({0, 0, 10}, view, projection));
+    EXPECT_TRUE(IsInsideViewSides({0, 0, 0.5f}, view, projection));  // nearer than the near plane
+    EXPECT_TRUE(IsInsideViewSides({5, 0, 10}, view, projection));    // tan 0.5 x 10 = 5.46
+    EXPECT_FALSE(IsInsideViewSides({6, 0, 10}, view, projection));
+    EXPECT_FALSE(IsInsideViewSides({0, -6, 10}, view, projection));
+    EXPECT_FALSE(IsInsideViewSides({0, 0, -10}, view, projection));  // behind the eye
 }
 
 }  // namespace

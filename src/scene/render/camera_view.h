@@ -1,0 +1,22 @@
+// Whether the camera can see a point: the one visibility question the whole game asks about world
+// points (markers, impact marks, the sun's flares, the camera itself).
+#pragma once
+
+#include "core/math/matrix.h"
+#include "core/math/vector.h"
+
+namespace w9 {
+
+// What the level's trace must not cross between the camera and the point.
+inline constexpr unsigned CameraViewTraceMask = 0x4143F;
+
+// Whether the point lies in front of the four side planes of the view (each through the eye).
+bool IsInsideViewSides(const Vector3& point, const Matrix4& view, const Matrix4& projection);
+
+// The point is in the camera's view: inside the side planes of the device's view and
+// projection and, with occlusionCheck, not behind level geometry (which writes a distance of 0).
+// distance receives the distance from the eye. The check against the HUD's windows is the
+// caller's.
+bool IsPointInCameraView(const Vector3& point, float& distance, bool occlusionCheck);
+
+}  // namespace w9
