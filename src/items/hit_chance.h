@@ -1,0 +1,80 @@
+// How likely a shot or a throw hits: the weapon's fall-off over range, the fire mode, the
+// shooter's skill, fitness and familiarity with the weapon, the light on the target, how fast the
+// target crosses the line of fire, and the target's pose and the body part aimed at.
+#pragma once
+
+namespace w9 {
+
+enum class FireMode : int { Hip = 0, Snap = 1, Aimed = 2, Careful = 3 };
+inline constexpr int FireModeCount = 4;
+
+enum class TargetPose : int { Stand = 0, Sit = 1, Lie = 2 };
+
+// Weapon classes of the weapon records.
+enum class WeaponClass : int {
+    Pistol = 1,
+    Smg = 2,
+    Sniper = 3,
+    Shotgun = 4,
+    Rifle = 5,
+    MachineGun = 6,
+    Grenade = 7,
+    Launcher = 8,
+    Other = 9,
+};
+
+// The tuning numbers of the hit chance; the defaults are the game's.
+struct HitChanceCoefs {
+    float ModeFactor[FireModeCount] = {0.4f, 0.6f, 0.85f, 0.95f};
+    float AimTimeFactor[FireModeCount] = {0.3f, 0.6f, 1.0f, 1.5f};
+    float SkillBase = 0.5f;
+    float SkillDivisor = 200.0f;
+    float LightBase = 0.5f;
+    float AdoptionBase = 0.9f;
+    float AdoptionDivisor = 10.0f;
+    float CrossingDivisor = 5.0f;
+    float PoseFactor[3] = {1.0f, 0.75f, 0.45f};
+    float HeadFactor = 0.4f;
+    float LimbFactor = 0.6f;
+    float BurstDecay = 0.7f;
+};
+
+// The weapon's range figures: 1 at 0 m, 0.0016 at MaxRange and beyond.
+struct WeaponRange {
+    float EffectiveRange = 0;
+    float RangeCurvature = 0;
+    float MaxRange = 0;
+};
+
+struct ShotConditions {
+    FireMode Mode = FireMode::Aimed;
+    float Distance = 0;
+    // 0..100.
+    float Skill = 50;
+    // 0..1, from the character's health, energy and wounds.
+    float Fitness = 1;
+    // 0..1 at the target point.
+    float Light = 1;
+    // 0..1: how much the shooter has used this weapon.
+    float AdoptionShare = 0.5f;
+    // Metres a second across the line of fire.
+    float CrossingSpeed = 0;
+};
+
+inline constexpr float FarRangeFalloff = 0.0016f;
+
+float RangeFalloff(const WeaponRange& range, float distance);
+// The chance 0..1 before pose and body part.
+float ComputeHitChance(const WeaponRange& range, const ShotConditions& shot,
+                       const HitChanceCoefs& coefs = {});
+// Pose 1, 0.75, 0.45; the head 0.4 and a limb 0.6 of the torso's chance.
+float AdjustHitChanceForPose(float chance, int bodyPart, TargetPose pose,
+                             const HitChanceCoefs& coefs = {});
+// The n-th shot of a burst (0 the first).
+float BurstShotChance(float chance, int shot, const HitChanceCoefs& coefs = {});
+float ThrowAccuracy(float skill, float fitness, const HitChanceCoefs& coefs = {});
+// Seconds to aim a weapon of a class and a weight in grams, for a fire mode.
+float AimTime(WeaponClass weaponClass, float grams, FireMode mode,
+              const HitChanceCoefs& coefs = {});
+
+}  // namespace w9

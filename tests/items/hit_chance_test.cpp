@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "items/body.h"
+#include "items/hit_chance.h"
+
+namespace w9 {
+namespace {
+
+// A rifle: effective 300 m, curvature 10, reach 800 m. Worked by hand:
+// atan(3) = 1.249046, atan(-5) = -1.373401, atan(2.7) = 1.216091, so the fall-off at 30 m is
+// 0.0016 + 0.9984 x (1.216091 + 1.373401) / 2.622447 = 0.987454.
+const WeaponRange Rifle{300, 10, 800};
+
+TEST(HitChance, RangeFalloffEnds) {
+    EXPECT_NEAR(RangeFalloff(Rifle, 0), 1, 1e-6);
+    EXPECT_NEAR(RangeFalloff(Rifle, 30), 0.987454, 1e-5);
+    EXPECT_FLOAT_EQ(RangeFalloff(Rifle, 800), FarRangeFalloff);
+    EXPECT_FLOAT_EQ(RangeFalloff(Rifle, 5000), FarRangeFalloff);
+    EXPECT_EQ(RangeFalloff(WeaponRange{}, 10), 0) << "no weapon, no chance";
+}
+
+TEST(HitChance, TableWorkedByHand) {
+    // Average soldier: skill 50 (0.75), fit (1), day (1), half used to the weapon (0.95).
+    struct Case {
+        const char* What;
+        ShotConditions Shot;
+        float Chance;
+    };
+    const Case cases[] = {
+        {"aimed at 30 m", {FireMode::Aimed, 30}, 0.987454f * 0.85f * 0.75f * 0.95f},
+        {"from the hip", {FireMode::Hip, 30}, 0.987454f * 0.4f * 0.75f * 0.95f},
+        {"careful", {FireMode::Careful, 30}, 0.987454f * 0.95f * 0.75f * 0.95f},
+        {"at night", {FireMode::Aimed, 30, 50, 1, 0}, 0.987454f * 0.85f * 0.75f * 0.95f * 0.5f},
+        {"crossing at 5 m/s",
+         {FireMode::Aimed, 30, 50, 1, 1, 0.5f, 5},
+         0.987454f * 0.85f * 0.75f * 0.95f / 2},
+        {"expert, fully used", {FireMode::Aimed, 30, 100, 1, 1, 1}, 0.987454f * 0.85f},
+        {"half fit novice",
+         {FireMode::Snap, 30, 0, 0.5f, 1, 0},
+         0.987454f * 0.6f * 0.5f * 0.5f * 0.9f},
+        {"beyond reach", {FireMode::Aimed, 900}, 0.0016f * 0.85f * 0.75f * 0.95f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(ComputeHitChance(Rifle, c.Shot), c.Chance, 1e-5) << c.What;
+    EXPECT_NEAR(ComputeHitChance(Rifle, {FireMode::Aimed, 30}), 0.6f, 0.01f);
+}
+
+TEST(HitChance, PoseBodyPartAndBurst) {
+    const int head = static_cast<int>(BodyPart::Head);
+    const int torso = static_cast<int>(BodyPart::Torso);
+    const int legs = static_cast<int>(BodyPart::Legs);
+    EXPECT_FLOAT_EQ(AdjustHitChanceForPose(0.6f, torso, TargetPose::Stand), 0.6f);
+    EXPECT_FLOAT_EQ(AdjustHitChanceForPose(0.6f, torso, TargetPose::Sit), 0.45f);
+    EXPECT_FLOAT_EQ(AdjustHitChanceForPose(0.6f, head, TargetPose::Lie), 0.6f * 0.45f * 0.4f);
+    EXPECT_FLOAT_EQ(AdjustHitChanceForPose(0.6f, legs, TargetPose::Stand), 0.36f);
+    EXPECT_FLOAT_EQ(BurstShotChance(0.6f, 0), 0.6f);
+    EXPECT_FLOAT_EQ(BurstShotChance(0.6f, 2), 0.6f * 0.49f);
+    EXPECT_FLOAT_EQ(ThrowAccuracy(50, 0.8f), 0.6f);
+}
+
+TEST(HitChance, AimTimeByClassWeightAndMode) {
+    EXPECT_NEAR(AimTime(WeaponClass::Rifle, 3600, FireMode::Aimed), 0.725714f, 1e-5);
+    EXPECT_NEAR(AimTime(WeaponClass::Rifle, 3600, FireMode::Careful), 1.088571f, 1e-5);
+    EXPECT_NEAR(AimTime(WeaponClass::Pistol, 900, FireMode::Snap), 0.21f, 1e-6);
+    EXPECT_NEAR(AimTime(WeaponClass::Other, 900, FireMode::Hip), 0.03f, 1e-6);
+}
+
+}  // namespace
+}  // namespace w9
