@@ -1,11 +1,14 @@
 // The level's geometry pass of a tactical frame: the pieces of the current level sorted by the
 // render lists, the opaque ones drawn front to back, then the transparent ones back to front.
+#include <algorithm>
 #include <vector>
 
 #include "app/application.h"
 #include "level/level.h"
+#include "level/level_model_scene.h"
 #include "level/loaded_levels.h"
 #include "model/mesh/mesh_node.h"
+#include "model/model_instance.h"
 #include "platform/gfx/device.h"
 #include "scene/render/render_lists.h"
 #include "scene/scene_frame.h"
@@ -66,6 +69,20 @@ gfx::StateMask SceneRestoreMask() {
     return mask;
 }
 
+// The world box of a model: its model-space box turned by its world matrix.
+void WorldBoxOf(const ModelInstance& model, Vector3& boxMin, Vector3& boxMax) {
+    const BoundingBox& box = model.CurrentBox;
+    boxMin = {1e30f, 1e30f, 1e30f};
+    boxMax = {-1e30f, -1e30f, -1e30f};
+    for (int corner = 0; corner < 8; ++corner) {
+        Vector3 local{corner & 1 ? box.Max.X : box.Min.X, corner & 2 ? box.Max.Y : box.Min.Y,
+                      corner & 4 ? box.Max.Z : box.Min.Z};
+        Vector3 p = TransformPoint(local, model.WorldMatrix);
+        boxMin = {std::min(boxMin.X, p.X), std::min(boxMin.Y, p.Y), std::min(boxMin.Z, p.Z)};
+        boxMax = {std::max(boxMax.X, p.X), std::max(boxMax.Y, p.Y), std::max(boxMax.Z, p.Z)};
+    }
+}
+
 void DrawList(gfx::Device& device, const std::vector<RenderItem>& items,
               const std::vector<MeshNode*>& nodes) {
     for (const RenderItem& item : items) {
@@ -97,6 +114,18 @@ void DrawScenePass() {
         c.Transparent = piece.Node->HasTransparentSubset || piece.Node->AlphaBlendingWanted;
         pass.Candidates.push_back(c);
         pass.Nodes.push_back(piece.Node.get());
+    }
+    // The models move: their skeletons and attachments first, in the list's order (parents first).
+    for (ModelInstance* model : level->Models().Instances()) {
+        model->UpdateBoneMatrices();
+        model->UpdateFromParent(true);
+    }
+    for (ModelInstance* model : level->Models().Instances()) {
+        RenderCandidate c;
+        WorldBoxOf(*model, c.BoxMin, c.BoxMax);
+        c.Hidden = !model->Visible;
+        pass.Candidates.push_back(c);
+        pass.Nodes.push_back(model);
     }
     pass.Sorter.Build(pass.Candidates, CameraOf(device), {}, {}, pass.Lists);
 
