@@ -158,6 +158,20 @@ void ApplySoundCategorySwitches() {
     g_Sounds->Manager.ApplyCategorySwitches(true);
 }
 
+void PlaySpeech(std::string_view name) {
+    if (g_Sounds && SoundSettings().PhrasesEnable) g_Sounds->Player.PlayOneShot(SoundPath(name));
+}
+
+float GetSoundLength(std::string_view name) {
+    if (!g_Sounds) return 0.0f;
+    const WaveFile* wave = g_Sounds->Cache.FindWave(SoundPath(name));
+    return wave ? wave->Length() : 0.0f;
+}
+
+void ApplySoundVolumes() {
+    if (g_Sounds) g_Sounds->Manager.ApplyVolumes();
+}
+
 void SetSoundListener(const AudioListener& listener) {
     if (!g_Sounds) return;
     g_Sounds->Device->SetListener(listener);

@@ -42,6 +42,12 @@ void SayPhrase(std::string_view name, int speaker);
 // The phrases of "INI\\phrases", loaded with the sound tables.
 void LoadPhrases();
 void FreePhrases();
+// A spoken line played once from "Sounds\\" + name, when phrases are on.
+void PlaySpeech(std::string_view name);
+// Seconds of a sound below "Sounds\\"; 0 when it cannot be read.
+float GetSoundLength(std::string_view name);
+// The options screens changed the volumes: every playing sound takes them.
+void ApplySoundVolumes();
 // Every shot raises the alarm that makes dogs bark.
 void AmbientSoundOnShot();
 // Null before the sound system is made.
