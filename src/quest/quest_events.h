@@ -14,8 +14,15 @@ void UpdateQuestState();
 void RefreshCurrentSectorName(int reason);
 // Only the tutorial reacts to these texts.
 void PostTutorialEvent(std::string_view text);
-// A quest event of the text followed by a character's name (a phrase said by that character).
-void PostQuestEventWithName(std::string_view text, std::string_view name);
+// Quest events: run at once, or after the check that holds them.
+void PostQuestEvent(std::string_view text);
+// A quest event of the text followed by a character's name (a phrase said by that character);
+// nothing when either is empty.
+void PostQuestEventWithName(std::string_view prefix, std::string_view name);
+void HoldQuestEvents();
+void FlushQuestEvents();
+// A new game starts: the quest program is loaded and its start-up runs.
+void StartQuestProgram();
 void ReloadQuestPrograms();
 void ResetQuestState();
 void FreeQuestRecords();

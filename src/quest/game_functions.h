@@ -1,0 +1,35 @@
+// The numbered game functions through which quest programs act on the game: one table of codes
+// 1 to 190, each family of codes in its own source file.
+#pragma once
+
+#include "script/script_host.h"
+
+namespace w9 {
+
+class QuestState;
+
+constexpr int GameFunctionCount = 190;
+
+// Runs game function code; the result starts as 0. An unknown code reports an error and
+// answers 0.
+void UserFunc(QuestState& state, int code, ScriptArguments arguments, ScriptValue& result);
+// Whether a recorded game shows calls of this code, so that its replay may run them again.
+bool IsRecordedGameFunction(int code);
+// A call taken from a recorded game: only recorded codes run.
+void ReplayGameFunction(QuestState& state, int code, ScriptArguments arguments);
+
+using GameFunction = void (*)(QuestState& state, ScriptArguments arguments, ScriptValue& result);
+
+// The families' parts of the table: each sets the entries of its codes.
+struct GameFunctionEntry {
+    GameFunction Run = nullptr;
+    bool Recorded = false;
+};
+using GameFunctionTable = GameFunctionEntry[GameFunctionCount + 1];
+void AddCharacterFunctions(GameFunctionTable& table);
+void AddSideAndPartyFunctions(GameFunctionTable& table);
+void AddWorldFunctions(GameFunctionTable& table);
+void AddEconomyFunctions(GameFunctionTable& table);
+void AddInterfaceFunctions(GameFunctionTable& table);
+
+}  // namespace w9

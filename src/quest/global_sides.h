@@ -1,0 +1,41 @@
+// The seven fixed global sides that quests speak of, and the relation matrix between them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace w9 {
+
+class TextStream;
+class TextReader;
+
+// Stored values, as saves and the network carry them.
+enum class Relation : std::uint8_t { Friend = 0, Enemy = 1, Neutral = 2, Undefined = 3 };
+
+constexpr int FirstGlobalSide = 1001;
+constexpr int LastGlobalSide = 1007;
+constexpr int GlobalSideCount = LastGlobalSide - FirstGlobalSide + 1;
+// What GlobalSideCode answers for a name that is no global side.
+constexpr int NoGlobalSide = 64;
+
+constexpr bool IsGlobalSideCode(int code) {
+    return code >= FirstGlobalSide && code <= LastGlobalSide;
+}
+
+// "Player", "None", "NPC", "Merc", "Militia", "General", "Contra"; empty outside the codes.
+std::string_view GlobalSideName(int code);
+// The code of the side of exactly that name (case-sensitive), or none.
+std::optional<int> FindGlobalSide(std::string_view name);
+
+// How side a regards side b; Undefined for a code outside the seven.
+Relation GetGlobalRelation(int a, int b);
+// Sets both directions; a side is always its own friend. Codes outside the seven are ignored.
+void SetGlobalRelation(int a, int b, Relation relation);
+void ResetGlobalRelations();
+
+void SaveGlobalRelations(TextStream& out);
+void LoadGlobalRelations(TextReader& in);
+
+}  // namespace w9

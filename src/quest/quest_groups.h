@@ -1,0 +1,49 @@
+// Quest groups: numbered sets of characters (by their unique ids) that a quest handles as one.
+// The program hears when the last member of a group dies.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace w9 {
+
+class TextReader;
+class TextStream;
+
+struct QuestGroup {
+    static constexpr int Killed = 7;
+    static constexpr int TakenOut = 8;
+
+    int Id = 0;
+    std::vector<std::int32_t> Members;  // unique character ids
+    int CurrentState = -1;
+};
+
+class QuestGroupList {
+public:
+    // A new empty group at the head of the list; its id counts every group ever created.
+    QuestGroup& NewGroup();
+    QuestGroup* Find(int id);
+    // Adds a character, taking it out of any other group first.
+    void Add(int id, std::int32_t member);
+    // Takes the first occurrence out; posts "Quest group killed %d" when that empties a group
+    // not taken out of the world, and deletes the group.
+    void OnMemberDeath(std::int32_t member, const std::function<void(const std::string&)>& post);
+    void Free();
+    const std::list<QuestGroup>& Groups() const { return m_Groups; }
+    int NextId() const { return m_NextId; }
+
+    void Save(TextStream& out) const;
+    void Load(TextReader& in);
+
+private:
+    std::list<QuestGroup> m_Groups;  // newest first
+    int m_NextId = 0;
+};
+
+QuestGroupList& QuestGroups();
+
+}  // namespace w9
