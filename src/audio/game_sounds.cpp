@@ -122,6 +122,10 @@ void StopAllMusic() {
     if (g_Sounds) g_Sounds->Player.StopAll();
 }
 
+void StopMusicForLoad() {
+    if (g_Sounds) g_Sounds->Music->StopForLoad();
+}
+
 void AdvanceMusicPlayer(float realSeconds) {
     if (!g_Sounds) return;
     g_Sounds->Player.Update(realSeconds);

@@ -16,6 +16,9 @@ class SoundManager;
 void PostMusicEvent(MusicEvent event);
 void UpdateMusic(float realFrameTime);
 void StopAllMusic();
+// A saved game is about to be loaded: the music fades out over 2 s and waits until the game
+// runs again (nothing changes on the menus' music).
+void StopMusicForLoad();
 void AdvanceMusicPlayer(float realSeconds);
 void TellSoundsGameMode(ScreenId screen, RunState run);
 void PlayInterfaceSound(std::string_view name);
