@@ -1,0 +1,94 @@
+// Pocket placement and container look-ups.
+#include "items/container.h"
+
+#include <algorithm>
+
+namespace w9 {
+
+bool PocketRules::Allows(const ItemType& type) const {
+    return Allowed.empty() || std::find(Allowed.begin(), Allowed.end(), type.Kind) != Allowed.end();
+}
+
+Pocket::Pocket(PocketRules rules) : m_Rules(std::move(rules)) {
+    m_Rules.Width = std::clamp(m_Rules.Width, 1, MaxPocketCells);
+    m_Rules.Height = std::clamp(m_Rules.Height, 1, MaxPocketCells);
+}
+
+bool Pocket::Fits(const ItemType& type, int x, int y) const {
+    if (!m_Rules.Allows(type)) return false;
+    if (m_Rules.Single) return m_Items.empty();
+    if (x < 0 || y < 0 || x + type.CellsWide > m_Rules.Width || y + type.CellsHigh > m_Rules.Height)
+        return false;
+    for (const PlacedItem& placed : m_Items) {
+        const ItemType& other = placed.Held->Type();
+        bool apart = x + type.CellsWide <= placed.X || placed.X + other.CellsWide <= x ||
+                     y + type.CellsHigh <= placed.Y || placed.Y + other.CellsHigh <= y;
+        if (!apart) return false;
+    }
+    return true;
+}
+
+bool Pocket::FindPlace(const ItemType& type, int& x, int& y) const {
+    for (int row = 0; row < m_Rules.Height; ++row)
+        for (int col = 0; col < m_Rules.Width; ++col)
+            if (Fits(type, col, row)) {
+                x = col;
+                y = row;
+                return true;
+            }
+    return false;
+}
+
+bool Pocket::Put(std::unique_ptr<Item>& item, int x, int y) {
+    if (!item || !Fits(item->Type(), x, y)) return false;
+    if (m_Rules.Single) x = y = 0;
+    m_Items.push_back({std::move(item), x, y});
+    return true;
+}
+
+bool Pocket::PutAnywhere(std::unique_ptr<Item>& item) {
+    int x = 0;
+    int y = 0;
+    return item && FindPlace(item->Type(), x, y) && Put(item, x, y);
+}
+
+std::unique_ptr<Item> Pocket::Remove(const Item* item) {
+    for (auto it = m_Items.begin(); it != m_Items.end(); ++it) {
+        if (it->Held.get() != item) continue;
+        std::unique_ptr<Item> taken = std::move(it->Held);
+        m_Items.erase(it);
+        return taken;
+    }
+    return nullptr;
+}
+
+Pocket& ItemContainer::AddPocket(PocketRules rules) {
+    return m_Pockets.emplace_back(std::move(rules));
+}
+
+Pocket* ItemContainer::FindPocket(PocketKind kind) {
+    for (Pocket& pocket : m_Pockets)
+        if (pocket.Rules().Kind == kind) return &pocket;
+    return nullptr;
+}
+
+bool ItemContainer::Put(std::unique_ptr<Item>& item) {
+    for (Pocket& pocket : m_Pockets)
+        if (pocket.PutAnywhere(item)) return true;
+    return false;
+}
+
+std::unique_ptr<Item> ItemContainer::Remove(const Item* item) {
+    for (Pocket& pocket : m_Pockets)
+        if (auto taken = pocket.Remove(item)) return taken;
+    return nullptr;
+}
+
+int ItemContainer::GetWeight() const {
+    int grams = 0;
+    for (const Pocket& pocket : m_Pockets)
+        for (const PlacedItem& placed : pocket.Items()) grams += placed.Held->GetWeight();
+    return grams;
+}
+
+}  // namespace w9

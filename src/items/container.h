@@ -1,0 +1,84 @@
+// Pockets and the containers that hold them. A grid pocket holds items on cells, at most 16 x 16;
+// a single pocket holds one item of the kinds it allows.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "items/item.h"
+
+namespace w9 {
+
+// Body places and pockets; the stored values of the pocket files.
+enum class PocketKind : int {
+    None = 0,
+    Head = 3,
+    Face = 4,
+    Hands = 5,
+    Back = 9,
+    Waist = 12,
+    BagPin = 13,
+    VestPin = 14,
+    Vest = 18,
+    Belt = 36,
+    Holster = 39,
+    Bag = 62,
+};
+
+inline constexpr int MaxPocketCells = 16;
+
+// What a pocket takes: its size and, when not empty, the item kinds it allows.
+struct PocketRules {
+    PocketKind Kind = PocketKind::None;
+    int Width = 1;
+    int Height = 1;
+    bool Single = false;
+    std::vector<ItemKind> Allowed = {};
+
+    bool Allows(const ItemType& type) const;
+};
+
+struct PlacedItem {
+    std::unique_ptr<Item> Held;
+    int X = 0;
+    int Y = 0;
+};
+
+class Pocket {
+public:
+    explicit Pocket(PocketRules rules);
+
+    const PocketRules& Rules() const { return m_Rules; }
+    const std::vector<PlacedItem>& Items() const { return m_Items; }
+    bool Empty() const { return m_Items.empty(); }
+
+    bool Fits(const ItemType& type, int x, int y) const;
+    // The first free cell, top row first; false when none.
+    bool FindPlace(const ItemType& type, int& x, int& y) const;
+    // On success takes the item; else leaves it with the caller.
+    bool Put(std::unique_ptr<Item>& item, int x, int y);
+    bool PutAnywhere(std::unique_ptr<Item>& item);
+    std::unique_ptr<Item> Remove(const Item* item);
+
+private:
+    PocketRules m_Rules;
+    std::vector<PlacedItem> m_Items;
+};
+
+class ItemContainer {
+public:
+    Pocket& AddPocket(PocketRules rules);
+    std::vector<Pocket>& Pockets() { return m_Pockets; }
+    const std::vector<Pocket>& Pockets() const { return m_Pockets; }
+    Pocket* FindPocket(PocketKind kind);
+    // Puts the item into the first pocket that takes it.
+    bool Put(std::unique_ptr<Item>& item);
+    // Takes an item out of whichever pocket holds it.
+    std::unique_ptr<Item> Remove(const Item* item);
+    int GetWeight() const;
+
+private:
+    std::vector<Pocket> m_Pockets;
+};
+
+}  // namespace w9

@@ -1,0 +1,197 @@
+// Items and the moves of clips, rounds and attachments between them.
+#include "items/item.h"
+
+#include <algorithm>
+
+namespace w9 {
+
+Item::Item(const ItemType& type) : m_Type(&type) {
+    Durability = type.Resource;
+    Cleanliness = type.DirtResource;
+}
+
+std::unique_ptr<Item> Item::Clone(bool withContents) const {
+    auto copy = std::make_unique<Item>(*m_Type);
+    copy->Durability = Durability;
+    copy->Cleanliness = Cleanliness;
+    copy->Id = Id;
+    if (!withContents) return copy;
+    copy->m_BoxRounds = m_BoxRounds;
+    copy->m_Stacks = m_Stacks;
+    if (m_Clip) copy->m_Clip = m_Clip->Clone(true);
+    for (const auto& attachment : m_Attachments)
+        copy->m_Attachments.push_back(attachment->Clone(true));
+    return copy;
+}
+
+int Item::GetWeight() const {
+    int grams = m_Type->Weight;
+    if (m_Clip) grams += m_Clip->GetWeight();
+    for (const auto& attachment : m_Attachments) grams += attachment->GetWeight();
+    for (const RoundStack& stack : m_Stacks)
+        if (stack.Ammo) grams += stack.Ammo->Weight * stack.Count;
+    return grams;
+}
+
+float Item::GetCondition() const {
+    if (m_Type->Resource <= 0) return 1;
+    return std::clamp(Durability / m_Type->Resource, 0.0f, 1.0f);
+}
+
+void Item::Wear(float amount, bool cleanliness) {
+    if (cleanliness) {
+        if (m_Type->DirtResource > 0) Cleanliness = std::max(0.0f, Cleanliness - amount);
+    } else if (m_Type->Resource > 0) {
+        Durability = std::max(0.0f, Durability - amount);
+    }
+}
+
+int Item::GetRounds() const {
+    if (Kind() == ItemKind::Ammunition) return m_BoxRounds;
+    if (m_Clip) return m_Clip->GetRounds();
+    int rounds = 0;
+    for (const RoundStack& stack : m_Stacks) rounds += stack.Count;
+    return rounds;
+}
+
+int Item::GetRoundCapacity() const {
+    if (m_Clip) return m_Clip->GetRoundCapacity();
+    return m_Type->Capacity;
+}
+
+bool Item::UseRound() {
+    if (Kind() == ItemKind::Ammunition) {
+        if (m_BoxRounds <= 0) return false;
+        --m_BoxRounds;
+        return true;
+    }
+    if (m_Clip) return m_Clip->UseRound();
+    if (m_Stacks.empty()) return false;
+    if (--m_Stacks.front().Count <= 0) m_Stacks.erase(m_Stacks.begin());
+    return true;
+}
+
+const Item* Item::FindAttachment(AttachmentKind kind) const {
+    for (const auto& attachment : m_Attachments)
+        if (attachment->Type().AttachmentKindOf == kind) return attachment.get();
+    return nullptr;
+}
+
+void Item::SetRounds(int count, const ItemType* ammo) {
+    count = std::clamp(count, 0, std::max(m_Type->Capacity, 0));
+    if (Kind() == ItemKind::Ammunition) {
+        m_BoxRounds = count;
+        return;
+    }
+    m_Stacks.clear();
+    while (ammo && count > 0) {
+        int n = std::min(count, MaxStackRounds);
+        m_Stacks.push_back({ammo, n});
+        count -= n;
+    }
+}
+
+bool ClipFitsWeapon(const ItemType& weapon, const ItemType& clip) {
+    if (weapon.Kind != ItemKind::Weapon || clip.Kind != ItemKind::Clip) return false;
+    if (weapon.Clips.empty()) return !weapon.Calibre.empty() && weapon.Calibre == clip.Calibre;
+    return std::find(weapon.Clips.begin(), weapon.Clips.end(), clip.Name) != weapon.Clips.end();
+}
+
+bool AmmoFitsClip(const ItemType& clip, const ItemType& ammo) {
+    return clip.Kind == ItemKind::Clip && ammo.Kind == ItemKind::Ammunition &&
+           !clip.Calibre.empty() && clip.Calibre == ammo.Calibre;
+}
+
+bool LoadClipIntoWeapon(Item& weapon, std::unique_ptr<Item>& clip) {
+    if (!clip || !ClipFitsWeapon(weapon.Type(), clip->Type())) return false;
+    std::swap(weapon.m_Clip, clip);
+    return true;
+}
+
+std::unique_ptr<Item> UnloadWeapon(Item& weapon) { return std::move(weapon.m_Clip); }
+
+int RefillFromAmmoBox(Item& clip, Item& box) {
+    if (box.Kind() != ItemKind::Ammunition || !AmmoFitsClip(clip.Type(), box.Type())) return 0;
+    int moved = std::min(box.m_BoxRounds, clip.Type().Capacity - clip.GetRounds());
+    if (moved <= 0) return 0;
+    box.m_BoxRounds -= moved;
+    int left = moved;
+    while (left > 0) {
+        if (clip.m_Stacks.empty() || clip.m_Stacks.front().Ammo != &box.Type() ||
+            clip.m_Stacks.front().Count >= MaxStackRounds)
+            clip.m_Stacks.insert(clip.m_Stacks.begin(), RoundStack{&box.Type(), 0});
+        RoundStack& top = clip.m_Stacks.front();
+        int n = std::min(left, MaxStackRounds - top.Count);
+        top.Count += n;
+        left -= n;
+    }
+    return moved;
+}
+
+int UnloadClip(Item& clip, Item& box) {
+    if (box.Kind() != ItemKind::Ammunition) return 0;
+    int moved = 0;
+    while (!clip.m_Stacks.empty() && clip.m_Stacks.front().Ammo == &box.Type()) {
+        RoundStack& top = clip.m_Stacks.front();
+        int n = std::min(top.Count, box.Type().Capacity - box.m_BoxRounds);
+        if (n <= 0) break;
+        top.Count -= n;
+        box.m_BoxRounds += n;
+        moved += n;
+        if (top.Count > 0) break;
+        clip.m_Stacks.erase(clip.m_Stacks.begin());
+    }
+    return moved;
+}
+
+bool AttachItem(Item& weapon, std::unique_ptr<Item>& attachment) {
+    if (!attachment || attachment->Kind() != ItemKind::Attachment ||
+        weapon.Kind() != ItemKind::Weapon)
+        return false;
+    const AttachmentKind kind = attachment->Type().AttachmentKindOf;
+    const auto& slots = weapon.Type().Attachments;
+    if (std::find(slots.begin(), slots.end(), kind) == slots.end()) return false;
+    if (weapon.FindAttachment(kind)) return false;
+    weapon.m_Attachments.push_back(std::move(attachment));
+    return true;
+}
+
+std::unique_ptr<Item> DetachItem(Item& weapon, AttachmentKind kind) {
+    auto& list = weapon.m_Attachments;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if ((*it)->Type().AttachmentKindOf != kind) continue;
+        std::unique_ptr<Item> taken = std::move(*it);
+        list.erase(it);
+        return taken;
+    }
+    return nullptr;
+}
+
+bool CanCombineItems(const Item& target, const Item& source) {
+    switch (source.Kind()) {
+        case ItemKind::Clip: return ClipFitsWeapon(target.Type(), source.Type());
+        case ItemKind::Ammunition:
+            return AmmoFitsClip(target.Type(), source.Type()) && source.GetRounds() > 0 &&
+                   target.GetRounds() < target.Type().Capacity;
+        case ItemKind::Attachment: {
+            if (target.Kind() != ItemKind::Weapon) return false;
+            const auto& slots = target.Type().Attachments;
+            const AttachmentKind kind = source.Type().AttachmentKindOf;
+            return std::find(slots.begin(), slots.end(), kind) != slots.end() &&
+                   !target.FindAttachment(kind);
+        }
+        default: return false;
+    }
+}
+
+bool CombineItems(Item& target, std::unique_ptr<Item>& source) {
+    if (!source || !CanCombineItems(target, *source)) return false;
+    switch (source->Kind()) {
+        case ItemKind::Clip: return LoadClipIntoWeapon(target, source);
+        case ItemKind::Ammunition: return RefillFromAmmoBox(target, *source) > 0;
+        case ItemKind::Attachment: return AttachItem(target, source);
+        default: return false;
+    }
+}
+
+}  // namespace w9
