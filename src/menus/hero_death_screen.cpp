@@ -13,10 +13,10 @@
 #include "menus/console.h"
 #include "menus/menu_screen.h"
 #include "platform/gfx/device.h"
-#include "platform/media/video_decoder.h"
 #include "render/overlay/font_table.h"
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_cache.h"
+#include "render/video/video_texture.h"
 
 namespace w9 {
 
@@ -51,21 +51,17 @@ bool HeroDeathScreen::PlayVideo(std::string_view file, std::function<void()> onE
         Finish();
         return false;
     }
-    GameFolder* folder = GameFolder::Current();
-    std::optional<std::filesystem::path> path =
-        folder ? folder->FindFile(GamePath(file)) : std::nullopt;
-    auto video = std::make_unique<VideoDecoder>();
     TextureCache* cache = Installed<TextureCache>::Find();
-    if (!path || !cache || !video->Open(*path) || !video->DecodeFrame()) {
+    auto video = cache ? std::make_unique<VideoTexture>(*cache) : nullptr;
+    if (!video || !video->Open(GamePath(file))) {
         // A video that cannot play counts as ended: the screen does not stay black.
-        LogMessage(LogLevel::Important, "The video \"{}\" cannot be played{}{}", file,
-                   video->Error().empty() ? "" : ": ", video->Error());
         SetMouseLook(false);
         Finish();
         return false;
     }
-    m_Picture = cache->CreateBlank(video->Width(), video->Height());
     m_Video = std::move(video);
+    // The first frame is there at once.
+    m_Video->UpdateWithAlpha(0.0, 255);
     if (fitToScreen) {
         m_Scale =
             std::min(static_cast<float>(ScreenWidth()) / static_cast<float>(m_Video->Width()),
@@ -99,10 +95,7 @@ void HeroDeathScreen::Stop() {
     m_Returned = true;
 }
 
-void HeroDeathScreen::CloseVideo() {
-    m_Video.reset();
-    m_Picture.reset();
-}
+void HeroDeathScreen::CloseVideo() { m_Video.reset(); }
 
 void HeroDeathScreen::Finish() {
     CloseVideo();
@@ -115,25 +108,15 @@ void HeroDeathScreen::Finish() {
 
 void HeroDeathScreen::Draw(float frameTime) {
     if (!m_Video) return;
-    TextureCache* cache = Installed<TextureCache>::Find();
-    if (!cache) return;
-    m_Video->Advance(frameTime);
-    if (m_Video->IsFrameDue()) {
-        if (!m_Video->DecodeFrame()) {
-            SetMouseLook(false);
-            return Finish();
-        }
+    if (m_Video->IsFinished()) {
+        SetMouseLook(false);
+        return Finish();
     }
-    std::span<const std::uint32_t> frame = m_Video->Frame();
-    gfx::PixelView<gfx::Color> texels =
-        cache->Device().EditPixels(cache->TextureOf(m_Picture.get()));
-    if (texels && frame.size() == texels.Pixels.size()) {
-        std::copy(frame.begin(), frame.end(), texels.Pixels.begin());
-    }
+    m_Video->UpdateWithAlpha(frameTime, 255);
     float width = static_cast<float>(m_Video->Width()) * m_Scale;
     float height = static_cast<float>(m_Video->Height()) * m_Scale;
     Installed<OverlayQueue>::Get().QueueSpriteScaled(
-        m_Picture.get(), (static_cast<float>(ScreenWidth()) - width) / 2,
+        m_Video->Resource(), (static_cast<float>(ScreenWidth()) - width) / 2,
         (static_cast<float>(ScreenHeight()) - height) / 2, m_Scale, m_Scale);
     DrawCaption();
 }

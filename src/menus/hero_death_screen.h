@@ -14,8 +14,7 @@
 
 namespace w9 {
 
-class TextureResource;
-class VideoDecoder;
+class VideoTexture;
 
 class HeroDeathScreen : public GuiWindow {
 public:
@@ -50,8 +49,7 @@ private:
     void Finish();
     void DrawCaption();
 
-    std::unique_ptr<VideoDecoder> m_Video;
-    std::unique_ptr<TextureResource> m_Picture;
+    std::unique_ptr<VideoTexture> m_Video;
     std::function<void()> m_OnEnd;
     bool m_Returned = false;
     float m_Scale = 1.0f;
