@@ -15,13 +15,15 @@ enum class ItemKind : int {
     Weapon = 0,
     BodyArmour = 1,
     HeadArmour = 2,
-    Clip = 3,
-    Grenade = 4,
+    FaceArmour = 3,
+    SlotArmour = 4,
     Field = 5,  // reserved
     Ammunition = 6,
-    Other = 7,
+    Clip = 7,
     Attachment = 8,
     Mine = 9,
+    Other = 10,
+    Key = 12,
 };
 
 enum class AttachmentKind : int {

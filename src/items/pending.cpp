@@ -5,7 +5,5 @@ namespace w9 {
 
 void AdvanceEconomy(float) {}
 void ForgetEconomy() {}
-void LoadItemTables() {}
-void FreeItemTables() {}
 
 }  // namespace w9

@@ -1,0 +1,203 @@
+// Reading the item files into the item database.
+#include "items/item_database.h"
+
+#include <array>
+#include <cctype>
+#include <cstdlib>
+
+#include "core/base/log.h"
+#include "items/economy.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr std::string_view EndWord = "END";
+
+bool ValidKind(int kind) {
+    return (kind >= static_cast<int>(ItemKind::Weapon) &&
+            kind <= static_cast<int>(ItemKind::Other)) ||
+           kind == static_cast<int>(ItemKind::Key);
+}
+
+bool AttachmentKindFromWord(const std::string& word, AttachmentKind& kind) {
+    static constexpr std::array<std::string_view, 8> Names = {
+        "Scope", "Laser", "Light", "Bipod", "Silencer", "ILauncher", "Stock", "Bayonet"};
+    for (std::size_t i = 0; i < Names.size(); ++i)
+        if (word == Names[i]) {
+            kind = static_cast<AttachmentKind>(i);
+            return true;
+        }
+    return false;
+}
+
+bool NumberWord(const std::string& word) {
+    if (word.empty()) return false;
+    std::size_t i = word[0] == '-' ? 1 : 0;
+    bool digit = false;
+    for (; i < word.size(); ++i) {
+        if (word[i] >= '0' && word[i] <= '9')
+            digit = true;
+        else if (word[i] != '.')
+            return false;
+    }
+    return digit;
+}
+
+ItemDatabase& Database() {
+    static ItemDatabase database;
+    return database;
+}
+
+}  // namespace
+
+void ItemDatabase::Report(const TextReader& reader, std::string_view entry, std::string_view what) {
+    FileError error =
+        reader.ErrorHere(std::string(what) + " in entry \"" + std::string(entry) + "\"");
+    LogMessage(LogLevel::Important, "{}", error.Text());
+    m_Errors.push_back(std::move(error));
+}
+
+void ItemDatabase::LoadList(TextReader& reader) {
+    reader.DefineItemClassNames();
+    while (reader.HasMoreData()) {
+        std::string name = reader.ReadDelimited('"');
+        if (name.empty()) break;
+        std::string kindWord = reader.ReadWord();
+        const NamedConstant* kind = reader.FindConstant(kindWord);
+        std::string numbers[4];
+        for (std::string& word : numbers) word = reader.ReadWord();
+        bool numeric = true;
+        for (const std::string& word : numbers) numeric = numeric && NumberWord(word);
+        if (!kind || !std::holds_alternative<int>(*kind) || !ValidKind(std::get<int>(*kind))) {
+            Report(reader, name, "unknown item kind \"" + kindWord + "\"");
+            continue;
+        }
+        if (!numeric) {
+            Report(reader, name, "weight, cells and price must be numbers");
+            continue;
+        }
+        auto type = std::make_unique<ItemType>();
+        type->Name = name;
+        type->Kind = static_cast<ItemKind>(std::get<int>(*kind));
+        type->Weight = std::atoi(numbers[0].c_str());
+        type->CellsWide = std::atoi(numbers[1].c_str());
+        type->CellsHigh = std::atoi(numbers[2].c_str());
+        type->Price = std::atoi(numbers[3].c_str());
+        if (type->Weight < 0 || type->CellsWide < 1 || type->CellsWide > 16 ||
+            type->CellsHigh < 1 || type->CellsHigh > 16 || type->Price < 0) {
+            Report(reader, name, "weight, cells or price out of range");
+            continue;
+        }
+        if (Find(name)) {
+            Report(reader, name, "item type named twice");
+            continue;
+        }
+        if (Count() >= MaxItemTypes) {
+            Report(reader, name, "more than 2048 item types");
+            break;
+        }
+        type->Index = Count();
+        m_Types.push_back(std::move(type));
+    }
+}
+
+bool ItemDatabase::ReadKey(TextReader& reader, const std::string& key, ItemType& type) {
+    if (key == "Calibre") {
+        type.Calibre = reader.ReadDelimited('"');
+    } else if (key == "Capacity") {
+        type.Capacity = reader.GetInt();
+        return type.Capacity >= 0 && type.Capacity <= MaxStackRounds * 16;
+    } else if (key == "Clip") {
+        type.Clips.push_back(reader.ReadDelimited('"'));
+    } else if (key == "Addon" || key == "AddonKind") {
+        AttachmentKind kind{};
+        if (!AttachmentKindFromWord(reader.ReadWord(), kind)) return false;
+        if (key == "Addon")
+            type.Attachments.push_back(kind);
+        else
+            type.AttachmentKindOf = kind;
+    } else if (key == "Resource") {
+        type.Resource = reader.GetFloat();
+    } else if (key == "DirtResource") {
+        type.DirtResource = reader.GetFloat();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ItemDatabase::LoadInfo(TextReader& reader) {
+    while (reader.HasMoreData()) {
+        std::string name = reader.ReadDelimited('"');
+        if (name.empty()) break;
+        ItemType* known = const_cast<ItemType*>(Find(name));
+        ItemType scratch;
+        ItemType& type = known ? *known : scratch;
+        if (!known) Report(reader, name, "no such item type");
+        ItemType read = type;
+        bool good = true;
+        bool ended = false;
+        while (reader.HasMoreData()) {
+            std::string key = reader.ReadWord();
+            if (key.empty()) break;
+            if (key == EndWord) {
+                ended = true;
+                break;
+            }
+            if (good && !ReadKey(reader, key, read)) {
+                Report(reader, name, "bad key or value \"" + key + "\"");
+                good = false;
+            }
+        }
+        if (!ended && good) {
+            Report(reader, name, "no END");
+            good = false;
+        }
+        if (good && known) type = std::move(read);
+    }
+}
+
+const ItemType* ItemDatabase::Find(std::string_view name) const {
+    auto same = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(a[i])) !=
+                std::tolower(static_cast<unsigned char>(b[i])))
+                return false;
+        return true;
+    };
+    for (const auto& type : m_Types)
+        if (same(type->Name, name)) return type.get();
+    return nullptr;
+}
+
+const ItemType* ItemDatabase::At(int index) const {
+    if (index < 0 || index >= Count()) return nullptr;
+    return m_Types[static_cast<std::size_t>(index)].get();
+}
+
+void ItemDatabase::Clear() {
+    m_Types.clear();
+    m_Errors.clear();
+}
+
+const ItemDatabase& ItemTypes() { return Database(); }
+
+const ItemType* FindItemTypeByName(std::string_view name) { return Database().Find(name); }
+
+void LoadItemTables() {
+    ItemDatabase& database = Database();
+    database.Clear();
+    TextReader list(GamePath("INI\\Items\\Items."), true);
+    database.LoadList(list);
+    for (const char* info : {"INI\\Items\\WeaponInfo.", "INI\\Items\\ClipInfo.",
+                             "INI\\Items\\AmmoInfo.", "INI\\Items\\AddonInfo."}) {
+        TextReader reader{GamePath(info), true};
+        if (reader.HasSource()) database.LoadInfo(reader);
+    }
+}
+
+void FreeItemTables() { Database().Clear(); }
+
+}  // namespace w9
