@@ -6,6 +6,7 @@
 #include "core/base/installed.h"
 #include "core/files/byte_reader.h"
 #include "core/files/byte_writer.h"
+#include "core/files/file_io.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "core/settings/game_complexity.h"
@@ -289,6 +290,48 @@ std::string ScriptStateFileName(std::string_view saveFileName) {
     std::string name(saveFileName);
     name.resize(name.size() >= 3 ? name.size() - 3 : 0);
     return name + "w9q";
+}
+
+std::optional<FileError> SaveQuestState(TextStream& out, const GamePath& saveFile,
+                                        bool withScriptState) {
+    std::vector<std::uint8_t> scriptState;
+    Quests().SaveQuestState(out, withScriptState ? &scriptState : nullptr);
+    if (!withScriptState) return std::nullopt;
+    return WriteGameFile(GamePath(ScriptStateFileName(saveFile.Text())), scriptState);
+}
+
+bool LoadQuestState(TextReader& in, const GamePath& saveFile, FileError* error) {
+    std::optional<std::vector<std::uint8_t>> scriptState =
+        ReadGameFile(GamePath(ScriptStateFileName(saveFile.Text())));
+    return Quests().LoadQuestState(in, scriptState ? &*scriptState : nullptr, error);
+}
+
+namespace {
+
+std::string& MainCharName() {
+    static std::string name;
+    return name;
+}
+
+}  // namespace
+
+void SetMainCharFullName(std::optional<std::string_view> name) {
+    MainCharName() = name ? std::string(*name) : std::string();
+}
+
+const std::string& MainCharFullName() { return MainCharName(); }
+
+void SaveMainCharDescr(TextStream& out) {
+    out.WriteKeyword("MainCharDescr");
+    out.WriteKeyword("FullName", false);
+    out.WriteQuoted(MainCharName());
+    out.WriteNewLine();
+}
+
+void LoadMainCharDescr(TextReader& in) {
+    if (!in.TestKeyword("MainCharDescr")) return;
+    in.SkipKeyword("FullName");
+    MainCharName() = in.ReadDelimited();
 }
 
 // What the rest of the game calls.

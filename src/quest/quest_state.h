@@ -153,4 +153,17 @@ QuestState& Quests();
 // The name of the companion file of a save that holds its script state.
 std::string ScriptStateFileName(std::string_view saveFileName);
 
+// The save game's calls: the script state goes to the companion file beside the save (abc.nsv
+// gives abc.w9q). A failed write, or a companion named by the block but missing or damaged, is
+// reported.
+[[nodiscard]] std::optional<FileError> SaveQuestState(TextStream& out, const GamePath& saveFile,
+                                                      bool withScriptState);
+bool LoadQuestState(TextReader& in, const GamePath& saveFile, FileError* error = nullptr);
+
+// The main character's full name, as character creation gives it; saved with the game.
+void SetMainCharFullName(std::optional<std::string_view> name);
+const std::string& MainCharFullName();
+void SaveMainCharDescr(TextStream& out);
+void LoadMainCharDescr(TextReader& in);
+
 }  // namespace w9

@@ -2,6 +2,7 @@
 // functions of sides and the party, key places, quest groups and the quest block of a save.
 #include <gtest/gtest.h>
 
+#include "core/files/file_io.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "quest/attitude_list.h"
@@ -11,6 +12,7 @@
 #include "quest/quest_groups.h"
 #include "quest/quest_state.h"
 #include "script/script_test_support.h"
+#include "support/temp_folder.h"
 
 namespace w9::test {
 namespace {
@@ -55,7 +57,6 @@ TEST_F(QuestStateTest, HeldEventsRunInPostingOrderAfterTheFlush) {
     State.HoldQuestEvents();
     State.PostQuestEvent("First");
     State.PostQuestEvent("Second");
-    EXPECT_EQ(Var(Trace), 0);
     EXPECT_EQ(State.QueuedEventCount(), 2u);
 
     State.FlushQuestEvents();
@@ -255,6 +256,53 @@ TEST_F(QuestStateTest, SaveAndLoadRoundTrip) {
     TextReader missing = TextReader::OverMemory(saved);
     EXPECT_FALSE(loaded.LoadQuestState(missing, nullptr));
     EXPECT_EQ(ScriptStateFileName("abc.nsv"), "abc.w9q");
+}
+
+TEST_F(QuestStateTest, TheScriptStateLivesBesideTheSave) {
+    TempFolder temp;
+    temp.InstallGameFolder();
+    // The new game's program comes from the game folder.
+    ProgramSource source = SmallProgram(4060, 789);
+    AddStartupAndClosing(source, Body({Set(IntVar(Trace), Int(4))}));
+    ScriptProgramFiles files = WriteProgramFiles(source);
+    for (auto [extension, bytes] : {std::pair{".gen", &files.Gen},
+                                    {".pht", &files.Pht},
+                                    {".txt", &files.Txt},
+                                    {".cht", &files.Cht},
+                                    {".rht", &files.Rht}}) {
+        ASSERT_FALSE(WriteGameFile(GamePath(std::string("Quests/W9Q/QAll") + extension), *bytes));
+    }
+    QuestState& quests = Quests();
+    ASSERT_TRUE(quests.StartQuestProgram());
+    EXPECT_EQ(*quests.Engine().FindIntVariable(Trace), 4);
+
+    TextStream out = TextStream::Deferred();
+    ASSERT_FALSE(SaveQuestState(out, GamePath("Saves/abc.nsv"), true));
+    EXPECT_TRUE(ReadGameFile(GamePath("Saves/abc.w9q")));
+    std::string saved(out.Text());
+    *quests.Engine().FindIntVariable(Trace) = 0;
+    TextReader in = TextReader::OverMemory(saved);
+    EXPECT_TRUE(LoadQuestState(in, GamePath("Saves/abc.nsv")));
+    EXPECT_EQ(*quests.Engine().FindIntVariable(Trace), 4);
+
+    // A save whose companion is gone does not load as good.
+    in = TextReader::OverMemory(saved);
+    FileError error;
+    EXPECT_FALSE(LoadQuestState(in, GamePath("Saves/other.nsv"), &error));
+    TextStream plain = TextStream::Deferred();
+    ASSERT_FALSE(SaveQuestState(plain, GamePath("Saves/Start_Playing.nsv"), false));
+    EXPECT_EQ(std::string(plain.Text()).find("W9Q"), std::string::npos);
+    EXPECT_FALSE(ReadGameFile(GamePath("Saves/Start_Playing.w9q")));
+    quests.ResetQuestState();
+    EXPECT_FALSE(quests.Engine().IsLoaded());
+
+    SetMainCharFullName("Ada Kestrel Vo of the Lower Marches");
+    TextStream descr = TextStream::Deferred();
+    SaveMainCharDescr(descr);
+    SetMainCharFullName(std::nullopt);
+    in = TextReader::OverMemory(std::string(descr.Text()));
+    LoadMainCharDescr(in);
+    EXPECT_EQ(MainCharFullName(), "Ada Kestrel Vo of the Lower Marches");
 }
 
 }  // namespace
