@@ -32,7 +32,7 @@ public:
     void BeginRelationBatch();
     // Runs one deferred team rebuild when the outermost batch closes.
     void EndRelationBatch();
-    // True when the rebuild asked for now is put off until the batch closes.
+    // Counts a rebuild into the open batch; true when a batch is open and the sides are few.
     bool DeferRebuild(int sideCount);
     void RebuildDone() { m_BatchDepth = m_PendingRebuilds = 0; }
     int PendingRebuilds() const { return m_PendingRebuilds; }
