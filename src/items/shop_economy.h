@@ -1,0 +1,88 @@
+// The shops and the party's money. Each shop row holds a stock and a price now, and the stock and
+// price that the weekly restock brings back; a deal moves items and money together or not at all.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/files/file_error.h"
+#include "core/files/text_reader.h"
+#include "items/item.h"
+
+namespace w9 {
+
+class ItemDatabase;
+
+struct ShopRow {
+    const ItemType* Type = nullptr;
+    int Stock = 0;
+    int Price = 0;
+    int RestockStock = 0;
+    int RestockPrice = 0;
+    float Factor = 1;
+    bool Available = true;
+
+    // (0.7 x price now + 0.3 x restock price) x factor.
+    float BasePrice() const;
+};
+
+struct Shop {
+    std::string Name;
+    std::vector<ShopRow> Rows;
+
+    ShopRow* FindRow(const ItemType& type);
+};
+
+// What the player buys (row and count) and sells in one deal.
+struct DealOffer {
+    struct Purchase {
+        int Row = 0;
+        int Count = 0;
+    };
+    std::vector<Purchase> Buying;
+    std::vector<std::unique_ptr<Item>> Selling;
+};
+
+struct DealResult {
+    bool Done = false;
+    int Balance = 0;  // money the player gains; negative when paying
+    std::vector<std::unique_ptr<Item>> Bought;
+};
+
+class ShopEconomy {
+public:
+    static constexpr float RestockSeconds = 604800.0f;
+
+    int Money = 0;
+    float GlobalFactor = 1;
+    float BuyFactor = 1;      // the player pays price x condition x this
+    float SellFactor = 0.5f;  // the player gets price x condition x this
+    std::vector<Shop> Shops;
+
+    // Start money, then per shop: "Shop" quoted name, rows of quoted type, stock, price, up to
+    // "End". Rows of unknown types are reported and left out.
+    void Load(TextReader& reader, const ItemDatabase& types);
+    const std::vector<FileError>& Errors() const { return m_Errors; }
+
+    Shop* FindShop(std::string_view name);
+    int BuyPrice(const ShopRow& row, float condition = 1) const;
+    int SellPrice(const ItemType& type, const Shop& shop, float condition) const;
+    // The balance of a deal, or false when a row or count is not on offer.
+    bool PriceDeal(const Shop& shop, const DealOffer& offer, int& balance) const;
+    // Moves money and items when the deal is on offer and affordable; otherwise nothing changes
+    // and the sold items stay in the offer.
+    DealResult MakeDeal(Shop& shop, DealOffer& offer);
+    void Advance(float seconds);
+
+private:
+    void Restock();
+
+    float m_SinceRestock = 0;
+    std::vector<FileError> m_Errors;
+};
+
+// The economy of the running game.
+ShopEconomy& GameEconomy();
+
+}  // namespace w9

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "items/item_database.h"
+#include "items/shop_economy.h"
+
+namespace w9 {
+namespace {
+
+struct ShopFixture : ::testing::Test {
+    ShopFixture() {
+        TextReader list = TextReader::OverMemory(
+            "\"AK74\" Weapon 3600 4 2 1200\n\"Medikit\" Other 300 1 1 100\n", "Items.");
+        types.LoadList(list);
+        TextReader data = TextReader::OverMemory(
+            "5000 Shop \"Harbour\" \"AK74\" 2 1000 \"Medikit\" 10 100 \"Nothing\" 1 1 End",
+            "Economy.ini");
+        economy.Load(data, types);
+    }
+    ItemDatabase types;
+    ShopEconomy economy;
+};
+
+TEST_F(ShopFixture, LoadsRowsAndReportsUnknownTypes) {
+    EXPECT_EQ(economy.Money, 5000);
+    Shop* shop = economy.FindShop("Harbour");
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->Rows.size(), 2u);
+    ASSERT_EQ(economy.Errors().size(), 1u);
+    EXPECT_NE(economy.Errors()[0].What.find("\"Nothing\""), std::string::npos);
+}
+
+TEST_F(ShopFixture, PricesMixNowAndRestockAndCondition) {
+    Shop& shop = *economy.FindShop("Harbour");
+    shop.Rows[0].Price = 2000;
+    EXPECT_EQ(economy.BuyPrice(shop.Rows[0]), 1700);  // 0.7 x 2000 + 0.3 x 1000
+    economy.GlobalFactor = 2;
+    EXPECT_EQ(economy.BuyPrice(shop.Rows[0], 0.5f), 1700);
+    EXPECT_EQ(economy.SellPrice(*types.Find("AK74"), shop, 1), 1700);
+}
+
+TEST_F(ShopFixture, ADealMovesMoneyAndItemsTogetherOrNotAtAll) {
+    Shop& shop = *economy.FindShop("Harbour");
+    DealOffer tooDear;
+    tooDear.Buying = {{0, 2}, {1, 31}};
+    EXPECT_FALSE(economy.MakeDeal(shop, tooDear).Done) << "more than in stock";
+    tooDear.Buying = {{0, 2}, {1, 10}, {0, 1}};
+    EXPECT_FALSE(economy.MakeDeal(shop, tooDear).Done) << "the same row asked twice past its stock";
+    economy.Money = 1500;
+    tooDear.Buying = {{0, 2}};
+    tooDear.Selling.push_back(std::make_unique<Item>(*types.Find("Medikit")));
+    EXPECT_FALSE(economy.MakeDeal(shop, tooDear).Done) << "cannot afford";
+    EXPECT_EQ(economy.Money, 1500);
+    EXPECT_EQ(shop.Rows[0].Stock, 2);
+    EXPECT_EQ(tooDear.Selling.size(), 1u) << "the sold item stays with the player";
+
+    DealOffer fair;
+    fair.Buying = {{0, 1}};
+    fair.Selling.push_back(std::make_unique<Item>(*types.Find("Medikit")));
+    DealResult result = economy.MakeDeal(shop, fair);
+    ASSERT_TRUE(result.Done);
+    EXPECT_EQ(result.Balance, -1000 + 50);
+    EXPECT_EQ(economy.Money, 1500 - 950);
+    EXPECT_EQ(result.Bought.size(), 1u);
+    EXPECT_EQ(shop.Rows[0].Stock, 1);
+    EXPECT_EQ(shop.Rows[1].Stock, 11);
+    EXPECT_TRUE(fair.Selling.empty());
+
+    economy.Advance(ShopEconomy::RestockSeconds - 1);
+    EXPECT_EQ(shop.Rows[0].Stock, 1);
+    economy.Advance(1);
+    EXPECT_EQ(shop.Rows[0].Stock, 2);
+    EXPECT_EQ(shop.Rows[1].Stock, 10);
+}
+
+}  // namespace
+}  // namespace w9
