@@ -1,7 +1,11 @@
 #include "quest/game_functions.h"
 
+#include <vector>
+
 #include <fmt/format.h>
 
+#include "core/math/random.h"
+#include "multiplayer/gameplay_recorder.h"
 #include "quest/quest_state.h"
 
 namespace w9 {
@@ -35,15 +39,25 @@ void UserFunc(QuestState& state, int code, ScriptArguments arguments, ScriptValu
         state.ReportScriptError(fmt::format("Error in UserFunc: unknown IDCode {}\n", code));
         return;
     }
-    if (GameFunction run = Functions().Entries[code].Run) run(state, arguments, result);
+    const GameFunctionEntry& entry = Functions().Entries[code];
+    // A recording holds every recorded call with a fresh seed, so that its replay draws the
+    // same random numbers.
+    if (entry.Recorded && IsRecording()) {
+        std::vector<ScriptValue> copies;
+        for (std::size_t i = 0; i < arguments.Count(); ++i) copies.push_back(*arguments.Value(i));
+        RecordGameFunction(ReseedRandom(), code, copies);
+    }
+    if (entry.Run) entry.Run(state, arguments, result);
 }
 
 bool IsRecordedGameFunction(int code) {
     return code >= 1 && code <= GameFunctionCount && Functions().Entries[code].Recorded;
 }
 
-void ReplayGameFunction(QuestState& state, int code, ScriptArguments arguments) {
+void ReplayGameFunction(QuestState& state, std::uint32_t seed, int code,
+                        ScriptArguments arguments) {
     if (!IsRecordedGameFunction(code)) return;
+    SeedRandom(seed);
     ScriptValue scratch;
     UserFunc(state, code, arguments, scratch);
 }

@@ -2,6 +2,8 @@
 // 1 to 190, each family of codes in its own source file.
 #pragma once
 
+#include <cstdint>
+
 #include "script/script_host.h"
 
 namespace w9 {
@@ -15,8 +17,8 @@ constexpr int GameFunctionCount = 190;
 void UserFunc(QuestState& state, int code, ScriptArguments arguments, ScriptValue& result);
 // Whether a recorded game shows calls of this code, so that its replay may run them again.
 bool IsRecordedGameFunction(int code);
-// A call taken from a recorded game: only recorded codes run.
-void ReplayGameFunction(QuestState& state, int code, ScriptArguments arguments);
+// A call taken from a recorded game, with the seed recorded for it: only recorded codes run.
+void ReplayGameFunction(QuestState& state, std::uint32_t seed, int code, ScriptArguments arguments);
 
 using GameFunction = void (*)(QuestState& state, ScriptArguments arguments, ScriptValue& result);
 

@@ -346,9 +346,11 @@ void FlushQuestEvents() { Quests().FlushQuestEvents(); }
 void StartQuestProgram() { Quests().StartQuestProgram(); }
 void ReloadQuestPrograms() { Quests().StartQuestProgram(); }
 
+// A new game's set-up and the exit: the world's sectors declare their key places again.
 void ResetQuestState() {
     Quests().ResetQuestState();
     ResetGlobalRelations();
+    KeyPlaces().Free();
 }
 
 void FreeQuestRecords() {

@@ -5,6 +5,7 @@
 #include "core/files/file_io.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
+#include "core/math/random.h"
 #include "quest/attitude_list.h"
 #include "quest/game_functions.h"
 #include "quest/global_sides.h"
@@ -97,6 +98,14 @@ TEST_F(QuestStateTest, UnknownCodesAnswerZeroAndReport) {
     EXPECT_EQ(State.LastScriptError(), "Error in UserFunc: unknown IDCode 191\n");
     EXPECT_FALSE(IsRecordedGameFunction(74));
     EXPECT_TRUE(IsRecordedGameFunction(75));
+
+    // A replay runs only codes that a recording holds, with the recorded seed.
+    std::vector<ScriptValue> args{ScriptValue(1001), ScriptValue(1007), ScriptValue(1)};
+    ReplayGameFunction(State, 77, 74, ScriptArguments(args));
+    EXPECT_NE(GameRandom().State(), 77u);
+    ReplayGameFunction(State, 77, 75, ScriptArguments(args));
+    EXPECT_EQ(GameRandom().State(), 77u);
+    EXPECT_EQ(GetGlobalRelation(1007, 1001), Relation::Enemy);
 }
 
 TEST_F(QuestStateTest, RelationsFromScriptsIgnoreCodesOutsideTheSeven) {
