@@ -6,6 +6,7 @@
 
 #include "core/math/random.h"
 #include "platform/gfx/device.h"
+#include "render/world/sky_tables.h"
 
 namespace w9 {
 namespace {
@@ -204,15 +205,7 @@ void SkySystem::DrawMoon(gfx::Device& device, const SkyFrame& frame) {
 }
 
 Argb SkySystem::HorizonColourToward(const Vector3& look) const {
-    float h = -std::atan2(look.X, look.Z);
-    if (h < 0) h += 2 * std::numbers::pi_v<float>;
-    float sector = h / (std::numbers::pi_v<float> / 4);
-    int k = std::min(7, static_cast<int>(sector));
-    float t = sector - float(k);
-    const ColorHSV& a = m_Dome.HorizonColours()[k];
-    const ColorHSV& b = m_Dome.HorizonColours()[(k + 1) % 8];
-    auto mix = [t](float x, float y) { return static_cast<std::uint8_t>(x + (y - x) * t); };
-    return MakeArgb(255, mix(a.R(), b.R()), mix(a.G(), b.G()), mix(a.B(), b.B()));
+    return HorizonColour(m_Dome.HorizonColours(), look, false);
 }
 
 void SkySystem::ReleaseDevice(gfx::Device& device) { m_Dome.ReleaseDevice(device); }
