@@ -189,11 +189,11 @@ const ItemType* FindItemTypeByName(std::string_view name) { return Database().Fi
 void LoadItemTables() {
     ItemDatabase& database = Database();
     database.Clear();
-    TextReader list(GamePath("INI\\Items\\Items."), true);
+    TextReader list(GamePath("INI\\Items\\Items."));
     database.LoadList(list);
     for (const char* info : {"INI\\Items\\WeaponInfo.", "INI\\Items\\ClipInfo.",
                              "INI\\Items\\AmmoInfo.", "INI\\Items\\AddonInfo."}) {
-        TextReader reader{GamePath(info), true};
+        TextReader reader{GamePath(info)};
         if (reader.HasSource()) database.LoadInfo(reader);
     }
 }

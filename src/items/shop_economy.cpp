@@ -144,7 +144,7 @@ ShopEconomy& GameEconomy() {
     auto& slot = EconomySlot();
     if (!slot) {
         slot = std::make_unique<ShopEconomy>();
-        TextReader reader(GamePath("INI\\Economy.ini"), true);
+        TextReader reader(GamePath("INI\\Economy.ini"));
         if (reader.HasSource()) slot->Load(reader, ItemTypes());
     }
     return *slot;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "items/item_database.h"
 #include "items/shop_economy.h"
 
@@ -70,6 +75,42 @@ TEST_F(ShopFixture, ADealMovesMoneyAndItemsTogetherOrNotAtAll) {
     economy.Advance(1);
     EXPECT_EQ(shop.Rows[0].Stock, 2);
     EXPECT_EQ(shop.Rows[1].Stock, 10);
+}
+
+std::string ReadAsset(const std::string& name) {
+    std::ifstream file(std::filesystem::path(W9_SOURCE_DIR) / "assets" / "items" / name,
+                       std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(StarterItems, LoadWithoutErrorsAndATraderSellsThem) {
+    ItemDatabase types;
+    TextReader list = TextReader::OverMemory(ReadAsset("Items"), "Items");
+    types.LoadList(list);
+    for (const char* info : {"WeaponInfo", "ClipInfo", "AmmoInfo", "AddonInfo"}) {
+        TextReader reader = TextReader::OverMemory(ReadAsset(info), info);
+        types.LoadInfo(reader);
+    }
+    EXPECT_TRUE(types.Errors().empty()) << types.Errors()[0].Text();
+    EXPECT_EQ(types.Count(), 10);
+    ShopEconomy economy;
+    TextReader data = TextReader::OverMemory(ReadAsset("Economy.ini"), "Economy.ini");
+    economy.Load(data, types);
+    EXPECT_TRUE(economy.Errors().empty());
+    EXPECT_EQ(economy.Money, 12000);
+    ASSERT_EQ(economy.Shops.size(), 1u);
+
+    Item rifle(*types.Find("AR-7 Rifle"));
+    auto clip = std::make_unique<Item>(*types.Find("AR-7 Magazine"));
+    Item box(*types.Find("5.6mm Rounds"));
+    box.SetRounds(120);
+    EXPECT_EQ(RefillFromAmmoBox(*clip, box), 30);
+    EXPECT_TRUE(LoadClipIntoWeapon(rifle, clip));
+    auto scope = std::make_unique<Item>(*types.Find("Scope x4"));
+    EXPECT_TRUE(AttachItem(rifle, scope));
+    EXPECT_EQ(rifle.GetRounds(), 30);
 }
 
 }  // namespace
