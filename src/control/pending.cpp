@@ -51,6 +51,7 @@ void DrawLoadingScreen(float) {}
 void ShowHudControl(std::string_view, bool, bool) {}
 void BlinkHudControl(std::string_view, float, float) {}
 void ClickHudControl(std::string_view) {}
+bool IsHudControlAt(int, int) { return false; }
 void ShowSlowMotionIndicator(bool) {}
 
 }  // namespace w9

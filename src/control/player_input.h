@@ -54,6 +54,8 @@ void DeleteSkillHighlighter();
 void ShowHudControl(std::string_view picture, bool shown, bool toFront = false);
 void BlinkHudControl(std::string_view picture, float period, float duration);
 void ClickHudControl(std::string_view picture);
+// A control of the main HUD lies at the screen position.
+bool IsHudControlAt(int x, int y);
 
 // The loading picture with its progress bar (0..1).
 void DrawLoadingScreen(float progress);

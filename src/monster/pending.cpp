@@ -1,5 +1,6 @@
 // Neutral bodies of the characters' operations that are not written yet.
 #include "monster/character_passes.h"
+#include "monster/monster.h"
 #include "monster/selection.h"
 
 namespace w9 {
@@ -36,5 +37,13 @@ void LoadCharacterTables() {}
 void LoadCharacterPhrases() {}
 std::optional<std::string> CharacterNameById(int) { return std::nullopt; }
 void FreeCharacterTables() {}
+
+void FreeActionList(ActionNode*) {}
+Vector3 Monster::GetQueuedEndPosition() const { return m_Position; }
+bool Monster::IsPointInSight(const Vector3&) const { return false; }
+ActionList Monster::PlanMove(const Vector3&, int, bool, int) { return nullptr; }
+bool Monster::AppendMoveTo(const Vector3&, int, int) { return false; }
+void Monster::EnqueueActions(ActionList) {}
+void Monster::CancelActions(bool) {}
 
 }  // namespace w9

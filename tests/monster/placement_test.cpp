@@ -1,0 +1,66 @@
+#include "monster/placement.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "monster/monster.h"
+
+namespace w9 {
+namespace {
+
+Monster At(const Vector3& position) {
+    Monster character;
+    character.SetPosition(position);
+    return character;
+}
+
+void ExpectNear(const Vector3& actual, const Vector3& expected) {
+    EXPECT_NEAR(actual.X, expected.X, 1e-4f);
+    EXPECT_NEAR(actual.Y, expected.Y, 1e-4f);
+    EXPECT_NEAR(actual.Z, expected.Z, 1e-4f);
+}
+
+TEST(Placement, WithinDistanceCountsASlackOfOneTenth) {
+    Monster target = At({0, 0, 0});
+    EXPECT_TRUE(IsWithinDistance(At({2.0f, 0, 0}), target, 2));
+    EXPECT_TRUE(IsWithinDistance(At({0, 0, 2.09f}), target, 2));
+    EXPECT_FALSE(IsWithinDistance(At({2.2f, 0, 0}), target, 2));
+}
+
+TEST(Placement, CharacterAlreadyNearStaysPut) {
+    Monster target = At({1, 0, 1});
+    for (float dz : {1.5f, 2.08f}) {
+        Monster character = At({1, 0, 1 + dz});
+        EXPECT_TRUE(MoveNearTarget(character, target, 2, false, false));
+        ExpectNear(character.Position(), {1, 0, 1 + dz});
+    }
+}
+
+TEST(Placement, NoUsableSpotFailsOrFallsBackOnTheLastSpot) {
+    // Nothing is in sight yet, so all ten spots fail.
+    Monster target = At({1, 3, 1});
+    Monster character = At({11, 0, 1});
+    EXPECT_FALSE(MoveNearTarget(character, target, 2, false, false));
+    ExpectNear(character.Position(), {11, 0, 1});
+
+    // The tenth spot is the first turned by 324 degrees about the vertical through the target.
+    // The first lies towards the character at the target's height, its x and z offsets scaled by
+    // the wanted over the full distance (which counts the difference in height).
+    EXPECT_TRUE(MoveNearTarget(character, target, 2, false, true));
+    float radius = 2 * 10 / std::sqrt(109.0f);
+    float angle = 9 * 0.62831855f;
+    ExpectNear(character.Position(),
+               {1 + radius * std::cos(angle), 3, 1 - radius * std::sin(angle)});
+}
+
+TEST(Placement, PlaceWithoutPathSetsThePosition) {
+    Monster character = At({0, 0, 0});
+    PlaceMonsterAt(character, {4, 0, 5}, true);
+    ExpectNear(character.Position(), {4, 0, 5});
+    PlaceMonsterAt(character, {-1, 2, 3}, false);  // no path is found yet
+    ExpectNear(character.Position(), {-1, 2, 3});
+}
+
+}  // namespace
+}  // namespace w9
