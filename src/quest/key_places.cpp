@@ -140,4 +140,12 @@ KeyPlaceList& KeyPlaces() {
     return places;
 }
 
+void LoadKeyPlaces(TextReader& in, int sector) { KeyPlaces().Load(in, sector); }
+const KeyPlace* FindKeyPlace(std::string_view name) {
+    return std::as_const(KeyPlaces()).Find(name);
+}
+void FreeKeyPlaces() { KeyPlaces().Free(); }
+void SaveKeyPlacesStates(TextStream& out) { KeyPlaces().SaveStates(out); }
+void LoadKeyPlacesStates(TextReader& in) { KeyPlaces().LoadStates(in); }
+
 }  // namespace w9

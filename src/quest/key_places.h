@@ -76,4 +76,11 @@ private:
 // The game's key places.
 KeyPlaceList& KeyPlaces();
 
+// The sector reader's, the save game's and the game functions' calls on the game's places.
+void LoadKeyPlaces(TextReader& in, int sector);
+const KeyPlace* FindKeyPlace(std::string_view name);
+void FreeKeyPlaces();
+void SaveKeyPlacesStates(TextStream& out);
+void LoadKeyPlacesStates(TextReader& in);
+
 }  // namespace w9

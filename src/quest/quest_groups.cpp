@@ -6,6 +6,7 @@
 
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
+#include "quest/attitude_list.h"
 #include "quest/quest_events.h"
 
 namespace w9 {
@@ -94,6 +95,37 @@ void QuestGroupList::Load(TextReader& in) {
 QuestGroupList& QuestGroups() {
     static QuestGroupList groups;
     return groups;
+}
+
+void OnQuestGroupMemberDeath(std::int32_t gumid) {
+    QuestGroups().OnMemberDeath(gumid, [](const std::string& text) { PostQuestEvent(text); });
+}
+
+namespace {
+
+bool IsRelation(int relation) { return relation >= 0 && relation <= 3; }
+
+}  // namespace
+
+void SetQuestGroupsAttitude(int first, int second, int relation) {
+    QuestGroup* a = QuestGroups().Find(first);
+    QuestGroup* b = QuestGroups().Find(second);
+    if (!a || !b || !IsRelation(relation)) return;
+    for (std::int32_t x : a->Members) {
+        for (std::int32_t y : b->Members) {
+            Attitudes().SetAttitude(x, y, static_cast<Relation>(relation));
+        }
+    }
+    RebuildTeams();
+}
+
+void SetMonsterQuestGroupAttitude(std::int32_t gumid, int group, int relation) {
+    QuestGroup* found = QuestGroups().Find(group);
+    if (!found || !IsRelation(relation)) return;
+    for (std::int32_t member : found->Members) {
+        Attitudes().SetAttitude(gumid, member, static_cast<Relation>(relation));
+    }
+    RebuildTeams();
 }
 
 int CreateQuestGroup() { return QuestGroups().NewGroup().Id; }

@@ -46,4 +46,12 @@ private:
 
 QuestGroupList& QuestGroups();
 
+// A member died or left its sector; the quest program hears of a group that is gone.
+void OnQuestGroupMemberDeath(std::int32_t gumid);
+// Pairwise attitudes between every member of the two groups (both must exist), then the sides
+// are regrouped.
+void SetQuestGroupsAttitude(int first, int second, int relation);
+// The same between one character and every member of a group.
+void SetMonsterQuestGroupAttitude(std::int32_t gumid, int group, int relation);
+
 }  // namespace w9

@@ -106,6 +106,10 @@ void MergeGroups(QuestState&, ScriptArguments arguments, ScriptValue& result) {
     result.SetInt(merged.Id);
 }
 
+void GroupsAttitude(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    SetQuestGroupsAttitude(arguments.Int(0), arguments.Int(1), arguments.Int(2));
+}
+
 void GroupSize(QuestState&, ScriptArguments arguments, ScriptValue& result) {
     QuestGroup* group = QuestGroups().Find(arguments.Int(0));
     result.SetInt(group ? static_cast<int>(group->Members.size()) : 0);
@@ -137,6 +141,7 @@ void AddSideAndPartyFunctions(GameFunctionTable& table) {
     table[85].Run = ListMember;
     table[87].Run = RemoveFromList;
     table[110].Run = MergeGroups;
+    table[126].Run = GroupsAttitude;
     table[133].Run = AnyEnemyOfLocalSide;
     table[174].Run = GroupSize;
 }

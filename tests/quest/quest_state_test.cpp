@@ -36,7 +36,8 @@ class QuestStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetGlobalRelations();
-        QuestGroups().Free();
+        TextReader noGroups = TextReader::OverMemory("QuestGroups Count 0 NextQGUID 0");
+        QuestGroups().Load(noGroups);
         Attitudes().Clear();
         KeyPlaces().Free();
     }
@@ -128,6 +129,16 @@ TEST_F(QuestStateTest, RelationsFromScriptsIgnoreCodesOutsideTheSeven) {
     }
     call(103, {1002, 1003, 9});  // no such relation
     EXPECT_EQ(GetGlobalRelation(1002, 1003), Relation::Neutral);
+
+    // Two quest groups turned against each other: every pair of members.
+    int a = QuestGroups().NewGroup().Id, b = QuestGroups().NewGroup().Id;
+    QuestGroups().Add(a, 10);
+    QuestGroups().Add(b, 20);
+    QuestGroups().Add(b, 21);
+    call(126, {a, b, 1});
+    call(126, {a, b + 5, 0});  // no such group
+    EXPECT_EQ(Attitudes().Records().size(), 2u);
+    EXPECT_EQ(Attitudes().GetAttitude(21, 10), Relation::Enemy);
     EXPECT_EQ(FindGlobalSide("Player"), 1001);
     EXPECT_EQ(FindGlobalSide("player"), std::nullopt);
 }
