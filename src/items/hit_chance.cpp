@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/math/spread.h"
 #include "items/body.h"
 
 namespace w9 {
@@ -77,6 +78,23 @@ float ThrowAccuracy(float skill, float fitness, const HitChanceCoefs& coefs) {
 
 float AimTime(WeaponClass weaponClass, float grams, FireMode mode, const HitChanceCoefs& coefs) {
     return std::max(ClassAimTime(weaponClass, grams), 0.0f) * coefs.AimTimeFactor[ModeIndex(mode)];
+}
+
+Vector2 SampleAimOffset(float chance, float distance, bool prone, Random& random) {
+    constexpr float SureChance = 0.75f;
+    constexpr float TinySpread = 0.01f;
+    const float miss = (1 - chance) * 4;
+    const float g = chance >= SureChance ? miss * miss : 1.0f;
+    Vector2 offset;
+    if (chance >= SureChance && g < TinySpread) {
+        offset.X = (2 * random.Unit() - 1) * 0.005f;
+        offset.Y = prone ? random.Unit() * 0.008f : (2 * random.Unit() - 1) * 0.008f;
+        return offset;
+    }
+    const float limit = distance > 15 ? 7.0f : 0.4f * distance + 1;
+    offset = SampleSpreadOffset(0.5f * g, 0.8f * g, chance, limit, random);
+    if (prone) offset.Y = std::abs(offset.Y);
+    return offset;
 }
 
 }  // namespace w9

@@ -3,6 +3,9 @@
 // target crosses the line of fire, and the target's pose and the body part aimed at.
 #pragma once
 
+#include "core/math/random.h"
+#include "core/math/vector.h"
+
 namespace w9 {
 
 enum class FireMode : int { Hip = 0, Snap = 1, Aimed = 2, Careful = 3 };
@@ -76,5 +79,9 @@ float ThrowAccuracy(float skill, float fitness, const HitChanceCoefs& coefs = {}
 // Seconds to aim a weapon of a class and a weight in grams, for a fire mode.
 float AimTime(WeaponClass weaponClass, float grams, FireMode mode,
               const HitChanceCoefs& coefs = {});
+
+// Where a shot lands around the aim point, across (x) and up (y), in metres: a tiny wobble for a
+// sure shot, else a normal spread that widens as the chance falls. Prone shooters miss high only.
+Vector2 SampleAimOffset(float chance, float distance, bool prone, Random& random = GameRandom());
 
 }  // namespace w9

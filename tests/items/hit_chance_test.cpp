@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "items/body.h"
 #include "items/hit_chance.h"
 
@@ -63,6 +65,21 @@ TEST(HitChance, AimTimeByClassWeightAndMode) {
     EXPECT_NEAR(AimTime(WeaponClass::Rifle, 3600, FireMode::Careful), 1.088571f, 1e-5);
     EXPECT_NEAR(AimTime(WeaponClass::Pistol, 900, FireMode::Snap), 0.21f, 1e-6);
     EXPECT_NEAR(AimTime(WeaponClass::Other, 900, FireMode::Hip), 0.03f, 1e-6);
+}
+
+TEST(HitChance, AimOffsetIsTinyForSureShotsAndHighOnlyWhenProne) {
+    Random random(9);
+    for (int i = 0; i < 200; ++i) {
+        Vector2 sure = SampleAimOffset(0.99f, 30, true, random);
+        EXPECT_LE(std::abs(sure.X), 0.005f);
+        EXPECT_GE(sure.Y, 0);
+        EXPECT_LE(sure.Y, 0.008f);
+        Vector2 wild = SampleAimOffset(0.3f, 10, true, random);
+        EXPECT_GE(wild.Y, 0);
+    }
+    float spread = 0;
+    for (int i = 0; i < 200; ++i) spread += std::abs(SampleAimOffset(0.3f, 30, false, random).X);
+    EXPECT_GT(spread / 200, 0.05f);
 }
 
 }  // namespace
