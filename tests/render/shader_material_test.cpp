@@ -65,6 +65,26 @@ TEST_F(ShaderMaterial, AProgramLostWithTheDeviceIsMadeAgainFromItsSource) {
     EXPECT_FALSE(broken.Handle());
 }
 
+TEST_F(ShaderMaterial, SkyReflectionBlocksSetTheStagesAndRestoreWhatWasThere) {
+    using gfx::StageState;
+    auto stage = [](int index, StageState state) {
+        return Dev().CurrentState().Stages[index].Values[int(state)];
+    };
+    std::uint32_t before = stage(0, StageState::ColorOp);
+    SkyReflectionBlocks blocks = CreateSkyReflectionBlocks(Dev());
+    EXPECT_EQ(stage(0, StageState::ColorOp), before);  // recording changes nothing
+    Dev().Capture(blocks.Restore);
+    Dev().Apply(blocks.Apply);
+    EXPECT_EQ(stage(0, StageState::ColorOp),
+              std::uint32_t(gfx::TextureOp::ModulateInvAlphaAddColor));
+    EXPECT_EQ(stage(0, StageState::AlphaOp), std::uint32_t(gfx::TextureOp::Add));
+    EXPECT_EQ(stage(0, StageState::MinFilter), std::uint32_t(gfx::Filter::Anisotropic));
+    EXPECT_EQ(stage(1, StageState::ColorOp), std::uint32_t(gfx::TextureOp::ModulateColorAddAlpha));
+    EXPECT_EQ(stage(2, StageState::ColorOp), std::uint32_t(gfx::TextureOp::Disable));
+    Dev().Apply(blocks.Restore);
+    EXPECT_EQ(stage(0, StageState::ColorOp), before);
+}
+
 TEST(DrawnMarks, AreSizedByTheSubsetCountAndCountEachSubsetOnce) {
     DrawnMarks marks;
     marks.Reset(300);  // more subsets than a fixed table would hold

@@ -95,6 +95,40 @@ std::vector<gfx::Float4> SkyReflectionConstants(const Matrix4& view, const Matri
     return constants;
 }
 
+namespace {
+
+void RecordSkyReflectionStates(gfx::Device& device) {
+    using gfx::StageState;
+    using gfx::TextureArg;
+    using gfx::TextureOp;
+    device.BeginStateBlock();
+    device.SetStageState(0, StageState::AlphaOp, TextureOp::Add);
+    device.SetStageState(0, StageState::AlphaArg1, TextureArg::Texture);
+    device.SetStageState(0, StageState::AlphaArg2, TextureArg::Diffuse);
+    device.SetStageState(0, StageState::ColorOp, TextureOp::ModulateInvAlphaAddColor);
+    device.SetStageState(0, StageState::ColorArg1, TextureArg::Diffuse);
+    device.SetStageState(0, StageState::ColorArg2, TextureArg::Texture);
+    device.SetStageState(0, StageState::MinFilter, gfx::Filter::Anisotropic);
+    device.SetStageState(0, StageState::MagFilter, gfx::Filter::Anisotropic);
+    device.SetStageState(1, StageState::ColorOp, TextureOp::ModulateColorAddAlpha);
+    device.SetStageState(1, StageState::ColorArg1, TextureArg::Texture);
+    device.SetStageState(1, StageState::ColorArg2, TextureArg::Current);
+    device.SetStageState(1, StageState::AlphaOp, TextureOp::Disable);
+    device.SetStageState(2, StageState::ColorOp, TextureOp::Disable);
+}
+
+}  // namespace
+
+SkyReflectionBlocks CreateSkyReflectionBlocks(gfx::Device& device) {
+    // Recording sets nothing on the device; the restore block takes its values when captured.
+    SkyReflectionBlocks blocks;
+    RecordSkyReflectionStates(device);
+    blocks.Apply = device.EndStateBlock();
+    RecordSkyReflectionStates(device);
+    blocks.Restore = device.EndStateBlock();
+    return blocks;
+}
+
 void DrawnMarks::Mark(std::size_t subset) {
     if (subset >= m_Marks.size()) m_Marks.resize(subset + 1, false);
     if (!m_Marks[subset]) ++m_Count;

@@ -53,6 +53,16 @@ std::vector<gfx::Float4> SkyReflectionConstants(const Matrix4& view, const Matri
                                                 const Vector3& camera);
 inline constexpr int SkyReflectionConstantCount = 14;
 
+// The stage states the sky reflection draws with, recorded twice: Apply sets them, Restore is
+// captured before drawing and put back after. Stage 0 adds the sky's alpha to the diffuse
+// strength and lays the sky over the diffuse colour by it, filtered anisotropically; stage 1
+// multiplies in the light map and adds its alpha; stage 2 is off.
+struct SkyReflectionBlocks {
+    gfx::StateBlock Apply;
+    gfx::StateBlock Restore;
+};
+SkyReflectionBlocks CreateSkyReflectionBlocks(gfx::Device& device);
+
 // Which subsets of the node being drawn a material has drawn itself, sized by the subset count,
 // and how many it drew; the node's own drawing skips the marked ones.
 class DrawnMarks {
