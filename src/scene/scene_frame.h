@@ -1,6 +1,10 @@
 // The scene's share of a frame: effects, sky, lights and the level's render pass.
 #pragma once
 
+#include <cstdint>
+
+#include "core/math/vector.h"
+
 namespace w9 {
 
 void StartEffectFrame();
@@ -22,6 +26,14 @@ void ClearEffects();
 void EndBoundEffects();
 bool SettleEffects();
 void RecreateLightManager();
+
+// The short-lived point lights of flashes and explosions, through the light manager: a light id,
+// or -1 when none could be made. The colour is red, green, blue, alpha.
+std::int32_t AddFlashLight(const Vector3& position, const Vector4& colour, float range);
+void SetFlashLight(std::int32_t light, const Vector3& position, float range);
+void ReleaseFlashLight(std::int32_t light);
+// Breaks the level lamps within 0.04 of a shot's path that are not broken yet.
+void BreakLampsOnPath(const Vector3& start, const Vector3& end);
 
 // World set-up and shutdown of the scene's long-lived objects.
 void CreateEffectWorld();

@@ -2,10 +2,23 @@
 #include <memory>
 
 #include "app/application.h"
+#include "audio/game_sounds.h"
+#include "audio/sound_manager.h"
+#include "core/base/installed.h"
+#include "core/settings/local_strings.h"
+#include "gui/message_log.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
+#include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
+#include "platform/gfx/device.h"
+#include "render/textures/texture_cache.h"
+#include "render/world/queued_primitives.h"
+#include "render/world/world_batches.h"
 #include "scene/effects/effect_world.h"
 #include "scene/scene_frame.h"
 #include "world/game_mode.h"
+#include "world/game_timer.h"
 
 namespace w9 {
 namespace {
@@ -24,38 +37,100 @@ public:
                CurrentNetworkGameState() == NetworkGameState::Playing;
     }
     void SendRemoval(std::int32_t id) override { SendEffectRemoval(id); }
+
+    const LevelGeometry* Geometry() override {
+        Level* level = CurrentLevel();
+        return level ? &level->Geometry() : nullptr;
+    }
+    TextureCache* Textures() override { return Installed<TextureCache>::Find(); }
+    WorldBatches* Batches() override { return Installed<WorldBatches>::Find(); }
+    PrimitiveQueue* Primitives() override { return Installed<PrimitiveQueue>::Find(); }
+    Vector3 CameraPosition() override { return Inverse(CameraView()).Translation(); }
+    Matrix4 CameraView() override {
+        Application* app = FindApp();
+        if (!app) return Matrix4::Identity();
+        const gfx::Matrix4& view =
+            app->Device().CurrentState().Transforms[int(gfx::Transform::View)];
+        Matrix4 m;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) m.M[r][c] = view(r, c);
+        return m;
+    }
+    float RealFrameTime() override {
+        Application* app = FindApp();
+        return app && app->Timer() ? app->Timer()->RealFrameTime() : 0;
+    }
+    float GameFrameTime() override {
+        Application* app = FindApp();
+        return app && app->Timer() ? app->Timer()->GameFrameTime() : 0;
+    }
+    bool OnMainScreen() override { return CurrentGameMode().Is(ScreenId::MainHud); }
+    bool DecidesOutcomes() override {
+        return CurrentNetworkRole() != NetworkRole::Client && !IsReplayPlaying() &&
+               !IsReplayPaused();
+    }
+    bool SharesOutcomes() override { return CurrentGameMode().IsMultiplayer() || IsRecording(); }
+    void PlaySoundAt(std::string_view name, const Vector3& point, float nearDistance,
+                     float farDistance) override {
+        if (SoundManager* sounds = CurrentSoundManager())
+            sounds->PlaySoundAt(name, point, nearDistance, farDistance, 0, nullptr, true, true);
+    }
+    void ShowMessage(std::string_view text, Argb colour) override {
+        if (ConsoleInfo* log = Installed<ConsoleInfo>::Find()) log->AddLine(text, colour);
+    }
+    std::int32_t AddFlashLight(const Vector3& position, const Vector4& colour,
+                               float range) override {
+        return w9::AddFlashLight(position, colour, range);
+    }
+    void SetFlashLight(std::int32_t light, const Vector3& position, float range) override {
+        w9::SetFlashLight(light, position, range);
+    }
+    void ReleaseFlashLight(std::int32_t light) override { w9::ReleaseFlashLight(light); }
+    void BreakLampsOnPath(const Vector3& start, const Vector3& end) override {
+        w9::BreakLampsOnPath(start, end);
+    }
+    std::span<const std::string> ImpactTextures(int material) override {
+        Level* level = CurrentLevel();
+        if (!level || material < 0 || material >= SurfaceMaterialCount) return {};
+        return level->MatDescs().Get(SurfaceMaterial(material)).ImpactTextures;
+    }
+    bool IsBreakableMaterial(int material) override {
+        Level* level = CurrentLevel();
+        return level && level->MatDescs().IsBreakable(material);
+    }
+    std::string LocalText(int id) override { return std::string(GetLocalString(id)); }
 };
 
 GameEffectSurroundings g_Surroundings;
-std::unique_ptr<EffectWorld> g_World;
+std::unique_ptr<Installed<EffectWorld>> g_World;
 std::int32_t g_NextSerial = 0;  // outlives the worlds, as saves keep it
 
 }  // namespace
 
-EffectWorld* CurrentEffectWorld() { return g_World.get(); }
+EffectWorld* CurrentEffectWorld() { return Installed<EffectWorld>::Find(); }
 
 void CreateEffectWorld() {
-    g_World = std::make_unique<EffectWorld>(g_Surroundings);
-    g_World->SetNextSerial(g_NextSerial);
+    g_World = std::make_unique<Installed<EffectWorld>>(g_Surroundings);
+    (*g_World)->SetNextSerial(g_NextSerial);
 }
 
 void DeleteEffectWorld() {
     if (!g_World) return;
-    g_World->DestroyAll();
-    g_NextSerial = g_World->NextSerial();
+    (*g_World)->DestroyAll();
+    g_NextSerial = (*g_World)->NextSerial();
     g_World.reset();
 }
 
 void StartEffectFrame() {
-    if (g_World) g_World->StartFrame();
+    if (EffectWorld* world = CurrentEffectWorld()) world->StartFrame();
 }
 
 void StepWorldEffects(float gameFrameTime, float realFrameTime) {
-    if (g_World) g_World->Update(gameFrameTime, realFrameTime);
+    if (EffectWorld* world = CurrentEffectWorld()) world->Update(gameFrameTime, realFrameTime);
 }
 
 void ClearEffects() {
-    if (g_World) g_World->ResetForLevel();
+    if (EffectWorld* world = CurrentEffectWorld()) world->ResetForLevel();
 }
 
 }  // namespace w9

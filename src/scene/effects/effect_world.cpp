@@ -2,9 +2,17 @@
 
 #include <algorithm>
 
+#include "render/textures/texture_cache.h"
+
 namespace w9 {
 
-EffectWorld::EffectWorld(EffectSurroundings& surroundings) : m_Surroundings(surroundings) {}
+EffectWorld::EffectWorld(EffectSurroundings& surroundings) : m_Surroundings(surroundings) {
+    LoadPictures();
+}
+
+void EffectWorld::LoadPictures() {
+    if (TextureCache* textures = m_Surroundings.Textures()) m_Pictures.Load(*textures);
+}
 
 EffectWorld::~EffectWorld() { DestroyAll(); }
 
@@ -134,6 +142,8 @@ void EffectWorld::Update(float gameStep, float realStep) {
     m_UpdatedThisFrame = true;
     RunState run = m_Surroundings.Run();
     bool paused = m_Surroundings.GamePaused();
+    if (run != RunState::Frozen && !m_Surroundings.InShop())
+        m_Decals->Update(gameStep, m_Surroundings);
 
     // The walk goes over the serials the active list held when it began: entries added during it
     // wait for the next frame, and entries removed or parked by a callback are passed over.
@@ -164,11 +174,18 @@ void EffectWorld::Sweep(bool keepPersistent) {
     }
 }
 
-void EffectWorld::ResetForLevel() { Sweep(true); }
+void EffectWorld::ResetForLevel() {
+    Sweep(true);
+    m_Decals = std::make_unique<DecalRing>();
+    m_Pictures.Release();
+    LoadPictures();
+}
 
 void EffectWorld::DestroyAll() {
     // Effects made by leaving ones go in further rounds; a few are enough for any chain.
     for (int round = 0; round < 8 && Count() > 0; ++round) Sweep(false);
+    m_Decals = std::make_unique<DecalRing>();
+    m_Pictures.Release();
 }
 
 void EffectWorld::ForgetCharacter(const Monster& character) {

@@ -10,15 +10,27 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <span>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "core/math/colour.h"
+#include "core/math/matrix.h"
 #include "core/math/vector.h"
+#include "scene/effects/decal_ring.h"
+#include "scene/effects/effect_pictures.h"
 #include "world/game_mode.h"
 
 namespace w9 {
 
 class Monster;
+class LevelGeometry;
+struct CollisionTriangle;
+class TextureCache;
+class WorldBatches;
+class PrimitiveQueue;
 
 // Stored values: the save game keeps the type of an entry.
 enum class EffectType : std::int32_t {
@@ -133,6 +145,50 @@ public:
     virtual bool PlayerUses(const EffectEntry& /*entry*/) { return false; }
     // The frame steps that follow the walk: the sound manager's and the texture pool's.
     virtual void AfterUpdate(float /*gameStep*/, float /*realStep*/) {}
+
+    // What the effects themselves ask of the scene around them. Null where there is none (no
+    // level, no picture services on the silent start-up).
+    virtual const LevelGeometry* Geometry() { return nullptr; }
+    virtual TextureCache* Textures() { return nullptr; }
+    virtual WorldBatches* Batches() { return nullptr; }
+    virtual PrimitiveQueue* Primitives() { return nullptr; }
+    virtual Vector3 CameraPosition() { return {}; }
+    // The camera's view matrix (its right and up vectors are the first two columns).
+    virtual Matrix4 CameraView() { return Matrix4::Identity(); }
+    // Seconds of the frame: real (at most 0.1) and game (0 while the clock stands).
+    virtual float RealFrameTime() { return 0; }
+    virtual float GameFrameTime() { return 0; }
+    // The main tactical screen is shown.
+    virtual bool OnMainScreen() { return true; }
+    // This peer decides hits and blasts itself: not a network client, no recording played back.
+    virtual bool DecidesOutcomes() { return true; }
+    // A network game is played or the recorder records: outcomes go out as messages.
+    virtual bool SharesOutcomes() { return false; }
+    // A world sound at a point heard from near to far metres away.
+    virtual void PlaySoundAt(std::string_view /*name*/, const Vector3& /*point*/, float /*near*/,
+                             float /*far*/) {}
+    // A line of the on-screen message log.
+    virtual void ShowMessage(std::string_view /*text*/, Argb /*colour*/) {}
+    // A point light of the light manager for a flash; -1 when none could be made.
+    virtual std::int32_t AddFlashLight(const Vector3& /*position*/, const Vector4& /*colour*/,
+                                       float /*range*/) {
+        return -1;
+    }
+    virtual void SetFlashLight(std::int32_t /*light*/, const Vector3& /*position*/,
+                               float /*range*/) {}
+    virtual void ReleaseFlashLight(std::int32_t /*light*/) {}
+    // Breaks the level lamps that lie within 0.04 of the segment (a shot's path).
+    virtual void BreakLampsOnPath(const Vector3& /*start*/, const Vector3& /*end*/) {}
+    // The level's surface materials: the pictures of impact marks, whether it is glass that
+    // breaks, and a sound of a bullet glancing off it or going through it (empty for none).
+    virtual std::span<const std::string> ImpactTextures(int /*material*/) { return {}; }
+    virtual bool IsBreakableMaterial(int /*material*/) { return false; }
+    virtual std::string ImpactSound(int /*material*/, bool /*ricochet*/) { return {}; }
+    // A shot struck a switch piece whose hint has not been shown (and that is not locked).
+    virtual bool SwitchHintPending(const CollisionTriangle& /*triangle*/) { return false; }
+    virtual void ClearSwitchHint(const CollisionTriangle& /*triangle*/) {}
+    // A text of the localized table, empty when there is none.
+    virtual std::string LocalText(int /*id*/) { return {}; }
 };
 
 enum class EffectList { Active, Second };
@@ -194,6 +250,13 @@ public:
     // decides).
     void ForgetObstacle(std::int32_t triangle);
 
+    EffectSurroundings& Surroundings() const { return m_Surroundings; }
+    // The marks on the level's surfaces; a fresh ring with every level.
+    DecalRing& Decals() { return *m_Decals; }
+    EffectPictures& Pictures() { return m_Pictures; }
+    // Loads the effects' pictures (again), when the scene has a texture cache.
+    void LoadPictures();
+
     // Saved as "NextID": the next network id handed out.
     std::int32_t NextId() const { return m_NextId; }
     void SetNextId(std::int32_t id) { m_NextId = id; }
@@ -221,12 +284,15 @@ private:
     std::unordered_map<std::int32_t, EffectEntry*> m_BySerial;
     std::vector<std::int32_t> m_Walk;  // serials of the active list as the walk began
     std::int32_t m_Stepping = -1;      // serial of the entry whose update runs
+    std::unique_ptr<DecalRing> m_Decals = std::make_unique<DecalRing>();
+    EffectPictures m_Pictures;
     std::int32_t m_NextId = 0;
     std::int32_t m_NextSerial = 0;
     bool m_UpdatedThisFrame = false;
 };
 
-// The game's effect world, or null while there is none (set up by CreateEffectWorld).
+// The game's effect world, or null while there is none: the one installed (by CreateEffectWorld,
+// or by a test that installs its own).
 EffectWorld* CurrentEffectWorld();
 
 }  // namespace w9
