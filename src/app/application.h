@@ -23,6 +23,7 @@
 #include "gui/message_log.h"
 #include "level/loaded_levels.h"
 #include "menus/game_statistics.h"
+#include "monster/monster_registry.h"
 #include "platform/gfx/device.h"
 #include "platform/system/events.h"
 #include "platform/system/input_state.h"
@@ -217,6 +218,7 @@ private:
     Installed<ConsoleInfo> m_MessageLog;
     Installed<GameStatistics> m_Statistics;
     Installed<LoadedLevels> m_Levels;
+    Installed<MonsterRegistry> m_Characters;
     std::optional<Installed<GameTimer>> m_Timer;
     std::unique_ptr<Window> m_Window;
     std::unique_ptr<gfx::Device> m_Device;

@@ -1,52 +1,87 @@
-// The character: a mercenary, a trader or a creature standing in the level. Only the part that
-// placing characters needs is declared so far.
+// The character: a mercenary, a soldier, a civilian or an animal standing in the level. It is
+// built from facets, each with its own header and state (how it looks, whom it belongs to, where
+// it is, its queue and the machine that runs it, its motion and animation, its orders, weapon,
+// fights, body, perception, planning, camera views and network state); the character itself keeps
+// its identity, its construction and the order of the steps of its frame.
 #pragma once
 
-#include <memory>
+#include <string_view>
 
 #include "core/math/vector.h"
+#include "monster/actions/action_queue.h"
+#include "monster/allegiance.h"
+#include "monster/animation/character_animation.h"
+#include "monster/combat/combat.h"
+#include "monster/display/appearance.h"
+#include "monster/display/camera_views.h"
+#include "monster/executor/action_executor.h"
+#include "monster/motion/motion.h"
+#include "monster/motion/move_planning.h"
+#include "monster/orders/orders.h"
+#include "monster/perception/perception.h"
+#include "monster/presence.h"
+#include "monster/records/network_state.h"
+#include "monster/skills/monster_skills.h"
+#include "monster/stats/combat_statistics.h"
+#include "monster/vitals/vitals.h"
+#include "monster/weapon/weapon_in_hand.h"
+#include "world/monster_id.h"
 
 namespace w9 {
 
-// One step of a character's action queue (move, turn, fire, ...).
-struct ActionNode;
-
-// Frees a whole node list from its head.
-void FreeActionList(ActionNode* head);
-
-struct ActionListDeleter {
-    void operator()(ActionNode* head) const { FreeActionList(head); }
-};
-
-// A node list that nobody has queued yet.
-using ActionList = std::unique_ptr<ActionNode, ActionListDeleter>;
-
-class Monster {
+class Monster : public MonsterPresence,
+                public MonsterAppearance,
+                public MonsterAllegiance,
+                public ActionQueue,
+                public ActionExecutor,
+                public MonsterMotion,
+                public MonsterAnimation,
+                public MonsterOrders,
+                public MonsterWeapon,
+                public MonsterCombat,
+                public MonsterVitals,
+                public MonsterPerception,
+                public MonsterPlanning,
+                public MonsterCameraViews,
+                public MonsterNetworkState,
+                public MonsterSkills,
+                public CombatStatistics {
 public:
-    // Where the character's feet are.
-    const Vector3& Position() const { return m_Position; }
-    void SetPosition(const Vector3& position) { m_Position = position; }
-    // The walk type its moves use (0 walk, 1 run, 2 sprint, ...).
-    int CurWalkType() const { return m_CurWalkType; }
+    // With nameOnly the model is not loaded: only its file name is kept, as for a character out
+    // of the level.
+    Monster(MonsterId id, const Vector3& position, std::string_view modelName, bool nameOnly);
+    ~Monster();
+    Monster(const Monster&) = delete;
+    Monster& operator=(const Monster&) = delete;
 
-    // Where the queued actions end: the destination of the last move or ladder step, else the
-    // position.
-    Vector3 GetQueuedEndPosition() const;
-    // Whether a ray from the character's eye reaches the point (0.1 up).
-    bool IsPointInSight(const Vector3& point) const;
-    // A plan to go to the point with that walk type, from now or from the end of the queue;
-    // empty when there is nothing to do or no way.
-    ActionList PlanMove(const Vector3& target, int moveMode, bool fromNow, int motionPoints);
-    // Plans a move to the point and queues it; whether a path was found.
-    bool AppendMoveTo(const Vector3& point, int moveMode, int option);
-    // Appends the list to the queue, which takes it over.
-    void EnqueueActions(ActionList list);
-    // Cancels the queue: all of it, or all but what cannot be cancelled.
-    void CancelActions(bool all);
+    MonsterId Id() const { return m_Id; }
+
+    // The frame of the character: its queue run for the game step, its body, animation and
+    // timers.
+    void Update(float step, float animationStep);
+    // After every character's update: the sighting, then the queued path and the name label
+    // drawn for the local player.
+    void Tick(float step);
+    // Frees everything the character owns but its identity; it can be loaded again.
+    void ReleaseModel();
+
+    // Once the character has left the sector from inside its queue, the rest of its frame does
+    // not run.
+    void MarkLeftLevel() { m_LeftLevel = true; }
+    bool LeftTheLevel() const { return m_LeftLevel; }
+
+    // A random number 1 to 10 drawn when the character was made.
+    int RandomTag() const { return m_RandomTag; }
+    float Value = 0;
+    float Experience = 0;
+    float PerformIdleChecks = 0;
 
 private:
-    Vector3 m_Position;
-    int m_CurWalkType = 0;
+    friend class MonsterRegistry;
+
+    MonsterId m_Id;
+    int m_RandomTag = 1;
+    bool m_LeftLevel = false;
 };
 
 }  // namespace w9

@@ -1,5 +1,8 @@
 // Neutral bodies of the characters' operations that are not written yet.
+#include "monster/actions/action_queue.h"
 #include "monster/character_passes.h"
+#include "monster/display/path_display.h"
+#include "monster/facet.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
 
@@ -9,6 +12,7 @@ void FinishMainCharacterPlanning() {}
 void ReselectMainCharacter() {}
 bool LocalSideHasMembers() { return false; }
 bool MainCharacterEyes(EyeState&) { return false; }
+Monster* MainSelectedCharacter() { return nullptr; }
 
 void UpdatePerception() {}
 void UpdateCharacters(float, float) {}
@@ -38,12 +42,241 @@ void LoadCharacterPhrases() {}
 std::optional<std::string> CharacterNameById(int) { return std::nullopt; }
 void FreeCharacterTables() {}
 
-void FreeActionList(ActionNode*) {}
-Vector3 Monster::GetQueuedEndPosition() const { return m_Position; }
-bool Monster::IsPointInSight(const Vector3&) const { return false; }
-ActionList Monster::PlanMove(const Vector3&, int, bool, int) { return nullptr; }
-bool Monster::AppendMoveTo(const Vector3&, int, int) { return false; }
-void Monster::EnqueueActions(ActionList) {}
-void Monster::CancelActions(bool) {}
+// Presence.
+void MonsterPresence::UpdatePoseBoxFromBones() {}
+bool MonsterPresence::UpdateGroundInfo(bool) { return true; }
+void MonsterPresence::SetManualZone(int zone, int floor) {
+    m_ManualZone = zone;
+    m_ManualFloor = floor;
+}
+bool MonsterPresence::CanStandAt(const Vector3&, int) const { return true; }
+bool MonsterPresence::IsClearOfCharacters() const { return true; }
+void MonsterPresence::ApplyPush(const Vector3&, float) {}
+void MonsterPresence::SimulateBody(float) {}
+
+// Appearance.
+void MonsterAppearance::LoadFacePictures(std::string_view) {}
+void MonsterAppearance::LoadLargeFace(std::string_view) {}
+void MonsterAppearance::LoadDummyPictures(std::string_view) {}
+void MonsterAppearance::UpdateNameLabel() {}
+void MonsterAppearance::RenderNameLabel(std::string_view, unsigned) {}
+void MonsterAppearance::AttachHandModel(const Item*) {}
+void MonsterAppearance::PlaceCarriedWeapon() {}
+void MonsterAppearance::ApplySelectionHighlight() {}
+void MonsterAppearance::ClearSelectionHighlight() {}
+void MonsterAppearance::RemoveNightBrightening() {}
+
+// Allegiance.
+bool MonsterAllegiance::IsRunHere() const { return true; }
+bool MonsterAllegiance::IsComputerSide() const { return false; }
+bool MonsterAllegiance::IsLocalSide() const { return false; }
+bool MonsterAllegiance::IsFriendOfLocalSide() const { return false; }
+Relation MonsterAllegiance::RelationToward(const Monster&) const { return Relation::Neutral; }
+void MonsterAllegiance::ProvokeNeutral(const Monster&) {}
+void MonsterAllegiance::DetachFromSide() { m_SideIndex = NoSide; }
+void MonsterAllegiance::SetAttitudeToSide(GlobalSide side, Relation relation) {
+    int index = int(side) - int(GlobalSide::Player);
+    if (index >= 0 && index < GlobalSideCount) m_Attitudes[index] = relation;
+}
+void MonsterAllegiance::StartTemporaryPlayerAttitude(Relation, float) {}
+void MonsterAllegiance::RestorePlayerAttitude() {}
+
+// Queue.
+void ActionQueue::EnqueueActions(ActionList list) { AppendActionNodes(m_Actions, list); }
+ActionNode* ActionQueue::QueueAction(ActionData, const Vector3&, const Vector3&, float) {
+    return nullptr;
+}
+void ActionQueue::InsertActions(ActionList list) { EnqueueActions(std::move(list)); }
+void ActionQueue::CancelActions(CancelScope) { m_Removed.splice(m_Removed.end(), m_Actions); }
+void ActionQueue::TrimActions(float) {}
+void ActionQueue::SplitQueueAt(float, ActionList& kept, ActionList& rest) {
+    kept.splice(kept.end(), m_Actions);
+    rest.clear();
+}
+void ActionQueue::RemovePendingMoves() {}
+ActionNode* ActionQueue::ClearQueueForBlocker(const Monster&) { return nullptr; }
+void ActionQueue::DropWaitNodes(ActionList&) const {}
+void ActionQueue::CheckBreath() {}
+void ActionQueue::PopHeadAction() {
+    if (!m_Actions.empty()) m_Removed.splice(m_Removed.end(), m_Actions, m_Actions.begin());
+}
+ActionNode* ActionQueue::ReplaceActions(ActionNode node) {
+    CancelActions(CancelScope::All);
+    m_Actions.push_back(std::move(node));
+    return &m_Actions.front();
+}
+Vector3 ActionQueue::GetQueuedEndPosition() const { return SelfOf(*this).Position(); }
+Vector3 ActionQueue::GetQueuedEndOrientation() const { return SelfOf(*this).Orientation(); }
+void ActionQueue::SetQueuedEndPosition(const Vector3&) {}
+Pose ActionQueue::GetQueuedPose() const { return SelfOf(*this).CurrentPose(); }
+MoveMode ActionQueue::GetQueuedMoveMode() const { return SelfOf(*this).CurWalkType(); }
+int ActionQueue::GetQueuedLadder() const { return SelfOf(*this).OnLadderId(); }
+const ActionNode* ActionQueue::GetLastAction() const {
+    return m_Actions.empty() ? nullptr : &m_Actions.back();
+}
+bool ActionQueue::IsMovingOrWaitingForMeet() const { return false; }
+bool ActionQueue::IsReadyForCommand() const { return true; }
+int ActionQueue::GetEffectiveAimMode(bool) const { return SelfOf(*this).AimMode(); }
+int ActionQueue::SetQueuedGait(Pose, MoveMode) { return 0; }
+ActionQueue::SetAside::SetAside(ActionQueue& queue) : m_Queue(queue) {
+    m_Parked.splice(m_Parked.end(), queue.m_Actions);
+}
+ActionQueue::SetAside::~SetAside() {
+    m_Queue.m_Removed.splice(m_Queue.m_Removed.end(), m_Queue.m_Actions);
+    m_Queue.m_Actions.splice(m_Queue.m_Actions.end(), m_Parked);
+}
+
+// Executor.
+bool ActionExecutor::ExecuteAction(float, bool) { return true; }
+float ActionExecutor::RunQueue(float frameTime) { return frameTime; }
+void ActionExecutor::FinishHeadAction(std::int32_t) {}
+int ActionExecutor::ChooseDeathAnimation(bool) { return m_DeathAnim; }
+void ActionExecutor::UpdateAreaPoll(float, float) {}
+
+// Motion.
+void MonsterMotion::SetPose(Pose pose) {
+    m_Pose = pose;
+    if (pose == Pose::Lay) m_WalkType = MoveMode::Walk;
+}
+void MonsterMotion::SetPoseNow(Pose pose, MoveMode mode) {
+    m_Pose = pose;
+    m_WalkType = mode;
+}
+void MonsterMotion::RequestPose(Pose, MoveMode) {}
+void MonsterMotion::SetAltMoveMode(int, bool) {}
+bool MonsterMotion::StepMove() { return true; }
+bool MonsterMotion::StepMotion() { return true; }
+bool MonsterMotion::FaceHeadNode() { return true; }
+bool MonsterMotion::StepLadderUp() { return true; }
+bool MonsterMotion::StepLadderDown() { return true; }
+bool MonsterMotion::ExecuteMove(ActionNode&, float) { return true; }
+bool MonsterMotion::ExecuteTurn(ActionNode&, float) { return true; }
+bool MonsterMotion::ExecutePlayMotion(ActionNode&, float) { return true; }
+bool MonsterMotion::ExecuteSetPose(ActionNode&, float) { return true; }
+bool MonsterMotion::ExecuteWait(ActionNode&, float) { return true; }
+bool MonsterMotion::ExecutePause(ActionNode&, float) { return true; }
+bool MonsterMotion::ExecuteLadder(ActionNode&, float) { return true; }
+bool MonsterMotion::ExecuteHitReaction(ActionNode&, float) { return true; }
+bool MonsterMotion::ExecuteWakeUp(ActionNode&, float) { return true; }
+bool MonsterMotion::ExecuteVictory(ActionNode&, float) { return true; }
+void MonsterMotion::SmoothPath() {}
+Monster* MonsterMotion::FindBlockerAhead() { return nullptr; }
+float MonsterMotion::QueueMeeting(Monster&, const Vector3&) { return 0; }
+void MonsterMotion::ReleasePassedBlockers() {}
+bool MonsterMotion::IsHandlingBlocker(MonsterId) const { return false; }
+void MonsterMotion::AddBlocker(MonsterId, float) {}
+void MonsterMotion::RemoveBlocker(MonsterId) {}
+void MonsterMotion::ReleaseAllBlockers() { m_Blockers.clear(); }
+Monster* FindBlockingCharacter(const Monster&, const Vector3&) { return nullptr; }
+bool StepAsideSideways(Monster&, Monster&, float) { return false; }
+bool StepAsideForward(Monster&, Monster&, float) { return false; }
+float SendMeeting(Monster&, Monster&, const Vector3&) { return 0; }
+
+// Animation.
+DecodedMotion DecodeMoveAnimation(int) { return {}; }
+int ChooseAnimationForPose(int, MoveMode, Pose) { return int(Anim::IdleStand); }
+Anim IdleAnimationFor(Pose, bool) { return Anim::IdleStand; }
+void MonsterAnimation::PlayAnimation(Anim animation, bool) { m_LastAnimation = int(animation); }
+void MonsterAnimation::UpdateAnimation(float, float, bool, bool) {}
+float MonsterAnimation::GetAnimationLength(Anim) const { return 0; }
+bool MonsterAnimation::HasAnimation(Anim) const { return false; }
+int MonsterAnimation::HandsClass() const { return 0; }
+void MonsterAnimation::SetDurationFromAnimation(ActionNode& node, Pose) {
+    if (node.Remaining == TimeFromAnimation) node.Remaining = node.Total = 0;
+}
+void MonsterAnimation::SetActionDuration(ActionNode&) {}
+float MonsterAnimation::EstimateActionTime(const ActionNode&) const { return 0; }
+MonsterAnimation::PoseForAMoment::PoseForAMoment(Monster& character, Anim)
+    : m_Character(character) {}
+MonsterAnimation::PoseForAMoment::~PoseForAMoment() {}
+
+// Orders.
+bool MonsterOrders::AppendMoveTo(const Vector3&, int, int) { return false; }
+bool MonsterOrders::OrderMoveTo(const Vector3&, int, bool) { return false; }
+void MonsterOrders::QueueSetPose(Pose, MoveMode, bool) {}
+void MonsterOrders::QueueTurnTo(const Vector3&, bool) {}
+void MonsterOrders::QueuePickUp(int) {}
+void MonsterOrders::QueueTalkTo(Monster&) {}
+void MonsterOrders::QueueLeaveSector() {}
+void MonsterOrders::QueueVictory() {}
+void MonsterOrders::QueueResumeActionGraph() {}
+void MonsterOrders::QueueLookAround() {}
+void MonsterOrders::AdvanceActionGraph(float) {}
+void MonsterOrders::RequestControl() {}
+void MonsterOrders::EnterControl() {}
+void MonsterOrders::LeaveControl(bool) {}
+void MonsterOrders::CancelPlannedActions() {}
+void MonsterOrders::RunPlanningFrame() {}
+void MonsterOrders::JumpToQueuedEnd() {}
+
+// Weapon.
+Item* MonsterWeapon::ItemInHand() const { return nullptr; }
+bool MonsterWeapon::HoldsWeapon() const { return false; }
+void MonsterWeapon::SetAimMode(int mode) { m_AimMode = mode; }
+void MonsterWeapon::ReadyWeapon() {}
+void MonsterWeapon::LowerWeapon(bool) { m_WeaponRaised = false; }
+bool MonsterWeapon::IsHeldWeaponReady() const { return false; }
+void MonsterWeapon::CoolDownInventory(float) {}
+void MonsterWeapon::UpdateWeaponAttachments() {}
+Vector3 MonsterWeapon::GetWeaponPoint() const { return SelfOf(*this).Position(); }
+Vector3 MonsterWeapon::GetHandPoint() const { return SelfOf(*this).Position(); }
+
+// Combat.
+bool MonsterCombat::ExecuteFireAt(ActionNode&, float) { return true; }
+bool MonsterCombat::ExecuteFireAtCharacter(ActionNode&, float) { return true; }
+bool MonsterCombat::ExecuteThrowGrenade(ActionNode&, float) { return true; }
+bool MonsterCombat::ExecuteLaunchGrenade(ActionNode&, float) { return true; }
+bool MonsterCombat::ExecuteAim(ActionNode&, float) { return true; }
+bool MonsterCombat::ExecuteReload(ActionNode&, float) { return true; }
+bool MonsterCombat::ExecuteMeleeAttack(ActionNode&, float) { return true; }
+bool MonsterCombat::ExecuteReLock(ActionNode&, float) { return true; }
+bool MonsterCombat::ExecuteWeaponCommand(ActionNode&, float) { return true; }
+void MonsterCombat::TakeHit(MonsterId, int, BodyPart, float, const Vector3&) {}
+
+// Vitals.
+bool MonsterVitals::CannotWalk() const { return false; }
+bool MonsterVitals::IsBlastShocked() const { return false; }
+void MonsterVitals::RequestDeath() { m_DeathRequested = true; }
+void MonsterVitals::ProcessDeath() {}
+void MonsterVitals::AddAdrenaline(int, float) {}
+void MonsterVitals::SampleAdrenaline(float) {}
+void MonsterVitals::Stun(float, bool) {}
+void MonsterVitals::ApplyExhaustionFloor() {}
+void MonsterVitals::UpdateBody(float) {}
+void MonsterVitals::UpdateSenses(float) {}
+
+// Perception.
+void MonsterPerception::UpdateSighting(float) {}
+bool MonsterPerception::CanSee(const Monster&) const { return false; }
+bool MonsterPerception::SeesCharacter(const Monster&) const { return false; }
+bool MonsterPerception::IsPointInSight(const Vector3&) const { return false; }
+Vector3 MonsterPerception::GetEyePoint() const { return SelfOf(*this).Position(); }
+float MonsterPerception::GetViewHalfAngle() const { return 0; }
+
+// Planning.
+ActionList MonsterPlanning::PlanMove(const Vector3&, int, bool, int, const PlanRequest*) {
+    return {};
+}
+bool MonsterPlanning::MakeTurnNode(const Vector3&, const Vector3&, const Vector3&,
+                                   ActionNode&) const {
+    return false;
+}
+bool MonsterPlanning::CanWalkStraight(const Vector3&, const Vector3&) const { return false; }
+
+// Camera views.
+bool MonsterCameraViews::IsSeenByCamera() const { return false; }
+bool MonsterCameraViews::IsNearCamera() const { return false; }
+
+// Network state.
+bool NetworkAllowsHead(Monster&) { return true; }
+void ReportFinishedHead(Monster& character) { character.PopHeadAction(); }
+bool IsReportedKind(const ActionNode&) { return false; }
+void RecordHeadAction(Monster&) {}
+void RecordActionEnd(Monster&) {}
+
+// Display.
+OverheadScale OverheadScaleForDistance(float) { return {}; }
+void DrawQueuedPath(const Monster&) {}
+void DrawNameLabel(const Monster&) {}
 
 }  // namespace w9

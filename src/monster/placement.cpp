@@ -46,11 +46,11 @@ bool MoveNearTarget(Monster& character, const Monster& target, float distance, b
     for (int i = 0; i < SpotCount; ++i) {
         spot = OnGround(centre + TransformCoord(first, Matrix4::RotationY(float(i) * SpotStep)));
         if (!target.IsPointInSight(spot)) continue;
-        ActionList plan = character.PlanMove(spot, character.CurWalkType(), false, 0);
-        if (!plan) continue;
+        ActionList plan = character.PlanMove(spot, int(character.CurWalkType()), false, 0);
+        if (plan.empty()) continue;
         if (place) {
-            plan.reset();
-            character.CancelActions(true);
+            plan.clear();
+            character.CancelActions(CancelScope::All);
             character.SetPosition(spot);
         } else {
             character.EnqueueActions(std::move(plan));
@@ -58,7 +58,7 @@ bool MoveNearTarget(Monster& character, const Monster& target, float distance, b
         return true;
     }
     if (!fallback) return false;
-    character.CancelActions(true);
+    character.CancelActions(CancelScope::All);
     character.SetPosition(spot);
     return true;
 }

@@ -5,6 +5,11 @@
 
 namespace w9 {
 
+class Monster;
+
+// The main selected character, or null.
+Monster* MainSelectedCharacter();
+
 // When the main character is planning moves, its plan becomes its action queue.
 void FinishMainCharacterPlanning();
 // Selects the main character again, so that a new screen shows it.

@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 
 #include "monster/monster.h"
 
 namespace w9 {
 namespace {
 
-Monster At(const Vector3& position) {
-    Monster character;
-    character.SetPosition(position);
-    return character;
-}
+class Placement : public ::testing::Test {
+protected:
+    Monster& At(const Vector3& position) {
+        return m_Characters.emplace_back(MonsterId{int(m_Characters.size())}, position, "", true);
+    }
+
+private:
+    std::deque<Monster> m_Characters;
+};
 
 void ExpectNear(const Vector3& actual, const Vector3& expected) {
     EXPECT_NEAR(actual.X, expected.X, 1e-4f);
@@ -21,26 +26,26 @@ void ExpectNear(const Vector3& actual, const Vector3& expected) {
     EXPECT_NEAR(actual.Z, expected.Z, 1e-4f);
 }
 
-TEST(Placement, WithinDistanceCountsASlackOfOneTenth) {
-    Monster target = At({0, 0, 0});
+TEST_F(Placement, WithinDistanceCountsASlackOfOneTenth) {
+    Monster& target = At({0, 0, 0});
     EXPECT_TRUE(IsWithinDistance(At({2.0f, 0, 0}), target, 2));
     EXPECT_TRUE(IsWithinDistance(At({0, 0, 2.09f}), target, 2));
     EXPECT_FALSE(IsWithinDistance(At({2.2f, 0, 0}), target, 2));
 }
 
-TEST(Placement, CharacterAlreadyNearStaysPut) {
-    Monster target = At({1, 0, 1});
+TEST_F(Placement, CharacterAlreadyNearStaysPut) {
+    Monster& target = At({1, 0, 1});
     for (float dz : {1.5f, 2.08f}) {
-        Monster character = At({1, 0, 1 + dz});
+        Monster& character = At({1, 0, 1 + dz});
         EXPECT_TRUE(MoveNearTarget(character, target, 2, false, false));
         ExpectNear(character.Position(), {1, 0, 1 + dz});
     }
 }
 
-TEST(Placement, NoUsableSpotFailsOrFallsBackOnTheLastSpot) {
+TEST_F(Placement, NoUsableSpotFailsOrFallsBackOnTheLastSpot) {
     // Nothing is in sight yet, so all ten spots fail.
-    Monster target = At({1, 3, 1});
-    Monster character = At({11, 0, 1});
+    Monster& target = At({1, 3, 1});
+    Monster& character = At({11, 0, 1});
     EXPECT_FALSE(MoveNearTarget(character, target, 2, false, false));
     ExpectNear(character.Position(), {11, 0, 1});
 
@@ -54,8 +59,8 @@ TEST(Placement, NoUsableSpotFailsOrFallsBackOnTheLastSpot) {
                {1 + radius * std::cos(angle), 3, 1 - radius * std::sin(angle)});
 }
 
-TEST(Placement, PlaceWithoutPathSetsThePosition) {
-    Monster character = At({0, 0, 0});
+TEST_F(Placement, PlaceWithoutPathSetsThePosition) {
+    Monster& character = At({0, 0, 0});
     PlaceMonsterAt(character, {4, 0, 5}, true);
     ExpectNear(character.Position(), {4, 0, 5});
     PlaceMonsterAt(character, {-1, 2, 3}, false);  // no path is found yet

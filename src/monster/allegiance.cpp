@@ -1,0 +1,28 @@
+#include "monster/allegiance.h"
+
+namespace w9 {
+
+MonsterAllegiance::MonsterAllegiance() { m_Attitudes.fill(Relation::None); }
+
+GlobalSide MonsterAllegiance::SetQuestSide(GlobalSide side) {
+    m_QuestSide = side;
+    int index = int(side) - int(GlobalSide::Player);
+    if (index >= 0 && index < GlobalSideCount) m_Attitudes[index] = Relation::Friend;
+    return side;
+}
+
+Relation MonsterAllegiance::AttitudeTo(GlobalSide side) const {
+    int index = int(side) - int(GlobalSide::Player);
+    return index >= 0 && index < GlobalSideCount ? m_Attitudes[index] : Relation::None;
+}
+
+void MonsterAllegiance::UpdatePendingAttitude(float step) {
+    if (m_PendingAttitude == Relation::None) return;
+    m_PendingAttitudeDelay -= step;
+    if (m_PendingAttitudeDelay > 0) return;
+    SetAttitudeToSide(GlobalSide::Player, m_PendingAttitude);
+    m_PendingAttitudeDelay = -1.0f;
+    m_PendingAttitude = Relation::None;
+}
+
+}  // namespace w9

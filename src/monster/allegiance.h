@@ -1,0 +1,87 @@
+// Whom a character belongs to: its side in the game, its quest side and its own attitudes to the
+// quest sides, and whether this machine runs it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace w9 {
+
+class Monster;
+
+// The quest sides (stored codes).
+enum class GlobalSide : int {
+    Player = 1001,
+    Civilian = 1002,
+    Merc = 1003,
+    Side4 = 1004,
+    Side5 = 1005,
+    Side6 = 1006,
+    Side7 = 1007,
+};
+inline constexpr int GlobalSideCount = 7;
+
+// Stored values of a relation; None only in the attitudes of a fresh character.
+enum class Relation : std::uint8_t { Friend = 0, Enemy = 1, Neutral = 2, None = 3 };
+
+// A side index that names no side.
+inline constexpr int NoSide = 64;
+inline constexpr int MaxSides = 16;
+
+class MonsterAllegiance {
+public:
+    MonsterAllegiance();
+
+    int SideIndex() const { return m_SideIndex; }
+    void SetSideIndex(int side) { m_SideIndex = side; }
+    bool HasSide() const { return m_SideIndex != NoSide; }
+    // Whether this machine simulates the character: no network game or a local one, the local
+    // side, or on the server a computer side.
+    bool IsRunHere() const;
+    // The character's side is run by the computer.
+    bool IsComputerSide() const;
+    bool IsLocalSide() const;
+    // In a network game: the local side regards this character's side as a friend.
+    bool IsFriendOfLocalSide() const;
+    // The relation of this character's side toward the other's.
+    Relation RelationToward(const Monster& other) const;
+    bool SeesAsEnemy(const Monster& other) const {
+        return RelationToward(other) == Relation::Enemy;
+    }
+    // A neutral character that was attacked or warned turns against the attacker's side.
+    void ProvokeNeutral(const Monster& attacker);
+    void DetachFromSide();
+
+    GlobalSide QuestSide() const { return m_QuestSide; }
+    GlobalSide SetQuestSide(GlobalSide side);
+    Relation AttitudeTo(GlobalSide side) const;
+    void SetAttitudeToSide(GlobalSide side, Relation relation);
+    // For a time the character sees the player's quest side differently.
+    void StartTemporaryPlayerAttitude(Relation relation, float seconds);
+    void RestorePlayerAttitude();
+    // Counts down the pending attitude; run first in a frame.
+    void UpdatePendingAttitude(float step);
+
+    int SideType() const { return m_SideType; }
+    void SetSideType(int type) { m_SideType = type; }
+    int InitialSideType() const { return m_InitialSideType; }
+    int AssignedToGroup() const { return m_AssignedToGroup; }
+    void SetAssignedToGroup(int group) { m_AssignedToGroup = group; }
+    bool TempNpc = false;
+    bool IsNpcWithSide = false;
+    bool ReactsToAttack = true;
+
+private:
+    std::array<Relation, GlobalSideCount> m_Attitudes;
+    GlobalSide m_QuestSide = GlobalSide::Civilian;
+    int m_SideIndex = NoSide;
+    int m_SideType = 1;
+    int m_InitialSideType = 1;
+    int m_AssignedToGroup = -1;
+    float m_TempPlayerAttitudeTime = -1.0f;
+    Relation m_TempPlayerAttitude = Relation::None;
+    float m_PendingAttitudeDelay = -1.0f;
+    Relation m_PendingAttitude = Relation::None;
+};
+
+}  // namespace w9

@@ -1,0 +1,85 @@
+// The animation of a character's model: what it plays, the durations of nodes taken from their
+// animations, and the choice of an animation by pose, walk type and the hands class of the item
+// held.
+#pragma once
+
+#include <memory>
+
+#include "monster/animation/animation_numbers.h"
+#include "monster/pose.h"
+
+namespace w9 {
+
+class Monster;
+struct ActionNode;
+
+// What a motion code of a Move or Turn node says: the kind of motion, its walk type and pose.
+struct DecodedMotion {
+    int Motion = 0;  // 0 move, 1 turn, 2 play, -1 other
+    MoveMode Mode = MoveMode::Walk;
+    Pose PoseValue = Pose::Stand;
+};
+DecodedMotion DecodeMoveAnimation(int animation);
+// The animation of a motion (0 move, 1 turn, 2 play) for a walk type and pose.
+int ChooseAnimationForPose(int motion, MoveMode mode, Pose pose);
+// The idle animation of a pose.
+Anim IdleAnimationFor(Pose pose, bool wounded);
+
+// The animation state of the body model: clips playing and their times.
+struct Animator;
+
+class MonsterAnimation {
+public:
+    MonsterAnimation();
+    ~MonsterAnimation();
+    MonsterAnimation(const MonsterAnimation&) = delete;
+    MonsterAnimation& operator=(const MonsterAnimation&) = delete;
+
+    // Starts an animation unless it plays already; with stop its stages stop at their ends.
+    void PlayAnimation(Anim animation, bool stop = false);
+    void PlayAnimation(int animation, bool stop = false) {
+        PlayAnimation(static_cast<Anim>(animation), stop);
+    }
+    // Advances the model's animation; a jump goes to the end at once.
+    void UpdateAnimation(float step, float animationStep, bool force = false, bool jump = false);
+    int LastAnimationState() const { return m_LastAnimation; }
+    // The length in seconds of an animation in the current hands class, 0 when it is missing.
+    float GetAnimationLength(Anim animation) const;
+    bool HasAnimation(Anim animation) const;
+    int HandsClass() const;
+
+    // The node's times from the animation it plays in the pose.
+    void SetDurationFromAnimation(ActionNode& node, Pose pose);
+    // The node's times from its length and the walk speed, or its kind's fixed time.
+    void SetActionDuration(ActionNode& node);
+    float EstimateActionTime(const ActionNode& node) const;
+
+    // Keeps the animation state aside and gives the model a fresh one, or puts it back.
+    void SaveAnimator();
+    void RestoreAnimator();
+
+    // Poses the model for a moment (to read a point of another pose) and puts it back.
+    class PoseForAMoment {
+    public:
+        PoseForAMoment(Monster& character, Anim animation);
+        ~PoseForAMoment();
+        PoseForAMoment(const PoseForAMoment&) = delete;
+        PoseForAMoment& operator=(const PoseForAMoment&) = delete;
+
+    private:
+        Monster& m_Character;
+    };
+
+    bool NeedsAnimationUpdate = true;
+    int UpdateState = 3;
+    int DeadHandsClass = -1;
+
+private:
+    std::unique_ptr<Animator> m_Animator;
+    std::unique_ptr<Animator> m_SavedAnimator;
+    int m_LastAnimation = -1;
+    float m_AnimationTime = 0;
+    bool m_StopAtEnd = false;
+};
+
+}  // namespace w9

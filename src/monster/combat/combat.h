@@ -1,0 +1,36 @@
+// A character in a fight: fire orders and the fire step, shots and projectiles in flight, grenade
+// throws and launches, melee, and the hits it takes.
+#pragma once
+
+#include "core/math/vector.h"
+#include "items/body.h"
+#include "world/monster_id.h"
+
+namespace w9 {
+
+class Monster;
+struct ActionNode;
+
+class MonsterCombat {
+public:
+    // The executors of the weapon, throw and melee kinds.
+    bool ExecuteFireAt(ActionNode& node, float slice);
+    bool ExecuteFireAtCharacter(ActionNode& node, float slice);
+    bool ExecuteThrowGrenade(ActionNode& node, float slice);
+    bool ExecuteLaunchGrenade(ActionNode& node, float slice);
+    bool ExecuteAim(ActionNode& node, float slice);
+    bool ExecuteReload(ActionNode& node, float slice);
+    bool ExecuteMeleeAttack(ActionNode& node, float slice);
+    bool ExecuteReLock(ActionNode& node, float slice);
+    bool ExecuteWeaponCommand(ActionNode& node, float slice);
+
+    // A hit on the body: damage by part and kind of hit.
+    void TakeHit(MonsterId attacker, int hitType, BodyPart part, float damage,
+                 const Vector3& direction);
+    int ProjectilesInFlight = 0;
+    float BlastShock = 0;
+    float ExplDistance = 0;
+    bool WarnedByShot = false;
+};
+
+}  // namespace w9

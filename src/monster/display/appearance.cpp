@@ -1,0 +1,83 @@
+#include "monster/display/appearance.h"
+
+#include "model/model_cache.h"
+#include "model/model_instance.h"
+#include "render/textures/texture_resource.h"
+
+namespace w9 {
+namespace {
+
+constexpr std::string_view ModelFolder = "monsters\\";
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool IsSafeResourceName(std::string_view name) {
+    if (name.empty()) return true;
+    if (name.front() == '/' || name.front() == '\\') return false;
+    if (name.size() > 1 && name[1] == ':') return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = name.size();
+        if (name.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string CharacterModelPath(std::string_view modelName) {
+    std::string path;
+    for (char c : modelName) path.push_back(LowerAscii(c));
+    if (!path.starts_with(ModelFolder)) path.insert(0, ModelFolder);
+    return path;
+}
+
+MonsterAppearance::MonsterAppearance() = default;
+MonsterAppearance::~MonsterAppearance() = default;
+
+void MonsterAppearance::SetName(std::string_view name, bool keepLabel) {
+    if (name == m_Name) return;
+    m_Name = name;
+    if (!keepLabel) UpdateNameLabel();
+}
+
+bool MonsterAppearance::SetIniName(std::string_view name) {
+    if (!IsSafeResourceName(name)) return false;
+    m_IniName = name;
+    return true;
+}
+
+void MonsterAppearance::SetFacePictures(const TextureResource* face,
+                                        const TextureResource* disabled,
+                                        const TextureResource* large) {
+    m_Face = face;
+    m_FaceDisabled = disabled;
+    m_LargeFace = large;
+    m_FaceMapName.clear();
+}
+
+ModelInstance* MonsterAppearance::Model() const { return m_Body ? m_Body->Model() : nullptr; }
+ModelInstance* MonsterAppearance::HandModel() const { return m_Hands ? m_Hands->Model() : nullptr; }
+
+bool MonsterAppearance::LoadModel() {
+    if (m_ModelName.empty() || !IsSafeResourceName(m_ModelName)) return false;
+    m_Body = std::make_unique<ActorEntity>(m_ModelName, 0, 1, true, false);
+    if (!m_Body->Model()) {
+        m_Body.reset();
+        return false;
+    }
+    return true;
+}
+
+void MonsterAppearance::ReplaceModel(std::string_view modelFile) {
+    m_Body.reset();
+    m_ModelName = modelFile;
+    LoadModel();
+}
+
+void MonsterAppearance::ReleaseBodyModel() { m_Body.reset(); }
+void MonsterAppearance::ReleaseHandModel() { m_Hands.reset(); }
+
+}  // namespace w9

@@ -1,0 +1,82 @@
+#include "monster/monster_registry.h"
+
+#include <algorithm>
+
+#include "core/base/installed.h"
+#include "monster/monster.h"
+
+namespace w9 {
+
+MonsterRegistry::MonsterRegistry() = default;
+MonsterRegistry::~MonsterRegistry() { Clear(); }
+
+Monster& MonsterRegistry::Create(const Vector3& position, std::string_view modelName,
+                                 bool nameOnly) {
+    while (m_Characters.contains(m_NextId)) m_NextId = MonsterId{m_NextId.Value + 1};
+    MonsterId id = m_NextId;
+    m_NextId = MonsterId{id.Value + 1};
+    auto character = std::make_unique<Monster>(id, position, modelName, nameOnly);
+    Monster& made = *character;
+    m_Characters.emplace(id, std::move(character));
+    m_Order.push_back(id);
+    return made;
+}
+
+Monster* MonsterRegistry::Find(MonsterId id) const {
+    if (!id) return nullptr;
+    auto found = m_Characters.find(id);
+    return found == m_Characters.end() ? nullptr : found->second.get();
+}
+
+std::vector<MonsterId> MonsterRegistry::Ids() const { return m_Order; }
+
+void MonsterRegistry::RequestDelete(MonsterId id) {
+    auto found = m_Characters.find(id);
+    if (found == m_Characters.end()) return;
+    m_Deleted.push_back(std::move(found->second));
+    m_Characters.erase(found);
+    std::erase(m_Order, id);
+}
+
+bool MonsterRegistry::IsDeletePending(MonsterId id) const {
+    return std::any_of(m_Deleted.begin(), m_Deleted.end(),
+                       [id](const std::unique_ptr<Monster>& m) { return m->Id() == id; });
+}
+
+void MonsterRegistry::DeleteRequested() {
+    // A character freed here may ask for others to go (the ones it carried); they wait for the
+    // next call.
+    std::vector<std::unique_ptr<Monster>> deleted = std::move(m_Deleted);
+    m_Deleted.clear();
+    deleted.clear();
+}
+
+void MonsterRegistry::Clear() {
+    for (MonsterId id : Ids()) RequestDelete(id);
+    while (!m_Deleted.empty()) DeleteRequested();
+}
+
+bool MonsterRegistry::Renumber(Monster& character, MonsterId id) {
+    if (character.Id() == id) return true;
+    if (!id || m_Characters.contains(id)) return false;
+    auto found = m_Characters.find(character.Id());
+    if (found == m_Characters.end()) return false;
+    std::unique_ptr<Monster> owned = std::move(found->second);
+    m_Characters.erase(found);
+    std::replace(m_Order.begin(), m_Order.end(), character.Id(), id);
+    character.m_Id = id;
+    m_Characters.emplace(id, std::move(owned));
+    if (id.Value >= m_NextId.Value) m_NextId = MonsterId{id.Value + 1};
+    return true;
+}
+
+MonsterRegistry* Characters() { return Installed<MonsterRegistry>::Find(); }
+
+Monster* FindMonsterById(MonsterId id, bool includeCorpses) {
+    MonsterRegistry* registry = Characters();
+    Monster* found = registry ? registry->Find(id) : nullptr;
+    if (found && found->IsDead() && !includeCorpses) return nullptr;
+    return found;
+}
+
+}  // namespace w9

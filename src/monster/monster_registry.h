@@ -1,0 +1,61 @@
+// The owner of every character by id. Sides, corpses and the roster only list ids; a character
+// asked to be deleted stays until the frame is over, so that whoever walks the characters in the
+// frame never meets a freed one.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/math/vector.h"
+#include "world/monster_id.h"
+
+namespace w9 {
+
+class Monster;
+
+class MonsterRegistry {
+public:
+    MonsterRegistry();
+    ~MonsterRegistry();
+    MonsterRegistry(const MonsterRegistry&) = delete;
+    MonsterRegistry& operator=(const MonsterRegistry&) = delete;
+
+    // A new character with the next free id.
+    Monster& Create(const Vector3& position, std::string_view modelName, bool nameOnly = false);
+    // The character, or null for none, an unknown id or one deleted.
+    Monster* Find(MonsterId id) const;
+    // The ids in the order the characters were made: a snapshot that stays valid while
+    // characters are made and deleted.
+    std::vector<MonsterId> Ids() const;
+    std::size_t Count() const { return m_Order.size(); }
+
+    // The character is deleted between frames; from now on it is not found.
+    void RequestDelete(MonsterId id);
+    bool IsDeletePending(MonsterId id) const;
+    // Between frames: frees the characters asked to be deleted.
+    void DeleteRequested();
+    // Frees every character at once.
+    void Clear();
+
+    // Gives the character the id it was saved with; false when another character has it.
+    bool Renumber(Monster& character, MonsterId id);
+    // The id the next new character gets ("NextGUMID" in saves).
+    MonsterId NextId() const { return m_NextId; }
+    void SetNextId(MonsterId id) { m_NextId = id; }
+
+private:
+    std::unordered_map<MonsterId, std::unique_ptr<Monster>> m_Characters;
+    std::vector<MonsterId> m_Order;
+    std::vector<std::unique_ptr<Monster>> m_Deleted;
+    MonsterId m_NextId{0};
+};
+
+// The installed registry, or null between games and in tests that install none.
+MonsterRegistry* Characters();
+// The character of an id, or null. Corpses are found only when asked.
+Monster* FindMonsterById(MonsterId id, bool includeCorpses = false);
+
+}  // namespace w9

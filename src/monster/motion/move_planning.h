@@ -1,0 +1,34 @@
+// Move planning: the path from where the queue ends (or from now) to a point over the level's
+// navigation graph, as Move, Turn, door and ladder nodes, with detours round other characters.
+#pragma once
+
+#include "core/math/vector.h"
+#include "monster/actions/action_node.h"
+
+namespace w9 {
+
+class Monster;
+
+// Limits of one plan.
+struct PlanRequest {
+    float MaxCost = 1000000.0f;
+};
+
+class MonsterPlanning {
+public:
+    // A plan to go to the point with that walk type, from now or from the end of the queue;
+    // empty when there is nothing to do or no way.
+    ActionList PlanMove(const Vector3& target, int moveMode, bool fromNow, int motionPoints,
+                        const PlanRequest* request = nullptr);
+    // A Turn node from the angles toward the point, or none when the turn is below 0.1 rad.
+    bool MakeTurnNode(const Vector3& fromAngles, const Vector3& from, const Vector3& to,
+                      ActionNode& out) const;
+    // Whether the straight way there is free.
+    bool CanWalkStraight(const Vector3& from, const Vector3& to) const;
+
+    int PlanStamp = 0;
+    int NavBitIndex = -1;
+    bool AvoidCorpses = false;
+};
+
+}  // namespace w9

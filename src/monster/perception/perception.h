@@ -1,0 +1,42 @@
+// What a character sees and who sees it: its sighting update, the sides that have spotted it and
+// since when, the light on it, and the sight tests between characters.
+#pragma once
+
+#include <array>
+
+#include "core/math/vector.h"
+#include "world/monster_id.h"
+
+namespace w9 {
+
+class Monster;
+
+inline constexpr float NotSeenForLong = 20.0f;
+
+class MonsterPerception {
+public:
+    MonsterPerception();
+
+    // The sighting of the frame: who this character notices and who notices it.
+    void UpdateSighting(float step);
+    bool CanSee(const Monster& other) const;
+    bool SeesCharacter(const Monster& other) const;
+    // A ray from the eye (raised by 0.1) reaches the point.
+    bool IsPointInSight(const Vector3& point) const;
+    Vector3 GetEyePoint() const;
+    float GetViewHalfAngle() const;
+
+    // Per side: the character of that side that sees this one, and the seconds since it did.
+    MonsterId SpottedBy(int side) const { return m_SpottedBy[side]; }
+    void SetSpottedBy(int side, MonsterId spotter) { m_SpottedBy[side] = spotter; }
+    float TimeSinceSeenBy(int side) const { return m_LastSeen[side]; }
+    bool VisibleToSide(int side) const { return m_VisibleToSide[side]; }
+    void SetVisibleToSide(int side, bool visible) { m_VisibleToSide[side] = visible; }
+
+private:
+    std::array<MonsterId, 16> m_SpottedBy{};
+    std::array<float, 16> m_LastSeen{};
+    std::array<bool, 16> m_VisibleToSide{};
+};
+
+}  // namespace w9

@@ -1,0 +1,100 @@
+// Where a character is in the level: position and orientation, the collision box of its pose,
+// the ladder, zone and ground under it, and the push of the physics step.
+#pragma once
+
+#include <cstdint>
+
+#include "core/math/box.h"
+#include "core/math/vector.h"
+
+namespace w9 {
+
+class Monster;
+
+// The four pose boxes: lying, sitting, standing and the flat box of a body on the ground.
+enum class PoseBoxKind : int { Lay = 0, Sit = 1, Stand = 2, Flat = 3 };
+const BoundingBox& PoseBoxOf(PoseBoxKind kind);
+// Fills the table of pose boxes at world set-up.
+void InitPoseBoxes();
+
+// The mass of a character's body in kilograms, and the constant of its physics body.
+inline constexpr float CharacterMass = 70.0f;
+inline constexpr float CharacterBodyConstant = 0.35f;
+
+class MonsterPresence {
+public:
+    const Vector3& Position() const { return m_Position; }
+    void SetPosition(const Vector3& position) { m_Position = position; }
+    const Vector3& StartPosition() const { return m_StartPosition; }
+    void SetStartPosition(const Vector3& position) { m_StartPosition = position; }
+    // Pitch, heading, roll in radians; the heading is -atan2(dx, dz) in [0, 2 pi).
+    const Vector3& Orientation() const { return m_Orientation; }
+    void SetOrientation(const Vector3& angles) { m_Orientation = angles; }
+    // Orientation looking along the direction; the zero vector gives the zero angles.
+    void SetOrientationFromVector(const Vector3& direction);
+    float Heading() const { return m_Orientation.Y; }
+    // The horizontal unit vector the character faces.
+    Vector3 Facing() const;
+
+    // The body id of the level's physics lists; renumbered by the squad member table.
+    int BodyId() const { return m_BodyId; }
+    void SetBodyId(int id) { m_BodyId = id; }
+
+    const BoundingBox& CollisionBox() const { return m_Box; }
+    void SetCollisionBox(const BoundingBox& box) { m_Box = box; }
+    // The horizontal diagonal of the collision box: the size other characters keep clear of.
+    float CollisionSize() const { return m_Box.HorizontalDiagonal; }
+    // The collision box from the bones of the posed model.
+    void UpdatePoseBoxFromBones();
+
+    int OnLadderId() const { return m_OnLadderId; }
+    void SetOnLadderId(int ladder) { m_OnLadderId = ladder; }
+    bool IsOnLadder() const { return m_OnLadderId != -1; }
+    bool MoveFreely() const { return m_MoveFreely; }
+    void SetMoveFreely(bool on) { m_MoveFreely = on; }
+
+    // Ground under the character.
+    const Vector3& GroundPoint() const { return m_GroundPoint; }
+    int ZoneIndex() const { return m_ZoneIndex; }
+    int ZoneFloor() const { return m_ZoneFloor; }
+    int GroundPiece() const { return m_GroundPiece; }
+    int SurfaceMaterial() const { return m_SurfaceMaterial; }
+    bool HasGroundInfo() const { return m_GroundPiece != -1; }
+    void ForgetGroundInfo() { m_GroundPiece = -1; }
+    // Refreshes zone, floor and ground piece under the feet; refuses (false) a point whose ground
+    // lies more than 0.3 above or 0.4 below the feet unless forced.
+    bool UpdateGroundInfo(bool force);
+    void SetManualZone(int zone, int floor);
+    // Whether a character of the pose fits at the point.
+    bool CanStandAt(const Vector3& point, int pose) const;
+    // No other character's body overlaps the position.
+    bool IsClearOfCharacters() const;
+
+    // The push of the physics step after a hit or a blast.
+    bool PhysicsDriven() const { return m_PhysicsDriven; }
+    void SetHitResponse(float factor) { m_HitResponse = factor; }
+    void ApplyPush(const Vector3& direction, float strength);
+    void SimulateBody(float seconds);
+
+private:
+    Vector3 m_Position;
+    Vector3 m_StartPosition;
+    Vector3 m_Orientation;
+    Vector3 m_GroundPoint;
+    Vector3 m_GroundCheckPosition;
+    Vector3 m_Velocity;
+    BoundingBox m_Box;
+    int m_BodyId = 0;
+    int m_OnLadderId = -1;
+    int m_ZoneIndex = -1;
+    int m_ZoneFloor = 0;
+    int m_GroundPiece = -1;
+    int m_ManualZone = -1;
+    int m_ManualFloor = -1;
+    int m_SurfaceMaterial = 0;
+    float m_HitResponse = 1.0f;
+    bool m_MoveFreely = false;
+    bool m_PhysicsDriven = false;
+};
+
+}  // namespace w9

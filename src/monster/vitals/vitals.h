@@ -1,0 +1,68 @@
+// A character's body and life: health, energy and wounds, adrenaline and stun, the inventory it
+// carries, and its death.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "items/body.h"
+
+namespace w9 {
+
+class ItemContainer;
+class Monster;
+
+inline constexpr int AdrenalineValueCount = 7;
+
+class MonsterVitals {
+public:
+    MonsterVitals();
+    ~MonsterVitals();
+    MonsterVitals(const MonsterVitals&) = delete;
+    MonsterVitals& operator=(const MonsterVitals&) = delete;
+
+    MonsterBody& Body() { return m_Body; }
+    const MonsterBody& Body() const { return m_Body; }
+    ItemContainer* Inventory() const { return m_Inventory.get(); }
+    void SetInventory(std::unique_ptr<ItemContainer> inventory);
+
+    bool IsDead() const { return m_Body.Dead(); }
+    bool IsIncapacitated() const { return m_Body.Incapacitated(); }
+    bool IsWounded() const { return m_Body.Wounded(); }
+    bool CannotWalk() const;
+    bool IsBlastShocked() const;
+    // Asks for the death between frames; carried out by ProcessDeath.
+    void RequestDeath();
+    void ProcessDeath();
+    float DeathTime() const { return m_DeathTime; }
+
+    const std::array<float, AdrenalineValueCount>& Adrenaline() const { return m_Adrenaline; }
+    void AddAdrenaline(int kind, float amount);
+    void SampleAdrenaline(float step);
+    void Stun(float seconds, bool cancel);
+
+    // The frame's share of the body: an exhausted member of the local side does not sink below
+    // its floor, wounds act and energy recovers, senses recover.
+    void ApplyExhaustionFloor();
+    void UpdateBody(float step);
+    void UpdateSenses(float step);
+
+    // Hearing, vision and the camera rule, lowered by wounds and recovering with time.
+    std::array<float, 3> HearVisCam{0, 1, 1};
+    float AiImmuneToSelfGrenadeTime = 0;
+    float AiDoNotCheckVisByHandTime = 0;
+    float ResourceDecreaseDuringSleep = 0;
+    float TimeIAmDead = 0;
+
+private:
+    MonsterBody m_Body;
+    std::unique_ptr<ItemContainer> m_Inventory;
+    std::array<float, AdrenalineValueCount> m_Adrenaline{};
+    std::vector<float> m_AdrenalineHistory;
+    float m_AdrenalineSampleTime = 0;
+    float m_DeathTime = -1.0f;
+    bool m_DeathRequested = false;
+};
+
+}  // namespace w9

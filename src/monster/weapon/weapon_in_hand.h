@@ -1,0 +1,43 @@
+// The weapon in a character's hands: aiming, raising and lowering it, its ammunition, heat and
+// accessories, and the points of the weapon model that shots start from.
+#pragma once
+
+#include "core/math/vector.h"
+
+namespace w9 {
+
+class Item;
+class Monster;
+
+class MonsterWeapon {
+public:
+    // The item in the hands (the first item of the hands pocket), or null.
+    Item* ItemInHand() const;
+    bool HoldsWeapon() const;
+    int AimMode() const { return m_AimMode; }
+    void SetAimMode(int mode);
+    int AimTriggerMode = -1;
+    bool WeaponRaised() const { return m_WeaponRaised; }
+    void ReadyWeapon();
+    void LowerWeapon(bool immediately);
+    bool IsHeldWeaponReady() const;
+    // Weapons cool down and other items run down their timers.
+    void CoolDownInventory(float step);
+    // The light and laser of the weapon follow the character.
+    void UpdateWeaponAttachments();
+    Vector3 GetWeaponPoint() const;
+    Vector3 GetHandPoint() const;
+
+    int CursorAimingType = 2;  // the fire mode of the player's orders
+    int CursorBurstType = 0;   // the trigger mode of the player's orders
+    bool FireDoneFlag = false;
+    bool IsAimingPoint = false;
+    Vector3 AimPoseVector;
+    int AimPoseState = 0;
+
+private:
+    int m_AimMode = 0;
+    bool m_WeaponRaised = false;
+};
+
+}  // namespace w9

@@ -1,0 +1,36 @@
+#include "monster/world_facts.h"
+
+#include "core/base/installed.h"
+#include "world/command_queue.h"
+#include "world/game_mode.h"
+#include "world/game_timer.h"
+#include "world/pause_state.h"
+
+namespace w9 {
+
+bool IsMultiplayerGame() {
+    GameMode* mode = Installed<GameMode>::Find();
+    return mode && mode->IsMultiplayer();
+}
+
+bool IsGamePaused() {
+    PauseState* pause = Installed<PauseState>::Find();
+    return pause && pause->IsPaused();
+}
+
+float RealFrameTime() {
+    GameTimer* timer = Installed<GameTimer>::Find();
+    return timer ? timer->RealFrameTime() : 0.0f;
+}
+
+double CurrentGameTime() {
+    GameTimer* timer = Installed<GameTimer>::Find();
+    return timer ? timer->GlobalTime() : 0.0;
+}
+
+bool IsSaveLoading() {
+    CommandQueue* commands = Installed<CommandQueue>::Find();
+    return commands && commands->Current() == CommandType::LoadGame;
+}
+
+}  // namespace w9

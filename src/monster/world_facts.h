@@ -1,0 +1,13 @@
+// What the characters read of the running game: the game type, the pause, the frame's real time
+// step and the game time. Each answers sensibly when nothing is installed, as in tests.
+#pragma once
+
+namespace w9 {
+
+bool IsMultiplayerGame();
+bool IsGamePaused();
+float RealFrameTime();
+double CurrentGameTime();
+bool IsSaveLoading();
+
+}  // namespace w9
