@@ -6,7 +6,5 @@ namespace w9 {
 bool SidesInContact() { return false; }
 void UpdateSquadAi(float, int) {}
 void FreeSquadAi() {}
-void CreateAiManager() {}
-void DeleteAiManager() {}
 
 }  // namespace w9

@@ -3,20 +3,12 @@
 
 namespace w9 {
 
-bool StrategicWorldExists() { return false; }
-void AdvanceStrategicWorld(float) {}
 void OnDayPassed() {}
 void ShowWholeMapWhenNoLevel() {}
-std::string SectorPackPath(int) { return {}; }
-void ClearStrategicGame() {}
-void ReloadStrategicWorld() {}
 bool IsHeroAlive() { return true; }
-bool IsPlayerSquadInLoadedSector() { return true; }
-void CreateStrategicWorld() {}
 void CreateSectorMapParams() {}
 void CreateSectorMapObject() {}
 void DeleteSectorMapObject() {}
-void DeleteStrategicWorld() {}
 void DeleteSectorMapParams() {}
 
 }  // namespace w9

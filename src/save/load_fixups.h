@@ -1,0 +1,84 @@
+// References met while a save, a level or the world description is read, to objects that may be
+// read later: each reader registers a fixup (a kind, the id that names the target and a closure
+// that takes the target) and all are resolved in one pass once the block has been read.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <variant>
+
+namespace w9 {
+
+class Monster;
+class GroundObject;
+
+// What a fixup looks for. Stored kinds of the save format are named in KindName.
+enum class FixupKind {
+    GroundObject,
+    GrenadeId,
+    SideMember,  // a member of one side, else a dead character
+    Monster,
+    MonsterGumid,
+    ActionNode,
+    EffectItem,
+    MineId,
+    TeamMonster,      // a sector actor by name
+    Animation,        // a character's animation handle by name
+    UpdateAnimation,  // a character's saved animation state is restored
+    SetObjectData,
+    SectorOwner,  // a sector's owning strategic side, once every side exists
+    Other,        // kinds that need nothing; dropped without effect
+};
+
+std::string_view KindName(FixupKind kind);
+
+// Called with the target, or null when it cannot be found.
+using MonsterFixup = std::function<void(Monster*)>;
+using GroundObjectFixup = std::function<void(GroundObject*)>;
+// Called with the id of the fixup (a side index, say) for the kinds that resolve it by
+// themselves; answers nothing.
+using IdFixup = std::function<void(int id)>;
+using FixupApply = std::variant<std::monostate, MonsterFixup, GroundObjectFixup, IdFixup>;
+
+struct LoadFixup {
+    FixupKind Kind = FixupKind::Other;
+    int Id = -1;
+    int Side = -1;     // SideMember: the side number
+    int Sector = -1;   // SectorOwner: the sector whose owner is set
+    std::string Name;  // TeamMonster, Animation: the name looked for
+    FixupApply Apply;
+};
+
+// Appends a fixup at the end of the list; the order of registration is the order of resolution.
+void AddLoadFixup(LoadFixup fixup);
+// Registers a sector's owner by side index; resolved when the strategic sides exist.
+void AddSectorOwnerFixup(int sector, int sideIndex);
+
+// How targets are found; the application installs the lookups of the parts that exist, and a
+// missing lookup finds nothing.
+struct FixupLookups {
+    std::function<Monster*(int id, bool withDead)> FindMonster;
+    std::function<Monster*(int side, int id)> FindSideMember;
+    std::function<Monster*(const std::string& name)> FindSectorActor;
+    std::function<GroundObject*(int id)> FindGroundObject;
+    std::function<GroundObject*(int id)> FindMine;
+    // Sets the owner of the sector to the side of that index; the callee checks both.
+    std::function<void(int sector, int sideIndex)> SetSectorOwner;
+};
+// The lookups in use; each part of the game sets its own.
+FixupLookups& CurrentFixupLookups();
+
+// Resolves every fixup from the head; with keepSectorOwners, the sector owners stay in the list
+// (in their order) for a later pass. Clears the reading flag.
+void ResolveLoadFixups(bool keepSectorOwners);
+// Forgets the pending owners of sectors that are being freed, and every other entry.
+void DropSectorOwnerFixups();
+void DropLoadFixups();
+int PendingLoadFixups();
+
+// Set while a save or a level block is read, until its fixups are resolved; while it is set,
+// characters keep their queued actions.
+bool IsReadingSavedState();
+void SetReadingSavedState(bool reading);
+
+}  // namespace w9

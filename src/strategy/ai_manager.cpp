@@ -1,0 +1,256 @@
+#include "strategy/ai_manager.h"
+
+#include <algorithm>
+
+#include "ai/squad_ai.h"
+#include "core/base/log.h"
+#include "core/files/game_path.h"
+#include "core/files/text_reader.h"
+#include "quest/global_sides.h"
+#include "strategy/strategic_world.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr std::array<int, StratSideSlots> GlobalCodes = {1001, 1005, 1006, 1007};
+constexpr float AttackCheckPeriod = 2.0f;  // strategic time units
+constexpr int AttackSquadSize = 12;
+
+// The manager is made at world set-up and again for every new single-player game.
+std::unique_ptr<AIManager>& Owner() {
+    static std::unique_ptr<AIManager> manager;
+    return manager;
+}
+
+// Tuning values are module values: they outlive a manager and a missing file keeps them.
+struct Tuning {
+    float TimeRndFight = 0.00000001f;
+    float MovingCoef = 0.0000003f;
+};
+Tuning& ModuleTuning() {
+    static Tuning tuning;
+    return tuning;
+}
+
+OrderCoefficients BuiltInCoefficients(int kind) {
+    switch (static_cast<OrderKind>(kind)) {
+        case OrderKind::Patrol: return {3, 200, 6, 10, 2};
+        case OrderKind::AttackLocation: return {1, 0, 1, 2, 1};
+        case OrderKind::Rest: return {9, 1000, 3, 100, 2};
+        default: return {};
+    }
+}
+
+bool HasCoefficients(int kind) { return kind >= 1 && kind <= 8 && kind != 5; }
+
+}  // namespace
+
+int GlobalCodeOfSideIndex(int index) {
+    if (index < 0 || index >= StratSideSlots) return -1;
+    return GlobalCodes[index];
+}
+
+int SideIndexOfGlobalCode(int code) {
+    for (int i = 0; i < StratSideSlots; ++i) {
+        if (GlobalCodes[i] == code) return i;
+    }
+    return -1;
+}
+
+StratAISquad& StratSide::AddSquad(float x, float y, int strength) {
+    auto squad = std::make_unique<StratAISquad>();
+    squad->Id = NextSquadId++;
+    squad->Side = Index;
+    squad->X = x;
+    squad->Y = y;
+    squad->Strength = strength;
+    Squads.insert(Squads.begin(), std::move(squad));
+    return *Squads.front();
+}
+
+StratAISquad* StratSide::FindSquad(int id) {
+    for (auto& squad : Squads) {
+        if (squad->Id == id) return squad.get();
+    }
+    return nullptr;
+}
+
+std::unique_ptr<StratAISquad> StratSide::DetachSquad(int id) {
+    auto found = std::find_if(Squads.begin(), Squads.end(),
+                              [id](const auto& squad) { return squad->Id == id; });
+    if (found == Squads.end()) return nullptr;
+    std::unique_ptr<StratAISquad> squad = std::move(*found);
+    Squads.erase(found);
+    return squad;
+}
+
+StratOrder& StratSide::GetOrCreateOrder(OrderKind kind, int sector) {
+    for (StratOrder& order : Orders) {
+        if (order.Kind == kind && order.TargetSector == sector) return order;
+    }
+    StratOrder order;
+    order.Kind = kind;
+    order.TargetSector = sector;
+    if (AIManager* manager = StrategicAi()) order.Values = manager->Coefficients(kind);
+    return Orders.emplace_back(order);
+}
+
+void StratSide::RemoveDeadAndClosed() {
+    std::erase_if(Squads, [](const auto& squad) { return squad->Removed; });
+}
+
+AIManager::AIManager() {
+    for (int kind = 0; kind < OrderKindLimit; ++kind)
+        m_Coefficients[kind] = BuiltInCoefficients(kind);
+    TextReader coefficients{GamePath(std::string(OrderCoefficientsFile)), true};
+    LoadOrderCoefficients(coefficients);
+    TextReader sides{GamePath(std::string(AiManagerFile)), true};
+    LoadSides(sides);
+    FillEmptySlots();
+}
+
+void AIManager::LoadSides(TextReader& reader) {
+    reader.DefineInt("Player", 0);
+    reader.DefineInt("Militia", 1);
+    reader.DefineInt("General", 2);
+    reader.DefineInt("Smugglers", 3);
+    if (reader.TestKeyword("TIME_RND_FIGHT")) ModuleTuning().TimeRndFight = reader.GetFloat();
+    if (reader.TestKeyword("MOVING_COEF")) ModuleTuning().MovingCoef = reader.GetFloat();
+    TimeRndFight = ModuleTuning().TimeRndFight;
+    MovingCoef = ModuleTuning().MovingCoef;
+    while (reader.HasMoreData() && !reader.TestKeyword("END")) {
+        if (!reader.TestKeyword("SIDE")) {
+            LogMessage(LogLevel::Serious, "{}",
+                       reader.ErrorHere("\"SIDE\" or \"END\" expected").Text());
+            return;
+        }
+        int index = reader.GetInt();
+        std::string name = reader.ReadDelimited();
+        reader.SkipKeyword("HintStr");
+        std::string hint = reader.ReadDelimited();
+        if (index < 0 || index >= StratSideSlots) {
+            LogMessage(
+                LogLevel::Serious, "{}",
+                reader.ErrorHere("a side index outside 0 to 3: " + std::to_string(index)).Text());
+            continue;
+        }
+        m_Sides[index] = std::make_unique<StratSide>(index, std::move(name));
+        m_Sides[index]->Hint = std::move(hint);
+    }
+}
+
+void AIManager::FillEmptySlots() {
+    constexpr std::string_view Names[] = {"Player", "Militia", "General", "Smugglers"};
+    for (int i = 0; i < StratSideSlots; ++i) {
+        if (m_Sides[i]) continue;
+        LogMessage(LogLevel::Note, "{} defines no side {}; it stays empty", AiManagerFile, i);
+        m_Sides[i] = std::make_unique<StratSide>(i, std::string(Names[i]));
+    }
+}
+
+void AIManager::LoadOrderCoefficients(TextReader& reader) {
+    constexpr std::pair<std::string_view, int> Kinds[] = {
+        {"AttackLocation", 6}, {"Ambush", 1}, {"Chase", 2},  {"Retreat", 3}, {"Patrol", 4},
+        {"Assist", 5},         {"Attack", 6}, {"Defend", 7}, {"Rest", 8}};
+    for (auto [name, value] : Kinds) reader.DefineInt(name, value);
+    while (reader.TestKeyword("ORDER_COEF")) {
+        int kind = reader.GetInt();
+        std::array<float, 5> values{-1, -1, -1, -1, -1};
+        constexpr std::string_view Keys[] = {"MaxPriority", "Urgency", "MinMercs", "MaxMercs",
+                                             "MinChangeTime"};
+        for (int i = 0; i < 5; ++i) {
+            if (reader.TestKeyword(Keys[i])) values[i] = reader.GetFloat();
+        }
+        if (!HasCoefficients(kind)) continue;
+        OrderCoefficients& c = m_Coefficients[kind];
+        float* fields[] = {&c.MaxPriority, &c.Urgency, &c.MinMercs, &c.MaxMercs, &c.MinChangeTime};
+        for (int i = 0; i < 5; ++i) {
+            if (values[i] != -1) *fields[i] = values[i];
+        }
+    }
+}
+
+const OrderCoefficients& AIManager::Coefficients(OrderKind kind) const {
+    int index = static_cast<int>(kind);
+    return m_Coefficients[std::clamp(index, 0, OrderKindLimit - 1)];
+}
+
+StratSide* AIManager::Side(int index) const {
+    if (index < 0 || index >= StratSideSlots) return nullptr;
+    return m_Sides[index].get();
+}
+
+StratSide* AIManager::SideByCode(int globalCode) const {
+    return Side(SideIndexOfGlobalCode(globalCode));
+}
+
+StratAISquad* AIManager::FindSquadByCode(int code) const {
+    StratSide* side = Side(code / 1000);
+    return side ? side->FindSquad(code % 1000) : nullptr;
+}
+
+void AIManager::ReleaseSides() {
+    for (auto& side : m_Sides) side.reset();
+}
+
+void AIManager::Update(float s) {
+    StratWorld* world = StrategicWorld();
+    m_Countdown -= s;
+    if (m_Countdown <= 0 && world) {
+        m_Countdown = AttackCheckPeriod;
+        for (int id = 0; id < MaxSectors; ++id) {
+            StratSector* sector = world->Sector(id);
+            if (!sector || !sector->CanBeAttacked) continue;
+            for (auto& side : m_Sides) {
+                if (!side || side->Index == sector->OwnerSide) continue;
+                side->GetOrCreateOrder(OrderKind::AttackLocation, id);
+                side->NextProducedSize = std::max(side->NextProducedSize, AttackSquadSize);
+            }
+        }
+    }
+    if (world) {
+        for (int id = 0; id < MaxSectors; ++id) {
+            if (StratSector* sector = world->Sector(id)) sector->Presence.fill(0);
+        }
+    }
+    for (auto& side : m_Sides) {
+        if (!side) continue;
+        for (auto& squad : side->Squads) squad->SeenThisStep = false;
+    }
+    for (auto& side : m_Sides) {
+        if (!side) continue;
+        for (auto& squad : side->Squads) squad->Seen = squad->SeenThisStep;
+    }
+    for (auto& side : m_Sides) {
+        if (side) side->RemoveDeadAndClosed();
+    }
+}
+
+int AreSquadsHostile(const StratAISquad& a, const StratAISquad& b) {
+    constexpr int Player = static_cast<int>(StratSideIndex::Player);
+    if ((a.Side == Player && b.AttackedByPlayer) || (b.Side == Player && a.AttackedByPlayer)) {
+        return static_cast<int>(Relation::Enemy);
+    }
+    return static_cast<int>(
+        GetGlobalRelation(GlobalCodeOfSideIndex(a.Side), GlobalCodeOfSideIndex(b.Side)));
+}
+
+AIManager* StrategicAi() { return Owner().get(); }
+
+float TimeRndFight() { return ModuleTuning().TimeRndFight; }
+float MovingCoef() { return ModuleTuning().MovingCoef; }
+
+StratSide* PlayerStratSide() {
+    AIManager* manager = StrategicAi();
+    return manager ? manager->Side(static_cast<int>(StratSideIndex::Player)) : nullptr;
+}
+
+void CreateAiManager() { Owner() = std::make_unique<AIManager>(); }
+
+void DeleteAiManager() {
+    if (Owner()) Owner()->ReleaseSides();
+    Owner().reset();
+}
+
+}  // namespace w9

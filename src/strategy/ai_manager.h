@@ -1,0 +1,136 @@
+// The AI manager of the strategic map: the four sides (the player's, whose squads only mirror the
+// player's squads, and three computer sides), their squads as points on the map, the tuning
+// values of "WorldINI\\AIMan.ini" and the order coefficients of "WorldINI\\OrderCoef.ini".
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace w9 {
+
+class TextReader;
+class TextStream;
+
+inline constexpr std::string_view AiManagerFile = "WorldINI\\AIMan.ini";
+inline constexpr std::string_view OrderCoefficientsFile = "WorldINI\\OrderCoef.ini";
+
+// The side slots, as "WorldINI\\AIMan.ini" names them.
+enum class StratSideIndex : int { Player = 0, Militia = 1, General = 2, Smugglers = 3 };
+inline constexpr int StratSideSlots = 4;
+
+// The global side code of a slot (1001, 1005, 1006, 1007), -1 outside 0..3; and back (-1 for a
+// code of no slot).
+int GlobalCodeOfSideIndex(int index);
+int SideIndexOfGlobalCode(int code);
+
+// An order kind's values, which every new order of that kind takes.
+struct OrderCoefficients {
+    float MaxPriority = 1;
+    float Urgency = 0;
+    float MinMercs = 1;
+    float MaxMercs = 2;
+    float MinChangeTime = 2;
+};
+enum class OrderKind : int {
+    Ambush = 1,
+    Chase = 2,
+    Retreat = 3,
+    Patrol = 4,
+    Assist = 5,
+    AttackLocation = 6,
+    Defend = 7,
+    Rest = 8,
+};
+inline constexpr int OrderKindLimit = 9;
+
+// A squad of a side as one point on the map.
+struct StratAISquad {
+    int Id = -1;
+    int Side = 0;
+    float X = 0;
+    float Y = 0;
+    int Strength = 0;
+    float Alertness = 0;
+    int State = 2;  // 2 on the map, 3 standing in a sector
+    int SectorId = -1;
+    bool Removed = false;
+    bool AttackedByPlayer = false;
+    bool Seen = false;
+    bool SeenThisStep = false;
+
+    // The code that names the squad across saves: side index x 1000 + id.
+    int Code() const { return Side * 1000 + Id; }
+};
+
+struct StratOrder {
+    OrderKind Kind = OrderKind::Rest;
+    int TargetSector = -1;
+    OrderCoefficients Values;
+};
+
+class StratSide {
+public:
+    StratSide(int index, std::string name) : Index(index), Name(std::move(name)) {}
+
+    // A new squad at the head of the list, with the side's next id.
+    StratAISquad& AddSquad(float x, float y, int strength);
+    StratAISquad* FindSquad(int id);
+    // The squad is taken out of the list and handed back.
+    std::unique_ptr<StratAISquad> DetachSquad(int id);
+    StratOrder& GetOrCreateOrder(OrderKind kind, int sector);
+    void RemoveDeadAndClosed();
+
+    int Index;
+    std::string Name;
+    std::string Hint;
+    std::vector<std::unique_ptr<StratAISquad>> Squads;  // newest first
+    std::vector<StratOrder> Orders;
+    int NextSquadId = 0;
+    int NextProducedSize = 0;
+};
+
+class AIManager {
+public:
+    // Reads the order coefficients, then the sides.
+    AIManager();
+
+    void LoadSides(TextReader& reader);
+    // A side the file does not define is an empty one, so that every slot holds a side.
+    void FillEmptySlots();
+    void LoadOrderCoefficients(TextReader& reader);
+    // One strategic step of s time units.
+    void Update(float s);
+
+    // The side of a slot; null for an empty slot or an index outside 0..3.
+    StratSide* Side(int index) const;
+    StratSide* SideByCode(int globalCode) const;
+    // The squad of that code (side index x 1000 + id), or null.
+    StratAISquad* FindSquadByCode(int code) const;
+    const OrderCoefficients& Coefficients(OrderKind kind) const;
+    void ReleaseSides();
+
+    float TimeRndFight = 0.00000001f;  // game hours
+    float MovingCoef = 0.0000003f;
+
+private:
+    std::array<std::unique_ptr<StratSide>, StratSideSlots> m_Sides;
+    std::array<OrderCoefficients, OrderKindLimit> m_Coefficients;
+    float m_Countdown = 0;
+};
+
+// The relation of the squads' sides (0 friend, 1 enemy, 2 neutral); enemies when one is on the
+// player's side and the other was attacked by the player.
+int AreSquadsHostile(const StratAISquad& a, const StratAISquad& b);
+
+// The manager while it exists, else null.
+AIManager* StrategicAi();
+// The tuning values, whether the manager exists or not.
+float TimeRndFight();
+float MovingCoef();
+// The player's side; null while no manager exists.
+StratSide* PlayerStratSide();
+
+}  // namespace w9

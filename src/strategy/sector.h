@@ -1,0 +1,138 @@
+// The sectors of the strategic world and the towns that group them: where each lies on the map,
+// who owns it, what the player knows of it, where characters leave and enter its level and
+// where its guards stand. Both are described in the towns of "WorldINI\\World.ini".
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/math/vector.h"
+
+namespace w9 {
+
+class TextReader;
+class TextStream;
+class StratWorld;
+
+inline constexpr int MaxSectors = 100;
+inline constexpr int MaxTownSectors = 30;
+inline constexpr int StrategicSideCount = 4;
+// The guards' files, one per global side code from 1001 (Player) to 1007 (Contra).
+inline constexpr int GuardSideCodes = 7;
+inline constexpr int FirstGlobalSideCode = 1001;
+
+// Map positions in the data files are pixels of a picture 615 pixels wide for 1000 world units.
+float SectorMapPixelToWorld(float pixel);
+float TownMapPixelToWorld(float pixel);
+float SectorWorldToMapPixel(float world);
+
+// Where characters leave and enter a sector's level: four corners in the order (min x, min z),
+// (min x, max z), (max x, max z), (max x, min z) for a rectangle.
+struct ExitPoint {
+    std::array<Vector3, 4> Corners{};
+    bool Unsafe = false;
+    bool CarPoint = false;
+    Vector3 CarPosition;
+    Vector3 CarRotation;
+};
+
+// Orders four corners in the x-z plane as exit points keep them, then turns them to the
+// optional direction.
+std::array<Vector3, 4> OrderExitCorners(const std::array<Vector3, 4>& points,
+                                        const std::optional<Vector3>& direction);
+
+struct GuardPlace {
+    Vector3 Position;
+    Vector3 Target;  // the point the guard faces
+    // The character file of each side code; the placeholder means none.
+    std::array<std::string, GuardSideCodes> Files;
+};
+// What a guard's file slot holds until a side is given one (Windows-1251).
+inline constexpr std::string_view GuardPlaceholder =
+    "\xcd\xe5\xef\xee\xed\xff\xf2\xed\xe5\xed\xfc\xea\xee";
+
+struct SectorPlace {
+    Vector3 Centre;
+    float Radius = 0;
+};
+
+struct SectorTask {
+    int Key = 0;
+    int Value = 0;
+};
+
+class StratSector {
+public:
+    StratSector(int id, std::string name) : Name(std::move(name)), m_Id(id) {}
+
+    int Id() const { return m_Id; }
+
+    // Reads a description (or a save record) from the reader; see docs/data-formats.md.
+    void Read(TextReader& reader, StratWorld& world);
+    void Write(TextStream& out) const;
+
+    // A random attack place (kind 2) or defend place (other kinds); null for an empty list.
+    const SectorPlace* PickPlace(int kind) const;
+    SectorTask& FindOrAddTask(int key, int value);
+
+    bool RandomLocation = false;
+    float X = 0;
+    float Y = 0;
+    std::string Name;
+    std::string DisplayName;
+    std::string Description;
+    bool Visible = false;
+    bool HiddenUntilVisited = false;
+    bool ForceHidden = false;
+    bool Visited = false;
+    std::string PackName;  // upper-cased
+    int Income = 0;
+    float DefenceFactor = 0;
+    int SquadProductionRate = 0;
+    int OwnerSide = -1;  // strategic side index, -1 when nobody holds it
+    std::array<int, StrategicSideCount> Presence{};
+    std::vector<SectorTask> Tasks;
+    std::vector<ExitPoint> ExitPoints;  // newest first
+    std::vector<SectorPlace> AttackPlaces;
+    std::vector<SectorPlace> DefendPlaces;
+    std::pair<int, int> OldCoord{0, 0};
+    std::vector<GuardPlace> GuardPlaces;  // newest first
+    bool CanBeAttacked = false;
+    bool Leavable = true;
+
+private:
+    void ReadKeys(TextReader& reader, StratWorld& world);
+    void ReadExitPoints(TextReader& reader);
+    void ReadGuardPlaces(TextReader& reader);
+
+    int m_Id;
+};
+
+class StratTown {
+public:
+    explicit StratTown(std::string name = {}) : Name(std::move(name)) { SectorIds.fill(-1); }
+
+    // Reads the town and its sectors: in full mode (the world file) new sectors are created in
+    // the world's free slots; in save mode only known sectors are read.
+    void Read(TextReader& reader, StratWorld& world, bool full);
+    void Write(TextStream& out, const StratWorld& world) const;
+    bool IsVisible(const StratWorld& world) const;
+
+    float X = 0;
+    float Y = 0;
+    std::string Name;
+    std::string DisplayName;
+    std::string Description;
+    bool Visible = false;
+    std::array<int, MaxTownSectors> SectorIds;
+    std::array<float, StrategicSideCount> SideRelations{-1000, -1000, -1000, -1000};
+    float PlayerReputation = 0;
+    int Population = -1;
+};
+
+}  // namespace w9

@@ -1,0 +1,143 @@
+// The player's squads on the strategic map: where each stands and goes, how fast, hidden and
+// alert it is, how tired its members are, and when it next risks a random fight. Members are
+// named by their characters' ids; what the squad must know of them it asks SquadMembers.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "strategy/strategic_world.h"
+
+namespace w9 {
+
+struct StratAISquad;
+
+inline constexpr int MaxStratSquads = 12;
+inline constexpr float PathLengthScale = 2.7965f;  // travel time units to the map's hours
+
+enum class SquadState : int { InSector = 0, Leaving = 1, Travelling = 2 };
+
+// The characters as the strategic world sees them; the application installs the real answers,
+// and without them every member is rested and unskilled.
+class SquadMembers {
+public:
+    virtual ~SquadMembers() = default;
+    // A skill by its name in the character's skill set ("STM", "DXT", "CAM", "EYE", "MED").
+    virtual float Skill(int /*member*/, std::string_view /*skill*/) { return 0; }
+    virtual std::string Name(int /*member*/) { return {}; }
+    virtual bool Asleep(int /*member*/) { return false; }
+    virtual void SetAsleep(int /*member*/, bool /*asleep*/) {}
+    virtual float Energy(int /*member*/) { return 1; }
+    virtual float MaxEnergy(int /*member*/) { return 1; }
+    virtual void SetEnergy(int /*member*/, float /*energy*/) {}
+    virtual float Health(int /*member*/) { return 1; }
+    virtual float MaxHealth(int /*member*/) { return 1; }
+    virtual void SetHealth(int /*member*/, float /*health*/) {}
+    // Whether the member has walked out of its sector's level (its leave action ended).
+    virtual bool LeftSector(int /*member*/) { return true; }
+    // The member's sector entry follows the squad into a sector.
+    virtual void EnterSector(int /*member*/, int /*sector*/) {}
+    virtual void LeaveSector(int /*member*/) {}
+};
+SquadMembers& CurrentSquadMembers();
+void SetSquadMembers(SquadMembers* members);
+
+class StratSquad {
+public:
+    // At the position, with the first free id (-1 when all 12 are taken) and, when asked, a
+    // mirror squad on the player's strategic side.
+    StratSquad(bool withMirror, float x, float y, float movingType = 0);
+    ~StratSquad();
+    StratSquad(const StratSquad&) = delete;
+    StratSquad& operator=(const StratSquad&) = delete;
+
+    int Id() const { return m_Id; }
+    const std::vector<int>& Members() const { return m_Members; }
+    int MemberCount() const { return static_cast<int>(m_Members.size()); }
+    bool HasMember(int member) const;
+    void AddMember(int member);
+    void AddMemberAtEnd(int member);
+    void RemoveMember(int member);
+
+    void UpdateStats();
+    void UpdateEnergy(float s);
+    // World units per strategic time unit towards the target from the point.
+    Vector2 GetVelocity(Vector2 target, Vector2 current) const;
+    // Takes the route: the old one goes, the squad finds its way between the waypoints and
+    // estimates the travel time.
+    void SetRoute(const StratRoute& route);
+    void ClearRoute(bool all);
+    void Update(float s);
+
+    // Entering and leaving sectors.
+    void StartLeaving();
+    void UnloadSector();
+    // Mode 0 the player chose to enter, 1 the squad was ambushed, 2 it attacks.
+    void EnterSector(int sectorId, bool force, int mode = 0);
+    int StartSectorEntry(StratSector* sector, int mode);
+    void PlaceInSector(int sectorId);
+    void StartSleeping();
+    void EndSleeping();
+    bool IsHalted() const { return Sleeping || Holding; }
+
+    SquadState State = SquadState::InSector;
+    SquadState PreviousState = SquadState::InSector;
+    float SightRadius = 0;
+    float MovingType = 0;  // -50 most hidden .. 50 easiest
+    float CurSpeed = 0;
+    float CurCamouflage = 0;
+    float CurStamina = 0;
+    float CurAlertness = 0;
+    float SpeedMod = 0;
+    float CamouflageMod = 0;
+    float StaminaMod = 0;
+    float AlertnessMod = 0;
+    StratRoute Waypoints;
+    Vector2 Position;
+    Vector2 Destination;
+    Vector2 LongDestination;
+    Vector2 LastSavedPosition;
+    int SectorId = -1;
+    int JustLeftSectorId = -1;
+    int MirrorSquad = -1;  // id of the mirror squad on the player's side, -1 for none
+    bool Selected = false;
+    float PathLength = 0;
+    float TimeToNextRandomFight = 0;  // game hours
+    bool Sleeping = false;            // the sleep button is toggled on
+    bool Holding = false;             // the go/stop button is toggled on
+
+private:
+    void UpdateMirror();
+    // Strategic time units of a walk along the route, bounded for a walker that cannot move.
+    float SimulateTravelTime(Vector2 from, const StratRoute& route) const;
+    void RollRandomFight(float gameSeconds);
+
+    int m_Id = -1;
+    std::vector<int> m_Members;
+};
+
+// The squads in creation order.
+std::vector<std::unique_ptr<StratSquad>>& StratSquads();
+StratSquad& AddStratSquad(std::unique_ptr<StratSquad> squad);
+void ClearStratSquads();
+int SelectedStratSquad();
+void SelectStratSquad(int id);
+// Whether a squad id is free in the table of 12.
+bool IsSquadIdFree(int id);
+
+// The player's squads in the game's sectors.
+bool IsPlayerSquadInSector(int sectorId);
+bool IsPlayerInLoadedSector(int sectorId);
+StratSquad* FindStratSquadOf(int member);
+
+// Membership as the game changes it.
+void StartFirstSquad(const std::vector<int>& playerCharacters, int sectorId);
+void AddToComradeSquad(int comrade, int member, const std::vector<int>& playerCharacters,
+                       int sectorId);
+void RemoveFromStratSquads(int member);
+void DeleteEmptySquads();
+
+}  // namespace w9

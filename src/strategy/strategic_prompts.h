@@ -1,0 +1,28 @@
+// How the strategic world asks the player: one replaceable function that the application points
+// at its message box, so that the world runs, and is tested, without a window.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace w9 {
+
+enum class PromptKind { Ok, YesNo };
+
+struct StrategicPrompt {
+    PromptKind Kind = PromptKind::Ok;
+    int TextId = 0;
+    std::string Text;  // the localized text with its placeholders filled
+};
+
+// Answers whether the player agreed (Yes, or OK for a notice).
+using PromptHandler = std::function<bool(const StrategicPrompt&)>;
+// Installs the handler; an empty one answers No to every question.
+void SetStrategicPromptHandler(PromptHandler handler);
+
+// Fills the localized text's placeholder with the name through the checked formatter (a text
+// that asks for anything else keeps its placeholders) and asks.
+bool AskPlayer(PromptKind kind, int textId, std::string_view name = {});
+
+}  // namespace w9

@@ -1,0 +1,88 @@
+// The strategic world's life from world set-up to shutdown, and its step in every frame.
+#include <memory>
+
+#include "core/base/installed.h"
+#include "core/base/log.h"
+#include "level/loaded_levels.h"
+#include "save/load_fixups.h"
+#include "strategy/ai_manager.h"
+#include "strategy/strat_squad.h"
+#include "strategy/strategic_time.h"
+#include "strategy/strategic_world.h"
+#include "world/game_mode.h"
+#include "world/pause_state.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr float StrategicTimeUnit = 10000.0f;  // game seconds
+
+std::unique_ptr<StratWorld>& Owner() {
+    static std::unique_ptr<StratWorld> world;
+    return world;
+}
+
+void SetSectorOwner(int sectorId, int sideIndex) {
+    StratWorld* world = StrategicWorld();
+    StratSector* sector = world ? world->Sector(sectorId) : nullptr;
+    if (!sector) return;
+    AIManager* manager = StrategicAi();
+    if (sideIndex < 0 || sideIndex >= StratSideSlots || !manager || !manager->Side(sideIndex)) {
+        LogMessage(LogLevel::Serious, "The sector {} is owned by side {}, which does not exist",
+                   sector->Name, sideIndex);
+        return;
+    }
+    sector->OwnerSide = sideIndex;
+}
+
+}  // namespace
+
+StratWorld* StrategicWorld() { return Owner().get(); }
+
+void CreateStrategicWorld() {
+    Owner() = std::make_unique<StratWorld>();
+    CurrentFixupLookups().SetSectorOwner = SetSectorOwner;
+    Owner()->LoadGraph();
+    Owner()->LoadTowns();
+}
+
+void DeleteStrategicWorld() {
+    ClearStratSquads();
+    Owner().reset();
+}
+
+bool StrategicWorldExists() { return Owner() != nullptr; }
+
+void AdvanceStrategicWorld(float gameFrameTime) {
+    GameMode* mode = Installed<GameMode>::Find();
+    if (mode && mode->Type() == GameType::Tutorial) return;
+    PauseState* pause = Installed<PauseState>::Find();
+    if (pause && pause->AutoPause()) return;
+    float s = gameFrameTime / StrategicTimeUnit;
+    if (AIManager* manager = StrategicAi()) manager->Update(s);
+    // A squad may be removed by its own step: the list is walked by index.
+    auto& squads = StratSquads();
+    for (std::size_t i = 0; i < squads.size(); ++i) squads[i]->Update(s);
+}
+
+std::string SectorPackPath(int sector) {
+    StratWorld* world = StrategicWorld();
+    return world ? world->GetSectorPackPath(sector) : std::string("Media.pack\\");
+}
+
+void ClearStrategicGame() { ClearStratSquads(); }
+
+void ReloadStrategicWorld() {
+    StratWorld* world = StrategicWorld();
+    if (!world) return;
+    world->Clear();
+    world->LoadTowns();
+}
+
+bool IsPlayerSquadInLoadedSector() {
+    Level* level = CurrentLevel();
+    return level && IsPlayerInLoadedSector(level->SectorIndex());
+}
+
+}  // namespace w9

@@ -1,0 +1,217 @@
+// The strategic world's data: terrain cells and line costs, the route graph, towns and sectors,
+// the AI manager's files and the refusals of data that would not fit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/files/text_reader.h"
+#include "save/load_fixups.h"
+#include "strategy/ai_manager.h"
+#include "strategy/strategic_world.h"
+#include "strategy/terrain_layers.h"
+
+namespace w9::test {
+namespace {
+
+TEST(TerrainLayers, CellsOfEveryCoordinateStayInsideTheLayers) {
+    struct Case {
+        float Coordinate;
+        int Cell;
+        int LineCell;
+    };
+    // Worked by hand: trunc(c x 0.512) and ceil(c x 0.512 - 0.1), both clamped to 0..511.
+    const Case cases[] = {
+        {0.0f, 0, 0},       {1.0f, 0, 1},        {500.0f, 256, 256}, {998.0f, 510, 511},
+        {999.0f, 511, 511}, {1000.0f, 511, 511}, {-5.0f, 0, 0},      {4000.0f, 511, 511},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TerrainCell(c.Coordinate), c.Cell) << c.Coordinate;
+        EXPECT_EQ(TerrainLineCell(c.Coordinate), c.LineCell) << c.Coordinate;
+    }
+    TerrainLayers layers;
+    layers.SetCell(511, 511, 77, 66);
+    EXPECT_EQ(layers.PassabilityAt(1000, 1000), 77);
+    EXPECT_EQ(layers.VisibilityAt(999.9f, 1000), 66);
+}
+
+TEST(TerrainLayers, PicturesLargerThanTheLayersAreRefusedWhole) {
+    TerrainLayers layers;
+    layers.SetCell(0, 0, 9, 9);
+    std::vector<std::uint32_t> pixels(513 * 2, 0x00C87800);
+    EXPECT_TRUE(layers.Fill({513, 2, pixels}).has_value());
+    EXPECT_TRUE(layers.Fill({2, 2, std::span(pixels).first(3)}).has_value());  // cut off
+    EXPECT_EQ(layers.PassabilityAtCell(0, 0), 9);
+
+    // Red is passability, green visibility; column c of row r is cell (c, r).
+    std::vector<std::uint32_t> good = {0xFF010203, 0xFF040506, 0xFF070809, 0xFF0A0B0C};
+    EXPECT_FALSE(layers.Fill({2, 2, good}).has_value());
+    EXPECT_EQ(layers.PassabilityAtCell(1, 0), 4);
+    EXPECT_EQ(layers.VisibilityAtCell(0, 1), 8);
+}
+
+TEST(TerrainLayers, LineCostsCountRunsAndStopAtImpassableGround) {
+    TerrainLayers layers;
+    for (int x = 0; x < TerrainCells; ++x) {
+        for (int y = 0; y < TerrainCells; ++y) layers.SetCell(x, y, 200, 100);
+    }
+    // From cell 52 to cell 62 along one row: the walk visits cells 53 to 62, one run of
+    // passability 200 and visibility 100 from 53, closed at 62 (9 cells): (255 - 200) x 9 x 0.1
+    // and 100 x 9 x 0.1. The cells: 101.5625 x 0.512 = 52, 121.09375 x 0.512 = 62.
+    LineCost open = TerrainLineCost(layers, 101.5625f, 100, 121.09375f, 100);
+    EXPECT_NEAR(open.Pass, 49.5f, 0.01f);
+    EXPECT_NEAR(open.Visibility, 90.0f, 0.01f);
+
+    // Cells of no value neither cost nor end a run.
+    for (int x = 55; x < 58; ++x) layers.SetCell(x, 52, terrain::NoValue, terrain::NoValue);
+    LineCost across = TerrainLineCost(layers, 101.5625f, 100, 121.09375f, 100);
+    EXPECT_NEAR(across.Pass, 49.5f, 0.01f);
+
+    layers.SetCell(60, 52, terrain::Impassable, 100);
+    EXPECT_EQ(TerrainLineCost(layers, 101.5625f, 100, 121.09375f, 100).Pass, -1000.0f);
+    EXPECT_EQ(TerrainLineCost(layers, 101.5625f, 100, 1000.0f, 100).Pass, 0.0f);  // off the map
+}
+
+TEST(StratWorldGraph, ReadsEdgesWherePassWeightsArePositive) {
+    StratWorld world;
+    TextReader graph = TextReader::OverMemory(
+        "VerticesNum: 2\n"
+        "Vertex: 0 Pos: 10 20 PassWeights: 0 5 VisWeights: 0 3\n"
+        "Vertex: 1 Pos: 30 40 PassWeights: 0 0 VisWeights: 7 0\n");
+    ASSERT_TRUE(world.ReadGraph(graph));
+    EXPECT_EQ(world.VertexCount(), 2);
+    EXPECT_EQ(world.Graph().SlotCount(), 4);
+    ASSERT_EQ(world.Graph().Node(0).Edges.size(), 1u);
+    EXPECT_EQ(world.Graph().Node(0).Edges[0].To, 1);
+    EXPECT_TRUE(world.Graph().Node(1).Edges.empty());  // a visibility weight alone is no edge
+}
+
+TEST(StratWorldGraph, RefusesTablesThatWouldNotFit) {
+    const char* bad[] = {
+        "VerticesNum: 501\n",
+        "VerticesNum: -3\n",
+        "VerticesNum: 2\nVertex: 2 Pos: 1 1 PassWeights: 1 1 VisWeights: 1 1\n",
+        "VerticesNum: 2\nVertex: -1 Pos: 1 1 PassWeights: 1 1 VisWeights: 1 1\n",
+    };
+    for (const char* text : bad) {
+        StratWorld world;
+        TextReader graph = TextReader::OverMemory(text);
+        EXPECT_FALSE(world.ReadGraph(graph)) << text;
+        EXPECT_EQ(world.VertexCount(), 0) << text;
+    }
+}
+
+std::string SectorRecord(const std::string& name, const std::string& pack) {
+    return "Sector Name \"" + name + "\" Pack \"" + pack + "\" Pos 100 100 Visible 1\n";
+}
+
+TEST(StratTowns, SectorsFillTheirSlotsAndRefuseOverflowWithoutWrapping) {
+    StratWorld world;
+    // 31 sectors in one town: the 31st is refused, the rest of the file still reads.
+    std::string text = "Name \"Big\" Visible 1\n";
+    for (int i = 0; i < 31; ++i) text += SectorRecord("S" + std::to_string(i), "PACKA");
+    TextReader big = TextReader::OverMemory(text);
+    StratTown town;
+    town.Read(big, world, true);
+    EXPECT_EQ(world.SectorCount(), 30);
+    EXPECT_EQ(world.FindSectorByName("S30"), nullptr);
+
+    // 71 more in three towns: the 101st sector overall finds no slot, and slot 0 keeps S0.
+    for (int t = 0; t < 3; ++t) {
+        std::string more = "Name \"T" + std::to_string(t) + "\"\n";
+        for (int i = 0; i < 25; ++i)
+            more += SectorRecord("M" + std::to_string(t * 25 + i), "PACKB");
+        TextReader reader = TextReader::OverMemory(more);
+        StratTown other;
+        other.Read(reader, world, true);
+    }
+    EXPECT_EQ(world.SectorCount(), MaxSectors);
+    ASSERT_NE(world.Sector(0), nullptr);
+    EXPECT_EQ(world.Sector(0)->Name, "S0");
+    EXPECT_EQ(world.FindSectorByName("M70"), nullptr);
+    DropLoadFixups();
+}
+
+TEST(StratTowns, ASectorOfASecondTownIsReadIntoTheFirstRecord) {
+    StratWorld world;
+    TextReader first = TextReader::OverMemory(
+        "Name \"A\" Sector Name \"Range\" Pack \"Tutorial\" Desc The old range.\r\n"
+        "Pos 61.5 0 Income 5 Visible 1 InitiallyHidden Visited 0\n"
+        "ExitPoint Center 0 0 0 Size 1 0 2 Unsafe\n");
+    StratTown a;
+    a.Read(first, world, true);
+    TextReader second = TextReader::OverMemory("Name \"B\" Sector Name \"Range\" Visible 0\n");
+    StratTown b;
+    b.Read(second, world, true);
+    ASSERT_EQ(world.SectorCount(), 1);
+    StratSector* range = world.Sector(0);
+    EXPECT_EQ(a.SectorIds[0], 0);
+    EXPECT_EQ(b.SectorIds[0], -1);
+    EXPECT_FALSE(range->Visible);
+    EXPECT_TRUE(range->HiddenUntilVisited);
+    EXPECT_EQ(range->PackName, "TUTORIAL");
+    EXPECT_EQ(range->Description, "The old range.");
+    EXPECT_FLOAT_EQ(range->X, 61.5f * 1000 / 615 + 15);
+    ASSERT_EQ(range->ExitPoints.size(), 1u);
+    const ExitPoint& exit = range->ExitPoints[0];
+    EXPECT_TRUE(exit.Unsafe);
+    EXPECT_FLOAT_EQ(exit.Corners[0].X, -1);  // (min x, min z) first
+    EXPECT_FLOAT_EQ(exit.Corners[0].Z, -2);
+    EXPECT_FLOAT_EQ(exit.Corners[2].X, 1);
+    EXPECT_FLOAT_EQ(exit.Corners[2].Z, 2);
+
+    EXPECT_EQ(world.FindSectorInText("Media.pack\\Tutorial"), range);
+    EXPECT_EQ(world.FindSectorInText("Media.pack\\StartSector"), nullptr);
+    EXPECT_EQ(world.GetSectorPackPath(0), "Media.pack\\TUTORIAL");
+}
+
+TEST(StratTowns, PendingOwnersAreDroppedWithTheirSectors) {
+    DropLoadFixups();
+    StratWorld world;
+    TextReader text = TextReader::OverMemory(
+        "Name \"A\" Sector Name \"Post\" Pack \"POST\" CanBeAttacked 1 Owner 7 Visible 1\n");
+    StratTown town;
+    town.Read(text, world, true);
+    EXPECT_EQ(PendingLoadFixups(), 1);
+    world.Clear();
+    EXPECT_EQ(PendingLoadFixups(), 0);
+    EXPECT_EQ(world.SectorCount(), 0);
+}
+
+TEST(AiManagerFiles, SidesAreCheckedAndMissingOnesAreEmpty) {
+    AIManager manager;
+    TextReader sides = TextReader::OverMemory(
+        "TIME_RND_FIGHT 24 MOVING_COEF 18\n"
+        "SIDE Militia \"Militia\" HintStr \"Valley\"\n"
+        "SIDE 9 \"Stray\" HintStr \"Nobody\"\n"
+        "SIDE Smugglers \"Smugglers\" HintStr \"Passes\"\n"
+        "END\n");
+    manager.LoadSides(sides);
+    manager.FillEmptySlots();
+    EXPECT_FLOAT_EQ(manager.TimeRndFight, 24.0f);
+    EXPECT_FLOAT_EQ(MovingCoef(), 18.0f);
+    for (int i = 0; i < StratSideSlots; ++i) ASSERT_NE(manager.Side(i), nullptr) << i;
+    EXPECT_EQ(manager.Side(1)->Hint, "Valley");
+    EXPECT_TRUE(manager.Side(0)->Squads.empty());
+    EXPECT_EQ(manager.Side(4), nullptr);
+    EXPECT_EQ(manager.SideByCode(1007), manager.Side(3));
+    EXPECT_EQ(manager.SideByCode(1002), nullptr);
+}
+
+TEST(AiManagerFiles, OrderCoefficientsChangeOnlyTheGivenValues) {
+    AIManager manager;
+    TextReader coefficients = TextReader::OverMemory(
+        "ORDER_COEF Patrol Urgency 50\n"
+        "ORDER_COEF Assist MaxPriority 7\n"
+        "ORDER_COEF Rest MaxPriority 2 Urgency 3 MinMercs 4 MaxMercs 5 MinChangeTime 6\n");
+    manager.LoadOrderCoefficients(coefficients);
+    const OrderCoefficients& patrol = manager.Coefficients(OrderKind::Patrol);
+    EXPECT_FLOAT_EQ(patrol.Urgency, 50);
+    EXPECT_FLOAT_EQ(patrol.MaxPriority, 3);
+    EXPECT_FLOAT_EQ(patrol.MaxMercs, 10);
+    EXPECT_FLOAT_EQ(manager.Coefficients(OrderKind::Rest).MinChangeTime, 6);
+    EXPECT_FLOAT_EQ(manager.Coefficients(OrderKind::AttackLocation).MinChangeTime, 1);
+}
+
+}  // namespace
+}  // namespace w9::test
