@@ -8,6 +8,8 @@
 #include "level/loaded_levels.h"
 #include "model/mesh/mesh_hooks.h"
 #include "scene/light_maps/time_of_day_light_maps.h"
+#include "scene/lights/game_lights.h"
+#include "scene/lights/light_manager.h"
 #include "scene/scene_frame.h"
 #include "world/game_mode.h"
 #include "world/game_timer.h"
@@ -53,6 +55,10 @@ public:
 class SceneMeshHooks final : public MeshHooks {
 public:
     TextureResource* LightMapTexture(int index) override { return GetTimeOfDayLightmap(index); }
+    void SelectLightsForBox(const BoundingBox& worldBox) override {
+        if (LightManager* lights = CurrentLightManager())
+            lights->SelectHardwareLights(worldBox.Min, worldBox.Max);
+    }
     bool NightVisionMaterials() override {
         TimeOfDayLightMaps* maps = CurrentLightMaps();
         return maps && maps->NightVisionOn && CurrentGameMode().Is(ScreenId::MainHud);
@@ -81,6 +87,7 @@ void ClearTimeOfDayLightmaps() {
 
 // The level goes: its light maps go with it.
 void ResetLevelLights() {
+    ForgetLevelLights();
     if (g_LightMaps) g_LightMaps->Forget();
     ResetVisionOverlays();
 }

@@ -36,9 +36,7 @@ TextureResource* TimeOfDayLightMaps::Lookup(int index, bool nightVision) {
     return entry.get();
 }
 
-TextureResource* TimeOfDayLightMaps::Get(int index) {
-    return Lookup(index, NightVisionOn && m_Surroundings.MainHudShown());
-}
+TextureResource* TimeOfDayLightMaps::Get(int index) { return Lookup(index, ShownIsNightVision()); }
 TextureResource* TimeOfDayLightMaps::GetPlain(int index) { return Lookup(index, false); }
 TextureResource* TimeOfDayLightMaps::GetNightVision(int index) {
     return Lookup(index, NightVisionOn);
@@ -68,6 +66,7 @@ void TimeOfDayLightMaps::Compose(int index) {
         return m_Surroundings.ReadLevelEntry(name);
     };
     m_Texels[night][index] = ComposeLightMap(request, m_Sources, m_Surroundings.Switches());
+    TellRecomposed(index);
 
     gfx::Device* device = m_Surroundings.Device();
     TextureResource& texture = *slots[slot];
@@ -88,12 +87,50 @@ void TimeOfDayLightMaps::ClearAll() {
     for (Cache& cache : m_Caches)
         for (auto& slots : cache)
             for (auto& slot : slots) slot.reset();
+    for (int index = 0; index < LightMapLimit; ++index) TellRecomposed(index);
 }
 
 void TimeOfDayLightMaps::ClearSlots(int index) {
     if (index < 0 || index >= LightMapLimit) return;
     for (Cache& cache : m_Caches)
         for (auto& slot : cache[index]) slot.reset();
+    TellRecomposed(index);
+}
+
+std::vector<std::uint32_t>* TimeOfDayLightMaps::ShownTexels(int index) {
+    if (index < 0 || index >= LightMapLimit) return nullptr;
+    bool night = ShownIsNightVision();
+    const auto& slots = m_Caches[night][index];
+    bool exists =
+        std::any_of(slots.begin(), slots.end(), [](const auto& t) { return t != nullptr; });
+    std::vector<std::uint32_t>& texels = m_Texels[night][index];
+    return exists && !texels.empty() ? &texels : nullptr;
+}
+
+void TimeOfDayLightMaps::UploadTexels(int index, int x0, int y0, int x1, int y1) {
+    gfx::Device* device = m_Surroundings.Device();
+    std::vector<std::uint32_t>* texels = ShownTexels(index);
+    if (!device || !texels) return;
+    auto& slots = m_Caches[ShownIsNightVision()][index];
+    auto shown =
+        std::find_if(slots.begin(), slots.end(), [](const auto& t) { return t != nullptr; });
+    if (shown == slots.end() || !(*shown)->Texture) return;
+    int size = m_Surroundings.LightMapSize();
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, size - 1);
+    y1 = std::min(y1, size - 1);
+    if (x1 < x0 || y1 < y0 || texels->size() < std::size_t(size) * std::size_t(size)) return;
+    gfx::PixelView<gfx::Color> pixels =
+        device->EditPixels((*shown)->Texture, 0, gfx::Rect{x0, y0, x1 + 1, y1 + 1});
+    if (pixels.Width != size || pixels.Height != size) return;
+    bool sixteen = m_Surroundings.SixteenBitTexels();
+    for (int y = y0; y <= y1; ++y) {
+        std::span<const std::uint32_t> row(texels->data() + std::size_t(y) * size + x0,
+                                           std::size_t(x1 - x0 + 1));
+        std::vector<Argb> colours = LightMapColours(row, sixteen);
+        std::copy(colours.begin(), colours.end(), &pixels.At(x0, y));
+    }
 }
 
 void TimeOfDayLightMaps::Forget() {

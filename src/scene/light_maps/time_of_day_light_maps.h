@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,17 +69,34 @@ public:
     const std::vector<std::uint32_t>& Texels(int index, bool nightVision) const {
         return m_Texels[nightVision][index];
     }
+    // The texels of the light map shown now, when its texture exists (nothing is composed
+    // here); the dynamic lights paint into them and upload what they changed.
+    std::vector<std::uint32_t>* ShownTexels(int index);
+    bool SixteenBit() { return m_Surroundings.SixteenBitTexels(); }
+    int Size() { return m_Surroundings.LightMapSize(); }
+    // Copies the shown texels of the inclusive rectangle to the texture.
+    void UploadTexels(int index, int x0, int y0, int x1, int y1);
+    // Told when a light map's texture is composed anew or let go: what was painted into the old
+    // one is gone.
+    void SetRecomposeListener(std::function<void(int index)> listener) {
+        m_Recomposed = std::move(listener);
+    }
 
 private:
     using Cache =
         std::array<std::array<std::unique_ptr<TextureResource>, TimeSlotCount>, LightMapLimit>;
     TextureResource* Lookup(int index, bool nightVision);
+    bool ShownIsNightVision() { return NightVisionOn && m_Surroundings.MainHudShown(); }
+    void TellRecomposed(int index) {
+        if (m_Recomposed) m_Recomposed(index);
+    }
 
     LightMapSurroundings& m_Surroundings;
     BakedLightSources m_Sources;
     std::int64_t m_LastRecompositionFrame = -1;
     std::array<Cache, 2> m_Caches;  // plain, night vision
     std::array<std::array<std::vector<std::uint32_t>, LightMapLimit>, 2> m_Texels;
+    std::function<void(int)> m_Recomposed;
 };
 
 }  // namespace w9

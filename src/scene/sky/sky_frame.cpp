@@ -4,6 +4,8 @@
 #include "app/application.h"
 #include "platform/gfx/device.h"
 #include "scene/light_maps/level_light_maps.h"
+#include "scene/lights/game_lights.h"
+#include "scene/lights/light_manager.h"
 #include "scene/scene_frame.h"
 #include "scene/sky/sky_system.h"
 #include "world/game_timer.h"
@@ -36,6 +38,7 @@ SkySystem* CurrentSky() { return g_Sky.get(); }
 
 void CreateLightsAndSky() {
     CreateLightMaps();
+    CreateLightManager();
     Application* app = FindApp();
     g_Sky = std::make_unique<SkySystem>(CurrentSkySettings());
     g_Sky->Load();
@@ -47,6 +50,7 @@ void CreateLightsAndSky() {
 }
 
 void DeleteSkyAndLights() {
+    DeleteLightManager();
     DeleteLightMaps();
     if (!g_Sky) return;
     if (Application* app = FindApp()) g_Sky->ReleaseDevice(app->Device());
@@ -63,6 +67,7 @@ void RefreshSkyNow() {
     Application* app = FindApp();
     if (!g_Sky || !app) return;
     g_Sky->RefreshNow(nullptr, FrameFromDevice(*app));
+    if (LightManager* lights = CurrentLightManager()) lights->Update(0.1f, true);
 }
 
 bool SkyHorizonColour(unsigned& colour) {

@@ -1,0 +1,356 @@
+// The light manager as the game runs it: the clock's time slot, the baked sources and light maps
+// of the current level, the device's lights, the frame's queued beams and coronas, the sounds of
+// switches and breaking lamps.
+#include "scene/lights/game_lights.h"
+
+#include <climits>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/application.h"
+#include "app/render_links.h"
+#include "audio/game_sounds.h"
+#include "audio/sound_tables.h"
+#include "core/base/installed.h"
+#include "core/base/log.h"
+#include "core/files/text_reader.h"
+#include "level/level.h"
+#include "level/level_frame.h"
+#include "level/loaded_levels.h"
+#include "platform/gfx/device.h"
+#include "scene/light_maps/level_light_maps.h"
+#include "scene/light_maps/time_of_day_light_maps.h"
+#include "scene/lights/light_manager.h"
+#include "scene/lights/light_plane_grid.h"
+#include "scene/render/camera_view.h"
+#include "scene/scene_frame.h"
+#include "scene/sky/sky_system.h"
+#include "world/game_timer.h"
+
+namespace w9 {
+namespace {
+
+constexpr const char* BeamPicture = "bmp\\cone.tga";
+constexpr const char* CoronaPicture = "bmp\\SkySet\\corona.tga";
+constexpr float CoronaNearSize = 1.4f, CoronaFarSize = 3.25f;
+constexpr float CoronaNearDistance = 1, CoronaFarDistance = 70;
+constexpr std::uint32_t ShadowTraceMask = 4255;
+
+gfx::Light ToDevice(const Light& light) {
+    gfx::Light out;
+    switch (light.Kind) {
+        case LightKind::Point: out.Type = gfx::LightType::Point; break;
+        case LightKind::Spot: out.Type = gfx::LightType::Spot; break;
+        default: out.Type = gfx::LightType::Directional; break;
+    }
+    auto colour = [](const LightColour& c) { return gfx::ColorF{c.R, c.G, c.B, c.A}; };
+    out.Diffuse = colour(light.Diffuse);
+    out.Specular = colour(light.Specular);
+    out.Ambient = colour(light.Ambient);
+    out.Position = {light.Position.X, light.Position.Y, light.Position.Z};
+    out.Direction = {light.Direction.X, light.Direction.Y, light.Direction.Z};
+    out.Range = light.Range;
+    out.Falloff = light.Falloff;
+    out.Attenuation0 = light.Attenuation0;
+    out.Attenuation1 = light.Attenuation1;
+    out.Attenuation2 = light.Attenuation2;
+    out.Theta = light.Theta;
+    out.Phi = light.Phi;
+    return out;
+}
+
+Vector3 EyeOf(gfx::Device& device) {
+    const gfx::Matrix4& view = device.CurrentState().Transforms[int(gfx::Transform::View)];
+    Matrix4 m;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) m.M[r][c] = view(r, c);
+    return Inverse(m).Translation();
+}
+
+// The current level's light maps as the dynamic lights paint them.
+class GameCanvas final : public PaintCanvas {
+public:
+    LightPlaneGrid* Planes() override { return m_HasPlanes ? &m_Grid : nullptr; }
+    TexelSurface Lock(int index) override {
+        TimeOfDayLightMaps* maps = CurrentLightMaps();
+        std::vector<std::uint32_t>* texels = maps ? maps->ShownTexels(index) : nullptr;
+        if (!texels) return {};
+        int size = maps->Size();
+        if (texels->size() < std::size_t(size) * std::size_t(size)) return {};
+        return {*texels, size, maps->SixteenBit(), {}};
+    }
+    void Unlock(int index, const TexelSurface& surface) override {
+        if (surface.Dirty.Empty()) return;
+        if (TimeOfDayLightMaps* maps = CurrentLightMaps())
+            maps->UploadTexels(index, surface.Dirty.X0, surface.Dirty.Y0, surface.Dirty.X1,
+                               surface.Dirty.Y1);
+    }
+    bool ShadowBlocked(const Vector3& from, const Vector3& to) override {
+        const Level* level = CurrentLevel();
+        if (!level) return false;
+        // Most neighbouring texels hide behind the same triangle: it is asked first.
+        if (m_Occluder) {
+            float fraction;
+            if (m_Occluder->IntersectSegment(from, to - from, fraction)) return true;
+        }
+        TraceResult result;
+        if (!level->TraceSegment(from, to, ShadowTraceMask, 0, result) || !result.Hit) return false;
+        if (result.Triangle) m_Occluder = *result.Triangle;
+        return true;
+    }
+
+    void SetPlanes(LightPlaneGrid grid) {
+        m_Grid = std::move(grid);
+        m_HasPlanes = !m_Grid.Planes().empty();
+        m_Occluder.reset();
+    }
+    void Forget() {
+        m_Grid = {};
+        m_HasPlanes = false;
+        m_Occluder.reset();
+    }
+
+private:
+    LightPlaneGrid m_Grid;
+    bool m_HasPlanes = false;
+    std::optional<CollisionTriangle> m_Occluder;
+};
+
+class GameLightSurroundings final : public LightSurroundings {
+public:
+    BakedLightSources* Sources() override {
+        TimeOfDayLightMaps* maps = CurrentLightMaps();
+        return maps ? &maps->Sources() : nullptr;
+    }
+    int TimeSlot() override {
+        Application* app = FindApp();
+        GameTimer* timer = app ? app->Timer() : nullptr;
+        return timer ? timer->DayPeriod() : 8;
+    }
+    PaintCanvas* Canvas() override { return &m_Canvas; }
+    void PlaySound(LightSound sound, const Vector3& at, float range) override {
+        SoundEvent event = sound == LightSound::Cracked      ? SoundEvent::TorchCracked
+                           : sound == LightSound::SwitchedOn ? SoundEvent::LightOn
+                                                             : SoundEvent::LightOff;
+        const std::string& name = CurrentSoundTables().PickEvent(event);
+        if (!name.empty()) EmitSoundAt(name, at, range, range, nullptr);
+    }
+    void SetDeviceLight(int index, const Light* light) override {
+        Application* app = FindApp();
+        if (!app) return;
+        if (light) app->Device().SetLight(index, ToDevice(*light));
+        app->Device().EnableLight(index, light != nullptr);
+    }
+    Vector3 Eye() override {
+        Application* app = FindApp();
+        return app ? EyeOf(app->Device()) : Vector3{};
+    }
+    bool IsPointVisible(const Vector3& point) override {
+        float distance;
+        return IsPointInCameraView(point, distance, true);
+    }
+    void QueueBeam(std::span<const BeamVertex, 3> triangle) override {
+        PrimitiveQueue* queue = Installed<PrimitiveQueue>::Find();
+        TextureCache* textures = Installed<TextureCache>::Find();
+        if (!queue || !textures) return;
+        std::array<ColouredTexturedVertex, 3> vertices;
+        for (int i = 0; i < 3; ++i)
+            vertices[i] = {triangle[i].Position, triangle[i].Colour, triangle[i].U, triangle[i].V};
+        queue->QueueColoredTextured(vertices, gfx::Primitive::TriangleList, *textures,
+                                    textures->GetTexture(BeamPicture, {}, true), false, false);
+    }
+    void QueueCorona(const SpotBeam& beam, const Light& light) override {
+        WorldBatches* batches = Installed<WorldBatches>::Find();
+        TextureCache* textures = Installed<TextureCache>::Find();
+        if (!batches || !textures) return;
+        // The corona grows with distance, so that far lamps still read as lamps.
+        float d = Length(Eye() - light.Position);
+        float t = std::clamp((d - CoronaNearDistance) / (CoronaFarDistance - CoronaNearDistance),
+                             0.0f, 1.0f);
+        float size = CoronaNearSize + (CoronaFarSize - CoronaNearSize) * t;
+        auto channel = [](float c) { return std::uint8_t(std::clamp(c * 255.0f, 0.0f, 255.0f)); };
+        BatchLook look;
+        look.ColourOp = gfx::TextureOp::Modulate;
+        look.AlphaOp = gfx::TextureOp::Modulate;
+        look.Colour = MakeArgb(std::uint8_t(CoronaAlpha * beam.Glow), channel(light.Diffuse.R),
+                               channel(light.Diffuse.G), channel(light.Diffuse.B));
+        batches->QueueBillboardEx(textures->GetTexture(CoronaPicture, {}, true), light.Position,
+                                  size, size, look, true);
+    }
+
+    GameCanvas& GameCanvasOf() { return m_Canvas; }
+
+private:
+    GameCanvas m_Canvas;
+};
+
+GameLightSurroundings g_Surroundings;
+std::unique_ptr<LightManager> g_Lights;
+bool g_LevelLightsRead = false;
+// The flashes' lights by the number the effects hold them by.
+std::map<std::int32_t, LightId> g_Flashes;
+std::int32_t g_NextFlash = 0;
+constexpr float LampHitDistance = 0.04f;
+
+std::string EntryText(const Level& level, std::string_view name) {
+    std::vector<std::uint8_t> bytes = ReadLevelPackageEntry(level, name);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The level's lamps: "Count" n, then n light blocks; portal lights only shape the baked light
+// and are dropped; the k-th block stands for baked source n + 1 - k.
+std::vector<LightBlock> ReadLevelLightList(const std::string& text) {
+    std::vector<LightBlock> blocks;
+    TextReader reader = TextReader::OverMemory(text, "Torch.ini");
+    reader.DefineInt("Torch", 2);
+    reader.DefineInt("Haze", 2);
+    reader.DefineInt("Omni", 1);
+    reader.DefineInt("Portal", 2);
+    if (!reader.TestKeyword("Count")) return blocks;
+    int count = std::clamp(reader.GetInt(), 0, BakedSourceCount - FirstLampSource);
+    for (int k = 0; k < count; ++k) {
+        bool atEnd = reader.ScanWord().empty();
+        reader.Rewind();
+        if (atEnd) break;
+        LightBlock block = ReadLightBlock(reader);
+        if (block.Record.Portal) continue;
+        block.Record.UserId = count + 1 - k;
+        blocks.insert(blocks.begin(), std::move(block));
+    }
+    return blocks;
+}
+
+LightId CreateSkyLight(LightManager& lights) {
+    Light sky;
+    sky.Kind = LightKind::Directional;
+    sky.UserId = SunSource;
+    sky.Direction = {0, -1, 0};
+    sky.Diffuse = {1, 1, 1, 1};
+    LightId id = lights.CreateLight(sky);
+    lights.AddLight(id, -1, 0, 0, true);
+    lights.SetSkyLight(id);
+    return id;
+}
+
+// The sky's light follows the dome's colours.
+void UpdateSkyLight(LightManager& lights) {
+    const SkySystem* sky = CurrentSky();
+    Light* light = lights.Find(lights.SkyLight());
+    if (!sky || !light) return;
+    const SkyLightColours& colours = const_cast<SkySystem*>(sky)->Dome().SkyLight();
+    light->Direction = colours.Direction;
+    light->Diffuse = {colours.Diffuse.X, colours.Diffuse.Y, colours.Diffuse.Z, 1};
+    light->Ambient = {colours.Ambient[0], colours.Ambient[1], colours.Ambient[2],
+                      colours.Ambient[3]};
+}
+
+}  // namespace
+
+LightManager* CurrentLightManager() { return g_Lights.get(); }
+
+void CreateLightManager() {
+    g_Lights = std::make_unique<LightManager>(g_Surroundings);
+    g_LevelLightsRead = false;
+    CreateSkyLight(*g_Lights);
+    if (TimeOfDayLightMaps* maps = CurrentLightMaps())
+        maps->SetRecomposeListener([](int index) {
+            if (g_Lights) g_Lights->ForgetPainting(index);
+        });
+}
+
+void DeleteLightManager() {
+    if (TimeOfDayLightMaps* maps = CurrentLightMaps()) maps->SetRecomposeListener({});
+    g_Lights.reset();
+    g_Surroundings.GameCanvasOf().Forget();
+}
+
+void EnsureLevelLights() {
+    const Level* level = CurrentLevel();
+    if (!g_Lights || !level || g_LevelLightsRead) return;
+    g_LevelLightsRead = true;
+    g_Lights->ResetForLevel();
+    std::string torch = EntryText(*level, "Torch.ini");
+    std::vector<LightBlock> blocks = ReadLevelLightList(torch);
+    if (TimeOfDayLightMaps* maps = CurrentLightMaps(); maps && !torch.empty()) {
+        TextReader reader = TextReader::OverMemory(torch, "Torch.ini");
+        maps->Sources().Read(reader);
+        maps->ClearAll();
+    }
+    std::vector<std::uint8_t> planes = ReadLevelPackageEntry(*level, "LMPInfo");
+    std::string dim = EntryText(*level, "Dim");
+    bool doubleDim = dim.find("DOUBLE") != std::string::npos;
+    g_Surroundings.GameCanvasOf().SetPlanes(
+        LightPlaneGrid(ReadLightmapPlanes(planes, doubleDim, LevelLightMapSize(*level)),
+                       level->Geometry().CellSize()));
+    g_Lights->SetUpLevelLights(std::move(blocks));
+    LogMessage(LogLevel::Detail, "Lights: {} lamps", g_Lights->LevelLights().size());
+}
+
+void ForgetLevelLights() {
+    g_LevelLightsRead = false;
+    g_Surroundings.GameCanvasOf().Forget();
+    if (g_Lights) g_Lights->ResetForLevel();
+}
+
+void UpdateLightLists() {
+    if (!g_Lights) return;
+    EnsureLevelLights();
+    UpdateSkyLight(*g_Lights);
+    // Night and day switch before the frame draws, not in the middle of its light maps.
+    if (CurrentLevel()) g_Lights->Update(0, true);
+}
+
+void DrawLights(float realFrameTime) {
+    if (!g_Lights || !CurrentLevel()) return;
+    g_Lights->Update(realFrameTime, false);
+}
+
+void RecreateLightManager() {
+    DeleteLightManager();
+    CreateLightManager();
+    g_Flashes.clear();
+}
+
+
+std::int32_t AddFlashLight(const Vector3& position, const Vector4& colour, float range) {
+    if (!g_Lights) return -1;
+    Light light;
+    light.SetPointLight(position, colour.X, colour.Y, colour.Z, colour.W, range);
+    std::int32_t code = g_NextFlash;
+    g_NextFlash = g_NextFlash == INT32_MAX ? 0 : g_NextFlash + 1;
+    g_Flashes[code] = g_Lights->AddDynamicLight(light);
+    return code;
+}
+
+void SetFlashLight(std::int32_t code, const Vector3& position, float range) {
+    auto flash = g_Flashes.find(code);
+    if (!g_Lights || flash == g_Flashes.end()) return;
+    Light* light = g_Lights->Find(flash->second);
+    if (!light) return;
+    if (light->Range != range) {
+        light->Range = range;
+        g_Lights->MarkChanged(flash->second);
+    }
+    g_Lights->SetPosition(flash->second, position);
+}
+
+void ReleaseFlashLight(std::int32_t code) {
+    auto flash = g_Flashes.find(code);
+    if (flash == g_Flashes.end()) return;
+    if (g_Lights) g_Lights->ReleaseLight(flash->second);
+    g_Flashes.erase(flash);
+}
+
+void BreakLampsOnPath(const Vector3& start, const Vector3& end) {
+    if (!g_Lights) return;
+    std::vector<LightId> lamps(g_Lights->LevelLights().begin(), g_Lights->LevelLights().end());
+    for (LightId id : lamps) {
+        const Light* lamp = g_Lights->Find(id);
+        if (!lamp || g_Lights->IsBroken(id)) continue;
+        SegmentDistance d = DistanceToSegment(lamp->Position, start, end - start);
+        if (d.DistanceSquared < LampHitDistance * LampHitDistance) g_Lights->BreakLight(id, true);
+    }
+}
+
+}  // namespace w9
