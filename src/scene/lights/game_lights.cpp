@@ -312,7 +312,6 @@ void RecreateLightManager() {
     g_Flashes.clear();
 }
 
-
 std::int32_t AddFlashLight(const Vector3& position, const Vector4& colour, float range) {
     if (!g_Lights) return -1;
     Light light;
