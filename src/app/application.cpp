@@ -54,6 +54,7 @@ Application::Application(const StartOptions& options)
 Application::~Application() {
     m_Screens->ReleaseAll();
     DestroyWorldTimer();
+    m_Shadows.reset();
     m_Render.reset();
     m_Device.reset();
     m_Window.reset();
@@ -111,6 +112,8 @@ bool Application::InitDeviceObjects(std::string&) {
         settings.Language = strings->Language();
     }
     m_Render.emplace(*m_Device, std::move(settings));
+    // A map that cannot be made lowers the detail, and the configuration keeps what was lowered.
+    m_Shadows = ShadowRenderer::Create(*m_Device, Installed<Config>::Get().ShadowDetails);
     // Without its fonts the game still runs, and shows no text.
     if (!m_Render->Fonts->LoadForScreen(m_ScreenWidth, *m_Device)) {
         LogLine(LogLevel::Serious, "InitFont FAILED!");

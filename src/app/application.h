@@ -28,6 +28,7 @@
 #include "platform/system/events.h"
 #include "platform/system/input_state.h"
 #include "platform/system/window.h"
+#include "render/world/shadow_renderer.h"
 #include "world/command_queue.h"
 #include "world/game_mode.h"
 #include "world/game_timer.h"
@@ -139,6 +140,8 @@ public:
     void SetActive(bool active) { m_Active = active; }
 
     gfx::Device& Device() { return *m_Device; }
+    // The sun shadows of characters and items; null when they are off or unavailable.
+    ShadowRenderer* Shadows() { return m_Shadows.get(); }
     Window* MainWindow() { return m_Window.get(); }
     InputState& Input() { return m_Input; }
     PauseState& Pause() { return *m_Pause; }
@@ -223,6 +226,7 @@ private:
     std::unique_ptr<Window> m_Window;
     std::unique_ptr<gfx::Device> m_Device;
     std::optional<RenderServices> m_Render;
+    std::unique_ptr<ShadowRenderer> m_Shadows;
     InputState m_Input;
 
     bool m_Running = true;

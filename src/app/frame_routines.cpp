@@ -17,6 +17,7 @@
 #include "physics/body_lists.h"
 #include "quest/quest_events.h"
 #include "scene/scene_frame.h"
+#include "scene/shadows/scene_shadows.h"
 #include "strategy/strategic_time.h"
 
 namespace w9 {
@@ -169,6 +170,7 @@ void Application::DrawTacticalScene() {
     } else {
         UpdateSky(game);
         StepWorldEffects(game, real);
+        UpdateShadows(*m_Device);
         DrawScenePass();
         m_Device->Enable(gfx::State::Fog, false);
         DrawLights(real);

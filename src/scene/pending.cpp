@@ -1,5 +1,6 @@
 // Neutral bodies of the scene's operations that are not written yet.
 #include "scene/scene_frame.h"
+#include "scene/shadows/shadow_casters.h"
 
 namespace w9 {
 
@@ -8,5 +9,7 @@ void EndBoundEffects() {}
 bool SettleEffects() { return false; }
 void LoadEffectPictures() {}
 void LoadQuestionMarker() {}
+std::vector<CharacterShadowModels> CharacterShadowModelsOf(bool) { return {}; }
+std::vector<ModelInstance*> GroundObjectShadowModels(bool) { return {}; }
 
 }  // namespace w9

@@ -136,6 +136,8 @@ public:
     Device& operator=(const Device&) = delete;
 
     BackendKind Kind() const;
+    // The widest and tallest texture the device makes.
+    static constexpr int MaxTextureSide = 8192;
     int BackBufferWidth() const { return m_Width; }
     int BackBufferHeight() const { return m_Height; }
 

@@ -10,8 +10,6 @@ namespace w9::gfx {
 
 namespace {
 
-constexpr int MaxTextureSide = 8192;
-
 Rect Clipped(const Rect& rect, int width, int height) {
     return {std::clamp(rect.Left, 0, width), std::clamp(rect.Top, 0, height),
             std::clamp(rect.Right, 0, width), std::clamp(rect.Bottom, 0, height)};
@@ -20,8 +18,8 @@ Rect Clipped(const Rect& rect, int width, int height) {
 }  // namespace
 
 TextureId Device::CreateTexture(const TextureDesc& desc, std::span<const Color> level0) {
-    if (desc.Width <= 0 || desc.Height <= 0 || desc.Width > MaxTextureSide ||
-        desc.Height > MaxTextureSide) {
+    if (desc.Width <= 0 || desc.Height <= 0 || desc.Width > Device::MaxTextureSide ||
+        desc.Height > Device::MaxTextureSide) {
         return {};
     }
     TextureData texture;
@@ -79,7 +77,7 @@ PixelView<Color> Device::EditPixels(TextureId texture, int level, const Rect& di
 }
 
 PixelView<Color> Device::EditPixels(TextureId texture, int level) {
-    return EditPixels(texture, level, {0, 0, MaxTextureSide, MaxTextureSide});
+    return EditPixels(texture, level, {0, 0, Device::MaxTextureSide, Device::MaxTextureSide});
 }
 
 void Device::GenerateMips(TextureId texture) {

@@ -11,6 +11,7 @@
 #include "scene/lights/game_lights.h"
 #include "scene/lights/light_manager.h"
 #include "scene/scene_frame.h"
+#include "scene/shadows/scene_shadows.h"
 #include "world/game_mode.h"
 #include "world/game_timer.h"
 
@@ -63,6 +64,11 @@ public:
         TimeOfDayLightMaps* maps = CurrentLightMaps();
         return maps && maps->NightVisionOn && CurrentGameMode().Is(ScreenId::MainHud);
     }
+    bool ReceivesShadow(const MeshNode& node) override { return MeshReceivesShadow(node); }
+    void BeginShadowReceiver(gfx::Device& device, const MeshNode& node) override {
+        BeginMeshShadowReceiver(device, node);
+    }
+    void EndShadowReceiver(gfx::Device& device) override { EndMeshShadowReceiver(device); }
 };
 
 GameLightMapSurroundings g_Surroundings;

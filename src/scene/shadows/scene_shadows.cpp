@@ -1,0 +1,81 @@
+#include "scene/shadows/scene_shadows.h"
+
+#include <memory>
+#include <vector>
+
+#include "app/application.h"
+#include "core/settings/config.h"
+#include "model/mesh/mesh_node.h"
+#include "render/world/shadow_renderer.h"
+#include "scene/shadows/shadow_casters.h"
+#include "scene/sky/sky_clock.h"
+#include "scene/sky/sky_system.h"
+#include "world/game_timer.h"
+
+namespace w9 {
+
+namespace {
+
+ShadowRenderer* Shadows() {
+    Application* app = FindApp();
+    return app ? app->Shadows() : nullptr;
+}
+
+Matrix4 FromDevice(const gfx::Matrix4& m) {
+    Matrix4 out;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) out.M[r][c] = m(r, c);
+    }
+    return out;
+}
+
+// The casters of the current frame; the renderer holds their addresses until the next one.
+FrameShadowCasters g_Casters;
+
+}  // namespace
+
+void UpdateShadows(gfx::Device& device) {
+    ShadowRenderer* shadows = Shadows();
+    Application* app = FindApp();
+    GameTimer* timer = app ? app->Timer() : nullptr;
+    SkySystem* sky = CurrentSky();
+    if (!shadows || !timer || !sky) return;
+
+    const gfx::DeviceState& state = device.CurrentState();
+    Matrix4 camera = Inverse(FromDevice(state.Transforms[int(gfx::Transform::View)]));
+    const Calendar& date = timer->Date();
+    ShadowFrame frame;
+    frame.Hour = date.Hour;
+    frame.Minute = date.Minute;
+    frame.SunLight = sky->Daylight();
+    frame.Ambient = SunLightAt(date.Hour * 3600.0 + date.Minute * 60.0 + date.Seconds).AmbientLevel;
+    frame.SunPosition = sky->SunPosition();
+    frame.CameraPosition = camera.Translation();
+    frame.CameraLook = Normalize(camera.Row(2));
+    frame.Projection = FromDevice(state.Transforms[int(gfx::Transform::Projection)]);
+    frame.FrameCounter = int(app->FrameSteps());
+
+    g_Casters.Collect(Installed<Config>::Get().ShadowDetails, *shadows);
+    shadows->Update(device, frame, g_Casters.Descs());
+}
+
+bool MeshReceivesShadow(const MeshNode& node) {
+    ShadowRenderer* shadows = Shadows();
+    if (!shadows || !shadows->Active()) return false;
+    ShadowReceiver receiver;
+    receiver.Centre = node.Centre;
+    receiver.Size = node.BoxSize;
+    receiver.HasFades = node.HasFades();
+    receiver.Zone = {node.GroupIndex, node.StateIndices[0], node.StateIndices[1]};
+    return shadows->AnyCasterShadows(receiver);
+}
+
+void BeginMeshShadowReceiver(gfx::Device& device, const MeshNode& node) {
+    if (ShadowRenderer* shadows = Shadows()) shadows->BeginReceiver(device, node.HasVertexColours);
+}
+
+void EndMeshShadowReceiver(gfx::Device& device) {
+    if (ShadowRenderer* shadows = Shadows()) shadows->EndReceiver(device);
+}
+
+}  // namespace w9
