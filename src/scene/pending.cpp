@@ -4,7 +4,6 @@
 
 namespace w9 {
 
-void DrawSmokeClouds() {}
 void EndBoundEffects() {}
 bool SettleEffects() { return false; }
 void LoadEffectPictures() {}

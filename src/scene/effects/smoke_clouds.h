@@ -1,0 +1,53 @@
+// Smoke clouds in the world: starting one when a smoke grenade goes off, running it as an effect,
+// the list of live clouds that sight tests walk, drawing every cloud's particles once a frame,
+// and keeping clouds in saved games (a cloud is saved by what made it and rebuilt by simulation).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "scene/effects/effect_world.h"
+#include "scene/effects/smoke_cloud.h"
+
+namespace w9 {
+
+class TextReader;
+class TextStream;
+
+namespace gfx {
+class Device;
+}
+
+class SmokeCloudEffect final : public Effect {
+public:
+    explicit SmokeCloudEffect(std::unique_ptr<SmokeCloud> cloud);
+    ~SmokeCloudEffect() override;
+    bool Update(float dt) override;
+    SmokeCloud& Cloud() { return *m_Cloud; }
+
+private:
+    std::unique_ptr<SmokeCloud> m_Cloud;
+};
+
+// Starts the cloud of a grenade lying at the origin; `duration` is its smoke value, the emitters'
+// life in seconds before the time scale.
+EffectHandle StartSmokeCloud(EffectWorld& world, const Vector3& origin, EmitterOwner owner,
+                             std::int32_t ownerId, float duration);
+
+// Whether no live cloud's thick smoke lies on the segment.
+bool IsSightClearOfSmoke(const Vector3& from, const Vector3& to);
+// The live clouds, newest first.
+std::vector<const SmokeCloud*> LiveSmokeClouds();
+
+// Draws the particles of every cloud; they are rebuilt only while the game runs.
+void DrawSmokeClouds(gfx::Device& device, bool paused);
+
+// The save's record of a cloud: owner id, origin, elapsed, emitter life, fade-in time.
+void WriteSmokeCloud(TextStream& stream, const SmokeCloud& cloud);
+// Rebuilds a saved cloud by running it for its elapsed time (at most a few minutes of it) in
+// steps of 0.1; the owner is resolved by id (none when it no longer resolves).
+using SmokeOwnerLookup = std::function<EmitterOwner(std::int32_t)>;
+EffectHandle ReadSmokeCloud(TextReader& reader, EffectWorld& world, const SmokeOwnerLookup& lookup);
+
+}  // namespace w9

@@ -1,0 +1,66 @@
+// Smoke clouds: they block sight where thick, and a saved cloud is rebuilt by simulation.
+#include <gtest/gtest.h>
+
+#include "core/files/text_reader.h"
+#include "core/files/text_stream.h"
+#include "scene/effect_test_world.h"
+#include "scene/effects/smoke_clouds.h"
+
+namespace w9 {
+namespace {
+
+using test::EffectTestWorld;
+
+TEST(SmokeCloud, ThickSmokeBlocksSightAndThinAirDoesNot) {
+    EffectTestWorld scene;
+    StartSmokeCloud(*scene.world, {-10, 0.1f, 0}, {}, -1, 10);
+    Vector3 eyeA{-20, 1.5f, 0}, eyeB{0, 1.5f, 0};
+    EXPECT_TRUE(IsSightClearOfSmoke(eyeA, eyeB));
+    scene.Frames(200, 0.05f);  // 10 s of game time, 45 s of smoke
+    ASSERT_EQ(LiveSmokeClouds().size(), 1u);
+    EXPECT_GT(LiveSmokeClouds().front()->Blockers().size(), 0u);
+    EXPECT_FALSE(IsSightClearOfSmoke(eyeA, eyeB));
+    EXPECT_TRUE(IsSightClearOfSmoke({-20, 1.5f, 30}, {0, 1.5f, 30}));
+}
+
+TEST(SmokeCloud, SavedCloudIsRebuiltForItsElapsedTime) {
+    std::string saved;
+    {
+        EffectTestWorld scene;
+        EffectHandle handle = StartSmokeCloud(*scene.world, {1, 0.1f, 2}, {}, -1, 9);
+        scene.Frames(21, 0.02f);  // 20 steps of 0.09 simulation seconds
+        TextStream stream = TextStream::Deferred();
+        WriteSmokeCloud(stream, scene.world->ResolveAs<SmokeCloudEffect>(handle)->Cloud());
+        saved = std::string(stream.Text());
+    }
+    EffectTestWorld scene;
+    TextReader reader = TextReader::OverMemory(saved, "save");
+    EffectHandle handle = ReadSmokeCloud(reader, *scene.world, {});
+    SmokeCloud& cloud = scene.world->ResolveAs<SmokeCloudEffect>(handle)->Cloud();
+    EXPECT_EQ(cloud.Origin(), (Vector3{1, 0.1f, 2}));
+    EXPECT_FLOAT_EQ(cloud.EmitterLife(), 4.5f * 9);  // as stored
+    EXPECT_NEAR(cloud.Elapsed(), 1.8f, 1e-3f);       // 18 steps of 0.1
+    EXPECT_GT(cloud.LiveClusters(), 0);
+    EXPECT_EQ(LiveSmokeClouds().size(), 1u);
+
+    struct Case {
+        const char* Record;
+        float Elapsed;
+    };
+    const Case cases[] = {
+        {"-1 0 0 0 0 10 1", 0},          // not stepped
+        {"-1 0 0 0 0.05 10 1", 0.1f},    // exactly one step
+        {"-1 0 0 0 1e30 10 1", 300.0f},  // a damaged value rebuilds a bounded time
+        {"-1 0 0 0 nan 10 1", 0},
+    };
+    for (const Case& c : cases) {
+        TextReader record = TextReader::OverMemory(c.Record, "save");
+        EffectHandle h = ReadSmokeCloud(record, *scene.world, {});
+        EXPECT_NEAR(scene.world->ResolveAs<SmokeCloudEffect>(h)->Cloud().Elapsed(), c.Elapsed,
+                    0.05f)
+            << c.Record;
+    }
+}
+
+}  // namespace
+}  // namespace w9
