@@ -4,7 +4,7 @@
 
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
-#include "monster/files/data_names.h"
+#include "monster/display/appearance.h"
 
 namespace w9 {
 
@@ -39,7 +39,7 @@ std::string ReadChoice(TextReader& reader, Fault& fault, std::string_view keywor
 // A picture or file base name that goes into a path.
 std::string ReadBaseName(TextReader& reader, Fault& fault, std::string_view keyword) {
     std::string name = ReadChoice(reader, fault, keyword);
-    if (!fault.Failed && !IsSafeDataName(name)) {
+    if (!fault.Failed && (name.empty() || !IsSafeResourceName(name))) {
         fault(std::string(keyword) + " \"" + name + "\" is no name below the game folder");
     }
     return name;
@@ -48,7 +48,8 @@ std::string ReadBaseName(TextReader& reader, Fault& fault, std::string_view keyw
 void ReadPictures(TextReader& reader, Fault& fault, CharacterRecord& record) {
     if (reader.TestKeyword("Name")) record.Name = ReadChoice(reader, fault, "Name");
     if (reader.TestKeyword("Face")) record.Face = ReadBaseName(reader, fault, "Face");
-    if (reader.TestKeyword("LargeFace")) record.LargeFace = ReadBaseName(reader, fault, "LargeFace");
+    if (reader.TestKeyword("LargeFace"))
+        record.LargeFace = ReadBaseName(reader, fault, "LargeFace");
     if (reader.TestKeyword("Body")) record.Body = ReadBaseName(reader, fault, "Body");
 }
 
@@ -110,7 +111,7 @@ void DefineActorIniSymbols(TextReader& reader) {
 }
 
 std::optional<std::string> CharacterFilePath(std::string_view name) {
-    if (!IsSafeDataName(name)) return std::nullopt;
+    if ((name.empty() || !IsSafeResourceName(name))) return std::nullopt;
     return std::string(Folder) + std::string(name) + std::string(Extension);
 }
 

@@ -51,8 +51,8 @@ struct CharacterRecord {
     Vector3 Position;
     std::optional<Vector3> Target;
     std::string ActorFile;
-    std::string Name;       // empty: the model's own
-    std::string Face;       // picture base names; empty when the file gives none
+    std::string Name;  // empty: the model's own
+    std::string Face;  // picture base names; empty when the file gives none
     std::string LargeFace;
     std::string Body;
     SkillSet Skills;

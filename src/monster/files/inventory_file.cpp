@@ -6,7 +6,7 @@
 #include "core/base/assert.h"
 #include "core/files/text_stream.h"
 #include "core/math/random.h"
-#include "monster/files/data_names.h"
+#include "monster/display/appearance.h"
 
 namespace w9 {
 
@@ -131,7 +131,8 @@ struct BlockReader {
         }
         std::string next = Reader.ScanWord();
         Reader.Rewind();
-        if (!next.empty() && std::find(AfterItems.begin(), AfterItems.end(), next) == AfterItems.end()) {
+        if (!next.empty() &&
+            std::find(AfterItems.begin(), AfterItems.end(), next) == AfterItems.end()) {
             Fail("\"" + next + "\" is no item line of an inventory");
             return false;
         }
@@ -244,13 +245,14 @@ std::vector<InventoryPick> ReadInventory(TextReader& reader, const InventoryCont
     std::vector<InventoryPick> picks;
     if (reader.TestKeyword("FromFile")) {
         std::string name = reader.ReadDelimited('"');
-        if (!IsSafeDataName(name)) {
+        if ((name.empty() || !IsSafeResourceName(name))) {
             errors.push_back(reader.ErrorHere("\"" + name + "\" is no file below the game"));
         } else {
-            TextReader other = context.OpenFile ? context.OpenFile(name)
-                                                : TextReader(GamePath(name), true);
+            TextReader other =
+                context.OpenFile ? context.OpenFile(name) : TextReader(GamePath(name), true);
             if (!other.HasSource()) {
-                errors.push_back(reader.ErrorHere("the inventory file \"" + name + "\" is missing"));
+                errors.push_back(
+                    reader.ErrorHere("the inventory file \"" + name + "\" is missing"));
             } else {
                 other.DefineDollPlaceNames();
                 BlockReader block{other, context, errors, {}};
@@ -306,6 +308,8 @@ int PickWeightedSection(std::span<const int> weights, int draw) {
     return weights.empty() ? 0 : static_cast<int>(weights.size()) - 1;
 }
 
-float LevelQuality(int progress) { return static_cast<float>(std::min(progress, 100)) * 0.009f + 0.1f; }
+float LevelQuality(int progress) {
+    return static_cast<float>(std::min(progress, 100)) * 0.009f + 0.1f;
+}
 
 }  // namespace w9

@@ -7,6 +7,7 @@
 #include "core/files/byte_writer.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
+#include "core/settings/local_strings.h"
 
 namespace w9 {
 
@@ -33,8 +34,8 @@ bool IsNumberWord(const TextReader& reader, std::string_view word) {
         return std::holds_alternative<int>(*constant);
     }
     if (word.starts_with('-') || word.starts_with('+')) word.remove_prefix(1);
-    return !word.empty() && std::all_of(word.begin(), word.end(),
-                                        [](char c) { return c >= '0' && c <= '9'; });
+    return !word.empty() &&
+           std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void WriteArray(TextStream& stream, const std::array<std::int32_t, SkillCount>& values) {
@@ -44,6 +45,14 @@ void WriteArray(TextStream& stream, const std::array<std::int32_t, SkillCount>& 
 }  // namespace
 
 std::string_view SkillName(Skill skill) { return Names[static_cast<int>(skill)]; }
+
+std::string_view GetSkillDisplayName(int index) {
+    static constexpr std::array<int, SkillCount> TextIds = {
+        831, 832, 823, 824, 833, 834, 822, 825, 826, 827, 828, 829, 830,
+        835, 836, 837, 838, 839, 840, 841, 842, 843, 844, 845, 846, 847};
+    if (index < 0 || index >= SkillCount) return {};
+    return GetLocalString(TextIds[index]);
+}
 
 std::optional<Skill> FindSkill(std::string_view name) {
     for (int i = 0; i < SkillCount; ++i) {

@@ -55,6 +55,8 @@ inline constexpr int SkillCount = 26;
 std::string_view SkillName(Skill skill);
 // The skill of a keyword (compared exactly), or none.
 std::optional<Skill> FindSkill(std::string_view name);
+// The player's name of a skill (index 0..25), from the local texts; empty for other indexes.
+std::string_view GetSkillDisplayName(int index);
 
 struct SkillSet {
     static constexpr float CooldownAfterPoint = 20.0f;

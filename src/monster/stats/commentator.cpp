@@ -55,7 +55,8 @@ std::vector<std::string_view> MonsterCommentator::RecordKill(const KillFacts& ki
             if (!kill.VictimIsNpcWithSide && kill.VictimAttackerRelation != FriendRelation) {
                 ++m_CivilianKills;
                 if (local) ++local->CiviliansKilled;
-                if (m_LastCivilianRemark < 0 || kill.Now - m_LastCivilianRemark > CivilianRemarkQuiet) {
+                if (m_LastCivilianRemark < 0 ||
+                    kill.Now - m_LastCivilianRemark > CivilianRemarkQuiet) {
                     phrases.push_back(CivilianKillPhrase);
                 }
                 m_LastCivilianRemark = kill.Now;
@@ -165,8 +166,8 @@ void MonsterCommentator::Load(TextReader& reader) {
         *count = reader.GetInt();
     }
     if (reader.TestKeyword("Kills")) {
-        for (std::int32_t* count : {&m_SoldierKills, &m_CivilianKills, &m_AnimalKills,
-                                    &m_EnemyKills}) {
+        for (std::int32_t* count :
+             {&m_SoldierKills, &m_CivilianKills, &m_AnimalKills, &m_EnemyKills}) {
             *count = reader.GetInt();
         }
         m_LuckScore = reader.GetFloat();

@@ -74,7 +74,7 @@ struct KillFacts {
     int VictimAttackerRelation = 2;  // the victim's side toward its last attacker's
     bool VictimEnemyOfLocalSide = false;
     bool VictimEnemyOfKiller = false;
-    bool VictimKilled = false;        // its remark flags, set by the damage code
+    bool VictimKilled = false;  // its remark flags, set by the damage code
     bool VictimKilledByFirstHit = false;
 };
 

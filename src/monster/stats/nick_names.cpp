@@ -10,12 +10,28 @@ namespace w9 {
 
 namespace {
 
-constexpr std::array<std::string_view, StatisticCodeCount> StatisticNames = {
-    "NULL",          "Civilians_Killed", "Soldiers_Killed", "Animals_Killed",    "Total_Kills",
-    "H2H_Kills",     "Sniper_Kills",     "Pistol_Kills",    "Grenade_Kills",     "Rifle_Kills",
-    "Mine_Kills",    "Other_Kills",      "Shots_Made",      "Hits_Made",         "HitPercent",
-    "IsSniper",      "GrenadeThrow_Made", "Slight_Wounds",  "Serious_Wounds",    "Heavy_Wounds",
-    "All_Wounds",    "Luck"};
+constexpr std::array<std::string_view, StatisticCodeCount> StatisticNames = {"NULL",
+                                                                             "Civilians_Killed",
+                                                                             "Soldiers_Killed",
+                                                                             "Animals_Killed",
+                                                                             "Total_Kills",
+                                                                             "H2H_Kills",
+                                                                             "Sniper_Kills",
+                                                                             "Pistol_Kills",
+                                                                             "Grenade_Kills",
+                                                                             "Rifle_Kills",
+                                                                             "Mine_Kills",
+                                                                             "Other_Kills",
+                                                                             "Shots_Made",
+                                                                             "Hits_Made",
+                                                                             "HitPercent",
+                                                                             "IsSniper",
+                                                                             "GrenadeThrow_Made",
+                                                                             "Slight_Wounds",
+                                                                             "Serious_Wounds",
+                                                                             "Heavy_Wounds",
+                                                                             "All_Wounds",
+                                                                             "Luck"};
 
 constexpr int FirstStatisticText = 755;
 // Luck shares the wounds' text.
@@ -259,8 +275,8 @@ NickNameRules& Rules() {
 }  // namespace
 
 void LoadNickNames() {
-    std::vector<FileError> errors = Rules().Read(
-        [] { return TextReader(GamePath(NickNameRules::FileName), true); });
+    std::vector<FileError> errors =
+        Rules().Read([] { return TextReader(GamePath(NickNameRules::FileName), true); });
     for (const FileError& error : errors) {
         LogMessage(LogLevel::Serious, "Nickname rules: {}", error.Text());
     }

@@ -75,8 +75,7 @@ public:
     // The nickname and its reason for the statistics, or none when no rule and no bound gives a
     // word (the character keeps what it had). With synonyms, a nickname that has some is replaced
     // by one drawn by weight.
-    std::optional<NickNameResult> Compute(const MonsterCommentator& stats,
-                                          bool useSynonyms) const;
+    std::optional<NickNameResult> Compute(const MonsterCommentator& stats, bool useSynonyms) const;
 
     const std::vector<NickNode>& Nodes() const { return m_Nodes; }
     const std::vector<NickRule>& Rules() const { return m_Rules; }

@@ -29,9 +29,7 @@ RemarkStep OnRemarkTimer(SightingState& state) {
         case SightingState::FirstPending:
             state = SightingState::Remarked;
             return {SeesEnemyPhrase, QuietAfterOne};
-        case SightingState::Remarked:
-            state = SightingState::Quiet;
-            return {{}, QuietAfterMany};
+        case SightingState::Remarked: state = SightingState::Quiet; return {{}, QuietAfterMany};
         case SightingState::Quiet: state = SightingState::Idle; break;
         case SightingState::Idle: break;
     }

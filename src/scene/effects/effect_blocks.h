@@ -111,6 +111,7 @@ enum class TimerKind : std::int32_t {
     Fuse = 1,      // a grenade's arming fuse
     Delay = 2,     // the delay to a grenade's blast
     OwnsData = 3,  // the timer's callback owns what it refers to
+    Remark = 4,    // a character's spoken remark on sighting enemies
     Alarm = 5,     // a live grenade alerts those who see it
 };
 
