@@ -19,13 +19,14 @@ SkillSet Read(std::string_view text, int level = 0, std::vector<FileError>* erro
 }
 
 TEST(SkillBlock, EnergyIsCappedByHealthAndLevelsAddToTheValue) {
-    SkillSet skills = Read("HP 60 EN 80 SHT 40 AddForLevel 5 spec SNP Inventory", 3);
+    SkillSet skills = Read(
+        "HP 60 EN 80 SHT 40 AddForLevel 5 " + std::string(SpecialtyKeyword) + " SNP Inventory", 3);
     EXPECT_EQ(skills[Skill::HP], 60);
     EXPECT_EQ(skills[Skill::EN], 60);
     EXPECT_EQ(skills.Initial(Skill::EN), 60);
     EXPECT_EQ(skills[Skill::SHT], 55);
     EXPECT_EQ(skills.Initial(Skill::SHT), 55);
-    EXPECT_EQ(skills.Spec, static_cast<int>(Skill::SNP));
+    EXPECT_EQ(skills.Specialty, static_cast<int>(Skill::SNP));
     EXPECT_EQ(skills[Skill::STR], 0);
 }
 
@@ -42,12 +43,13 @@ TEST(SkillBlock, TheFirstOtherWordEndsTheBlockUnreadAndBadValuesAreReported) {
 }
 
 TEST(SkillBlock, WrittenSkillsReadBackAndTheSaveBlockKeepsProgress) {
-    SkillSet skills = Read("HP 80 EN 70 STR 64 SHT 51 MED 12 spec SHT");
+    SkillSet skills =
+        Read("HP 80 EN 70 STR 64 SHT 51 MED 12 " + std::string(SpecialtyKeyword) + " SHT");
     TextStream ini = TextStream::Deferred();
     skills.WriteIni(ini);
     SkillSet again = Read(ini.Text());
     EXPECT_EQ(again.Values, skills.Values);
-    EXPECT_EQ(again.Spec, skills.Spec);
+    EXPECT_EQ(again.Specialty, skills.Specialty);
 
     skills.Progress[13] = 42.5f;
     skills.ProgressThisDay[13] = 2;
@@ -61,7 +63,7 @@ TEST(SkillBlock, WrittenSkillsReadBackAndTheSaveBlockKeepsProgress) {
     EXPECT_EQ(loaded.InitialValues, skills.InitialValues);
     EXPECT_EQ(loaded.Progress, skills.Progress);
     EXPECT_EQ(loaded.ProgressThisDay, skills.ProgressThisDay);
-    EXPECT_EQ(loaded.Spec, skills.Spec);
+    EXPECT_EQ(loaded.Specialty, skills.Specialty);
 }
 
 TEST(SkillRecord, UnpackReadsBothFormsAndRefusesACutRecord) {
@@ -98,7 +100,7 @@ TEST(SkillRecord, UnpackReadsBothFormsAndRefusesACutRecord) {
 // INT 50 learns at 0.505; SHT at 40 earns (60 x 0.05 + 0.5) x 30.000002 x 3.125 = 328.125 a unit.
 TEST(SkillGrowth, ShootingGainsByHandComputedProgress) {
     struct Case {
-        bool spec;
+        bool specialty;
         int points;
         float progressLeft;
     };
@@ -106,7 +108,7 @@ TEST(SkillGrowth, ShootingGainsByHandComputedProgress) {
         SkillSet skills;
         skills.Values[11] = skills.InitialValues[11] = 50;
         skills.Values[13] = skills.InitialValues[13] = 40;
-        if (c.spec) skills.Spec = 13;
+        if (c.specialty) skills.Specialty = 13;
         Random random;
         EXPECT_EQ(GainSkillPoints(skills, Skill::SHT, 1, {}, random), c.points);
         EXPECT_EQ(skills[Skill::SHT], 40 + c.points);

@@ -81,6 +81,22 @@ void WriteName(TextStream& stream, std::string_view keyword, std::string_view na
     stream.WriteQuoted(name);
 }
 
+// Where the character stands and looks, its model, name and pictures.
+void WriteHead(TextStream& stream, const CharacterRecord& record) {
+    stream.WriteKeyword("Position");
+    WriteVector(stream, record.Position);
+    if (record.Target) {
+        stream.WriteKeyword("Target");
+        WriteVector(stream, *record.Target);
+    }
+    stream.WriteKeyword("ActorFile");
+    stream.WriteQuoted(record.ActorFile);
+    WriteName(stream, "Name", record.Name);
+    WriteName(stream, "Face", record.Face);
+    WriteName(stream, "LargeFace", record.LargeFace);
+    WriteName(stream, "Body", record.Body);
+}
+
 void WriteTail(TextStream& stream, const CharacterRecord& record, bool withBiography) {
     record.Skills.WriteIni(stream);
     WriteInventory(stream, record.Inventory);
@@ -162,18 +178,7 @@ std::optional<CharacterRecord> ReadCharacterRecord(TextReader& reader,
 
 void WriteCharacterRecord(TextStream& stream, const CharacterRecord& record) {
     WriteName(stream, "Sector", record.Sector);
-    stream.WriteKeyword("Position");
-    WriteVector(stream, record.Position);
-    if (record.Target) {
-        stream.WriteKeyword("Target");
-        WriteVector(stream, *record.Target);
-    }
-    stream.WriteKeyword("ActorFile");
-    stream.WriteQuoted(record.ActorFile);
-    WriteName(stream, "Name", record.Name);
-    WriteName(stream, "Face", record.Face);
-    WriteName(stream, "LargeFace", record.LargeFace);
-    WriteName(stream, "Body", record.Body);
+    WriteHead(stream, record);
     WriteTail(stream, record, true);
 }
 
@@ -246,18 +251,7 @@ void WriteGroupRecord(TextStream& stream, const GroupRecord& group) {
         stream.WriteInt(*group.AiLevel);
     }
     for (const CharacterRecord& member : group.Members) {
-        stream.WriteKeyword("Position");
-        WriteVector(stream, member.Position);
-        if (member.Target) {
-            stream.WriteKeyword("Target");
-            WriteVector(stream, *member.Target);
-        }
-        stream.WriteKeyword("ActorFile");
-        stream.WriteQuoted(member.ActorFile);
-        WriteName(stream, "Name", member.Name);
-        WriteName(stream, "Face", member.Face);
-        WriteName(stream, "LargeFace", member.LargeFace);
-        WriteName(stream, "Body", member.Body);
+        WriteHead(stream, member);
         WriteTail(stream, member, false);
     }
 }

@@ -67,7 +67,7 @@ int GainSkillPoints(SkillSet& skills, Skill skill, float amount, const SkillGain
     SkillGainAmount gain = ComputeSkillGain(skills, skill, amount, context.CarriedWeight, random);
     if (!std::isfinite(gain.Gain)) return 0;
     float& progress = skills.Progress[index];
-    if (skills.Spec == index) {
+    if (skills.Specialty == index) {
         progress += gain.Gain * 3.0f;
     } else {
         progress += gain.Learnt ? gain.Gain * LearningFactor(skills) : gain.Gain;

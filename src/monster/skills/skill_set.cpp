@@ -17,8 +17,6 @@ constexpr std::array<std::string_view, SkillCount> Names = {
     "HP",  "EN",  "EYE", "HRN", "LRK", "TMP", "STR", "STM", "DXT", "AGT", "REA", "INT", "EXP",
     "SHT", "SNP", "GFT", "HWP", "THR", "HtH", "CAM", "SAP", "MED", "STH", "LED", "CHA", "TRD"};
 
-constexpr std::string_view SpecKeyword = "spec";
-
 // Rows Lay, Sit, Stand; columns the move modes walk, run, sprint, back step, two side steps,
 // creep, run-creep.
 constexpr float EnergyTable[3][8] = {
@@ -66,13 +64,13 @@ void SkillSet::LoadFromIni(TextReader& reader, int gameLevel, std::vector<FileEr
     InitialValues.fill(0);
     while (reader.HasMoreData()) {
         std::string word = reader.ScanWord();
-        if (word == SpecKeyword) {
+        if (word == SpecialtyKeyword) {
             reader.Commit();
             std::string name = reader.ReadWord();
-            if (std::optional<Skill> spec = FindSkill(name)) {
-                Spec = static_cast<int>(*spec);
+            if (std::optional<Skill> specialty = FindSkill(name)) {
+                Specialty = static_cast<int>(*specialty);
             } else if (errors) {
-                errors->push_back(reader.ErrorHere("\"spec\" names no skill: " + name));
+                errors->push_back(reader.ErrorHere("the specialty names no skill: " + name));
             }
             continue;
         }
@@ -102,9 +100,9 @@ void SkillSet::WriteIni(TextStream& stream) const {
         stream.WriteKeyword(Names[i]);
         stream.WriteInt(Values[i]);
     }
-    if (Spec >= 0 && Spec < SkillCount) {
-        stream.WriteKeyword(SpecKeyword);
-        stream.WriteKeyword(Names[Spec], false);
+    if (Specialty >= 0 && Specialty < SkillCount) {
+        stream.WriteKeyword(SpecialtyKeyword);
+        stream.WriteKeyword(Names[Specialty], false);
     }
 }
 
@@ -114,9 +112,9 @@ void SkillSet::Save(TextStream& stream) const {
     WriteArray(stream, InitialValues);
     stream.WriteKeyword("SkillProgressInfo");
     for (float progress : Progress) stream.WriteFloat(progress);
-    if (Spec != -1) {
-        stream.WriteKeyword(SpecKeyword);
-        stream.WriteInt(Spec);
+    if (Specialty != -1) {
+        stream.WriteKeyword(SpecialtyKeyword);
+        stream.WriteInt(Specialty);
     }
     stream.WriteKeyword("SkillProgressThisDay");
     WriteArray(stream, ProgressThisDay);
@@ -128,9 +126,9 @@ void SkillSet::Load(TextReader& reader) {
     for (std::int32_t& value : InitialValues) value = reader.GetInt();
     reader.SkipKeyword("SkillProgressInfo");
     for (float& progress : Progress) progress = reader.GetFloat();
-    if (reader.TestKeyword(SpecKeyword)) {
-        int spec = reader.GetInt();
-        Spec = spec >= 0 && spec < SkillCount ? spec : -1;
+    if (reader.TestKeyword(SpecialtyKeyword)) {
+        int specialty = reader.GetInt();
+        Specialty = specialty >= 0 && specialty < SkillCount ? specialty : -1;
     }
     ProgressThisDay.fill(0);
     if (reader.TestKeyword("SkillProgressThisDay")) {

@@ -50,6 +50,8 @@ enum class Skill : int {
 };
 
 inline constexpr int SkillCount = 26;
+// The word of the files that names the skill a character is specialised in.
+inline constexpr std::string_view SpecialtyKeyword = "spec";
 
 // The keyword of a skill in character files and saves.
 std::string_view SkillName(Skill skill);
@@ -69,23 +71,24 @@ struct SkillSet {
     std::array<float, SkillCount> Progress{};  // toward the next point, 0 to 100
     std::array<float, SkillCount> Cooldown{};  // seconds until the skill may grow again
     std::array<std::int32_t, SkillCount> ProgressThisDay{};
-    int Spec = -1;  // the specialised skill, -1 none
+    int Specialty = -1;  // the specialised skill, -1 none
 
     std::int32_t& operator[](Skill skill) { return Values[static_cast<int>(skill)]; }
     std::int32_t operator[](Skill skill) const { return Values[static_cast<int>(skill)]; }
     std::int32_t Initial(Skill skill) const { return InitialValues[static_cast<int>(skill)]; }
 
     // A skill block of a character file or scenario: skill names, each with a number or an "RND"
-    // range and optionally "AddForLevel" k (adding k x the game level), and "spec" with a skill
-    // name. The first other word ends the block and stays unread. Skills not named are 0; energy
-    // is capped by health.
-    // A value that is no number reads as 0 and is reported when errors are asked for.
+    // range and optionally "AddForLevel" k (adding k x the game level), and the specialty keyword
+    // with a skill name. The first other word ends the block and stays unread. Skills not named are
+    // 0; energy is capped by health. A value that is no number reads as 0 and is reported when
+    // errors are asked for.
     void LoadFromIni(TextReader& reader, int gameLevel, std::vector<FileError>* errors = nullptr);
-    // Each skill name with its current value, then "spec" and its skill when there is one.
+    // Each skill name with its current value, then the specialty keyword and its skill
+    // when there is one.
     void WriteIni(TextStream& stream) const;
 
     // The "SkillInfo" block of a save (without its keyword): values, "InitialValues",
-    // "SkillProgressInfo", optionally "spec", "SkillProgressThisDay" (0 when missing).
+    // "SkillProgressInfo", optionally the specialty, "SkillProgressThisDay" (0 when missing).
     void Save(TextStream& stream) const;
     void Load(TextReader& reader);
 
