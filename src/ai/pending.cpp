@@ -6,5 +6,6 @@ namespace w9 {
 bool SidesInContact() { return false; }
 void UpdateSquadAi(float, int) {}
 void FreeSquadAi() {}
+bool SideHasEnemiesPresent(int) { return false; }
 
 }  // namespace w9

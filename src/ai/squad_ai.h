@@ -8,6 +8,8 @@ bool SidesInContact();
 // The second argument says whether this is a light update between the full ones.
 void UpdateSquadAi(float gameFrameTime, int light);
 void FreeSquadAi();
+// Enemies of the side are present in the level (its AI group has contact or knows of them).
+bool SideHasEnemiesPresent(int side);
 // The AI manager of the strategic sides lives from world set-up to shutdown, and is made again
 // for every new single-player game.
 void CreateAiManager();

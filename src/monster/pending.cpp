@@ -51,10 +51,12 @@ void MonsterPresence::SetManualZone(int zone, int floor) {
 }
 bool MonsterPresence::CanStandAt(const Vector3&, int) const { return true; }
 bool MonsterPresence::IsClearOfCharacters() const { return true; }
+float MonsterPresence::MeasureAnimationClearance(int) const { return 1000000.0f; }
 void MonsterPresence::ApplyPush(const Vector3&, float) {}
 void MonsterPresence::SimulateBody(float) {}
 
 // Appearance.
+void MonsterAppearance::SayPhrase(std::string_view) {}
 void MonsterAppearance::LoadFacePictures(std::string_view) {}
 void MonsterAppearance::LoadLargeFace(std::string_view) {}
 void MonsterAppearance::LoadDummyPictures(std::string_view) {}
@@ -82,55 +84,8 @@ void MonsterAllegiance::StartTemporaryPlayerAttitude(Relation, float) {}
 void MonsterAllegiance::RestorePlayerAttitude() {}
 
 // Queue.
-void ActionQueue::EnqueueActions(ActionList list) { AppendActionNodes(m_Actions, list); }
-ActionNode* ActionQueue::QueueAction(ActionData, const Vector3&, const Vector3&, float) {
-    return nullptr;
-}
-void ActionQueue::InsertActions(ActionList list) { EnqueueActions(std::move(list)); }
-void ActionQueue::CancelActions(CancelScope) { m_Removed.splice(m_Removed.end(), m_Actions); }
-void ActionQueue::TrimActions(float) {}
-void ActionQueue::SplitQueueAt(float, ActionList& kept, ActionList& rest) {
-    kept.splice(kept.end(), m_Actions);
-    rest.clear();
-}
-void ActionQueue::RemovePendingMoves() {}
-ActionNode* ActionQueue::ClearQueueForBlocker(const Monster&) { return nullptr; }
-void ActionQueue::DropWaitNodes(ActionList&) const {}
-void ActionQueue::CheckBreath() {}
-void ActionQueue::PopHeadAction() {
-    if (!m_Actions.empty()) m_Removed.splice(m_Removed.end(), m_Actions, m_Actions.begin());
-}
-ActionNode* ActionQueue::ReplaceActions(ActionNode node) {
-    CancelActions(CancelScope::All);
-    m_Actions.push_back(std::move(node));
-    return &m_Actions.front();
-}
-Vector3 ActionQueue::GetQueuedEndPosition() const { return SelfOf(*this).Position(); }
-Vector3 ActionQueue::GetQueuedEndOrientation() const { return SelfOf(*this).Orientation(); }
-void ActionQueue::SetQueuedEndPosition(const Vector3&) {}
-Pose ActionQueue::GetQueuedPose() const { return SelfOf(*this).CurrentPose(); }
-MoveMode ActionQueue::GetQueuedMoveMode() const { return SelfOf(*this).CurWalkType(); }
-int ActionQueue::GetQueuedLadder() const { return SelfOf(*this).OnLadderId(); }
-const ActionNode* ActionQueue::GetLastAction() const {
-    return m_Actions.empty() ? nullptr : &m_Actions.back();
-}
-bool ActionQueue::IsMovingOrWaitingForMeet() const { return false; }
-bool ActionQueue::IsReadyForCommand() const { return true; }
-int ActionQueue::GetEffectiveAimMode(bool) const { return SelfOf(*this).AimMode(); }
-int ActionQueue::SetQueuedGait(Pose, MoveMode) { return 0; }
-ActionQueue::SetAside::SetAside(ActionQueue& queue) : m_Queue(queue) {
-    m_Parked.splice(m_Parked.end(), queue.m_Actions);
-}
-ActionQueue::SetAside::~SetAside() {
-    m_Queue.m_Removed.splice(m_Queue.m_Removed.end(), m_Queue.m_Actions);
-    m_Queue.m_Actions.splice(m_Queue.m_Actions.end(), m_Parked);
-}
 
 // Executor.
-bool ActionExecutor::ExecuteAction(float, bool) { return true; }
-float ActionExecutor::RunQueue(float frameTime) { return frameTime; }
-void ActionExecutor::FinishHeadAction(std::int32_t) {}
-int ActionExecutor::ChooseDeathAnimation(bool) { return m_DeathAnim; }
 void ActionExecutor::UpdateAreaPoll(float, float) {}
 
 // Motion.
@@ -173,14 +128,12 @@ bool StepAsideForward(Monster&, Monster&, float) { return false; }
 float SendMeeting(Monster&, Monster&, const Vector3&) { return 0; }
 
 // Animation.
-DecodedMotion DecodeMoveAnimation(int) { return {}; }
-int ChooseAnimationForPose(int, MoveMode, Pose) { return int(Anim::IdleStand); }
-Anim IdleAnimationFor(Pose, bool) { return Anim::IdleStand; }
 void MonsterAnimation::PlayAnimation(Anim animation, bool) { m_LastAnimation = int(animation); }
 void MonsterAnimation::UpdateAnimation(float, float, bool, bool) {}
 float MonsterAnimation::GetAnimationLength(Anim) const { return 0; }
 bool MonsterAnimation::HasAnimation(Anim) const { return false; }
 int MonsterAnimation::HandsClass() const { return 0; }
+int MonsterAnimation::AnimationVariant() const { return 0; }
 void MonsterAnimation::SetDurationFromAnimation(ActionNode& node, Pose) {
     if (node.Remaining == TimeFromAnimation) node.Remaining = node.Total = 0;
 }
@@ -202,6 +155,8 @@ void MonsterOrders::QueueVictory() {}
 void MonsterOrders::QueueResumeActionGraph() {}
 void MonsterOrders::QueueLookAround() {}
 void MonsterOrders::AdvanceActionGraph(float) {}
+bool MonsterOrders::ExecuteItemAction(ActionNode&, float) { return true; }
+bool MonsterOrders::ExecuteScriptedAction(ActionNode&, float) { return true; }
 void MonsterOrders::RequestControl() {}
 void MonsterOrders::EnterControl() {}
 void MonsterOrders::LeaveControl(bool) {}
@@ -210,6 +165,10 @@ void MonsterOrders::RunPlanningFrame() {}
 void MonsterOrders::JumpToQueuedEnd() {}
 
 // Weapon.
+bool MonsterWeapon::HoldsLauncherWeapon() const { return false; }
+int MonsterWeapon::LauncherFirstByte() const { return 0; }
+void MonsterWeapon::TakeItemInTransitInto(ItemThrowRecord&) {}
+void MonsterWeapon::DropItemAtFeet(std::unique_ptr<Item>) {}
 Item* MonsterWeapon::ItemInHand() const { return nullptr; }
 bool MonsterWeapon::HoldsWeapon() const { return false; }
 void MonsterWeapon::SetAimMode(int mode) { m_AimMode = mode; }
@@ -236,7 +195,12 @@ void MonsterCombat::TakeHit(MonsterId, int, BodyPart, float, const Vector3&) {}
 // Vitals.
 bool MonsterVitals::CannotWalk() const { return false; }
 bool MonsterVitals::IsBlastShocked() const { return false; }
+float MonsterVitals::BreathCost() const { return 0; }
 void MonsterVitals::RequestDeath() { m_DeathRequested = true; }
+bool MonsterVitals::TryWakeUp() {
+    m_Body.Sleeping = false;
+    return true;
+}
 void MonsterVitals::ProcessDeath() {}
 void MonsterVitals::AddAdrenaline(int, float) {}
 void MonsterVitals::SampleAdrenaline(float) {}
@@ -257,10 +221,6 @@ float MonsterPerception::GetViewHalfAngle() const { return 0; }
 ActionList MonsterPlanning::PlanMove(const Vector3&, int, bool, int, const PlanRequest*) {
     return {};
 }
-bool MonsterPlanning::MakeTurnNode(const Vector3&, const Vector3&, const Vector3&,
-                                   ActionNode&) const {
-    return false;
-}
 bool MonsterPlanning::CanWalkStraight(const Vector3&, const Vector3&) const { return false; }
 
 // Camera views.
@@ -270,7 +230,7 @@ bool MonsterCameraViews::IsNearCamera() const { return false; }
 // Network state.
 bool NetworkAllowsHead(Monster&) { return true; }
 void ReportFinishedHead(Monster& character) { character.PopHeadAction(); }
-bool IsReportedKind(const ActionNode&) { return false; }
+void SendLieDownCommand(const Monster&) {}
 void RecordHeadAction(Monster&) {}
 void RecordActionEnd(Monster&) {}
 

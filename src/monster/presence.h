@@ -67,6 +67,9 @@ public:
     void SetManualZone(int zone, int floor);
     // Whether a character of the pose fits at the point.
     bool CanStandAt(const Vector3& point, int pose) const;
+    // How far a fall of the body playing the animation is free; 1000000 when nothing is in the
+    // way.
+    float MeasureAnimationClearance(int animation) const;
     // No other character's body overlaps the position.
     bool IsClearOfCharacters() const;
 

@@ -28,6 +28,16 @@ double CurrentGameTime() {
     return timer ? timer->GlobalTime() : 0.0;
 }
 
+bool OnMainHud() {
+    GameMode* mode = Installed<GameMode>::Find();
+    return !mode || mode->Is(ScreenId::MainHud);
+}
+
+bool IsAutoPaused() {
+    PauseState* pause = Installed<PauseState>::Find();
+    return pause && pause->AutoPause();
+}
+
 bool IsSaveLoading() {
     CommandQueue* commands = Installed<CommandQueue>::Find();
     return commands && commands->Current() == CommandType::LoadGame;

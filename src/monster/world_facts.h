@@ -9,5 +9,8 @@ bool IsGamePaused();
 float RealFrameTime();
 double CurrentGameTime();
 bool IsSaveLoading();
+// The main HUD is the screen (also when no screen is known).
+bool OnMainHud();
+bool IsAutoPaused();
 
 }  // namespace w9

@@ -46,8 +46,10 @@ public:
     void RemovePendingMoves();
     // Makes room for dealing with a blocker; a MeleeAttack at it is returned and kept.
     ActionNode* ClearQueueForBlocker(const Monster& blocker);
-    // Drops the Wait nodes of a character of a player's side.
-    void DropWaitNodes(ActionList& list) const;
+    // Drops the queued Wait nodes, unless the character's side is run by the computer.
+    void DropWaitNodes();
+    // An Aim node of 0.05 s that takes the aim mode before a fire order.
+    ActionNode MakeAimNode(const Vector3& origin, const Vector3& destination, int aimMode);
     // Out of breath: the walk type is lowered; out of energy: knocked down.
     void CheckBreath();
 
@@ -56,8 +58,10 @@ public:
     void PopHeadAction();
     // The node becomes the whole queue.
     ActionNode* ReplaceActions(ActionNode node);
+    // Nodes taken out of the queue by their owner live on like a popped head.
+    void ForgetNodes(ActionList& list) { Discard(list); }
     // Frees the nodes removed during this update.
-    void FreeRemovedActions() { m_Removed.clear(); }
+    void FreeRemovedActions();
 
     // The predicted end state of the queue.
     Vector3 GetQueuedEndPosition() const;
@@ -100,11 +104,13 @@ public:
 private:
     void NormaliseAppended(ActionList::iterator first);
     void FreeNodes(ActionList& list);
+    void Discard(ActionList& list) { m_Removed.splice(m_Removed.end(), list); }
 
     ActionList m_Actions;
     ActionList m_Removed;
     ActionList m_Suspended;
     ActionKind m_LastPerformedAction = ActionKind::Wait;
+    bool m_WarnedOutOfBreath = false;
 };
 
 }  // namespace w9

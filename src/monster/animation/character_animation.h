@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "monster/animation/animation_numbers.h"
 #include "monster/pose.h"
@@ -13,15 +14,25 @@ namespace w9 {
 class Monster;
 struct ActionNode;
 
+// Motion codes of the animations of queued steps.
+inline constexpr int MotionMove = 0;
+inline constexpr int MotionTurn = 1;
+inline constexpr int MotionPlay = 2;
+inline constexpr int MotionIdle = 4;
+inline constexpr int MotionOther = 4;
+
 // What a motion code of a Move or Turn node says: the kind of motion, its walk type and pose.
 struct DecodedMotion {
-    int Motion = 0;  // 0 move, 1 turn, 2 play, -1 other
+    int Motion = MotionOther;
     MoveMode Mode = MoveMode::Walk;
     Pose PoseValue = Pose::Stand;
+    std::optional<bool> Right;  // the side of a step or turn; none for other animations
 };
+
 DecodedMotion DecodeMoveAnimation(int animation);
-// The animation of a motion (0 move, 1 turn, 2 play) for a walk type and pose.
-int ChooseAnimationForPose(int motion, MoveMode mode, Pose pose);
+// The animation of a motion for a walk type and pose; wounded characters walk and stand wounded.
+int ChooseAnimationForPose(int motion, MoveMode mode, Pose pose, bool wounded = false,
+                           bool right = false);
 // The idle animation of a pose.
 Anim IdleAnimationFor(Pose pose, bool wounded);
 
@@ -47,6 +58,8 @@ public:
     float GetAnimationLength(Anim animation) const;
     bool HasAnimation(Anim animation) const;
     int HandsClass() const;
+    // The variant of the current animation chosen for the item in the hands.
+    int AnimationVariant() const;
 
     // The node's times from the animation it plays in the pose.
     void SetDurationFromAnimation(ActionNode& node, Pose pose);

@@ -1,7 +1,10 @@
 #include "monster/display/appearance.h"
 
+#include "core/math/matrix.h"
 #include "model/model_cache.h"
 #include "model/model_instance.h"
+#include "monster/facet.h"
+#include "monster/monster.h"
 #include "render/textures/texture_resource.h"
 
 namespace w9 {
@@ -60,6 +63,13 @@ void MonsterAppearance::SetFacePictures(const TextureResource* face,
 
 ModelInstance* MonsterAppearance::Model() const { return m_Body ? m_Body->Model() : nullptr; }
 ModelInstance* MonsterAppearance::HandModel() const { return m_Hands ? m_Hands->Model() : nullptr; }
+
+Vector3 MonsterAppearance::ModelBoxCentre() const {
+    if (const ModelInstance* model = Model())
+        return TransformCoord(model->CurrentBox.Centre(), model->WorldMatrix);
+    const Monster& self = SelfOf(*this);
+    return self.Position() + self.CollisionBox().Centre();
+}
 
 bool MonsterAppearance::LoadModel() {
     if (m_ModelName.empty() || !IsSafeResourceName(m_ModelName)) return false;

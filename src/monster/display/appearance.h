@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/math/vector.h"
+
 namespace w9 {
 
 class ActorEntity;
@@ -39,6 +41,9 @@ public:
     const std::string& RoomName() const { return m_RoomName; }
     void SetRoomName(std::string_view text) { m_RoomName = text; }
 
+    // Says a phrase of the character's speech by its key.
+    void SayPhrase(std::string_view key);
+
     // Pictures.
     void LoadFacePictures(std::string_view baseName);
     void LoadLargeFace(std::string_view baseName);
@@ -61,6 +66,8 @@ public:
     ModelInstance* Model() const;
     const std::string& ModelName() const { return m_ModelName; }
     bool HasModel() const { return m_Body != nullptr; }
+    // The centre of the model's box in the world, the aim point of a shot at the whole body.
+    Vector3 ModelBoxCentre() const;
     // Loads the body model of the kept name; false when it could not be made.
     bool LoadModel();
     // Loads another model file in place of the body model.

@@ -46,10 +46,12 @@ private:
     bool Dispatch(ActionNode& head, float slice);
     // The animation while nothing is queued; gives back the result.
     bool Epilogue(bool result);
-    bool RunWhileAsleep(bool& result);
+    // Whether the character sleeps on; the result of the run when it does.
+    bool SleepsOn(bool& result);
     void FallOffLadder();
+    void PlayHurt();
     // Ends the head whose time is up: reported, kept for a replay, or popped.
-    void FinishHead();
+    void EndHead();
 
     float m_ActionClock = 0;
     int m_DeathAnim = -1;

@@ -4,6 +4,7 @@
 
 #include "core/math/vector.h"
 #include "monster/actions/action_node.h"
+#include "monster/pose.h"
 
 namespace w9 {
 
@@ -14,15 +15,21 @@ struct PlanRequest {
     float MaxCost = 1000000.0f;
 };
 
+// The angles that face from one point toward another for a walk type: a back step faces away, a
+// side step faces across, and the heading always takes the short way from the current one.
+Vector3 FacingAngles(const Vector3& angles, const Vector3& from, const Vector3& to, MoveMode mode);
+// A Turn node of no time from the angles to those facing from one point to the other.
+ActionNode MakeTurnNode(const Vector3& fromAngles, const Vector3& from, const Vector3& to,
+                        MoveMode mode);
+// How far a Turn node turns, in radians.
+float TurnSize(const ActionNode& turn);
+
 class MonsterPlanning {
 public:
     // A plan to go to the point with that walk type, from now or from the end of the queue;
     // empty when there is nothing to do or no way.
     ActionList PlanMove(const Vector3& target, int moveMode, bool fromNow, int motionPoints,
                         const PlanRequest* request = nullptr);
-    // A Turn node from the angles toward the point, or none when the turn is below 0.1 rad.
-    bool MakeTurnNode(const Vector3& fromAngles, const Vector3& from, const Vector3& to,
-                      ActionNode& out) const;
     // Whether the straight way there is free.
     bool CanWalkStraight(const Vector3& from, const Vector3& to) const;
 

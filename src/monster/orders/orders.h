@@ -30,6 +30,11 @@ public:
     // The squad AI's graph of the character advances.
     void AdvanceActionGraph(float seconds);
 
+    // The executors of the item and mine kinds, and of the door, meeting, care and scripted
+    // kinds.
+    bool ExecuteItemAction(ActionNode& node, float slice);
+    bool ExecuteScriptedAction(ActionNode& node, float slice);
+
     // Planning control: the player plans the main character's orders under the hard pause.
     bool IsControlled() const { return m_ControlState == 1; }
     void RequestControl();

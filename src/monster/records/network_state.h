@@ -31,6 +31,8 @@ bool NetworkAllowsHead(Monster& character);
 void ReportFinishedHead(Monster& character);
 // The kinds whose nodes go over the network.
 bool IsReportedKind(const ActionNode& node);
+// A character that cannot walk lies down on every machine.
+void SendLieDownCommand(const Monster& character);
 // The gameplay recorder keeps the head and the end of a node.
 void RecordHeadAction(Monster& character);
 void RecordActionEnd(Monster& character);

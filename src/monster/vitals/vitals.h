@@ -10,6 +10,7 @@
 
 namespace w9 {
 
+class Item;
 class ItemContainer;
 class Monster;
 
@@ -32,8 +33,12 @@ public:
     bool IsWounded() const { return m_Body.Wounded(); }
     bool CannotWalk() const;
     bool IsBlastShocked() const;
+    // The energy the current walk type and pose cost per second.
+    float BreathCost() const;
     // Asks for the death between frames; carried out by ProcessDeath.
     void RequestDeath();
+    // Whether the sleeping character could be woken: its squad woken, or its body let it.
+    bool TryWakeUp();
     void ProcessDeath();
     float DeathTime() const { return m_DeathTime; }
 
@@ -54,6 +59,8 @@ public:
     float AiDoNotCheckVisByHandTime = 0;
     float ResourceDecreaseDuringSleep = 0;
     float TimeIAmDead = 0;
+    // An item of the inventory in the middle of a move between pockets.
+    const Item* PendingItem = nullptr;
 
 private:
     MonsterBody m_Body;

@@ -2,7 +2,10 @@
 // accessories, and the points of the weapon model that shots start from.
 #pragma once
 
+#include <memory>
+
 #include "core/math/vector.h"
+#include "monster/actions/action_records.h"
 
 namespace w9 {
 
@@ -14,6 +17,9 @@ public:
     // The item in the hands (the first item of the hands pocket), or null.
     Item* ItemInHand() const;
     bool HoldsWeapon() const;
+    // A weapon of the launcher class in the hands, and the first byte of its state.
+    bool HoldsLauncherWeapon() const;
+    int LauncherFirstByte() const;
     int AimMode() const { return m_AimMode; }
     void SetAimMode(int mode);
     int AimTriggerMode = -1;
@@ -23,6 +29,10 @@ public:
     bool IsHeldWeaponReady() const;
     // Weapons cool down and other items run down their timers.
     void CoolDownInventory(float step);
+    // The item taken out of a pocket for a throw goes into the throw's record.
+    void TakeItemInTransitInto(ItemThrowRecord& record);
+    // An item that no pocket holds any more falls to the ground at the character's feet.
+    void DropItemAtFeet(std::unique_ptr<Item> item);
     // The light and laser of the weapon follow the character.
     void UpdateWeaponAttachments();
     Vector3 GetWeaponPoint() const;

@@ -1,0 +1,51 @@
+#include <cmath>
+
+#include "core/math/angles.h"
+#include "monster/motion/move_planning.h"
+
+namespace w9 {
+namespace {
+
+// The heading of a side step stands this far from the way walked (a little short of a right
+// angle).
+constexpr float SideStepAngle = 1.5704823f;
+
+float Wrap(float heading) {
+    while (heading < 0) heading += TwoPi;
+    while (heading > TwoPi) heading -= TwoPi;
+    return heading;
+}
+
+}  // namespace
+
+Vector3 FacingAngles(const Vector3& angles, const Vector3& from, const Vector3& to, MoveMode mode) {
+    float current = angles.Y;
+    float heading = HeadingTo(from, to);
+    if (mode == MoveMode::BackStep) {
+        heading -= Pi;
+        if (heading < 0) heading += TwoPi;
+    } else if (mode == MoveMode::SideStep || mode == MoveMode::SideStepLying) {
+        if (current - heading > Pi) current -= TwoPi;
+        if (heading - current > Pi) current += TwoPi;
+        heading += heading >= current ? -SideStepAngle : SideStepAngle;
+        heading = Wrap(heading);
+        current = Wrap(current);
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (heading - current > Pi) heading -= TwoPi;
+        if (heading - current < -Pi) heading += TwoPi;
+    }
+    return {angles.X, heading, angles.Z};
+}
+
+ActionNode MakeTurnNode(const Vector3& fromAngles, const Vector3& from, const Vector3& to,
+                        MoveMode mode) {
+    ActionNode turn{action::Turn{}};
+    turn.Origin = fromAngles;
+    turn.Destination = FacingAngles(fromAngles, from, to, mode);
+    return turn;
+}
+
+float TurnSize(const ActionNode& turn) { return std::fabs(turn.Destination.Y - turn.Origin.Y); }
+
+}  // namespace w9
