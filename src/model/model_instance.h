@@ -191,5 +191,7 @@ private:
 
 // A 4 x 4 matrix of the maths library as the graphics device takes it.
 gfx::Matrix4 ToDeviceMatrix(const Matrix4& m);
+// And back, for what the device was given.
+Matrix4 FromDeviceMatrix(const gfx::Matrix4& m);
 
 }  // namespace w9

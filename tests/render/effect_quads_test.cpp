@@ -58,3 +58,27 @@ TEST_F(EffectQuadQueue, TakesTheTexturesColourAndWritesNoDepth) {
 
 }  // namespace
 }  // namespace w9
+
+namespace w9 {
+namespace {
+
+TEST_F(EffectQuadQueue, TheImmediateQuadDrawsWithItsOperationsAndPutsTheStatesBack) {
+    Device = test::MakeSilentDevice();
+    gfx::Device& device = *Device;
+    EffectQuadDrawer drawer(device);
+    device.BeginScene();
+    device.Enable(gfx::State::DepthWrite, true);
+    device.SetStageState(0, gfx::StageState::ColorOp, gfx::TextureOp::Modulate);
+    std::uint64_t before = device.Stats().Triangles;
+    drawer.Draw({}, Matrix4{}, {0, 0, 5}, 0xFFFFFFFFu, 1, 0, gfx::TextureOp::SelectArg1,
+                gfx::TextureOp::Modulate, true);
+    device.EndScene();
+    EXPECT_EQ(device.Stats().Triangles, before + 2);
+    const gfx::DeviceState& state = device.CurrentState();
+    EXPECT_EQ(state.Get(gfx::State::DepthWrite), 1u);
+    EXPECT_EQ(state.Get(gfx::State::DepthTest), 1u);
+    EXPECT_EQ(state.Get(0, gfx::StageState::ColorOp), std::uint32_t(gfx::TextureOp::Modulate));
+}
+
+}  // namespace
+}  // namespace w9

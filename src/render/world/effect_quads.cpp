@@ -38,6 +38,43 @@ void QueueEffectQuad(PrimitiveQueue& queue, TextureCache& textures, TextureResou
                                noDepth, gfx::TextureOp::SelectArg1, gfx::TextureOp::Modulate);
 }
 
+namespace {
+
+void RecordQuadStates(gfx::Device& device) {
+    device.BeginStateBlock();
+    device.Enable(gfx::State::DepthWrite, false);
+    device.SetStageState(0, gfx::StageState::AlphaOp, gfx::TextureOp::SelectArg2);
+    device.SetStageState(0, gfx::StageState::ColorOp, gfx::TextureOp::SelectArg2);
+    device.Enable(gfx::State::DepthTest, true);
+}
+
+}  // namespace
+
+EffectQuadDrawer::EffectQuadDrawer(gfx::Device& device) : m_Device(device) {
+    RecordQuadStates(device);
+    m_Apply = device.EndStateBlock();
+    RecordQuadStates(device);
+    m_Restore = device.EndStateBlock();
+}
+
+void EffectQuadDrawer::Draw(gfx::TextureId texture, const Matrix4& view, const Vector3& centre,
+                            Argb colour, float size, float rotation, gfx::TextureOp colourOp,
+                            gfx::TextureOp alphaOp, bool noDepth) {
+    std::array<ColouredTexturedVertex, 6> vertices =
+        EffectQuadVertices(view, centre, colour, size, rotation);
+    m_Device.Capture(m_Restore);
+    m_Device.Apply(m_Apply);
+    if (texture) m_Device.SetTexture(0, texture);
+    m_Device.SetStageState(0, gfx::StageState::ColorOp, colourOp);
+    m_Device.SetStageState(0, gfx::StageState::AlphaOp, alphaOp);
+    if (noDepth) m_Device.Enable(gfx::State::DepthTest, false);
+    constexpr gfx::VertexFormat Format =
+        gfx::VertexFormat::Position | gfx::VertexFormat::Diffuse | gfx::VertexFormat::Tex1;
+    m_Device.DrawUser(gfx::Primitive::TriangleList, Format,
+                      std::span<const ColouredTexturedVertex>(vertices));
+    m_Device.Apply(m_Restore);
+}
+
 GlassTextures LoadGlassTextures(TextureCache& textures) {
     GlassTextures glass;
     const char* const broken[] = {"bmp\\FX\\Glass\\BrokenWindow1.tga",

@@ -7,6 +7,7 @@
 #include "core/math/colour.h"
 #include "core/math/matrix.h"
 #include "core/math/vector.h"
+#include "platform/gfx/device.h"
 #include "render/world/queued_primitives.h"
 
 namespace w9 {
@@ -24,6 +25,21 @@ std::array<ColouredTexturedVertex, 6> EffectQuadVertices(const Matrix4& view, co
 void QueueEffectQuad(PrimitiveQueue& queue, TextureCache& textures, TextureResource* texture,
                      const Matrix4& view, const Vector3& centre, Argb colour, float size,
                      float rotation, bool noDepth);
+
+// The immediate path: the quad drawn at once with the given stage-0 operations (the sky's
+// elements), between the states it needs and a restore of what was there.
+class EffectQuadDrawer {
+public:
+    explicit EffectQuadDrawer(gfx::Device& device);
+    void Draw(gfx::TextureId texture, const Matrix4& view, const Vector3& centre, Argb colour,
+              float size, float rotation, gfx::TextureOp colourOp, gfx::TextureOp alphaOp,
+              bool noDepth);
+
+private:
+    gfx::Device& m_Device;
+    gfx::StateBlock m_Apply;
+    gfx::StateBlock m_Restore;
+};
 
 struct GlassTextures {
     std::array<TextureResource*, 3> Broken{};

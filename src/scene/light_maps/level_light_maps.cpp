@@ -10,6 +10,7 @@
 #include "scene/light_maps/time_of_day_light_maps.h"
 #include "scene/lights/game_lights.h"
 #include "scene/lights/light_manager.h"
+#include "scene/materials/shader_materials.h"
 #include "scene/scene_frame.h"
 #include "scene/shadows/scene_shadows.h"
 #include "world/game_mode.h"
@@ -64,6 +65,9 @@ public:
         TimeOfDayLightMaps* maps = CurrentLightMaps();
         return maps && maps->NightVisionOn && CurrentGameMode().Is(ScreenId::MainHud);
     }
+    bool DrawWithShaderMaterial(MeshNode& node, std::vector<bool>& drawnSubsets) override {
+        return DrawNodeWithShaderMaterial(node, drawnSubsets);
+    }
     bool ReceivesShadow(const MeshNode& node) override { return MeshReceivesShadow(node); }
     void BeginShadowReceiver(gfx::Device& device, const MeshNode& node) override {
         BeginMeshShadowReceiver(device, node);
@@ -100,11 +104,13 @@ void ResetLevelLights() {
 
 void CreateLightMaps() {
     g_LightMaps = std::make_unique<TimeOfDayLightMaps>(g_Surroundings);
+    CreateShaderMaterials();
     InstallMeshHooks(&g_Hooks);
 }
 
 void DeleteLightMaps() {
     InstallMeshHooks(nullptr);
+    DeleteShaderMaterials();
     ReleaseVisionOverlays();
     g_LightMaps.reset();
 }

@@ -6,19 +6,10 @@
 #include "level/geometry/trace.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
+#include "model/model_instance.h"
 #include "platform/gfx/device.h"
 
 namespace w9 {
-namespace {
-
-Matrix4 FromDevice(const gfx::Matrix4& m) {
-    Matrix4 out;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) out.M[r][c] = m(r, c);
-    return out;
-}
-
-}  // namespace
 
 bool IsInsideViewSides(const Vector3& point, const Matrix4& view, const Matrix4& projection) {
     Vector4 clip = Transform(Vector4{point.X, point.Y, point.Z, 1}, view * projection);
@@ -29,8 +20,8 @@ bool IsPointInCameraView(const Vector3& point, float& distance, bool occlusionCh
     Application* app = FindApp();
     if (!app) return false;
     const gfx::DeviceState& state = app->Device().CurrentState();
-    Matrix4 view = FromDevice(state.Transforms[int(gfx::Transform::View)]);
-    Matrix4 projection = FromDevice(state.Transforms[int(gfx::Transform::Projection)]);
+    Matrix4 view = FromDeviceMatrix(state.Transforms[int(gfx::Transform::View)]);
+    Matrix4 projection = FromDeviceMatrix(state.Transforms[int(gfx::Transform::Projection)]);
     Vector3 eye = Inverse(view).Translation();
     if (occlusionCheck) {
         if (const Level* level = CurrentLevel()) {

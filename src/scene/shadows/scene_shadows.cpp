@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "core/settings/config.h"
 #include "model/mesh/mesh_node.h"
+#include "model/model_instance.h"
 #include "render/world/shadow_renderer.h"
 #include "scene/shadows/shadow_casters.h"
 #include "scene/sky/sky_clock.h"
@@ -21,14 +22,6 @@ ShadowRenderer* Shadows() {
     return app ? app->Shadows() : nullptr;
 }
 
-Matrix4 FromDevice(const gfx::Matrix4& m) {
-    Matrix4 out;
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) out.M[r][c] = m(r, c);
-    }
-    return out;
-}
-
 // The casters of the current frame; the renderer holds their addresses until the next one.
 FrameShadowCasters g_Casters;
 
@@ -42,7 +35,7 @@ void UpdateShadows(gfx::Device& device) {
     if (!shadows || !timer || !sky) return;
 
     const gfx::DeviceState& state = device.CurrentState();
-    Matrix4 camera = Inverse(FromDevice(state.Transforms[int(gfx::Transform::View)]));
+    Matrix4 camera = Inverse(FromDeviceMatrix(state.Transforms[int(gfx::Transform::View)]));
     const Calendar& date = timer->Date();
     ShadowFrame frame;
     frame.Hour = date.Hour;
@@ -52,7 +45,7 @@ void UpdateShadows(gfx::Device& device) {
     frame.SunPosition = sky->SunPosition();
     frame.CameraPosition = camera.Translation();
     frame.CameraLook = Normalize(camera.Row(2));
-    frame.Projection = FromDevice(state.Transforms[int(gfx::Transform::Projection)]);
+    frame.Projection = FromDeviceMatrix(state.Transforms[int(gfx::Transform::Projection)]);
     frame.FrameCounter = int(app->FrameSteps());
 
     g_Casters.Collect(Installed<Config>::Get().ShadowDetails, *shadows);

@@ -1,0 +1,60 @@
+// The game's shader materials and model hooks: the frame's camera, clock and settings handed to
+// the materials, and the override and shadow constants that models set while they draw.
+#include <memory>
+
+#include "app/application.h"
+#include "core/settings/config.h"
+#include "model/model_instance.h"
+#include "render/world/shadow_renderer.h"
+#include "scene/materials/shader_materials.h"
+#include "world/game_timer.h"
+
+namespace w9 {
+
+namespace {
+
+class SceneModelHooks final : public ModelHooks {
+public:
+    void SetMaterialOverride(int meshKind) override {
+        if (ShaderMaterials* materials = CurrentShaderMaterials()) materials->SetOverride(meshKind);
+    }
+    void SetShadowCasterConstants(gfx::Device& device, const ModelInstance& model) override {
+        Application* app = FindApp();
+        if (ShadowRenderer* shadows = app ? app->Shadows() : nullptr)
+            shadows->SetCasterConstants(device, model.WorldMatrix);
+    }
+};
+
+std::unique_ptr<ShaderMaterials> g_Materials;
+SceneModelHooks g_ModelHooks;
+
+}  // namespace
+
+ShaderMaterials* CurrentShaderMaterials() { return g_Materials.get(); }
+
+void CreateShaderMaterials() {
+    g_Materials = std::make_unique<ShaderMaterials>();
+    InstallModelHooks(&g_ModelHooks);
+}
+
+void DeleteShaderMaterials() {
+    InstallModelHooks(nullptr);
+    g_Materials.reset();
+}
+
+bool DrawNodeWithShaderMaterial(MeshNode& node, std::vector<bool>& drawnSubsets) {
+    Application* app = FindApp();
+    if (!g_Materials || !app) return false;
+    gfx::Device& device = app->Device();
+    const gfx::DeviceState& state = device.CurrentState();
+    ShaderMaterialFrame frame;
+    frame.View = FromDeviceMatrix(state.Transforms[int(gfx::Transform::View)]);
+    frame.Projection = FromDeviceMatrix(state.Transforms[int(gfx::Transform::Projection)]);
+    frame.Camera = Inverse(frame.View).Translation();
+    GameTimer* timer = app->Timer();
+    frame.GameFrameTime = timer ? timer->GameFrameTime() : 0;
+    frame.Highlights = Installed<Config>::Get().Highlights;
+    return g_Materials->Apply(device, node, drawnSubsets, frame);
+}
+
+}  // namespace w9
