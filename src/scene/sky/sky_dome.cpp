@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/gfx/device.h"
+#include "scene/sky/dome_tessellation.h"
 
 namespace w9 {
 namespace {
@@ -59,29 +60,21 @@ SkyDome::SkyDome() {
     m_Horizon.fill(m_BaseColour);
 }
 
-void SkyDome::Load(float skyScale, float skySize, float bottomHeight, float maxHeight) {
+void SkyDome::Load(float skyScale, float skySize, float bottomHeight, float maxHeight,
+                   const Matrix4& view) {
     m_SkyScale = skyScale;
     int domeSize = static_cast<int>(skyScale * skySize);
     std::vector<std::int16_t> grid =
         BuildDomeHeightGrid(maxHeight * skyScale, domeSize, bottomHeight);
-    float cell = float(domeSize) / float(DomeGridSide - 1);
-    float half = float(domeSize / 2);
-    auto corner = [&](int i, int j) {
-        DomeVertex v;
-        v.X = float(j) * cell - half;
-        v.Z = float(i) * cell - half;
-        v.Y = grid[i * DomeGridSide + j];
-        return v;
-    };
+    DomeTessellation mesh = TessellateDome(grid, DomeGridSide, domeSize, view);
     m_Vertices.clear();
-    m_Vertices.reserve((DomeGridSide - 1) * (DomeGridSide - 1) * 6);
-    for (int i = 0; i + 1 < DomeGridSide; ++i) {
-        for (int j = 0; j + 1 < DomeGridSide; ++j) {
-            // Seen from below: clockwise on screen.
-            DomeVertex a = corner(i, j), b = corner(i, j + 1), c = corner(i + 1, j + 1),
-                       d = corner(i + 1, j);
-            for (const DomeVertex& v : {a, c, b, a, d, c}) m_Vertices.push_back(v);
-        }
+    m_Vertices.reserve(mesh.Vertices.size());
+    for (const Vector3& p : mesh.Vertices) {
+        DomeVertex v;
+        v.X = p.X;
+        v.Y = p.Y;
+        v.Z = p.Z;
+        m_Vertices.push_back(v);
     }
     m_RecolourRequested = true;
     m_MinimumBlue = 0;

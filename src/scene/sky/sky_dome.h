@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/math/colour.h"
+#include "core/math/matrix.h"
 #include "core/math/vector.h"
 #include "platform/gfx/handles.h"
 
@@ -48,8 +49,10 @@ class SkyDome {
 public:
     SkyDome();
 
-    // Builds the mesh: the grid centred on the camera, two triangles a cell.
-    void Load(float skyScale, float skySize, float bottomHeight, float maxHeight);
+    // Builds the mesh: the grid centred on the camera, tessellated finer where the height
+    // changes most and, by the view at loading, nearer the eye.
+    void Load(float skyScale, float skySize, float bottomHeight, float maxHeight,
+              const Matrix4& view = Matrix4::Identity());
 
     // Counts the recolour timer; recolours on request or when it runs out, and by day colours the
     // vertices. Draws unless updateOnly or night.

@@ -15,6 +15,14 @@ namespace {
 
 std::unique_ptr<SkySystem> g_Sky;
 
+Matrix4 ViewOfDevice(gfx::Device& device) {
+    const gfx::Matrix4& view = device.CurrentState().Transforms[int(gfx::Transform::View)];
+    Matrix4 m;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) m.M[r][c] = view(r, c);
+    return m;
+}
+
 // The eye and its axes from the device's view transform (row vectors: the columns of the view's
 // rotation are the camera's right, up and look directions).
 SkyFrame FrameFromDevice(Application& app) {
@@ -41,8 +49,8 @@ void CreateLightsAndSky() {
     CreateLightManager();
     Application* app = FindApp();
     g_Sky = std::make_unique<SkySystem>(CurrentSkySettings());
-    g_Sky->Load();
-    if (!app) return;
+    if (!app) return g_Sky->Load();
+    g_Sky->Load(ViewOfDevice(app->Device()));
     GameTimer* timer = app->Timer();
     g_Sky->LoadFog(&app->Device(), timer ? timer->Date().Hour : 14,
                    timer ? timer->Date().Minute : 25);

@@ -88,8 +88,9 @@ gfx::StateBlock BeginPlainBlend(gfx::Device& device, bool additive) {
 SkySystem::SkySystem(const SkySettings& settings)
     : m_Settings(settings), m_Radius(settings.Scale * settings.Size) {}
 
-void SkySystem::Load() {
-    m_Dome.Load(m_Settings.Scale, m_Settings.Size, m_Settings.BottomHeight, m_Settings.MaxHeight);
+void SkySystem::Load(const Matrix4& view) {
+    m_Dome.Load(m_Settings.Scale, m_Settings.Size, m_Settings.BottomHeight, m_Settings.MaxHeight,
+                view);
     m_SunBase = CelestialBase(SunUntilted);
     m_SunPosition = m_SunBase;
     m_MoonBase = CelestialBase({0, -0.5f * m_Radius, 0});

@@ -39,8 +39,9 @@ class SkySystem {
 public:
     explicit SkySystem(const SkySettings& settings);
 
-    // The dome's mesh, the stars, the sun and moon positions.
-    void Load();
+    // The dome's mesh (finer towards the eye of the view), the stars, the sun and moon
+    // positions.
+    void Load(const Matrix4& view = Matrix4::Identity());
     void LoadFog(gfx::Device* device, int hour, int minute);
 
     // One frame: turns the sphere, recomputes the daylight and the device's ambient light, and
