@@ -2,7 +2,9 @@
 #include <memory>
 
 #include "app/application.h"
+#include "core/base/installed.h"
 #include "platform/gfx/device.h"
+#include "render/textures/texture_cache.h"
 #include "scene/light_maps/level_light_maps.h"
 #include "scene/lights/game_lights.h"
 #include "scene/lights/light_manager.h"
@@ -50,7 +52,7 @@ void CreateLightsAndSky() {
     Application* app = FindApp();
     g_Sky = std::make_unique<SkySystem>(CurrentSkySettings());
     if (!app) return g_Sky->Load();
-    g_Sky->Load(ViewOfDevice(app->Device()));
+    g_Sky->Load(ViewOfDevice(app->Device()), Installed<TextureCache>::Find());
     GameTimer* timer = app->Timer();
     g_Sky->LoadFog(&app->Device(), timer ? timer->Date().Hour : 14,
                    timer ? timer->Date().Minute : 25);

@@ -12,6 +12,8 @@ namespace w9 {
 namespace {
 
 constexpr int StarCount = 1500;
+// The clouds draw from a generator of their own, like the stars.
+constexpr std::uint32_t CloudSeed = 7;
 constexpr float MoonHalfSize = 0.15f * 68;
 constexpr float SunHalfSize = 16;
 constexpr float Degrees = std::numbers::pi_v<float> / 180;
@@ -88,7 +90,7 @@ gfx::StateBlock BeginPlainBlend(gfx::Device& device, bool additive) {
 SkySystem::SkySystem(const SkySettings& settings)
     : m_Settings(settings), m_Radius(settings.Scale * settings.Size) {}
 
-void SkySystem::Load(const Matrix4& view) {
+void SkySystem::Load(const Matrix4& view, TextureCache* textures) {
     m_Dome.Load(m_Settings.Scale, m_Settings.Size, m_Settings.BottomHeight, m_Settings.MaxHeight,
                 view);
     m_SunBase = CelestialBase(SunUntilted);
@@ -110,6 +112,7 @@ void SkySystem::Load(const Matrix4& view) {
         Vector3 p = m.Column(2) * (k * 100);
         m_Stars.push_back({p.X, p.Y, p.Z, RandomStarColour(random)});
     }
+    m_Clouds.Init(textures, CloudSeed, m_Radius);
 }
 
 void SkySystem::LoadFog(gfx::Device* device, int hour, int minute) {
@@ -143,6 +146,9 @@ void SkySystem::Update(gfx::Device* device, float dt, bool updateOnly, const Sky
         if (!night) DrawSun(*device, frame);
         DrawMoon(*device, frame);
     }
+    CloudLight clouds{
+        night, m_SunPosition, m_MoonPosition, m_Dome.DomeColour(), m_Dome.GlowFactor(), m_Daylight};
+    m_Clouds.Update(device, dt, updateOnly, clouds);
     if (device) {
         device->SetTransform(gfx::Transform::World, ToGfx(Matrix4::Identity()));
         device->Apply(*fog);
@@ -153,6 +159,7 @@ void SkySystem::RefreshNow(gfx::Device* device, const SkyFrame& frame) {
     SkyFrame unpaused = frame;
     unpaused.Paused = false;
     m_Dome.RequestRecolour();
+    m_Clouds.ResetRelight();
     Update(device, 0.01f, true, unpaused);
 }
 

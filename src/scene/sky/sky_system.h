@@ -9,6 +9,7 @@
 
 #include "core/math/colour.h"
 #include "core/math/matrix.h"
+#include "scene/sky/cloud_layer.h"
 #include "scene/sky/fog_by_hour.h"
 #include "scene/sky/sky_clock.h"
 #include "scene/sky/sky_dome.h"
@@ -40,8 +41,8 @@ public:
     explicit SkySystem(const SkySettings& settings);
 
     // The dome's mesh (finer towards the eye of the view), the stars, the sun and moon
-    // positions.
-    void Load(const Matrix4& view = Matrix4::Identity());
+    // positions, and the clouds (their pictures from the cache, when there is one).
+    void Load(const Matrix4& view = Matrix4::Identity(), TextureCache* textures = nullptr);
     void LoadFog(gfx::Device* device, int hour, int minute);
 
     // One frame: turns the sphere, recomputes the daylight and the device's ambient light, and
@@ -59,6 +60,7 @@ public:
     const Vector3& SunPosition() const { return m_SunPosition; }
     const Vector3& MoonPosition() const { return m_MoonPosition; }
     SkyDome& Dome() { return m_Dome; }
+    const CloudLayer& Clouds() const { return m_Clouds; }
     const FogByHour& Fog() const { return m_Fog; }
     const std::vector<SkyStar>& Stars() const { return m_Stars; }
 
@@ -74,6 +76,7 @@ private:
 
     SkySettings m_Settings;
     SkyDome m_Dome;
+    CloudLayer m_Clouds;
     FogByHour m_Fog;
     std::vector<SkyStar> m_Stars;
     float m_Radius = 400;
