@@ -12,6 +12,7 @@ namespace w9 {
 // Body places and pockets; the stored values of the pocket files.
 enum class PocketKind : int {
     None = 0,
+    BodyPic = 2,
     Head = 3,
     Face = 4,
     Hands = 5,

@@ -93,4 +93,16 @@ ItemContainer MakeContainer(const PocketLayout& layout) {
     return container;
 }
 
+std::unique_ptr<ItemContainer> MakeDollInventory() {
+    static const PocketLayouts layouts = [] {
+        PocketLayouts read;
+        TextReader reader{GamePath("INI\\Pockets.ini")};
+        if (reader.HasSource()) read.Load(reader);
+        return read;
+    }();
+    constexpr int DollSlot = 1;
+    const PocketLayout* doll = layouts.Find(DollSlot);
+    return std::make_unique<ItemContainer>(doll ? MakeContainer(*doll) : ItemContainer());
+}
+
 }  // namespace w9

@@ -3,6 +3,7 @@
 // grid of cells or a single place, and the item kinds it allows.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "core/files/file_error.h"
@@ -44,5 +45,8 @@ private:
 
 // A container with the layout's pockets; the pins follow the pockets.
 ItemContainer MakeContainer(const PocketLayout& layout);
+// A character's doll from the doll layout of "INI\\Pockets.ini", which is read on first use;
+// without the file, a container with no pockets.
+std::unique_ptr<ItemContainer> MakeDollInventory();
 
 }  // namespace w9

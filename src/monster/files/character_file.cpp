@@ -100,8 +100,14 @@ void WriteHead(TextStream& stream, const CharacterRecord& record) {
 void WriteTail(TextStream& stream, const CharacterRecord& record, bool withBiography) {
     record.Skills.WriteIni(stream);
     WriteInventory(stream, record.Inventory);
-    if (record.Death) WriteName(stream, "Death", *record.Death);
-    if (record.Room) WriteName(stream, "Room", *record.Room);
+    if (record.Death) {
+        stream.WriteKeyword("Death");
+        stream.WriteQuoted(*record.Death);
+    }
+    if (record.Room) {
+        stream.WriteKeyword("Room");
+        stream.WriteQuoted(*record.Room);
+    }
     if (withBiography && !record.Biography.empty()) {
         std::string text = record.Biography;
         std::replace(text.begin(), text.end(), '\n', ' ');
@@ -201,8 +207,10 @@ std::optional<GroupRecord> ReadGroupRecord(TextReader& reader, const CharacterRe
         return std::nullopt;
     }
     if (reader.TestKeyword("DefaultBehaviour")) group.Behaviour = reader.GetInt();
-    if (group.Behaviour == GroupBehaviour::Patrol) {
-        while (reader.TestKeyword("Point")) group.Route.push_back(reader.GetVector3());
+    // Only a patrol follows a route; the points of other groups are passed over.
+    while (reader.TestKeyword("Point")) {
+        Vector3 point = reader.GetVector3();
+        if (group.Behaviour == GroupBehaviour::Patrol) group.Route.push_back(point);
     }
     if (reader.TestKeyword("AILevel")) {
         group.AiLevel = std::clamp(reader.GetInt(), AiLevel::Basic, AiLevel::Smart);
