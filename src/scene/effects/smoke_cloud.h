@@ -125,6 +125,11 @@ public:
     bool HasWalls() const { return m_WallsBuilt; }
     // Whether the emitters may still make clusters.
     bool Emitting() const;
+    // The owner has gone: the emitters stay where they are.
+    void ForgetOwner() {
+        m_Owner = nullptr;
+        OwnerId = -1;
+    }
 
     // The owner's id for saves, -1 for none.
     std::int32_t OwnerId = -1;
