@@ -1,9 +1,14 @@
-// The level's geometry pass of a tactical frame: the pieces of the current level sorted by the
-// render lists, the opaque ones drawn front to back, then the transparent ones back to front.
+// The level's geometry pass of a tactical frame: the pieces and models of the current level, the
+// frame's world billboards and quads and its queued primitives, sorted by the render lists; the
+// opaque ones drawn front to back, then the transparent ones back to front, after which what
+// the frame queued is let go.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "app/application.h"
+#include "app/render_links.h"
+#include "core/base/installed.h"
 #include "level/level.h"
 #include "level/level_model_scene.h"
 #include "level/loaded_levels.h"
@@ -23,6 +28,11 @@ struct ScenePass {
     RenderLists Lists;
     std::vector<RenderCandidate> Candidates;
     std::vector<MeshNode*> Nodes;
+    // The frame's queued records, by the object index of their render items.
+    std::vector<const BatchGroup<Billboard>*> Billboards;
+    std::vector<const BatchGroup<WorldQuad>*> Quads;
+    std::vector<const QueuedPrimitive*> Primitives;
+    std::vector<MeasuredGroup> MeasuredBillboards, MeasuredPrimitives;
 };
 
 ScenePass& Pass() {
@@ -36,6 +46,12 @@ Vector3 CameraOf(const gfx::Device& device) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) m.M[r][c] = view(r, c);
     return Inverse(m).Translation();
+}
+
+// A column of the view's rotation: the camera's right (0) and up (1) in the world.
+Vector3 ViewAxis(const gfx::Device& device, int column) {
+    const gfx::Matrix4& view = device.CurrentState().Transforms[int(gfx::Transform::View)];
+    return Normalize(Vector3{view(0, column), view(1, column), view(2, column)});
 }
 
 // The scene's defaults for pieces: depth "less", counter-clockwise culling, linear filters.
@@ -83,16 +99,119 @@ void WorldBoxOf(const ModelInstance& model, Vector3& boxMin, Vector3& boxMax) {
     }
 }
 
-void DrawList(gfx::Device& device, const std::vector<RenderItem>& items,
-              const std::vector<MeshNode*>& nodes) {
-    for (const RenderItem& item : items) {
-        if (item.Kind != RenderItemKind::Mesh) continue;
-        MeshNode& node = *nodes[item.Object];
-        if (node.ZBias != 0) device.SetState(gfx::State::DepthBias, std::uint32_t(node.ZBias));
-        node.Draw(device);
-        if (node.ZBias != 0) device.SetState(gfx::State::DepthBias, 0u);
+// The frame's billboard and quad groups and its queued primitives, measured from the camera.
+void MeasureQueued(ScenePass& pass, const Vector3& camera) {
+    pass.Billboards.clear();
+    pass.Quads.clear();
+    pass.Primitives.clear();
+    pass.MeasuredBillboards.clear();
+    pass.MeasuredPrimitives.clear();
+    float largest = 0;
+    if (WorldBatches* batches = Installed<WorldBatches>::Find()) {
+        batches->ComputeDistances(camera, largest);
+        for (const BatchGroup<Billboard>& group : batches->Billboards()) {
+            if (group.Records.empty()) continue;
+            pass.MeasuredBillboards.push_back({RenderItemKind::BillboardGroup,
+                                               int(pass.Billboards.size()),
+                                               group.Records.front().Distance});
+            pass.Billboards.push_back(&group);
+        }
+        for (const BatchGroup<WorldQuad>& group : batches->Quads()) {
+            if (group.Records.empty()) continue;
+            pass.MeasuredBillboards.push_back({RenderItemKind::QuadGroup, int(pass.Quads.size()),
+                                               group.Records.front().Distance});
+            pass.Quads.push_back(&group);
+        }
+    }
+    if (PrimitiveQueue* queue = Installed<PrimitiveQueue>::Find()) {
+        queue->ComputeDistances(camera, largest);
+        for (const auto* list :
+             {&queue->Coloured(), &queue->Textured(), &queue->ColouredTextured()})
+            for (const QueuedPrimitive& primitive : *list) {
+                pass.MeasuredPrimitives.push_back({RenderItemKind::PrimitiveBatch,
+                                                   int(pass.Primitives.size()),
+                                                   primitive.Distance});
+                pass.Primitives.push_back(&primitive);
+            }
     }
 }
+
+// Draws a list: at each change of kind the states of the run before go back and the next run's
+// set-up is applied.
+class ListDrawer {
+public:
+    ListDrawer(gfx::Device& device, const ScenePass& pass, const Vector3& right, const Vector3& up)
+        : m_Device(device), m_Pass(pass), m_Right(right), m_Up(up) {}
+    ~ListDrawer() { EndRun(); }
+
+    void Draw(const std::vector<RenderItem>& items) {
+        TextureCache* textures = Installed<TextureCache>::Find();
+        for (const RenderItem& item : items) {
+            bool mesh = item.Kind == RenderItemKind::Mesh;
+            if (!mesh && !textures) continue;
+            StartRun(mesh);
+            switch (item.Kind) {
+                case RenderItemKind::Mesh: DrawMesh(*m_Pass.Nodes[item.Object]); break;
+                case RenderItemKind::BillboardGroup:
+                    WorldBatches::DrawBillboards(m_Device, *textures,
+                                                 *m_Pass.Billboards[item.Object], m_Right, m_Up);
+                    break;
+                case RenderItemKind::QuadGroup:
+                    WorldBatches::DrawQuads(m_Device, *textures, *m_Pass.Quads[item.Object]);
+                    break;
+                case RenderItemKind::PrimitiveBatch:
+                    PrimitiveQueue::Draw(m_Device, *m_Pass.Primitives[item.Object]);
+                    break;
+            }
+        }
+    }
+
+private:
+    enum class Run { None, Mesh, Queued };
+
+    void StartRun(bool mesh) {
+        Run run = mesh ? Run::Mesh : Run::Queued;
+        if (run == m_Run) return;
+        EndRun();
+        m_Run = run;
+        if (mesh) {
+            m_Saved = m_Device.CaptureState(SceneRestoreMask());
+            ApplySceneDefaults(m_Device);
+            return;
+        }
+        gfx::StateMask mask = PrimitiveQueue::PassStateMask();
+        mask.Add(0, gfx::StageState::ColorArg1).Add(0, gfx::StageState::ColorArg2);
+        mask.Add(0, gfx::StageState::AlphaArg1).Add(0, gfx::StageState::AlphaArg2);
+        for (gfx::State state :
+             {gfx::State::Blend, gfx::State::SrcBlend, gfx::State::DestBlend, gfx::State::Lighting})
+            mask.Add(state);
+        m_Saved = m_Device.CaptureState(mask);
+        PrimitiveQueue::SetPassStates(m_Device);
+        // Beams, coronas and effects blend over what lies behind them.
+        m_Device.Enable(gfx::State::Blend, true);
+        m_Device.SetState(gfx::State::SrcBlend, gfx::BlendFactor::SrcAlpha);
+        m_Device.SetState(gfx::State::DestBlend, gfx::BlendFactor::InvSrcAlpha);
+        m_Device.Enable(gfx::State::Lighting, false);
+    }
+
+    void EndRun() {
+        if (m_Run != Run::None && m_Saved) m_Device.Apply(*m_Saved);
+        m_Saved.reset();
+        m_Run = Run::None;
+    }
+
+    void DrawMesh(MeshNode& node) {
+        if (node.ZBias != 0) m_Device.SetState(gfx::State::DepthBias, std::uint32_t(node.ZBias));
+        node.Draw(m_Device);
+        if (node.ZBias != 0) m_Device.SetState(gfx::State::DepthBias, 0u);
+    }
+
+    gfx::Device& m_Device;
+    const ScenePass& m_Pass;
+    Vector3 m_Right, m_Up;
+    Run m_Run = Run::None;
+    std::optional<gfx::StateBlock> m_Saved;
+};
 
 }  // namespace
 
@@ -127,7 +246,10 @@ void DrawScenePass() {
         pass.Candidates.push_back(c);
         pass.Nodes.push_back(model);
     }
-    pass.Sorter.Build(pass.Candidates, CameraOf(device), {}, {}, pass.Lists);
+    Vector3 camera = CameraOf(device);
+    MeasureQueued(pass, camera);
+    pass.Sorter.Build(pass.Candidates, camera, pass.MeasuredBillboards, pass.MeasuredPrimitives,
+                      pass.Lists);
 
     gfx::StateBlock saved = device.CaptureState(SceneRestoreMask());
     ApplySceneDefaults(device);
@@ -136,9 +258,15 @@ void DrawScenePass() {
     GameTimer* timer = app->Timer();
     bool fog = sky && timer && sky->Fog().At(timer->Date().Hour, timer->Date().Minute);
     device.Enable(gfx::State::Fog, fog);
-    DrawList(device, pass.Lists.Opaque, pass.Nodes);
-    DrawList(device, pass.Lists.Transparent, pass.Nodes);
+    {
+        ListDrawer drawer(device, pass, ViewAxis(device, 0), ViewAxis(device, 1));
+        drawer.Draw(pass.Lists.Opaque);
+        drawer.Draw(pass.Lists.Transparent);
+    }
     device.Apply(saved);  // the fog stays: the frame switches it off after the lights
+    // What the frame queued is drawn; what the lights queue after the pass waits for the next.
+    ClearBatches();
+    ClearQueuedPrimitives();
 }
 
 }  // namespace w9
