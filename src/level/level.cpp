@@ -6,6 +6,7 @@
 #include "core/base/log.h"
 #include "core/files/package_reader.h"
 #include "core/files/text_reader.h"
+#include "level/level_frame.h"
 #include "model/mesh/mesh_chain.h"
 #include "model/mesh/mesh_node.h"
 
@@ -27,6 +28,7 @@ std::unique_ptr<Level> Level::Load(std::string_view name, std::int32_t sector,
     PackageReader package = PackageReader::OpenGame(packageName);
     std::unique_ptr<Level> level = LoadFromPackage(package, name, sector, progress, error);
     if (!level) return nullptr;
+    level->m_Package = std::make_unique<PackageReader>(std::move(package));
     MaterialMap materials;
     TextReader materialText(GamePath("INI\\Materials."));
     if (materialText.HasSource()) materials.Read(materialText);
@@ -72,6 +74,7 @@ std::unique_ptr<Level> Level::LoadFromPackage(PackageReader& package, std::strin
         level->Fail(error, *problem);
         return nullptr;
     }
+    level->ReadDim(package);
     if (auto problem = level->LoadMarks(package)) {
         level->Fail(error, *problem);
         return nullptr;
@@ -227,6 +230,24 @@ std::optional<FileError> Level::LoadSceneObjects(PackageReader& package, std::st
     return ReadSceneObjects(text, m_SceneObjects);
 }
 
+void Level::ReadDim(PackageReader& package) {
+    m_LightMapSize = 256;
+    m_DoubleDim = false;
+    if (!package.HasEntry("Dim")) return;
+    std::optional<std::vector<std::uint8_t>> bytes = package.ReadEntry("Dim");
+    if (!bytes) return;
+    TextReader text = TextReader::OverMemory(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), "Dim");
+    int size = text.GetInt();
+    if (size >= 1 && size <= 4096) m_LightMapSize = size;
+    m_DoubleDim = text.HasMoreData() && text.ReadWord() == "DOUBLE";
+}
+
+std::vector<std::uint8_t> Level::ReadEntry(std::string_view name) const {
+    if (!m_Package || !m_Package->HasEntry(name)) return {};
+    return m_Package->ReadEntry(name).value_or(std::vector<std::uint8_t>{});
+}
+
 const LevelPiece* Level::PieceOfTriangle(const CollisionTriangle* triangle) const {
     if (!triangle) return nullptr;
     for (const LevelPiece& piece : m_Pieces)
@@ -341,6 +362,12 @@ void Level::CollectNavPointsNear(const Vector3& position, float radius,
                                  std::vector<const CheckPoint*>& list) const {
     m_Marks.Points.CollectNear(position, radius, list);
 }
+
+std::vector<std::uint8_t> ReadLevelPackageEntry(const Level& level, std::string_view name) {
+    return level.ReadEntry(name);
+}
+
+int LevelLightMapSize(const Level& level) { return level.LightMapSize(); }
 
 Vector3 PushOutOfBox(const BoundingBox& box, const Vector3& position, float clearance) {
     if (position.X < box.Min.X || position.X > box.Max.X || position.Z < box.Min.Z ||

@@ -151,8 +151,20 @@ public:
     std::vector<std::uint8_t> SavePaneStates() const;
     bool RestorePaneStates(const std::vector<std::uint8_t>& broken);
 
+    // An entry of the level's package, read when asked (the light maps' blend files); empty when
+    // the package has none or the level was not loaded from the game folder.
+    std::vector<std::uint8_t> ReadEntry(std::string_view name) const;
+    // Texels per side of the light maps, from the package's "Dim" (256 without one), and whether
+    // their planes store 16-bit rectangles.
+    int LightMapSize() const { return m_LightMapSize; }
+    bool DoubleDim() const { return m_DoubleDim; }
+
     // The scene objects the level places, as its package lists them.
     const std::vector<SceneObjectRecord>& SceneObjects() const { return m_SceneObjects; }
+
+    // Rooms (room n is Rooms()[n - 1]; 0 is outdoors) and the portals between them.
+    const std::vector<LevelRoomRecord>& Rooms() const { return m_Index.Rooms; }
+    const std::vector<LevelPortalRecord>& Portals() const { return m_Index.Portals; }
 
     // Navigation.
     const CheckPointSet& CheckPoints() const { return m_Marks.Points; }
@@ -173,9 +185,13 @@ private:
     std::optional<FileError> LoadSceneObjects(PackageReader& package, std::string_view name);
     void AddPieceTriangles(const MeshNode& node, int piece, int collisionPiece);
     void ShowDoorState(int door);
+    void ReadDim(PackageReader& package);
 
     std::string m_Name;
     std::int32_t m_Sector = -1;
+    std::unique_ptr<PackageReader> m_Package;
+    int m_LightMapSize = 256;
+    bool m_DoubleDim = false;
     LevelIndex m_Index;
     LevelGeometry m_Geometry;
     LevelModelScene m_Models{m_Geometry};

@@ -7,7 +7,5 @@ void TickSceneObjects(float) {}
 void UpdateSceneObjects(float) {}
 void UpdateViewAreaOfSelected() {}
 void DestroySceneObjects() {}
-std::vector<std::uint8_t> ReadLevelPackageEntry(const Level&, std::string_view) { return {}; }
-int LevelLightMapSize(const Level&) { return 256; }
 
 }  // namespace w9

@@ -39,6 +39,10 @@ int DayPeriodAt(int minutesOfDay) {
     return DayPeriodCount - 1;
 }
 
+int DayPeriodStartMinutes(int period) {
+    return DayPeriodStarts[std::clamp(period, 0, DayPeriodCount - 1)];
+}
+
 int DaysInMonth(int monthIndex) { return MonthLengths[std::clamp(monthIndex, 0, 11)]; }
 
 GameTimer::GameTimer(TimerSurroundings& surroundings) : m_Surroundings(surroundings) {

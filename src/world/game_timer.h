@@ -71,6 +71,8 @@ inline constexpr int DayPeriodCount = 16;
 
 // The period of the day (0..15) for a time of day in minutes since midnight.
 int DayPeriodAt(int minutesOfDay);
+// The key time of a period, in minutes since midnight: the light maps of the period are lit for it.
+int DayPeriodStartMinutes(int period);
 
 int DaysInMonth(int monthIndex);  // no leap years
 

@@ -6,6 +6,7 @@
 #include "bake/bake.h"
 #include "bake/font_recipe.h"
 #include "bake/interface_pictures.h"
+#include "bake/level_recipe.h"
 #include "bake/quest_compiler.h"
 #include "bake/sound_recipe.h"
 #include "bake/text_recipes.h"
@@ -171,6 +172,7 @@ BakePlan PlanStarterData(const BakeSources& sources) {
     AddInterfacePictures(sources, plan.Jobs);
     AddSoundJobs(sources, plan.Jobs);
     AddQuests(sources, plan);
+    AddLevelJobs(sources, plan.Jobs);
     return plan;
 }
 

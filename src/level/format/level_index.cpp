@@ -82,11 +82,35 @@ std::optional<FileError> ReadLevelIndex(TextReader& reader, LevelIndex& index) {
             ladder.UpperPoint = reader.GetInt();
             ladder.LowerPoint = reader.GetInt();
             index.Ladders.push_back(ladder);
+        } else if (word == "Room") {
+            LevelRoomRecord room;
+            room.Building = reader.GetInt();
+            room.Floor = reader.GetInt();
+            Vector3 min = reader.GetVector3();
+            Vector3 max = reader.GetVector3();
+            if (room.Building < -1 || room.Floor < 0 || !(min.X <= max.X) || !(min.Y <= max.Y) ||
+                !(min.Z <= max.Z))
+                return reader.ErrorHere("a room needs a building, a floor and a box");
+            room.Box.Set(min, max);
+            if (index.Rooms.size() >= MaxRecords) return reader.ErrorHere("too many rooms");
+            index.Rooms.push_back(room);
+        } else if (word == "Portal") {
+            LevelPortalRecord portal;
+            portal.Rooms = {reader.GetInt(), reader.GetInt()};
+            for (Vector3& corner : portal.Corners) corner = reader.GetVector3();
+            if (index.Portals.size() >= MaxRecords) return reader.ErrorHere("too many portals");
+            index.Portals.push_back(portal);
         } else {
             return reader.ErrorHere(fmt::format("unknown word \"{}\"", word));
         }
     }
     if (!sized) return reader.ErrorHere("no HalfExtent");
+    auto knownRoom = [&](std::int32_t room) {
+        return room >= 0 && room <= std::ssize(index.Rooms);
+    };
+    for (const LevelPortalRecord& portal : index.Portals)
+        if (!knownRoom(portal.Rooms[0]) || !knownRoom(portal.Rooms[1]))
+            return reader.ErrorHere("a portal names a room that is not there");
     return std::nullopt;
 }
 
@@ -107,6 +131,13 @@ std::string WriteLevelIndex(const LevelIndex& index) {
         text += fmt::format("Switch {} {}\n", VectorText(s.Point), s.Door);
     for (const LevelLadderRecord& l : index.Ladders)
         text += fmt::format("Ladder {} {}\n", l.UpperPoint, l.LowerPoint);
+    for (const LevelRoomRecord& r : index.Rooms)
+        text += fmt::format("Room {} {} {}  {}\n", r.Building, r.Floor, VectorText(r.Box.Min),
+                            VectorText(r.Box.Max));
+    for (const LevelPortalRecord& p : index.Portals)
+        text += fmt::format("Portal {} {}  {}  {}  {}  {}\n", p.Rooms[0], p.Rooms[1],
+                            VectorText(p.Corners[0]), VectorText(p.Corners[1]),
+                            VectorText(p.Corners[2]), VectorText(p.Corners[3]));
     return text;
 }
 

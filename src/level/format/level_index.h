@@ -1,8 +1,10 @@
 // The level's own entries of its package: the index "Level." (size, pieces, doors, windows,
 // wall switches, ladders) and the marks "MARKS.CP" (check points and the edges between them).
-// Both are text for the game's text reader; the writers give the text the readers take back.
+// The index also holds the rooms of the buildings and the portals between them. Both are text
+// for the game's text reader; the writers give the text the readers take back.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "core/files/file_error.h"
+#include "core/math/box.h"
 #include "core/math/matrix.h"
 #include "core/math/vector.h"
 #include "level/geometry/collision_triangle.h"
@@ -51,6 +54,20 @@ struct LevelLadderRecord {
     std::int32_t LowerPoint = -1;
 };
 
+// A room: the space of one floor of a building, by its box. Room n of the index is its n-th
+// record (from 1); room 0 is outdoors.
+struct LevelRoomRecord {
+    std::int32_t Building = -1;
+    std::int32_t Floor = 0;
+    BoundingBox Box;
+};
+
+// An opening between two rooms (0 for outdoors): a doorway, a window or a hatch, as a quad.
+struct LevelPortalRecord {
+    std::array<std::int32_t, 2> Rooms{0, 0};
+    std::array<Vector3, 4> Corners;
+};
+
 struct LevelIndex {
     float HalfExtent = 50;
     float Height = 20;
@@ -60,6 +77,8 @@ struct LevelIndex {
     std::vector<std::int32_t> Windows;  // pieces that are breakable windows
     std::vector<LevelSwitchRecord> Switches;
     std::vector<LevelLadderRecord> Ladders;
+    std::vector<LevelRoomRecord> Rooms;
+    std::vector<LevelPortalRecord> Portals;
 };
 
 // An edge between two check points, by id.
