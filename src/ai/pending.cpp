@@ -7,5 +7,6 @@ bool SidesInContact() { return false; }
 void UpdateSquadAi(float, int) {}
 void FreeSquadAi() {}
 bool SideHasEnemiesPresent(int) { return false; }
+void SetAiEventPosting(bool) {}
 
 }  // namespace w9

@@ -10,6 +10,8 @@ void UpdateSquadAi(float gameFrameTime, int light);
 void FreeSquadAi();
 // Enemies of the side are present in the level (its AI group has contact or knows of them).
 bool SideHasEnemiesPresent(int side);
+// Whether characters tell the squad AI what they see and hear (off in the tutorial).
+void SetAiEventPosting(bool on);
 // The AI manager of the strategic sides lives from world set-up to shutdown, and is made again
 // for every new single-player game.
 void CreateAiManager();

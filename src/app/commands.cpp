@@ -94,7 +94,7 @@ void Application::ProcessCommands() {
                 DrawLoadingFrame(0);
                 FreeLevel(false);
                 auto target = std::get<EnterLevelTarget>(command->Payload);
-                EnterLevel(target.Sector, target.EntryKind);
+                EnterSector(target.Sector, target.EntryKind);
                 DropWaitingInput();
                 queue.SetCurrent(CommandType::None);
                 return;
@@ -104,7 +104,7 @@ void Application::ProcessCommands() {
                 DrawLoadingFrame(0);
                 FreeLevel(false);
                 ResetWorld();
-                NewGame();
+                StartNewGame();
                 DropWaitingInput();
                 queue.SetCurrent(CommandType::None);
                 return;
@@ -135,7 +135,8 @@ void Application::DropWaitingInput() {
 }
 
 void Application::ActivateLevel(int sector) {
-    w9::ActivateLevel(SectorPackPath(sector), sector);
+    w9::ActivateLevel(SectorPackPath(sector), sector,
+                      [this](float progress) { DrawLoadingFrame(progress); });
     DrawLoadingFrame(0);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +26,9 @@ void ForgetCurrentLevel();
 void DestroyLoadedLevels();
 // Makes the level of the package path current: one kept in the list of loaded levels again, or
 // a new one loaded (dropping the one kept before and the textures no longer used); the model
-// cache gives it its models.
-void ActivateLevel(const std::string& packPath, int sector);
+// cache gives it its models. A new load reports its progress (0 to 1).
+void ActivateLevel(const std::string& packPath, int sector,
+                   const std::function<void(float)>& progress = {});
 
 // An entry of the level's package (the light maps' blend files, say); empty when it has none.
 std::vector<std::uint8_t> ReadLevelPackageEntry(const Level& level, std::string_view name);

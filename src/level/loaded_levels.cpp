@@ -84,7 +84,8 @@ void GiveModelsTo(Level& level) {
 
 }  // namespace
 
-void ActivateLevel(const std::string& packPath, int sector) {
+void ActivateLevel(const std::string& packPath, int sector,
+                   const std::function<void(float)>& progress) {
     LoadedLevels* levels = Installed<LoadedLevels>::Find();
     if (!levels) return;
     if (Level* kept = levels->Find(packPath)) {
@@ -99,7 +100,7 @@ void ActivateLevel(const std::string& packPath, int sector) {
     if (name.size() >= LevelPackageFolder.size() &&
         SameName(name.substr(0, LevelPackageFolder.size()), LevelPackageFolder))
         name.remove_prefix(LevelPackageFolder.size());
-    if (Level* level = levels->Enter(name, sector)) GiveModelsTo(*level);
+    if (Level* level = levels->Enter(name, sector, progress)) GiveModelsTo(*level);
 }
 
 void ReleaseLevelModels() {

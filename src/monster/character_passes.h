@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace w9 {
 
@@ -48,6 +49,22 @@ void ResetSides();
 void ClearMainSelection();
 void DeleteOutsiders();
 void FreeGlobalCharacters();
+
+// Entering a sector's level. The tutorial's main character is moved to the sector first; the
+// sector actors of the sector join their sides and the level, and their pending tasks run.
+void MoveTutorialHeroToSector(int sector);
+void LoadSectorActorsIntoLevel(int sector);
+void RunSectorActorTasks();
+// Local members show their models; every member's animation moves on a moment and its body is
+// updated, so that the first frame shows them standing.
+void PoseMembersAfterLoad();
+// The characters of the player's global side in the sector actors list, in list order.
+std::vector<int> PlayerSideCharacters();
+// The first member of the local side, or -1 when it has none.
+int FirstLocalSideMember();
+void SelectAsMainCharacter(int character);
+// Enemies killed before the first one is reported (a campaign starts it by difficulty).
+void SetEnemyKillCountdown(int count);
 
 // World set-up and shutdown: the melee moves, the character table and the characters' phrases.
 void LoadCharacterTables();

@@ -41,6 +41,14 @@ void LoadCharacterTables() {}
 void LoadCharacterPhrases() {}
 std::optional<std::string> CharacterNameById(int) { return std::nullopt; }
 void FreeCharacterTables() {}
+void MoveTutorialHeroToSector(int) {}
+void LoadSectorActorsIntoLevel(int) {}
+void RunSectorActorTasks() {}
+void PoseMembersAfterLoad() {}
+std::vector<int> PlayerSideCharacters() { return {}; }
+int FirstLocalSideMember() { return -1; }
+void SelectAsMainCharacter(int) {}
+void SetEnemyKillCountdown(int) {}
 
 // Presence.
 void MonsterPresence::UpdatePoseBoxFromBones() {}

@@ -3,8 +3,6 @@
 
 namespace w9 {
 
-void EnterLevel(int, int) {}
-void NewGame() {}
 void LoadGame(const std::string&) {}
 void StoreLoadedSector() {}
 void ConvertOldSaves() {}

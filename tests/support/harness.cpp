@@ -37,6 +37,8 @@ GameHarness::GameHarness(HarnessOptions options) : m_Options(std::move(options))
         // The small folder has no font files.
         for (std::string_view line : NoFonts) m_Options.ExpectedErrors.emplace_back(line);
         if (m_Options.WithoutPictures) m_Options.ExpectedErrors.emplace_back(MissingPicture);
+        // Nor a quest program, which a new game starts.
+        m_Options.ExpectedErrors.emplace_back("Quest program Quests/W9Q/QAll.gen cannot be read");
     } else {
         std::filesystem::copy(m_Options.Source, m_Folder, std::filesystem::copy_options::recursive);
     }

@@ -1,0 +1,183 @@
+// Starting a new game and entering a sector: the clock, the quest program, loading the sector's
+// level fresh and putting the sector's characters into it.
+#include <string>
+
+#include "ai/squad_ai.h"
+#include "app/application.h"
+#include "app/render_links.h"
+#include "app/screen_switch.h"
+#include "audio/game_sounds.h"
+#include "control/controller_mode.h"
+#include "core/base/installed.h"
+#include "core/base/log.h"
+#include "core/settings/game_complexity.h"
+#include "level/level_frame.h"
+#include "monster/character_passes.h"
+#include "multiplayer/network_game.h"
+#include "quest/attitude_list.h"
+#include "quest/quest_events.h"
+#include "save/game_entry.h"
+#include "save/load_fixups.h"
+#include "strategy/strat_squad.h"
+#include "strategy/strategic_world.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr std::string_view CampaignLevel = "Media.pack\\StartSector";
+constexpr std::string_view TutorialLevel = "Media.pack\\Tutorial";
+constexpr int MultiplayerDifficulty = 2;
+constexpr int ForcedRefresh = 1;
+
+struct StartClock {
+    int Hours;
+    int Minutes;
+};
+constexpr StartClock TutorialStart{14, 25};
+constexpr StartClock CampaignStart{9, 25};
+
+void SetStartClock(StartClock clock) {
+    if (GameTimer* timer = App().Timer()) timer->SetTimeOfDay(clock.Hours, clock.Minutes, 1.0f);
+}
+
+// The kill countdown of a campaign by its difficulty: an easy game reports later.
+int EnemyKillCountdown(int difficulty) {
+    if (difficulty == 0) return 3;
+    if (difficulty == 2) return 0;
+    return 1;
+}
+
+// A new game that cannot start leaves the player at the main menu, not in an empty world.
+void ReturnToMainMenu(std::string_view why) {
+    LogMessage(LogLevel::Important, "The game cannot start: {}", why);
+    App().SetGameInProgress(false);
+    SwitchScreen(ScreenId::MainMenu);
+}
+
+void SetupFreshLevel(int sector) {
+    LoadSectorActorsIntoLevel(sector);
+    int first = FirstLocalSideMember();
+    if (first >= 0) {
+        ChangeControllerMode(ControllerMode::MainHud);
+        SelectAsMainCharacter(first);
+    } else {
+        LogMessage(LogLevel::Note, "Nobody of the player's side is in the sector {}", sector);
+    }
+    if (StratSquads().empty()) StartFirstSquad(PlayerSideCharacters(), sector);
+    RegroupLevelSides();
+}
+
+// Loads the sector's level without saved state and puts the sector's characters into it.
+void LoadFreshLevel(int sector, bool fight) {
+    SetReadingSavedState(true);
+    StratWorld* world = StrategicWorld();
+    if (StratSector* found = world ? world->Sector(sector) : nullptr) found->Visited = true;
+    App().SetCurrentSector(sector);
+    App().ActivateLevel(sector);
+    if (fight) {
+        PostMusicEvent(MusicEvent::EnterSector);
+        RefreshCurrentSectorName(ForcedRefresh);
+    }
+    PostQuestEvent("It's time to load small covers");
+    FreeSquadAi();
+    GameType type = App().Mode().Type();
+    if (type != GameType::Replay && type != GameType::Multiplayer) {
+        if (type == GameType::Tutorial) MoveTutorialHeroToSector(sector);
+        SetupFreshLevel(sector);
+        RegroupLevelSides();
+    }
+    ResolveLoadFixups(true);
+    RunSectorActorTasks();
+    PoseMembersAfterLoad();
+}
+
+}  // namespace
+
+void StartNewGame() {
+    GameMode& mode = App().Mode();
+    GameType type = mode.Type();
+    GameComplexity* complexity = Installed<GameComplexity>::Find();
+    if (type == GameType::Multiplayer && complexity) complexity->Apply(MultiplayerDifficulty);
+    App().SetWorld(WorldState::GameStarted);
+    App().SetGameInProgress(true);
+    SetStartClock(TutorialStart);
+    if (GameTimer* timer = App().Timer()) {
+        Calendar date = timer->Date();
+        date.Day = 17;
+        date.MonthIndex = 4;
+        date.Year = 2005;
+        timer->SetDate(date);
+    }
+    StartQuestProgram();
+
+    std::string_view level;
+    switch (type) {
+        case GameType::Campaign:
+            SetStartClock(CampaignStart);
+            level = CampaignLevel;
+            SetAiEventPosting(true);
+            SetEnemyKillCountdown(EnemyKillCountdown(GameComplexity::StoredLevel()));
+            break;
+        case GameType::Tutorial:
+            SetStartClock(TutorialStart);
+            level = TutorialLevel;
+            SetAiEventPosting(false);
+            break;
+        case GameType::Replay:
+        case GameType::Multiplayer:
+        case GameType::MultiplayerMenus:
+            // Scenarios are not played yet: no scenario names a sector.
+            return ReturnToMainMenu("the game type has no scenario to play");
+    }
+    if (GameTimer* timer = App().Timer()) {
+        App().Statistics().ResetClockBases(static_cast<float>(timer->GlobalTime()),
+                                           static_cast<float>(timer->GlobalRealTime()));
+    }
+    StratWorld* world = StrategicWorld();
+    StratSector* sector = world ? world->FindSectorInText(level) : nullptr;
+    if (!sector) return ReturnToMainMenu(std::string(level) + " lies in no sector of the world");
+    LoadFreshLevel(sector->Id(), false);
+    if (!IsLevelLoaded())
+        return ReturnToMainMenu("the level " + std::string(level) + " did not load");
+
+    SwitchScreen(ScreenId::MainHud);
+    SetNetworkRole(NetworkRole::None);
+    App().Commands().SetCurrent(CommandType::None);
+    PostQuestEvent("Game Started");
+    ApplySoundCategorySwitches();
+    ReleaseUnusedTextures();
+}
+
+void EnterSector(int sector, int fightKind) {
+    StratWorld* world = StrategicWorld();
+    if (!world || !world->Sector(sector)) {
+        LogMessage(LogLevel::Important, "There is no sector {} to enter", sector);
+        return;
+    }
+    // Sectors left before are not kept yet: every entry loads the level fresh.
+    LoadFreshLevel(sector, fightKind == 1);
+    SwitchScreen(ScreenId::MainHud);
+    ChangeControllerMode(ControllerMode::MainHud);
+    int first = FirstLocalSideMember();
+    if (first < 0) {
+        SwitchScreen(ScreenId::MainMenu);
+        LogMessage(LogLevel::Important, "Nobody of the player's side entered the sector {}",
+                   sector);
+        return;
+    }
+    SelectAsMainCharacter(first);
+    SetNetworkRole(NetworkRole::None);
+    const std::string& name = world->Sector(sector)->Name;
+    PostQuestEvent("Loaded sector 1 " + name);
+    PostQuestEvent("Loaded sector " + name);
+    PostQuestEvent("Sector loaded");
+    CommandQueue& queue = App().Commands();
+    if (queue.Has(CommandType::LoaderMarker)) {
+        PostQuestEvent("You were attacked by outlaws");
+        queue.Remove(CommandType::LoaderMarker, -1);
+    }
+    RegroupLevelSides();
+}
+
+}  // namespace w9

@@ -1,0 +1,79 @@
+// The load fixups: resolution in the order of registration, sector owners kept for the last
+// pass, targets that are gone, and the owners of sectors that a new game frees.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "save/load_fixups.h"
+
+namespace w9 {
+namespace {
+
+class LoadFixupsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        DropLoadFixups();
+        saved = CurrentFixupLookups();
+        CurrentFixupLookups() = {};
+        CurrentFixupLookups().SetSectorOwner = [this](int sector, int side) {
+            owners.push_back({sector, side});
+        };
+        CurrentFixupLookups().FindMonster = [this](int id, bool) -> Monster* {
+            return id == 7 ? fakeCharacter : nullptr;
+        };
+    }
+    void TearDown() override {
+        DropLoadFixups();
+        CurrentFixupLookups() = saved;
+    }
+
+    LoadFixup MonsterFixup(FixupKind kind, int id) {
+        LoadFixup fixup;
+        fixup.Kind = kind;
+        fixup.Id = id;
+        fixup.Apply =
+            w9::MonsterFixup([this, id](Monster* found) { resolved.push_back(found ? id : -id); });
+        return fixup;
+    }
+
+    FixupLookups saved;
+    Monster* fakeCharacter = reinterpret_cast<Monster*>(&owners);  // compared, never used
+    std::vector<std::pair<int, int>> owners;
+    std::vector<int> resolved;
+};
+
+TEST_F(LoadFixupsTest, SectorOwnersWaitForThePassThatDoesNotKeepThem) {
+    AddSectorOwnerFixup(3, 1);
+    AddLoadFixup(MonsterFixup(FixupKind::Monster, 7));
+    AddSectorOwnerFixup(5, 2);
+    AddLoadFixup(MonsterFixup(FixupKind::Monster, 8));
+    SetReadingSavedState(true);
+    ResolveLoadFixups(true);
+    EXPECT_EQ(resolved, (std::vector<int>{7, -8}));
+    EXPECT_TRUE(owners.empty());
+    EXPECT_EQ(PendingLoadFixups(), 2);
+    EXPECT_FALSE(IsReadingSavedState());
+    ResolveLoadFixups(false);
+    EXPECT_EQ(owners, (std::vector<std::pair<int, int>>{{3, 1}, {5, 2}}));
+    EXPECT_EQ(PendingLoadFixups(), 0);
+}
+
+TEST_F(LoadFixupsTest, AnimationsOfACharacterThatIsGoneAreSkipped) {
+    AddLoadFixup(MonsterFixup(FixupKind::Animation, 9));
+    AddLoadFixup(MonsterFixup(FixupKind::UpdateAnimation, 7));
+    AddLoadFixup(MonsterFixup(FixupKind::Other, 7));
+    ResolveLoadFixups(false);
+    EXPECT_EQ(resolved, (std::vector<int>{7}));
+}
+
+TEST_F(LoadFixupsTest, FreedSectorsTakeTheirPendingOwnersWithThem) {
+    AddSectorOwnerFixup(3, 1);
+    AddLoadFixup(MonsterFixup(FixupKind::Monster, 7));
+    DropSectorOwnerFixups();
+    EXPECT_EQ(PendingLoadFixups(), 1);
+    ResolveLoadFixups(false);
+    EXPECT_TRUE(owners.empty());
+}
+
+}  // namespace
+}  // namespace w9

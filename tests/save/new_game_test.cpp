@@ -1,0 +1,110 @@
+// New games from the main menu into the tutorial's sector, on the baked starter data, and the
+// load fixups that a new game must not keep for freed sectors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/application.h"
+#include "level/format/level_writer.h"
+#include "level/level.h"
+#include "level/level_frame.h"
+#include "level/loaded_levels.h"
+#include "model/mesh/mesh_node.h"
+#include "save/load_fixups.h"
+#include "strategy/ai_manager.h"
+#include "strategy/strat_squad.h"
+#include "strategy/strategic_world.h"
+#include "support/baked_game.h"
+#include "support/harness.h"
+#include "world/game_mode.h"
+
+namespace w9 {
+namespace {
+
+// A flat range of one floor, for a starter folder that has no tutorial level yet.
+void WriteRangeLevel(const std::filesystem::path& folder) {
+    std::filesystem::path file = folder / "Media.pack" / "Tutorial.w9p";
+    std::filesystem::create_directories(file.parent_path());
+    auto floor = std::make_unique<MeshNode>();
+    floor->Geometry = Mesh(mesh_formats::Piece, 4, 2);
+    const Vector3 corners[4] = {{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10}};
+    for (std::uint32_t k = 0; k < 4; ++k) floor->Geometry.SetPosition(k, corners[k]);
+    const std::uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+    std::copy(std::begin(indices), std::end(indices), floor->Geometry.EditIndices().begin());
+    for (std::uint32_t& attribute : floor->Geometry.EditAttributes()) attribute = 0;
+    floor->Subsets.push_back(MeshSubset{});
+    LevelPackageSource source;
+    source.Index.HalfExtent = 20;
+    source.Index.Pieces = {{"floor", TriangleClass::Solid, 0, -1, 0, -1, ""}};
+    source.PieceNodes = {floor.get()};
+    source.Name = "Tutorial";
+    ASSERT_EQ(WriteLevelPackage(source, file), std::nullopt);
+}
+
+class NewGameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::error_code none;
+        if (!std::filesystem::exists(game.Folder() / "Media.pack" / "Tutorial.w9p", none)) {
+            WriteRangeLevel(game.Folder());
+        }
+        ASSERT_TRUE(game.Start());
+        game.RunFrames(1);
+    }
+
+    static HarnessOptions Options() {
+        HarnessOptions options;
+        options.Source = BakedStarterData();
+        return options;
+    }
+
+    GameHarness game{Options()};
+};
+
+TEST_F(NewGameTest, TheTutorialButtonLoadsTheRangeSector) {
+    game.Press('N');
+    game.RunFrames(1);
+    game.Press('T');
+    game.RunFrames(3);
+    ASSERT_TRUE(IsLevelLoaded());
+    StratWorld* world = StrategicWorld();
+    ASSERT_NE(world, nullptr);
+    StratSector* range = world->FindSectorByName("Range");
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(CurrentLevel()->SectorIndex(), range->Id());
+    EXPECT_TRUE(range->Visited);
+    EXPECT_NE(CurrentGameMode().Screen(), ScreenId::MainMenu);
+    EXPECT_EQ(CurrentGameMode().Type(), GameType::Tutorial);
+    EXPECT_TRUE(game.App().GameInProgress());
+    EXPECT_TRUE(StratSquads().empty());  // the tutorial has no strategic squads
+}
+
+TEST_F(NewGameTest, TenNewGamesInARowLeaveTheWorldAsTheFirstDid) {
+    struct Counts {
+        int Sectors, Towns, Fixups, Squads, AiSquads;
+        bool operator==(const Counts&) const = default;
+    };
+    auto count = [] {
+        int aiSquads = 0;
+        for (int i = 0; i < StratSideSlots; ++i) {
+            if (StratSide* side = StrategicAi()->Side(i)) aiSquads += int(side->Squads.size());
+        }
+        return Counts{StrategicWorld()->SectorCount(), int(StrategicWorld()->Towns().size()),
+                      PendingLoadFixups(), int(StratSquads().size()), aiSquads};
+    };
+    std::optional<Counts> first;
+    for (int round = 0; round < 10; ++round) {
+        CurrentGameMode().SetType(GameType::Tutorial);
+        game.App().PostNewGame();
+        game.RunFrames(2);
+        ASSERT_TRUE(IsLevelLoaded()) << round;
+        ASSERT_NE(StrategicAi(), nullptr);
+        if (!first) first = count();
+        EXPECT_EQ(count(), *first) << round;
+    }
+    EXPECT_EQ(first->Sectors, 2);
+    EXPECT_EQ(first->Fixups, 1);  // the village's owner waits for the sides of a loaded game
+}
+
+}  // namespace
+}  // namespace w9
