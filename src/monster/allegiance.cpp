@@ -1,5 +1,7 @@
 #include "monster/allegiance.h"
 
+#include "multiplayer/network_game.h"
+
 namespace w9 {
 
 MonsterAllegiance::MonsterAllegiance() { m_Attitudes.fill(Relation::None); }
@@ -23,6 +25,16 @@ void MonsterAllegiance::UpdatePendingAttitude(float step) {
     SetAttitudeToSide(GlobalSide::Player, m_PendingAttitude);
     m_PendingAttitudeDelay = -1.0f;
     m_PendingAttitude = Relation::None;
+}
+
+bool MonsterAllegiance::IsLocalSide() const { return HasSide() && m_SideIndex == LocalSideIndex(); }
+
+bool MonsterAllegiance::IsRunHere() const {
+    switch (CurrentNetworkRole()) {
+        case NetworkRole::Client: return IsLocalSide();
+        case NetworkRole::Server: return IsLocalSide() || IsComputerSide();
+        default: return true;
+    }
 }
 
 }  // namespace w9

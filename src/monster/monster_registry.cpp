@@ -70,6 +70,18 @@ bool MonsterRegistry::Renumber(Monster& character, MonsterId id) {
     return true;
 }
 
+std::vector<Monster*> CharactersInSideOrder() {
+    std::vector<Monster*> characters;
+    MonsterRegistry* registry = Characters();
+    if (!registry) return characters;
+    for (MonsterId id : registry->Ids())
+        if (Monster* character = registry->Find(id)) characters.push_back(character);
+    std::stable_sort(characters.begin(), characters.end(), [](const Monster* a, const Monster* b) {
+        return a->SideIndex() < b->SideIndex();
+    });
+    return characters;
+}
+
 MonsterRegistry* Characters() { return Installed<MonsterRegistry>::Find(); }
 
 Monster* FindMonsterById(MonsterId id, bool includeCorpses) {

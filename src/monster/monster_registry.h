@@ -53,6 +53,10 @@ private:
     MonsterId m_NextId{0};
 };
 
+// The characters of the level in side order, and in the order they joined within a side; the
+// characters without a side come last.
+std::vector<Monster*> CharactersInSideOrder();
+
 // The installed registry, or null between games and in tests that install none.
 MonsterRegistry* Characters();
 // The character of an id, or null. Corpses are found only when asked.

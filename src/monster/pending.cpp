@@ -15,9 +15,6 @@ bool MainCharacterEyes(EyeState&) { return false; }
 Monster* MainSelectedCharacter() { return nullptr; }
 
 void UpdatePerception() {}
-void UpdateCharacters(float, float) {}
-void UpdateLocalSideMembers(float, float) {}
-void TickCharacters(float) {}
 void CountTimeInLevel(float) {}
 void UpdateMemberStatusEffects(float) {}
 void ResetOutsiderMarkers() {}
@@ -30,8 +27,6 @@ int CountEnemiesOfLocalSide() { return 0; }
 bool MarkEnemySightings() { return false; }
 bool EnemySeenOrNone() { return true; }
 bool RemindOfEnemyPosition() { return false; }
-void ProcessCharacterDeath(int) {}
-void RemoveCharacter(int) {}
 void FreeSquadMembers() {}
 void ResetSides() {}
 void ClearMainSelection() {}
@@ -39,7 +34,6 @@ void DeleteOutsiders() {}
 void FreeGlobalCharacters() {}
 void LoadCharacterTables() {}
 void LoadCharacterPhrases() {}
-std::optional<std::string> CharacterNameById(int) { return std::nullopt; }
 void FreeCharacterTables() {}
 void MoveTutorialHeroToSector(int) {}
 void LoadSectorActorsIntoLevel(int) {}
@@ -77,10 +71,8 @@ void MonsterAppearance::ClearSelectionHighlight() {}
 void MonsterAppearance::RemoveNightBrightening() {}
 
 // Allegiance.
-bool MonsterAllegiance::IsRunHere() const { return true; }
 bool MonsterAllegiance::IsComputerSide() const { return false; }
-bool MonsterAllegiance::IsLocalSide() const { return false; }
-bool MonsterAllegiance::IsFriendOfLocalSide() const { return false; }
+bool MonsterAllegiance::IsFriendOfLocalSide() const { return IsLocalSide(); }
 Relation MonsterAllegiance::RelationToward(const Monster&) const { return Relation::Neutral; }
 void MonsterAllegiance::ProvokeNeutral(const Monster&) {}
 void MonsterAllegiance::DetachFromSide() { m_SideIndex = NoSide; }
@@ -97,43 +89,8 @@ void MonsterAllegiance::RestorePlayerAttitude() {}
 void ActionExecutor::UpdateAreaPoll(float, float) {}
 
 // Motion.
-void MonsterMotion::SetPose(Pose pose) {
-    m_Pose = pose;
-    if (pose == Pose::Lay) m_WalkType = MoveMode::Walk;
-}
-void MonsterMotion::SetPoseNow(Pose pose, MoveMode mode) {
-    m_Pose = pose;
-    m_WalkType = mode;
-}
-void MonsterMotion::RequestPose(Pose, MoveMode) {}
-void MonsterMotion::SetAltMoveMode(int, bool) {}
-bool MonsterMotion::StepMove() { return true; }
-bool MonsterMotion::StepMotion() { return true; }
-bool MonsterMotion::FaceHeadNode() { return true; }
-bool MonsterMotion::StepLadderUp() { return true; }
-bool MonsterMotion::StepLadderDown() { return true; }
-bool MonsterMotion::ExecuteMove(ActionNode&, float) { return true; }
-bool MonsterMotion::ExecuteTurn(ActionNode&, float) { return true; }
-bool MonsterMotion::ExecutePlayMotion(ActionNode&, float) { return true; }
-bool MonsterMotion::ExecuteSetPose(ActionNode&, float) { return true; }
-bool MonsterMotion::ExecuteWait(ActionNode&, float) { return true; }
-bool MonsterMotion::ExecutePause(ActionNode&, float) { return true; }
-bool MonsterMotion::ExecuteLadder(ActionNode&, float) { return true; }
-bool MonsterMotion::ExecuteHitReaction(ActionNode&, float) { return true; }
-bool MonsterMotion::ExecuteWakeUp(ActionNode&, float) { return true; }
-bool MonsterMotion::ExecuteVictory(ActionNode&, float) { return true; }
-void MonsterMotion::SmoothPath() {}
-Monster* MonsterMotion::FindBlockerAhead() { return nullptr; }
-float MonsterMotion::QueueMeeting(Monster&, const Vector3&) { return 0; }
-void MonsterMotion::ReleasePassedBlockers() {}
-bool MonsterMotion::IsHandlingBlocker(MonsterId) const { return false; }
-void MonsterMotion::AddBlocker(MonsterId, float) {}
-void MonsterMotion::RemoveBlocker(MonsterId) {}
-void MonsterMotion::ReleaseAllBlockers() { m_Blockers.clear(); }
-Monster* FindBlockingCharacter(const Monster&, const Vector3&) { return nullptr; }
-bool StepAsideSideways(Monster&, Monster&, float) { return false; }
-bool StepAsideForward(Monster&, Monster&, float) { return false; }
-float SendMeeting(Monster&, Monster&, const Vector3&) { return 0; }
+void MonsterMotion::UpdateFootsteps(const Vector3&) {}
+void MonsterMotion::AnnouncePoseChange(Pose) {}
 
 // Animation.
 void MonsterAnimation::PlayAnimation(Anim animation, bool) { m_LastAnimation = int(animation); }
@@ -162,6 +119,7 @@ void MonsterOrders::QueueLeaveSector() {}
 void MonsterOrders::QueueVictory() {}
 void MonsterOrders::QueueResumeActionGraph() {}
 void MonsterOrders::QueueLookAround() {}
+void MonsterOrders::QueueAimAhead(int) {}
 void MonsterOrders::AdvanceActionGraph(float) {}
 bool MonsterOrders::ExecuteItemAction(ActionNode&, float) { return true; }
 bool MonsterOrders::ExecuteScriptedAction(ActionNode&, float) { return true; }
@@ -174,12 +132,14 @@ void MonsterOrders::JumpToQueuedEnd() {}
 
 // Weapon.
 bool MonsterWeapon::HoldsLauncherWeapon() const { return false; }
+bool MonsterWeapon::WeaponForbidsRunning() const { return false; }
 int MonsterWeapon::LauncherFirstByte() const { return 0; }
 void MonsterWeapon::TakeItemInTransitInto(ItemThrowRecord&) {}
 void MonsterWeapon::DropItemAtFeet(std::unique_ptr<Item>) {}
 Item* MonsterWeapon::ItemInHand() const { return nullptr; }
 bool MonsterWeapon::HoldsWeapon() const { return false; }
 void MonsterWeapon::SetAimMode(int mode) { m_AimMode = mode; }
+void MonsterWeapon::SetAimModeAfterMotion() {}
 void MonsterWeapon::ReadyWeapon() {}
 void MonsterWeapon::LowerWeapon(bool) { m_WeaponRaised = false; }
 bool MonsterWeapon::IsHeldWeaponReady() const { return false; }
@@ -198,12 +158,12 @@ bool MonsterCombat::ExecuteReload(ActionNode&, float) { return true; }
 bool MonsterCombat::ExecuteMeleeAttack(ActionNode&, float) { return true; }
 bool MonsterCombat::ExecuteReLock(ActionNode&, float) { return true; }
 bool MonsterCombat::ExecuteWeaponCommand(ActionNode&, float) { return true; }
+bool MonsterCombat::IsInMeleeReach(const Monster&) const { return false; }
 void MonsterCombat::TakeHit(MonsterId, int, BodyPart, float, const Vector3&) {}
 
 // Vitals.
 bool MonsterVitals::CannotWalk() const { return false; }
 bool MonsterVitals::IsBlastShocked() const { return false; }
-float MonsterVitals::BreathCost() const { return 0; }
 void MonsterVitals::RequestDeath() { m_DeathRequested = true; }
 bool MonsterVitals::TryWakeUp() {
     m_Body.Sleeping = false;
@@ -219,6 +179,7 @@ void MonsterVitals::UpdateSenses(float) {}
 
 // Perception.
 void MonsterPerception::UpdateSighting(float) {}
+bool MonsterPerception::SpotNewEnemy() { return false; }
 bool MonsterPerception::CanSee(const Monster&) const { return false; }
 bool MonsterPerception::SeesCharacter(const Monster&) const { return false; }
 bool MonsterPerception::IsPointInSight(const Vector3&) const { return false; }
@@ -229,6 +190,7 @@ float MonsterPerception::GetViewHalfAngle() const { return 0; }
 ActionList MonsterPlanning::PlanMove(const Vector3&, int, bool, int, const PlanRequest*) {
     return {};
 }
+bool MonsterPlanning::LegIsClearOfCharacters(const ActionNode&, float) const { return true; }
 bool MonsterPlanning::CanWalkStraight(const Vector3&, const Vector3&) const { return false; }
 
 // Camera views.
@@ -243,8 +205,5 @@ void RecordHeadAction(Monster&) {}
 void RecordActionEnd(Monster&) {}
 
 // Display.
-OverheadScale OverheadScaleForDistance(float) { return {}; }
-void DrawQueuedPath(const Monster&) {}
-void DrawNameLabel(const Monster&) {}
 
 }  // namespace w9

@@ -24,6 +24,7 @@ public:
     bool ExecuteReLock(ActionNode& node, float slice);
     bool ExecuteWeaponCommand(ActionNode& node, float slice);
 
+    bool IsInMeleeReach(const Monster& target) const;
     // A hit on the body: damage by part and kind of hit.
     void TakeHit(MonsterId attacker, int hitType, BodyPart part, float damage,
                  const Vector3& direction);

@@ -71,6 +71,15 @@ Vector3 MonsterAppearance::ModelBoxCentre() const {
     return self.Position() + self.CollisionBox().Centre();
 }
 
+float MonsterAppearance::HeadHeight() const {
+    const Monster& self = SelfOf(*this);
+    Matrix4 point;
+    if (const ModelInstance* model = Model();
+        model && model->GetPointMatrix(model->Point(StandardPoint::Head), point))
+        return point.Translation().Y;
+    return self.Position().Y + self.CollisionBox().Max.Y;
+}
+
 bool MonsterAppearance::LoadModel() {
     if (m_ModelName.empty() || !IsSafeResourceName(m_ModelName)) return false;
     m_Body = std::make_unique<ActorEntity>(m_ModelName, 0, 1, true, false);
@@ -85,6 +94,17 @@ void MonsterAppearance::ReplaceModel(std::string_view modelFile) {
     m_Body.reset();
     m_ModelName = modelFile;
     LoadModel();
+}
+
+void MonsterAppearance::PlaceModel(bool visible) {
+    ModelInstance* model = Model();
+    if (!model) return;
+    const Monster& self = SelfOf(*this);
+    // A heading turns from +z toward -x; the rotation of the maths library turns the other way.
+    model->SetWorldMatrix(Matrix4::RotationY(-self.Heading()) *
+                          Matrix4::Translation(self.Position()));
+    model->UpdateWorldBounds(true);
+    if (visible != model->Visible) visible ? m_Body->Show() : (void)m_Body->Hide();
 }
 
 void MonsterAppearance::ReleaseBodyModel() { m_Body.reset(); }

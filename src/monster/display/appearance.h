@@ -66,6 +66,8 @@ public:
     ModelInstance* Model() const;
     const std::string& ModelName() const { return m_ModelName; }
     bool HasModel() const { return m_Body != nullptr; }
+    // The height of the model's head point, or of the top of the pose box without a model.
+    float HeadHeight() const;
     // The centre of the model's box in the world, the aim point of a shot at the whole body.
     Vector3 ModelBoxCentre() const;
     // Loads the body model of the kept name; false when it could not be made.
@@ -74,6 +76,8 @@ public:
     void ReplaceModel(std::string_view modelFile);
     void ReleaseBodyModel();
     void SetModelName(std::string name) { m_ModelName = std::move(name); }
+    // The body model follows the character's place and heading, shown or hidden.
+    void PlaceModel(bool visible);
 
     // The model of the item in the hands.
     ModelInstance* HandModel() const;

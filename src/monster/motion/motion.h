@@ -14,12 +14,6 @@ namespace w9 {
 class Monster;
 struct ActionNode;
 
-// A character this one deals with as a blocker, until the time runs out.
-struct BlockerEntry {
-    MonsterId Character;
-    float TimeLeft = 0;
-};
-
 class MonsterMotion {
 public:
     Pose CurrentPose() const { return m_Pose; }
@@ -51,23 +45,43 @@ public:
     bool ExecuteHitReaction(ActionNode& node, float slice);
     bool ExecuteWakeUp(ActionNode& node, float slice);
     bool ExecuteVictory(ActionNode& node, float slice);
+    // Tells the HUD and the tutorial of a pose taken.
+    void AnnouncePoseChange(Pose pose);
     // Joins the grouped steps ahead into smoother legs.
     void SmoothPath();
 
     // Giving way.
     Monster* FindBlockerAhead();
+    // This character (the mover) walks to the point and waits there for the partner; the time
+    // until the meeting.
     float QueueMeeting(Monster& partner, const Vector3& point);
     void ReleasePassedBlockers();
-    const std::vector<BlockerEntry>& HandlingBlockers() const { return m_Blockers; }
+    // The characters this one deals with as blockers, newest first.
+    const std::vector<MonsterId>& HandlingBlockers() const { return m_Blockers; }
     bool IsHandlingBlocker(MonsterId character) const;
-    void AddBlocker(MonsterId character, float seconds);
-    void RemoveBlocker(MonsterId character);
-    void ReleaseAllBlockers();
+    // The blocker waits (a Pause for this character at the head of its queue) for the seconds.
+    void AddBlocker(Monster& blocker, float seconds);
+    // Ends the dealing with a blocker, and its waits when asked; true while a wait still runs.
+    bool RemoveBlocker(MonsterId blocker, bool removePauses, bool force);
+    void ReleaseAllBlockers(bool removePauses = false, bool force = false);
+    // The blocker list set aside for a moment, as while testing a leg.
+    std::vector<MonsterId> TakeBlockers() { return std::move(m_Blockers); }
+    void PutBackBlockers(std::vector<MonsterId> blockers) { m_Blockers = std::move(blockers); }
 
+    // Footsteps sound along the way walked.
+    void UpdateFootsteps(const Vector3& from);
     float FootstepDistance = 0;
 
 private:
-    std::vector<BlockerEntry> m_Blockers;
+    // The move step re-plans round a blocker toward the goal; whether the character goes on.
+    bool ReplanAround(Monster& blocker, const Vector3& goal, bool goalIsHead);
+    // The walk back to a watch post after the watcher was pushed off it.
+    void ReplanWait(const Vector3& origin, const Vector3& destination, int watchMode);
+    // The energy an action of the kind costs per second in the walk type and pose.
+    void ChargeEnergy(int action, MoveMode mode, Pose pose, float slice);
+    void PlayAimOrIdle();
+
+    std::vector<MonsterId> m_Blockers;
     Pose m_Pose = Pose::Stand;
     MoveMode m_WalkType = MoveMode::Walk;
 };

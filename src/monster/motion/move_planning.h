@@ -30,6 +30,8 @@ public:
     // empty when there is nothing to do or no way.
     ActionList PlanMove(const Vector3& target, int moveMode, bool fromNow, int motionPoints,
                         const PlanRequest* request = nullptr);
+    // A leg of a plan is free of other characters, for a box raised by the lift.
+    bool LegIsClearOfCharacters(const ActionNode& move, float lift) const;
     // Whether the straight way there is free.
     bool CanWalkStraight(const Vector3& from, const Vector3& to) const;
 

@@ -27,6 +27,8 @@ public:
     void QueueVictory();
     void QueueResumeActionGraph();
     void QueueLookAround();
+    // An aim in the watch mode, queued where the queue ends.
+    void QueueAimAhead(int watchMode);
     // The squad AI's graph of the character advances.
     void AdvanceActionGraph(float seconds);
 

@@ -24,6 +24,8 @@ public:
     // A ray from the eye (raised by 0.1) reaches the point.
     bool IsPointInSight(const Vector3& point) const;
     Vector3 GetEyePoint() const;
+    // A watcher asks whether an enemy has newly come into sight.
+    bool SpotNewEnemy();
     float GetViewHalfAngle() const;
 
     // Per side: the character of that side that sees this one, and the seconds since it did.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "items/body.h"
+#include "monster/pose.h"
 
 namespace w9 {
 
@@ -35,6 +36,8 @@ public:
     bool IsBlastShocked() const;
     // The energy the current walk type and pose cost per second.
     float BreathCost() const;
+    // The energy an action (0 move, 1 turn, 2 play, 3 pose change) costs per second.
+    float EnergyRate(int action, MoveMode mode, Pose pose) const;
     // Asks for the death between frames; carried out by ProcessDeath.
     void RequestDeath();
     // Whether the sleeping character could be woken: its squad woken, or its body let it.

@@ -17,6 +17,8 @@ public:
     // The item in the hands (the first item of the hands pocket), or null.
     Item* ItemInHand() const;
     bool HoldsWeapon() const;
+    // The weapon in the hands is too heavy to run with.
+    bool WeaponForbidsRunning() const;
     // A weapon of the launcher class in the hands, and the first byte of its state.
     bool HoldsLauncherWeapon() const;
     int LauncherFirstByte() const;
@@ -24,6 +26,9 @@ public:
     void SetAimMode(int mode);
     int AimTriggerMode = -1;
     bool WeaponRaised() const { return m_WeaponRaised; }
+    void SetWeaponRaised(bool raised) { m_WeaponRaised = raised; }
+    // At the end of a motion the weapon comes up in the aim mode the player's fire mode asks.
+    void SetAimModeAfterMotion();
     void ReadyWeapon();
     void LowerWeapon(bool immediately);
     bool IsHeldWeaponReady() const;

@@ -1,0 +1,47 @@
+#include "monster/character_passes.h"
+
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+
+namespace w9 {
+
+void UpdateCharacters(float gameFrameTime, float scaledRealTime) {
+    MonsterRegistry* registry = Characters();
+    if (!registry) return;
+    // Between frames nobody holds a character, so those asked to go can be freed now.
+    registry->DeleteRequested();
+    for (Monster* character : CharactersInSideOrder()) {
+        character->Update(gameFrameTime, scaledRealTime);
+        character->PlaceModel(true);
+    }
+}
+
+void UpdateLocalSideMembers(float gameFrameTime, float scaledRealTime) {
+    for (Monster* character : CharactersInSideOrder()) {
+        if (!character->IsLocalSide()) continue;
+        character->Update(gameFrameTime, scaledRealTime);
+        character->PlaceModel(true);
+    }
+}
+
+void TickCharacters(float gameFrameTime) {
+    for (Monster* character : CharactersInSideOrder()) character->Tick(gameFrameTime);
+}
+
+void ProcessCharacterDeath(int character) {
+    if (Monster* dying = FindMonsterById(MonsterId{character}, true)) dying->ProcessDeath();
+}
+
+void RemoveCharacter(int character) {
+    MonsterRegistry* registry = Characters();
+    if (!registry) return;
+    registry->RequestDelete(MonsterId{character});
+    registry->DeleteRequested();
+}
+
+std::optional<std::string> CharacterNameById(int id) {
+    if (Monster* character = FindMonsterById(MonsterId{id}, true)) return character->Name();
+    return std::nullopt;
+}
+
+}  // namespace w9
