@@ -77,6 +77,13 @@ constexpr const char* SmallFolderFolders[] = {
 
 constexpr const char* SmallFolderPackages[] = {"Fonts", "media1", "actors1"};
 
+// The models the world loads as it is set up, each a single quad.
+constexpr const char* SmallFolderModels[] = {"Actors/flash_min.act", "Actors/flash_max.act",
+                                             "Actors/flash2_min.act", "Actors/flash2_max.act"};
+constexpr const char* SmallQuadModel =
+    "xof 0303txt 0032\nMesh { 4; 0;0.1;0;, 1;0.1;0;, 1;-0.1;0;, 0;-0.1;0;; "
+    "2; 3;0,1,2;, 3;0,2,3;; MeshTextureCoords { 4; 0;0;, 1;0;, 1;1;, 0;1;; } }\n";
+
 // The local texts that start-up, the clock and the menus use.
 constexpr const char* SmallLocalTexts =
     "English\n"
@@ -114,6 +121,8 @@ inline bool WriteSmallGameFolder(const std::filesystem::path& folder, bool withS
         writer.Add("readme.txt", std::string_view("A package of the test game."));
         written = !writer.Write(folder / (std::string(package) + ".w9p")) && written;
     }
+    for (const char* name : small_game::SmallFolderModels)
+        std::ofstream(folder / name) << small_game::SmallQuadModel;
     std::ofstream(folder / "local.txt") << small_game::SmallLocalTexts;
     written = !ScrambleFile(folder / "local.txt") && written;
     if (withSettings) std::ofstream(folder / "Config.w9c") << small_game::SmallSettings;

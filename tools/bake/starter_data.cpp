@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "bake/bake.h"
+#include "bake/flash_recipe.h"
 #include "bake/font_recipe.h"
 #include "bake/interface_pictures.h"
 #include "bake/level_recipe.h"
@@ -171,6 +172,7 @@ BakePlan PlanStarterData(const BakeSources& sources) {
     AddFontJobs(sources, plan.Jobs);
     AddInterfacePictures(sources, plan.Jobs);
     AddSoundJobs(sources, plan.Jobs);
+    AddFlashJobs(sources, plan.Jobs);
     AddQuests(sources, plan);
     AddLevelJobs(sources, plan.Jobs);
     return plan;

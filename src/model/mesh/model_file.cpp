@@ -8,6 +8,7 @@
 #include "core/base/installed.h"
 #include "core/base/log.h"
 #include "core/files/file_io.h"
+#include "core/files/game_folder.h"
 #include "core/files/package_reader.h"
 #include "core/files/text_reader.h"
 #include "model/mesh/level_source.h"
@@ -174,10 +175,18 @@ bool MeshNode::LoadModelFile(int id, PackageReader* package, std::string& fileNa
     HasVertexColours = hasVertexColours;
     std::optional<std::vector<std::uint8_t>> bytes;
     FileError readError{fileName, 0, "the model file is missing"};
-    if (package)
+    if (package) {
         bytes = package->ReadEntry(fileName);
-    else
-        bytes = ReadFileBytes(std::filesystem::path(fileName), &readError);
+    } else {
+        // Data names the file as the game does (backslashes, any case): find it in the game
+        // folder when there is one.
+        std::filesystem::path file(fileName);
+        if (const GameFolder* folder = GameFolder::Current()) {
+            if (std::optional<std::filesystem::path> found = folder->FindFile(GamePath(fileName)))
+                file = *found;
+        }
+        bytes = ReadFileBytes(file, &readError);
+    }
     XFileResult file;
     if (bytes) file = ReadXFile(*bytes, fileName);
     if (!bytes || file.Error || !file.Mesh) {
