@@ -1,0 +1,147 @@
+// The campaign's named characters: the mercenaries the player can hire and the people the quests
+// speak of, who live for the whole game whether or not their sector is the loaded level. Each
+// entry keeps the character's id, the strategic sector it is in, the side slots it had when its
+// sector was left and the tasks that wait until the player is in its sector (walk to a key place
+// or to another named character, die, leave the player). The roster also remembers every named
+// character that died.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "world/monster_id.h"
+
+namespace w9 {
+
+class Monster;
+class StratSector;
+class TextReader;
+class TextStream;
+
+// Stored values of the kinds of tasks.
+enum class RosterTaskKind : int {
+    WalkToPlace = 0,
+    PutAtPlace = 1,
+    WalkToCharacter = 2,
+    PutNearCharacter = 3,
+    Die = 4,
+    LeavePlayer = 5,
+    Nothing = 6,
+    KillQuestGroup = 7,
+    RemoveQuestGroup = 8,
+};
+
+struct RosterTask {
+    int Kind = 0;
+    int Value = 0;  // a key place id, a character id or a quest group id
+    bool operator==(const RosterTask&) const = default;
+};
+
+// Where a character stood in the game when its sector was left: saved as three integers.
+struct SavedSideSlot {
+    int Sector = -1;
+    int AiGroupSlot = -1;
+    int SideIndex = 0;
+
+    void Save(TextStream& stream) const;
+    static SavedSideSlot Load(TextReader& reader);
+    bool operator==(const SavedSideSlot&) const = default;
+};
+
+struct SectorActorEntry {
+    MonsterId Id;
+    int Sector = -1;  // the strategic sector, -1 none
+    std::vector<SavedSideSlot> SideSlots;  // newest first
+    // The roster made the character from its file and deletes it when the roster is freed.
+    bool Owned = false;
+    std::deque<RosterTask> Tasks;
+    bool Available = false;
+    bool Left = false;  // out of its sector
+
+    Monster* Character() const;
+    // A false flag is always kept; a true one only while the character can be reached.
+    void SetAvailable(bool available, bool reachable) {
+        if (!available || reachable) Available = available;
+    }
+};
+
+class SectorRoster {
+public:
+    SectorRoster() = default;
+    SectorRoster(const SectorRoster&) = delete;
+    SectorRoster& operator=(const SectorRoster&) = delete;
+
+    // The new entry goes first.
+    SectorActorEntry& Add(SectorActorEntry entry);
+    SectorActorEntry* Find(MonsterId id) const;
+    // By the character's name, exactly; characters that have gone are passed over.
+    SectorActorEntry* FindByName(std::string_view name) const;
+    // The entry leaves the roster; its character stays.
+    void Remove(MonsterId id);
+    // Every entry goes; the characters the roster made are deleted.
+    void Free();
+    // Whether an entry's character is of the player's quest side.
+    bool HasPlayerSide() const;
+
+    // Newest first.
+    const std::vector<std::unique_ptr<SectorActorEntry>>& Entries() const { return m_Entries; }
+    bool Empty() const { return m_Entries.empty(); }
+
+private:
+    std::vector<std::unique_ptr<SectorActorEntry>> m_Entries;
+};
+
+// The game's roster, from the start of a game to the next one.
+SectorRoster& SectorActors();
+
+// "ActorsINI\\" + name + ".ini" made into a roster character without its inventory, in the
+// sector its file names; in the tutorial "Main" (in any case) reads "Tutorial_Main". Null for a
+// missing or damaged file.
+SectorActorEntry* LoadSectorActor(SectorRoster& roster, std::string_view name);
+// The name of the file of a roster character by its INI name and the game type.
+std::string SectorActorFileName(std::string_view name, bool tutorial);
+
+// One "Task" line per task, kind and value, in order.
+void WriteSectorTasks(TextStream& stream, const std::deque<RosterTask>& tasks);
+// Every "Task" line that follows.
+std::deque<RosterTask> ReadSectorTasks(TextReader& reader);
+void ReadStratSectorTasks(TextReader& reader, StratSector& sector);
+
+// What running a task came to.
+enum class TaskOutcome {
+    Ran,      // done: removed
+    Waits,    // cannot run yet
+    EndWalk,  // done, and nothing after it runs in this walk
+};
+
+// Walks the queue from its head: a task that runs is removed. One that cannot run yet stays
+// while nothing of this walk has run, and is dropped once something has.
+void WalkSectorTasks(std::deque<RosterTask>& tasks,
+                     const std::function<TaskOutcome(const RosterTask&)>& run);
+
+// Runs what can run of the entry's tasks in the loaded level.
+void RunSectorTasks(SectorActorEntry& entry);
+
+// A named character that died.
+struct DeadActorRecord {
+    int Id = -1;
+    std::string Name;
+    std::string IniName;
+    std::string FaceMapName;
+    int SectorId = -1;  // the loaded level's sector at the death, -1 without a level
+
+    void Save(TextStream& stream) const;
+    static DeadActorRecord Load(TextReader& reader);
+    bool operator==(const DeadActorRecord&) const = default;
+};
+
+// The dead, newest first.
+std::vector<DeadActorRecord>& DeadActors();
+void RecordDeadActor(const Monster& character);
+
+}  // namespace w9

@@ -1,0 +1,150 @@
+#include "monster/roster/sector_roster.h"
+
+#include <gtest/gtest.h>
+
+#include "core/base/installed.h"
+#include "core/files/text_reader.h"
+#include "core/files/text_stream.h"
+#include "monster/files/monster_refs.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "save/load_fixups.h"
+
+namespace w9 {
+namespace {
+
+class Roster : public ::testing::Test {
+protected:
+    SectorActorEntry& Named(std::string_view name, bool owned = true) {
+        Monster& character = m_Registry->Create({}, "Merc", true);
+        character.SetName(name, true);
+        SectorActorEntry entry;
+        entry.Id = character.Id();
+        entry.Owned = owned;
+        return m_Roster.Add(std::move(entry));
+    }
+
+    Installed<MonsterRegistry> m_Registry;
+    SectorRoster m_Roster;
+};
+
+TEST_F(Roster, LooksUpByIdAndExactNameNewestFirst) {
+    SectorActorEntry& dessa = Named("Dessa Marr");
+    SectorActorEntry& oskar = Named("Oskar Lind", false);
+    EXPECT_EQ(m_Roster.Entries().front().get(), &oskar);
+    EXPECT_EQ(m_Roster.Find(dessa.Id), &dessa);
+    EXPECT_EQ(m_Roster.FindByName("Oskar Lind"), &oskar);
+    EXPECT_EQ(m_Roster.FindByName("oskar lind"), nullptr);
+    EXPECT_EQ(m_Roster.Find(MonsterId(99)), nullptr);
+    EXPECT_FALSE(m_Roster.HasPlayerSide());
+    oskar.Character()->SetQuestSide(GlobalSide::Player);
+    EXPECT_TRUE(m_Roster.HasPlayerSide());
+
+    // A character deleted elsewhere is no longer found by name.
+    m_Registry->RequestDelete(dessa.Id);
+    m_Registry->DeleteRequested();
+    EXPECT_EQ(m_Roster.FindByName("Dessa Marr"), nullptr);
+
+    MonsterId kept = oskar.Id;
+    m_Roster.Remove(dessa.Id);
+    EXPECT_EQ(m_Roster.Entries().size(), 1u);
+    m_Roster.Free();
+    EXPECT_TRUE(m_Roster.Empty());
+    m_Registry->DeleteRequested();
+    EXPECT_NE(m_Registry->Find(kept), nullptr);  // the roster did not make it: it stays
+}
+
+TEST_F(Roster, FreeingDeletesTheCharactersTheRosterMade) {
+    MonsterId made = Named("Tamsin Okoro").Id;
+    m_Roster.Free();
+    m_Registry->DeleteRequested();
+    EXPECT_EQ(m_Registry->Find(made), nullptr);
+}
+
+TEST(RosterTasks, AWaitingTaskIsDroppedOnceAnotherOfTheWalkRan) {
+    using Kind = RosterTaskKind;
+    auto walk = [](std::deque<RosterTask> tasks) {
+        WalkSectorTasks(tasks, [](const RosterTask& task) {
+            if (task.Kind == int(Kind::WalkToPlace)) return TaskOutcome::Waits;
+            if (task.Kind == int(Kind::Die)) return TaskOutcome::EndWalk;
+            return TaskOutcome::Ran;
+        });
+        return tasks;
+    };
+    RosterTask goTo{int(Kind::WalkToPlace), 4};
+    RosterTask nothing{int(Kind::Nothing), 0};
+    RosterTask die{int(Kind::Die), 0};
+    EXPECT_EQ(walk({goTo, nothing}), std::deque<RosterTask>{goTo});
+    EXPECT_TRUE(walk({nothing, goTo}).empty());
+    EXPECT_EQ(walk({die, nothing}), std::deque<RosterTask>{nothing});
+}
+
+TEST(RosterTasks, TaskLinesAndSideSlotsReadBack) {
+    std::deque<RosterTask> tasks{{0, 5}, {5, 0}};
+    TextStream out = TextStream::Deferred();
+    WriteSectorTasks(out, tasks);
+    SavedSideSlot{7, 2, 3}.Save(out);
+    EXPECT_EQ(out.Text(), "\nTask  0 5 \nTask  5 0 7 2 3 ");
+    TextReader in = TextReader::OverMemory(out.Text());
+    EXPECT_EQ(ReadSectorTasks(in), tasks);
+    EXPECT_EQ(SavedSideSlot::Load(in), (SavedSideSlot{7, 2, 3}));
+}
+
+TEST(RosterEntry, AvailabilityIsSetOnlyWhenReachable) {
+    SectorActorEntry entry;
+    entry.SetAvailable(true, false);
+    EXPECT_FALSE(entry.Available);
+    entry.SetAvailable(true, true);
+    EXPECT_TRUE(entry.Available);
+    entry.SetAvailable(false, true);
+    EXPECT_FALSE(entry.Available);
+}
+
+TEST(RosterFiles, TheTutorialReadsItsOwnMainCharacter) {
+    EXPECT_EQ(SectorActorFileName("mAIn", true), "Tutorial_Main");
+    EXPECT_EQ(SectorActorFileName("Main", false), "Main");
+    EXPECT_EQ(SectorActorFileName("Brenna", true), "Brenna");
+}
+
+TEST(DeadActors, ARecordReadsBackAndTheSectorMayBeMissing) {
+    DeadActorRecord record{12, "Corvec Adeyemi", "Corvec", "Corvec", 4};
+    TextStream out = TextStream::Deferred();
+    record.Save(out);
+    TextReader in = TextReader::OverMemory(out.Text());
+    EXPECT_EQ(DeadActorRecord::Load(in), record);
+
+    TextReader older = TextReader::OverMemory(
+        "GUMID 3 Name \"Ivo\" ININame \"Ivo\" FaceMapName \"Ivo\"");
+    EXPECT_EQ(DeadActorRecord::Load(older).SectorId, -1);
+}
+
+TEST_F(Roster, CharacterReferencesReadBackDirectlyAndDeferred) {
+    Monster& later = m_Registry->Create({}, "Merc", true);
+    TextStream out = TextStream::Deferred();
+    WriteMonsterRef(out, static_cast<const Monster*>(nullptr));
+    WriteMonsterRef(out, &later);
+    WriteMonsterRef(out, MonsterId(77));
+
+    TextReader direct = TextReader::OverMemory(out.Text());
+    EXPECT_EQ(ReadMonsterRef(direct), nullptr);
+    EXPECT_EQ(ReadMonsterRef(direct), &later);
+    EXPECT_EQ(ReadMonsterRef(direct), nullptr);
+
+    CurrentFixupLookups().FindMonster = [](int id, bool withDead) {
+        return FindMonsterById(MonsterId(id), withDead);
+    };
+    Monster* slots[3] = {&later, nullptr, &later};
+    TextReader deferred = TextReader::OverMemory(out.Text());
+    for (Monster*& slot : slots) {
+        ReadMonsterRefDeferred(deferred, [&slot](Monster* found) { slot = found; });
+    }
+    EXPECT_EQ(slots[1], nullptr);  // nothing happens before the save is read
+    ResolveLoadFixups(false);
+    EXPECT_EQ(slots[0], nullptr);
+    EXPECT_EQ(slots[1], &later);
+    EXPECT_EQ(slots[2], nullptr);
+    CurrentFixupLookups().FindMonster = nullptr;
+}
+
+}  // namespace
+}  // namespace w9
