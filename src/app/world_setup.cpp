@@ -18,6 +18,8 @@
 #include "level/level_frame.h"
 #include "menus/console.h"
 #include "monster/character_passes.h"
+#include "monster/roster/sector_roster.h"
+#include "monster/stats/nick_names.h"
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
 #include "quest/quest_events.h"
@@ -82,6 +84,7 @@ void Application::InitWorld() {
     LoadHudPictures();
     LoadEffectPictures();
     LoadCharacterTables();
+    LoadNickNames();
     CreateLightsAndSky();
     ResetMessagePanel();
     LoadSoundTables();
@@ -119,6 +122,8 @@ void Application::ReleaseWorld() {
     ForgetEconomy();
     FreeSoundTables();
     FreeCharacterTables();
+    FreeNickNames();
+    FreeSectorActorList();
     DeleteSectorMapObject();
     DeleteNetworkManager();
     FreeGlobalCharacters();

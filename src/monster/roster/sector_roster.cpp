@@ -175,6 +175,11 @@ SectorRoster& SectorActors() {
     return roster;
 }
 
+void FreeSectorActorList() {
+    SectorActors().Free();
+    DeadActors().clear();
+}
+
 std::string SectorActorFileName(std::string_view name, bool tutorial) {
     if (tutorial && EqualNoCase(name, "Main")) return "Tutorial_Main";
     return std::string(name);

@@ -98,6 +98,8 @@ private:
 
 // The game's roster, from the start of a game to the next one.
 SectorRoster& SectorActors();
+// A new game, a loaded game and shutdown: the roster and the record of the dead are emptied.
+void FreeSectorActorList();
 
 // "ActorsINI\\" + name + ".ini" made into a roster character without its inventory, in the
 // sector its file names; in the tutorial "Main" (in any case) reads "Tutorial_Main". Null for a
