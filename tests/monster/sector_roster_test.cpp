@@ -113,8 +113,8 @@ TEST(DeadActors, ARecordReadsBackAndTheSectorMayBeMissing) {
     TextReader in = TextReader::OverMemory(out.Text());
     EXPECT_EQ(DeadActorRecord::Load(in), record);
 
-    TextReader older = TextReader::OverMemory(
-        "GUMID 3 Name \"Ivo\" ININame \"Ivo\" FaceMapName \"Ivo\"");
+    TextReader older =
+        TextReader::OverMemory("GUMID 3 Name \"Ivo\" ININame \"Ivo\" FaceMapName \"Ivo\"");
     EXPECT_EQ(DeadActorRecord::Load(older).SectorId, -1);
 }
 

@@ -85,7 +85,8 @@ TaskOutcome RunTask(SectorActorEntry& entry, const RosterTask& task) {
             return TaskOutcome::Ran;
         }
         case RosterTaskKind::Die:
-            if (entry.Sector < 0 || entry.Sector != loaded || !IsPlayerInLoadedSector(entry.Sector)) {
+            if (entry.Sector < 0 || entry.Sector != loaded ||
+                !IsPlayerInLoadedSector(entry.Sector)) {
                 return TaskOutcome::Waits;
             }
             character->RequestDeath();
@@ -99,7 +100,8 @@ TaskOutcome RunTask(SectorActorEntry& entry, const RosterTask& task) {
             if (QuestGroup* group = QuestGroups().Find(task.Value)) {
                 group->CurrentState = QuestGroup::Killed;
                 for (std::int32_t member : std::vector<std::int32_t>(group->Members)) {
-                    if (Monster* victim = FindMonsterById(MonsterId(member))) victim->RequestDeath();
+                    if (Monster* victim = FindMonsterById(MonsterId(member)))
+                        victim->RequestDeath();
                 }
             }
             return TaskOutcome::Ran;
@@ -229,7 +231,8 @@ std::deque<RosterTask> ReadSectorTasks(TextReader& reader) {
 }
 
 void ReadStratSectorTasks(TextReader& reader, StratSector& sector) {
-    for (const RosterTask& task : ReadSectorTasks(reader)) sector.FindOrAddTask(task.Kind, task.Value);
+    for (const RosterTask& task : ReadSectorTasks(reader))
+        sector.FindOrAddTask(task.Kind, task.Value);
 }
 
 void WalkSectorTasks(std::deque<RosterTask>& tasks,

@@ -55,7 +55,7 @@ struct SavedSideSlot {
 
 struct SectorActorEntry {
     MonsterId Id;
-    int Sector = -1;  // the strategic sector, -1 none
+    int Sector = -1;                       // the strategic sector, -1 none
     std::vector<SavedSideSlot> SideSlots;  // newest first
     // The roster made the character from its file and deletes it when the roster is freed.
     bool Owned = false;
