@@ -46,7 +46,9 @@ private:
 
 LevelStateBlocks MakeBlocks() {
     LevelStateBlocks blocks;
+    // Light-mapped pieces carry their light: the device's lighting stays off for them.
     blocks.LightMapApply = BlockBuilder()
+                               .Set(State::Lighting, 0)
                                .Stage(0, StageState::ColorOp, TextureOp::SelectArg1)
                                .Stage(0, StageState::AlphaOp, TextureOp::SelectArg1)
                                .Stage(1, StageState::ColorArg1, TextureArg::Texture)

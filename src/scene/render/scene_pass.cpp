@@ -12,6 +12,8 @@
 #include "level/level.h"
 #include "level/level_model_scene.h"
 #include "level/loaded_levels.h"
+#include "model/mesh/mesh_draw.h"
+#include "model/mesh/mesh_hooks.h"
 #include "model/mesh/mesh_node.h"
 #include "model/model_instance.h"
 #include "platform/gfx/device.h"
@@ -195,6 +197,7 @@ private:
     }
 
     void EndRun() {
+        m_PieceStates.Restore(m_Device);
         if (m_Run != Run::None && m_Saved) m_Device.Apply(*m_Saved);
         m_Saved.reset();
         m_Run = Run::None;
@@ -202,6 +205,10 @@ private:
 
     void DrawMesh(MeshNode& node) {
         if (node.ZBias != 0) m_Device.SetState(gfx::State::DepthBias, std::uint32_t(node.ZBias));
+        node.LightMapTexture = node.LightMapIndex >= 0
+                                   ? CurrentMeshHooks().LightMapTexture(node.LightMapIndex)
+                                   : nullptr;
+        m_PieceStates.Select(m_Device, node);
         node.Draw(m_Device);
         if (node.ZBias != 0) m_Device.SetState(gfx::State::DepthBias, 0u);
     }
@@ -211,6 +218,7 @@ private:
     Vector3 m_Right, m_Up;
     Run m_Run = Run::None;
     std::optional<gfx::StateBlock> m_Saved;
+    PieceStates m_PieceStates;
 };
 
 }  // namespace
