@@ -1,4 +1,7 @@
 #include "model/model_instance.h"
+
+#include "model/actor/actor_type.h"
+#include "model/mesh/mesh_hooks.h"
 #include "model/model_names.h"
 
 #include <algorithm>
@@ -106,19 +109,27 @@ ModelInstance::ModelInstance(PackageReader* package, std::string& fileName, Mode
     }
     CurrentModelHooks().ModelLoading();
 
-    TextureLayerCount = 3;
-    std::string loadName = fileName;
-    LoadModelFile(0, package, loadName, nullptr, nullptr, false, false);
-    TextureLayerCount = 3;  // a failed load clears the node
-    ReadHoldOffset(package, fileName);
-    if (Geometry.VertexCount() > 0) {
-        BaseBox = Geometry.ComputeBox();
+    if (!package) Actor = CreateActorInstance(fileName, BoneMatrices);
+    if (Actor) {
+        FinalMatrices.assign(BoneMatrices.size(), Matrix4());
+        BaseBox = Actor->BindBox();
     } else {
-        BaseBox.SetDefault();  // nothing to measure: the small box of a thing without a model
+        TextureLayerCount = 3;
+        std::string loadName = fileName;
+        LoadModelFile(0, package, loadName, nullptr, nullptr, false, false);
+        TextureLayerCount = 3;  // a failed load clears the node
+        ReadHoldOffset(package, fileName);
+        if (Geometry.VertexCount() > 0) {
+            BaseBox = Geometry.ComputeBox();
+        } else {
+            BaseBox.SetDefault();  // nothing to measure: the small box of a thing without a model
+        }
     }
 
     NamedPoints = LoadPointTable(package, fileName);
-    if (NamedPoints) FinalMatrices.assign(std::size_t(NamedPoints->Count()), Matrix4());
+    // A skinned model keeps one final matrix per bone even with a shorter point table.
+    if (NamedPoints && std::size_t(NamedPoints->Count()) > FinalMatrices.size())
+        FinalMatrices.resize(std::size_t(NamedPoints->Count()));
 
     InCellGrid = true;
     ObjectFlags = -1;
@@ -162,7 +173,64 @@ void ModelInstance::LookUpStandardPoints() {
 }
 
 int ModelInstance::FindPoint(std::string_view name) const {
+    if (Actor) return Actor->Type().Bones.Find(name);
     return NamedPoints ? NamedPoints->Find(name) : -1;
+}
+
+int ModelInstance::GetParentBone(int index) const {
+    if (!Actor || index < 0 || index >= Actor->BoneCount()) return -1;
+    return Actor->Type().Bones.Parent(index);
+}
+
+bool ModelInstance::IsRealBone(int index) const {
+    if (!Actor || index < 0 || index >= Actor->BoneCount()) return true;
+    return !Actor->Type().Bones.GetBone(index).Dummy;
+}
+
+Matrix4 ModelInstance::AdjustedSnapPose(int bone) const {
+    const ActorType& type = Actor->Type();
+    Matrix4 m = type.SnapPose(bone);
+    const AttachSettings& a = type.Attach;
+    if (a.RotateX != 0) RotateMatrixX(m, a.RotateX);
+    if (a.RotateY != 0) RotateMatrixY(m, a.RotateY);
+    if (a.RotateZ != 0) RotateMatrixZ(m, a.RotateZ);
+    if (a.Scale != 1) ScaleMatrixAxes(m, a.Scale);
+    return m;
+}
+
+void ModelInstance::SetAnimated(bool on) {
+    if (!Actor) return;
+    if (on) {
+        Actor->Refresh();
+        RefreshPending = false;
+    } else {
+        RefreshPending = true;
+    }
+}
+
+AnimationClip* ModelInstance::FindAnimation(std::string_view name, int variant, bool allowIk) {
+    if (!Actor) return nullptr;
+    return Actor->FindClip(UpperCased(name), variant, allowIk);
+}
+
+const std::string* ModelInstance::GetAnimationName(const AnimationClip* clip) const {
+    return Actor ? Actor->ClipName(clip) : nullptr;
+}
+
+Mesh* ModelInstance::GetCoarsestMesh(std::size_t part) {
+    if (!Actor) return &Geometry;
+    Mesh* mesh = nullptr;
+    for (int level = MeshDetailLevels - 1; level >= 0 && !mesh; --level)
+        if (Actor->PartMesh(part, level)) mesh = Actor->PartMesh(part, level);
+    return mesh;
+}
+
+int ModelInstance::GetTextureLayer() const {
+    if (!m_Parent) return 0;
+    const ModelInstance& root = Root();
+    if (!root.Actor) return 0;
+    Vector3 camera = CurrentMeshHooks().CameraPosition();
+    return ChooseDetail(LengthSquared(root.Centre - camera)).Texture;
 }
 
 int ModelInstance::FindWeaponPartPoint(WeaponPartKind kind) const {
@@ -180,6 +248,12 @@ std::optional<std::string_view> ModelInstance::FindWeaponPartName(WeaponPartKind
 }
 
 bool ModelInstance::GetPointMatrix(int index, Matrix4& out) const {
+    if (Actor) {
+        if (index < 0 || std::size_t(index) >= BoneMatrices.size()) return false;
+        out = AdjustedSnapPose(index) * BoneMatrices[std::size_t(index)] * WorldMatrix;
+        if (Actor->Type().Attach.Invert) NegateThirdRow(out);
+        return true;
+    }
     if (!NamedPoints || index < 0 || index >= NamedPoints->Count()) return false;
     out = NamedPoints->Matrices[std::size_t(index)] * WorldMatrix;
     NegateThirdRow(out);
@@ -193,6 +267,22 @@ const ModelInstance& ModelInstance::Root() const {
 }
 
 bool ModelInstance::GetPointMatrixInRoot(int index, Matrix4& out, bool worldSpace) const {
+    if (Actor) {
+        if (index < 0 || std::size_t(index) >= BoneMatrices.size()) return false;
+        Matrix4 m = Actor->Type().SnapPose(index);
+        TransposeRotation(m);
+        const AttachSettings& a = Actor->Type().Attach;
+        if (a.RotateX != 0) RotateMatrixX(m, a.RotateX);
+        if (a.RotateY != 0) RotateMatrixY(m, a.RotateY);
+        if (a.RotateZ != 0) RotateMatrixZ(m, a.RotateZ);
+        if (a.Scale != 1) ScaleMatrixAxes(m, a.Scale);
+        m = m * BoneMatrices[std::size_t(index)];
+        if (worldSpace) m = m * WorldMatrix;
+        if (a.Invert) NegateThirdRow(m);
+        TransposeRotation(m);
+        out = m;
+        return true;
+    }
     if (!NamedPoints || index < 0 || index >= NamedPoints->Count()) return false;
     Matrix4 m = NamedPoints->Matrices[std::size_t(index)];
     TransposeRotation(m);
@@ -205,14 +295,24 @@ bool ModelInstance::GetPointMatrixInRoot(int index, Matrix4& out, bool worldSpac
 
 bool ModelInstance::AttachChild(ModelInstance* child, int pointIndex) {
     if (!child) return true;
-    if (!NamedPoints || pointIndex < 0 || pointIndex >= NamedPoints->Count()) return false;
+    if (Actor) {
+        if (pointIndex < 0 || std::size_t(pointIndex) >= BoneMatrices.size()) return false;
+    } else if (!NamedPoints || pointIndex < 0 || pointIndex >= NamedPoints->Count()) {
+        return false;
+    }
     if (child == this) return false;
     for (const ModelInstance* at = this; at; at = at->m_Parent)
         if (at == child) return false;  // would hang a model from itself
     child->Detach();
     child->m_Parent = this;
     child->m_ParentPoint = pointIndex;
-    child->LocalMatrix = NamedPoints->Matrices[std::size_t(pointIndex)];
+    if (Actor) {
+        child->LocalMatrix = AdjustedSnapPose(pointIndex);
+        if (pointIndex == Point(StandardPoint::RightHand) && child->HoldMatrix)
+            child->LocalMatrix = *child->HoldMatrix * *child->LocalMatrix;
+    } else {
+        child->LocalMatrix = NamedPoints->Matrices[std::size_t(pointIndex)];
+    }
     m_Children.push_back(child);
     child->UpdateFromParent(false);
     if (Level) Level->OrderAfterParent(*child);
@@ -232,15 +332,23 @@ void ModelInstance::Detach() {
 
 void ModelInstance::UpdateFromParent(bool refreshBounds) {
     if (!m_Parent) return;
-    Matrix4 world;
-    if (m_Parent->GetPointMatrix(m_ParentPoint, world)) WorldMatrix = world;
-    if (refreshBounds) UpdateWorldBounds(true);
+    if (m_Parent->Actor) {
+        std::size_t point = std::size_t(m_ParentPoint);
+        if (m_ParentPoint < 0 || point >= m_Parent->FinalMatrices.size() || !LocalMatrix) return;
+        WorldMatrix = *LocalMatrix * m_Parent->FinalMatrices[point];
+        if (m_Parent->Actor->Type().Attach.Invert) NegateThirdRow(WorldMatrix);
+    } else {
+        Matrix4 world;
+        if (m_Parent->GetPointMatrix(m_ParentPoint, world)) WorldMatrix = world;
+    }
+    if (refreshBounds && !Actor) UpdateWorldBounds(true);
 }
 
 void ModelInstance::UpdateBoneMatrices() {
     if (FinalMatrices.size() < BoneMatrices.size()) FinalMatrices.resize(BoneMatrices.size());
     for (std::size_t i = 0; i < BoneMatrices.size(); ++i)
         FinalMatrices[i] = BoneMatrices[i] * WorldMatrix;
+    if (Actor) Actor->Refresh();  // the skin follows the new pose when next drawn or traced
 }
 
 std::array<float, 6> ModelInstance::GetWorldBounds() const {
@@ -300,6 +408,7 @@ void ModelInstance::CopyStateFrom(const ModelInstance& other) {
 
 void ModelInstance::Reset() {
     Detach();
+    if (Actor) Actor->CurrentMotion = 0;
     OwnerCharacter = 0;
     OwnerBody = 0;
     if (ObjectFlags != -1) ObjectFlags &= ~BodyModelFlag;
@@ -311,11 +420,13 @@ void ModelInstance::Reset() {
 }
 
 std::optional<RayHit> ModelInstance::IntersectRay(const Vector3& origin, const Vector3& direction) {
+    if (Actor) return Actor->IntersectRay(*this, origin, direction, false);
     return Geometry.IntersectRay(origin, direction);
 }
 
 std::optional<RayHit> ModelInstance::IntersectRayNearest(const Vector3& origin,
                                                          const Vector3& direction) {
+    if (Actor) return Actor->IntersectRay(*this, origin, direction, true);
     return Geometry.IntersectRay(origin, direction);
 }
 
@@ -323,6 +434,12 @@ void ModelInstance::Draw(gfx::Device& device) {
     ModelHooks& hooks = CurrentModelHooks();
     bool shown = m_Parent ? m_Parent->Visible && Visible : Visible;
     if (!shown || !hooks.IsShown(*this)) return;
+    if (Actor) {
+        if (RefreshPending) Actor->Refresh();
+        RefreshPending = false;
+        Actor->Draw(device, *this, CurrentMeshHooks().CameraPosition());
+        return;
+    }
     RefreshPending = false;
     device.SetTransform(gfx::Transform::World, ToDeviceMatrix(WorldMatrix));
     if (gfx::TextureId highlight = hooks.Highlight(*this)) {
@@ -337,6 +454,7 @@ void ModelInstance::Draw(gfx::Device& device) {
 
 void ModelInstance::DrawGeometry(gfx::Device& device) {
     if (!Visible) return;
+    if (Actor) return Actor->DrawGeometry(device, *this);
     CurrentModelHooks().SetShadowCasterConstants(device, *this);
     MeshNode::DrawGeometry(device);
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,8 @@
 
 namespace w9 {
 
+class ActorInstance;
+class AnimationClip;
 class ModelInstance;
 class PackageReader;
 
@@ -91,6 +94,11 @@ public:
     virtual gfx::TextureId Highlight(const ModelInstance& /*instance*/) { return {}; }
     virtual void SetMaterialOverride(int /*meshKind*/) {}
     virtual void SetShadowCasterConstants(gfx::Device& /*device*/, const ModelInstance&) {}
+    // Whether an actor part of the equipment kind (0: the body itself) shows for the model's
+    // owner character.
+    virtual bool ShowsEquipment(const ModelInstance& /*model*/, int /*kind*/, int /*subKind*/) {
+        return true;
+    }
     // The loading screen shows a frame as each model is made.
     virtual void ModelLoading() {}
 };
@@ -106,13 +114,20 @@ struct FittedPart {
 
 class ModelInstance : public MeshNode {
 public:
-    // A static instance of the model file from the package (or the disk). The name is
-    // upper-cased. A model that cannot be loaded still gives an instance: empty, with the
-    // default box.
+    // A static instance of the model file from the package (or the disk), or without a
+    // package a skinned one when the name is an actor's package pair. The name is upper-cased.
+    // A model that cannot be loaded still gives an instance: empty, with the default box.
     ModelInstance(PackageReader* package, std::string& fileName, ModelScene* level);
     ~ModelInstance() override;
 
-    bool IsSkinned() const { return false; }
+    bool IsSkinned() const { return Actor != nullptr; }
+    // Skinned: the actor's draw caches are refreshed now (on), or before the next draw.
+    void SetAnimated(bool on);
+    // A clip of the actor by name (upper-cased here); null for a static model.
+    AnimationClip* FindAnimation(std::string_view name, int variant, bool allowIk);
+    const std::string* GetAnimationName(const AnimationClip* clip) const;
+    // The lowest detail mesh of an actor part, or the static mesh.
+    Mesh* GetCoarsestMesh(std::size_t part);
 
     // Points.
     int FindPoint(std::string_view name) const;
@@ -121,8 +136,8 @@ public:
     bool GetPointMatrix(int index, Matrix4& out) const;
     // The same in the frame of the topmost ancestor unless worldSpace, as aiming uses it.
     bool GetPointMatrixInRoot(int index, Matrix4& out, bool worldSpace) const;
-    int GetParentBone(int /*index*/) const { return -1; }
-    bool IsRealBone(int /*index*/) const { return true; }
+    int GetParentBone(int index) const;
+    bool IsRealBone(int index) const;
     int FindWeaponPartPoint(WeaponPartKind kind) const;
     std::optional<std::string_view> FindWeaponPartName(WeaponPartKind kind) const;
 
@@ -154,7 +169,7 @@ public:
     void Draw(gfx::Device& device) override;
     void DrawGeometry(gfx::Device& device) override;
     int GetTag() const override { return Tag; }
-    int GetTextureLayer() const override { return 0; }
+    int GetTextureLayer() const override;
 
     Matrix4 WorldMatrix;
     std::optional<Matrix4> LocalMatrix;     // offset from the parent's point while attached
@@ -162,6 +177,7 @@ public:
     std::vector<Matrix4> BoneMatrices;      // skinned: the pose of each bone in model space
     std::vector<Matrix4> FinalMatrices;     // bone pose x world, or one per point
     std::optional<PointTable> NamedPoints;  // the ".inf" table of a static model
+    std::unique_ptr<ActorInstance> Actor;   // skinned models only
     std::array<int, StandardPointCount> Points{};
 
     // The game's ids of the owners, 0 for none.
@@ -181,6 +197,8 @@ public:
 
 private:
     void ReadHoldOffset(PackageReader* package, const std::string& fileName);
+    // The snap-pose matrix of a bone with the actor's attach turns and scale.
+    Matrix4 AdjustedSnapPose(int bone) const;
     void LookUpStandardPoints();
     const ModelInstance& Root() const;
 

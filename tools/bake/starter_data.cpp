@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "bake/actor_recipe.h"
 #include "bake/bake.h"
 #include "bake/flash_recipe.h"
 #include "bake/font_recipe.h"
@@ -175,6 +176,7 @@ BakePlan PlanStarterData(const BakeSources& sources) {
     AddFlashJobs(sources, plan.Jobs);
     AddQuests(sources, plan);
     AddLevelJobs(sources, plan.Jobs);
+    AddActorJobs(sources, plan.Jobs);
     return plan;
 }
 

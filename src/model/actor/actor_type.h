@@ -176,6 +176,7 @@ private:
     PackageReader m_Package;
     // Upper-cased name -> clip; shared with actors that copy this one's animations.
     std::shared_ptr<std::map<std::string, std::unique_ptr<AnimationClip>>> m_Clips;
+    std::shared_ptr<ActorType> m_Borrowed;  // the actor whose clips these are
 };
 
 // What a character gives its actor for clip variants: the adjustment of a clip for the weapon
@@ -241,6 +242,7 @@ public:
 
 private:
     std::unordered_map<std::string, std::shared_ptr<ActorType>> m_Types;
+    std::vector<std::string> m_Reading;  // the actors being read, innermost last
 };
 
 // The type of the model path (through the installed cache), or null when it is not an actor.

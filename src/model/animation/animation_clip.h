@@ -104,8 +104,6 @@ public:
 
     IKTransformData* Ik() const { return m_Ik.get(); }
     AnimationClip* Source() const { return m_Source; }
-    // Uses of the clip by motion stages.
-    int RefCount = 0;
 
 private:
     bool EnsureLoaded();

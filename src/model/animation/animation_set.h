@@ -113,6 +113,9 @@ public:
         return slot >= 0 && slot < AnimationSlotCount ? m_Slots[std::size_t(slot)].get() : nullptr;
     }
     void Put(int slot, std::shared_ptr<const AnimationSet> set);
+    std::shared_ptr<const AnimationSet> Shared(int slot) const {
+        return slot >= 0 && slot < AnimationSlotCount ? m_Slots[std::size_t(slot)] : nullptr;
+    }
 
 private:
     std::array<std::shared_ptr<const AnimationSet>, AnimationSlotCount> m_Slots;

@@ -30,18 +30,43 @@ constexpr float NoLightMap = 1000000.0f;
 
 }  // namespace
 
-Mesh MeshFromXFile(const XMesh& x) {
+namespace {
+
+// The pairs of a position and a corner's normal that become vertices, in vertex order, and the
+// vertex of each face corner.
+struct XVertexSplit {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> Sources;
+    std::vector<std::uint32_t> Indices;
+};
+
+XVertexSplit SplitXVertices(const XMesh& x) {
     bool fileNormals = !x.Normals.empty();
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> vertexOf;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> sources;
-    std::vector<std::uint32_t> indices(x.Indices.size());
+    XVertexSplit split;
+    split.Indices.resize(x.Indices.size());
     for (std::size_t corner = 0; corner < x.Indices.size(); ++corner) {
         std::pair<std::uint32_t, std::uint32_t> key{x.Indices[corner],
                                                     fileNormals ? x.NormalIndices[corner] : 0u};
-        auto [at, added] = vertexOf.try_emplace(key, std::uint32_t(sources.size()));
-        if (added) sources.push_back(key);
-        indices[corner] = at->second;
+        auto [at, added] = vertexOf.try_emplace(key, std::uint32_t(split.Sources.size()));
+        if (added) split.Sources.push_back(key);
+        split.Indices[corner] = at->second;
     }
+    return split;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> XFileVertexPositions(const XMesh& x) {
+    XVertexSplit split = SplitXVertices(x);
+    std::vector<std::uint32_t> positions(split.Sources.size());
+    for (std::size_t v = 0; v < positions.size(); ++v) positions[v] = split.Sources[v].first;
+    return positions;
+}
+
+Mesh MeshFromXFile(const XMesh& x) {
+    bool fileNormals = !x.Normals.empty();
+    XVertexSplit split = SplitXVertices(x);
+    const auto& sources = split.Sources;
     Mesh mesh(mesh_formats::Model, std::uint32_t(sources.size()), x.FaceCount());
     for (std::uint32_t v = 0; v < sources.size(); ++v) {
         auto [position, normal] = sources[v];
@@ -49,7 +74,7 @@ Mesh MeshFromXFile(const XMesh& x) {
         if (fileNormals) mesh.SetNormal(v, x.Normals[normal]);
         if (!x.TexCoords.empty()) mesh.SetTexCoord(v, 0, x.TexCoords[position]);
     }
-    std::copy(indices.begin(), indices.end(), mesh.EditIndices().begin());
+    std::copy(split.Indices.begin(), split.Indices.end(), mesh.EditIndices().begin());
     std::copy(x.FaceMaterials.begin(), x.FaceMaterials.end(), mesh.EditAttributes().begin());
     if (!fileNormals) mesh.ComputeNormals();
     return mesh;

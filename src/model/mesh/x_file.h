@@ -71,6 +71,8 @@ std::vector<XMesh> ReadXMeshes(std::span<const std::uint8_t> bytes, const std::s
 // pair of a position and the normal a face corner gives it, faces keeping their material as
 // attribute; normals made from the faces when the file has none.
 Mesh MeshFromXFile(const XMesh& mesh);
+// For each vertex of MeshFromXFile's mesh, the file position it was made from.
+std::vector<std::uint32_t> XFileVertexPositions(const XMesh& mesh);
 
 // Writes a mesh as a text ".x" file that ReadXFile reads back (the baker and tests use it).
 std::string WriteXFileText(const XMesh& mesh);

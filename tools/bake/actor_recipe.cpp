@@ -1,0 +1,679 @@
+#include "bake/actor_recipe.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <sstream>
+
+#include "core/files/package_writer.h"
+
+namespace w9::bake {
+
+namespace {
+
+constexpr std::string_view ActorTable = "actors/actors.txt";
+constexpr float Degrees = std::numbers::pi_v<float> / 180.0f;
+// A palette is 4 x 4 swatches of 4 x 4 pixels.
+constexpr std::size_t PaletteSwatches = 16;
+constexpr int PaletteSize = 16;
+
+Vector2 PaletteUv(std::size_t swatch) {
+    return {(float(swatch % 4) * 4 + 2) / PaletteSize, (float(swatch / 4) * 4 + 2) / PaletteSize};
+}
+
+// The words of a source line: plain words and quoted texts; "#" starts a comment.
+struct Line {
+    int Number = 0;
+    std::vector<std::string> Words;
+};
+
+std::vector<Line> Lines(std::string_view text, const std::string& file) {
+    std::vector<Line> lines;
+    std::istringstream in{std::string(text)};
+    std::string raw;
+    for (int number = 1; std::getline(in, raw); ++number) {
+        Line line{number, {}};
+        std::size_t i = 0;
+        while (i < raw.size()) {
+            char c = raw[i];
+            if (c == '#') break;
+            if (c == ' ' || c == '\t' || c == '\r') {
+                ++i;
+                continue;
+            }
+            if (c == '"') {
+                std::size_t end = raw.find('"', i + 1);
+                if (end == std::string::npos) throw SourceError(file, number, "unclosed quote");
+                line.Words.push_back(raw.substr(i + 1, end - i - 1));
+                i = end + 1;
+                continue;
+            }
+            std::size_t end = raw.find_first_of(" \t\r#", i);
+            if (end == std::string::npos) end = raw.size();
+            line.Words.push_back(raw.substr(i, end - i));
+            i = end;
+        }
+        if (!line.Words.empty()) lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// Reads the words of one line in order, naming the line in its errors.
+class Words {
+public:
+    Words(const Line& line, const std::string& file) : m_Line(line), m_File(file) {}
+
+    bool More() const { return m_At < m_Line.Words.size(); }
+    const std::string& Next() {
+        if (!More()) Fail("the line ends too soon");
+        return m_Line.Words[m_At++];
+    }
+    bool Take(std::string_view word) {
+        if (More() && m_Line.Words[m_At] == word) {
+            ++m_At;
+            return true;
+        }
+        return false;
+    }
+    void Expect(std::string_view word) {
+        if (!Take(word)) Fail(fmt::format("\"{}\" expected", word));
+    }
+    float Number() {
+        const std::string& word = Next();
+        try {
+            std::size_t used = 0;
+            float value = std::stof(word, &used);
+            if (used != word.size()) throw std::invalid_argument(word);
+            return value;
+        } catch (const std::exception&) {
+            Fail(fmt::format("\"{}\" is not a number", word));
+        }
+    }
+    int Integer() { return int(std::lround(Number())); }
+    Vector3 Vector() {
+        float x = Number(), y = Number();
+        return {x, y, Number()};
+    }
+    void End() {
+        if (More()) Fail(fmt::format("\"{}\" is not expected here", m_Line.Words[m_At]));
+    }
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw SourceError(m_File, m_Line.Number, what);
+    }
+
+private:
+    const Line& m_Line;
+    const std::string& m_File;
+    std::size_t m_At = 0;
+};
+
+int BoneIndex(const std::vector<ActorSourceBone>& bones, const std::string& name, Words& words) {
+    for (std::size_t i = 0; i < bones.size(); ++i)
+        if (bones[i].Name == name) return int(i);
+    words.Fail(fmt::format("no bone \"{}\"", name));
+}
+
+// Builds one part's mesh face by face: a flat normal per polygon, each vertex weighted to up to
+// two bones.
+class MeshBuilder {
+public:
+    MeshBuilder(std::size_t boneCount) : m_Weights(boneCount) {}
+
+    struct Weight {
+        int Bone = -1;
+        int Other = -1;  // blended with, or -1
+        float OtherShare = 0;
+    };
+
+    // Vertices made from now on take this texture position.
+    void SetTexCoord(const Vector2& uv) {
+        m_Uv = uv;
+        m_Textured = true;
+    }
+
+    std::uint32_t Vertex(const Vector3& p, const Weight& w) {
+        auto index = std::uint32_t(m_Mesh.Positions.size());
+        m_Mesh.Positions.push_back(p);
+        if (m_Textured) {
+            m_Mesh.TexCoords.resize(m_Mesh.Positions.size() - 1);
+            m_Mesh.TexCoords.push_back(m_Uv);
+        }
+        if (w.Bone >= 0 && std::size_t(w.Bone) < m_Weights.size()) {
+            float own = w.Other >= 0 ? 1.0f - w.OtherShare : 1.0f;
+            m_Weights[std::size_t(w.Bone)].push_back({index, own});
+            if (w.Other >= 0 && std::size_t(w.Other) < m_Weights.size())
+                m_Weights[std::size_t(w.Other)].push_back({index, w.OtherShare});
+        }
+        return index;
+    }
+
+    // A convex polygon in order, seen counter-clockwise from outside... or clockwise: the
+    // winding is fixed so the normal points away from the shape's centre.
+    void Polygon(std::vector<std::uint32_t> corners, const Vector3& centre,
+                 std::uint32_t material) {
+        if (corners.size() < 3) return;
+        Vector3 a = m_Mesh.Positions[corners[0]];
+        Vector3 n{};
+        for (std::size_t i = 1; i + 1 < corners.size(); ++i)
+            n = n + Cross(m_Mesh.Positions[corners[i]] - a, m_Mesh.Positions[corners[i + 1]] - a);
+        if (LengthSquared(n) <= 1e-12f) return;
+        Vector3 middle{};
+        for (std::uint32_t c : corners) middle = middle + m_Mesh.Positions[c];
+        middle = middle * (1.0f / float(corners.size()));
+        if (Dot(n, middle - centre) < 0) {
+            std::reverse(corners.begin(), corners.end());
+            n = -n;
+        }
+        auto normal = std::uint32_t(m_Mesh.Normals.size());
+        m_Mesh.Normals.push_back(Normalize(n));
+        for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+            // Clockwise seen from outside: the front faces of a left-handed space.
+            for (std::uint32_t c : {corners[0], corners[i + 1], corners[i]}) {
+                m_Mesh.Indices.push_back(c);
+                m_Mesh.NormalIndices.push_back(normal);
+            }
+            m_Mesh.FaceMaterials.push_back(material);
+        }
+    }
+
+    XMesh Finish(const std::vector<ActorSourceBone>& bones, std::vector<XMaterial> materials,
+                 bool skinned) {
+        m_Mesh.Materials = std::move(materials);
+        if (skinned) {
+            m_Mesh.BoneCount = std::uint32_t(bones.size());
+            m_Mesh.MaxSkinWeightsPerVertex = 2;
+            m_Mesh.MaxSkinWeightsPerFace = 4;
+            for (std::size_t b = 0; b < bones.size(); ++b) {
+                XSkinWeights block;
+                block.BoneName = bones[b].Name;
+                for (auto [v, w] : m_Weights[b]) {
+                    block.Vertices.push_back(v);
+                    block.Weights.push_back(w);
+                }
+                m_Mesh.Skin.push_back(std::move(block));
+            }
+        }
+        return std::move(m_Mesh);
+    }
+
+    std::size_t FaceCount() const { return m_Mesh.FaceMaterials.size(); }
+
+private:
+    XMesh m_Mesh;
+    std::vector<std::vector<std::pair<std::uint32_t, float>>> m_Weights;
+    Vector2 m_Uv;
+    bool m_Textured = false;
+};
+
+// Two directions across the axis: the first as near the x axis as the axis allows.
+void Across(const Vector3& axis, Vector3& u, Vector3& v) {
+    Vector3 side = std::abs(axis.X) > 0.9f ? Vector3{0, 0, 1} : Vector3{1, 0, 0};
+    u = Normalize(side - axis * Dot(side, axis));
+    v = Cross(axis, u);
+}
+
+void Limb(MeshBuilder& mesh, Words& words, const MeshBuilder::Weight& weight,
+          std::uint32_t material) {
+    words.Expect("from");
+    Vector3 from = words.Vector();
+    words.Expect("to");
+    Vector3 to = words.Vector();
+    words.Expect("size");
+    float w0 = words.Number(), d0 = words.Number();
+    words.Expect("to");
+    float w1 = words.Number(), d1 = words.Number();
+    int sides = words.Take("sides") ? words.Integer() : 8;
+    if (sides < 3 || sides > 32) words.Fail("a limb has 3 to 32 sides");
+    Vector3 axis = to - from;
+    if (LengthSquared(axis) <= 0) words.Fail("a limb needs two different ends");
+    axis = Normalize(axis);
+    Vector3 u, v;
+    Across(axis, u, v);
+    std::vector<std::uint32_t> ring0, ring1;
+    MeshBuilder::Weight endWeight = weight;
+    endWeight.Other = -1;
+    for (int i = 0; i < sides; ++i) {
+        // Half a step of turn puts a flat face, not an edge, in front.
+        float t = (float(i) + 0.5f) * 2.0f * std::numbers::pi_v<float> / float(sides);
+        Vector3 across0 = u * (std::cos(t) * w0 * 0.5f) + v * (std::sin(t) * d0 * 0.5f);
+        Vector3 across1 = u * (std::cos(t) * w1 * 0.5f) + v * (std::sin(t) * d1 * 0.5f);
+        ring0.push_back(mesh.Vertex(from + across0, weight));
+        ring1.push_back(mesh.Vertex(to + across1, endWeight));
+    }
+    Vector3 centre = (from + to) * 0.5f;
+    for (int i = 0; i < sides; ++i) {
+        int j = (i + 1) % sides;
+        mesh.Polygon({ring0[std::size_t(i)], ring0[std::size_t(j)], ring1[std::size_t(j)],
+                      ring1[std::size_t(i)]},
+                     centre, material);
+    }
+    mesh.Polygon(ring0, centre, material);
+    mesh.Polygon(ring1, centre, material);
+}
+
+void Box(MeshBuilder& mesh, Words& words, const MeshBuilder::Weight& weight,
+         std::uint32_t material) {
+    words.Expect("min");
+    Vector3 lo = words.Vector();
+    words.Expect("max");
+    Vector3 hi = words.Vector();
+    std::array<std::uint32_t, 8> c{};
+    for (int i = 0; i < 8; ++i)
+        c[std::size_t(i)] =
+            mesh.Vertex({i & 1 ? hi.X : lo.X, i & 2 ? hi.Y : lo.Y, i & 4 ? hi.Z : lo.Z}, weight);
+    Vector3 centre = (lo + hi) * 0.5f;
+    for (auto face : {std::array{0, 1, 3, 2}, std::array{4, 5, 7, 6}, std::array{0, 1, 5, 4},
+                      std::array{2, 3, 7, 6}, std::array{0, 2, 6, 4}, std::array{1, 3, 7, 5}})
+        mesh.Polygon({c[std::size_t(face[0])], c[std::size_t(face[1])], c[std::size_t(face[2])],
+                      c[std::size_t(face[3])]},
+                     centre, material);
+}
+
+// An ellipsoid, or its upper part down to a height of the radius ("cut" -1 to 1).
+void Ellipsoid(MeshBuilder& mesh, Words& words, const MeshBuilder::Weight& weight,
+               std::uint32_t material) {
+    words.Expect("centre");
+    Vector3 centre = words.Vector();
+    words.Expect("radii");
+    Vector3 r = words.Vector();
+    int rings = words.Take("rings") ? words.Integer() : 6;
+    int sides = words.Take("sides") ? words.Integer() : 8;
+    float cut = words.Take("cut") ? words.Number() : -1.0f;
+    if (rings < 2 || rings > 32 || sides < 3 || sides > 32) words.Fail("too few or many rings");
+    float bottom = std::acos(std::clamp(cut, -1.0f, 1.0f));  // from the top
+    std::uint32_t top = mesh.Vertex(centre + Vector3{0, r.Y, 0}, weight);
+    std::vector<std::vector<std::uint32_t>> grid;
+    for (int k = 1; k <= rings; ++k) {
+        float polar = bottom * float(k) / float(rings);
+        if (k == rings && cut <= -1.0f) break;  // the bottom pole follows
+        std::vector<std::uint32_t> ring;
+        for (int i = 0; i < sides; ++i) {
+            float t = (float(i) + 0.5f) * 2.0f * std::numbers::pi_v<float> / float(sides);
+            ring.push_back(mesh.Vertex(
+                centre + Vector3{r.X * std::sin(polar) * std::cos(t), r.Y * std::cos(polar),
+                                 r.Z * std::sin(polar) * std::sin(t)},
+                weight));
+        }
+        grid.push_back(std::move(ring));
+    }
+    auto s = std::size_t(sides);
+    for (std::size_t i = 0; i < s; ++i)
+        mesh.Polygon({top, grid[0][i], grid[0][(i + 1) % s]}, centre, material);
+    for (std::size_t k = 0; k + 1 < grid.size(); ++k)
+        for (std::size_t i = 0; i < s; ++i)
+            mesh.Polygon(
+                {grid[k][i], grid[k][(i + 1) % s], grid[k + 1][(i + 1) % s], grid[k + 1][i]},
+                centre, material);
+    if (cut <= -1.0f) {
+        std::uint32_t pole = mesh.Vertex(centre - Vector3{0, r.Y, 0}, weight);
+        for (std::size_t i = 0; i < s; ++i)
+            mesh.Polygon({pole, grid.back()[(i + 1) % s], grid.back()[i]}, centre, material);
+    } else {
+        mesh.Polygon(grid.back(), centre + Vector3{0, r.Y, 0}, material);
+    }
+}
+
+}  // namespace
+
+std::vector<ActorSourceBone> ParseSkeletonSource(std::string_view text, const std::string& file) {
+    // Declared in any order with parents first; listed depth first for the package.
+    std::vector<ActorSourceBone> declared;
+    std::map<std::string, int> index;
+    for (const Line& line : Lines(text, file)) {
+        Words words(line, file);
+        words.Expect("bone");
+        ActorSourceBone bone;
+        bone.Name = words.Next();
+        if (index.count(bone.Name)) words.Fail("a second bone of that name");
+        if (words.Take("parent")) {
+            auto at = index.find(words.Next());
+            if (at == index.end()) words.Fail("the parent must be declared first");
+            bone.Parent = at->second;
+        } else if (!declared.empty()) {
+            words.Fail("only the first bone has no parent");
+        }
+        words.Expect("at");
+        bone.Joint = words.Vector();
+        bone.Dummy = words.Take("dummy");
+        words.End();
+        index[bone.Name] = int(declared.size());
+        declared.push_back(std::move(bone));
+    }
+    if (declared.empty()) throw SourceError(file, 0, "no bones");
+    std::vector<int> order;
+    std::vector<int> stack{0};
+    while (!stack.empty()) {
+        int at = stack.back();
+        stack.pop_back();
+        order.push_back(at);
+        for (int i = int(declared.size()) - 1; i > at; --i)
+            if (declared[std::size_t(i)].Parent == at) stack.push_back(i);
+    }
+    std::vector<int> newIndex(declared.size());
+    for (std::size_t i = 0; i < order.size(); ++i) newIndex[std::size_t(order[i])] = int(i);
+    std::vector<ActorSourceBone> bones;
+    for (int old : order) {
+        ActorSourceBone bone = declared[std::size_t(old)];
+        if (bone.Parent >= 0) bone.Parent = newIndex[std::size_t(bone.Parent)];
+        bones.push_back(std::move(bone));
+    }
+    return bones;
+}
+
+ShapeModel BuildShapes(std::string_view text, const std::string& file,
+                       const std::vector<ActorSourceBone>& bones) {
+    ShapeModel model;
+    std::map<std::string, gfx::Material> colours;
+    std::vector<std::string> colourOrder;
+    std::optional<MeshBuilder> mesh;
+    std::vector<XMaterial> materials;
+    std::map<std::string, std::uint32_t> materialOf;
+    bool skinned = false;
+    auto finishPart = [&]() {
+        if (!mesh) return;
+        model.Parts.back().Mesh = mesh->Finish(bones, std::move(materials), skinned);
+        mesh.reset();
+        materials.clear();
+        materialOf.clear();
+    };
+    for (const Line& line : Lines(text, file)) {
+        Words words(line, file);
+        const std::string& keyword = words.Next();
+        if (keyword == "colour") {
+            std::string name = words.Next();
+            gfx::Material m;
+            float r = words.Number(), g = words.Number(), b = words.Number();
+            m.Diffuse = {r, g, b, 1};
+            m.Ambient = m.Diffuse;
+            m.Specular = {0.1f, 0.1f, 0.1f, 1};
+            m.Power = 8;
+            if (!colours.count(name)) colourOrder.push_back(name);
+            colours[name] = m;
+        } else if (keyword == "palette") {
+            model.PaletteTexture = words.Next();
+            words.End();
+        } else if (keyword == "part") {
+            finishPart();
+            ActorSourcePart part;
+            part.MeshEntry = words.Next();
+            if (words.Take("link")) part.LinkBone = words.Next();
+            skinned = part.LinkBone.empty() && !bones.empty();
+            model.Parts.push_back(std::move(part));
+            mesh.emplace(bones.size());
+        } else if (keyword == "point") {
+            std::string name = words.Next();
+            model.Points.emplace_back(name, words.Vector());
+        } else if (keyword == "hold") {
+            words.Expect("turn");
+            model.HoldAngles = words.Vector();
+            words.Expect("offset");
+            model.HoldOffset = words.Vector();
+        } else if (keyword == "limb" || keyword == "box" || keyword == "ellipsoid") {
+            if (!mesh) words.Fail("a shape before the first part");
+            MeshBuilder::Weight weight;
+            if (!bones.empty()) {
+                weight.Bone = BoneIndex(bones, words.Next(), words);
+            }
+            std::string shapeWord = keyword;
+            std::string colour = words.Next();
+            auto c = colours.find(colour);
+            if (c == colours.end()) words.Fail(fmt::format("no colour \"{}\"", colour));
+            // With a palette every colour is a swatch of one texture, so one material serves.
+            std::string materialName = model.PaletteTexture.empty() ? colour : "palette";
+            auto [at, added] =
+                materialOf.try_emplace(materialName, std::uint32_t(materials.size()));
+            if (added && model.PaletteTexture.empty()) materials.push_back({colour, c->second, {}});
+            if (added && !model.PaletteTexture.empty()) {
+                gfx::Material white;
+                white.Diffuse = {1, 1, 1, 1};
+                white.Specular = {0.1f, 0.1f, 0.1f, 1};
+                white.Power = 8;
+                materials.push_back({"palette", white, model.PaletteTexture});
+            }
+            if (!model.PaletteTexture.empty()) {
+                auto swatch =
+                    std::size_t(std::find(colourOrder.begin(), colourOrder.end(), colour) -
+                                colourOrder.begin());
+                if (swatch >= PaletteSwatches) words.Fail("a palette holds 16 colours");
+                mesh->SetTexCoord(PaletteUv(swatch));
+            }
+            if (words.Take("blend")) {
+                float blend = words.Number();
+                if (weight.Bone > 0 && blend > 0) {
+                    weight.Other = bones[std::size_t(weight.Bone)].Parent;
+                    weight.OtherShare = std::clamp(blend, 0.0f, 1.0f);
+                }
+            }
+            Words& geometry = words;
+            if (shapeWord == "limb") Limb(*mesh, geometry, weight, at->second);
+            if (shapeWord == "box") Box(*mesh, geometry, weight, at->second);
+            if (shapeWord == "ellipsoid") Ellipsoid(*mesh, geometry, weight, at->second);
+            words.End();
+        } else {
+            words.Fail(fmt::format("unknown keyword \"{}\"", keyword));
+        }
+    }
+    finishPart();
+    if (model.Parts.empty()) throw SourceError(file, 0, "no parts");
+    for (const std::string& name : colourOrder) model.Palette.push_back(colours[name].Diffuse);
+    return model;
+}
+
+std::vector<ActorSourceClip> ParseClipSource(std::string_view text, const std::string& file,
+                                             const std::vector<ActorSourceBone>& bones) {
+    struct Key {
+        int Frame = 0;
+        std::vector<Vector3> Angles;  // degrees
+        Vector3 Root;
+    };
+    std::vector<ActorSourceClip> clips;
+    std::map<std::string, Key> firstKeys;  // of each clip read so far, for "base"
+    std::optional<Key> base;
+    std::vector<Key> keys;
+    std::optional<ActorSourceClip> clip;
+    int clipLine = 0;
+    auto finish = [&]() {
+        if (!clip) return;
+        if (keys.empty()) throw SourceError(file, clipLine, "a clip without keys");
+        int frames = keys.back().Frame + 1;
+        for (int f = 0; f < frames; ++f) {
+            std::size_t k = 0;
+            while (k + 1 < keys.size() && keys[k + 1].Frame <= f) ++k;
+            const Key& a = keys[k];
+            const Key& b = k + 1 < keys.size() ? keys[k + 1] : keys[k];
+            float t = b.Frame > a.Frame ? float(f - a.Frame) / float(b.Frame - a.Frame) : 0.0f;
+            t = t * t * (3 - 2 * t);  // eased in and out of each key
+            ActorSourceFrame frame;
+            for (std::size_t j = 0; j < bones.size(); ++j) {
+                Vector3 angle = (a.Angles[j] * (1 - t) + b.Angles[j] * t) * Degrees;
+                frame.Rotations.push_back(Matrix4::RotationX(angle.X) *
+                                          Matrix4::RotationY(angle.Y) *
+                                          Matrix4::RotationZ(angle.Z));
+            }
+            frame.RootOffset = a.Root * (1 - t) + b.Root * t;
+            clip->Frames.push_back(std::move(frame));
+        }
+        firstKeys[clip->Name] = keys.front();
+        clips.push_back(std::move(*clip));
+        clip.reset();
+        keys.clear();
+        base.reset();
+    };
+    for (const Line& line : Lines(text, file)) {
+        Words words(line, file);
+        const std::string& keyword = words.Next();
+        if (keyword == "clip") {
+            finish();
+            clip.emplace();
+            clipLine = line.Number;
+            clip->Name = words.Next();
+            if (words.Take("ticks")) clip->TicksPerFrame = words.Integer();
+            if (words.Take("class")) clip->Class = words.Integer();
+            if (words.Take("base")) {
+                auto at = firstKeys.find(words.Next());
+                if (at == firstKeys.end()) words.Fail("the base clip must come first");
+                base = at->second;
+            }
+            words.End();
+        } else if (keyword == "key") {
+            if (!clip) words.Fail("a key outside a clip");
+            Key key;
+            key.Frame = words.Integer();
+            if (!keys.empty() && key.Frame <= keys.back().Frame) words.Fail("keys go forward");
+            // "same" starts from the key before, else from the base clip's first key or the
+            // bind pose.
+            if (words.Take("same") && !keys.empty()) {
+                key.Angles = keys.back().Angles;
+                key.Root = keys.back().Root;
+            } else if (base) {
+                key.Angles = base->Angles;
+                key.Root = base->Root;
+            } else {
+                key.Angles.assign(bones.size(), Vector3{});
+            }
+            words.End();
+            keys.push_back(std::move(key));
+        } else if (keyword == "root") {
+            if (keys.empty()) words.Fail("a turn outside a key");
+            keys.back().Root = words.Vector();
+            words.End();
+        } else {
+            if (keys.empty()) words.Fail("a turn outside a key");
+            int bone = BoneIndex(bones, keyword, words);
+            keys.back().Angles[std::size_t(bone)] = words.Vector();
+            words.End();
+        }
+    }
+    finish();
+    return clips;
+}
+
+namespace {
+
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+std::string PointTableText(const ShapeModel& model) {
+    std::string out = fmt::format("TotalSceneBones {}\n", model.Points.size());
+    for (const auto& [name, at] : model.Points)
+        out +=
+            fmt::format("\"{}\" 1 0 0 0  0 1 0 0  0 0 1 0  {} {} {} 1\n", name, at.X, at.Y, at.Z);
+    return out;
+}
+
+// An uncompressed 24-bit TGA of the palette's swatches, rows from the top.
+std::vector<std::uint8_t> PaletteTga(const std::vector<gfx::ColorF>& colours) {
+    std::vector<std::uint8_t> out(18, 0);
+    out[2] = 2;  // true colour, uncompressed
+    out[12] = PaletteSize;
+    out[14] = PaletteSize;
+    out[16] = 24;
+    out[17] = 0x20;  // top-left origin
+    auto channel = [](float v) {
+        return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
+    for (int y = 0; y < PaletteSize; ++y)
+        for (int x = 0; x < PaletteSize; ++x) {
+            std::size_t swatch = std::size_t((y / 4) * 4 + x / 4);
+            gfx::ColorF c = swatch < colours.size() ? colours[swatch] : gfx::ColorF{1, 0, 1, 1};
+            out.push_back(channel(c.B));
+            out.push_back(channel(c.G));
+            out.push_back(channel(c.R));
+        }
+    return out;
+}
+
+std::vector<BakeOutput> BakeActor(const BakeSources& sources, const std::string& folder,
+                                  const std::string& output) {
+    std::string skeletonFile = folder + "/skeleton.txt";
+    std::string shapeFile = folder + "/shape.txt";
+    std::string clipFile = folder + "/clips.txt";
+    ActorSource actor;
+    actor.Bones = ParseSkeletonSource(sources.Text(skeletonFile), skeletonFile);
+    ShapeModel shapes = BuildShapes(sources.Text(shapeFile), shapeFile, actor.Bones);
+    actor.Parts = std::move(shapes.Parts);
+    actor.Clips = ParseClipSource(sources.Text(clipFile), clipFile, actor.Bones);
+    for (const char* text : {"Attach", "Speed", "AnimInfo"}) {
+        std::string path = folder + "/" + text;
+        if (!sources.Exists(path)) continue;
+        std::string value = sources.Text(path);
+        if (std::string_view(text) == "Attach") actor.Attach = value;
+        if (std::string_view(text) == "Speed") actor.Speed = value;
+        if (std::string_view(text) == "AnimInfo") actor.AnimationSets = value;
+    }
+    std::optional<FileError> error;
+    ActorPackageEntries entries = WriteActorPackage(actor, error);
+    if (error) throw SourceError(folder, 0, error->What);
+    PackageWriter writer;
+    for (const auto& [name, bytes] : entries)
+        if (!writer.Add(name, bytes)) throw SourceError(folder, 0, "cannot pack " + name);
+    std::vector<BakeOutput> outputs{{output + ".w9p", writer.DataBytes()},
+                                    {output + ".w9i", writer.IndexBytes()}};
+    if (!shapes.PaletteTexture.empty())
+        outputs.push_back({"MEDIA/Actors/" + shapes.PaletteTexture, PaletteTga(shapes.Palette)});
+    return outputs;
+}
+
+// Each shape file of the folder is one item model "Actors\ITEMS\<NAME>.ACT" (in the ".x"
+// format) with its point table ("<NAME>.ACT.inf") and hold offset ("<NAME>.att").
+std::vector<BakeOutput> BakeItems(const BakeSources& sources, const std::string& folder,
+                                  const std::string& output) {
+    PackageWriter writer;
+    for (const std::string& file : sources.FilesUnder(folder)) {
+        if (!file.ends_with(".txt")) continue;
+        std::string name = file.substr(folder.size() + 1);
+        name.resize(name.size() - 4);
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
+        ShapeModel model = BuildShapes(sources.Text(file), file, {});
+        // An item is one mesh: its parts are merged.
+        XMesh merged = std::move(model.Parts.front().Mesh);
+        std::string base = "Actors\\ITEMS\\" + name;
+        writer.Add(base + ".ACT", Bytes(WriteXFileText(merged)));
+        writer.Add(base + ".ACT.inf", Bytes(PointTableText(model)));
+        Vector3 turn = model.HoldAngles * Degrees;
+        writer.Add(base + ".att",
+                   Bytes(fmt::format("{} {} {}\n{} {} {}\n", turn.X, turn.Y, turn.Z,
+                                     model.HoldOffset.X, model.HoldOffset.Y, model.HoldOffset.Z)));
+    }
+    return {{output + ".w9p", writer.DataBytes()}, {output + ".w9i", writer.IndexBytes()}};
+}
+
+}  // namespace
+
+void AddActorJobs(const BakeSources& sources, std::vector<BakeJob>& jobs) {
+    if (!sources.Exists(ActorTable)) return;
+    std::string table(ActorTable);
+    for (const Line& line : Lines(sources.Text(ActorTable), table)) {
+        Words words(line, table);
+        std::string kind = words.Next();
+        std::string output = words.Next();
+        std::string folder = "actors/" + words.Next();
+        words.End();
+        if (kind != "actor" && kind != "items")
+            words.Fail("a row is: actor or items, output, folder");
+        BakeJob job;
+        job.Name = output + ".w9p";
+        job.Recipe = kind + "/3";
+        job.Sources = sources.FilesUnder(folder);
+        job.Sources.push_back(table);
+        job.Outputs = {output + ".w9p", output + ".w9i"};
+        if (kind == "actor") {
+            std::string shapes = sources.Text(folder + "/shape.txt");
+            for (const Line& l : Lines(shapes, folder + "/shape.txt"))
+                if (l.Words.size() == 2 && l.Words[0] == "palette")
+                    job.Outputs.push_back("MEDIA/Actors/" + l.Words[1]);
+        }
+        job.Run = [kind, folder, output](const BakeSources& sources) {
+            return kind == "actor" ? BakeActor(sources, folder, output)
+                                   : BakeItems(sources, folder, output);
+        };
+        jobs.push_back(std::move(job));
+    }
+}
+
+}  // namespace w9::bake
