@@ -109,8 +109,6 @@ MonsterAnimation::PoseForAMoment::PoseForAMoment(Monster& character, Anim)
 MonsterAnimation::PoseForAMoment::~PoseForAMoment() {}
 
 // Orders.
-bool MonsterOrders::AppendMoveTo(const Vector3&, int, int) { return false; }
-bool MonsterOrders::OrderMoveTo(const Vector3&, int, bool) { return false; }
 void MonsterOrders::QueueSetPose(Pose, MoveMode, bool) {}
 void MonsterOrders::QueueTurnTo(const Vector3&, bool) {}
 void MonsterOrders::QueuePickUp(int) {}
@@ -187,9 +185,6 @@ Vector3 MonsterPerception::GetEyePoint() const { return SelfOf(*this).Position()
 float MonsterPerception::GetViewHalfAngle() const { return 0; }
 
 // Planning.
-ActionList MonsterPlanning::PlanMove(const Vector3&, int, bool, int, const PlanRequest*) {
-    return {};
-}
 bool MonsterPlanning::LegIsClearOfCharacters(const ActionNode&, float) const { return true; }
 bool MonsterPlanning::CanWalkStraight(const Vector3&, const Vector3&) const { return false; }
 

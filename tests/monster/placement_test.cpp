@@ -59,12 +59,14 @@ TEST_F(Placement, NoUsableSpotFailsOrFallsBackOnTheLastSpot) {
                {1 + radius * std::cos(angle), 3, 1 - radius * std::sin(angle)});
 }
 
-TEST_F(Placement, PlaceWithoutPathSetsThePosition) {
+TEST_F(Placement, PlacingForcesThePositionOrSendsTheCharacter) {
     Monster& character = At({0, 0, 0});
     PlaceMonsterAt(character, {4, 0, 5}, true);
     ExpectNear(character.Position(), {4, 0, 5});
-    PlaceMonsterAt(character, {-1, 2, 3}, false);  // no path is found yet
-    ExpectNear(character.Position(), {-1, 2, 3});
+    // Without a level nothing is in the way, so the character walks there.
+    PlaceMonsterAt(character, {-1, 0, 3}, false);
+    ExpectNear(character.Position(), {4, 0, 5});
+    ExpectNear(character.GetQueuedEndPosition(), {-1, 0, 3});
 }
 
 }  // namespace

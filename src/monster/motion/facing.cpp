@@ -18,7 +18,7 @@ float Wrap(float heading) {
 
 }  // namespace
 
-Vector3 FacingAngles(const Vector3& angles, const Vector3& from, const Vector3& to, MoveMode mode) {
+Vector3 FacingAngles(Vector3& angles, const Vector3& from, const Vector3& to, MoveMode mode) {
     float current = angles.Y;
     float heading = HeadingTo(from, to);
     if (mode == MoveMode::BackStep) {
@@ -30,6 +30,7 @@ Vector3 FacingAngles(const Vector3& angles, const Vector3& from, const Vector3& 
         heading += heading >= current ? -SideStepAngle : SideStepAngle;
         heading = Wrap(heading);
         current = Wrap(current);
+        angles.Y = current;
     }
     for (int i = 0; i < 2; ++i) {
         if (heading - current > Pi) heading -= TwoPi;
@@ -41,8 +42,9 @@ Vector3 FacingAngles(const Vector3& angles, const Vector3& from, const Vector3& 
 ActionNode MakeTurnNode(const Vector3& fromAngles, const Vector3& from, const Vector3& to,
                         MoveMode mode) {
     ActionNode turn{action::Turn{}};
-    turn.Origin = fromAngles;
-    turn.Destination = FacingAngles(fromAngles, from, to, mode);
+    Vector3 angles = fromAngles;
+    turn.Destination = FacingAngles(angles, from, to, mode);
+    turn.Origin = angles;
     return turn;
 }
 

@@ -2,12 +2,14 @@
 // navigation graph, as Move, Turn, door and ladder nodes, with detours round other characters.
 #pragma once
 
+#include "core/math/box.h"
 #include "core/math/vector.h"
 #include "monster/actions/action_node.h"
 #include "monster/pose.h"
 
 namespace w9 {
 
+class Level;
 class Monster;
 
 // Limits of one plan.
@@ -16,8 +18,9 @@ struct PlanRequest {
 };
 
 // The angles that face from one point toward another for a walk type: a back step faces away, a
-// side step faces across, and the heading always takes the short way from the current one.
-Vector3 FacingAngles(const Vector3& angles, const Vector3& from, const Vector3& to, MoveMode mode);
+// side step faces across, and the heading always takes the short way from the current one. A side
+// step may move the current heading by a full turn, in place.
+Vector3 FacingAngles(Vector3& angles, const Vector3& from, const Vector3& to, MoveMode mode);
 // A Turn node of no time from the angles to those facing from one point to the other.
 ActionNode MakeTurnNode(const Vector3& fromAngles, const Vector3& from, const Vector3& to,
                         MoveMode mode);
@@ -35,6 +38,12 @@ public:
     // Whether the straight way there is free.
     bool CanWalkStraight(const Vector3& from, const Vector3& to) const;
 
+private:
+    ActionList SearchGraph(Level& level, const Vector3& start, const Vector3& angles,
+                           const Vector3& target, MoveMode mode, Pose pose, const BoundingBox& box,
+                           float maxCost);
+
+public:
     int PlanStamp = 0;
     int NavBitIndex = -1;
     bool AvoidCorpses = false;

@@ -272,7 +272,7 @@ float MonsterMotion::QueueMeeting(Monster& partner, const Vector3& point) {
         old.splice(old.end(), self.Actions());
         bool free = self.MoveFreely();
         self.SetMoveFreely(true);
-        self.OrderMoveTo(point, 0, true);
+        self.OrderMoveTo(point, 0, 0);
         self.SetMoveFreely(free);
         ActionList meeting;
         meeting.push_back(meet);
@@ -292,7 +292,7 @@ float MonsterMotion::QueueMeeting(Monster& partner, const Vector3& point) {
     ActionList old;
     old.splice(old.end(), self.Actions());
     auto planWith = [&](int walk) {
-        self.OrderMoveTo(point, walk, true);
+        self.OrderMoveTo(point, walk, 0);
         ActionList meeting;
         meeting.push_back(meet);
         self.EnqueueActions(std::move(meeting));

@@ -18,7 +18,8 @@ class MonsterOrders {
 public:
     // Plans a move to the point and queues it; whether a path was found.
     bool AppendMoveTo(const Vector3& point, int moveMode, int option);
-    bool OrderMoveTo(const Vector3& point, int moveMode, bool append);
+    // The same after cancelling all of the queue but its running part.
+    bool OrderMoveTo(const Vector3& point, int moveMode, int option);
     void QueueSetPose(Pose pose, MoveMode mode, bool append);
     void QueueTurnTo(const Vector3& point, bool append);
     void QueuePickUp(int groundObject);
