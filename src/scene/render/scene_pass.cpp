@@ -179,6 +179,7 @@ private:
         if (mesh) {
             m_Saved = m_Device.CaptureState(SceneRestoreMask());
             ApplySceneDefaults(m_Device);
+            m_PieceStates = PieceStates();  // a new run chooses its blocks afresh
             return;
         }
         gfx::StateMask mask = PrimitiveQueue::PassStateMask();

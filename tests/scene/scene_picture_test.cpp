@@ -1,0 +1,147 @@
+// The starter range drawn on a real device through the scene's own frame steps: sky, clouds,
+// light-mapped level, lamps and fog at several hours. With W9_PICTURE_DIR set the pictures are
+// written there as JPEG files to be looked at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "level/level_frame.h"
+#include "level/loaded_levels.h"
+#include "platform/gfx/device.h"
+#include "platform/gfx/image_encode.h"
+#include "scene/lights/game_lights.h"
+#include "scene/lights/light_manager.h"
+#include "scene/scene_frame.h"
+#include "scene/sky/sky_system.h"
+#include "support/baked_game.h"
+#include "support/harness.h"
+#include "world/game_timer.h"
+
+namespace w9 {
+namespace {
+
+gfx::Matrix4 ToGfx(const Matrix4& m) {
+    gfx::Matrix4 out;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) out(r, c) = m.M[r][c];
+    return out;
+}
+
+struct Shot {
+    std::vector<gfx::Color> Pixels;
+    int Width = 0, Height = 0;
+    gfx::Color At(int x, int y) const { return Pixels[std::size_t(y) * Width + x]; }
+    // The mean brightness of a block of the picture, 0..255.
+    int Brightness(int x0, int y0, int x1, int y1) const {
+        long sum = 0, n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++n) {
+                gfx::Color c = At(x, y);
+                sum += RedOf(c) + GreenOf(c) + BlueOf(c);
+            }
+        return n ? int(sum / (3 * n)) : 0;
+    }
+};
+
+class ScenePicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HarnessOptions options;
+        options.Device = gfx::BackendKind::OpenGl;
+        options.Source = BakedStarterData();
+        // Effect pictures and models that the starter data does not hold yet.
+        options.ExpectedErrors = {"Resource is missing", "Actors\\flash"};
+        m_Game = std::make_unique<GameHarness>(options);
+        ASSERT_TRUE(m_Game->Start());
+        if (!std::filesystem::exists(m_Game->Folder() / "Media.pack" / "Tutorial.w9p"))
+            GTEST_SKIP() << "no starter range";
+        ActivateLevel("Media.pack\\Tutorial", 0);
+        if (!CurrentLevel()) GTEST_SKIP() << "no starter range";
+    }
+
+    // Sets the clock, steps the sky for a while (so that clouds gather) and draws one frame from
+    // the eye towards the point.
+    Shot Draw(int hour, int minute, const Vector3& eye, const Vector3& at, const char* name) {
+        Application& app = m_Game->App();
+        gfx::Device& device = app.Device();
+        app.Timer()->SetTimeOfDay(hour, minute, 0);
+        TellLevelDayPeriod(app.Timer()->DayPeriod());
+        Shot shot{{}, device.BackBufferWidth(), device.BackBufferHeight()};
+        auto look = [&] {
+            device.SetTransform(gfx::Transform::View, ToGfx(Matrix4::LookAtLH(eye, at, {0, 1, 0})));
+            device.SetTransform(gfx::Transform::Projection,
+                                ToGfx(Matrix4::PerspectiveFovLH(
+                                    0.9f, float(shot.Width) / float(shot.Height), 0.5f, 2000)));
+        };
+        look();
+        RefreshSkyNow();
+        // Five minutes of sky in steps of a second, without drawing.
+        SkyFrame steps;
+        steps.DaySeconds = app.Timer()->GlobalTime();
+        steps.Camera = eye;
+        for (int i = 0; i < 300; ++i) CurrentSky()->Update(nullptr, 1, true, steps);
+        for (int frame = 0; frame < 3; ++frame) {
+            // A frame step of the game between ours: light maps compose one a frame.
+            m_Game->RunFrames(1);
+            look();
+            UpdateLightLists();
+            EXPECT_TRUE(device.BeginScene());
+            unsigned clear = 0xFF000000u;
+            SkyHorizonColour(clear);
+            device.Clear(gfx::ClearFlags::Target | gfx::ClearFlags::Depth, clear | 0xFF000000u);
+            UpdateSky(0.02f);
+            StepWorldEffects(0.02f, 0.02f);
+            DrawScenePass();
+            device.Enable(gfx::State::Fog, false);
+            DrawLights(0.02f);
+            if (frame == 2) {
+                shot.Pixels.resize(std::size_t(shot.Width) * shot.Height);
+                EXPECT_TRUE(device.ReadPixels({0, 0, shot.Width, shot.Height}, shot.Pixels));
+            }
+            device.EndScene();
+        }
+        Save(shot, name);
+        return shot;
+    }
+
+    static void Save(const Shot& shot, const char* name) {
+        const char* folder = std::getenv("W9_PICTURE_DIR");
+        if (!folder) return;
+        std::vector<std::uint8_t> rgb;
+        for (gfx::Color c : shot.Pixels) rgb.insert(rgb.end(), {RedOf(c), GreenOf(c), BlueOf(c)});
+        std::string error;
+        auto jpeg = gfx::EncodeJpeg(rgb, shot.Width, shot.Height, 90, error);
+        ASSERT_TRUE(jpeg) << error;
+        std::ofstream(std::string(folder) + "/" + name + ".jpg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg->data()), std::streamsize(jpeg->size()));
+    }
+
+    std::unique_ptr<GameHarness> m_Game;
+};
+
+TEST_F(ScenePicture, TheRangeByDayDuskAndNight) {
+    const Vector3 eye{0, 6, -26}, at{10, 1, 0};
+    Shot day = Draw(14, 0, eye, at, "range_1400");
+    Shot dusk = Draw(20, 0, eye, at, "range_2000");
+    Shot night = Draw(1, 0, eye, at, "range_0100");
+    Draw(6, 0, eye, at, "range_0600");
+    // The hut's lamp from close by, at night.
+    Draw(1, 0, {14, 4, -4}, {18.5f, 1, -9}, "range_lamp_0100");
+    int h = day.Height;
+    // The lit ground in the lower half: bright by day, darker at dusk, dark at night.
+    int groundDay = day.Brightness(0, h * 3 / 4, day.Width, h);
+    int groundNight = night.Brightness(0, h * 3 / 4, night.Width, h);
+    EXPECT_GT(groundDay, 60);
+    EXPECT_GT(groundDay, dusk.Brightness(0, h * 3 / 4, dusk.Width, h));
+    EXPECT_LT(groundNight, groundDay / 2);
+    ASSERT_NE(CurrentLightManager(), nullptr);
+    EXPECT_TRUE(CurrentLightManager()->NightLightsOn());
+}
+
+}  // namespace
+}  // namespace w9
