@@ -17,6 +17,8 @@ void DrawScenePass();
 void UpdateLightLists();
 void DrawLights(float realFrameTime);
 void DrawSmokeClouds();
+// Every live muzzle flash, once a frame, drawn additively over the scene.
+void DrawMuzzleFlashes();
 // The tints of the main selected character's eyes, and night vision (on the main HUD).
 void UpdateVisionOverlays();
 void ResetLevelLights();

@@ -5,6 +5,7 @@
 
 #include "bake/actor_recipe.h"
 #include "bake/bake.h"
+#include "bake/effect_pictures.h"
 #include "bake/flash_recipe.h"
 #include "bake/font_recipe.h"
 #include "bake/interface_pictures.h"
@@ -172,6 +173,7 @@ BakePlan PlanStarterData(const BakeSources& sources) {
     AddPackages(sources, plan);
     AddFontJobs(sources, plan.Jobs);
     AddInterfacePictures(sources, plan.Jobs);
+    AddEffectPictures(sources, plan.Jobs);
     AddSoundJobs(sources, plan.Jobs);
     AddFlashJobs(sources, plan.Jobs);
     AddQuests(sources, plan);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/application.h"
 #include "core/base/installed.h"
 #include "model/mesh/mesh_node.h"
 #include "platform/gfx/device.h"
@@ -183,6 +184,11 @@ MuzzleFlashSet* CurrentMuzzleFlashSet() { return g_Set.get(); }
 void CreateMuzzleFlashes() { g_Set = std::make_unique<MuzzleFlashSet>(); }
 
 void DeleteMarkersAndFlashes() { g_Set.reset(); }
+
+void DrawMuzzleFlashes() {
+    Application* app = FindApp();
+    if (app && g_Set) g_Set->DrawAll(app->Device());
+}
 
 bool MuzzleFlashEffect::Update(float dt) {
     if (m_Follow) {
