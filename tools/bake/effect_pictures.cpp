@@ -77,8 +77,8 @@ std::vector<BakeOutput> BakeRow(const BakeSources& sources, const EffectPictureR
         values["H"] = std::to_string(row.Height);
         values["F"] = std::to_string(frame);
         values["N"] = std::to_string(row.Frames);
-        Pixels picture = RenderSvg(FillTemplate(svg, values, templateName), row.Width,
-                                   row.Height, templateName);
+        Pixels picture =
+            RenderSvg(FillTemplate(svg, values, templateName), row.Width, row.Height, templateName);
         std::string name = FrameName(row.Name, frame);
         bool bmp = name.ends_with(".bmp");
         outputs.push_back({name, bmp ? EncodeBmp(picture) : EncodeTga(picture)});
