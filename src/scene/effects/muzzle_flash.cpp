@@ -6,8 +6,6 @@
 
 #include "app/application.h"
 #include "core/base/installed.h"
-#include "core/files/game_folder.h"
-#include "core/files/game_path.h"
 #include "model/mesh/mesh_node.h"
 #include "platform/gfx/device.h"
 #include "render/textures/texture_cache.h"
@@ -22,19 +20,10 @@ namespace {
 FlashShape LoadFlashPair(std::string_view shortName, std::string_view longName) {
     FlashShape shape;
     MeshNode shortNode, longNode;
-    // The shapes are plain files of the game folder.
-    auto find = [](std::string_view name) -> std::optional<std::string> {
-        const GameFolder* folder = GameFolder::Current();
-        if (!folder) return std::nullopt;
-        std::optional<std::filesystem::path> file =
-            folder->FindFile(GamePath("Actors\\" + std::string(name)));
-        if (!file) return std::nullopt;
-        return file->string();
-    };
-    std::optional<std::string> shortPath = find(shortName), longPath = find(longName);
-    if (!shortPath || !longPath) return shape;
-    shortNode.Load(-1, nullptr, *shortPath);
-    longNode.Load(-1, nullptr, *longPath);
+    std::string shortPath = "Actors\\" + std::string(shortName);
+    std::string longPath = "Actors\\" + std::string(longName);
+    shortNode.Load(-1, nullptr, shortPath);
+    longNode.Load(-1, nullptr, longPath);
     const Mesh& s = shortNode.Geometry;
     const Mesh& l = longNode.Geometry;
     if (s.Empty() || l.Empty() || s.VertexCount() != l.VertexCount() || s.VertexCount() > 0xFFFF) {
