@@ -62,7 +62,9 @@ TEST_F(TacticalFrameTest, TheFirstLevelEntryOfAFrameWinsAndLoaderMarkersStay) {
     queue.Post(CommandType::SwitchScreen).Payload = ScreenId::StrategicMap;
     game.RunFrames(1);
     EXPECT_TRUE(queue.Empty());
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+    // This folder has no world to start in, so the new game goes back to the menu; the switch
+    // queued behind it never happens.
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
 }
 
 TEST_F(TacticalFrameTest, TheStrategicMapRunsOnGameTimeWithItsOwnFrames) {
