@@ -9,6 +9,7 @@
 #include "level/level_frame.h"
 #include "model/mesh/mesh_chain.h"
 #include "model/mesh/mesh_node.h"
+#include "monster/perception/squad_member_table.h"
 
 namespace w9 {
 
@@ -279,6 +280,7 @@ bool Level::ToggleSwitch(int door, bool moveCharacters, bool /*local*/) {
     if (moveCharacters && !state.Open && state.Locked) return false;
     state.Open = !state.Open;
     ShowDoorState(door);
+    ResetSquadMemberTable();  // sight lines through the doorway have changed
     if (m_SwitchListener) m_SwitchListener(door, state.LightMapMask);
     return true;
 }

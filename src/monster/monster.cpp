@@ -22,6 +22,7 @@ Monster::Monster(MonsterId id, const Vector3& position, std::string_view modelNa
     SetStartPosition(position);
     SetModelName(CharacterModelPath(modelName));
     if (!nameOnly) LoadModel();
+    LoadCorpsePicture();
     m_RandomTag = 1 + RandomInt(10);
     LastSentPosition = position;
     SetCollisionBox(PoseBoxOf(PoseBoxKind::Stand));

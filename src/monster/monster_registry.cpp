@@ -84,6 +84,13 @@ std::vector<Monster*> CharactersInSideOrder() {
 
 MonsterRegistry* Characters() { return Installed<MonsterRegistry>::Find(); }
 
+Monster* FindMonsterByName(std::string_view name) {
+    if (name.empty()) return nullptr;
+    for (Monster* character : CharactersInSideOrder())
+        if (character->Name() == name) return character;
+    return nullptr;
+}
+
 Monster* FindMonsterById(MonsterId id, bool includeCorpses) {
     MonsterRegistry* registry = Characters();
     Monster* found = registry ? registry->Find(id) : nullptr;

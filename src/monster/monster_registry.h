@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/math/vector.h"
+#include "monster/perception/squad_member_table.h"
 #include "world/monster_id.h"
 
 namespace w9 {
@@ -42,6 +43,9 @@ public:
 
     // Gives the character the id it was saved with; false when another character has it.
     bool Renumber(Monster& character, MonsterId id);
+    // The sight-line cache of the side members.
+    SquadMemberTable& SightPairs() { return m_SightPairs; }
+
     // The id the next new character gets ("NextGUMID" in saves).
     MonsterId NextId() const { return m_NextId; }
     void SetNextId(MonsterId id) { m_NextId = id; }
@@ -51,11 +55,15 @@ private:
     std::vector<MonsterId> m_Order;
     std::vector<std::unique_ptr<Monster>> m_Deleted;
     MonsterId m_NextId{0};
+    SquadMemberTable m_SightPairs;
 };
 
 // The characters of the level in side order, and in the order they joined within a side; the
 // characters without a side come last.
 std::vector<Monster*> CharactersInSideOrder();
+
+// The first character of that exact name, corpses included; none for an empty name.
+Monster* FindMonsterByName(std::string_view name);
 
 // The installed registry, or null between games and in tests that install none.
 MonsterRegistry* Characters();

@@ -59,8 +59,6 @@ void MonsterPresence::SimulateBody(float) {}
 
 // Appearance.
 void MonsterAppearance::SayPhrase(std::string_view) {}
-void MonsterAppearance::LoadFacePictures(std::string_view) {}
-void MonsterAppearance::LoadLargeFace(std::string_view) {}
 void MonsterAppearance::LoadDummyPictures(std::string_view) {}
 void MonsterAppearance::UpdateNameLabel() {}
 void MonsterAppearance::RenderNameLabel(std::string_view, unsigned) {}

@@ -1,10 +1,13 @@
 #include "monster/display/appearance.h"
 
+#include "core/base/installed.h"
+#include "core/files/file_checks.h"
 #include "core/math/matrix.h"
 #include "model/model_cache.h"
 #include "model/model_instance.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
+#include "render/textures/texture_cache.h"
 #include "render/textures/texture_resource.h"
 
 namespace w9 {
@@ -13,6 +16,22 @@ namespace {
 constexpr std::string_view ModelFolder = "monsters\\";
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+int LabelSide(int size) {
+    int side = 16;
+    while (side < size) side *= 2;
+    return side;
+}
+
+// A picture of the character's by its base name; none for a name that could leave its folder.
+const TextureResource* Picture(std::string_view folder, std::string_view baseName,
+                               std::string_view suffix) {
+    if (baseName.empty() || !IsSafeResourceName(baseName) || !Installed<TextureCache>::Find())
+        return nullptr;
+    std::string path(folder);
+    path.append(baseName).append(suffix);
+    return GetTexture(path);
+}
 
 }  // namespace
 
@@ -37,6 +56,10 @@ std::string CharacterModelPath(std::string_view modelName) {
     return path;
 }
 
+NameLabelSize NameLabelSizeFor(int textWidth, int textHeight) {
+    return {LabelSide(textWidth + 2), LabelSide(textHeight + 2), textWidth + 2, textHeight + 2};
+}
+
 MonsterAppearance::MonsterAppearance() = default;
 MonsterAppearance::~MonsterAppearance() = default;
 
@@ -59,6 +82,23 @@ void MonsterAppearance::SetFacePictures(const TextureResource* face,
     m_FaceDisabled = disabled;
     m_LargeFace = large;
     m_FaceMapName.clear();
+}
+
+void MonsterAppearance::LoadFacePictures(std::string_view baseName) {
+    if (!IsSafeResourceName(baseName)) return;
+    m_FaceMapName = baseName;
+    m_Face = Picture("bmp\\hud\\faces\\", baseName, ".w9b");
+    m_FaceDisabled = Picture("bmp\\hud\\faces\\", baseName, "_Disabled.w9b");
+}
+
+void MonsterAppearance::LoadLargeFace(std::string_view baseName) {
+    m_LargeFace = Picture("bmp\\hud\\LargeFaces\\", baseName, "_big.w9b");
+}
+
+void MonsterAppearance::LoadCorpsePicture() {
+    std::string path = "bmp\\hud\\" + m_ModelName + "_Corpse.w9b";
+    if (IsSafeResourceName(m_ModelName) && ResourceExists(path))
+        m_Corpse = Picture("bmp\\hud\\", m_ModelName, "_Corpse.w9b");
 }
 
 ModelInstance* MonsterAppearance::Model() const { return m_Body ? m_Body->Model() : nullptr; }

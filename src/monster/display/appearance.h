@@ -21,6 +21,16 @@ bool IsSafeResourceName(std::string_view name);
 // "monsters\" + the lower-cased name, unless it begins with that folder already.
 std::string CharacterModelPath(std::string_view modelName);
 
+// The texture of a name label: the smallest power of two of at least 16 that holds the text and a
+// pixel round it, and the part of it the label shows.
+struct NameLabelSize {
+    int TextureWidth = 16;
+    int TextureHeight = 16;
+    int Width = 0;
+    int Height = 0;
+};
+NameLabelSize NameLabelSizeFor(int textWidth, int textHeight);
+
 class MonsterAppearance {
 public:
     MonsterAppearance();
@@ -55,6 +65,8 @@ public:
     const TextureResource* FaceDisabledPicture() const { return m_FaceDisabled; }
     const TextureResource* LargeFacePicture() const { return m_LargeFace; }
     const TextureResource* CorpsePicture() const { return m_Corpse; }
+    // The corpse picture of the model, when the game has one.
+    void LoadCorpsePicture();
 
     // The name label drawn above the head in a network game.
     const TextureResource* NameLabel() const { return m_NameLabel.get(); }
