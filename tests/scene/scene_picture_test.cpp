@@ -32,6 +32,9 @@ gfx::Matrix4 ToGfx(const Matrix4& m) {
     return out;
 }
 
+// Enough frames for the coronas to fade in.
+constexpr int Frames = 40;
+
 struct Shot {
     std::vector<gfx::Color> Pixels;
     int Width = 0, Height = 0;
@@ -58,10 +61,14 @@ protected:
         options.ExpectedErrors = {"Resource is missing", "Actors\\flash"};
         m_Game = std::make_unique<GameHarness>(options);
         ASSERT_TRUE(m_Game->Start());
-        if (!std::filesystem::exists(m_Game->Folder() / "Media.pack" / "Tutorial.w9p"))
-            GTEST_SKIP() << "no starter range";
-        ActivateLevel("Media.pack\\Tutorial", 0);
-        if (!CurrentLevel()) GTEST_SKIP() << "no starter range";
+    }
+
+    // Makes the starter level current; false when the starter data has none of that name.
+    bool Enter(const std::string& name) {
+        if (!std::filesystem::exists(m_Game->Folder() / "Media.pack" / (name + ".w9p")))
+            return false;
+        ActivateLevel("Media.pack\\" + name, 0);
+        return CurrentLevel() != nullptr;
     }
 
     // Sets the clock, steps the sky for a while (so that clouds gather) and draws one frame from
@@ -85,7 +92,7 @@ protected:
         steps.DaySeconds = app.Timer()->GlobalTime();
         steps.Camera = eye;
         for (int i = 0; i < 300; ++i) CurrentSky()->Update(nullptr, 1, true, steps);
-        for (int frame = 0; frame < 3; ++frame) {
+        for (int frame = 0; frame < Frames; ++frame) {
             // A frame step of the game between ours: light maps compose one a frame.
             m_Game->RunFrames(1);
             look();
@@ -99,7 +106,7 @@ protected:
             DrawScenePass();
             device.Enable(gfx::State::Fog, false);
             DrawLights(0.02f);
-            if (frame == 2) {
+            if (frame == Frames - 1) {
                 shot.Pixels.resize(std::size_t(shot.Width) * shot.Height);
                 EXPECT_TRUE(device.ReadPixels({0, 0, shot.Width, shot.Height}, shot.Pixels));
             }
@@ -125,6 +132,7 @@ protected:
 };
 
 TEST_F(ScenePicture, TheRangeByDayDuskAndNight) {
+    if (!Enter("Tutorial")) GTEST_SKIP() << "no starter range";
     const Vector3 eye{0, 6, -26}, at{10, 1, 0};
     Shot day = Draw(14, 0, eye, at, "range_1400");
     Shot dusk = Draw(20, 0, eye, at, "range_2000");
@@ -141,6 +149,24 @@ TEST_F(ScenePicture, TheRangeByDayDuskAndNight) {
     EXPECT_LT(groundNight, groundDay / 2);
     ASSERT_NE(CurrentLightManager(), nullptr);
     EXPECT_TRUE(CurrentLightManager()->NightLightsOn());
+}
+
+}  // namespace
+}  // namespace w9
+
+namespace w9 {
+namespace {
+
+TEST_F(ScenePicture, TheVillageAtFourHours) {
+    if (!Enter("StartSector")) GTEST_SKIP() << "no starter village";
+    const Vector3 eye{-4, 9, -34}, at{6, 1, 6};
+    Shot day = Draw(14, 0, eye, at, "village_1400");
+    Draw(6, 0, eye, at, "village_0600");
+    Draw(20, 0, eye, at, "village_2000");
+    Shot night = Draw(1, 0, eye, at, "village_0100");
+    Draw(1, 0, {6, 5, -8}, {12, 2, 4}, "village_lamp_0100");
+    int h = day.Height;
+    EXPECT_GT(day.Brightness(0, h / 2, day.Width, h), 2 * night.Brightness(0, h / 2, day.Width, h));
 }
 
 }  // namespace

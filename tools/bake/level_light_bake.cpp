@@ -331,9 +331,10 @@ struct MapLight {
 void WriteTorches(const ShapeLevel& level, std::string& text) {
     text = fmt::format("Count {}\n", level.Lamps.size());
     for (const ShapeLamp& lamp : level.Lamps)
-        text += fmt::format("Omni {} {} {}\nRange {}\nColor {} {} {}\nIntensity 1\n\n",
-                            lamp.Position.X, lamp.Position.Y, lamp.Position.Z, lamp.Range,
-                            lamp.Colour.X, lamp.Colour.Y, lamp.Colour.Z);
+        text += fmt::format(
+            "Torch {} {} {}\nDirection 0 -1 0\nRange {}\nColor {} {} {}\nIntensity 1\n\n",
+            lamp.Position.X, lamp.Position.Y, lamp.Position.Z, lamp.Range, lamp.Colour.X,
+            lamp.Colour.Y, lamp.Colour.Z);
 }
 
 void PutU32(std::string& out, std::uint32_t v) {
