@@ -8,10 +8,14 @@
 #include <fstream>
 #include <vector>
 
+#include "core/base/installed.h"
+#include "core/files/game_folder.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/image_encode.h"
 #include "platform/gfx_gl_fixture.h"
+#include "render/textures/texture_cache.h"
 #include "scene/sky/sky_system.h"
+#include "support/baked_game.h"
 
 namespace w9 {
 namespace {
@@ -56,12 +60,14 @@ protected:
     std::vector<gfx::Color> Draw(int hour, int minute, float heading, float pitch,
                                  const char* name) {
         gfx::Device& device = *s_Device;
+        Installed<GameFolder> folder(BakedStarterData());
+        TextureCache textures(device, TextureSettings{});
         SkySystem sky(SkySettings{});
-        sky.Load();
         Vector3 eye{10, 2, -30};
         Vector3 look{-std::sin(heading) * std::cos(pitch), std::sin(pitch),
                      std::cos(heading) * std::cos(pitch)};
         Matrix4 view = Matrix4::LookAtLH(eye, eye + look, {0, 1, 0});
+        sky.Load(view, &textures);
         device.SetTransform(gfx::Transform::View, ToGfx(view));
         device.SetTransform(gfx::Transform::Projection,
                             ToGfx(Matrix4::PerspectiveFovLH(1.0f, float(Width) / Height, 1, 1000)));

@@ -150,6 +150,44 @@ TEST(SkySystem, DayAndNightWithoutADevice) {
     }
 }
 
+// The sun's flare pieces with the camera looking straight at it at 14:25 (full day).
+TEST(SkySun, FlaresLineUpThroughTheViewAndGhostsNeedAVisibleSun) {
+    SkySystem sky(SkySettings{});
+    sky.Load();
+    SkyFrame frame;
+    frame.Look = {0, 1, 0};
+    frame.Right = {1, 0, 0};
+    frame.Up = {0, 0, -1};
+    sky.Update(nullptr, 0.1f, true, frame);
+    std::vector<FlareQuad> quads = sky.SunFlares(frame);
+    ASSERT_EQ(quads.size(), 6u);
+    // 270 x (0.4 x 0.35) x c, halved; the disc and glow are opaque, the ghosts fade with c.
+    EXPECT_NEAR(quads[0].HalfSize, 18.9f, 1e-3);
+    EXPECT_EQ(quads[0].Colour >> 24, 255u);
+    EXPECT_EQ(quads[2].Colour >> 24, 32u);
+    EXPECT_NEAR(quads[2].HalfSize, 270 * 0.24f * 0.5f, 1e-3);
+    EXPECT_TRUE(quads[1].DepthTest);
+    EXPECT_FALSE(quads[2].DepthTest);
+    // Fraction 0.6 lies between the sun (200 up) and the point 350 ahead: 0.6 x 200 + 0.4 x 350.
+    EXPECT_NEAR(quads[2].Centre.Y, 260, 1e-2);
+    EXPECT_NEAR(quads[5].Centre.Y, -0.02f * 200 + 1.02f * 350, 1e-2);
+
+    // The level hides the sun: disc and glow are still sent, no ghost is.
+    std::vector<Vector3> asked;
+    frame.Camera = {5, 1, 5};
+    frame.Unhidden = [&](const Vector3& p) {
+        asked.push_back(p);
+        return false;
+    };
+    EXPECT_EQ(sky.SunFlares(frame).size(), 2u);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NEAR(asked[0].Y, 201, 1e-2);  // the world point above the camera
+
+    // Looking away from the sun nothing is drawn.
+    frame.Look = {0, -1, 0};
+    EXPECT_TRUE(sky.SunFlares(frame).empty());
+}
+
 FogByHour ReadFog(std::string_view text) {
     TextReader reader = TextReader::OverMemory(text, "Fog.ini");
     FogByHour fog;

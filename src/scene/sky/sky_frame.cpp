@@ -8,6 +8,7 @@
 #include "scene/light_maps/level_light_maps.h"
 #include "scene/lights/game_lights.h"
 #include "scene/lights/light_manager.h"
+#include "scene/render/camera_view.h"
 #include "scene/scene_frame.h"
 #include "scene/sky/sky_system.h"
 #include "world/game_timer.h"
@@ -39,6 +40,10 @@ SkyFrame FrameFromDevice(Application& app) {
     frame.Look = m.Column(2);
     if (GameTimer* timer = app.Timer()) frame.DaySeconds = timer->GlobalTime();
     frame.Paused = app.Pause().IsPaused();
+    frame.Unhidden = [](const Vector3& point) {
+        float distance = 0;
+        return IsPointInCameraView(point, distance, true);
+    };
     return frame;
 }
 

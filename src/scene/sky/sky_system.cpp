@@ -6,6 +6,9 @@
 
 #include "core/math/random.h"
 #include "platform/gfx/device.h"
+#include "render/textures/texture_cache.h"
+#include "render/textures/texture_resource.h"
+#include "render/world/effect_quads.h"
 #include "render/world/sky_tables.h"
 
 namespace w9 {
@@ -15,7 +18,8 @@ constexpr int StarCount = 1500;
 // The clouds draw from a generator of their own, like the stars.
 constexpr std::uint32_t CloudSeed = 7;
 constexpr float MoonHalfSize = 0.15f * 68;
-constexpr float SunHalfSize = 16;
+constexpr const char* MoonPicture = "bmp\\SkySet\\MoonFull.tga";
+constexpr const char* StarPicture = "bmp\\SkySet\\SpecStar.tga";
 constexpr float Degrees = std::numbers::pi_v<float> / 180;
 
 gfx::Matrix4 ToGfx(const Matrix4& m) {
@@ -44,51 +48,59 @@ Argb RandomStarColour(Random& random) {
     }
 }
 
-// A camera-facing disc, bright at the centre and fading to the rim, as a triangle list.
-void AppendDisc(std::vector<ColourVertex>& out, const Vector3& centre, const Vector3& right,
-                const Vector3& up, float halfSize, Argb inner, Argb rim) {
-    constexpr int Sides = 24;
-    for (int i = 0; i < Sides; ++i) {
-        float a0 = 2 * std::numbers::pi_v<float> * float(i) / Sides;
-        float a1 = 2 * std::numbers::pi_v<float> * float(i + 1) / Sides;
-        Vector3 p0 = centre + (right * std::cos(a0) + up * std::sin(a0)) * halfSize;
-        Vector3 p1 = centre + (right * std::cos(a1) + up * std::sin(a1)) * halfSize;
-        out.push_back({centre.X, centre.Y, centre.Z, inner});
-        out.push_back({p0.X, p0.Y, p0.Z, rim});
-        out.push_back({p1.X, p1.Y, p1.Z, rim});
-    }
-}
-
-// Blended vertex colours without lighting, texture, depth writes or culling.
-gfx::StateBlock BeginPlainBlend(gfx::Device& device, bool additive) {
+// Blending over the sky without lighting, depth writes or culling; the stages take their
+// arguments from the texture and the vertex colour, and the caller chooses the operations.
+gfx::StateBlock BeginSkyBlend(gfx::Device& device, bool additive) {
     gfx::StateMask mask;
     for (gfx::State state :
          {gfx::State::DepthWrite, gfx::State::DepthTest, gfx::State::Lighting, gfx::State::Blend,
-          gfx::State::SrcBlend, gfx::State::DestBlend, gfx::State::CullMode, gfx::State::PointSize})
+          gfx::State::SrcBlend, gfx::State::DestBlend, gfx::State::CullMode, gfx::State::PointSize,
+          gfx::State::PointSprite, gfx::State::PointScale, gfx::State::PointSizeMin,
+          gfx::State::PointSizeMax, gfx::State::PointScaleA, gfx::State::PointScaleB,
+          gfx::State::PointScaleC})
         mask.Add(state);
-    for (gfx::StageState state : {gfx::StageState::AlphaOp, gfx::StageState::AlphaArg2,
-                                  gfx::StageState::ColorOp, gfx::StageState::ColorArg2})
+    for (gfx::StageState state :
+         {gfx::StageState::AlphaOp, gfx::StageState::AlphaArg1, gfx::StageState::AlphaArg2,
+          gfx::StageState::ColorOp, gfx::StageState::ColorArg1, gfx::StageState::ColorArg2})
         mask.Add(0, state);
+    mask.AddTexture(0);
     gfx::StateBlock saved = device.CaptureState(mask);
     device.Enable(gfx::State::DepthWrite, false);
     device.Enable(gfx::State::DepthTest, false);
     device.Enable(gfx::State::Lighting, false);
     device.Enable(gfx::State::Blend, true);
-    device.SetState(gfx::State::SrcBlend, gfx::BlendFactor::SrcAlpha);
+    device.SetState(gfx::State::SrcBlend,
+                    additive ? gfx::BlendFactor::One : gfx::BlendFactor::SrcAlpha);
     device.SetState(gfx::State::DestBlend,
                     additive ? gfx::BlendFactor::One : gfx::BlendFactor::InvSrcAlpha);
     device.SetState(gfx::State::CullMode, gfx::CullMode::None);
-    device.SetStageState(0, gfx::StageState::ColorOp, gfx::TextureOp::SelectArg2);
+    device.SetStageState(0, gfx::StageState::ColorArg1, gfx::TextureArg::Texture);
     device.SetStageState(0, gfx::StageState::ColorArg2, gfx::TextureArg::Diffuse);
-    device.SetStageState(0, gfx::StageState::AlphaOp, gfx::TextureOp::SelectArg2);
+    device.SetStageState(0, gfx::StageState::AlphaArg1, gfx::TextureArg::Texture);
     device.SetStageState(0, gfx::StageState::AlphaArg2, gfx::TextureArg::Diffuse);
+    device.SetStageState(0, gfx::StageState::ColorOp, gfx::TextureOp::Modulate);
+    device.SetStageState(0, gfx::StageState::AlphaOp, gfx::TextureOp::Modulate);
     return saved;
+}
+
+// The camera's rotation with its right and up directions as the first two columns.
+Matrix4 ViewRotation(const SkyFrame& frame) {
+    Matrix4 m = Matrix4::Identity();
+    const Vector3 axes[3] = {frame.Right, frame.Up, frame.Look};
+    for (int c = 0; c < 3; ++c) {
+        m.M[0][c] = axes[c].X;
+        m.M[1][c] = axes[c].Y;
+        m.M[2][c] = axes[c].Z;
+    }
+    return m;
 }
 
 }  // namespace
 
 SkySystem::SkySystem(const SkySettings& settings)
     : m_Settings(settings), m_Radius(settings.Scale * settings.Size) {}
+
+SkySystem::~SkySystem() = default;
 
 void SkySystem::Load(const Matrix4& view, TextureCache* textures) {
     m_Dome.Load(m_Settings.Scale, m_Settings.Size, m_Settings.BottomHeight, m_Settings.MaxHeight,
@@ -97,6 +109,10 @@ void SkySystem::Load(const Matrix4& view, TextureCache* textures) {
     m_SunPosition = m_SunBase;
     m_MoonBase = CelestialBase({0, -0.5f * m_Radius, 0});
     m_MoonPosition = m_MoonBase;
+    m_Textures = textures;
+    m_Sun.Load(textures, m_Settings.Scale);
+    m_MoonTexture = textures ? textures->GetTexture(MoonPicture, {}, true) : nullptr;
+    m_StarTexture = textures ? textures->GetTexture(StarPicture, {}, true) : nullptr;
 
     // A generator of the sky's own, so that rebuilding the sky (at a device reset) leaves the
     // game's draws alone.
@@ -143,7 +159,7 @@ void SkySystem::Update(gfx::Device* device, float dt, bool updateOnly, const Sky
     m_Dome.Update(device, dt, updateOnly, sun, night, frame.NightVision, frame.Camera.Y);
     if (device && !updateOnly) {
         if (m_Elevation <= 0) DrawStars(*device, frame);
-        if (!night) DrawSun(*device, frame);
+        if (!night) DrawSunFlares(*device, frame);
         DrawMoon(*device, frame);
     }
     CloudLight clouds{
@@ -168,47 +184,74 @@ void SkySystem::DrawStars(gfx::Device& device, const SkyFrame& frame) {
     world.SetTranslation(frame.Camera);
     world.M[3][3] = 1;
     device.SetTransform(gfx::Transform::World, ToGfx(world));
-    gfx::StateBlock saved = BeginPlainBlend(device, true);
-    device.SetStateFloat(gfx::State::PointSize, 1.45f);
+    gfx::StateBlock saved = BeginSkyBlend(device, true);
+    gfx::TextureId texture =
+        m_Textures && m_StarTexture ? m_Textures->TextureOf(m_StarTexture) : gfx::TextureId{};
+    if (texture) {
+        // Small sprites of the star picture, a little smaller far off.
+        device.SetTexture(0, texture);
+        device.Enable(gfx::State::PointSprite, true);
+        device.Enable(gfx::State::PointScale, true);
+        device.SetStateFloat(gfx::State::PointSize, 1.0f);
+        device.SetStateFloat(gfx::State::PointSizeMin, 0.6f);
+        device.SetStateFloat(gfx::State::PointSizeMax, 1.45f);
+        for (gfx::State factor :
+             {gfx::State::PointScaleA, gfx::State::PointScaleB, gfx::State::PointScaleC})
+            device.SetStateFloat(factor, 0.7f);
+    } else {
+        device.SetStageState(0, gfx::StageState::ColorOp, gfx::TextureOp::SelectArg2);
+        device.SetStageState(0, gfx::StageState::AlphaOp, gfx::TextureOp::SelectArg2);
+        device.SetStateFloat(gfx::State::PointSize, 1.45f);
+    }
     device.DrawUser(gfx::Primitive::PointList, ColourFormat, std::span<const SkyStar>(m_Stars));
     device.Apply(saved);
     device.SetTransform(gfx::Transform::World, ToGfx(Matrix4::Translation(frame.Camera)));
 }
 
-void SkySystem::DrawSun(gfx::Device& device, const SkyFrame& frame) {
-    float d = Length(m_SunPosition);
-    Vector3 s = m_SunPosition / d;
-    float c = Dot(frame.Look, s);
-    if (c <= 0 || m_Elevation <= -0.5f) return;
-    // Deep orange near the horizon, pale yellow by day.
-    ColorHSV colour;
-    colour.SetRgba(255, 255, 255, 255);
-    colour.SetSaturation(0.5f + 0.45f * (1 - m_Daylight));
-    colour.SetValue(1);
-    colour.SetHue(10 + 53 * m_Daylight);
-    auto r = static_cast<std::uint8_t>(colour.R());
-    auto g = static_cast<std::uint8_t>(colour.G());
-    auto b = static_cast<std::uint8_t>(colour.B());
-    float glow = SunHalfSize * (1 + 1.1f * (1 - m_Daylight));
-    std::vector<ColourVertex> vertices;
-    AppendDisc(vertices, m_SunPosition, frame.Right, frame.Up, glow * 3, MakeArgb(110, r, g, b),
-               MakeArgb(0, r, g, b));
-    auto pale = [](std::uint8_t x) { return static_cast<std::uint8_t>((x + 255) / 2); };
-    AppendDisc(vertices, m_SunPosition, frame.Right, frame.Up, glow * 0.6f,
-               MakeArgb(255, pale(r), pale(g), pale(b)), MakeArgb(255, r, g, b));
-    gfx::StateBlock saved = BeginPlainBlend(device, true);
-    device.DrawUser(gfx::Primitive::TriangleList, ColourFormat,
-                    std::span<const ColourVertex>(vertices));
+EffectQuadDrawer& SkySystem::Quads(gfx::Device& device) {
+    if (!m_Quads) m_Quads = std::make_unique<EffectQuadDrawer>(device);
+    return *m_Quads;
+}
+
+std::vector<FlareQuad> SkySystem::SunFlares(const SkyFrame& frame) const {
+    FlareView view;
+    view.Sun = m_SunPosition;
+    view.Look = frame.Look;
+    view.View = ViewRotation(frame);
+    view.Elevation = m_Elevation;
+    view.Daylight = m_Daylight;
+    if (frame.Unhidden) {
+        // The flare stands around the camera; the level is asked about the world point.
+        Vector3 eye = frame.Camera;
+        view.Unhidden = [&frame, eye](const Vector3& p) { return frame.Unhidden(eye + p); };
+    }
+    return m_Sun.Layout(view);
+}
+
+void SkySystem::DrawSunFlares(gfx::Device& device, const SkyFrame& frame) {
+    if (!m_Textures) return;
+    gfx::StateBlock saved = BeginSkyBlend(device, false);
+    device.SetState(gfx::State::DestBlend, gfx::BlendFactor::One);  // light adds to the sky
+    const auto& elements = m_Sun.Elements();
+    EffectQuadDrawer& quads = Quads(device);
+    Matrix4 view = ViewRotation(frame);
+    for (const FlareQuad& quad : SunFlares(frame)) {
+        TextureResource* texture = elements[quad.Element].Texture;
+        if (!texture) continue;
+        // The picture is the shape; the colour is the hour's tint.
+        quads.Draw(m_Textures->TextureOf(texture), view, quad.Centre, quad.Colour, quad.HalfSize, 0,
+                   gfx::TextureOp::SelectArg2, gfx::TextureOp::Modulate, !quad.DepthTest);
+    }
     device.Apply(saved);
 }
 
 void SkySystem::DrawMoon(gfx::Device& device, const SkyFrame& frame) {
-    std::vector<ColourVertex> vertices;
-    AppendDisc(vertices, m_MoonPosition, frame.Right, frame.Up, MoonHalfSize,
-               MakeArgb(255, 250, 250, 235), MakeArgb(255, 205, 205, 195));
-    gfx::StateBlock saved = BeginPlainBlend(device, false);
-    device.DrawUser(gfx::Primitive::TriangleList, ColourFormat,
-                    std::span<const ColourVertex>(vertices));
+    if (!m_Textures || !m_MoonTexture) return;
+    gfx::StateBlock saved = BeginSkyBlend(device, false);
+    // The moon shows its picture's colours as they are.
+    Quads(device).Draw(m_Textures->TextureOf(m_MoonTexture), ViewRotation(frame), m_MoonPosition,
+                       MakeArgb(255, 255, 255, 255), MoonHalfSize, 0, gfx::TextureOp::SelectArg1,
+                       gfx::TextureOp::SelectArg1, true);
     device.Apply(saved);
 }
 
@@ -216,6 +259,9 @@ Argb SkySystem::HorizonColourToward(const Vector3& look) const {
     return HorizonColour(m_Dome.HorizonColours(), look, false);
 }
 
-void SkySystem::ReleaseDevice(gfx::Device& device) { m_Dome.ReleaseDevice(device); }
+void SkySystem::ReleaseDevice(gfx::Device& device) {
+    m_Dome.ReleaseDevice(device);
+    m_Quads.reset();
+}
 
 }  // namespace w9

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,12 +14,15 @@
 #include "scene/sky/fog_by_hour.h"
 #include "scene/sky/sky_clock.h"
 #include "scene/sky/sky_dome.h"
+#include "scene/sky/sun_flares.h"
 
 namespace w9 {
 
 namespace gfx {
 class Device;
 }
+class EffectQuadDrawer;
+class TextureResource;
 
 // What the sky reads of the frame.
 struct SkyFrame {
@@ -29,6 +33,8 @@ struct SkyFrame {
     Vector3 Up{0, 1, 0};
     bool Paused = false;
     bool NightVision = false;
+    // Whether nothing of the level hides a world point from the eye; empty: nothing does.
+    std::function<bool(const Vector3&)> Unhidden;
 };
 
 struct SkyStar {
@@ -39,6 +45,7 @@ struct SkyStar {
 class SkySystem {
 public:
     explicit SkySystem(const SkySettings& settings);
+    ~SkySystem();
 
     // The dome's mesh (finer towards the eye of the view), the stars, the sun and moon
     // positions, and the clouds (their pictures from the cache, when there is one).
@@ -63,6 +70,9 @@ public:
     const CloudLayer& Clouds() const { return m_Clouds; }
     const FogByHour& Fog() const { return m_Fog; }
     const std::vector<SkyStar>& Stars() const { return m_Stars; }
+    const SkySun& Sun() const { return m_Sun; }
+    // The flare pieces of a frame, as they are drawn.
+    std::vector<FlareQuad> SunFlares(const SkyFrame& frame) const;
 
     // The horizon colour in the view's heading: the two horizon colours around it blended.
     Argb HorizonColourToward(const Vector3& look) const;
@@ -71,14 +81,21 @@ public:
 
 private:
     void DrawStars(gfx::Device& device, const SkyFrame& frame);
-    void DrawSun(gfx::Device& device, const SkyFrame& frame);
+    void DrawSunFlares(gfx::Device& device, const SkyFrame& frame);
     void DrawMoon(gfx::Device& device, const SkyFrame& frame);
+    EffectQuadDrawer& Quads(gfx::Device& device);
 
     SkySettings m_Settings;
     SkyDome m_Dome;
     CloudLayer m_Clouds;
     FogByHour m_Fog;
     std::vector<SkyStar> m_Stars;
+    SkySun m_Sun;
+    TextureCache* m_Textures = nullptr;
+    TextureResource* m_MoonTexture = nullptr;
+    TextureResource* m_StarTexture = nullptr;
+    // Made with the first drawn frame, on the device of that frame; let go with the device.
+    std::unique_ptr<EffectQuadDrawer> m_Quads;
     float m_Radius = 400;
     Matrix4 m_Rotation;
     Vector3 m_SunBase{};
