@@ -8,7 +8,6 @@ void EndBoundEffects() {}
 bool SettleEffects() { return false; }
 void LoadEffectPictures() {}
 void LoadQuestionMarker() {}
-std::vector<CharacterShadowModels> CharacterShadowModelsOf(bool) { return {}; }
 std::vector<ModelInstance*> GroundObjectShadowModels(bool) { return {}; }
 
 }  // namespace w9
