@@ -10,6 +10,7 @@
 #include "bake/font_recipe.h"
 #include "bake/interface_pictures.h"
 #include "bake/level_recipe.h"
+#include "bake/people_recipe.h"
 #include "bake/quest_compiler.h"
 #include "bake/sound_recipe.h"
 #include "bake/text_recipes.h"
@@ -179,6 +180,7 @@ BakePlan PlanStarterData(const BakeSources& sources) {
     AddQuests(sources, plan);
     AddLevelJobs(sources, plan.Jobs);
     AddActorJobs(sources, plan.Jobs);
+    AddPeopleJobs(sources, plan.Jobs);
     return plan;
 }
 

@@ -64,6 +64,16 @@ void ReadActorFile(TextReader& reader, Fault& fault, CharacterRecord& record) {
     record.ActorFile = ReadBaseName(reader, fault, "ActorFile");
 }
 
+// After the skills: the inventory, the death event, the room, the biography or the end.
+void ExpectTail(TextReader& reader, std::vector<FileError>& errors) {
+    std::string word = reader.ScanWord();
+    reader.Rewind();
+    for (std::string_view expected : {"Inventory", "Death", "Room", "Biography", "Position", ""}) {
+        if (word == expected) return;
+    }
+    errors.push_back(reader.ErrorHere("\"" + word + "\" is no skill and no part of a character"));
+}
+
 std::string TrimBlanks(std::string text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
     return text;
@@ -141,6 +151,7 @@ bool ReadCharacterDetails(TextReader& reader, const CharacterReadContext& contex
                           CharacterRecord& record, std::vector<FileError>& errors) {
     std::size_t before = errors.size();
     record.Skills.LoadFromIni(reader, context.GameLevel, &errors);
+    if (context.Strict) ExpectTail(reader, errors);
     if (context.SkipInventory) {
         SkipInventory(reader);
     } else {
@@ -231,6 +242,7 @@ std::optional<GroupRecord> ReadGroupRecord(TextReader& reader, const CharacterRe
 
         std::size_t before = errors.size();
         member.Skills.LoadFromIni(reader, context.GameLevel, &errors);
+        if (context.Strict) ExpectTail(reader, errors);
         member.Inventory = ReadInventory(reader, context.Inventory, errors);
         if (reader.TestKeyword("Death")) {
             member.Death = reader.ReadDelimited('"');

@@ -67,6 +67,8 @@ struct CharacterReadContext {
     InventoryContext Inventory;
     // The inventory is left for later (it is read again when the character enters a level).
     bool SkipInventory = false;
+    // Words between the skills and the inventory, which a reading passes over, are faults.
+    bool Strict = false;
 };
 
 // Reads the block of one character: optional Sector, Position and Target, then ActorFile and the
