@@ -8,5 +8,7 @@ void UpdateSquadAi(float, int) {}
 void FreeSquadAi() {}
 bool SideHasEnemiesPresent(int) { return false; }
 void SetAiEventPosting(bool) {}
+bool AiEventPosting() { return true; }
+void PostAiEvent(int, int, int, int, int) {}
 
 }  // namespace w9

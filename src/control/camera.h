@@ -19,6 +19,14 @@ Matrix4 BuildViewMatrix();
 void StepAutoCamera(float gameFrameTime, float realFrameTime);
 // The automatic-camera rule asks for a pause when it is raised.
 bool CameraRulePauses(int rule);
+// Events of the automatic camera (stored values of its rules).
+namespace camera_event {
+inline constexpr int Exploded = 2;
+inline constexpr int Wounded = 3;
+inline constexpr int KilledEnemy = 7;
+}  // namespace camera_event
+// Raises an event of the automatic camera for a character (by id), another and a duration.
+void QueueAutoCameraEvent(int event, int character, int other, float seconds);
 void ResetCamera();
 void ClearCameraQueue();
 void FreeAutoCameraEvents();

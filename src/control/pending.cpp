@@ -13,6 +13,7 @@ void PopControllerMode() {}
 bool StartTalkWhenReady() { return false; }
 
 bool IsHudWindowOpen() { return false; }
+void QueueAutoCameraEvent(int, int, int, float) {}
 bool CameraPathRunning() { return false; }
 void DeleteCameraPath() {}
 bool AdvanceCameraPath(float) { return true; }

@@ -17,16 +17,6 @@ constexpr float TiredPulseRise = 72.0f;
 constexpr int MinPulse = 28;
 constexpr int MaxPulse = 142;
 
-void MarkPart(MonsterBody& body, BodyPart part) {
-    switch (part) {
-        case BodyPart::Head: body.HeadWounded = true; break;
-        case BodyPart::LeftArm: body.LeftArmWounded = true; break;
-        case BodyPart::RightArm: body.RightArmWounded = true; break;
-        case BodyPart::Legs: body.LegsWounded = true; break;
-        case BodyPart::Torso: break;
-    }
-}
-
 }  // namespace
 
 std::string_view WoundPhraseText(WoundPhrase phrase) {
@@ -68,7 +58,6 @@ WoundReport MonsterBody::ApplyWound(int attacker, int hitType, BodyPart part, fl
     wound.Attacker = attacker;
     wound.HitType = hitType;
     Wounds.insert(Wounds.begin(), wound);
-    MarkPart(*this, part);
     return report;
 }
 
@@ -99,6 +88,12 @@ float MonsterBody::PendingDamage() const {
     float total = 0;
     for (const Wound& wound : Wounds) total += wound.Damage + wound.Bleeding;
     return total;
+}
+
+bool MonsterBody::PendingDeath() const {
+    float due = 0;
+    for (const Wound& wound : Wounds) due += wound.Damage;
+    return Health - due <= 0;
 }
 
 BodyUpdate MonsterBody::Update(float seconds) {

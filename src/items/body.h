@@ -8,8 +8,14 @@
 
 namespace w9 {
 
-// Where a hit landed. The wound flags are kept for legs, left arm, right arm and head.
-enum class BodyPart : int { Head = 0, Torso = 1, LeftArm = 2, RightArm = 3, Legs = 4 };
+// Where a hit landed (stored values). The wound flags are kept for legs, left arm, right arm and
+// head.
+enum class BodyPart : int { Torso = 0, Head = 1, RightArm = 2, LeftArm = 3, Legs = 4 };
+inline constexpr int BodyPartCount = 5;
+// A stored number as a part; anything unknown counts as the torso.
+constexpr BodyPart BodyPartFromIndex(int value) {
+    return value >= 0 && value < BodyPartCount ? static_cast<BodyPart>(value) : BodyPart::Torso;
+}
 
 // Hit types: the weapon's category code; these are the ones that are not.
 namespace HitType {
@@ -92,6 +98,8 @@ struct MonsterBody {
     void ApplyFirstAid(float amount);
     // The damage that the open wounds will still do.
     float PendingDamage() const;
+    // The damage already recorded and due at the next update kills.
+    bool PendingDeath() const;
 
     // Applies the wounds and recovers energy over a time step.
     BodyUpdate Update(float seconds);

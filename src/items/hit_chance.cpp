@@ -60,7 +60,7 @@ float AdjustHitChanceForPose(float chance, int bodyPart, TargetPose pose,
     chance *= coefs.PoseFactor[std::clamp(static_cast<int>(pose), 0, 2)];
     if (bodyPart == static_cast<int>(BodyPart::Head))
         chance *= coefs.HeadFactor;
-    else if (bodyPart >= static_cast<int>(BodyPart::LeftArm) &&
+    else if (bodyPart >= static_cast<int>(BodyPart::RightArm) &&
              bodyPart <= static_cast<int>(BodyPart::Legs))
         chance *= coefs.LimbFactor;
     return std::clamp(chance, 0.0f, 1.0f);

@@ -5,9 +5,46 @@
 
 namespace w9 {
 
+float ArmourWearMultiplier(ArmourMaterial material) {
+    switch (material) {
+        case ArmourMaterial::Steel: return 0.2f;
+        case ArmourMaterial::Titanium: return 0.05f;
+        case ArmourMaterial::Kevlar: return 0.65f;
+        case ArmourMaterial::Ceramics:
+        case ArmourMaterial::Glass: break;
+    }
+    return 1.0f;
+}
+
 Item::Item(const ItemType& type) : m_Type(&type) {
     Durability = type.Resource;
     Cleanliness = type.DirtResource;
+    Round = {type.Ammo.DamageFactor, type.Ammo.ShockFactor, type.Ammo.PiercingFactor};
+    m_ZoneConditions.assign(type.Zones.size(), 1.0f);
+    m_Plates.resize(type.Zones.size());
+}
+
+float Item::ZoneCondition(int zone) const {
+    if (zone < 0 || zone >= static_cast<int>(m_ZoneConditions.size())) return 0;
+    return m_ZoneConditions[static_cast<std::size_t>(zone)];
+}
+
+void Item::SetZoneCondition(int zone, float condition) {
+    if (zone < 0 || zone >= static_cast<int>(m_ZoneConditions.size())) return;
+    m_ZoneConditions[static_cast<std::size_t>(zone)] = std::clamp(condition, 0.0f, 1.0f);
+}
+
+Item* Item::Plate(int zone) const {
+    if (zone < 0 || zone >= static_cast<int>(m_Plates.size())) return nullptr;
+    return m_Plates[static_cast<std::size_t>(zone)].get();
+}
+
+bool Item::FitPlate(int zone, std::unique_ptr<Item>& plate) {
+    if (!plate || zone < 0 || zone >= static_cast<int>(m_Plates.size())) return false;
+    auto& slot = m_Plates[static_cast<std::size_t>(zone)];
+    if (slot) return false;
+    slot = std::move(plate);
+    return true;
 }
 
 std::unique_ptr<Item> Item::Clone(bool withContents) const {
@@ -15,7 +52,11 @@ std::unique_ptr<Item> Item::Clone(bool withContents) const {
     copy->Durability = Durability;
     copy->Cleanliness = Cleanliness;
     copy->Id = Id;
+    copy->Round = Round;
+    copy->m_ZoneConditions = m_ZoneConditions;
     if (!withContents) return copy;
+    for (std::size_t i = 0; i < m_Plates.size(); ++i)
+        if (m_Plates[i]) copy->m_Plates[i] = m_Plates[i]->Clone(true);
     copy->m_BoxRounds = m_BoxRounds;
     copy->m_Stacks = m_Stacks;
     if (m_Clip) copy->m_Clip = m_Clip->Clone(true);
@@ -28,12 +69,19 @@ int Item::GetWeight() const {
     int grams = m_Type->Weight;
     if (m_Clip) grams += m_Clip->GetWeight();
     for (const auto& attachment : m_Attachments) grams += attachment->GetWeight();
+    for (const auto& plate : m_Plates)
+        if (plate) grams += plate->GetWeight();
     for (const RoundStack& stack : m_Stacks)
         if (stack.Ammo) grams += stack.Ammo->Weight * stack.Count;
     return grams;
 }
 
 float Item::GetCondition() const {
+    if (!m_ZoneConditions.empty()) {
+        float sum = 0;
+        for (float condition : m_ZoneConditions) sum += condition;
+        return sum / static_cast<float>(m_ZoneConditions.size());
+    }
     if (m_Type->Resource <= 0) return 1;
     return std::clamp(Durability / m_Type->Resource, 0.0f, 1.0f);
 }

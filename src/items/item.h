@@ -40,6 +40,51 @@ enum class AttachmentKind : int {
 // A stack holds at most this many rounds.
 inline constexpr int MaxStackRounds = 255;
 
+// What a round does in flight and on impact.
+struct AmmoData {
+    float MuzzleSpeed = 0;  // metres a second
+    float SpeedLoss = 0;    // metres a second lost per metre flown
+    float Mass = 0;         // grams
+    // The flying shell's model, "None" for none.
+    std::string Model = "None";
+    // How much a round deforms as it passes armour or a wall.
+    float Deformation = 0;
+    float RicochetChance = 0;  // 0..1
+    // 2 or more: a body hit at close range throws the victim back.
+    int KnockBack = 0;
+    int Pellets = 1;
+    // The round's own values, changed by what it passes through.
+    float DamageFactor = 0;
+    float ShockFactor = 0;
+    float PiercingFactor = 0;
+    std::string SilencedReport = {};
+};
+
+// The side of the body an armour zone covers (stored values).
+enum class ArmourSide : int { Full = 0, Front = 1, Back = 2, Left = 3, Right = 4 };
+enum class ArmourMaterial : int { Steel = 0, Titanium = 1, Kevlar = 2, Ceramics = 3, Glass = 4 };
+inline constexpr int MaxArmourZones = 5;
+
+struct ArmourZone {
+    ArmourSide Side = ArmourSide::Full;
+    ArmourMaterial Material = ArmourMaterial::Kevlar;
+    float Wear = 0;
+    float Penetration = 0;  // a round of more piercing goes through
+    float Stopping = 0;     // a round of less piercing stops without wearing the zone
+    float BluntHealth = 0;
+    float BluntStamina = 0;
+};
+
+// What a material loses of a zone's condition per unit of wear.
+float ArmourWearMultiplier(ArmourMaterial material);
+
+// The three values a round carries in flight.
+struct RoundState {
+    float Damage = 0;
+    float Shock = 0;
+    float Piercing = 0;
+};
+
 struct ItemType {
     std::string Name = {};
     ItemKind Kind = ItemKind::Other;
@@ -58,6 +103,15 @@ struct ItemType {
     AttachmentKind AttachmentKindOf = AttachmentKind::Scope;
     float Resource = 0;
     float DirtResource = 0;
+    // Ammunition.
+    AmmoData Ammo = {};
+    // Armour: its zones.
+    std::vector<ArmourZone> Zones = {};
+    // A weapon: the category code its hits carry, its report.
+    int Category = 0;
+    std::string Report = {};
+    // A silencer: above 0 it silences the report.
+    float Silencing = 0;
 };
 
 struct RoundStack {
@@ -100,6 +154,15 @@ public:
     float Durability = 0;
     float Cleanliness = 0;
     int Id = 0;
+    // A round in flight: its values, the type's at first.
+    RoundState Round;
+
+    // Armour: the condition of a zone (0..1) and the plate fitted into it, if any.
+    float ZoneCondition(int zone) const;
+    void SetZoneCondition(int zone, float condition);
+    Item* Plate(int zone) const;
+    // On success the plate is taken; false when the zone is out of range or taken.
+    bool FitPlate(int zone, std::unique_ptr<Item>& plate);
 
 private:
     friend bool LoadClipIntoWeapon(Item& weapon, std::unique_ptr<Item>& clip);
@@ -114,6 +177,8 @@ private:
     std::vector<RoundStack> m_Stacks;
     std::unique_ptr<Item> m_Clip;
     std::vector<std::unique_ptr<Item>> m_Attachments;
+    std::vector<float> m_ZoneConditions;
+    std::vector<std::unique_ptr<Item>> m_Plates;
 };
 
 bool ClipFitsWeapon(const ItemType& weapon, const ItemType& clip);

@@ -31,6 +31,40 @@ bool AttachmentKindFromWord(const std::string& word, AttachmentKind& kind) {
     return false;
 }
 
+template <std::size_t N>
+bool IndexOfWord(const std::string& word, const std::array<std::string_view, N>& names,
+                 int& index) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (word == names[i]) {
+            index = static_cast<int>(i);
+            return true;
+        }
+    return false;
+}
+
+// "Zone <side> <material> wear penetration stopping bluntHealth bluntStamina".
+bool ReadArmourZone(TextReader& reader, ItemType& type) {
+    static constexpr std::array<std::string_view, 5> Sides = {"Full", "Front", "Back", "Left",
+                                                              "Right"};
+    static constexpr std::array<std::string_view, 5> Materials = {"Steel", "Titanium", "Kevlar",
+                                                                  "Ceramics", "Glass"};
+    ArmourZone zone;
+    int side = 0;
+    int material = 0;
+    if (!IndexOfWord(reader.ReadWord(), Sides, side)) return false;
+    if (!IndexOfWord(reader.ReadWord(), Materials, material)) return false;
+    zone.Side = static_cast<ArmourSide>(side);
+    zone.Material = static_cast<ArmourMaterial>(material);
+    zone.Wear = reader.GetFloat();
+    zone.Penetration = reader.GetFloat();
+    zone.Stopping = reader.GetFloat();
+    zone.BluntHealth = reader.GetFloat();
+    zone.BluntStamina = reader.GetFloat();
+    if (type.Zones.size() >= MaxArmourZones || zone.Penetration < zone.Stopping) return false;
+    type.Zones.push_back(zone);
+    return true;
+}
+
 bool NumberWord(const std::string& word) {
     if (word.empty()) return false;
     std::size_t i = word[0] == '-' ? 1 : 0;
@@ -121,6 +155,47 @@ bool ItemDatabase::ReadKey(TextReader& reader, const std::string& key, ItemType&
         type.Resource = reader.GetFloat();
     } else if (key == "DirtResource") {
         type.DirtResource = reader.GetFloat();
+    } else if (key == "Category") {
+        type.Category = reader.GetInt();
+    } else if (key == "Silencing") {
+        type.Silencing = reader.GetFloat();
+    } else if (key == "Report") {
+        type.Report = reader.ReadDelimited('"');
+    } else if (key == "Zone") {
+        return ReadArmourZone(reader, type);
+    } else {
+        return ReadAmmoKey(reader, key, type.Ammo);
+    }
+    return true;
+}
+
+bool ItemDatabase::ReadAmmoKey(TextReader& reader, const std::string& key, AmmoData& ammo) {
+    if (key == "Speed") {
+        ammo.MuzzleSpeed = reader.GetFloat();
+        return ammo.MuzzleSpeed > 0;
+    } else if (key == "SpeedLoss") {
+        ammo.SpeedLoss = reader.GetFloat();
+    } else if (key == "Mass") {
+        ammo.Mass = reader.GetFloat();
+    } else if (key == "Model") {
+        ammo.Model = reader.ReadDelimited('"');
+    } else if (key == "Deformation") {
+        ammo.Deformation = reader.GetFloat();
+    } else if (key == "Ricochet") {
+        ammo.RicochetChance = reader.GetFloat();
+    } else if (key == "KnockBack") {
+        ammo.KnockBack = reader.GetInt();
+    } else if (key == "Pellets") {
+        ammo.Pellets = reader.GetInt();
+        return ammo.Pellets >= 1 && ammo.Pellets <= 255;
+    } else if (key == "Damage") {
+        ammo.DamageFactor = reader.GetFloat();
+    } else if (key == "Shock") {
+        ammo.ShockFactor = reader.GetFloat();
+    } else if (key == "Piercing") {
+        ammo.PiercingFactor = reader.GetFloat();
+    } else if (key == "SilencedReport") {
+        ammo.SilencedReport = reader.ReadDelimited('"');
     } else {
         return false;
     }
@@ -191,8 +266,9 @@ void LoadItemTables() {
     database.Clear();
     TextReader list(GamePath("INI\\Items\\Items."));
     database.LoadList(list);
-    for (const char* info : {"INI\\Items\\WeaponInfo.", "INI\\Items\\ClipInfo.",
-                             "INI\\Items\\AmmoInfo.", "INI\\Items\\AddonInfo."}) {
+    for (const char* info :
+         {"INI\\Items\\WeaponInfo.", "INI\\Items\\ClipInfo.", "INI\\Items\\AmmoInfo.",
+          "INI\\Items\\AddonInfo.", "INI\\Items\\ArmourInfo."}) {
         TextReader reader{GamePath(info)};
         if (reader.HasSource()) database.LoadInfo(reader);
     }

@@ -34,6 +34,7 @@ private:
     void Report(const TextReader& reader, std::string_view entry, std::string_view what);
     // Reads one keyed value into the type; false on an unknown key.
     bool ReadKey(TextReader& reader, const std::string& key, ItemType& type);
+    bool ReadAmmoKey(TextReader& reader, const std::string& key, AmmoData& ammo);
 
     std::vector<std::unique_ptr<ItemType>> m_Types;
     std::vector<FileError> m_Errors;

@@ -155,7 +155,6 @@ bool MonsterCombat::ExecuteMeleeAttack(ActionNode&, float) { return true; }
 bool MonsterCombat::ExecuteReLock(ActionNode&, float) { return true; }
 bool MonsterCombat::ExecuteWeaponCommand(ActionNode&, float) { return true; }
 bool MonsterCombat::IsInMeleeReach(const Monster&) const { return false; }
-void MonsterCombat::TakeHit(MonsterId, int, BodyPart, float, const Vector3&) {}
 
 // Vitals.
 bool MonsterVitals::CannotWalk() const { return false; }
@@ -166,6 +165,15 @@ bool MonsterVitals::TryWakeUp() {
     return true;
 }
 void MonsterVitals::ProcessDeath() {}
+float MonsterVitals::TakeHit(Monster*, int, float, float, BodyPart, bool) { return 0; }
+float MonsterVitals::TakeProjectileHit(Monster*, int, float, Item&, BodyPart, const Vector3&,
+                                       const Vector3&, bool) {
+    return 0;
+}
+float MonsterVitals::TakeThrownItemHit(Monster*, const Vector3&, float) { return 0; }
+BodyPart MonsterVitals::GetBodyPartAt(const Vector3&) const { return BodyPart::Torso; }
+Item* MonsterVitals::GetBodyArmour() const { return nullptr; }
+Item* MonsterVitals::GetHeadArmour() const { return nullptr; }
 void MonsterVitals::AddAdrenaline(int, float) {}
 void MonsterVitals::SampleAdrenaline(float) {}
 void MonsterVitals::Stun(float, bool) {}

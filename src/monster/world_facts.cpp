@@ -1,5 +1,6 @@
 #include "monster/world_facts.h"
 
+#include "control/camera.h"
 #include "core/base/installed.h"
 #include "world/command_queue.h"
 #include "world/game_mode.h"
@@ -36,6 +37,14 @@ bool OnMainHud() {
 bool IsAutoPaused() {
     PauseState* pause = Installed<PauseState>::Find();
     return pause && pause->AutoPause();
+}
+
+void ScheduleHardPause(float delay) {
+    if (PauseState* pause = Installed<PauseState>::Find()) pause->ScheduleHardPause(delay);
+}
+
+void PauseForCameraRule(int rule) {
+    if (CameraRulePauses(rule)) ScheduleHardPause(0.01f);
 }
 
 bool IsSaveLoading() {

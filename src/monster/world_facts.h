@@ -12,5 +12,9 @@ bool IsSaveLoading();
 // The main HUD is the screen (also when no screen is known).
 bool OnMainHud();
 bool IsAutoPaused();
+// The game stops hard after the delay, once an event has been shown.
+void ScheduleHardPause(float delay);
+// Pauses hard shortly after an automatic-camera event whose rule asks for it.
+void PauseForCameraRule(int rule);
 
 }  // namespace w9

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -39,6 +40,8 @@ void SendPauseRequest(PauseKind kind, bool on);
 void SendPauseBlock(std::span<const std::byte> block);
 // Tells the clients that the effect of this network id has gone (message kind 30).
 void SendEffectRemoval(int effectId);
+// How the impact of the projectile of this network id came out (message kind 31).
+void SendImpactMessage(int effectId, std::span<const std::uint8_t> record);
 // The local side's pause budget ran out: the message log, "Real-Time" on screen and the grenade
 // rule of the game settings.
 void AnnounceRealTime();

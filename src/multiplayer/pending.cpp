@@ -20,6 +20,7 @@ void SendPauseRequest(PauseKind, bool) {}
 void RecordGameFunction(std::uint32_t, int, std::span<const ScriptValue>) {}
 void SendPauseBlock(std::span<const std::byte>) {}
 void SendEffectRemoval(int) {}
+void SendImpactMessage(int, std::span<const std::uint8_t>) {}
 void AnnounceRealTime() {}
 void CloseNetworkTransport() {}
 void CreateNetworkManager() {}

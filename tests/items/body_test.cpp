@@ -40,7 +40,8 @@ TEST(MonsterBody, ThreeTorsoHitsKillAndTwoPutDownWithinABleed) {
 TEST(MonsterBody, BleedingDripsAQuarterOrAtLeastOneUntilTheWoundGoes) {
     MonsterBody body = AverageMan();
     body.ApplyWound(1, 5, BodyPart::LeftArm, 0, 8);
-    EXPECT_TRUE(body.LeftArmWounded);
+    // Only the hit's wound roll marks a part as wounded; the record itself does not.
+    EXPECT_FALSE(body.LeftArmWounded);
     const float drops[] = {2, 1.5f, 1.125f, 1, 1, 1, 0.375f};
     float health = 100;
     for (float drop : drops) {

@@ -25,13 +25,11 @@ public:
     bool ExecuteWeaponCommand(ActionNode& node, float slice);
 
     bool IsInMeleeReach(const Monster& target) const;
-    // A hit on the body: damage by part and kind of hit.
-    void TakeHit(MonsterId attacker, int hitType, BodyPart part, float damage,
-                 const Vector3& direction);
     // Whether a point still serves as the aim point of an order at the target: no target, a
     // target within 1.5 m, or a point within the narrow cone round the direction to the target.
     bool IsPointOnTargetLine(const Monster* target, const Vector3& point) const;
 
+    // Rounds fired by the character that are still flying; never below 0.
     int ProjectilesInFlight = 0;
     float BlastShock = 0;
     float ExplDistance = 0;

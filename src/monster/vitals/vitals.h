@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/math/vector.h"
 #include "items/body.h"
 #include "monster/pose.h"
 
@@ -44,6 +45,23 @@ public:
     bool TryWakeUp();
     void ProcessDeath();
     float DeathTime() const { return m_DeathTime; }
+
+    // Hits. Each returns the health damage handed to the wound (0 when the hit was blocked or
+    // had no effect). A forceful hit knocks a character off a ladder and can provoke neutrals.
+    float TakeHit(Monster* attacker, int hitType, float healthDamage, float staminaDamage,
+                  BodyPart part, bool forceful);
+    // A round or a blast fragment: its energy at the victim, through the armour of the part
+    // unless the shot started inside the victim's own box. relativeSpeed is the round's speed as
+    // a share of its muzzle speed.
+    float TakeProjectileHit(Monster* attacker, int hitType, float relativeSpeed, Item& round,
+                            BodyPart part, const Vector3& origin, const Vector3& impact,
+                            bool armourApplies);
+    float TakeThrownItemHit(Monster* thrower, const Vector3& point, float speed);
+    // The part of the body a point on the model belongs to.
+    BodyPart GetBodyPartAt(const Vector3& point) const;
+    // The armour worn on the body and on the head, or none.
+    Item* GetBodyArmour() const;
+    Item* GetHeadArmour() const;
 
     const std::array<float, AdrenalineValueCount>& Adrenaline() const { return m_Adrenaline; }
     void AddAdrenaline(int kind, float amount);

@@ -1,0 +1,421 @@
+// The flight of a projectile and the rounds that go on from its impact.
+#include "monster/combat/projectile.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/files/byte_writer.h"
+#include "core/math/angles.h"
+#include "core/math/random.h"
+#include "items/item.h"
+#include "level/geometry/collision_triangle.h"
+#include "level/geometry/level_geometry.h"
+#include "level/geometry/trace.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
+#include "model/model_instance.h"
+#include "monster/combat/shot_record.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/world_facts.h"
+#include "multiplayer/gameplay_recorder.h"
+#include "multiplayer/network_game.h"
+#include "scene/effects/sparks.h"
+
+namespace w9 {
+namespace {
+
+// What a probe behind a struck surface or along a ricochet meets.
+constexpr std::uint32_t ProbeMask = 0x173F;
+constexpr std::uint32_t RicochetProbeMask = 0x1F3F;
+constexpr std::int32_t ProbeMode = trace_mode::Characters | trace_mode::SceneObjects;
+// A wall's thickness costs this share of the energy per metre.
+constexpr float WallLossPerMetre = 0.0033333334f;
+constexpr float ExitOffset = 0.01f;
+constexpr float RicochetBackOff = 0.05f;
+constexpr float RicochetDistance = 150.0f;
+// No ricochets off floors: a normal pointing up more than this.
+constexpr float FloorNormalY = 0.5f;
+constexpr float FlashRangePerSecond = 8.0f;
+constexpr float SlowTimeMargin = 0.01f;
+
+bool DecidesHere() {
+    EffectWorld* world = CurrentEffectWorld();
+    return !world || world->Surroundings().DecidesOutcomes();
+}
+
+// Neither a network game nor a replay: the game may slow down for a shot.
+bool LocalUnrecordedGame() {
+    return !IsMultiplayerGame() && !IsReplayPlaying() && !IsReplayPaused();
+}
+
+bool SharesOutcomes() {
+    EffectWorld* world = CurrentEffectWorld();
+    return world && world->Surroundings().SharesOutcomes();
+}
+
+float MaterialLoss(int material) {
+    const Level* level = CurrentLevel();
+    if (!level || material < 0 || material >= SurfaceMaterialCount) return 0;
+    return level->MatDescs().Get(static_cast<SurfaceMaterial>(material)).DecCoeff;
+}
+
+float RicochetAngleOf(int material) {
+    const Level* level = CurrentLevel();
+    if (!level || material < 0 || material >= SurfaceMaterialCount) return 0;
+    return level->MatDescs().Get(static_cast<SurfaceMaterial>(material)).RicochetAngle;
+}
+
+// The level's surfaces as the effect world sees them.
+const LevelGeometry* Geometry() {
+    EffectWorld* world = CurrentEffectWorld();
+    return world ? world->Surroundings().Geometry() : nullptr;
+}
+
+const CollisionTriangle* TriangleOfId(std::int32_t id) {
+    const LevelGeometry* geometry = Geometry();
+    if (!geometry || id < 0) return nullptr;
+    return geometry->TriangleById(id);
+}
+
+int MaterialOfTriangle(const CollisionTriangle* triangle) {
+    if (!triangle) return 0;
+    int material = triangle->Material();
+    return material < 0 ? 0 : material;
+}
+
+}  // namespace
+
+EffectHandle CreateProjectile(const ShotSpec& spec, Monster* shooter, const Projectile* previous) {
+    if (!spec.Ammo) return {};
+    auto p = std::make_unique<Projectile>();
+    p->Direction = Normalize(spec.End - spec.Start);
+    p->Velocity = p->Direction;
+    p->StartPos = spec.Start;
+    p->BulletPos = spec.Start;
+    if (spec.OnSurface) {
+        p->CreateDecal = true;
+        p->DecalNormal = spec.SurfaceNormal;
+        p->DecalPoint = spec.SurfacePoint;
+    }
+    p->HitForce = previous ? previous->HitForce : 1.0f;
+    p->Hole = previous ? previous->Hole : 0;
+    p->TriUID = spec.Triangle;
+    if (shooter) p->Shooter = shooter->Id();
+    p->CharacterHit = spec.CharacterHit;
+    p->BodyPart = spec.BodyPart;
+    p->Category = spec.Category;
+    p->WeaponSpeed = spec.SpeedFactor;
+    p->FlashLifeLeft = spec.FlashTime;
+    p->Ammo = spec.Ammo;
+    p->Bullet = std::make_unique<Item>(*spec.Ammo);
+    p->BulletSpeed = spec.Ammo->Ammo.MuzzleSpeed * spec.SpeedFactor;
+    p->InitBulletTime = p->BulletSpeed > 0 ? spec.Distance / p->BulletSpeed : 0;
+    p->BulletTimeLeft = p->InitBulletTime;
+    p->Angle3d = HeadingTo(spec.Start, spec.End);
+    if (EffectWorld* world = CurrentEffectWorld())
+        p->Trail.Init(*world, p->InitBulletTime, p->BulletSpeed, spec.Ammo->Ammo.Pellets > 1);
+    return Projectile::Start(std::move(p));
+}
+
+EffectHandle Projectile::Start(std::unique_ptr<Projectile> record) {
+    EffectWorld* world = CurrentEffectWorld();
+    if (!world || !record) return {};
+    Projectile& p = *record;
+    p.Radius = std::max(p.Radius, 0.0f);
+    p.TimeFastened = false;
+    p.HitNotProcessed = true;
+    p.SlowTimeLeft = p.BulletTimeLeft + SlowTimeMargin;
+    if (Monster* shooter = FindMonsterById(p.Shooter, true)) {
+        shooter->ProjectilesInFlight = std::max(shooter->ProjectilesInFlight, 0) + 1;
+        p.m_Counted = true;
+    }
+    EffectEntry& entry = world->Add(EffectType::Projectile, std::move(record));
+    entry.Pauses = true;
+    entry.RealTime = false;
+    p.Entry = entry.Handle();
+    return p.Entry;
+}
+
+Projectile::~Projectile() = default;
+
+bool Projectile::Update(float dt) {
+    EffectWorld* world = CurrentEffectWorld();
+    BulletTimeLeft = std::max(0.0f, BulletTimeLeft - dt);
+    BulletPos += Velocity * (dt * BulletSpeed);
+    if (ApplyGravity) Velocity.Y -= dt * 9.81f;
+    if (world) Trail.Update(StartPos, BulletPos, Velocity, world->Surroundings());
+    SlowTimeLeft -= dt;
+    if (LocalUnrecordedGame() && SlowTimeLeft <= 0) TimeFastened = true;
+    StepFlashLight(dt);
+
+    EffectEntry* entry = world ? world->Resolve(Entry) : nullptr;
+    std::int32_t id = entry ? entry->Id : -1;
+    if (BulletTimeLeft <= 0 && HitNotProcessed) FinishFlight();
+    if (!DecidesHere() && id != -1 && entry && entry->Id != -1) return true;
+    return !Trail.Finished;
+}
+
+void Projectile::StepFlashLight(float dt) {
+    EffectWorld* world = CurrentEffectWorld();
+    if (!world) return;
+    EffectSurroundings& s = world->Surroundings();
+    if (FlashLifeLeft > 0) {
+        FlashLifeLeft -= dt;
+        if (!m_FlashLightMade) {
+            m_FlashLightMade = true;
+            m_FlashLight = s.AddFlashLight(StartPos, Color, FlashLifeLeft * FlashRangePerSecond);
+        }
+        if (m_FlashLight != -1)
+            s.SetFlashLight(m_FlashLight, StartPos,
+                            std::max(0.0f, FlashLifeLeft) * FlashRangePerSecond);
+    }
+    if (FlashLifeLeft <= 0 && m_FlashLight != -1) {
+        s.ReleaseFlashLight(m_FlashLight);
+        m_FlashLight = -1;
+    }
+}
+
+void Projectile::Leave(bool) {
+    TimeFastened = true;
+    Bullet.reset();
+    if (m_FlashLight != -1) {
+        if (EffectWorld* world = CurrentEffectWorld())
+            world->Surroundings().ReleaseFlashLight(m_FlashLight);
+        m_FlashLight = -1;
+    }
+    if (m_Counted) {
+        if (Monster* shooter = FindMonsterById(Shooter, true))
+            shooter->ProjectilesInFlight = std::max(0, shooter->ProjectilesInFlight - 1);
+        m_Counted = false;
+    }
+    Shooter = {};
+}
+
+void Projectile::ForgetCharacter(const Monster& character) {
+    if (Shooter == character.Id()) {
+        // The count went with the character.
+        Shooter = {};
+        m_Counted = false;
+    }
+    if (CharacterHit == character.Id()) CharacterHit = {};
+}
+
+bool Projectile::ForgetObstacle(std::int32_t triangle) {
+    if (TriUID == -1 || TriUID != triangle) return false;
+    ObstacleDeleted = true;
+    ++Hole;
+    TriUID = -1;
+    return true;
+}
+
+void Projectile::FinishFlight() {
+    EffectWorld* world = CurrentEffectWorld();
+    EffectEntry* entry = world ? world->Resolve(Entry) : nullptr;
+    if (DecidesHere()) {
+        if (HitNotProcessed) {
+            ImpactRecord info;
+            info.Seed = ReseedRandom();
+            ApplyHit(&info);
+            if (SharesOutcomes() && entry && entry->Id != -1) {
+                ByteWriter out;
+                info.Pack(out);
+                SendImpactMessage(entry->Id, out.Data());
+            }
+        }
+        if (entry) entry->Id = -1;
+        return;
+    }
+    // A client resolves its own rounds; a networked one waits for the deciding peer.
+    if (!entry || entry->Id == -1) ApplyHit(nullptr);
+}
+
+int Projectile::StruckMaterial() const { return MaterialOfTriangle(TriangleOfId(TriUID)); }
+
+MonsterId Projectile::CharacterAtTrace(std::int32_t model, const Vector3& point, int& part) const {
+    part = 0;
+    const Level* level = CurrentLevel();
+    if (!level || model < 0) return {};
+    const ModelInstance* instance = const_cast<Level*>(level)->Models().InstanceOfModel(model);
+    if (!instance) return {};
+    for (Monster* character : CharactersInSideOrder()) {
+        if (!character->HasSide() || character->Model() != instance) continue;
+        part = int(character->GetBodyPartAt(point));
+        return character->Id();
+    }
+    return {};
+}
+
+void Projectile::HandOverBullet(Projectile& next, bool flattened) {
+    if (!Bullet || !Ammo) return;
+    float k = Ammo->Ammo.Deformation;
+    RoundState& round = Bullet->Round;
+    round.Damage *= 1 - k;
+    round.Shock *= 1 + k / 2;
+    round.Piercing = flattened ? 0 : round.Piercing * (1 - k);
+    next.Bullet = std::move(Bullet);
+    Bullet = std::make_unique<Item>(*Ammo);
+}
+
+EffectHandle Projectile::Penetrate(ImpactRecord* info, bool paneBroke) {
+    bool decides = DecidesHere();
+    if (!decides && !(info && info->Continuation != -1)) return {};
+    int material = paneBroke ? int(SurfaceMaterial::Window) : StruckMaterial();
+    Vector3 nearPoint = ImpactPoint() + Direction * ExitOffset;
+    Vector3 farPoint = nearPoint + Direction * ProbeLength;
+
+    const CollisionTriangle* previous = TriangleOfId(TriUID);
+    const CollisionTriangle* next = nullptr;
+    TraceResult trace;
+    bool hit = false;
+    Vector3 end = farPoint;
+    if (decides) {
+        const LevelGeometry* level = Geometry();
+        if (!level) {
+            if (info) info->Continuation = -1;
+            return {};
+        }
+        hit = level->TraceSegment(nearPoint, farPoint, ProbeMask, ProbeMode, trace);
+        next = hit ? trace.Triangle : nullptr;
+        if (hit) end = trace.Point;
+        if (info) {
+            info->TraceHit = hit;
+            info->Triangle = next ? next->Id : -1;
+        }
+    } else {
+        // The deciding peer's probe: its triangle, met again along the same line.
+        hit = info->TraceHit;
+        next = TriangleOfId(info->Triangle);
+        float fraction = 1;
+        if (next && next->IntersectSegment(nearPoint, farPoint - nearPoint, fraction))
+            end = nearPoint + (farPoint - nearPoint) * fraction;
+    }
+
+    float energy = HitForce * (1 - MaterialLoss(material));
+    bool stops = energy < StopEnergy;
+    if (hit && decides) {
+        float d = VectorDistance(nearPoint, end);
+        bool sameMesh = previous && next && previous->Piece == next->Piece;
+        if (Hole % 2 == 0 && sameMesh) {
+            // Only whether the round gets through the wall; it carries on the entry energy.
+            float left = (1 - d * WallLossPerMetre) * energy;
+            left -= left * MaterialLoss(MaterialOfTriangle(next));
+            stops = left < StopEnergy;
+        }
+    }
+    if (stops && decides) {
+        if (info) info->Continuation = -1;
+        return {};
+    }
+    HitForce = energy;
+    ++Hole;
+
+    ShotSpec spec;
+    spec.SpeedFactor = WeaponSpeed;
+    spec.Ammo = Ammo;
+    spec.Start = nearPoint;
+    spec.End = end;
+    spec.Distance = VectorDistance(nearPoint, end);
+    spec.Category = Category;
+    spec.FlashTime = -1;
+    if (next) {
+        spec.OnSurface = true;
+        spec.SurfacePoint = end;
+        spec.SurfaceNormal = decides ? trace.Normal : next->Normal;
+        spec.Triangle = next->Id;
+    }
+    if (decides) {
+        spec.CharacterHit =
+            hit ? CharacterAtTrace(trace.Model, trace.Point, spec.BodyPart) : MonsterId{};
+    } else {
+        spec.CharacterHit = info->ContinuationHit;
+    }
+    EffectHandle handle = CreateProjectile(spec, FindMonsterById(Shooter, true), this);
+    EffectWorld* world = CurrentEffectWorld();
+    Projectile* made = world ? world->ResolveAs<Projectile>(handle) : nullptr;
+    if (!made) return {};
+    HandOverBullet(*made, false);
+    if (EffectEntry* entry = world->Resolve(handle)) {
+        if (decides && SharesOutcomes()) entry->Id = world->TakeNextId();
+        if (!decides && info) entry->Id = info->Continuation;
+        if (info && decides) {
+            info->Continuation = entry->Id;
+            info->ContinuationHit = spec.CharacterHit;
+        }
+    }
+    return handle;
+}
+
+EffectHandle Projectile::Ricochet(ImpactRecord* info, bool& ricocheted) {
+    ricocheted = false;
+    bool decides = DecidesHere();
+    const CollisionTriangle* triangle = TriangleOfId(TriUID);
+    if (decides) {
+        float cosine = Dot(Direction, DecalNormal);
+        float angle = std::acos(std::clamp(Hole % 2 == 0 ? -cosine : cosine, -1.0f, 1.0f));
+        ricocheted =
+            HitForce > StopEnergy && angle >= RicochetAngleOf(MaterialOfTriangle(triangle)) &&
+            DecalNormal.Y <= FloorNormalY && Ammo && RandomUnit() <= Ammo->Ammo.RicochetChance;
+        if (info) info->Ricochet = ricocheted;
+    } else {
+        ricocheted = info && info->Ricochet;
+    }
+    if (!ricocheted) return {};
+    HitForce *= 0.5f;
+
+    Vector3 reflected = MirrorOnSurface(Direction, DecalNormal);
+    float u = RandomUnit();
+    Vector3 r = reflected * u + DecalNormal * (1 - u);
+    r.X += RandomUnit() - 0.5f;
+    r.Y += RandomUnit() - 0.5f;
+    r.Z += RandomUnit() - 0.5f;
+    r = Normalize(r);
+
+    Vector3 start = ImpactPoint() - Direction * RicochetBackOff;
+    Vector3 probe = start + r * ProbeLength;
+    ShotSpec spec;
+    spec.SpeedFactor = WeaponSpeed;
+    spec.Ammo = Ammo;
+    spec.Start = start;
+    spec.Category = Category;
+    spec.FlashTime = -1;
+    float distance = RicochetDistance;
+    const LevelGeometry* level = Geometry();
+    TraceResult trace;
+    if (decides) {
+        if (level && level->TraceSegment(start, probe, RicochetProbeMask, ProbeMode, trace)) {
+            distance = ProbeLength * trace.Fraction;
+            spec.CharacterHit = CharacterAtTrace(trace.Model, trace.Point, spec.BodyPart);
+        }
+    } else if (info) {
+        spec.CharacterHit = info->ContinuationHit;
+        if (!spec.CharacterHit && level &&
+            level->TraceSegment(start, probe, ProbeMask, trace_mode::SceneObjects, trace))
+            distance = ProbeLength * trace.Fraction;
+    }
+    if (spec.CharacterHit) {
+        if (Monster* target = FindMonsterById(spec.CharacterHit)) {
+            Vector3 point = start + r * distance;
+            if (!decides) spec.BodyPart = int(target->GetBodyPartAt(point));
+        }
+    }
+    spec.End = start + r * distance;
+    spec.Distance = distance;
+
+    EffectHandle handle = CreateProjectile(spec, FindMonsterById(Shooter, true), this);
+    EffectWorld* world = CurrentEffectWorld();
+    Projectile* made = world ? world->ResolveAs<Projectile>(handle) : nullptr;
+    if (!made) return {};
+    HandOverBullet(*made, true);
+    if (EffectEntry* entry = world->Resolve(handle)) {
+        if (decides && SharesOutcomes()) entry->Id = world->TakeNextId();
+        if (!decides && info) entry->Id = info->Continuation;
+        if (info && decides) {
+            info->Continuation = entry->Id;
+            info->ContinuationHit = spec.CharacterHit;
+        }
+    }
+    return handle;
+}
+
+}  // namespace w9

@@ -1,0 +1,217 @@
+#include "monster/combat/projectile.h"
+
+#include <gtest/gtest.h>
+
+#include "core/files/byte_writer.h"
+#include "core/files/text_reader.h"
+#include "items/item.h"
+#include "items/item_database.h"
+#include "monster/character_fixture.h"
+#include "monster/combat/shot_record.h"
+#include "scene/effect_test_world.h"
+#include "support/damaged_files.h"
+
+namespace w9 {
+namespace {
+
+constexpr std::string_view List = R"("Knife" Other 300 1 1 10
+"Test Rounds" Ammo 900 2 1 60
+)";
+constexpr std::string_view Info =
+    R"("Test Rounds" Speed 500 Mass 4 Deformation 0.2 Ricochet 0 Damage 0.1 Shock 0.05 Piercing 0.5 END
+)";
+
+ItemDatabase LoadTypes() {
+    ItemDatabase types;
+    TextReader list = TextReader::OverMemory(List, "Items.");
+    types.LoadList(list);
+    TextReader info = TextReader::OverMemory(Info, "AmmoInfo.");
+    types.LoadInfo(info);
+    return types;
+}
+
+ShotRecord OnePellet(bool withCharacter, bool onSurface) {
+    ShotRecord record;
+    record.SpeedFactor = 0.9f;
+    record.AmmoType = 1;
+    record.Luck = 0.25f;
+    record.Category = 5;
+    ShotPellet pellet;
+    if (withCharacter) {
+        pellet.CharacterHit = MonsterId(7);
+        pellet.BodyPart = 1;
+    }
+    pellet.Start = {1, 2, 3};
+    pellet.End = {4, 5, 6};
+    pellet.Distance = 5.2f;
+    pellet.OnSurface = onSurface;
+    if (onSurface) {
+        pellet.SurfacePoint = {4, 5, 6};
+        pellet.SurfaceNormal = {0, 0, -1};
+        pellet.Triangle = 42;
+    }
+    record.Pellets.push_back(pellet);
+    return record;
+}
+
+TEST(ShotRecord, PelletSizesFollowTheirOptionalFieldsAndSurviveTheWire) {
+    ItemDatabase types = LoadTypes();
+    struct Case {
+        bool Character, Surface;
+        std::size_t Bytes;
+    };
+    for (Case c : {Case{false, false, 15 + 33}, Case{true, false, 15 + 34},
+                   Case{true, true, 15 + 62}, Case{false, true, 15 + 61}}) {
+        ShotRecord record = OnePellet(c.Character, c.Surface);
+        ByteWriter out;
+        EXPECT_EQ(record.Pack(out), c.Bytes);
+        std::size_t used = 0;
+        auto back = ShotRecord::Unpack(out.Data(), types, &used);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(used, c.Bytes);
+        ASSERT_EQ(back->Pellets.size(), 1u);
+        const ShotPellet& p = back->Pellets[0];
+        EXPECT_EQ(p.CharacterHit, record.Pellets[0].CharacterHit);
+        EXPECT_EQ(p.BodyPart, record.Pellets[0].BodyPart);
+        EXPECT_EQ(p.OnSurface, c.Surface);
+        EXPECT_EQ(p.Triangle, record.Pellets[0].Triangle);
+        EXPECT_FLOAT_EQ(p.End.Z, 6);
+        ShotSpec spec;
+        ASSERT_TRUE(back->GetPellet(spec, 0, types));
+        EXPECT_EQ(spec.Ammo, types.At(1));
+        EXPECT_EQ(spec.Category, 5);
+        EXPECT_FALSE(back->GetPellet(spec, 1, types));
+    }
+}
+
+TEST(ShotRecord, ShortDamagedOrForeignRecordsAreRefused) {
+    ItemDatabase types = LoadTypes();
+    ShotRecord record = OnePellet(true, true);
+    record.Pellets.push_back(record.Pellets[0]);
+    ByteWriter out;
+    record.Pack(out);
+    test::FeedDamagedCopies(out.Data(), [&](std::span<const std::uint8_t> bytes) {
+        return ShotRecord::Unpack(bytes, types, nullptr).has_value();
+    });
+    // A type that is not ammunition, or that this peer does not have.
+    for (int type : {0, 9}) {
+        record.AmmoType = type;
+        ByteWriter other;
+        record.Pack(other);
+        EXPECT_FALSE(ShotRecord::Unpack(other.Data(), types, nullptr));
+    }
+}
+
+TEST(ImpactRecord, FieldsAppearOnlyWhereTheyMeanSomething) {
+    ImpactRecord gone;
+    gone.Seed = 99;
+    gone.ObstacleDeleted = true;
+    ImpactRecord through;
+    through.Seed = 5;
+    through.Continuation = 12;
+    through.ContinuationHit = MonsterId(3);
+    through.TraceHit = true;
+    through.Triangle = 8;
+    ImpactRecord glance;
+    glance.Ricochet = true;
+    glance.Triangle = -1;
+    struct Case {
+        ImpactRecord Record;
+        std::size_t Bytes;
+    };
+    for (const Case& c : {Case{gone, 5}, Case{through, 19}, Case{glance, 14}}) {
+        ByteWriter out;
+        EXPECT_EQ(c.Record.Pack(out), c.Bytes);
+        std::size_t used = 0;
+        auto back = ImpactRecord::Unpack(out.Data(), &used);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(used, c.Bytes);
+        EXPECT_EQ(back->Seed, c.Record.Seed);
+        EXPECT_EQ(back->Ricochet, c.Record.Ricochet);
+        EXPECT_EQ(back->Continuation, c.Record.Continuation);
+        EXPECT_EQ(back->ContinuationHit, c.Record.ContinuationHit);
+        EXPECT_EQ(back->TraceHit, c.Record.TraceHit);
+        EXPECT_EQ(back->Triangle, c.Record.Triangle);
+        test::FeedDamagedCopies(out.Data(), [](std::span<const std::uint8_t> bytes) {
+            return ImpactRecord::Unpack(bytes).has_value();
+        });
+    }
+}
+
+struct ProjectileTest : CharacterTest {
+    ProjectileTest() : types(LoadTypes()) {}
+
+    ShotSpec Shot(const Vector3& from, const Vector3& to) {
+        ShotSpec spec;
+        spec.Ammo = types.At(1);
+        spec.Start = from;
+        spec.End = to;
+        spec.Distance = VectorDistance(from, to);
+        spec.Category = 5;
+        return spec;
+    }
+    std::vector<Projectile*> Flying() {
+        std::vector<Projectile*> found;
+        for (EffectHandle handle : scene.world->Entries())
+            if (auto* p = scene.world->ResolveAs<Projectile>(handle)) found.push_back(p);
+        return found;
+    }
+
+    ItemDatabase types;
+    test::EffectTestWorld scene;
+};
+
+TEST_F(ProjectileTest, FlightTimeComesFromDistanceAndSpeedAndTheShooterCountsIt) {
+    Monster& shooter = Make();
+    ShotSpec spec = Shot({0, 1, 0}, {0, 1, 25});
+    spec.SpeedFactor = 0.5f;
+    EffectHandle handle = CreateProjectile(spec, &shooter);
+    Projectile* p = scene.world->ResolveAs<Projectile>(handle);
+    ASSERT_TRUE(p);
+    EXPECT_FLOAT_EQ(p->BulletSpeed, 250);
+    EXPECT_FLOAT_EQ(p->InitBulletTime, 0.1f);
+    EXPECT_EQ(shooter.ProjectilesInFlight, 1);
+    EXPECT_TRUE(p->HitNotProcessed);
+    // A new entry is first stepped in the frame after the one it was made in.
+    scene.Frames(2, 0.05f);
+    ExpectNear(p->BulletPos, {0, 1, 12.5f});
+    EXPECT_TRUE(p->HitNotProcessed);
+    scene.Frames(40, 0.05f);
+    EXPECT_FALSE(scene.world->Contains(handle));
+    EXPECT_EQ(shooter.ProjectilesInFlight, 0);
+}
+
+TEST_F(ProjectileTest, ARoundOfNoDistanceResolvesInItsFirstStep) {
+    CreateProjectile(Shot({0, 1, 0}, {0, 1, 0}), nullptr);
+    ASSERT_EQ(Flying().size(), 1u);
+    scene.Frames(2);
+    for (Projectile* p : Flying()) EXPECT_FALSE(p->HitNotProcessed);
+}
+
+TEST_F(ProjectileTest, ARoundThroughAWallGoesOnDeformedAndTheFlashLightShrinks) {
+    ShotSpec spec = Shot({0, 1, 0}, {3, 1, 0});
+    spec.OnSurface = true;
+    spec.SurfacePoint = {3, 1, 0};
+    spec.SurfaceNormal = {-1, 0, 0};
+    TraceResult trace;
+    ASSERT_TRUE(scene.surroundings.Level.TraceSegment({0, 1, 0}, {5, 1, 0}, 0x173F, 3, trace));
+    spec.Triangle = trace.Triangle->Id;
+    spec.FlashTime = 0.02f;
+    CreateProjectile(spec, nullptr);
+    for (int i = 0; i < 4 && Flying().size() < 2; ++i) scene.Frame(0.005f, 0.005f);
+    std::vector<Projectile*> rounds = Flying();
+    ASSERT_EQ(rounds.size(), 2u);
+    Projectile* next = rounds[0]->Hole == 1 ? rounds[0] : rounds[1];
+    EXPECT_EQ(next->Hole, 1);
+    EXPECT_NEAR(next->StartPos.X, 3.01f, 1e-4f);
+    ASSERT_TRUE(next->Bullet);
+    EXPECT_FLOAT_EQ(next->Bullet->Round.Damage, 0.1f * 0.8f);
+    EXPECT_FLOAT_EQ(next->Bullet->Round.Shock, 0.05f * 1.1f);
+    EXPECT_FLOAT_EQ(next->Bullet->Round.Piercing, 0.5f * 0.8f);
+    EXPECT_EQ(next->FlashLifeLeft, -1);
+    ASSERT_GE(scene.surroundings.Ranges.size(), 2u);
+    EXPECT_LT(scene.surroundings.Ranges.back(), scene.surroundings.Ranges.front());
+}
+
+}  // namespace
+}  // namespace w9
