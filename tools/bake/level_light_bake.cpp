@@ -60,8 +60,8 @@ void FaceFrame(const ShapeFace& face, Vector3& u, Vector3& v) {
     v = face.Corners[1] - face.Corners[0];
 }
 
-int TexelsFor(float metres, int size) {
-    float perTexel = TexelMetres * 256 / size;
+int TexelsFor(float metres, int size, float texelMetres) {
+    float perTexel = (texelMetres > 0 ? texelMetres : TexelMetres) * 256 / size;
     return std::clamp(static_cast<int>(std::ceil(metres / perTexel)), 1, size - 2 * Border);
 }
 
@@ -114,8 +114,9 @@ LightMapLayout LayOutLightMaps(const ShapeLevel& level) {
             for (std::size_t f = 0; f < faces.size(); ++f) {
                 Vector3 u, v;
                 FaceFrame(faces[f], u, v);
-                wants.push_back({state, static_cast<int>(f), TexelsFor(Length(u), size),
-                                 TexelsFor(Length(v), size)});
+                wants.push_back({state, static_cast<int>(f),
+                                 TexelsFor(Length(u), size, piece.TexelMetres),
+                                 TexelsFor(Length(v), size, piece.TexelMetres)});
             }
         }
         std::stable_sort(wants.begin(), wants.end(),

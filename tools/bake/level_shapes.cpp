@@ -171,6 +171,7 @@ private:
     void Lamp(const LevelStatement& s);
     void Object(const LevelStatement& s);
     void FinishGround();
+    void AddSkirt();
 
     int NewPiece(const std::string& name, TriangleClass kind, SurfaceMaterial material) {
         ShapePiece piece;
@@ -239,6 +240,7 @@ void ShapeBuilder::Run(const std::vector<LevelStatement>& statements) {
         first.Fail("a level source starts with its \"level\" statement");
     }
     FinishGround();
+    AddSkirt();
     for (const LevelStatement& s : statements)
         if (!isGround(s)) (this->*handlers.at(s.Keyword))(s);
 }
@@ -307,6 +309,44 @@ void ShapeBuilder::FinishGround() {
             ground.Faces.push_back(MakeFace({a, b, c, c}, 3, {0, 1, 0}, NextTint(colour, 0.06f)));
             ground.Faces.push_back(MakeFace({a, c, d, d}, 3, {0, 1, 0}, NextTint(colour, 0.06f)));
         }
+}
+
+// The land beyond the level: a ring rising from the ground's edge to far hills, so that the
+// horizon is closed. Nobody walks there; it is lit coarsely.
+void ShapeBuilder::AddSkirt() {
+    int piece = NewPiece("distant", TriangleClass::Solid, SurfaceMaterial::Grass);
+    ShapePiece& skirt = m_Level.Pieces[piece];
+    skirt.TexelMetres = 6;
+    float half = m_Level.GroundSize / 2;
+    int cells = static_cast<int>(std::round(m_Level.GroundSize / m_Level.GroundCell));
+    float step = m_Level.GroundSize / cells;
+    // The edge, walked round once, vertex by vertex of the ground.
+    std::vector<Vector3> edge;
+    for (int i = 0; i < cells; ++i) edge.push_back({-half + i * step, 0, -half});
+    for (int i = 0; i < cells; ++i) edge.push_back({half, 0, -half + i * step});
+    for (int i = 0; i < cells; ++i) edge.push_back({half - i * step, 0, half});
+    for (int i = 0; i < cells; ++i) edge.push_back({-half, 0, half - i * step});
+    const float rings[] = {0, 35, 110, 260};
+    const float rise[] = {0, 1.2f, 7, 24};
+    auto ringPoint = [&](std::size_t k, int ring) {
+        Vector3 p = edge[k % edge.size()];
+        float length = std::max(std::fabs(p.X), std::fabs(p.Z));
+        Vector3 out = p / length;  // on the square's edge, so rings stay square
+        Vector3 q = p + out * rings[ring];
+        float swell = 0.5f + 0.5f * std::sin(q.X * 0.031f + 1.3f) * std::cos(q.Z * 0.027f);
+        q.Y = ring == 0 ? Ground(p.X, p.Z) : Ground(p.X, p.Z) + rise[ring] * (0.4f + swell);
+        return q;
+    };
+    for (int ring = 0; ring < 3; ++ring) {
+        int stride = ring == 0 ? 1 : ring == 1 ? 2 : 4;
+        for (std::size_t k = 0; k < edge.size(); k += stride) {
+            Vector3 a = ringPoint(k, ring), b = ringPoint(k + stride, ring);
+            Vector3 c = ringPoint(k + stride, ring + 1), d = ringPoint(k, ring + 1);
+            std::uint32_t colour = ring == 2 ? 0xFF7A7E62 : ring == 1 ? 0xFF777550 : m_GroundColour;
+            skirt.Faces.push_back(MakeFace({a, b, c, c}, 3, {0, 1, 0}, NextTint(colour, 0.06f)));
+            skirt.Faces.push_back(MakeFace({a, c, d, d}, 3, {0, 1, 0}, NextTint(colour, 0.06f)));
+        }
+    }
 }
 
 float ShapeBuilder::HighestGround(const Frame& frame, float halfW, float halfD) const {

@@ -32,6 +32,7 @@ struct ShapePiece {
     std::vector<ShapeFace> Faces;
     std::vector<ShapeFace> OpenFaces;  // a door's open state; empty for other pieces
     bool Ground = false;               // the height field: lit through one top-down chart
+    float TexelMetres = 0;             // its light-map resolution; 0 the usual
 };
 
 struct ShapeLamp {
