@@ -7,6 +7,7 @@
 #include "core/files/package_reader.h"
 #include "core/files/text_reader.h"
 #include "level/level_frame.h"
+#include "level/rooms/clip_volume.h"
 #include "model/mesh/mesh_chain.h"
 #include "model/mesh/mesh_node.h"
 #include "monster/perception/squad_member_table.h"
@@ -148,6 +149,12 @@ std::optional<FileError> Level::LoadPieces(PackageReader& package, const Progres
     }
     m_Panes.clear();
     for (std::int32_t window : m_Index.Windows) m_Panes.push_back({window, 0, false});
+    std::vector<RoomPiece> roomPieces;
+    for (const LevelPiece& piece : m_Pieces)
+        roomPieces.push_back({piece.Record.Room, piece.Record.Building, piece.Record.Floor,
+                              piece.Record.Group, piece.Box});
+    m_Visibility.Build(m_Index, std::move(roomPieces));
+    m_CutAway.assign(m_Pieces.size(), false);
     return std::nullopt;
 }
 
@@ -256,6 +263,72 @@ const LevelPiece* Level::PieceOfTriangle(const CollisionTriangle* triangle) cons
             piece.CollisionPiece[1] == triangle->Piece)
             return &piece;
     return nullptr;
+}
+
+MeshNode* Level::ShownNode(int piece) const {
+    const LevelPiece& p = m_Pieces[piece];
+    bool open = p.Door >= 0 && m_Doors[p.Door].Open && p.Node->Next;
+    return open ? p.Node->Next.get() : p.Node.get();
+}
+
+void Level::UpdateFloorCutaway(const std::optional<Vector3>& tracked) {
+    std::vector<bool> before = m_CutAway;
+    m_Visibility.UpdateFloorCutaway(tracked, m_CutAway);
+    if (m_CutAway == before) return;
+    for (std::size_t p = 0; p < m_Pieces.size(); ++p)
+        for (std::int32_t collision : m_Pieces[p].CollisionPiece)
+            if (collision >= 0) m_Geometry.SetPieceCutAway(collision, m_CutAway[p]);
+}
+
+void Level::CollectVisiblePieces(const Matrix4& viewProjection, const Vector3& eye,
+                                 const std::optional<Vector3>& tracked,
+                                 std::vector<MeshNode*>& out) {
+    m_Visibility.NextStamp();
+    UpdateFloorCutaway(tracked);
+    ClipVolume frustum = ClipVolume::FromViewProjection(viewProjection);
+    m_Visibility.CullGroups(frustum);
+    std::vector<std::int32_t> pieces;
+    m_Visibility.CollectVisiblePieces(frustum, 0, eye, m_CutAway, pieces);
+    if (std::int32_t room = m_Visibility.RoomAt(eye); room > 0)
+        m_Visibility.CollectVisiblePieces(frustum, room, eye, m_CutAway, pieces);
+    // Seen from above through the cut-away storeys: the tracked character's floor.
+    if (tracked) {
+        std::int32_t room = m_Visibility.RoomAt(*tracked);
+        if (room > 0) {
+            const LevelRoomRecord& record = m_Index.Rooms[room - 1];
+            for (std::int32_t other : m_Visibility.RoomsOfFloor(record.Building, record.Floor))
+                m_Visibility.CollectVisiblePieces(frustum, other, eye, m_CutAway, pieces);
+        }
+    }
+    for (std::int32_t piece : pieces) {
+        const LevelPiece& p = m_Pieces[piece];
+        if (!p.Node) continue;
+        bool open = p.Door >= 0 && m_Doors[p.Door].Open && p.Node->Next;
+        // A broken pane is gone.
+        if (!m_Geometry.IsPieceActive(p.CollisionPiece[open ? 1 : 0])) continue;
+        out.push_back(ShownNode(piece));
+    }
+}
+
+void Level::FocusCharacter(MonsterId character, bool isMain, float frameTime) {
+    if (isMain || character == m_Focus) {
+        m_Focus = character;
+        m_FocusLeft = FocusHold;
+        m_FocusWait = 0;
+        return;
+    }
+    if (character != m_FocusCandidate) {
+        m_FocusCandidate = character;
+        m_FocusWait = FocusDelay;
+    }
+    m_FocusWait -= frameTime;
+    if (m_FocusWait > 0) return;
+    m_Focus = character;
+    m_FocusLeft = FocusHold;
+}
+
+void Level::TickFocus(float frameTime) {
+    if (m_FocusLeft > 0) m_FocusLeft = std::max(0.0f, m_FocusLeft - frameTime);
 }
 
 void Level::SetMaterials(MaterialMap map, MatDescTable descs) {

@@ -22,6 +22,8 @@
 #include "level/materials/surface_material.h"
 #include "level/nav/check_point.h"
 #include "level/nav/nav_graph.h"
+#include "level/rooms/level_rooms.h"
+#include "world/monster_id.h"
 
 namespace w9 {
 
@@ -166,6 +168,32 @@ public:
     const std::vector<LevelRoomRecord>& Rooms() const { return m_Index.Rooms; }
     const std::vector<LevelPortalRecord>& Portals() const { return m_Index.Portals; }
 
+    // What the camera sees this frame: the pieces' nodes in their current state (a door open or
+    // shut), without broken panes and without the storeys cut away above the tracked point.
+    // Groups outside the view are passed over whole.
+    void CollectVisiblePieces(const Matrix4& viewProjection, const Vector3& eye,
+                              const std::optional<Vector3>& tracked, std::vector<MeshNode*>& out);
+    // Hides the storeys above the tracked point's floor in its building, for drawing and for
+    // traces with the cut-away bit.
+    void UpdateFloorCutaway(const std::optional<Vector3>& tracked);
+    bool IsPieceCutAway(int piece) const {
+        return piece >= 0 && piece < static_cast<int>(m_CutAway.size()) && m_CutAway[piece];
+    }
+    LevelRooms& Visibility() { return m_Visibility; }
+    // The node a piece shows now: a door's open state when it is open.
+    MeshNode* ShownNode(int piece) const;
+
+    // The character the camera follows through the buildings: the main character at once,
+    // another once it stayed under the cursor for FocusDelay seconds; it stays so for
+    // FocusHold seconds.
+    static constexpr float FocusDelay = 1.5f;
+    static constexpr float FocusHold = 5.0f;
+    void FocusCharacter(MonsterId character, bool isMain, float frameTime);
+    void TickFocus(float frameTime);
+    std::optional<MonsterId> FocusedCharacter() const {
+        return m_FocusLeft > 0 ? std::optional<MonsterId>(m_Focus) : std::nullopt;
+    }
+
     // Navigation.
     const CheckPointSet& CheckPoints() const { return m_Marks.Points; }
     NavGraph& Graph() { return m_Graph; }
@@ -205,6 +233,12 @@ private:
     MaterialMap m_Materials;
     MatDescTable m_MatDescs;
     SwitchListener m_SwitchListener;
+    LevelRooms m_Visibility;
+    std::vector<bool> m_CutAway;
+    MonsterId m_Focus;
+    float m_FocusLeft = 0;
+    MonsterId m_FocusCandidate;
+    float m_FocusWait = 0;
     int m_DoorPass = 0;
     int m_DayPeriod = 0;
     int m_PlanningCounter = 0;

@@ -316,7 +316,7 @@ void ShapeBuilder::FinishGround() {
 void ShapeBuilder::AddSkirt() {
     int piece = NewPiece("distant", TriangleClass::Solid, SurfaceMaterial::Grass);
     ShapePiece& skirt = m_Level.Pieces[piece];
-    skirt.TexelMetres = 6;
+    skirt.TexelMetres = 16;
     float half = m_Level.GroundSize / 2;
     int cells = static_cast<int>(std::round(m_Level.GroundSize / m_Level.GroundCell));
     float step = m_Level.GroundSize / cells;
@@ -578,10 +578,13 @@ void ShapeBuilder::House(const LevelStatement& s) {
                      {std::max(lo.X, hi.X), hi.Y, std::max(lo.Z, hi.Z)});
         m_Level.Rooms.push_back(room);
     }
-    auto piece = [&](const char* name, int f, TriangleClass kind, SurfaceMaterial material) {
+    // The shell (walls, doors, panes, roof) is seen from outdoors; floors and ladders belong to
+    // their storey's room and are seen through its openings.
+    auto piece = [&](const char* name, int f, TriangleClass kind, SurfaceMaterial material,
+                     bool inside = false) {
         int index = NewPiece(name, kind, material);
         LevelPieceRecord& r = m_Level.Pieces[index].Record;
-        r.Room = f < floors ? firstRoom + f : 0;
+        r.Room = inside && f < floors ? firstRoom + f : 0;
         r.Building = building;
         r.Floor = f;
         r.Group = building;
@@ -687,7 +690,8 @@ void ShapeBuilder::House(const LevelStatement& s) {
         }
         // The floor of this storey; upper floors leave a hatch in the far corner for the ladder.
         float inX = w / 2 - WallThickness, inZ = d / 2 - WallThickness;
-        std::vector<ShapeFace>& slab = m_Level.Pieces[walls].Faces;
+        int floorPiece = piece("floor", f, TriangleClass::Solid, SurfaceMaterial::Wood, true);
+        std::vector<ShapeFace>& slab = m_Level.Pieces[floorPiece].Faces;
         std::uint32_t floorColour = Tint(trimColour, 3, 0.0f);
         if (f == 0) {
             AddBox(slab, frame, {-inX, -0.3f, -inZ}, {inX, 0, inZ}, floorColour, m_Seed, false);

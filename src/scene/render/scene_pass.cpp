@@ -16,6 +16,9 @@
 #include "model/mesh/mesh_hooks.h"
 #include "model/mesh/mesh_node.h"
 #include "model/model_instance.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/selection.h"
 #include "platform/gfx/device.h"
 #include "scene/render/render_lists.h"
 #include "scene/scene_frame.h"
@@ -30,6 +33,7 @@ struct ScenePass {
     RenderLists Lists;
     std::vector<RenderCandidate> Candidates;
     std::vector<MeshNode*> Nodes;
+    std::vector<MeshNode*> Pieces;  // the level's visible pieces
     // The frame's queued records, by the object index of their render items.
     std::vector<const BatchGroup<Billboard>*> Billboards;
     std::vector<const BatchGroup<WorldQuad>*> Quads;
@@ -222,6 +226,17 @@ private:
     PieceStates m_PieceStates;
 };
 
+// Where the character the camera follows stands: the level's focus character, else the main
+// selected one; the storeys above it are cut away.
+std::optional<Vector3> TrackedPoint(const Level& level) {
+    const Monster* tracked = nullptr;
+    if (std::optional<MonsterId> focus = level.FocusedCharacter())
+        tracked = FindMonsterById(*focus);
+    if (!tracked) tracked = MainSelectedCharacter();
+    if (!tracked) return std::nullopt;
+    return tracked->Position();
+}
+
 }  // namespace
 
 void DrawScenePass() {
@@ -232,17 +247,22 @@ void DrawScenePass() {
     ScenePass& pass = Pass();
     pass.Candidates.clear();
     pass.Nodes.clear();
-    for (const LevelPiece& piece : level->Pieces()) {
-        if (!piece.Node) continue;
+    const gfx::DeviceState& state = device.CurrentState();
+    Matrix4 viewProjection = FromDeviceMatrix(state.Transforms[int(gfx::Transform::View)]) *
+                             FromDeviceMatrix(state.Transforms[int(gfx::Transform::Projection)]);
+    level->CollectVisiblePieces(viewProjection, CameraOf(device), TrackedPoint(*level),
+                                pass.Pieces);
+    for (MeshNode* node : pass.Pieces) {
         RenderCandidate c;
-        c.BoxMin = piece.Box.Min;
-        c.BoxMax = piece.Box.Max;
-        c.LodDistanceSquared = piece.Node->LevelValue;
-        c.VertexColours = piece.Node->HasVertexColours;
-        c.Transparent = piece.Node->HasTransparentSubset || piece.Node->AlphaBlendingWanted;
+        c.BoxMin = node->LocalBox.Min;  // pieces are modelled where they stand
+        c.BoxMax = node->LocalBox.Max;
+        c.LodDistanceSquared = node->LevelValue;
+        c.VertexColours = node->HasVertexColours;
+        c.Transparent = node->HasTransparentSubset || node->AlphaBlendingWanted;
         pass.Candidates.push_back(c);
-        pass.Nodes.push_back(piece.Node.get());
+        pass.Nodes.push_back(node);
     }
+    pass.Pieces.clear();
     // The models move: their skeletons and attachments first, in the list's order (parents first).
     for (ModelInstance* model : level->Models().Instances()) {
         model->UpdateBoneMatrices();
