@@ -1,5 +1,7 @@
 // The game's screens, by their ids. A screen that is not listed is refused by the switch.
 #include "app/screen_switch.h"
+#include "menus/character_selection.h"
+#include "menus/creation_dialog.h"
 #include "menus/hero_death_screen.h"
 #include "menus/main_menu.h"
 #include "menus/new_game_window.h"
@@ -19,6 +21,8 @@ void RegisterGameScreens(ScreenSwitcher& screens) {
     screens.Register(ScreenId::MainMenu, MakerOf<MainMenu>());
     screens.Register(ScreenId::NewGame, MakerOf<NewGameWindow>());
     screens.Register(ScreenId::HeroDeath, MakerOf<HeroDeathScreen>());
+    screens.Register(ScreenId::CharacterSelection, MakerOf<CharacterSelectionScreen>());
+    screens.Register(ScreenId::CreationDialog, MakerOf<CreationDialog>());
 }
 
 }  // namespace w9

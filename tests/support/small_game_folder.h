@@ -84,7 +84,7 @@ constexpr const char* SmallQuadModel =
     "xof 0303txt 0032\nMesh { 4; 0;0.1;0;, 1;0.1;0;, 1;-0.1;0;, 0;-0.1;0;; "
     "2; 3;0,1,2;, 3;0,2,3;; MeshTextureCoords { 4; 0;0;, 1;0;, 1;1;, 0;1;; } }\n";
 
-// The local texts that start-up, the clock and the menus use.
+// The local texts that start-up, the clock and the menus use (the character selection's too).
 constexpr const char* SmallLocalTexts =
     "English\n"
     "677 \"Start the game all the same?\"\n"
@@ -98,7 +98,9 @@ constexpr const char* SmallLocalTexts =
     "89 \"A game is in progress. Leave it and start a new one?\"\n"
     "694 \"Quit?\"\n"
     "925 \"Everything in this game is invented\"\n"
-    "930 \"Vestrel W9\"\n";
+    "930 \"Vestrel W9\"\n"
+    "901 \"Preparing \" 902 \"Nickname\" 974 \"Skills\" 976 \"Test\" 977 \"Start\"\n"
+    "1016 \"A\" 1017 \"B\" 1018 \"C\" 1019 \"D\" 1020 \"E\" 1057 \"Attributes\"\n";
 
 // The settings a test game starts with: a small window, no videos.
 constexpr const char* SmallSettings =

@@ -1,0 +1,355 @@
+#include "menus/character_selection.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/render_links.h"
+#include "app/screen_switch.h"
+#include "control/player_input.h"
+#include "core/base/installed.h"
+#include "core/files/text_reader.h"
+#include "core/settings/config.h"
+#include "core/settings/local_strings.h"
+#include "gui/edit_box.h"
+#include "gui/gui_context.h"
+#include "gui/scroll_bar.h"
+#include "gui/text_list.h"
+#include "menus/menu_screen.h"
+#include "monster/skills/skill_set.h"
+#include "platform/system/virtual_keys.h"
+#include "render/overlay/font_table.h"
+#include "render/overlay/overlay_queue.h"
+#include "render/textures/texture_cache.h"
+#include "world/game_mode.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr std::string_view Folder = "CreateCharHUD\\SelectCharHUD\\";
+constexpr std::string_view CandidatesFile = "INI\\Test\\Characters.ini";
+constexpr std::string_view FastStartFile = "INI\\Test\\FastStart.ini";
+constexpr std::string_view LimitsFile = "INI\\Test\\MinMaxSkills.ini";
+constexpr std::string_view FacesFolder = "LargeFaces\\";
+constexpr Argb Black = 0xFF000000u;
+constexpr Argb White = 0xFFFFFFFFu;
+constexpr Argb HistoryColour = 0xFF0A0A0Au;
+constexpr Argb GlowColour = 0xFFFFC35Cu;
+constexpr int ListFont = 2;
+constexpr int NicknameLength = 10;
+constexpr int ProfileCount = 5;
+
+namespace text {
+constexpr int Loading = 901;
+constexpr int NicknameLabel = 902;
+constexpr int AttributeHint = 974;
+constexpr int TestHint = 976;
+constexpr int StartHint = 977;
+constexpr int FirstProfile = 1016;
+constexpr int AttributesTitle = 1057;
+}  // namespace text
+
+// The seven attributes of the preview: HP, energy, gunfighting, shooting, sniping, intellect and
+// experience.
+constexpr std::array<int, 7> PreviewSkills = {0, 1, 15, 13, 14, 11, 12};
+
+std::string PictureOf(std::string_view name) { return std::string(Folder) + std::string(name); }
+
+std::unique_ptr<GuiControl> Button(float x, float y, std::string_view name, bool withDisabled) {
+    std::string base = PictureOf(name);
+    auto button = std::make_unique<GuiControl>(LayoutX(x), LayoutY(y), base + ".w9b",
+                                               base + "_Pressed.w9b", "");
+    if (withDisabled) {
+        if (TextureCache* cache = Installed<TextureCache>::Find()) {
+            button->Picture.Disabled = cache->GetBmpTexture(base + "_Disabled.w9b", "HUD\\");
+        }
+    }
+    button->OnLeftPress = PressButton;
+    return button;
+}
+
+std::unique_ptr<GuiControl> Area(float x, float y, float width, float height) {
+    auto area = std::make_unique<GuiControl>();
+    area->X = area->HomeX = LayoutX(x);
+    area->Y = area->HomeY = LayoutY(y);
+    area->Width = LayoutX(width);
+    area->Height = LayoutY(height);
+    return area;
+}
+
+std::unique_ptr<GuiControl> Picture(float x, float y, std::string_view name) {
+    std::string file = PictureOf(name);
+    auto picture = std::make_unique<GuiControl>(LayoutX(x), LayoutY(y), file, file, "");
+    picture->OnLeftPress = [](GuiControl&) {};
+    picture->OnLeftRelease = [](GuiControl&) {};
+    return picture;
+}
+
+}  // namespace
+
+CharacterSelectionScreen::CharacterSelectionScreen()
+    : GuiWindow(static_cast<int>(ScreenId::CharacterSelection)) {
+    ReleaseUnusedTextures();
+    SetFactionChoice(-1);
+    SetMouseLook(true);
+    TextReader candidates{GamePath(std::string(CandidatesFile)), true};
+    m_Candidates = ReadCandidates(candidates);
+    BuildControls();
+    if (TextureCache* cache = Installed<TextureCache>::Find()) {
+        Cursor.Picture = cache->GetTexture("bmp\\HUD\\Menu\\Cursors\\CurMENUBullet.w9b");
+    }
+}
+
+CharacterSelectionScreen::~CharacterSelectionScreen() { ReleaseUnusedTextures(); }
+
+void CharacterSelectionScreen::BuildControls() {
+    // The panel lies under everything else of the lower half.
+    AddControl(Picture(0, 400, "back.w9b"));
+    auto historyBack = Picture(188.28125f, 419.53125f, "History_Back.w9b");
+    historyBack->DrawCallback = [this](float frameTime) { m_History->Draw(frameTime); };
+    AddControl(std::move(historyBack));
+
+    auto attributes = Area(521.875f, 417.96875f, 257.8125f, 132.8125f);
+    attributes->Disabled = true;
+    m_Attributes = AddControl(std::move(attributes));
+    SetControlHint(*m_Attributes, GetLocalString(text::AttributeHint));
+
+    auto bar =
+        std::make_unique<ScrollBar>(LayoutX(476.5625f), LayoutY(419.53125f),
+                                    PictureOf("scroller_back.w9b"), PictureOf("scroller_back.w9b"));
+    bar->Vertical = true;
+    if (TextureCache* cache = Installed<TextureCache>::Find()) {
+        bar->Thumb = bar->ThumbPressed = cache->GetBmpTexture("pimpa.w9b", "hud\\");
+    }
+    bar->ThumbScaleX = bar->ThumbScaleY = 0.78125f * ScreenScaleX();
+    m_HistoryBar = AddControl(std::move(bar));
+
+    auto lineup = Area(0, 0, 800, 400);
+    lineup->OnLeftRelease = [this](GuiControl& view) {
+        int slot = (PointerX() - view.X) * CandidateCount / std::max(1, view.Width);
+        if (slot >= 0 && slot < CandidateCount) ChooseCandidate(slot);
+    };
+    lineup->DrawCallback = [this](float) { DrawLineup(); };
+    m_Lineup = AddControl(std::move(lineup));
+
+    auto nickname = std::make_unique<EditBox>(LayoutX(78.125f), LayoutY(567.96875f), 2, 2,
+                                              LayoutX(80), "", "NickEditor.ifl", 1, Black);
+    nickname->MaxLength = NicknameLength;
+    nickname->Disabled = true;
+    m_Nickname = AddControl(std::move(nickname));
+
+    m_ProfileArea = AddControl(Area(19.53125f, 437.5f, 136.71875f, 129.6875f));
+    m_ProfileArea->DrawCallback = [this](float frameTime) { m_Profiles->Draw(frameTime); };
+
+    m_Test = AddControl(Button(518.75f, 560.9375f, "Test", true));
+    SetControlHint(*m_Test, GetLocalString(text::TestHint));
+    m_Test->OnLeftRelease = [this](GuiControl& button) {
+        ReleaseButton(button);
+        if (button.Disabled || m_Chosen < 0) return;
+        StartTest(m_Candidates[m_Chosen], m_Nickname->Text(), m_Profile);
+    };
+    m_Start = AddControl(Button(607.8125f, 560.9375f, "Start", true));
+    SetControlHint(*m_Start, GetLocalString(text::StartHint));
+    m_Start->OnLeftRelease = [this](GuiControl& button) {
+        ReleaseButton(button);
+        if (button.Disabled || m_Chosen < 0) return;
+        StartWithoutTest(m_Candidates[m_Chosen], m_Nickname->Text(), m_Profile);
+    };
+    m_Cancel = AddControl(Button(699.21875f, 560.9375f, "Cancel", false));
+    m_Cancel->OnLeftRelease = [](GuiControl& button) {
+        ReleaseButton(button);
+        SwitchScreenAfterFrame(ScreenId::MainMenu);
+    };
+
+    m_HistoryArea = AddControl(Area(188.28125f, 410.15625f, 289.0625f, 178.125f));
+
+    m_Profiles = std::make_unique<TextList>();
+    m_Profiles->InitInControl(*m_ProfileArea, 0, 0, ListFont);
+    for (int i = 0; i < ProfileCount; ++i) {
+        m_Profiles->AddLine(GetLocalString(text::FirstProfile + i), Black, ListFont);
+    }
+    m_Profiles->SelectLine(0);
+    m_History = std::make_unique<TextList>();
+    m_History->InitInControl(*m_HistoryArea, 0, 0, ListFont);
+    m_History->AttachScrollBar(*m_HistoryBar);
+}
+
+bool CharacterSelectionScreen::PointerOver(const GuiControl& control) const {
+    int x = PointerX();
+    int y = PointerY();
+    return x >= control.X && y >= control.Y && x < control.X + control.Width &&
+           y < control.Y + control.Height;
+}
+
+void CharacterSelectionScreen::ChooseCandidate(int index) {
+    if (index < 0 || index >= CandidateCount) return;
+    m_Chosen = index;
+    m_History->FreeLines();
+    m_History->AddLine(" ", HistoryColour, ListFont);
+    m_History->AddLine(m_Candidates[index].History, HistoryColour, ListFont);
+    m_History->AddLine(" ", HistoryColour, ListFont);
+    m_History->AttachScrollBar(*m_HistoryBar);
+    m_HistoryBar->Position = m_HistoryBar->Minimum;
+    m_History->ScrollFromBar(*m_HistoryBar);
+    m_Attributes->Disabled = false;
+}
+
+void CharacterSelectionScreen::SetProfile(int profile) {
+    if (profile < 0 || profile >= ProfileCount) return;
+    m_Profile = profile;
+    m_Profiles->SelectLine(profile);
+}
+
+MainActorRecord CharacterSelectionScreen::Preview() const {
+    MainActorRecord record;
+    if (m_Chosen < 0) return record;
+    record.SetFromCandidate(m_Candidates[m_Chosen], m_Nickname->Text());
+    TextReader fastStart{GamePath(std::string(FastStartFile)), true};
+    LoadFastStartSkills(record, fastStart, m_Profile);
+    TextReader limits{GamePath(std::string(LimitsFile)), true};
+    ClampToSkillLimits(record, limits);
+    return record;
+}
+
+void CharacterSelectionScreen::UpdateButtons() {
+    bool chosen = m_Chosen >= 0;
+    bool named = !m_Nickname->Text().empty();
+    Config* config = Installed<Config>::Find();
+    bool fastStart = config && config->FastStartEnabled;
+    m_Start->Disabled = !(chosen && fastStart && named);
+    m_Test->Disabled = !(chosen && named);
+    m_Nickname->Disabled = !chosen;
+    m_Nickname->SetFocus(chosen);
+}
+
+void CharacterSelectionScreen::Draw(float frameTime) {
+    if (m_Stage == Stage::Loading) {
+        // One candidate a frame, with the loading text and its row of dots.
+        if (m_Loaded == CandidateCount) {
+            m_Stage = Stage::Interactive;
+            SetMouseLook(false);
+        } else {
+            TextureCache* cache = Installed<TextureCache>::Find();
+            const CandidateRecord& candidate = m_Candidates[m_Loaded];
+            if (cache && !candidate.Images.empty()) {
+                m_Faces[m_Loaded] = cache->GetBmpTexture(
+                    std::string(FacesFolder) + candidate.Images + "_big.w9b", "HUD\\");
+            }
+            ++m_Loaded;
+            DrawLoading();
+            return;
+        }
+    }
+    UpdateButtons();
+    GuiWindow::Draw(frameTime);
+    m_History->ScrollFromBar(*m_HistoryBar);
+    OverlayQueue& overlay = Installed<OverlayQueue>::Get();
+    int labelFont = ScreenWidth() > 800 ? 6 : 0;
+    overlay.QueueText(LayoutX(19), LayoutY(570), GetLocalString(text::NicknameLabel), Black,
+                      labelFont);
+    DrawAttributes();
+    overlay.QueueText(LayoutX(20), LayoutY(420), GetLocalString(text::AttributesTitle), Black, 6);
+}
+
+void CharacterSelectionScreen::DrawLoading() {
+    std::string dots = "[      ]";
+    for (int i = 0; i < m_Loaded && i < 6; ++i) dots[1 + i] = '.';
+    std::string line = std::string(GetLocalString(text::Loading)) + dots;
+    int x = (ScreenWidth() - GetTextWidth(line, ListFont)) / 2;
+    int y = (ScreenHeight() - GetTextHeight(line, ListFont)) / 2;
+    Installed<OverlayQueue>::Get().QueueText(x, y, line, White, ListFont);
+}
+
+void CharacterSelectionScreen::DrawLineup() {
+    // The candidates stand in a row; the nearer the view (a smaller distance), the larger.
+    OverlayQueue& overlay = Installed<OverlayQueue>::Get();
+    float slotWidth = static_cast<float>(m_Lineup->Width) / CandidateCount;
+    float scale = (1.6f - 0.15f * m_Distance) * ScreenScaleX();
+    for (int i = 0; i < CandidateCount; ++i) {
+        TextureResource* face = m_Faces[i];
+        if (!face) continue;
+        float width = static_cast<float>(face->Width) * scale;
+        float height = static_cast<float>(face->Height) * scale;
+        float x = static_cast<float>(m_Lineup->X) + slotWidth * (static_cast<float>(i) + 0.5f) -
+                  width / 2;
+        float y = static_cast<float>(m_Lineup->Y + m_Lineup->Height) * 0.55f - height / 2;
+        overlay.QueueSpriteScaled(face, x, y, scale, scale);
+        if (i != m_Chosen) continue;
+        // The chosen candidate glows: a warm frame of three widening lines.
+        for (int ring = 1; ring <= 3; ++ring) {
+            float r = static_cast<float>(ring) * 2;
+            Argb colour = (GlowColour & 0x00FFFFFFu) | (static_cast<Argb>(255 - ring * 60) << 24);
+            float x0 = x - r, y0 = y - r, x1 = x + width + r, y1 = y + height + r;
+            overlay.QueueScreenLine(x0, y0, x1, y0, colour, colour);
+            overlay.QueueScreenLine(x1, y0, x1, y1, colour, colour);
+            overlay.QueueScreenLine(x1, y1, x0, y1, colour, colour);
+            overlay.QueueScreenLine(x0, y1, x0, y0, colour, colour);
+        }
+        overlay.FlushScreenLines();
+        const std::string& name = m_Candidates[i].Name;
+        overlay.QueueText(static_cast<int>(x + width / 2) - GetTextWidth(name, ListFont) / 2,
+                          static_cast<int>(y + height) + 8, name, White, ListFont);
+    }
+}
+
+void CharacterSelectionScreen::DrawAttributes() {
+    if (m_Chosen < 0) return;
+    OverlayQueue& overlay = Installed<OverlayQueue>::Get();
+    int lineHeight = GetTextHeight("H", 6);
+    int widest = 0;
+    for (std::size_t i = 0; i < PreviewSkills.size(); ++i) {
+        std::string_view name = GetSkillDisplayName(PreviewSkills[i]);
+        widest = std::max(widest, GetTextWidth(name, 6));
+        overlay.QueueText(LayoutX(522), LayoutY(423) + static_cast<int>(i) * lineHeight, name,
+                          Black, 6);
+    }
+    MainActorRecord preview = Preview();
+    int valueX = static_cast<int>(522 * ScreenScaleX()) + widest + 50;
+    for (std::size_t i = 0; i < PreviewSkills.size(); ++i) {
+        overlay.QueueText(valueX, LayoutY(423) + static_cast<int>(i) * lineHeight,
+                          std::to_string(preview.Skills[PreviewSkills[i]]), Black, 6);
+    }
+}
+
+bool CharacterSelectionScreen::OnKey(int code) {
+    if (m_Stage == Stage::Loading) return true;
+    if (PointerOver(*m_Lineup) && code >= '1' && code <= '6') {
+        ChooseCandidate('6' - code);
+        return true;
+    }
+    switch (code) {
+        case WindowInput::LeftClick:
+            if (PointerOver(*m_ProfileArea)) {
+                int line = m_Profiles->LineAt(PointerX(), PointerY());
+                if (line >= 0) SetProfile(line);
+            }
+            return GuiWindow::OnKey(code);
+        case VirtualKey::Return:
+            if (m_Chosen >= 0 && !m_Nickname->Text().empty()) ClickControl(*m_Test);
+            return true;
+        case VirtualKey::Escape: ClickControl(*m_Cancel); return true;
+        case VirtualKey::Up: OnMouseWheel(0.5f); return true;
+        case VirtualKey::Down: OnMouseWheel(-0.5f); return true;
+        default: break;
+    }
+    if (m_Nickname->Focused && m_Nickname->HandleKey(code)) return true;
+    return GuiWindow::OnKey(code);
+}
+
+bool CharacterSelectionScreen::OnCharacter(std::uint8_t code) {
+    if (m_Stage == Stage::Loading || !m_Nickname->Focused) return false;
+    return m_Nickname->HandleCharacter(code);
+}
+
+void CharacterSelectionScreen::OnMouseWheel(float delta) {
+    if (PointerOver(*m_Lineup)) {
+        float distance = m_Distance - 0.1f * delta;
+        if (distance >= 1 && distance <= 6) m_Distance = distance;
+        return;
+    }
+    m_HistoryBar->Position = std::clamp(m_HistoryBar->Position + 10 * delta, m_HistoryBar->Minimum,
+                                        m_HistoryBar->Maximum);
+    m_History->ScrollFromBar(*m_HistoryBar);
+}
+
+}  // namespace w9

@@ -1,0 +1,101 @@
+// The road of a new campaign's hero on the starter data: the selection screen, the
+// questionnaire and the hero's file that the new game reads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/application.h"
+#include "app/screen_switch.h"
+#include "core/base/installed.h"
+#include "core/files/text_reader.h"
+#include "core/settings/config.h"
+#include "gui/edit_box.h"
+#include "menus/character_creation.h"
+#include "menus/character_selection.h"
+#include "menus/creation_dialog.h"
+#include "platform/system/virtual_keys.h"
+#include "support/baked_game.h"
+#include "support/harness.h"
+#include "world/game_mode.h"
+
+namespace w9 {
+namespace {
+
+class CampaignRoadTest : public testing::Test {
+protected:
+    static HarnessOptions Options() {
+        HarnessOptions options;
+        options.Source = BakedStarterData();
+        return options;
+    }
+
+    void OpenSelection() {
+        ASSERT_TRUE(game.Start());
+        game.RunFrames(1);
+        game.Press('N');
+        game.RunFrames(1);
+        game.Press('C');
+        game.Press(VirtualKey::Return);  // the difficulty
+        game.RunFrames(2);
+        ASSERT_NE(Selection(), nullptr);
+        game.RunFrames(CandidateCount + 1);  // a candidate a frame
+        ASSERT_TRUE(Selection()->Interactive());
+    }
+
+    CharacterSelectionScreen* Selection() {
+        return dynamic_cast<CharacterSelectionScreen*>(CurrentScreen());
+    }
+    CreationDialog* Dialog() { return dynamic_cast<CreationDialog*>(CurrentScreen()); }
+
+    void Answer(char key) {
+        game.Press(key);
+        game.Press(VirtualKey::Return);
+        game.RunFrames(1);
+    }
+
+    GameHarness game{Options()};
+};
+
+TEST_F(CampaignRoadTest, ACandidateANicknameAndTheAnswersMakeTheHerosFile) {
+    OpenSelection();
+    CharacterSelectionScreen& screen = *Selection();
+    EXPECT_EQ(screen.Candidates()[0].Name, "Ardan Voss");
+    EXPECT_EQ(screen.Candidates()[5].Name, "Tamsin Okoro");
+    game.RunFrames(1);
+    EXPECT_TRUE(screen.TestButton().Disabled);
+
+    game.Click(60, 200);  // the first candidate of the line-up
+    game.RunFrames(1);
+    EXPECT_EQ(screen.Chosen(), 0);
+    EXPECT_TRUE(screen.TestButton().Disabled);  // no nickname yet
+    for (char c : std::string("Hawkeye of Ostry")) game.Type(static_cast<std::uint8_t>(c));
+    game.RunFrames(1);
+    EXPECT_EQ(screen.Nickname().Text(), "Hawkeye of");  // ten characters at most
+    EXPECT_FALSE(screen.TestButton().Disabled);
+    EXPECT_TRUE(screen.StartButton().Disabled);  // until the questionnaire was answered once
+
+    game.Press(VirtualKey::Return);  // Test
+    game.RunFrames(3);
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_TRUE(Installed<Config>::Get().FastStartEnabled);
+    ASSERT_GT(Dialog()->Questions().QuestionCount(), 0);
+    int first = Dialog()->CurrentShot();
+    Answer('1');  // the rifles of the workshop
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_NE(Dialog()->CurrentShot(), first);  // a new picture for each question
+    Answer('1');
+    Answer('2');
+    Answer('2');  // the militia
+    EXPECT_EQ(StartFaction(), 1005);
+    EXPECT_EQ(CurrentGameMode().Type(), GameType::Campaign);
+
+    TextReader hero{GamePath("ActorsINI\\main.ini"), true};
+    ASSERT_TRUE(hero.HasSource());
+    ASSERT_TRUE(hero.TestKeyword("Sector"));
+    EXPECT_EQ(hero.ReadDelimited(), "Village");
+    ASSERT_TRUE(hero.FindKeyword("Name"));
+    EXPECT_EQ(hero.ReadDelimited(), "\x01Hawkeye of");
+}
+
+}  // namespace
+}  // namespace w9
