@@ -28,6 +28,9 @@ enum class Relation : std::uint8_t { Friend = 0, Enemy = 1, Neutral = 2, None = 
 inline constexpr int NoSide = 64;
 inline constexpr int MaxSides = 16;
 
+// The relation of one side toward another; a side is its own friend.
+Relation RelationBetweenSides(int from, int toward);
+
 class MonsterAllegiance {
 public:
     MonsterAllegiance();

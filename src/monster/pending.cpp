@@ -59,6 +59,7 @@ void MonsterPresence::SimulateBody(float) {}
 
 // Appearance.
 void MonsterAppearance::SayPhrase(std::string_view) {}
+int MonsterAppearance::GetSex() const { return 0; }
 void MonsterAppearance::LoadDummyPictures(std::string_view) {}
 void MonsterAppearance::UpdateNameLabel() {}
 void MonsterAppearance::RenderNameLabel(std::string_view, unsigned) {}
@@ -69,6 +70,9 @@ void MonsterAppearance::ClearSelectionHighlight() {}
 void MonsterAppearance::RemoveNightBrightening() {}
 
 // Allegiance.
+Relation RelationBetweenSides(int from, int toward) {
+    return from == toward && from != NoSide ? Relation::Friend : Relation::Neutral;
+}
 bool MonsterAllegiance::IsComputerSide() const { return false; }
 bool MonsterAllegiance::IsFriendOfLocalSide() const { return IsLocalSide(); }
 Relation MonsterAllegiance::RelationToward(const Monster&) const { return Relation::Neutral; }
@@ -157,7 +161,6 @@ bool MonsterCombat::ExecuteWeaponCommand(ActionNode&, float) { return true; }
 bool MonsterCombat::IsInMeleeReach(const Monster&) const { return false; }
 
 // Vitals.
-bool MonsterVitals::CannotWalk() const { return false; }
 bool MonsterVitals::IsBlastShocked() const { return false; }
 void MonsterVitals::RequestDeath() { m_DeathRequested = true; }
 bool MonsterVitals::TryWakeUp() {
@@ -165,15 +168,7 @@ bool MonsterVitals::TryWakeUp() {
     return true;
 }
 void MonsterVitals::ProcessDeath() {}
-float MonsterVitals::TakeHit(Monster*, int, float, float, BodyPart, bool) { return 0; }
-float MonsterVitals::TakeProjectileHit(Monster*, int, float, Item&, BodyPart, const Vector3&,
-                                       const Vector3&, bool) {
-    return 0;
-}
-float MonsterVitals::TakeThrownItemHit(Monster*, const Vector3&, float) { return 0; }
-BodyPart MonsterVitals::GetBodyPartAt(const Vector3&) const { return BodyPart::Torso; }
-Item* MonsterVitals::GetBodyArmour() const { return nullptr; }
-Item* MonsterVitals::GetHeadArmour() const { return nullptr; }
+
 void MonsterVitals::AddAdrenaline(int, float) {}
 void MonsterVitals::SampleAdrenaline(float) {}
 void MonsterVitals::Stun(float, bool) {}

@@ -6,6 +6,7 @@
 namespace w9 {
 
 void UpdateQuestState() {}
+void ReportAttackOnMonster(int, int, bool) {}
 void RefreshCurrentSectorName(int) {}
 
 void RegroupLevelSides() {}

@@ -9,6 +9,9 @@ namespace w9 {
 enum class ScriptTimeEvent { RealSecond, GameSecond, TimeAdvanced, HourPassed };
 
 void RaiseScriptTimeEvent(ScriptTimeEvent event);
+// A neutral character (by id) was attacked by another: the quests hear of it; wasHostile when
+// its side already stood against the attacker's.
+void ReportAttackOnMonster(int victim, int attacker, bool wasHostile);
 // The quest state's step of a tactical frame.
 void UpdateQuestState();
 void RefreshCurrentSectorName(int reason);

@@ -1,10 +1,12 @@
 // Neutral bodies of the scene's operations that are not written yet.
+#include "scene/effects/effect_world.h"
 #include "scene/scene_frame.h"
 #include "scene/shadows/shadow_casters.h"
 
 namespace w9 {
 
 void EndBoundEffects() {}
+void SpawnDynamicTextureEffect(std::string_view, const Vector3&, Argb) {}
 bool SettleEffects() { return false; }
 void LoadEffectPictures() {}
 void LoadQuestionMarker() {}

@@ -53,6 +53,8 @@ public:
 
     // Says a phrase of the character's speech by its key.
     void SayPhrase(std::string_view key);
+    // 1 for a woman, 0 otherwise.
+    int GetSex() const;
 
     // Pictures.
     void LoadFacePictures(std::string_view baseName);

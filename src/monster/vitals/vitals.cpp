@@ -20,6 +20,8 @@ float MonsterVitals::EnergyRate(int action, MoveMode mode, Pose pose) const {
                             false);
 }
 
+bool MonsterVitals::CannotWalk() const { return m_Body.LegsWounded || m_Body.Energy <= 0; }
+
 float MonsterVitals::BreathCost() const {
     const Monster& self = SelfOf(*this);
     return EnergyRate(0, self.CurWalkType(), self.CurrentPose());

@@ -8,6 +8,8 @@
 
 #include "core/math/vector.h"
 #include "items/body.h"
+#include "items/container.h"
+#include "items/item.h"
 #include "monster/pose.h"
 
 namespace w9 {
@@ -62,6 +64,9 @@ public:
     // The armour worn on the body and on the head, or none.
     Item* GetBodyArmour() const;
     Item* GetHeadArmour() const;
+    // 0.2 x the energy share + 0.3 x the health share + 0.5, less for wounded parts.
+    float ComputeFitness() const;
+    bool IsTired() const { return 0.3f * m_Body.MaxEnergy > m_Body.Energy; }
 
     const std::array<float, AdrenalineValueCount>& Adrenaline() const { return m_Adrenaline; }
     void AddAdrenaline(int kind, float amount);
@@ -84,6 +89,13 @@ public:
     const Item* PendingItem = nullptr;
 
 private:
+    // The steps of a hit.
+    void ApplyPartWound(BodyPart part, Monster* attacker);
+    void LoseStamina(float staminaDamage, Monster* attacker);
+    void FinishHit(Monster* attacker, BodyPart part, bool forceful, float result,
+                   bool killedOutright);
+    Item* ArmourIn(PocketKind pocket, ItemKind kind) const;
+
     MonsterBody m_Body;
     std::unique_ptr<ItemContainer> m_Inventory;
     std::array<float, AdrenalineValueCount> m_Adrenaline{};

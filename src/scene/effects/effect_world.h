@@ -291,6 +291,9 @@ private:
     bool m_UpdatedThisFrame = false;
 };
 
+// A floating label of a text at a point, rising and fading (the "0" of a hit without effect).
+void SpawnDynamicTextureEffect(std::string_view text, const Vector3& point, Argb colour);
+
 // The game's effect world, or null while there is none: the one installed (by CreateEffectWorld,
 // or by a test that installs its own).
 EffectWorld* CurrentEffectWorld();
