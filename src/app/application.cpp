@@ -6,7 +6,9 @@
 
 #include "app/emergency_save.h"
 #include "audio/game_sounds.h"
+#include "control/controller/player_controller.h"
 #include "control/controller_mode.h"
+#include "control/input/key_bindings.h"
 #include "control/player_input.h"
 #include "core/base/log.h"
 #include "core/settings/config.h"
@@ -49,6 +51,7 @@ Application::Application(const StartOptions& options)
     m_Gui->Host = &m_ModalHost;
     m_Gui->MakeHintPopup = MakeGameHintPopup;
     m_Gui->Keys = &m_Input.Keys();
+    m_KeyBindings->Load();
 }
 
 Application::~Application() {
@@ -191,12 +194,17 @@ void Application::HandleEvent(Event& event) {
             }
         },
         event);
-    // The controls of the current window take the input while the controller is in its
-    // interface mode, and while there is no controller.
-    ControllerMode mode = CurrentControllerMode();
-    if (mode == ControllerMode::None && ConsoleTakesInput(event)) return;
-    if (mode == ControllerMode::Interface || mode == ControllerMode::None) {
+    // Every click and key goes through the input controller; typed characters go to the
+    // console and then to the current window. Before the controller exists the window's
+    // controls take the input themselves.
+    if (!FindPlayerController()) {
+        if (ConsoleTakesInput(event)) return;
         m_InterfaceInput.Handle(event);
+        return;
+    }
+    if (auto* typed = std::get_if<CharTyped>(&event)) {
+        if (ConsoleTakesInput(event)) return;
+        if (GuiWindow* screen = m_Gui->Current) screen->OnCharacter(typed->Code);
     }
 }
 

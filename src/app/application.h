@@ -16,6 +16,7 @@
 #include "app/render_links.h"
 #include "app/screen_switch.h"
 #include "app/world_links.h"
+#include "control/input/key_bindings.h"
 #include "core/base/installed.h"
 #include "core/files/game_path.h"
 #include "gui/gui_context.h"
@@ -218,6 +219,7 @@ private:
     Installed<GuiContext> m_Gui;
     Installed<ScreenSwitcher> m_Screens;
     InterfaceInput m_InterfaceInput;
+    Installed<KeyBindings> m_KeyBindings;
     Installed<ConsoleInfo> m_MessageLog;
     Installed<GameStatistics> m_Statistics;
     Installed<LoadedLevels> m_Levels;

@@ -209,6 +209,7 @@ void Application::FreeLevel(bool shutdown) {
     FreeSquadAi();
     if (shutdown || !m_GameMode->IsMultiplayer()) ResetSides();
     ClearMainSelection();
+    ClearControllerModes();
 
     DeleteOutsiders();
     ClearBodyLists();

@@ -82,6 +82,7 @@ void Application::RunTacticalFrame(bool strategicMapShown) {
     }
 
     AdvanceCameraQueue();
+    ShakeCamera(game);
     BeginFrame();
     SetViewFromCamera();
     if (strategicMapShown) {
@@ -197,6 +198,8 @@ void Application::DrawFrameOnly() {
     float game = m_Timer ? (*m_Timer)->GameFrameTime() : 0;
     SetViewFromCamera();
     UpdateControllerFrame();
+    // Nothing turns the camera behind a menu: the pointer is checked again in every frame.
+    HandleControllerInput(InputCode::HoverRefresh);
     if (GuiWindow* screen = m_Gui->Current) screen->Draw(real);
     UpdateMusic(real);
     DrawControllerCursor();

@@ -15,8 +15,8 @@ namespace w9 {
 namespace {
 
 bool Refuses(ControllerMode mode) {
-    return mode == ControllerMode::CarryingItem || mode == ControllerMode::ControlCaptured ||
-           mode == ControllerMode::Dragging;
+    return mode == ControllerMode::CarryingItem || mode == ControllerMode::WindowDrag ||
+           mode == ControllerMode::ObjectDrag;
 }
 
 bool Loading() {
@@ -72,7 +72,7 @@ bool ScreenSwitcher::Switch(ScreenId id) {
 
     mode.Set(id, RunStateOf(id));
     ChangeControllerMode(ControllerMode::None);
-    ChangeControllerMode(id == ScreenId::MainHud ? ControllerMode::MainHud
+    ChangeControllerMode(id == ScreenId::MainHud ? ControllerMode::Move
                                                  : ControllerMode::Interface);
     m_Current = std::move(screen);
     if (GuiContext* context = FindGuiContext()) context->Current = m_Current.get();

@@ -1,52 +1,31 @@
 // Neutral bodies of the player control's operations that are not written yet.
 #include "control/camera.h"
-#include "control/controller_mode.h"
+#include "control/controller/cursor_markers.h"
+#include "control/controller/cursor_targets.h"
+#include "control/orders/player_orders.h"
 #include "control/player_input.h"
 #include "control/talk.h"
 
 namespace w9 {
 
-ControllerMode CurrentControllerMode() { return ControllerMode::None; }
-void ChangeControllerMode(ControllerMode) {}
-void PushControllerMode() {}
-void PopControllerMode() {}
 bool StartTalkWhenReady() { return false; }
 
 bool IsHudWindowOpen() { return false; }
 void QueueAutoCameraEvent(int, int, int, float) {}
-bool CameraPathRunning() { return false; }
-void DeleteCameraPath() {}
-bool AdvanceCameraPath(float) { return true; }
-bool UpdateCamera(float) { return false; }
 void AdvanceCameraQueue() {}
-Matrix4 BuildViewMatrix() { return Matrix4::Identity(); }
 void StepAutoCamera(float, float) {}
 bool CameraRulePauses(int) { return false; }
-void ResetCamera() {}
 void ClearCameraQueue() {}
 void FreeAutoCameraEvents() {}
 
-void HandleControllerInput(int) {}
-void SetLastKey(int) {}
-void SetMouseButton(MouseButton, bool) {}
-void SetMouseLook(bool) {}
-void JerkCursor(int, int) {}
-std::string KeyNameForCommand(int) { return {}; }
-bool TakeTurningCentreUnderCursor() { return false; }
 bool MouseBlocked() { return false; }
 void ReleaseTakeButtonOfKey(int) {}
-void UpdateControllerFrame() {}
-void DrawControllerCursor() {}
 void ControllerFrameStep() {}
 void DrawItemModelView() {}
-void ZoomCamera(float) {}
 bool ScrollHudPanel(float) { return false; }
-void ResetPlayerController() {}
 void ClearSkillHighlighter() {}
-void CreatePlayerController() {}
 void LoadHudPictures() {}
 void CreateSkillHighlighter() {}
-void DeletePlayerController() {}
 void DeleteSkillHighlighter() {}
 void DrawLoadingScreen(float) {}
 void ShowHudControl(std::string_view, bool, bool) {}
@@ -54,5 +33,86 @@ void BlinkHudControl(std::string_view, float, float) {}
 void ClickHudControl(std::string_view) {}
 bool IsHudControlAt(int, int) { return false; }
 void ShowSlowMotionIndicator(bool) {}
+
+EffectHandle MakeTextureMarker(const Vector3&, TextureResource*, float, const Vector3&) {
+    return {};
+}
+EffectHandle MakeSpriteMarker(const Vector3&, std::string_view, std::string_view, int, float,
+                              float) {
+    return {};
+}
+EffectHandle MakeOrientedSpriteMarker(const Vector3&, std::string_view, std::string_view, int,
+                                      float, float, const Vector3&) {
+    return {};
+}
+void SetMarkerStyle(EffectHandle, int) {}
+
+int MainCharacter() { return -1; }
+bool CharacterExists(int) { return false; }
+Vector3 CharacterAnchorPoint(int) { return {}; }
+int OwnCharacterAt(int, int) { return -1; }
+int HostileCharacterAt(int, int) { return -1; }
+int NonHostileCharacterAt(int, int) { return -1; }
+int NamedNonHostileCharacterAt(int, int) { return -1; }
+int OtherSideCharacterAt(int, int) { return -1; }
+int GroundObjectAt(int, int) { return -1; }
+std::optional<ScreenTarget> ClassifyScreenTargetAt(int, int) { return std::nullopt; }
+bool IsCharacterHighlighted(int) { return false; }
+void HighlightCharacter(int, bool) {}
+bool OtherMemberHighlighted() { return false; }
+void SelectCharacterAsMain(int) {}
+void FocusCharacter(int) {}
+HeldItemFacts MainHeldItem() { return {}; }
+int MainAimKind() { return 0; }
+int MainFireMode() { return 0; }
+void SetMainFireSettings(int, int) {}
+float MainWeaponHeight() { return 0; }
+float CharacterPoseHeight(int) { return 0; }
+bool MainCanFire(bool& blocked) {
+    blocked = false;
+    return false;
+}
+bool MainLauncherHasAmmo(bool& empty) {
+    empty = false;
+    return false;
+}
+bool MainWeaponReady() { return false; }
+bool MainAimPitchAllowed(const Vector3&) { return false; }
+bool MainHasUsableFireMode() { return false; }
+std::optional<ShotGeometry> MainThrowGeometry(const Vector3&, float, int) { return std::nullopt; }
+std::optional<ShotGeometry> MainLauncherGeometry(const Vector3&, bool) { return std::nullopt; }
+bool GiveTargetAt(int, int) { return false; }
+bool SelectedControlled() { return false; }
+
+void OrderMove(PlayerController&, bool) {}
+void OrderTurnToCursor(PlayerController&) {}
+void StepOrTurn(PlayerController&, bool) {}
+void OrderFire(PlayerController&) {}
+void StepOutAndFire(PlayerController&) {}
+void SetPreparedAimPoint(PlayerController&) {}
+void OrderAimedFire(PlayerController&) {}
+void OrderPlaceMine(PlayerController&) {}
+void UseDetonator(PlayerController&) {}
+void OrderPickUp(PlayerController&) {}
+void OrderUseSwitch(PlayerController&, int) {}
+void OrderUseObject(PlayerController&, int) {}
+void OrderGoThroughPassage(PlayerController&, int) {}
+void OrderGrenadeThrow(PlayerController&) {}
+void OrderLauncherFire(PlayerController&) {}
+void OrderTreatCharacter(PlayerController&) {}
+void OrderMelee(PlayerController&) {}
+void OrderThrowAtCharacter(PlayerController&) {}
+void OrderTalkTo(PlayerController&, int) {}
+void UseQuestObject(PlayerController&, int) {}
+void SelectInRectangle(PlayerController&) {}
+void DropCarriedItem(PlayerController&) {}
+void SellCarriedItem(PlayerController&) {}
+void EndGuiCapture(PlayerController&) {}
+void ClickOverlayWindows(PlayerController&) {}
+int FindMenuTarget(PlayerController&) { return 0; }
+void RunMenuCommand(PlayerController&) {}
+void DrawContextMenu(PlayerController&) {}
+bool IsPickUpButtonArmed() { return false; }
+void ToggleFireTriggerPanel() {}
 
 }  // namespace w9

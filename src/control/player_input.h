@@ -36,10 +36,13 @@ void DrawControllerCursor();
 // The controller's own step at the end of a tactical frame.
 void ControllerFrameStep();
 void DrawItemModelView();
-void ZoomCamera(float notches);
+// The wheel's move of the camera toward the point under the cursor, in the modes that allow it.
+void ZoomCamera(float amount);
 // The main HUD's scrolling panel takes the wheel when it is open.
 bool ScrollHudPanel(float notches);
 void ResetPlayerController();
+// A level is left: the saved modes go, and the cursor is traced anew.
+void ClearControllerModes();
 void ClearSkillHighlighter();
 
 // World set-up and shutdown: the controller with its pictures and markers, the HUD's hint and

@@ -1,0 +1,220 @@
+// The game's camera, its flight and its shakes, as the clock, the frame routines and the
+// controller drive them.
+#include <memory>
+
+#include "app/application.h"
+#include "control/camera.h"
+#include "control/camera/camera_path.h"
+#include "control/camera/camera_shake.h"
+#include "control/camera/game_camera.h"
+#include "control/controller/player_controller.h"
+#include "control/input/key_bindings.h"
+#include "core/settings/config.h"
+#include "gui/gui_context.h"
+#include "level/geometry/level_geometry.h"
+#include "level/level.h"
+#include "level/nav/edge_cost.h"
+
+namespace w9 {
+namespace {
+
+constexpr float Reach = 500.0f;
+constexpr float ZoneDepth = 100.0f;
+constexpr float Unreached = 1000000.0f;
+
+// The loaded level as the camera sees it.
+class LevelCameraWorld : public CameraWorld {
+public:
+    bool Blocked(const Vector3& from, const Vector3& to, Vector3* normal) override {
+        Level* level = CurrentLevel();
+        TraceResult result;
+        if (!level || !level->TraceSegment(from, to, trace_mask::CameraBlockers, -1, result)) {
+            return false;
+        }
+        if (normal) *normal = result.Normal;
+        return true;
+    }
+    bool Clear(const Vector3& from, const Vector3& to) override {
+        Level* level = CurrentLevel();
+        return !level || ClearDistance(level->Geometry(), from, to) < Unreached;
+    }
+    std::optional<Vector3> FirstHit(const Vector3& from, const Vector3& direction) override {
+        Level* level = CurrentLevel();
+        TraceResult result;
+        if (!level || !level->TraceSegment(from, from + direction * Reach, trace_mask::LevelOnly, 0,
+                                           result)) {
+            return std::nullopt;
+        }
+        return result.Point;
+    }
+    Vector3 GroundBelow(const Vector3& point) override {
+        Level* level = CurrentLevel();
+        return level ? ProjectPointToGround(level->Geometry(), point) : point;
+    }
+    int PieceBelow(const Vector3& point) override {
+        Level* level = CurrentLevel();
+        TraceResult result;
+        if (!level || !level->TraceSegment(point, point - Vector3{0, ZoneDepth, 0},
+                                           trace_mask::Ground, 0, result)) {
+            return -1;
+        }
+        return result.Piece;
+    }
+    bool Tutorial() override { return App().Mode().Type() == GameType::Tutorial; }
+};
+
+struct CameraRig {
+    Camera View;
+    LevelCameraWorld World;
+    std::unique_ptr<CameraPath> Path;
+    CameraShaker Shaker;
+    const Level* BoundsOf = nullptr;
+};
+
+std::unique_ptr<CameraRig> g_Rig;
+
+// The bounds follow the level; a new level or a camera move makes the cursor trace anew.
+void FollowLevel(CameraRig& rig) {
+    const Level* level = CurrentLevel();
+    if (rig.BoundsOf == level) return;
+    rig.BoundsOf = level;
+    rig.View.SetBoundsFromLevel(level ? level->Height() : 0);
+    if (PlayerController* controller = FindPlayerController()) controller->ForgetCursorTrace();
+}
+
+void CameraMoved() {
+    if (PlayerController* controller = FindPlayerController()) controller->ForgetCursorTrace();
+}
+
+}  // namespace
+
+void CreateCamera() {
+    g_Rig = std::make_unique<CameraRig>();
+    g_Rig->View.SetWorld(&g_Rig->World);
+    if (Application* app = FindApp(); app && app->ScreenHeight() > 0) {
+        g_Rig->View.SetAspect(static_cast<float>(app->ScreenWidth()) /
+                              static_cast<float>(app->ScreenHeight()));
+        g_Rig->View.Reset();
+    }
+}
+
+void DeleteCamera() { g_Rig.reset(); }
+
+Camera* FindCamera() { return g_Rig ? &g_Rig->View : nullptr; }
+
+bool CameraPathRunning() { return g_Rig && g_Rig->Path; }
+
+void DeleteCameraPath() {
+    if (g_Rig) g_Rig->Path.reset();
+}
+
+bool AdvanceCameraPath(float realFrameTime) {
+    if (!g_Rig || !g_Rig->Path) return true;
+    FollowLevel(*g_Rig);
+    bool immediate = Installed<Config>::Get().PositionCameraImmediately;
+    bool going = g_Rig->Path->Step(realFrameTime, immediate);
+    CameraMoved();
+    return !going;
+}
+
+bool UpdateCamera(float realFrameTime) {
+    if (!g_Rig) return true;
+    FollowLevel(*g_Rig);
+    Application& app = App();
+    PlayerController* controller = FindPlayerController();
+    CameraControls controls;
+    controls.KeysHeld = IsModalLoopRunning();
+    controls.Forward = IsCommandKeyDown(KeyCommand::CameraForward);
+    controls.Back = IsCommandKeyDown(KeyCommand::CameraBack);
+    controls.Left = IsCommandKeyDown(KeyCommand::CameraLeft);
+    controls.Right = IsCommandKeyDown(KeyCommand::CameraRight);
+    controls.Up = IsCommandKeyDown(KeyCommand::CameraUp);
+    controls.Down = IsCommandKeyDown(KeyCommand::CameraDown);
+    controls.Fast = IsCommandKeyDown(KeyCommand::FastCamera);
+    controls.EdgeScroll = app.Mode().Is(ScreenId::MainHud) && app.Active();
+    controls.CursorX = app.Input().Cursor().X();
+    controls.CursorY = app.Input().Cursor().Y();
+    controls.ScreenWidth = app.ScreenWidth();
+    controls.ScreenHeight = app.ScreenHeight();
+    controls.RightDown = controller && controller->RightDown() && controller->MouseLook();
+    controls.MiddleDown = controller && controller->MiddleDown() && controller->MouseLook();
+    controls.AlternativeControl = Installed<Config>::Get().AlternativeControl;
+    controls.AltHeld = app.Input().Keys().IsDown(0x12);
+    controls.SetCursor = [&app](int x, int y) { app.Input().Cursor().Set(x, y); };
+    bool rests = g_Rig->View.UpdateKeys(realFrameTime, controls);
+    if (!rests) CameraMoved();
+    return rests;
+}
+
+Matrix4 BuildViewMatrix() {
+    if (!g_Rig) return Matrix4::Identity();
+    g_Rig->View.UpdateDerived();
+    return g_Rig->View.BuildViewMatrix();
+}
+
+void ResetCamera() {
+    if (!g_Rig) return;
+    g_Rig->Path.reset();
+    g_Rig->Shaker.Clear();
+    g_Rig->View.Reset();
+    g_Rig->BoundsOf = nullptr;
+    g_Rig->View.SetBoundsFromLevel(0);
+    CameraMoved();
+}
+
+void AddCameraShake(const Vector3& position, float amplitude, float duration, int id) {
+    if (g_Rig) g_Rig->Shaker.AddShake(g_Rig->View, position, amplitude, duration, id);
+}
+
+void ShakeCamera(float gameFrameTime) {
+    if (g_Rig) g_Rig->Shaker.Update(g_Rig->View, gameFrameTime);
+}
+
+void ClearCameraShakes() {
+    if (g_Rig) g_Rig->Shaker.Clear();
+}
+
+void ZoomCamera(float amount) {
+    PlayerController* controller = FindPlayerController();
+    if (!g_Rig || !controller) return;
+    using M = ControllerMode;
+    M mode = controller->Mode();
+    bool zooms = false;
+    switch (mode) {
+        case M::Select:
+        case M::Move:
+        case M::Attack:
+        case M::AimAtPoint:
+        case M::PlaceMine:
+        case M::Detonator:
+        case M::CarryingItem:
+        case M::PickUp:
+        case M::Interact:
+        case M::HealGround:
+        case M::RubberBand:
+        case M::Talk:
+        case M::OffLevel:
+        case M::Melee: zooms = true; break;
+        case M::Interface: {
+            GameMode& game = App().Mode();
+            zooms = game.Is(ScreenId::ReplayPanel) || game.Is(ScreenId::MultiplayerWaiting) ||
+                    game.Is(ScreenId::MultiplayerCountdown);
+            break;
+        }
+        default: break;
+    }
+    if (!zooms) return;
+    FollowLevel(*g_Rig);
+    Vector3 point = controller->GetCursorWorldPoint();
+    g_Rig->View.ZoomToward(point, amount, IsCommandKeyDown(KeyCommand::FastCamera));
+    CameraMoved();
+}
+
+void ReturnCameraToRememberedPose() {
+    if (!g_Rig) return;
+    if (std::unique_ptr<CameraPath> path = ReturnToRememberedPose(g_Rig->View)) {
+        g_Rig->Path = std::move(path);
+    }
+}
+
+}  // namespace w9

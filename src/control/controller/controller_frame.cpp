@@ -1,0 +1,421 @@
+// The controller's frame: the cursor is read, the markers of the mode follow the point under it,
+// Shift with vertical mouse motion raises the aim point, ballistic paths are built, and modes
+// whose condition no longer holds are left.
+#include <cmath>
+
+#include "control/controller/cursor_markers.h"
+#include "control/controller/cursor_targets.h"
+#include "control/controller/player_controller.h"
+#include "control/controller/trajectory.h"
+#include "core/math/random.h"
+#include "gui/gui_window.h"
+#include "level/geometry/trace.h"
+#include "platform/system/virtual_keys.h"
+
+namespace w9 {
+namespace {
+
+constexpr std::uint32_t CursorTraceMask = 11295;
+constexpr std::int32_t CursorTraceMode = 2;
+constexpr std::uint32_t GroundTraceMask = 20671;
+constexpr std::uint32_t FireLineMask = 19487;
+constexpr std::uint32_t BallisticMask = 66719;
+constexpr float GroundDrop = 200.0f;
+constexpr float HeightPerPixel = 0.005f;
+constexpr float MaxAimOffset = 30.0f;
+constexpr float GroundLift = 0.0375f;
+constexpr float MoveMarkerRaise = 0.07f;
+constexpr float OffLevelRaise = 0.02f;
+constexpr float NotSet = 1000000.0f;
+constexpr int CursorJumpDistance = 30;
+
+using M = ControllerMode;
+
+}  // namespace
+
+Vector3 PlayerController::GetCursorWorldPoint(float height, bool absolute) {
+    if (m_CursorX != m_LastTracedX || m_CursorY != m_LastTracedY) {
+        m_LastTracedX = m_CursorX;
+        m_LastTracedY = m_CursorY;
+        TraceResult result;
+        if (m_Host.TraceScreenPoint(m_CursorX, m_CursorY, CursorTraceMask, CursorTraceMode,
+                                    result)) {
+            m_CursorWorldPoint = result.Point;
+            m_CursorHitModel = result.Model;
+            m_CursorHit = true;
+        } else {
+            m_CursorHitModel = -1;
+            m_CursorHit = false;
+        }
+    }
+    Vector3 point = m_CursorWorldPoint;
+    point.Y = absolute ? height : point.Y + height;
+    return point;
+}
+
+Vector3 PlayerController::GetGroundPointBelow(const Vector3& point, float lift) {
+    if (point != m_GroundQueryPoint) {
+        m_GroundQueryPoint = point;
+        TraceResult result;
+        m_GroundPoint = m_Host.TraceSegment(point, point - Vector3{0, GroundDrop, 0},
+                                            GroundTraceMask, 0, result)
+                            ? result.Point
+                            : point;
+    }
+    return m_GroundPoint + Vector3{0, lift, 0};
+}
+
+void PlayerController::ReadCursor() {
+    if (m_MouseLook) return;
+    m_CursorX = m_Host.PointerX();
+    m_CursorY = m_Host.PointerY();
+}
+
+void PlayerController::ForgetCursorTrace() {
+    m_LastTracedX = 10000;
+    m_LastTracedY = 10000;
+    m_GroundQueryPoint = {NotSet, NotSet, NotSet};
+}
+
+void PlayerController::JitterCursor(int minX, int minY, int maxX, int maxY) {
+    m_CursorReturnX = m_CursorX;
+    m_CursorReturnY = m_CursorY;
+    m_CursorReturnPending = true;
+    m_CursorX += minX + RandomInt(maxX - minX);
+    m_CursorY += minY + RandomInt(maxY - minY);
+    m_Host.SetPointer(m_CursorX, m_CursorY);
+}
+
+void PlayerController::ReturnCursor(float frameTime) {
+    if (!m_CursorReturnPending) return;
+    int x = m_Host.PointerX(), y = m_Host.PointerY();
+    int dx = m_CursorReturnX - x, dy = m_CursorReturnY - y;
+    if (std::abs(dx) > CursorJumpDistance || std::abs(dy) > CursorJumpDistance) {
+        m_Host.SetPointer(m_CursorReturnX, m_CursorReturnY);
+        m_CursorReturnPending = false;
+        return;
+    }
+    auto glide = [frameTime](int d) {
+        if (d == 0) return 0;
+        int step = std::max(1, static_cast<int>(10.0f * frameTime * std::abs(d)));
+        step = std::min(step, std::abs(d));
+        return d > 0 ? step : -step;
+    };
+    x += glide(dx);
+    y += glide(dy);
+    m_Host.SetPointer(x, y);
+    if (x == m_CursorReturnX && y == m_CursorReturnY) m_CursorReturnPending = false;
+}
+
+void PlayerController::UpdateMoveMarkers(bool forced) {
+    ModeTarget& t = m_Params.Target;
+    Vector3 point = GetCursorWorldPoint(MoveMarkerRaise);
+    bool inside = m_Host.InsideLevel(point);
+    bool destination = m_Host.InMainScreen() && m_CursorHitModel < 0 && inside &&
+                       m_Host.CameraIdle() && !m_Host.CameraPathRunning();
+    if (destination) {
+        t.SecondShown = false;
+        ShowMarker(t.SecondMarker, false);
+        ShowMarker(t.Marker, !m_MouseLook);
+        MoveMarker(t.Marker, point);
+        return;
+    }
+    t.SecondShown = true;
+    ShowMarker(t.Marker, false);
+    ShowMarker(t.SecondMarker, !m_MouseLook);
+    MoveMarker(t.SecondMarker, point);
+    if (!inside && !m_MouseLook && !forced) {
+        PushMode();
+        ChangeMode(M::OffLevel);
+    }
+}
+
+void PlayerController::UpdateOffLevel(bool forced) {
+    Vector3 point = GetCursorWorldPoint(OffLevelRaise);
+    if (forced || !m_Host.InsideLevel(point) || InterfaceHit()) return;
+    PopMode();
+}
+
+void PlayerController::UpdateFrame(bool forced, float frameTime) {
+    ReturnCursor(frameTime);
+    int x = m_Host.PointerX(), y = m_Host.PointerY();
+    bool moved = forced || x != m_CursorX || y != m_CursorY;
+    int oldY = m_CursorY;
+    if (!forced && (x != m_CursorX || y != m_CursorY)) m_ClickClean = false;
+    m_CursorX = x;
+    m_CursorY = y;
+
+    auto shiftHeight = [&](float& value, float low, float high) {
+        if (!m_Host.KeyDown(VirtualKey::Shift) || m_RightDown || oldY < 0) return;
+        value = std::clamp(value + static_cast<float>(oldY - y) * HeightPerPixel, low, high);
+        m_CursorY = oldY;
+        m_Host.SetPointer(m_CursorX, oldY);
+    };
+    auto pop = [&] {
+        if (!forced) PopMode();
+    };
+    auto pushOffLevel = [&] {
+        if (forced) return;
+        PushMode();
+        ChangeMode(M::OffLevel);
+    };
+    ModeTarget& t = m_Params.Target;
+    ModeAim& a = m_Params.Aim;
+    switch (m_Mode) {
+        case M::Select:
+            if (t.Character >= 0) FocusCharacter(t.Character);
+            break;
+        case M::Move: UpdateMoveMarkers(forced); break;
+        case M::Attack: {
+            int hostile = HostileCharacterAt(m_CursorX, m_CursorY);
+            if (hostile < 0) {
+                if (!m_RightDown) pop();
+                break;
+            }
+            t.Character = hostile;
+            FocusCharacter(hostile);
+            bool blocked = false;
+            if (MainHasUsableFireMode()) {
+                Vector3 point = GetCursorWorldPoint();
+                if (MainAimKind() == 3 || MainAimKind() == 4) {
+                    MoveMarker(t.Marker, point);
+                    MoveMarker(t.SecondMarker, point);
+                }
+                bool inRange = MainAimPitchAllowed(point);
+                ShowMarker(t.Marker, inRange && !m_MouseLook);
+                ShowMarker(t.SecondMarker, !inRange && !m_MouseLook);
+            } else if (MainCharacter() < 0 || !MainCanFire(blocked)) {
+                pop();
+            }
+            break;
+        }
+        case M::AimAtPoint: {
+            if (!MainHasUsableFireMode()) {
+                pop();
+                break;
+            }
+            shiftHeight(AimOffset, 0, MaxAimOffset);
+            Vector3 point = GetCursorWorldPoint(AimOffset);
+            Vector3 ground = GetGroundPointBelow(point, GroundLift);
+            MoveMarker(a.SpotMarker, ground);
+            MoveMarker(a.AimMarker, point);
+            MoveMarker(a.NoAmmoMarker, point);
+            MoveMarker(a.DisabledMarker, point);
+            bool empty = false, blocked = false;
+            if (MainFireMode() == 4) {
+                MainLauncherHasAmmo(empty);
+            } else {
+                empty = !MainCanFire(blocked);
+            }
+            bool usable = MainAimPitchAllowed(point) && !blocked;
+            ShowMarker(a.AimMarker, !empty && usable && !m_MouseLook);
+            ShowMarker(a.NoAmmoMarker, empty && usable && !m_MouseLook);
+            ShowMarker(a.DisabledMarker, !usable && !m_MouseLook);
+            if (!m_Host.InsideLevel(point)) pushOffLevel();
+            break;
+        }
+        case M::PlaceMine: {
+            if (!MainHeldItem().UnarmedMine) {
+                pop();
+                break;
+            }
+            Vector3 point = GetCursorWorldPoint(MainWeaponHeight());
+            MoveMarker(a.SpotMarker, GetGroundPointBelow(point, GroundLift));
+            MoveMarker(a.AimMarker, point);
+            if (!m_Host.InsideLevel(point)) pushOffLevel();
+            break;
+        }
+        case M::Detonator:
+            if (MainCharacter() >= 0 && !MainHeldItem().Detonator) pop();
+            break;
+        case M::FireLine: {
+            if (!MainHasUsableFireMode()) {
+                pop();
+                break;
+            }
+            ModeLine& line = m_Params.Line;
+            if (line.LineStart) {
+                line.LineStart->Y -= AimOffset;
+                shiftHeight(AimOffset, 0, MaxAimOffset);
+                line.LineStart->Y += AimOffset;
+            }
+            TraceResult result;
+            if (m_Host.TraceScreenPoint(m_CursorX, m_CursorY, FireLineMask, -1, result) &&
+                line.LineStart) {
+                Vector3 point = result.Point + Vector3{0, AimOffset, 0};
+                GetGroundPointBelow(point);
+                if (DistanceSquared(point, *line.LineStart) > 1) line.LineTarget = -1;
+            }
+            break;
+        }
+        case M::CarryingItem: {
+            ModeCarry& c = m_Params.Carry;
+            if (!moved || forced || c.CarriedItem < 0 || InterfaceHit()) break;
+            shiftHeight(c.ThrowHeight, 0, NotSet);
+            Vector3 point = GetCursorWorldPoint(AimOffset + GroundLift);
+            Vector3 ground = GetGroundPointBelow(point, GroundLift);
+            float height = c.ThrowHeight == NotSet ? NAN : c.ThrowHeight;
+            if (std::optional<ShotGeometry> shot =
+                    MainThrowGeometry(ground, height, c.CarriedItem)) {
+                if (c.ThrowHeight == NotSet) c.ThrowHeight = shot->Height;
+                c.ThrowAngle = shot->Angle;
+                BuildTrajectory(c.TrajectoryPoints, shot->Launch, shot->Velocity, std::nullopt, 1,
+                                [this](const Vector3& from, const Vector3& to) {
+                                    TraceResult hit;
+                                    return m_Host.TraceSegment(from, to, BallisticMask, 2, hit)
+                                               ? std::optional<Vector3>(hit.Point)
+                                               : std::nullopt;
+                                });
+                if (!c.TrajectoryPoints.empty())
+                    MoveMarker(c.LandingMarker, c.TrajectoryPoints.back());
+                ShowMarker(c.LandingMarker, !m_MouseLook);
+                Vector3 top{shot->AimPoint.X, shot->Launch.Y + c.ThrowHeight, shot->AimPoint.Z};
+                MoveMarker(c.ThrowMarker, top);
+                ShowMarker(c.ThrowMarker, m_Host.KeyDown(VirtualKey::Shift));
+            }
+            break;
+        }
+        case M::GrenadeAim: {
+            if (MainCharacter() >= 0 && !MainHeldItem().GrenadeClass && !MainHeldItem().Weapon) {
+                pop();
+                break;
+            }
+            if (!MainHasUsableFireMode()) {
+                pop();
+                break;
+            }
+            if (!moved) break;
+            float before = a.AimHeight;
+            if (MainHeldItem().GrenadeClass) shiftHeight(a.AimHeight, 0, NotSet);
+            Vector3 point = GetCursorWorldPoint(AimOffset + GroundLift);
+            Vector3 ground = GetGroundPointBelow(point, GroundLift);
+            float height = a.AimHeight == NotSet ? NAN : a.AimHeight;
+            if (std::optional<ShotGeometry> shot = MainThrowGeometry(ground, height, -1)) {
+                if (a.AimHeight == NotSet) a.AimHeight = shot->Height;
+                a.ShotAngle = shot->Angle;
+                BuildTrajectory(a.TrajectoryPoints, shot->Launch, shot->Velocity, std::nullopt, 1,
+                                [this](const Vector3& from, const Vector3& to) {
+                                    TraceResult hit;
+                                    return m_Host.TraceSegment(from, to, BallisticMask, 2, hit)
+                                               ? std::optional<Vector3>(hit.Point)
+                                               : std::nullopt;
+                                });
+                if (!a.TrajectoryPoints.empty()) ground = a.TrajectoryPoints.back();
+                MoveMarker(a.SpotMarker, ground);
+                ShowMarker(a.SpotMarker, !m_MouseLook);
+                MoveMarker(a.AimMarker,
+                           {shot->AimPoint.X, shot->Launch.Y + a.AimHeight, shot->AimPoint.Z});
+                ShowMarker(a.AimMarker, m_Host.KeyDown(VirtualKey::Shift));
+            }
+            bool broken = std::isnan(ground.X) || std::isnan(ground.Y) || std::isnan(ground.Z);
+            if (!m_Host.InsideLevel(point) || broken) {
+                a.AimHeight = before;
+                pushOffLevel();
+            }
+            break;
+        }
+        case M::LauncherAim: {
+            if (!MainHasUsableFireMode()) {
+                pop();
+                break;
+            }
+            if (!moved) break;
+            if (MainAimKind() != 1) shiftHeight(AimOffset, 0, MaxAimOffset);
+            Vector3 point = GetCursorWorldPoint(AimOffset);
+            Vector3 ground = GetGroundPointBelow(point, GroundLift);
+            if (!m_Host.InsideLevel(point)) {
+                pushOffLevel();
+                break;
+            }
+            bool empty = false;
+            bool has = MainLauncherHasAmmo(empty);
+            bool standAlone = !has && !empty;
+            if (standAlone) empty = !MainHeldItem().LoadedLauncher;
+            bool inRange = MainAimPitchAllowed(ground);
+            ShowMarker(a.NoAmmoMarker, empty && inRange && !m_MouseLook);
+            ShowMarker(a.DisabledMarker, !inRange && !m_MouseLook);
+            ShowMarker(a.AimMarker, !empty && inRange && !m_MouseLook);
+            ShowMarker(a.SpotMarker, !m_MouseLook);
+            if (standAlone) {
+                bool snap = MainAimKind() == 1;
+                if (std::optional<ShotGeometry> shot = MainLauncherGeometry(point, snap)) {
+                    float gravity = MainHeldItem().LoadedLauncher ? 0.1f : 1.0f;
+                    std::optional<Vector3> target;
+                    if (!snap) target = point;
+                    BuildTrajectory(a.TrajectoryPoints, shot->Launch, shot->Velocity, target,
+                                    gravity, [this](const Vector3& from, const Vector3& to) {
+                                        TraceResult hit;
+                                        return m_Host.TraceSegment(from, to, BallisticMask, 2, hit)
+                                                   ? std::optional<Vector3>(hit.Point)
+                                                   : std::nullopt;
+                                    });
+                    if (!a.TrajectoryPoints.empty()) point = a.TrajectoryPoints.back();
+                }
+            }
+            Vector3 traced = GetCursorWorldPoint(AimOffset);
+            MoveMarker(a.AimMarker, traced);
+            MoveMarker(a.NoAmmoMarker, traced);
+            MoveMarker(a.DisabledMarker, traced);
+            MoveMarker(a.SpotMarker, ground);
+            break;
+        }
+        case M::HealGround:
+        case M::HealCharacter: MoveMarker(t.Marker, GetCursorWorldPoint()); break;
+        case M::Talk:
+            if (!forced && NamedNonHostileCharacterAt(m_CursorX, m_CursorY) < 0) {
+                ChangeMode(M::Move);
+            }
+            break;
+        case M::OffLevel: UpdateOffLevel(forced); break;
+        case M::ChooseCharacter: {
+            int own = OwnCharacterAt(m_CursorX, m_CursorY);
+            Vector3 point = GetCursorWorldPoint();
+            bool inside = m_Host.InsideLevel(point);
+            if (m_Host.InMainScreen() && own >= 0 && own != MainCharacter() && inside) {
+                t.SecondShown = false;
+                ShowMarker(t.SecondMarker, false);
+                ShowMarker(t.Marker, !m_MouseLook);
+                MoveMarker(t.Marker, CharacterAnchorPoint(own) + Vector3{0, 2, 0});
+            } else {
+                t.SecondShown = true;
+                ShowMarker(t.SecondMarker, !m_MouseLook);
+                ShowMarker(t.Marker, false);
+                MoveMarker(t.SecondMarker, point + Vector3{0, OffLevelRaise, 0});
+                if (!inside && !m_MouseLook) pushOffLevel();
+            }
+            break;
+        }
+        case M::Melee: {
+            t.Character = OtherSideCharacterAt(m_CursorX, m_CursorY);
+            if (t.Character < 0) {
+                pop();
+                if (m_Mode != M::Melee) break;
+            } else {
+                FocusCharacter(t.Character);
+            }
+            Vector3 point = GetCursorWorldPoint();
+            ShowMarker(t.Marker, t.Character >= 0 && !m_MouseLook);
+            ShowMarker(t.SecondMarker, t.Character < 0 && !m_MouseLook);
+            MoveMarker(t.Marker, point);
+            MoveMarker(t.SecondMarker, point);
+            break;
+        }
+        case M::KnifeThrow: {
+            t.Character = HostileCharacterAt(m_CursorX, m_CursorY);
+            if (t.Character < 0) {
+                pop();
+                break;
+            }
+            FocusCharacter(t.Character);
+            Vector3 point = GetCursorWorldPoint();
+            MoveMarker(t.Marker, point);
+            MoveMarker(t.SecondMarker, point);
+            ShowMarker(t.Marker, !m_MouseLook);
+            ShowMarker(t.SecondMarker, false);
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace w9

@@ -1,0 +1,129 @@
+// The game's one controller and what the rest of the game calls on it.
+#include <memory>
+
+#include "app/application.h"
+#include "control/camera.h"
+#include "control/camera/game_camera.h"
+#include "control/controller/cursor_markers.h"
+#include "control/controller/game_controller_host.h"
+#include "control/controller/player_controller.h"
+#include "control/controller_mode.h"
+#include "control/input/key_bindings.h"
+#include "control/player_input.h"
+
+namespace w9 {
+
+namespace {
+
+struct ControllerRig {
+    GameControllerHost Host;
+    std::unique_ptr<PlayerController> Controller;
+};
+
+std::unique_ptr<ControllerRig> g_Rig;
+
+PlayerController* Controller() { return g_Rig ? g_Rig->Controller.get() : nullptr; }
+
+}  // namespace
+
+PlayerController* FindPlayerController() { return Controller(); }
+
+void CreatePlayerController() {
+    CreateCamera();
+    LoadCommandIcons();
+    auto rig = std::make_unique<ControllerRig>();
+    rig->Controller = std::make_unique<PlayerController>(rig->Host);
+    g_Rig = std::move(rig);
+}
+
+void DeletePlayerController() {
+    g_Rig.reset();
+    DeleteCamera();
+}
+
+void ResetPlayerController() {
+    if (PlayerController* controller = Controller()) controller->ClearModeStack();
+}
+
+void ClearControllerModes() {
+    if (PlayerController* controller = Controller()) {
+        controller->ClearModeStack();
+        controller->ForgetCursorTrace();
+    }
+}
+
+ControllerMode CurrentControllerMode() {
+    PlayerController* controller = Controller();
+    return controller ? controller->Mode() : ControllerMode::None;
+}
+
+void ChangeControllerMode(ControllerMode mode) {
+    if (PlayerController* controller = Controller()) controller->ChangeMode(mode);
+}
+
+void PushControllerMode() {
+    if (PlayerController* controller = Controller()) controller->PushMode();
+}
+
+void PopControllerMode() {
+    if (PlayerController* controller = Controller()) controller->PopMode();
+}
+
+void HandleControllerInput(int code) {
+    if (PlayerController* controller = Controller()) controller->HandleInput(code);
+}
+
+void SetLastKey(int key) {
+    if (PlayerController* controller = Controller()) controller->SetLastKey(key);
+}
+
+void SetMouseButton(MouseButton button, bool down) {
+    PlayerController* controller = Controller();
+    if (!controller) return;
+    controller->ReadCursor();
+    switch (button) {
+        case MouseButton::Left: controller->OnLeftButton(down); break;
+        case MouseButton::Right: controller->OnRightButton(down); break;
+        case MouseButton::Middle: controller->OnMiddleButton(down); break;
+    }
+}
+
+void SetMouseLook(bool on) {
+    if (PlayerController* controller = Controller()) controller->SetMouseLook(on);
+}
+
+void JerkCursor(int dx, int dy) {
+    if (PlayerController* controller = Controller())
+        controller->JitterCursor(dx, dy, dx + 1, dy + 1);
+}
+
+std::string KeyNameForCommand(int command) {
+    KeyBindings* bindings = FindKeyBindings();
+    if (!bindings || bindings->FindKeyForCommand(static_cast<KeyCommand>(command)) < 0) return {};
+    return bindings->KeyNameForCommand(static_cast<KeyCommand>(command));
+}
+
+bool TakeTurningCentreUnderCursor() {
+    PlayerController* controller = Controller();
+    Camera* camera = FindCamera();
+    if (!controller || !camera) return false;
+    controller->ForgetCursorTrace();
+    camera->SetOrbitCentre(controller->GetCursorWorldPoint());
+    return true;
+}
+
+void UpdateControllerFrame() {
+    PlayerController* controller = Controller();
+    if (!controller) return;
+    GameTimer* timer = App().Timer();
+    controller->UpdateFrame(false, timer ? timer->RealFrameTime() : 0);
+}
+
+void DrawControllerCursor() {
+    PlayerController* controller = Controller();
+    if (!controller) return;
+    GameTimer* timer = App().Timer();
+    controller->DrawCursor(timer ? timer->RealFrameTime() : 0);
+}
+
+}  // namespace w9

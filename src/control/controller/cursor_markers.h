@@ -1,0 +1,46 @@
+// The pictures the controller lays in the level to show what a click would do: a destination
+// spot, an aim picture, a sign for a weapon without ammunition. They are effects of the effect
+// world, made by the characters' marker services, and the controller shows, moves and removes
+// them by handle.
+#pragma once
+
+#include <string_view>
+
+#include "core/math/vector.h"
+#include "scene/effects/effect_world.h"
+
+namespace w9 {
+
+class TextureResource;
+
+// A marker lies flat on the ground with this orientation; the heal crosses with its opposite.
+inline constexpr Vector3 FlatMarkerOrientation{-1.5704823f, 0, 0};
+inline constexpr Vector3 HealMarkerOrientation{1.5704823f, 0, 0};
+
+// The 32 pictures with the scale of the marker each makes, loaded once at world set-up.
+struct CommandIcon {
+    TextureResource* Picture = nullptr;
+    float Scale = 1;
+};
+inline constexpr int CommandIconCount = 32;
+void LoadCommandIcons();
+const CommandIcon& GetCommandIcon(int index);
+
+// Made by the characters' marker services: a flat picture, and a numbered picture sequence
+// (the base name, the number written with four digits, the extension), optionally oriented.
+EffectHandle MakeTextureMarker(const Vector3& at, TextureResource* picture, float size,
+                               const Vector3& orientation);
+EffectHandle MakeSpriteMarker(const Vector3& at, std::string_view baseName,
+                              std::string_view extension, int count, float size, float height);
+EffectHandle MakeOrientedSpriteMarker(const Vector3& at, std::string_view baseName,
+                                      std::string_view extension, int count, float size,
+                                      float height, const Vector3& orientation);
+// A style word of the effect world (3, 5 or 8).
+void SetMarkerStyle(EffectHandle marker, int style);
+
+void ShowMarker(EffectHandle marker, bool shown);
+void MoveMarker(EffectHandle marker, const Vector3& point);
+// Removes the marker and clears the handle.
+void RemoveMarker(EffectHandle& marker);
+
+}  // namespace w9

@@ -1,0 +1,98 @@
+// What the controller asks about the characters and objects under the cursor and about what the
+// main selected character holds. Characters and ground objects are named by id (-1 for none), so
+// that a saved mode never keeps one that has gone.
+#pragma once
+
+#include <optional>
+
+#include "core/math/vector.h"
+
+namespace w9 {
+
+// Stored values: what the pick of a screen point classified.
+enum class ScreenTargetKind : int {
+    GroundItem = 1,
+    Switch = 2,
+    LevelPiece = 3,
+    Passage = 4,
+    OwnCharacter = 5,
+    Hostile = 6,
+    TalkableHostile = 7,
+    SpecialState = 8,
+    QuestObject = 9,
+};
+
+struct ScreenTarget {
+    ScreenTargetKind Kind = ScreenTargetKind::GroundItem;
+    int Object = -1;  // the character, switch, piece or ground object
+    Vector3 Point;
+};
+
+int MainCharacter();
+bool CharacterExists(int character);
+Vector3 CharacterAnchorPoint(int character);
+
+int OwnCharacterAt(int x, int y);
+int HostileCharacterAt(int x, int y);
+int NonHostileCharacterAt(int x, int y);
+int NamedNonHostileCharacterAt(int x, int y);
+int OtherSideCharacterAt(int x, int y);
+int GroundObjectAt(int x, int y);
+std::optional<ScreenTarget> ClassifyScreenTargetAt(int x, int y);
+
+bool IsCharacterHighlighted(int character);
+void HighlightCharacter(int character, bool on);
+// Another member of the local side than the main character is highlighted.
+bool OtherMemberHighlighted();
+void SelectCharacterAsMain(int character);
+// The level follows the character with its focus for a while.
+void FocusCharacter(int character);
+
+// What the main selected character holds and how it is set to fire.
+struct HeldItemFacts {
+    bool Weapon = false;
+    bool UnarmedMine = false;
+    bool StringMine = false;  // an unarmed mine placed with a string
+    bool GrenadeClass = false;
+    bool MedicalWithCharges = false;
+    bool Detonator = false;
+    bool LoadedLauncher = false;
+    bool Knife = false;
+};
+HeldItemFacts MainHeldItem();
+int MainAimKind();
+int MainFireMode();
+void SetMainFireSettings(int aimKind, int fireMode);
+float MainWeaponHeight();
+// Height of the pose box of a character, 0 when none.
+float CharacterPoseHeight(int character);
+// The held weapon can fire now; blocked tells that something is in its way.
+bool MainCanFire(bool& blocked);
+bool MainLauncherHasAmmo(bool& empty);
+bool MainWeaponReady();
+bool MainAimPitchAllowed(const Vector3& point);
+// A usable fire mode is set, choosing the first available one when the current is not.
+bool MainHasUsableFireMode();
+
+}  // namespace w9
+
+namespace w9 {
+
+// Where a throw or a launch toward a point leaves and how fast; the height the throw rises to
+// above the launch point (NaN: the computation's own choice) and the angle it takes.
+struct ShotGeometry {
+    Vector3 Launch;
+    Vector3 Velocity;
+    Vector3 AimPoint;
+    float Height = 0;
+    float Angle = 0;
+};
+// The throw of the item in hand (or of the carried item) toward the point.
+std::optional<ShotGeometry> MainThrowGeometry(const Vector3& target, float height, int carriedItem);
+std::optional<ShotGeometry> MainLauncherGeometry(const Vector3& target, bool snap);
+// Whether an own-side character other than the main one stands at the screen point within
+// reach of the main one for handing an item over.
+bool GiveTargetAt(int x, int y);
+bool SelectedControlled();
+
+}  // namespace w9

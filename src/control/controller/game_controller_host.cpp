@@ -1,0 +1,123 @@
+#include "control/controller/game_controller_host.h"
+
+#include <fmt/format.h>
+
+#include "app/application.h"
+#include "app/screen_switch.h"
+#include "control/camera.h"
+#include "control/camera/game_camera.h"
+#include "core/files/game_folder.h"
+#include "core/settings/local_strings.h"
+#include "level/level.h"
+#include "level/picking.h"
+#include "menus/console_window.h"
+#include "platform/system/clock.h"
+#include "save/game_entry.h"
+
+namespace w9 {
+namespace {
+
+constexpr int QuickSaveText = 1046;
+constexpr int FirstMouseCode = 3;
+
+ScreenView CurrentScreenView(Application& app) {
+    ScreenView view;
+    view.View = BuildViewMatrix();
+    const gfx::Matrix4& m = app.Device().CurrentState().Transforms[int(gfx::Transform::Projection)];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) view.Projection.M[r][c] = m(r, c);
+    view.Width = static_cast<float>(app.ScreenWidth());
+    view.Height = static_cast<float>(app.ScreenHeight());
+    return view;
+}
+
+std::string QuickSaveName() { return std::string(GetLocalString(QuickSaveText, "Quick save")); }
+
+}  // namespace
+
+int GameControllerHost::PointerX() { return App().Input().Cursor().X(); }
+int GameControllerHost::PointerY() { return App().Input().Cursor().Y(); }
+void GameControllerHost::SetPointer(int x, int y) { App().Input().Cursor().Set(x, y); }
+bool GameControllerHost::KeyDown(int virtualKey) { return App().Input().Keys().IsDown(virtualKey); }
+int GameControllerHost::ScreenWidth() { return App().ScreenWidth(); }
+int GameControllerHost::ScreenHeight() { return App().ScreenHeight(); }
+float GameControllerHost::ScaleX() { return App().ScreenScaleX(); }
+float GameControllerHost::ScaleY() { return App().ScreenScaleY(); }
+GuiWindow* GameControllerHost::Screen() { return App().Gui().Current; }
+bool GameControllerHost::InMainScreen() { return App().Mode().Is(ScreenId::MainHud); }
+bool GameControllerHost::InStrategicMap() { return App().Mode().Is(ScreenId::StrategicMap); }
+bool GameControllerHost::WorldRunning() { return App().Mode().Run() != RunState::Frozen; }
+bool GameControllerHost::Multiplayer() { return App().Mode().IsMultiplayer(); }
+bool GameControllerHost::Tutorial() { return App().Mode().Type() == GameType::Tutorial; }
+// The application's flag is set while the camera rests.
+bool GameControllerHost::CameraIdle() { return App().CameraMoved(); }
+bool GameControllerHost::CameraPathRunning() { return w9::CameraPathRunning(); }
+
+Vector3 GameControllerHost::CameraAngles() {
+    Camera* camera = FindCamera();
+    if (!camera) return {};
+    return {camera->Angles().Pitch, camera->Angles().Yaw, camera->Angles().Roll};
+}
+
+bool GameControllerHost::ConsoleTakes(int code) {
+    return code >= FirstMouseCode && code < 256 && ConsoleKeyInput(code);
+}
+
+bool GameControllerHost::TraceScreenPoint(int x, int y, std::uint32_t mask, std::int32_t mode,
+                                          TraceResult& result) {
+    Level* level = CurrentLevel();
+    if (!level) return false;
+    Application& app = App();
+    return w9::TraceScreenPoint(level->Geometry(), CurrentScreenView(app), static_cast<float>(x),
+                                static_cast<float>(y), mask, mode, result);
+}
+
+bool GameControllerHost::TraceSegment(const Vector3& from, const Vector3& to, std::uint32_t mask,
+                                      std::int32_t mode, TraceResult& result) {
+    Level* level = CurrentLevel();
+    return level && level->TraceSegment(from, to, mask, mode, result);
+}
+
+bool GameControllerHost::InsideLevel(const Vector3& point) {
+    Level* level = CurrentLevel();
+    Camera* camera = FindCamera();
+    if (!level) return false;
+    float extent = level->HalfExtent();
+    float top = camera ? camera->BoundsMax().Y : 20.0f;
+    return point.X >= -extent && point.X <= extent && point.Z >= -extent && point.Z <= extent &&
+           point.Y <= top;
+}
+
+bool GameControllerHost::AutoPause() { return App().Pause().AutoPause(); }
+void GameControllerHost::SetAutoPause(bool on) { App().Pause().SetAutoPause(on); }
+bool GameControllerHost::CanSaveNow() { return w9::CanSaveNow(); }
+bool GameControllerHost::CanLoadNow() { return w9::CanSaveNow(); }
+
+void GameControllerHost::QuickSave() {
+    App().CaptureScreen(true);
+    SaveGame(QuickSaveName(), SaveKind::Player);
+}
+
+void GameControllerHost::QuickLoad() {
+    GameFolder* folder = GameFolder::Current();
+    std::string name = QuickSaveName();
+    if (!folder || !folder->FindOwn(GamePath("Saves\\" + name + ".nsv"))) return;
+    App().PostLoadGame(name + ".nsv");
+}
+
+void GameControllerHost::OpenSaveScreen() {
+    App().CaptureScreen(true);
+    SwitchScreen(ScreenId::SaveGame);
+}
+
+void GameControllerHost::OpenLoadScreen() { SwitchScreen(ScreenId::LoadGame); }
+
+void GameControllerHost::TakeScreenshot() {
+    LocalTime now = CurrentClock().Local();
+    std::string name =
+        fmt::format("Shots\\Shot_{:02}_{:02}_{:02}.jpg", now.Hour, now.Minute, now.Second);
+    Application& app = App();
+    if (app.CaptureScreen(false)) app.WriteScreenshotJpeg(GamePath(name));
+}
+
+}  // namespace w9

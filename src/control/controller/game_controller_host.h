@@ -1,0 +1,45 @@
+// The controller's view of the running application: its pointer, keys, screens, level traces and
+// the global key commands.
+#pragma once
+
+#include "control/controller/controller_host.h"
+
+namespace w9 {
+
+class GameControllerHost : public ControllerHost {
+public:
+    int PointerX() override;
+    int PointerY() override;
+    void SetPointer(int x, int y) override;
+    bool KeyDown(int virtualKey) override;
+    int ScreenWidth() override;
+    int ScreenHeight() override;
+    float ScaleX() override;
+    float ScaleY() override;
+    GuiWindow* Screen() override;
+    bool InMainScreen() override;
+    bool InStrategicMap() override;
+    bool WorldRunning() override;
+    bool Multiplayer() override;
+    bool Tutorial() override;
+    bool CameraIdle() override;
+    bool CameraPathRunning() override;
+    Vector3 CameraAngles() override;
+    bool ConsoleTakes(int code) override;
+    bool TraceScreenPoint(int x, int y, std::uint32_t mask, std::int32_t mode,
+                          TraceResult& result) override;
+    bool TraceSegment(const Vector3& from, const Vector3& to, std::uint32_t mask, std::int32_t mode,
+                      TraceResult& result) override;
+    bool InsideLevel(const Vector3& point) override;
+    bool AutoPause() override;
+    void SetAutoPause(bool on) override;
+    bool CanSaveNow() override;
+    bool CanLoadNow() override;
+    void QuickSave() override;
+    void QuickLoad() override;
+    void OpenSaveScreen() override;
+    void OpenLoadScreen() override;
+    void TakeScreenshot() override;
+};
+
+}  // namespace w9

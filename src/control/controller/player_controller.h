@@ -1,0 +1,272 @@
+// The one in-game input controller. It turns the mouse and the bound keys into orders for the
+// selected mercenaries while the tactical game runs, and into clicks on the interface while a
+// screen is open. It is always in exactly one mode, which decides what the cursor looks like (a
+// picture, or markers lying in the level), what happens in every frame and what a click or a key
+// means. A mode can be entered on top of another: the state of the current mode is saved on a
+// stack and given back when the temporary mode ends.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "control/controller/controller_host.h"
+#include "control/controller_mode.h"
+#include "core/math/vector.h"
+#include "gui/gui_control.h"
+#include "scene/effects/effect_world.h"
+
+namespace w9 {
+
+class Camera;
+
+// A character or object a mode is about, by id: -1 for none.
+struct ModeTarget {
+    int Character = -1;
+    int GroundObject = -1;
+    EffectHandle Marker;
+    EffectHandle SecondMarker;
+    bool SecondShown = false;
+    bool CtrlAtEntry = false;
+    int Extra = 0;
+};
+
+struct ModeAim {
+    EffectHandle SpotMarker;
+    EffectHandle AimMarker;
+    EffectHandle NoAmmoMarker;
+    EffectHandle DisabledMarker;
+    EffectHandle ExtraMarker;
+    EffectHandle ExtraMarker2;
+    std::vector<Vector3> TrajectoryPoints;
+    float AimHeight = 0;
+    float ShotAngle = 0;
+};
+
+struct ModeLine {
+    std::optional<Vector3> LineStart;
+    std::optional<Vector3> LineGround;
+    int LineTarget = -1;
+};
+
+struct ModeCarry {
+    bool SavedAutoPause = false;
+    int CarriedItem = -1;
+    GuiControl* SourcePocket = nullptr;
+    EffectHandle LandingMarker;
+    EffectHandle ThrowMarker;
+    EffectHandle ExtraMarker;
+    EffectHandle ExtraMarker2;
+    std::vector<Vector3> TrajectoryPoints;
+    float ThrowHeight = 0;
+    float ThrowAngle = 0;
+    int GrabOffsetX = 0;  // item picture corner minus cursor
+    int GrabOffsetY = 0;
+};
+
+// Something of the action-graph editor that follows the cursor while it is dragged.
+class DraggedObject {
+public:
+    virtual ~DraggedObject() = default;
+    virtual void MoveTo(int x, int y) = 0;
+};
+
+struct ModeDrag {
+    std::vector<GuiControl*> Controls;  // windows moved together
+    DraggedObject* Object = nullptr;
+    int OffsetX = 0;
+    int OffsetY = 0;
+};
+
+struct ModeMenu {
+    int MenuX = 0;
+    int MenuY = 0;
+    int MenuTargetKind = 0;  // 0: nothing offers a menu
+    int MenuTarget = -1;
+    GuiControl* ControlAtMenu = nullptr;
+    std::vector<std::string> Entries;
+    int MenuWidth = 0;
+    int MenuHeight = 0;
+};
+
+// The parameters of the current mode: cleared on every mode entry. A mode uses one group, and its
+// saved state keeps only that group.
+struct ModeParams {
+    ModeTarget Target;
+    ModeAim Aim;
+    ModeLine Line;
+    GuiControl* Control = nullptr;  // the interface control under the cursor or captured
+    ModeCarry Carry;
+    ModeDrag Drag;
+    ModeMenu Menu;
+    std::optional<CursorPicture> OptionsCursor;
+};
+
+struct SavedMode {
+    ControllerMode Mode = ControllerMode::None;
+    ModeParams Params;
+};
+
+// What saving a mode keeps of its parameters.
+SavedMode SaveModeState(ControllerMode mode, const ModeParams& params, float aimOffset);
+
+// Input codes besides virtual keys.
+namespace ControllerInput {
+inline constexpr int Recheck = -1;
+inline constexpr int LeftClick = 1;
+inline constexpr int RightClick = 2;
+inline constexpr int DoubleClick = 515;
+}  // namespace ControllerInput
+
+class PlayerController {
+public:
+    // Starts in the idle mode with an empty stack; the pictures load when a texture cache is
+    // installed.
+    explicit PlayerController(ControllerHost& host);
+    ~PlayerController();
+    PlayerController(const PlayerController&) = delete;
+    PlayerController& operator=(const PlayerController&) = delete;
+
+    ControllerMode Mode() const { return m_Mode; }
+    const ModeParams& Params() const { return m_Params; }
+    ModeParams& Params() { return m_Params; }
+
+    // Sets the mode up and updates the frame at once; what every other part of the game calls.
+    void ChangeMode(ControllerMode mode, const ModeParams* saved = nullptr, bool restoring = false);
+    void SetMode(ControllerMode mode, const ModeParams* saved = nullptr, bool restoring = false);
+    void LeaveMode();
+
+    // The current state goes on the stack; a pop re-enters the newest saved state (nothing when
+    // the stack is empty; answers whether it did).
+    void PushMode();
+    bool PopMode();
+    void ClearModeStack();
+    std::size_t SavedModeCount() const { return m_Saved.size(); }
+    const std::vector<SavedMode>& SavedModes() const { return m_Saved; }
+
+    // While locked on the fire modes (3, 4 or 8) only those and the interface may be entered,
+    // else only the locked mode and the interface.
+    void LockMode(ControllerMode mode);
+    void LockCurrentMode() { LockMode(m_Mode); }
+    void UnlockMode();
+    bool Locked() const { return m_LockActive; }
+
+    // Whether the current mode refers to the world marker.
+    bool IsObjectInUse(EffectHandle entry) const;
+
+    // One input code: a virtual key, a click or the re-check.
+    void HandleInput(int code);
+    void OnLeftButton(bool down);
+    void OnRightButton(bool down);
+    void OnMiddleButton(bool down);
+    void SetMouseLook(bool on);
+    bool MouseLook() const { return m_MouseLook; }
+    // A click on the control as the player would make it, with the cursor at its centre.
+    void ClickControl(GuiControl& control);
+    // Pushes the cursor away by a random amount within the box; it glides back.
+    void JitterCursor(int minX, int minY, int maxX, int maxY);
+
+    // Once per frame, and forced after every mode change.
+    void UpdateFrame(bool forced, float frameTime = 0);
+    void DrawCursor(float frameTime);
+
+    // The world point under the cursor, with its height replaced (absolute) or raised.
+    Vector3 GetCursorWorldPoint(float height = 0, bool absolute = false);
+    std::int32_t CursorHitModel() const { return m_CursorHitModel; }
+    bool CursorHitSomething() const { return m_CursorHit; }
+    // The level surface below a point (itself when none), raised by lift.
+    Vector3 GetGroundPointBelow(const Vector3& point, float lift = 0);
+    // The camera moved or the level changed: the next query traces again.
+    void ForgetCursorTrace();
+
+    // Takes the system pointer's position as the cursor's (before a button is handled).
+    void ReadCursor();
+    int CursorX() const { return m_CursorX; }
+    int CursorY() const { return m_CursorY; }
+    int LastKey() const { return m_LastKey; }
+    void SetLastKey(int key) { m_LastKey = key; }
+    bool LeftDown() const { return m_LeftDown; }
+    bool RightDown() const { return m_RightDown; }
+    bool MiddleDown() const { return m_MiddleDown; }
+    bool ClickClean() const { return m_ClickClean; }
+    bool CursorHidden() const { return m_CursorHidden; }
+    int DragStartX() const { return m_DragStartX; }
+    int DragStartY() const { return m_DragStartY; }
+    const CursorPicture& CurrentCursor() const { return m_CurrentCursor; }
+
+    // The HUD's prepare-aim button is down: aim points are kept as prepared targets.
+    bool PrepareAim = false;
+    // Order routines make no mode changes while the order preview simulates a click.
+    bool Previewing = false;
+    // The height of the aim point above the ground (0 to 30).
+    float AimOffset = 0;
+    // Kept by the move order; while positive the order preview is made again in every frame.
+    float MoveRepeatTimer = 0;
+
+private:
+    void EnterMode(bool restoring, const ModeParams* saved);
+    void FallBack(ControllerMode mode);
+    void SetUpMove(bool restoring, const ModeParams* saved, float raise, bool chooser);
+    void SetUpAim(bool restoring);
+    void ShowMarker(EffectHandle marker, bool shown);
+    void ShowModeMarkers();
+    bool LockAllows(ControllerMode mode) const;
+    void LoadCursorPictures();
+
+    // Input dispatch.
+    void OnLeftPress();
+    bool InterfaceHit(GuiControl** hit = nullptr);
+    bool InterfaceToMode9();
+    void RecheckByMode();
+    void LeftClickByMode();
+    void DoubleClickByMode();
+    void RunKeyCommand(int code);
+    bool DragMovedFar() const;
+    bool RetargetUnderCursor();
+    void PushAndEnter(ControllerMode mode);
+
+    // Frame update.
+    void ReturnCursor(float frameTime);
+    void UpdateMoveMarkers(bool forced);
+    void UpdateOffLevel(bool forced);
+
+    // Drawing.
+    void DrawRubberBand();
+    void DrawPicture(const CursorPicture& cursor, int x, int y);
+
+    ControllerHost& m_Host;
+    ControllerMode m_Mode = ControllerMode::None;
+    ModeParams m_Params;
+    std::vector<SavedMode> m_Saved;  // newest last
+    int m_LastKey = -1;
+    int m_CursorX = -1, m_CursorY = -1;
+    int m_LookSavedX = -1, m_LookSavedY = -1;
+    int m_DragStartX = -1, m_DragStartY = -1;
+    bool m_CursorHidden = false;
+    bool m_CursorReturnPending = false;
+    int m_CursorReturnX = -1, m_CursorReturnY = -1;
+    CursorPicture m_DefaultCursor;
+    CursorPicture m_CurrentCursor;
+    TextureResource* m_TalkCursor = nullptr;
+    TextureResource* m_SelectionFill = nullptr;
+    TextureResource* m_SelectionOutline = nullptr;
+    TextureResource* m_GiveCursor = nullptr;
+    bool m_MouseLook = false;
+    bool m_ClickClean = false;
+    bool m_LeftDown = false, m_RightDown = false, m_MiddleDown = false;
+    Vector3 m_AnglesAtRightPress;
+    int m_LastTracedX = 10000, m_LastTracedY = 10000;
+    Vector3 m_CursorWorldPoint;
+    std::int32_t m_CursorHitModel = -1;
+    bool m_CursorHit = false;
+    Vector3 m_GroundQueryPoint{1000000, 1000000, 1000000};
+    Vector3 m_GroundPoint;
+    bool m_LockActive = false;
+    ControllerMode m_LockedMode = ControllerMode::None;
+};
+
+// The game's controller, null before world set-up and after shutdown.
+PlayerController* FindPlayerController();
+
+}  // namespace w9

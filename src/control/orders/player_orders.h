@@ -1,0 +1,46 @@
+// The orders a click gives the selected mercenaries, as the controller's modes call them: moves
+// and turns, fire, throws and mines, using objects, picking up, healing, hand-to-hand, the
+// rubber-band selection, the carried item and the context menu. Each reads the point or the
+// character under the cursor from the controller.
+#pragma once
+
+namespace w9 {
+
+class PlayerController;
+
+void OrderMove(PlayerController& controller, bool run);
+void OrderTurnToCursor(PlayerController& controller);
+void StepOrTurn(PlayerController& controller, bool turnOnly);
+void OrderFire(PlayerController& controller);
+void StepOutAndFire(PlayerController& controller);
+void SetPreparedAimPoint(PlayerController& controller);
+void OrderAimedFire(PlayerController& controller);
+void OrderPlaceMine(PlayerController& controller);
+void UseDetonator(PlayerController& controller);
+void OrderPickUp(PlayerController& controller);
+void OrderUseSwitch(PlayerController& controller, int switchIndex);
+void OrderUseObject(PlayerController& controller, int piece);
+void OrderGoThroughPassage(PlayerController& controller, int passage);
+void OrderGrenadeThrow(PlayerController& controller);
+void OrderLauncherFire(PlayerController& controller);
+void OrderTreatCharacter(PlayerController& controller);
+void OrderMelee(PlayerController& controller);
+void OrderThrowAtCharacter(PlayerController& controller);
+void OrderTalkTo(PlayerController& controller, int character);
+// Posts the text of a quest object near the main character.
+void UseQuestObject(PlayerController& controller, int object);
+void SelectInRectangle(PlayerController& controller);
+void DropCarriedItem(PlayerController& controller);
+void SellCarriedItem(PlayerController& controller);
+void EndGuiCapture(PlayerController& controller);
+void ClickOverlayWindows(PlayerController& controller);
+// The context menu: what it is about (0 for nothing that offers one), and its chosen entry.
+int FindMenuTarget(PlayerController& controller);
+void RunMenuCommand(PlayerController& controller);
+void DrawContextMenu(PlayerController& controller);
+// The HUD's take button is armed (or the pick-up key held).
+bool IsPickUpButtonArmed();
+// The HUD's fire-trigger panel.
+void ToggleFireTriggerPanel();
+
+}  // namespace w9
