@@ -59,7 +59,7 @@ void SetupFreshLevel(int sector) {
     LoadSectorActorsIntoLevel(sector);
     int first = FirstLocalSideMember();
     if (first >= 0) {
-        ChangeControllerMode(ControllerMode::MainHud);
+        ChangeControllerMode(ControllerMode::Move);
         SelectAsMainCharacter(first);
     } else {
         LogMessage(LogLevel::Note, "Nobody of the player's side is in the sector {}", sector);
@@ -158,7 +158,7 @@ void EnterSector(int sector, int fightKind) {
     // Sectors left before are not kept yet: every entry loads the level fresh.
     LoadFreshLevel(sector, fightKind == 1);
     SwitchScreen(ScreenId::MainHud);
-    ChangeControllerMode(ControllerMode::MainHud);
+    ChangeControllerMode(ControllerMode::Move);
     int first = FirstLocalSideMember();
     if (first < 0) {
         SwitchScreen(ScreenId::MainMenu);
