@@ -25,6 +25,7 @@
 #include "level/loaded_levels.h"
 #include "menus/game_statistics.h"
 #include "monster/monster_registry.h"
+#include "physics/ground_object.h"
 #include "platform/gfx/device.h"
 #include "platform/system/events.h"
 #include "platform/system/input_state.h"
@@ -224,6 +225,7 @@ private:
     Installed<GameStatistics> m_Statistics;
     Installed<LoadedLevels> m_Levels;
     Installed<MonsterRegistry> m_Characters;
+    Installed<BodyLists> m_Bodies;  // after the levels: bodies leave their scene lists first
     std::optional<Installed<GameTimer>> m_Timer;
     std::unique_ptr<Window> m_Window;
     std::unique_ptr<gfx::Device> m_Device;

@@ -135,7 +135,6 @@ bool MonsterWeapon::HoldsLauncherWeapon() const { return false; }
 bool MonsterWeapon::WeaponForbidsRunning() const { return false; }
 int MonsterWeapon::LauncherFirstByte() const { return 0; }
 void MonsterWeapon::TakeItemInTransitInto(ItemThrowRecord&) {}
-void MonsterWeapon::DropItemAtFeet(std::unique_ptr<Item>) {}
 Item* MonsterWeapon::ItemInHand() const { return nullptr; }
 bool MonsterWeapon::HoldsWeapon() const { return false; }
 void MonsterWeapon::SetAimMode(int mode) { m_AimMode = mode; }

@@ -38,6 +38,9 @@ PauseSideInfo DescribeSideForPause(int side);
 std::string SideName(int side);
 void SendPauseRequest(PauseKind kind, bool on);
 void SendPauseBlock(std::span<const std::byte> block);
+// Sends the snapshot of a moving body to the clients (message kind 43): the body's id and its
+// state, 60 bytes.
+void SendBodyStateMessage(std::span<const std::uint8_t> payload);
 // Tells the clients that the effect of this network id has gone (message kind 30).
 void SendEffectRemoval(int effectId);
 // How the impact of the projectile of this network id came out (message kind 31).

@@ -17,6 +17,7 @@ bool IsLocalSideEliminated() { return false; }
 PauseSideInfo DescribeSideForPause(int) { return {}; }
 std::string SideName(int) { return {}; }
 void SendPauseRequest(PauseKind, bool) {}
+void SendBodyStateMessage(std::span<const std::uint8_t>) {}
 void RecordGameFunction(std::uint32_t, int, std::span<const ScriptValue>) {}
 void SendPauseBlock(std::span<const std::byte>) {}
 void SendEffectRemoval(int) {}

@@ -3,13 +3,6 @@
 
 namespace w9 {
 
-void UpdateBodyPhysics(float) {}
-void TickBodies(float) {}
-void TickDebris(float) {}
-void PurgeRemovedBodies() {}
-void ClearBodyLists() {}
 void ResetGroundItemStates() {}
-void SettleBodies() {}
-void ResetObjectIds() {}
 
 }  // namespace w9

@@ -618,11 +618,15 @@ std::vector<BakeOutput> BakeActor(const BakeSources& sources, const std::string&
     return outputs;
 }
 
-// Each shape file of the folder is one item model "Actors\ITEMS\<NAME>.ACT" (in the ".x"
-// format) with its point table ("<NAME>.ACT.inf") and hold offset ("<NAME>.att").
+// Each shape file of the folder is one model "Actors\<FOLDER>\<NAME>.ACT" (in the ".x" format)
+// with its point table ("<NAME>.ACT.inf") and hold offset ("<NAME>.att"): the hand-held items
+// of the folder "items", the glass shards of "shivers".
 std::vector<BakeOutput> BakeItems(const BakeSources& sources, const std::string& folder,
                                   const std::string& output) {
     PackageWriter writer;
+    std::string modelFolder = folder.substr(folder.find_last_of('/') + 1);
+    std::transform(modelFolder.begin(), modelFolder.end(), modelFolder.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
     for (const std::string& file : sources.FilesUnder(folder)) {
         if (!file.ends_with(".txt")) continue;
         std::string name = file.substr(folder.size() + 1);
@@ -632,7 +636,7 @@ std::vector<BakeOutput> BakeItems(const BakeSources& sources, const std::string&
         ShapeModel model = BuildShapes(sources.Text(file), file, {});
         // An item is one mesh: its parts are merged.
         XMesh merged = std::move(model.Parts.front().Mesh);
-        std::string base = "Actors\\ITEMS\\" + name;
+        std::string base = "Actors\\" + modelFolder + "\\" + name;
         writer.Add(base + ".ACT", Bytes(WriteXFileText(merged)));
         writer.Add(base + ".ACT.inf", Bytes(PointTableText(model)));
         Vector3 turn = model.HoldAngles * Degrees;

@@ -1,0 +1,194 @@
+#include "physics/ground_object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/base/installed.h"
+#include "core/files/text_reader.h"
+#include "core/files/text_stream.h"
+#include "core/math/random.h"
+#include "items/item.h"
+#include "level/geometry/level_geometry.h"
+#include "model/model_cache.h"
+#include "model/model_instance.h"
+#include "physics/body_world.h"
+
+namespace w9 {
+
+namespace {
+
+std::int32_t g_NextGroundObjectId = 0;
+
+// Object flags of a ground object's model: traces of ground objects find it.
+constexpr int GroundObjectFlags = 4;
+constexpr float NarrowestPickBox = 0.3f;
+constexpr float SeeingDistanceSquared = 400;  // 20 m
+constexpr float OutsideLevel = 1.5f;          // of the level's half size
+
+}  // namespace
+
+std::int32_t NextGroundObjectId() { return g_NextGroundObjectId++; }
+void SetNextGroundObjectId(std::int32_t id) { g_NextGroundObjectId = id; }
+
+GroundObject::GroundObject(const Vector3& position, std::string_view modelName,
+                           std::unique_ptr<Item> item, bool revealed)
+    : m_Item(std::move(item)) {
+    Init(NextGroundObjectId(), position, modelName, false, GroundObjectFlags, modelName.empty());
+    SpareFactor = 0;
+    Revealed = revealed;
+    SetMass(Mass, true);
+    if (ModelInstance* instance = Instance()) instance->GroundObject = std::uint32_t(Id()) + 1;
+}
+
+GroundObject::~GroundObject() { GroundObject::ReleaseModel(); }
+
+void GroundObject::SetVisible(bool visible) { PhysicsBody::SetVisible(visible); }
+
+bool GroundObject::ReleaseModel() {
+    if (ModelInstance* instance = Instance()) instance->GroundObject = 0;
+    PhysicsBody::ReleaseModel();
+    m_Item.reset();
+    return false;
+}
+
+void GroundObject::UpdatePhysics(float dt) {
+    if (!Hidden && Moving && Simulate(dt)) AfterMove(dt);
+    const LevelGeometry* geometry = CurrentBodyWorld().Geometry();
+    if (!geometry) return;
+    float bound = OutsideLevel * geometry->HalfExtent();
+    if ((std::abs(Position.X) > bound || std::abs(Position.Z) > bound) && HasContactHandler() &&
+        !CallContactHandler({0, 1, 0}))
+        RemoveMark = true;
+}
+
+bool GroundObject::AfterMove(float) {
+    ModelInstance* instance = Instance();
+    if (!instance) return false;
+    if (!BoundBoxSet) {
+        std::array<float, 6> b = instance->GetWorldBounds();
+        Vector3 min{b[0], b[1], b[2]}, max{b[3], b[4], b[5]};
+        if (max.X - min.X < NarrowestPickBox) {
+            float grow = (NarrowestPickBox - (max.X - min.X)) / 2;
+            min.X -= grow, max.X += grow;
+        }
+        if (max.Z - min.Z < NarrowestPickBox) {
+            float grow = (NarrowestPickBox - (max.Z - min.Z)) / 2;
+            min.Z -= grow, max.Z += grow;
+        }
+        Box.Set(min, max);
+        BoundBoxSet = true;
+    }
+    return true;
+}
+
+void GroundObject::Tick(float dt) { LookTimer -= dt; }
+
+std::unique_ptr<Item> GroundObject::ReleaseItem() {
+    RemoveMark = true;
+    return std::move(m_Item);
+}
+
+void GroundObject::Hide() {
+    if (ActorEntity* model = Model()) model->Hide();
+    Hidden = true;
+}
+
+void GroundObject::Show() {
+    if (ActorEntity* model = Model()) model->Show();
+    Hidden = false;
+}
+
+bool GroundObject::IsPickable() {
+    if (Hidden) return false;
+    if (Revealed) return true;
+    if (LookTimer > 0) return false;
+    BodyWorld& world = CurrentBodyWorld();
+    const bool watched = Moving && !world.IsSelectedControlled();
+    bool near = watched;
+    for (const BodyWatcher& member : world.LocalSideMembers()) {
+        if (DistanceSquared(member.Position, Position) >= SeeingDistanceSquared) continue;
+        near = true;
+        if (!world.HasLineOfFire(member.Id, *this)) continue;
+        Revealed = true;
+        if (watched) world.ObjectSpotted(member.Id, *this);
+        return true;
+    }
+    Random& random = GameRandom();
+    if (watched)
+        LookTimer = 0.1f;
+    else if (near)
+        LookTimer = 1 + random.Unit();
+    else
+        LookTimer = 3 * (1 + random.Unit());
+    return false;
+}
+
+std::unique_ptr<GroundObject> GroundObject::Clone() {
+    std::unique_ptr<Item> item = m_Item ? m_Item->Clone(false) : nullptr;
+    auto copy = std::make_unique<GroundObject>(Vector3{}, ModelName(), std::move(item), Revealed);
+    --g_NextGroundObjectId;  // the copy takes this one's id instead
+    copy->SetId(Id());
+    copy->Position = Position;
+    copy->SetOrientationFromVector(Angles);
+    SnapshotHidden = Hidden;
+    return copy;
+}
+
+void GroundObject::Save(TextStream& out) const {
+    PhysicsBody::Save(out);
+    out.WriteKeyword("m_Id");
+    out.WriteInt(Id());
+    out.WriteKeyword("Hidden");
+    out.WriteByte(Hidden ? 1 : 0);
+    out.WriteKeyword("BoundBoxSet");
+    out.WriteByte(BoundBoxSet ? 1 : 0);
+    if (Master) {
+        out.WriteKeyword("Master");
+        out.WriteInt(Master.Value);
+    }
+    out.WriteFloat(LookTimer);
+    out.WriteKeyword("TakeFromGround");
+    out.WriteByte(TakeFromGround ? 1 : 0);
+}
+
+void GroundObject::Load(TextReader& in) {
+    in.ReadDelimited();  // the model, which the loader has made the object with
+    PhysicsBody::Load(in);
+    in.SkipKeyword("m_Id");
+    SetId(in.GetInt());
+    in.SkipKeyword("Hidden");
+    Hidden = in.GetInt() != 0;
+    in.SkipKeyword("BoundBoxSet");
+    BoundBoxSet = in.GetInt() != 0;
+    if (in.TestKeyword("Master")) Master = MonsterId(in.GetInt());
+    LookTimer = in.GetFloat();
+    if (in.TestKeyword("TakeFromGround")) TakeFromGround = in.GetInt() != 0;
+    if (Hidden)
+        Hide();
+    else
+        Show();
+}
+
+GroundObject& PlaceGroundObject(MonsterId thrower, GroundObjectList& list,
+                                std::unique_ptr<GroundObject> object, const Vector3& position,
+                                bool revealed) {
+    object->Position = position;
+    float mass = object->GetItem() ? float(object->GetItem()->GetWeight()) * 0.001f : 0;
+    object->SetMass(mass, true);
+    object->UncollidableActor = thrower;
+    object->Show();
+    object->Revealed = revealed;
+    return static_cast<GroundObject&>(list.Add(std::move(object)));
+}
+
+GroundObject* DropItemToGround(MonsterId thrower, std::unique_ptr<Item> item,
+                               const Vector3& position, bool revealed) {
+    BodyLists* lists = FindBodyLists();
+    if (!item || !lists) return nullptr;
+    std::string name = item->Type().Name;
+    if (name.empty()) return nullptr;  // nothing to show: the item is gone
+    auto object = std::make_unique<GroundObject>(position, name, std::move(item), revealed);
+    return &PlaceGroundObject(thrower, lists->GroundObjects, std::move(object), position, revealed);
+}
+
+}  // namespace w9

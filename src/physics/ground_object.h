@@ -1,0 +1,113 @@
+// Items lying in the world: a ground object is a body that owns its item, shows the item's
+// model, falls and rolls like any body, and becomes pickable for the player once a member of the
+// player's side has seen it. The application keeps bodies in three lists: the items on the
+// ground, the mines and charges that characters place, and the debris (shards, casings).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "physics/physics_body.h"
+
+namespace w9 {
+
+class Item;
+
+class GroundObject : public PhysicsBody {
+public:
+    // The model is the one named (a name-only body when it is empty); the object takes the next
+    // ground-object id.
+    GroundObject(const Vector3& position, std::string_view modelName, std::unique_ptr<Item> item,
+                 bool revealed);
+    ~GroundObject() override;
+
+    void SetVisible(bool visible) override;
+    bool ReleaseModel() override;
+    void UpdatePhysics(float dt) override;
+    void Tick(float dt) override;
+    bool AfterMove(float dt) override;
+    void Save(TextStream& out) const override;
+    void Load(TextReader& in) override;
+    bool IsGroundObject() const override { return true; }
+
+    Item* GetItem() const { return m_Item.get(); }
+    // A character picks the item up: the object forgets it and is marked for removal.
+    std::unique_ptr<Item> ReleaseItem();
+    void Hide();
+    void Show();
+    // Whether the player may pick it: seen by a member of the player's side (checked now and
+    // then, more often when a member is near).
+    bool IsPickable();
+    // A copy at the same place with the same id (for snapshots of the world around a test run).
+    std::unique_ptr<GroundObject> Clone();
+
+    MonsterId Master;
+    bool Hidden = false;
+    bool BoundBoxSet = false;  // the pick box has been taken from the model's world bounds
+    float LookTimer = 0;
+    bool SnapshotHidden = false;
+    bool TakeFromGround = false;
+
+private:
+    std::unique_ptr<Item> m_Item;
+};
+
+// Gives ground-object ids: every object takes the next one.
+std::int32_t NextGroundObjectId();
+void SetNextGroundObjectId(std::int32_t id);
+
+// A list of bodies. The list owns them; removal during a walk only marks a body, and the purge
+// destroys what is marked.
+class GroundObjectList {
+public:
+    PhysicsBody& Add(std::unique_ptr<PhysicsBody> body);
+    // The body leaves the list (and is handed back); null when it is not listed.
+    std::unique_ptr<PhysicsBody> Remove(const PhysicsBody* body);
+    void Clear();
+    void PurgeRemoved();
+    void TickAll(float dt);
+    void UpdatePhysicsAll(float dt);
+    void SettleAll();
+    PhysicsBody* FindById(std::int32_t id) const;
+    GroundObject* FindByItem(const Item* item) const;
+    int Count() const { return int(m_Bodies.size()); }
+    std::span<const std::unique_ptr<PhysicsBody>> Bodies() const { return m_Bodies; }
+    // Destroys the oldest bodies beyond the limit (marks them while the list is walked).
+    void KeepAtMost(std::size_t count);
+
+private:
+    template <class Visit>
+    void Walk(Visit visit);
+
+    std::vector<std::unique_ptr<PhysicsBody>> m_Bodies;  // oldest first
+    int m_Walking = 0;
+};
+
+// The application's three lists.
+struct BodyLists {
+    GroundObjectList GroundObjects;
+    GroundObjectList PlacedCharges;
+    GroundObjectList Debris;
+};
+// The installed lists, or null.
+BodyLists* FindBodyLists();
+
+// Debris beyond this many destroys the oldest.
+inline constexpr std::size_t MaxDebrisBodies = 256;
+// Adds a piece of debris (a shard, a casing) to the application's debris list.
+void AddDebrisBody(MonsterId thrower, std::unique_ptr<PhysicsBody> body, bool withEffect);
+
+// Puts the item on the ground at the position: it falls from there. Null (and the item gone)
+// when its type names no model.
+GroundObject* DropItemToGround(MonsterId thrower, std::unique_ptr<Item> item,
+                               const Vector3& position, bool revealed);
+// Sets a made object down at the position in the list.
+GroundObject& PlaceGroundObject(MonsterId thrower, GroundObjectList& list,
+                                std::unique_ptr<GroundObject> object, const Vector3& position,
+                                bool revealed);
+
+}  // namespace w9

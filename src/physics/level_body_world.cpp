@@ -1,0 +1,120 @@
+// The bodies' world in the running game: the current level, the game clock, the network role
+// and the player's side.
+#include <cmath>
+
+#include "app/application.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
+#include "monster/character_passes.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "multiplayer/network_game.h"
+#include "physics/body_state.h"
+#include "physics/body_world.h"
+#include "physics/physics_body.h"
+
+namespace w9 {
+
+namespace {
+
+// The eyes of a member looking for objects on the ground.
+constexpr float EyeHeight = 1.5f;
+
+class LevelBodyWorld : public BodyWorld {
+public:
+    const LevelGeometry* Geometry() const override {
+        const Level* level = CurrentLevel();
+        return level ? &level->Geometry() : nullptr;
+    }
+
+    std::int32_t WindowPieceOf(const CollisionTriangle& triangle) const override {
+        Level* level = CurrentLevel();
+        if (!level || triangle.Class != TriangleClass::Pane) return -1;
+        const LevelPiece* piece = level->PieceOfTriangle(&triangle);
+        if (!piece) return -1;
+        auto index = std::int32_t(piece - level->Pieces().data());
+        for (const WindowPane& pane : level->Panes())
+            if (pane.Piece == index) return index;
+        return -1;
+    }
+
+    bool IsPaneBroken(std::int32_t piece) const override {
+        Level* level = CurrentLevel();
+        return level && level->IsPaneBroken(piece);
+    }
+
+    bool HitPanes(std::int32_t piece, float damage) override {
+        Level* level = CurrentLevel();
+        return level && level->HitPanes(piece, damage);
+    }
+
+    BoundingBox WindowBox(std::int32_t piece) const override {
+        Level* level = CurrentLevel();
+        if (!level || piece < 0 || piece >= std::int32_t(level->Pieces().size())) return {};
+        return level->Pieces()[std::size_t(piece)].Box;
+    }
+
+    TextureResource* PaneTexture(std::int32_t piece) const override {
+        Level* level = CurrentLevel();
+        if (!level || piece < 0 || piece >= std::int32_t(level->Pieces().size())) return nullptr;
+        const MeshNode* node = level->Pieces()[std::size_t(piece)].Node.get();
+        if (!node) return nullptr;
+        for (const MeshSubset& subset : node->Subsets)
+            if (subset.Textures[0]) return subset.Textures[0];
+        return nullptr;
+    }
+
+    std::span<ModelInstance* const> Models() const override {
+        Level* level = CurrentLevel();
+        if (!level) return {};
+        return level->Models().Instances();
+    }
+
+    float GameSpeed() const override {
+        Application* app = FindApp();
+        GameTimer* timer = app ? app->Timer() : nullptr;
+        return timer ? timer->Velocity() : 1.0f;
+    }
+
+    bool IsNetworkServer() const override { return CurrentNetworkRole() == NetworkRole::Server; }
+
+    void SendBodyState(const PhysicsBody& body) override {
+        SendBodyStateMessage(BuildBodyStateMessage(body));
+    }
+
+    std::vector<BodyWatcher> LocalSideMembers() const override {
+        std::vector<BodyWatcher> members;
+        for (int id : PlayerSideCharacters())
+            if (const Monster* member = FindMonsterById(MonsterId(id)))
+                members.push_back({MonsterId(id), member->Position()});
+        return members;
+    }
+
+    bool HasLineOfFire(MonsterId member, const PhysicsBody& body) const override {
+        const Monster* character = FindMonsterById(member);
+        const LevelGeometry* geometry = Geometry();
+        if (!character || !geometry) return false;
+        TraceResult result;
+        Vector3 eye = character->Position() + Vector3{0, EyeHeight, 0};
+        return !geometry->TraceSegment(eye, body.Obb.Centre, trace_mask::LevelOnly, 0, result);
+    }
+
+    bool IsSelectedControlled() const override { return w9::IsSelectedControlled(); }
+};
+
+BodyWorld* g_Installed = nullptr;
+
+}  // namespace
+
+bool BodyWorld::IsPassThrough(const CollisionTriangle& triangle) const {
+    return triangle.Class == TriangleClass::PassThrough;
+}
+
+BodyWorld& CurrentBodyWorld() {
+    static LevelBodyWorld level;
+    return g_Installed ? *g_Installed : level;
+}
+
+BodyWorld* InstallBodyWorld(BodyWorld* world) { return std::exchange(g_Installed, world); }
+
+}  // namespace w9
