@@ -12,6 +12,7 @@
 #include "level/level.h"
 #include "level/level_model_scene.h"
 #include "level/loaded_levels.h"
+#include "level/rooms/clip_volume.h"
 #include "model/mesh/mesh_draw.h"
 #include "model/mesh/mesh_hooks.h"
 #include "model/mesh/mesh_node.h"
@@ -263,6 +264,7 @@ void DrawScenePass() {
         pass.Nodes.push_back(node);
     }
     pass.Pieces.clear();
+    ClipVolume frustum = ClipVolume::FromViewProjection(viewProjection);
     // The models move: their skeletons and attachments first, in the list's order (parents first).
     for (ModelInstance* model : level->Models().Instances()) {
         model->UpdateBoneMatrices();
@@ -271,6 +273,10 @@ void DrawScenePass() {
     for (ModelInstance* model : level->Models().Instances()) {
         RenderCandidate c;
         WorldBoxOf(*model, c.BoxMin, c.BoxMax);
+        BoundingBox box;
+        box.Min = c.BoxMin;
+        box.Max = c.BoxMax;
+        if (!frustum.IntersectsBox(box)) continue;
         c.Hidden = !model->Visible;
         pass.Candidates.push_back(c);
         pass.Nodes.push_back(model);
