@@ -11,6 +11,7 @@
 #include "core/base/installed.h"
 #include "core/files/game_folder.h"
 #include "model/actor/actor_type.h"
+#include "model/animation/ik_transform.h"
 #include "model/model_instance.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/image_encode.h"
@@ -66,9 +67,10 @@ protected:
     }
 
     // Draws the figure posed by the clip at the time, seen from the front and to its right.
-    std::vector<gfx::Color> Draw(ModelInstance& figure, ModelInstance& rifle, const Shot& shot) {
+    std::vector<gfx::Color> Draw(ModelInstance& figure, ModelInstance& rifle, const Shot& shot,
+                                 AnimationClip* adjusted = nullptr) {
         gfx::Device& device = *s_Device;
-        AnimationClip* clip = figure.FindAnimation(shot.Clip, -1, false);
+        AnimationClip* clip = adjusted ? adjusted : figure.FindAnimation(shot.Clip, -1, false);
         EXPECT_NE(clip, nullptr) << shot.Clip;
         if (clip) figure.Actor->Type().Bones.SetPose(*clip, figure.BoneMatrices, shot.Time);
         figure.UpdateBoneMatrices();
@@ -102,7 +104,8 @@ protected:
         return pixels;
     }
 
-    static void Save(const std::vector<std::vector<gfx::Color>>& tiles) {
+    static void Save(const std::vector<std::vector<gfx::Color>>& tiles,
+                     const std::string& file = "mercenary.jpg") {
         const char* folder = std::getenv("W9_PICTURE_DIR");
         if (!folder) return;
         constexpr int Columns = 6;
@@ -123,7 +126,7 @@ protected:
         std::string error;
         auto jpeg = gfx::EncodeJpeg(rgb, width, height, 92, error);
         ASSERT_TRUE(jpeg) << error;
-        std::ofstream(std::string(folder) + "/mercenary.jpg", std::ios::binary)
+        std::ofstream(std::string(folder) + "/" + file, std::ios::binary)
             .write(reinterpret_cast<const char*>(jpeg->data()), std::streamsize(jpeg->size()));
     }
 
@@ -152,6 +155,56 @@ TEST_F(ActorPicture, MercenaryInEveryPoseCoversThePicture) {
     }
     rifle.Detach();
     Save(tiles);
+}
+
+// The aiming clip adjusted for targets to the side, above and below: the rifle turns onto the
+// target and the left hand stays on its fore grip.
+TEST_F(ActorPicture, MercenaryAimsTheRifleWithBothHands) {
+    Installed<GameFolder> folder(BakedStarterData());
+    Installed<TextureCache> textures(*s_Device, TextureSettings{});
+    std::string name = "ACTORS\\MONSTERS\\MERC";
+    ModelInstance figure(nullptr, name, nullptr);
+    PackageReader items = PackageReader::OpenGame("actors2");
+    std::string rifleName = "ACTORS\\ITEMS\\AR7.ACT";
+    ModelInstance rifle(&items, rifleName, nullptr);
+    AnimationClip* aim = figure.FindAnimation("aim_stand", -1, false);
+    ASSERT_TRUE(aim);
+
+    struct Holder : IkCharacter {
+        ModelInstance& Figure;
+        ModelInstance& Rifle;
+        AimingInfo Aim;
+        Holder(ModelInstance& f, ModelInstance& r) : Figure(f), Rifle(r) {}
+        ModelInstance* BodyModel() override { return &Figure; }
+        std::optional<Vector3> HeldWeaponPoint(std::string_view point) override {
+            if (!Rifle.Parent()) Figure.AttachChild(&Rifle, Figure.Point(StandardPoint::RightHand));
+            Rifle.UpdateFromParent(false);
+            Matrix4 m;
+            if (!Rifle.GetPointMatrix(Rifle.FindPoint(point), m)) return std::nullopt;
+            return m.Translation();
+        }
+        int HeldHandType() const override { return 4; }
+        std::uint64_t HeldItemIdentity() const override { return 1; }
+        Vector3 Position() const override { return {}; }
+        float CameraDistanceSquared() const override { return 0; }
+        AimingInfo CurrentAim() const override { return Aim; }
+        int Pose() const override { return 0; }
+    } holder(figure, rifle);
+
+    std::vector<std::vector<gfx::Color>> tiles;
+    const Vector3 targets[] = {{0, 1.4f, 10}, {-5, 1.4f, 9}, {3, 4.5f, 9}, {2, -1.5f, 8}};
+    for (const Vector3& target : targets) {
+        holder.Aim.WorldPoint = target;
+        holder.Aim.Mode = 3;
+        auto data = std::make_unique<IKTransformData>();
+        data->Setup(holder, IKType::Aim, holder.Aim);
+        data->Active = true;
+        std::unique_ptr<AnimationClip> adjusted = aim->MakeVariant(std::move(data));
+        tiles.push_back(
+            Draw(figure, rifle, {"aim_stand", adjusted->Length(), true}, adjusted.get()));
+    }
+    rifle.Detach();
+    Save(tiles, "mercenary_aiming.jpg");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "core/math/matrix.h"
@@ -50,9 +51,10 @@ class IkCharacter {
 public:
     virtual ~IkCharacter() = default;
     virtual ModelInstance* BodyModel() = 0;
-    // The held weapon's model, placed on the hand for the body's current bone matrices; null
-    // when nothing is held.
-    virtual ModelInstance* PlaceHeldWeapon() = 0;
+    // A point of the held weapon ("FLASH", "CENTER", "BACKPOINT", "LEFTHAND") in world space, the
+    // weapon sitting on the hand as the body model's bone matrices place it now; none when
+    // nothing is held or the weapon lacks the point.
+    virtual std::optional<Vector3> HeldWeaponPoint(std::string_view name) = 0;
     // How the held item is held (its hand type); -1 when nothing is held.
     virtual int HeldHandType() const = 0;
     // An identity of the held item for the strict sameness test; 0 when nothing is held.
@@ -62,10 +64,6 @@ public:
     // The aim of the current fire or aim action, else the character's own.
     virtual AimingInfo CurrentAim() const = 0;
     virtual int Pose() const = 0;
-    // The weapon's back point in the character's model space.
-    virtual std::optional<Vector3> WeaponBackPoint() = 0;
-    // The weapon's left-hand grip in the character's model space.
-    virtual std::optional<Vector3> WeaponGripPoint() = 0;
 };
 
 // Within this squared distance of the camera, adjustments are made.
@@ -98,17 +96,28 @@ private:
         int End = -1;
         int Start = -1;
     };
-    void SolveLookChain(const ActorInstance& actor, std::span<Matrix4> locals);
-    void SolveHandChains(const ActorInstance& actor, std::span<Matrix4> locals);
-    void SolveAimChain(const ActorInstance& actor, std::span<Matrix4> locals, bool secondPass);
+    // Where the weapon sits in the frame being solved, in the character's model space.
+    struct WeaponPoints {
+        Vector3 Muzzle, Centre, Back, Grip;
+    };
+    void SolveLookChain(std::span<Matrix4> locals);
+    void SolveHandChains(std::span<Matrix4> locals);
+    void SolveAimChain(std::span<Matrix4> locals, bool secondPass);
     void RunChain(int chain, IKGoalKind kind, const IKEndState& goal, const IKEndState& rest,
-                  const Vector3& endRest, bool extraEnd, const ActorInstance& actor,
-                  std::span<Matrix4> locals);
+                  const Vector3& endRest, bool extraEnd, std::span<Matrix4> locals);
+    // Poses the body by the frame: its world matrices, the shoulder axis and the weapon's
+    // points; false when the weapon or a point is missing.
+    bool PoseFrame(std::span<const Matrix4> locals);
+    Vector3 BonePosition(int bone) const;
+    bool Solvable() const;
 
     IkCharacter* m_Character = nullptr;
+    ModelInstance* m_Body = nullptr;
     std::array<ChainBones, 3> m_ChainBones;
     std::vector<BoneChain> m_Chains;  // in solve order
     std::vector<std::uint8_t> m_Prepared;
+    std::vector<Matrix4> m_World;  // the frame's world matrices
+    std::optional<WeaponPoints> m_Weapon;
 };
 
 }  // namespace w9
