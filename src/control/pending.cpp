@@ -18,6 +18,7 @@ bool CameraRulePauses(int) { return false; }
 void ClearCameraQueue() {}
 void FreeAutoCameraEvents() {}
 
+int GetBurstLengthSpread(int, int, const Monster&) { return 0; }
 bool MouseBlocked() { return false; }
 void ReleaseTakeButtonOfKey(int) {}
 void ControllerFrameStep() {}

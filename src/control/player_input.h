@@ -14,6 +14,12 @@ inline constexpr int LeftClick = 1;
 inline constexpr int RightClick = 2;
 }  // namespace InputCode
 
+class Monster;
+
+// The spread of the tuned burst length on the fire trigger: the burst is drawn within
+// length - spread .. length + spread.
+int GetBurstLengthSpread(int length, int rounds, const Monster& shooter);
+
 void HandleControllerInput(int code);
 void SetLastKey(int key);
 enum class MouseButton { Left, Right, Middle };

@@ -11,7 +11,9 @@ namespace w9 {
 
 namespace {
 
-int ModeIndex(FireMode mode) { return std::clamp(static_cast<int>(mode), 0, FireModeCount - 1); }
+int ModeIndex(HitChanceMode mode) {
+    return std::clamp(static_cast<int>(mode), 0, HitChanceModeCount - 1);
+}
 
 float ClassAimTime(WeaponClass weaponClass, float w) {
     switch (weaponClass) {
@@ -76,7 +78,8 @@ float ThrowAccuracy(float skill, float fitness, const HitChanceCoefs& coefs) {
     return std::clamp(accuracy, 0.0f, 1.0f);
 }
 
-float AimTime(WeaponClass weaponClass, float grams, FireMode mode, const HitChanceCoefs& coefs) {
+float AimTime(WeaponClass weaponClass, float grams, HitChanceMode mode,
+              const HitChanceCoefs& coefs) {
     return std::max(ClassAimTime(weaponClass, grams), 0.0f) * coefs.AimTimeFactor[ModeIndex(mode)];
 }
 
@@ -95,6 +98,21 @@ Vector2 SampleAimOffset(float chance, float distance, bool prone, Random& random
     offset = SampleSpreadOffset(0.5f * g, 0.8f * g, chance, limit, random);
     if (prone) offset.Y = std::abs(offset.Y);
     return offset;
+}
+
+Vector3 OffsetAimPoint(const Vector3& muzzle, Vector3& point, const Vector2& offset) {
+    Vector3 line = point - muzzle;
+    float length = Length(line);
+    if (length <= 0) return {0, 0, 1};
+    Vector3 forward = line * (1 / length);
+    Vector3 side = Cross(Vector3{0, 1, 0}, forward);
+    float sideLength = Length(side);
+    side = sideLength > 0 ? side * (1 / sideLength) : Vector3{1, 0, 0};
+    Vector3 up = Cross(forward, side);
+    point = point + side * offset.X + up * offset.Y;
+    Vector3 moved = point - muzzle;
+    float movedLength = Length(moved);
+    return movedLength > 0 ? moved * (1 / movedLength) : forward;
 }
 
 }  // namespace w9

@@ -8,8 +8,8 @@
 
 namespace w9 {
 
-enum class FireMode : int { Hip = 0, Snap = 1, Aimed = 2, Careful = 3 };
-inline constexpr int FireModeCount = 4;
+enum class HitChanceMode : int { Hip = 0, Snap = 1, Aimed = 2, Careful = 3 };
+inline constexpr int HitChanceModeCount = 4;
 
 enum class TargetPose : int { Stand = 0, Sit = 1, Lie = 2 };
 
@@ -28,8 +28,8 @@ enum class WeaponClass : int {
 
 // The tuning numbers of the hit chance; the defaults are the game's.
 struct HitChanceCoefs {
-    float ModeFactor[FireModeCount] = {0.4f, 0.6f, 0.85f, 0.95f};
-    float AimTimeFactor[FireModeCount] = {0.3f, 0.6f, 1.0f, 1.5f};
+    float ModeFactor[HitChanceModeCount] = {0.4f, 0.6f, 0.85f, 0.95f};
+    float AimTimeFactor[HitChanceModeCount] = {0.3f, 0.6f, 1.0f, 1.5f};
     float SkillBase = 0.5f;
     float SkillDivisor = 200.0f;
     float LightBase = 0.5f;
@@ -50,7 +50,7 @@ struct WeaponRange {
 };
 
 struct ShotConditions {
-    FireMode Mode = FireMode::Aimed;
+    HitChanceMode Mode = HitChanceMode::Aimed;
     float Distance = 0;
     // 0..100.
     float Skill = 50;
@@ -77,11 +77,15 @@ float AdjustHitChanceForPose(float chance, int bodyPart, TargetPose pose,
 float BurstShotChance(float chance, int shot, const HitChanceCoefs& coefs = {});
 float ThrowAccuracy(float skill, float fitness, const HitChanceCoefs& coefs = {});
 // Seconds to aim a weapon of a class and a weight in grams, for a fire mode.
-float AimTime(WeaponClass weaponClass, float grams, FireMode mode,
+float AimTime(WeaponClass weaponClass, float grams, HitChanceMode mode,
               const HitChanceCoefs& coefs = {});
 
 // Where a shot lands around the aim point, across (x) and up (y), in metres: a tiny wobble for a
 // sure shot, else a normal spread that widens as the chance falls. Prone shooters miss high only.
+// Moves the point across the line from the muzzle: offset.X along the horizontal side axis,
+// offset.Y along the upward axis; returns the unit direction from the muzzle to the moved point.
+Vector3 OffsetAimPoint(const Vector3& muzzle, Vector3& point, const Vector2& offset);
+
 Vector2 SampleAimOffset(float chance, float distance, bool prone, Random& random = GameRandom());
 
 }  // namespace w9

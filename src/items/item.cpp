@@ -54,6 +54,8 @@ std::unique_ptr<Item> Item::Clone(bool withContents) const {
     copy->Id = Id;
     copy->Round = Round;
     copy->m_ZoneConditions = m_ZoneConditions;
+    copy->Heat = Heat;
+    copy->Jammed = Jammed;
     if (!withContents) return copy;
     for (std::size_t i = 0; i < m_Plates.size(); ++i)
         if (m_Plates[i]) copy->m_Plates[i] = m_Plates[i]->Clone(true);
@@ -117,6 +119,14 @@ bool Item::UseRound() {
     if (m_Stacks.empty()) return false;
     if (--m_Stacks.front().Count <= 0) m_Stacks.erase(m_Stacks.begin());
     return true;
+}
+
+const ItemType* Item::GetAmmoType() const {
+    if (m_Clip) return m_Clip->GetAmmoType();
+    if (Kind() == ItemKind::Ammunition) return m_BoxRounds > 0 ? m_Type : nullptr;
+    for (const RoundStack& stack : m_Stacks)
+        if (stack.Count > 0) return stack.Ammo;
+    return nullptr;
 }
 
 const Item* Item::FindAttachment(AttachmentKind kind) const {

@@ -85,6 +85,38 @@ struct RoundState {
     float Piercing = 0;
 };
 
+// The firing values of the info files: for weapons, their class, trigger, wear and sounds; for
+// ammunition, its flight and the heat of a shot; for attachments, what they change in aiming.
+struct FiringData {
+    // Weapons.
+    int Class = 0;  // WeaponClass value, 0 for none
+    bool Single = true;
+    bool Burst = false;
+    int CutOff = 0;          // rounds of the weapon's own burst
+    float FireTime = 0.1f;   // seconds from one round of a burst to the next
+    int BurstHitStart = 2;   // the first round of a burst that drifts
+    float HeatCapacity = 0;  // heat a weapon takes before it slows its rounds
+    float MisfireProb = 0;
+    float SpeedModifier = 1;
+    float Sway = 1;  // how far the muzzle wanders in a burst, 1 for a rifle
+    float EffectiveRange = 0;
+    float RangeCurvature = 0;
+    float MaxRange = 0;
+    std::string ReloadSound = {};
+    std::string ReLockSound = {};
+    std::string MuzzleFlash = {};  // the flash shape; none: the weapon shows no flash
+    // Ammunition (its speed and pellets are in its AmmoData).
+    float ShotHeat = 0;      // heat and wear of one round
+    int Range = 300;         // metres
+    float SpreadAcross = 0;  // radians of a pellet's spread, across and up
+    float SpreadUp = 0;
+    std::string Casing = {};  // the model of the spent case, "None" for none
+    // Attachments.
+    int ScopeType = 0;  // 0 day scope, 1 collimator, 2 night scope
+    bool BlocksAiming = false;
+    bool IsLauncher = false;
+};
+
 struct ItemType {
     std::string Name = {};
     ItemKind Kind = ItemKind::Other;
@@ -112,6 +144,7 @@ struct ItemType {
     std::string Report = {};
     // A silencer: above 0 it silences the report.
     float Silencing = 0;
+    FiringData Firing = {};
 };
 
 struct RoundStack {
@@ -163,6 +196,11 @@ public:
     Item* Plate(int zone) const;
     // On success the plate is taken; false when the zone is out of range or taken.
     bool FitPlate(int zone, std::unique_ptr<Item>& plate);
+    // A weapon's heat from its last rounds, and whether it jammed.
+    float Heat = 0;
+    bool Jammed = false;
+    // The ammunition of the next round, or none when nothing is loaded.
+    const ItemType* GetAmmoType() const;
 
 private:
     friend bool LoadClipIntoWeapon(Item& weapon, std::unique_ptr<Item>& clip);

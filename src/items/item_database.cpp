@@ -1,6 +1,7 @@
 // Reading the item files into the item database.
 #include "items/item_database.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
@@ -63,6 +64,17 @@ bool ReadArmourZone(TextReader& reader, ItemType& type) {
     if (type.Zones.size() >= MaxArmourZones || zone.Penetration < zone.Stopping) return false;
     type.Zones.push_back(zone);
     return true;
+}
+
+// The keys of the firing values (FiringData).
+bool IsFiringKey(const std::string& key) {
+    static constexpr std::array<std::string_view, 23> Keys = {
+        "Class",          "Single",         "Burst",        "CutOff",        "FireTime",
+        "BurstHitStart",  "HeatCapacity",   "MisfireProb",  "SpeedModifier", "Sway",
+        "EffectiveRange", "RangeCurvature", "MaxRange",     "ShotHeat",      "Range",
+        "Spread",         "Type",           "BlocksAiming", "IsLauncher",    "ReloadSound",
+        "ReLockSound",    "MuzzleFlash",    "Casing"};
+    return std::find(Keys.begin(), Keys.end(), key) != Keys.end();
 }
 
 bool NumberWord(const std::string& word) {
@@ -163,6 +175,8 @@ bool ItemDatabase::ReadKey(TextReader& reader, const std::string& key, ItemType&
         type.Report = reader.ReadDelimited('"');
     } else if (key == "Zone") {
         return ReadArmourZone(reader, type);
+    } else if (IsFiringKey(key)) {
+        return ReadFiringKey(reader, key, type.Firing);
     } else {
         return ReadAmmoKey(reader, key, type.Ammo);
     }
@@ -199,6 +213,50 @@ bool ItemDatabase::ReadAmmoKey(TextReader& reader, const std::string& key, AmmoD
     } else {
         return false;
     }
+    return true;
+}
+
+bool ItemDatabase::ReadFiringKey(TextReader& reader, const std::string& key, FiringData& firing) {
+    auto number = [&](float& value, float low, float high) {
+        value = reader.GetFloat();
+        return value >= low && value <= high;
+    };
+    auto whole = [&](int& value, int low, int high) {
+        value = reader.GetInt();
+        return value >= low && value <= high;
+    };
+    if (key == "Class") return whole(firing.Class, 1, 9);
+    if (key == "Single") return firing.Single = reader.GetInt() != 0, true;
+    if (key == "Burst") return firing.Burst = reader.GetInt() != 0, true;
+    if (key == "CutOff") return whole(firing.CutOff, 0, MaxStackRounds);
+    if (key == "FireTime") return number(firing.FireTime, 0.001f, 10);
+    if (key == "BurstHitStart") return whole(firing.BurstHitStart, 1, MaxStackRounds);
+    if (key == "HeatCapacity") return number(firing.HeatCapacity, 0, 1000000);
+    if (key == "MisfireProb") return number(firing.MisfireProb, 0, 1);
+    if (key == "SpeedModifier") return number(firing.SpeedModifier, 0.01f, 10);
+    if (key == "Sway") return number(firing.Sway, 0, 10);
+    if (key == "EffectiveRange") return number(firing.EffectiveRange, 0, 100000);
+    if (key == "RangeCurvature") return number(firing.RangeCurvature, 0, 100);
+    if (key == "MaxRange") return number(firing.MaxRange, 0, 100000);
+    if (key == "ShotHeat") return number(firing.ShotHeat, 0, 1000);
+    if (key == "Range") return whole(firing.Range, 1, 100000);
+    if (key == "Spread") {
+        // The pellets' spread across and up, in degrees.
+        bool good = number(firing.SpreadAcross, 0, 45) && number(firing.SpreadUp, 0, 45);
+        firing.SpreadAcross *= 0.017453292f;
+        firing.SpreadUp *= 0.017453292f;
+        return good;
+    }
+    if (key == "Type") return whole(firing.ScopeType, 0, 2);
+    if (key == "BlocksAiming") return firing.BlocksAiming = reader.GetInt() != 0, true;
+    if (key == "IsLauncher") return firing.IsLauncher = reader.GetInt() != 0, true;
+    std::string* text = key == "ReloadSound"   ? &firing.ReloadSound
+                        : key == "ReLockSound" ? &firing.ReLockSound
+                        : key == "MuzzleFlash" ? &firing.MuzzleFlash
+                        : key == "Casing"      ? &firing.Casing
+                                               : nullptr;
+    if (!text) return false;
+    *text = reader.ReadDelimited('"');
     return true;
 }
 

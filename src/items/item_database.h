@@ -35,6 +35,7 @@ private:
     // Reads one keyed value into the type; false on an unknown key.
     bool ReadKey(TextReader& reader, const std::string& key, ItemType& type);
     bool ReadAmmoKey(TextReader& reader, const std::string& key, AmmoData& ammo);
+    bool ReadFiringKey(TextReader& reader, const std::string& key, FiringData& firing);
 
     std::vector<std::unique_ptr<ItemType>> m_Types;
     std::vector<FileError> m_Errors;

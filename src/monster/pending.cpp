@@ -56,6 +56,10 @@ bool MonsterPresence::IsClearOfCharacters() const { return true; }
 float MonsterPresence::MeasureAnimationClearance(int) const { return 1000000.0f; }
 void MonsterPresence::ApplyPush(const Vector3&, float) {}
 void MonsterPresence::SimulateBody(float) {}
+Vector3 MonsterPresence::GetAimPointOnBody(const Monster& target, const Vector3&, const Vector3&,
+                                           bool, bool) const {
+    return target.Position() + target.CollisionBox().Centre();
+}
 
 // Appearance.
 void MonsterAppearance::SayPhrase(std::string_view) {}
@@ -119,7 +123,6 @@ void MonsterOrders::QueueLeaveSector() {}
 void MonsterOrders::QueueVictory() {}
 void MonsterOrders::QueueResumeActionGraph() {}
 void MonsterOrders::QueueLookAround() {}
-void MonsterOrders::QueueAimAhead(int) {}
 void MonsterOrders::AdvanceActionGraph(float) {}
 bool MonsterOrders::ExecuteItemAction(ActionNode&, float) { return true; }
 bool MonsterOrders::ExecuteScriptedAction(ActionNode&, float) { return true; }
@@ -131,32 +134,18 @@ void MonsterOrders::RunPlanningFrame() {}
 void MonsterOrders::JumpToQueuedEnd() {}
 
 // Weapon.
-bool MonsterWeapon::HoldsLauncherWeapon() const { return false; }
 bool MonsterWeapon::WeaponForbidsRunning() const { return false; }
 int MonsterWeapon::LauncherFirstByte() const { return 0; }
 void MonsterWeapon::TakeItemInTransitInto(ItemThrowRecord&) {}
-Item* MonsterWeapon::ItemInHand() const { return nullptr; }
-bool MonsterWeapon::HoldsWeapon() const { return false; }
-void MonsterWeapon::SetAimMode(int mode) { m_AimMode = mode; }
 void MonsterWeapon::SetAimModeAfterMotion() {}
-void MonsterWeapon::ReadyWeapon() {}
-void MonsterWeapon::LowerWeapon(bool) { m_WeaponRaised = false; }
-bool MonsterWeapon::IsHeldWeaponReady() const { return false; }
-void MonsterWeapon::CoolDownInventory(float) {}
 void MonsterWeapon::UpdateWeaponAttachments() {}
 Vector3 MonsterWeapon::GetWeaponPoint() const { return SelfOf(*this).Position(); }
 Vector3 MonsterWeapon::GetHandPoint() const { return SelfOf(*this).Position(); }
 
 // Combat.
-bool MonsterCombat::ExecuteFireAt(ActionNode&, float) { return true; }
-bool MonsterCombat::ExecuteFireAtCharacter(ActionNode&, float) { return true; }
 bool MonsterCombat::ExecuteThrowGrenade(ActionNode&, float) { return true; }
 bool MonsterCombat::ExecuteLaunchGrenade(ActionNode&, float) { return true; }
-bool MonsterCombat::ExecuteAim(ActionNode&, float) { return true; }
-bool MonsterCombat::ExecuteReload(ActionNode&, float) { return true; }
 bool MonsterCombat::ExecuteMeleeAttack(ActionNode&, float) { return true; }
-bool MonsterCombat::ExecuteReLock(ActionNode&, float) { return true; }
-bool MonsterCombat::ExecuteWeaponCommand(ActionNode&, float) { return true; }
 bool MonsterCombat::IsInMeleeReach(const Monster&) const { return false; }
 
 // Vitals.
@@ -176,6 +165,8 @@ void MonsterVitals::UpdateBody(float) {}
 void MonsterVitals::UpdateSenses(float) {}
 
 // Perception.
+float ComputeLightLevel(const Vector3&) { return 1.0f; }
+int BeginnerBonusKills() { return 0; }
 void MonsterPerception::UpdateSighting(float) {}
 bool MonsterPerception::SpotNewEnemy() { return false; }
 bool MonsterPerception::CanSee(const Monster&) const { return false; }
@@ -183,6 +174,13 @@ bool MonsterPerception::SeesCharacter(const Monster&) const { return false; }
 bool MonsterPerception::IsPointInSight(const Vector3&) const { return false; }
 Vector3 MonsterPerception::GetEyePoint() const { return SelfOf(*this).Position(); }
 float MonsterPerception::GetViewHalfAngle() const { return 0; }
+bool MonsterPerception::IsAimedAt(const Vector3&, bool) const { return false; }
+Vector3 MonsterPerception::GetKnownPosition(const Monster& target) const {
+    return target.Position();
+}
+const Monster* MonsterPerception::FindFriendlySpotter(const Monster&) const {
+    return &SelfOf(*this);
+}
 
 // Planning.
 bool MonsterPlanning::LegIsClearOfCharacters(const ActionNode&, float) const { return true; }

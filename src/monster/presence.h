@@ -78,6 +78,10 @@ public:
     void SetHitResponse(float factor) { m_HitResponse = factor; }
     void ApplyPush(const Vector3& direction, float strength);
     void SimulateBody(float seconds);
+    // A point of the target's body for a shot from a point: near the given one when a ray meets
+    // the body there (check), else a random point of the body that a ray meets (confirm).
+    Vector3 GetAimPointOnBody(const Monster& target, const Vector3& point, const Vector3& from,
+                              bool check, bool confirm) const;
 
 private:
     Vector3 m_Position;

@@ -1,7 +1,9 @@
 #include "monster/world_facts.h"
 
+#include "app/application.h"
 #include "control/camera.h"
 #include "core/base/installed.h"
+#include "core/settings/config.h"
 #include "world/command_queue.h"
 #include "world/game_mode.h"
 #include "world/game_timer.h"
@@ -50,6 +52,16 @@ void PauseForCameraRule(int rule) {
 bool IsSaveLoading() {
     CommandQueue* commands = Installed<CommandQueue>::Find();
     return commands && commands->Current() == CommandType::LoadGame;
+}
+
+bool IsApplicationActive() {
+    const Application* app = Installed<Application>::Find();
+    return app && app->Active();
+}
+
+bool ThreePercentRule() {
+    const Config* config = Installed<Config>::Find();
+    return !config || config->UseForceMiss;
 }
 
 }  // namespace w9

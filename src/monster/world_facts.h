@@ -12,9 +12,15 @@ bool IsSaveLoading();
 // The main HUD is the screen (also when no screen is known).
 bool OnMainHud();
 bool IsAutoPaused();
+// The game's window is the active one (false without an application, as in tests).
+bool IsApplicationActive();
 // The game stops hard after the delay, once an event has been shown.
 void ScheduleHardPause(float delay);
 // Pauses hard shortly after an automatic-camera event whose rule asks for it.
 void PauseForCameraRule(int rule);
+// Enemy deaths still to come during which the player's side gets help with its shots.
+int BeginnerBonusKills();
+// Rounds of little chance miss outright ("UseForceMiss").
+bool ThreePercentRule();
 
 }  // namespace w9

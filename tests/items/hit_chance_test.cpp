@@ -29,22 +29,24 @@ TEST(HitChance, TableWorkedByHand) {
         float Chance;
     };
     const Case cases[] = {
-        {"aimed at 30 m", {FireMode::Aimed, 30}, 0.987454f * 0.85f * 0.75f * 0.95f},
-        {"from the hip", {FireMode::Hip, 30}, 0.987454f * 0.4f * 0.75f * 0.95f},
-        {"careful", {FireMode::Careful, 30}, 0.987454f * 0.95f * 0.75f * 0.95f},
-        {"at night", {FireMode::Aimed, 30, 50, 1, 0}, 0.987454f * 0.85f * 0.75f * 0.95f * 0.5f},
+        {"aimed at 30 m", {HitChanceMode::Aimed, 30}, 0.987454f * 0.85f * 0.75f * 0.95f},
+        {"from the hip", {HitChanceMode::Hip, 30}, 0.987454f * 0.4f * 0.75f * 0.95f},
+        {"careful", {HitChanceMode::Careful, 30}, 0.987454f * 0.95f * 0.75f * 0.95f},
+        {"at night",
+         {HitChanceMode::Aimed, 30, 50, 1, 0},
+         0.987454f * 0.85f * 0.75f * 0.95f * 0.5f},
         {"crossing at 5 m/s",
-         {FireMode::Aimed, 30, 50, 1, 1, 0.5f, 5},
+         {HitChanceMode::Aimed, 30, 50, 1, 1, 0.5f, 5},
          0.987454f * 0.85f * 0.75f * 0.95f / 2},
-        {"expert, fully used", {FireMode::Aimed, 30, 100, 1, 1, 1}, 0.987454f * 0.85f},
+        {"expert, fully used", {HitChanceMode::Aimed, 30, 100, 1, 1, 1}, 0.987454f * 0.85f},
         {"half fit novice",
-         {FireMode::Snap, 30, 0, 0.5f, 1, 0},
+         {HitChanceMode::Snap, 30, 0, 0.5f, 1, 0},
          0.987454f * 0.6f * 0.5f * 0.5f * 0.9f},
-        {"beyond reach", {FireMode::Aimed, 900}, 0.0016f * 0.85f * 0.75f * 0.95f},
+        {"beyond reach", {HitChanceMode::Aimed, 900}, 0.0016f * 0.85f * 0.75f * 0.95f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(ComputeHitChance(Rifle, c.Shot), c.Chance, 1e-5) << c.What;
-    EXPECT_NEAR(ComputeHitChance(Rifle, {FireMode::Aimed, 30}), 0.6f, 0.01f);
+    EXPECT_NEAR(ComputeHitChance(Rifle, {HitChanceMode::Aimed, 30}), 0.6f, 0.01f);
 }
 
 TEST(HitChance, PoseBodyPartAndBurst) {
@@ -61,10 +63,10 @@ TEST(HitChance, PoseBodyPartAndBurst) {
 }
 
 TEST(HitChance, AimTimeByClassWeightAndMode) {
-    EXPECT_NEAR(AimTime(WeaponClass::Rifle, 3600, FireMode::Aimed), 0.725714f, 1e-5);
-    EXPECT_NEAR(AimTime(WeaponClass::Rifle, 3600, FireMode::Careful), 1.088571f, 1e-5);
-    EXPECT_NEAR(AimTime(WeaponClass::Pistol, 900, FireMode::Snap), 0.21f, 1e-6);
-    EXPECT_NEAR(AimTime(WeaponClass::Other, 900, FireMode::Hip), 0.03f, 1e-6);
+    EXPECT_NEAR(AimTime(WeaponClass::Rifle, 3600, HitChanceMode::Aimed), 0.725714f, 1e-5);
+    EXPECT_NEAR(AimTime(WeaponClass::Rifle, 3600, HitChanceMode::Careful), 1.088571f, 1e-5);
+    EXPECT_NEAR(AimTime(WeaponClass::Pistol, 900, HitChanceMode::Snap), 0.21f, 1e-6);
+    EXPECT_NEAR(AimTime(WeaponClass::Other, 900, HitChanceMode::Hip), 0.03f, 1e-6);
 }
 
 TEST(HitChance, AimOffsetIsTinyForSureShotsAndHighOnlyWhenProne) {

@@ -81,6 +81,7 @@ struct Aim {
 };
 struct Reload {
     bool Launcher = false;
+    bool SoundPlayed = false;
 };
 struct PickUp {
     std::int32_t GroundObject = -1;

@@ -537,6 +537,20 @@ void ActionQueue::CheckBreath() {
     }
 }
 
+void ActionQueue::RemoveNodesOfKinds(std::initializer_list<ActionKind> kinds) {
+    for (auto it = m_Actions.begin(); it != m_Actions.end();) {
+        if (std::find(kinds.begin(), kinds.end(), it->Kind()) != kinds.end())
+            m_Removed.splice(m_Removed.end(), m_Actions, it++);
+        else
+            ++it;
+    }
+}
+
+void ActionQueue::DropNodesAfterHead() {
+    if (m_Actions.size() > 1)
+        m_Removed.splice(m_Removed.end(), m_Actions, std::next(m_Actions.begin()), m_Actions.end());
+}
+
 void ActionQueue::PopHeadAction() {
     if (!m_Actions.empty()) m_Removed.splice(m_Removed.end(), m_Actions, m_Actions.begin());
 }

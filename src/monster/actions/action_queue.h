@@ -4,6 +4,8 @@
 // queries read that end state.
 #pragma once
 
+#include <initializer_list>
+
 #include "core/math/vector.h"
 #include "monster/actions/action_node.h"
 #include "monster/pose.h"
@@ -58,6 +60,10 @@ public:
     void PopHeadAction();
     // The node becomes the whole queue.
     ActionNode* ReplaceActions(ActionNode node);
+    // Takes out the nodes of the kinds (the head too); they live on like a popped head.
+    void RemoveNodesOfKinds(std::initializer_list<ActionKind> kinds);
+    // Takes out every node behind the head.
+    void DropNodesAfterHead();
     // Nodes taken out of the queue by their owner live on like a popped head.
     void ForgetNodes(ActionList& list) { Discard(list); }
     // Frees the nodes removed during this update.

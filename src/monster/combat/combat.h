@@ -2,14 +2,52 @@
 // throws and launches, melee, and the hits it takes.
 #pragma once
 
+#include <cstdint>
+
 #include "core/math/vector.h"
 #include "items/body.h"
+#include "monster/actions/action_records.h"
 #include "world/monster_id.h"
 
 namespace w9 {
 
+class Item;
 class Monster;
 struct ActionNode;
+struct ShotRecord;
+struct TraceResult;
+
+// The option word of a round (FireAtCharacter node): the trigger mode in the low byte, the
+// planned outcome in bits 0 to 4 once the burst is laid out, and the order's own bits.
+namespace ShotFlags {
+inline constexpr std::int32_t AgainstCharacter = 1;
+inline constexpr std::int32_t NoCharacterOnLine = 2;
+inline constexpr std::int32_t PlannedHit = 4;
+inline constexpr std::int32_t PlannedMiss = 8;
+inline constexpr std::int32_t SureHit = 16;
+inline constexpr std::int32_t Outcome = 0xFF;
+inline constexpr std::int32_t Camera = 1 << 8;
+inline constexpr std::int32_t Snap = 1 << 16;
+inline constexpr std::int32_t Launcher = 1 << 24;
+inline constexpr std::int32_t Fired = 1 << 28;
+}  // namespace ShotFlags
+
+// How unlikely an outcome of probability p was: 0 for a sure one, 1 for an even chance, about 10
+// for p = 0.
+float HitSurprise(float p);
+
+// A level trace that passes the characters of sides friendly to the side; whether it hit.
+bool TraceShotPastFriends(int side, const Vector3& from, const Vector3& to, TraceResult& result);
+// The character whose model a trace met, or null.
+Monster* CharacterHitBy(const TraceResult& result);
+
+// The shooter's chance to hit at a distance in an aim mode, and the seconds it takes to aim.
+struct HitOdds {
+    float Chance = 0;
+    float AimTime = 0;
+};
+HitOdds ComputeHitChanceWithRange(const Monster& shooter, const Item* weapon, int aimMode,
+                                  const Monster* target, float distance, float light);
 
 class MonsterCombat {
 public:
@@ -24,6 +62,29 @@ public:
     bool ExecuteReLock(ActionNode& node, float slice);
     bool ExecuteWeaponCommand(ActionNode& node, float slice);
 
+    // Fire orders: at a character or a point (point in and out: a computer side aims at where it
+    // believes the target is), the weapon raised toward a point.
+    void QueueFireAction(Monster* target, Vector3& point, bool replace, bool launcher, bool repeat);
+    void QueueAimAtPoint(const Vector3& point);
+    // Removes the queued rounds at a character.
+    void RemoveShotsAt(const Monster& target);
+
+    // The end of a Reload node: the reload sound and the refreshed hands.
+    void FinishReload(ActionNode& node);
+    // Whether a point lies within the weapon's elevation limits.
+    bool CanAimAt(const Vector3& point) const;
+    bool HasSpareAmmo() const;
+
+    // The aiming of a FireAt node and, once its time is out, the burst laid out.
+    void StepFireAt(const Vector3& destination, FireRecord& record, bool fireNow, bool fromFireAt);
+    void ApplyFireAim(const FireRecord& record);
+
+    // One pull of the trigger: worked out, fired and sent.
+    void FireShot(Vector3 aimPoint, Monster* target, std::int32_t flags);
+    bool PrepareShot(ShotRecord& record, Vector3& aimPoint, std::int32_t flags, Monster* target);
+    void Shoot(ShotRecord& record, bool camera, bool launcher, Monster* target, std::int32_t id);
+    void ReLockWeapon(bool clearJam);
+
     bool IsInMeleeReach(const Monster& target) const;
     // Whether a point still serves as the aim point of an order at the target: no target, a
     // target within 1.5 m, or a point within the narrow cone round the direction to the target.
@@ -34,6 +95,9 @@ public:
     float BlastShock = 0;
     float ExplDistance = 0;
     bool WarnedByShot = false;
+
+private:
+    void LayOutBurst(FireRecord& record, const Vector3& destination);
 };
 
 }  // namespace w9

@@ -13,6 +13,9 @@ class Monster;
 
 inline constexpr float NotSeenForLong = 20.0f;
 
+// The light at a point, 0 dark to 1 full light.
+float ComputeLightLevel(const Vector3& point);
+
 class MonsterPerception {
 public:
     MonsterPerception();
@@ -27,6 +30,12 @@ public:
     // A watcher asks whether an enemy has newly come into sight.
     bool SpotNewEnemy();
     float GetViewHalfAngle() const;
+    // The weapon lies on the line to the point (and, when asked, is raised).
+    bool IsAimedAt(const Vector3& point, bool raisedOnly) const;
+    // Where this character believes the target to be.
+    Vector3 GetKnownPosition(const Monster& target) const;
+    // A member of a side friendly to this character's side that sees the target, or null.
+    const Monster* FindFriendlySpotter(const Monster& target) const;
 
     // Per side: the character of that side that sees this one, and the seconds since it did.
     MonsterId SpottedBy(int side) const { return m_SpottedBy[side]; }

@@ -1,7 +1,10 @@
-// The weapon in a character's hands: aiming, raising and lowering it, its ammunition, heat and
-// accessories, and the points of the weapon model that shots start from.
+// The weapon in a character's hands: whether it can fire and in which fire and trigger modes, what
+// kind of thing is held, the shot it spends (wear, heat, dirt, one round), aiming and lowering it,
+// and the points of the weapon model that shots start from.
 #pragma once
 
+#include <array>
+#include <map>
 #include <memory>
 
 #include "core/math/vector.h"
@@ -10,28 +13,86 @@
 namespace w9 {
 
 class Item;
+struct ItemType;
 class Monster;
+
+// Stored values of the trigger modes of the player's orders.
+namespace TriggerMode {
+inline constexpr int Any = -1;
+inline constexpr int Single = 0;
+inline constexpr int WeaponBurst = 1;
+inline constexpr int ShortBurst = 2;
+inline constexpr int TunedBurst = 3;
+inline constexpr int UnderBarrel = 4;
+inline constexpr int GrenadeLauncher = 5;
+inline constexpr int Bayonet = 6;
+inline constexpr int None = 7;
+}  // namespace TriggerMode
+
+// The fire mode of the launcher beyond the four of the orders.
+inline constexpr int LauncherFireMode = 5;
+// Below this condition a weapon does not fire for a human side and a scope gives no AimOptFire.
+inline constexpr float FireConditionFloor = 0.15f;
+
+// The wear of one shot: the weapon's heat after the shot and the factor its durability wears by.
+struct ShotWear {
+    float Heat = 0;
+    float Factor = 1;
+};
+// heat: the weapon's heat; capacity its "HeatCapacity"; fouling 1 - cleanliness / "DirtResource"
+// (0 without dirt); shotHeat the round's heat.
+ShotWear WearOfShot(float heat, float capacity, float fouling, float shotHeat);
+// The wear of a silencer per shot, by the round's start speed.
+float SilencerWear(float startSpeed);
 
 class MonsterWeapon {
 public:
     // The item in the hands (the first item of the hands pocket), or null.
     Item* ItemInHand() const;
     bool HoldsWeapon() const;
+    // The type of the weapon in the hands, or null when the hands hold no weapon.
+    const ItemType* GetHeldWeaponType() const;
     // The weapon in the hands is too heavy to run with.
     bool WeaponForbidsRunning() const;
     // A weapon of the launcher class in the hands, and the first byte of its state.
     bool HoldsLauncherWeapon() const;
     int LauncherFirstByte() const;
+
+    // Whether the held weapon fires now; blocked tells that a jam is the reason.
+    bool CanFireHeldWeapon(bool screensOnly, bool* blocked = nullptr) const;
+    bool IsHeldWeaponReady(bool screensOnly = false) const {
+        return CanFireHeldWeapon(screensOnly);
+    }
+    bool HoldsNewMine() const;
+    bool HoldsBayonet() const;
+    bool HoldsGrenade() const;
+    bool HeldLauncherHasAmmo(bool* empty = nullptr) const;
+    bool IsLauncherLoaded() const;
+    bool IsFireModeAvailable(int fireMode, int triggerMode) const;
+    // The given pair when it is available, else the first available one; false, with 6 and 7,
+    // when there is none.
+    bool FindAvailableFireMode(int& fireMode, int& triggerMode) const;
+    // A grenade to throw: the one in the hands or the first in the inventory; a computer side
+    // takes only the kinds it can use.
+    Item* FindGrenade(bool explosiveOnly) const;
+    float GetMinePlantRisk() const;
+
+    // Makes the item the held one; the old one goes back into the inventory or to the ground.
+    void SwitchHeldItem(Item* item, bool allowDrop);
+    // Spends one round of the held weapon, or of its under-barrel launcher.
+    void ConsumeShot(bool launcher);
+
     int AimMode() const { return m_AimMode; }
     void SetAimMode(int mode);
+    // The aim mode alone, with the weapon and the aim point left as they are.
+    void SetAimModeOnly(int mode) { m_AimMode = mode; }
     int AimTriggerMode = -1;
     bool WeaponRaised() const { return m_WeaponRaised; }
     void SetWeaponRaised(bool raised) { m_WeaponRaised = raised; }
     // At the end of a motion the weapon comes up in the aim mode the player's fire mode asks.
     void SetAimModeAfterMotion();
     void ReadyWeapon();
-    void LowerWeapon(bool immediately);
-    bool IsHeldWeaponReady() const;
+    void LowerWeapon(bool report);
     // Weapons cool down and other items run down their timers.
     void CoolDownInventory(float step);
     // The item taken out of a pocket for a throw goes into the throw's record.
@@ -42,6 +103,20 @@ public:
     void UpdateWeaponAttachments();
     Vector3 GetWeaponPoint() const;
     Vector3 GetHandPoint() const;
+    // How well the character knows the item's type, 0..1.
+    float GetWeaponAdoption(const Item* item) const;
+    // Raises the familiarity with the weapon's type, within 0..100.
+    void AddWeaponAdoption(const Item* weapon, int amount);
+    // The held weapon's bipod rests on something (always while lying).
+    bool HasBipodSupport();
+    // How fast the character crosses the line from the observer, metres a second.
+    float GetCrossingSpeed(const Monster& observer) const;
+    // Night-vision gear: the item in the face place, or a night scope while aiming through it.
+    const Item* GetNightVisionDevice(bool faceGearOnly, bool switchedOnOnly) const;
+
+    // The world point the character aims at.
+    const Vector3& AimPoint() const { return m_AimPoint; }
+    void SetAimPoint(const Vector3& point) { m_AimPoint = point; }
 
     int CursorAimingType = 2;  // the fire mode of the player's orders
     int CursorBurstType = 0;   // the trigger mode of the player's orders
@@ -49,10 +124,23 @@ public:
     bool IsAimingPoint = false;
     Vector3 AimPoseVector;
     int AimPoseState = 0;
+    // The burst length chosen on the fire trigger.
+    int FireTuningBurst = 3;
+    // The out-of-ammunition remark was made.
+    bool OutOfAmmoRemarked = false;
+
+    // Item type index to familiarity 0..100 ("WeaponAdoptationList").
+    std::map<int, int> WeaponAdoptationList;
+    // The bipod probes: where and how the character stood, and per pose -1 not probed, 0 no
+    // support, 1 support.
+    Vector3 BipodCheckPosition{1000000.0f, 1000000.0f, 1000000.0f};
+    Vector3 BipodCheckAngles{1000000.0f, 1000000.0f, 1000000.0f};
+    std::array<int, 3> BipodSupport{-1, -1, -1};
 
 private:
     int m_AimMode = 0;
     bool m_WeaponRaised = false;
+    Vector3 m_AimPoint;
 };
 
 }  // namespace w9

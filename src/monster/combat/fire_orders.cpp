@@ -1,0 +1,284 @@
+// Fire orders: a turn toward the target, an aim step when the weapon is not yet in the wanted
+// aim mode, the FireAt node that aims and lays out the burst, and one round node per shot.
+#include <algorithm>
+#include <cmath>
+
+#include "control/player_input.h"
+#include "core/base/installed.h"
+#include "core/math/angles.h"
+#include "core/math/random.h"
+#include "items/hit_chance.h"
+#include "items/item.h"
+#include "level/geometry/trace.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
+#include "monster/combat/combat.h"
+#include "monster/facet.h"
+#include "monster/monster.h"
+#include "monster/motion/move_planning.h"
+#include "quest/quest_events.h"
+#include "world/game_mode.h"
+
+namespace w9 {
+namespace {
+
+constexpr float FireAtStartTime = 0.05f;
+constexpr float AimReach = 212.13751f;
+constexpr std::uint32_t AimTraceMask = 0x1049F;
+constexpr float CreepingAimShare = 0.7f;
+constexpr int ComputerTunedBurst = 10;
+constexpr int DefaultWeaponBurst = 3;
+
+bool IsWeaponClass(const ItemType& type, WeaponClass weaponClass) {
+    return type.Firing.Class == int(weaponClass);
+}
+
+// The number of rounds of a pull of the trigger.
+int ShotsOfTrigger(const Monster& shooter, const ItemType& weapon, int rounds, bool launcher) {
+    if (launcher) return 1;
+    switch (shooter.CursorBurstType) {
+        case TriggerMode::WeaponBurst: {
+            int length = weapon.Firing.CutOff < 1 ? DefaultWeaponBurst : weapon.Firing.CutOff;
+            return std::min(rounds, length);
+        }
+        case TriggerMode::ShortBurst: return std::min(rounds, int(5 - 3 * RandomUnit()));
+        case TriggerMode::TunedBurst: {
+            if (shooter.IsComputerSide()) return std::min(rounds, ComputerTunedBurst);
+            int length = shooter.FireTuningBurst;
+            if (length <= 0) return rounds;
+            int spread = GetBurstLengthSpread(length, rounds, shooter);
+            int drawn = std::max(1, RandomInt(2 * spread) + length - spread);
+            return std::min(rounds, drawn);
+        }
+        default: return 1;
+    }
+}
+
+// The aim mode that already serves a fire mode.
+bool AimServes(int aimMode, int fireMode) {
+    switch (fireMode) {
+        case 1: return aimMode >= 1 && aimMode <= 4;
+        case 2: return aimMode >= 2 && aimMode <= 4;
+        case 3: return aimMode == 3 || aimMode == 4;
+        case 4: return aimMode == 4;
+        default: return false;
+    }
+}
+
+// The fire mode that the pose and weapon allow; the change stays on the character.
+void FitFireModeToPose(Monster& shooter, const ItemType& weapon, Pose pose) {
+    if (IsWeaponClass(weapon, WeaponClass::MachineGun) && pose == Pose::Stand)
+        shooter.CursorAimingType = 1;
+    if (shooter.CursorAimingType == 1 && pose != Pose::Stand) shooter.CursorAimingType = 2;
+}
+
+ActionNode TurnToward(Monster& shooter, bool fromNow, const Vector3& point) {
+    Vector3 from = fromNow ? shooter.Position() : shooter.GetQueuedEndPosition();
+    Vector3 angles = fromNow ? shooter.Orientation() : shooter.GetQueuedEndOrientation();
+    ActionNode turn = MakeTurnNode(angles, from, point, MoveMode::Walk);
+    turn.As<action::Turn>()->Animation =
+        ChooseAnimationForPose(MotionTurn, MoveMode::Walk, shooter.GetQueuedPose());
+    shooter.SetActionDuration(turn);
+    return turn;
+}
+
+// The point ahead along a direction, cut at the first wall.
+Vector3 TracedAimPoint(const Vector3& origin, const Vector3& direction) {
+    Vector3 point = origin + direction * AimReach;
+    TraceResult result;
+    if (Level* level = CurrentLevel();
+        level && level->TraceSegment(origin, point, AimTraceMask, 2, result))
+        point = result.Point;
+    return point;
+}
+
+const char* FireModeName(int mode) {
+    switch (mode) {
+        case 1: return "SnapFire";
+        case 2: return "RoughFire";
+        case 3: return "AimFire";
+        case 4: return "AimOptFire";
+        default: return nullptr;
+    }
+}
+
+void PostFireTutorialEvents(const Monster& shooter, bool burst) {
+    const GameMode* mode = Installed<GameMode>::Find();
+    if (!mode || mode->Type() != GameType::Tutorial || !shooter.IsLocalSide()) return;
+    PostTutorialEvent("Fire Action");
+    if (burst) PostTutorialEvent("Burst Fire Action");
+    if (const char* name = FireModeName(shooter.CursorAimingType)) PostTutorialEvent(name);
+}
+
+}  // namespace
+
+void MonsterCombat::QueueFireAction(Monster* target, Vector3& point, bool replace, bool launcher,
+                                    bool repeat) {
+    Monster& self = SelfOf(*this);
+    if (repeat && replace) self.CancelActions(CancelScope::KeepUncancellable);
+    if (replace)
+        self.RemoveNodesOfKinds({ActionKind::FireAt, ActionKind::FireAtCharacter, ActionKind::Aim,
+                                 ActionKind::Marker28});
+    const Item* weapon = self.ItemInHand();
+    const ItemType* type = self.GetHeldWeaponType();
+    if (!type) return;
+
+    int rounds = weapon->GetRounds();
+    int shots = ShotsOfTrigger(self, *type, rounds, launcher);
+
+    int rememberedMode = self.CursorAimingType;
+    if (launcher) self.CursorAimingType = 1;
+    Pose pose = self.GetQueuedPose();
+    FitFireModeToPose(self, *type, pose);
+    int fireMode = self.CursorAimingType;
+
+    bool pointMode = !(target && (replace || self.SeesCharacter(*target)));
+    Vector3 nodePoint = point;
+    if (!pointMode) {
+        bool check = self.IsComputerSide();
+        if (fireMode == 3 || fireMode == 4) {
+            if (repeat)
+                point = self.GetAimPointOnBody(*target, point, self.GetWeaponPoint(), true, true);
+        } else {
+            point = self.GetAimPointOnBody(*target, point, self.GetWeaponPoint(), check, check);
+        }
+        nodePoint = point - target->Position();
+    }
+    if (self.IsComputerSide() && target && !self.FindFriendlySpotter(*target)) {
+        point = point + (self.GetKnownPosition(*target) - target->Position());
+        pointMode = true;
+        nodePoint = point;
+        target = nullptr;
+    }
+
+    ActionList list;
+    list.push_back(TurnToward(self, replace, point));
+    ActionNode& turn = list.back();
+
+    ActionList shotNodes;
+    for (int i = 0; i < shots; ++i) {
+        std::int32_t option = self.CursorBurstType & 0xFF;
+        if (fireMode == 1) option |= ShotFlags::Snap;
+        if (launcher) option |= ShotFlags::Launcher;
+        if (i == 0) option |= ShotFlags::Camera;
+        ActionNode shot{action::FireAtCharacter{target ? target->Id() : MonsterId{},
+                                                ShotPlan{true, option, {}}},
+                        nodePoint, nodePoint, 0};
+        self.SetActionDuration(shot);
+        shotNodes.push_back(std::move(shot));
+    }
+
+    bool aimed = AimServes(self.AimMode(), fireMode);
+    bool onTarget = aimed && self.IsAimedAt(point, true);
+    FireRecord record;
+    record.PointMode = pointMode;
+    record.Mode = static_cast<FireMode>(fireMode);
+    record.Target = target ? target->Id() : MonsterId{};
+    record.AimPoint = nodePoint;
+    record.Repeat = repeat;
+    ActionNode fireAt{action::FireAt{record}, self.Position(), nodePoint, FireAtStartTime};
+    if (!onTarget) {
+        self.SetActionDuration(fireAt);
+        float share = aimed && self.IsAimedAt(point, false) ? 0.5f
+                      : IsCreeping(self.CurWalkType())      ? CreepingAimShare
+                                                            : 1.0f;
+        fireAt.Remaining *= share;
+        fireAt.Total *= share;
+    }
+    if (aimed)
+        turn.As<action::Turn>()->Group = -1;
+    else
+        list.push_back(self.MakeAimNode(self.Position(), point, fireMode));
+    list.push_back(std::move(fireAt));
+    list.splice(list.end(), shotNodes);
+
+    if (replace)
+        self.InsertActions(std::move(list));
+    else
+        self.EnqueueActions(std::move(list));
+    if (launcher) self.CursorAimingType = rememberedMode;
+    self.FireDoneFlag = false;
+    PostFireTutorialEvents(self, self.CursorBurstType != TriggerMode::Single);
+}
+
+void MonsterOrders::QueueAimAhead(int fireMode) {
+    Monster& self = SelfOf(*this);
+    const ItemType* type = self.GetHeldWeaponType();
+    if (!type || IsWeaponClass(*type, WeaponClass::Grenade)) return;
+    if (IsWeaponClass(*type, WeaponClass::MachineGun) && self.CurrentPose() == Pose::Stand)
+        fireMode = 1;
+    bool aimed = self.AimMode() == std::min(fireMode, 4);
+    bool raised = aimed && self.WeaponRaised();
+    float yaw = self.GetQueuedEndOrientation().Y;
+    Vector3 direction{-std::sin(yaw), 0, std::cos(yaw)};
+    Vector3 origin = aimed           ? self.GetWeaponPoint()
+                     : fireMode == 1 ? self.GetHandPoint()
+                                     : self.GetEyePoint();
+    Vector3 point = TracedAimPoint(origin, direction);
+
+    FireRecord record;
+    record.Mode = static_cast<FireMode>(std::clamp(fireMode, 0, 4));
+    ActionNode fireAt{action::FireAt{record}, origin, point, FireAtStartTime};
+    ActionList list;
+    if (!raised) {
+        self.SetActionDuration(fireAt);
+        if (!aimed) {
+            list.push_back(self.MakeAimNode(origin, point, fireMode));
+        } else if (self.IsAimedAt(point, false)) {
+            fireAt.Remaining *= 0.5f;
+            fireAt.Total *= 0.5f;
+        }
+    }
+    list.push_back(std::move(fireAt));
+    self.EnqueueActions(std::move(list));
+    self.FireDoneFlag = false;
+}
+
+void MonsterCombat::QueueAimAtPoint(const Vector3& point) {
+    Monster& self = SelfOf(*this);
+    const ItemType* type = self.GetHeldWeaponType();
+    if (!self.CanAimAt(point) || !type || IsWeaponClass(*type, WeaponClass::Grenade)) return;
+    int fireMode = self.CursorAimingType;
+    if (IsWeaponClass(*type, WeaponClass::MachineGun) && self.CurrentPose() == Pose::Stand)
+        fireMode = 1;
+    bool aimed = self.AimMode() == std::min(fireMode, 4);
+    self.RemovePendingMoves();
+    Vector3 origin = aimed           ? self.GetWeaponPoint()
+                     : fireMode == 1 ? self.GetHandPoint()
+                                     : self.GetEyePoint();
+    Vector3 aimPoint = TracedAimPoint(origin, Normalize(point - origin));
+
+    FireRecord record;
+    record.Mode = static_cast<FireMode>(std::clamp(fireMode, 0, 4));
+    ActionNode fireAt{action::FireAt{record}, origin, aimPoint, FireAtStartTime};
+    self.SetActionDuration(fireAt);
+    if (aimed && self.IsAimedAt(point, true)) {
+        fireAt.Remaining *= 0.5f;
+        fireAt.Total *= 0.5f;
+    }
+    ActionList list;
+    list.push_back(TurnToward(self, false, point));
+    if (aimed)
+        list.back().As<action::Turn>()->Group = -1;
+    else
+        list.push_back(self.MakeAimNode(origin, aimPoint, fireMode));
+    list.push_back(std::move(fireAt));
+    self.EnqueueActions(std::move(list));
+    self.FireDoneFlag = false;
+}
+
+void MonsterCombat::RemoveShotsAt(const Monster& target) {
+    Monster& self = SelfOf(*this);
+    ActionList& queue = self.Actions();
+    ActionList removed;
+    for (auto it = queue.begin(); it != queue.end();) {
+        const auto* shot = it->As<action::FireAtCharacter>();
+        if (shot && shot->Target == target.Id())
+            removed.splice(removed.end(), queue, it++);
+        else
+            ++it;
+    }
+    self.ForgetNodes(removed);
+}
+
+}  // namespace w9

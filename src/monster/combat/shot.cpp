@@ -1,0 +1,369 @@
+// One pull of the trigger: the round node's planned shot worked out pellet by pellet (misfire,
+// muzzle speed, start, end and predicted hit, neutral characters warned, the luck of it), fired
+// as projectiles with the report and the flash, and the round spent.
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "ai/squad_ai.h"
+#include "audio/game_sounds.h"
+#include "audio/sound_manager.h"
+#include "control/camera.h"
+#include "core/base/installed.h"
+#include "core/math/random.h"
+#include "core/math/spread.h"
+#include "core/settings/game_complexity.h"
+#include "items/container.h"
+#include "items/hit_chance.h"
+#include "items/item.h"
+#include "items/item_database.h"
+#include "level/geometry/trace.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
+#include "monster/combat/combat.h"
+#include "monster/combat/projectile.h"
+#include "monster/combat/shot_record.h"
+#include "monster/facet.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/selection.h"
+#include "monster/world_facts.h"
+#include "multiplayer/gameplay_recorder.h"
+#include "multiplayer/network_game.h"
+#include "quest/quest_events.h"
+
+namespace w9 {
+namespace {
+
+constexpr std::string_view DryFireSound = "weapon\\dryfire.wav";
+constexpr std::string_view ImpossiblePhrase = "Impossible to perform ";
+constexpr float DryFireHearing = 15.0f;
+constexpr float DryFireNoise = 5.0f;
+constexpr float SilencerSpeedShare = 0.85f;
+constexpr int DefaultRange = 300;
+constexpr float SurfaceLift = 0.02f;
+constexpr int MaxTracePasses = 20;
+constexpr std::uint32_t ClearLineMask = 0x1FBF;
+constexpr float PelletJitter = 0.05f;
+constexpr float SpreadShare = 0.97f;
+constexpr float SpreadCap = 1000000.0f;
+constexpr float GlowTime = 0.5f;
+constexpr float WornSilencer = 0.15f;
+constexpr int LongBurst = 8;
+constexpr float WhizReach = 104.0f;
+constexpr float CloseWhiz = 4.0f;
+constexpr float MinCameraTime = 0.1f;
+// Adrenaline kind of a round passing close.
+constexpr int NearMissAdrenaline = 4;
+// Camera events raised by shots.
+constexpr int UnderFireEvent = 6;
+constexpr int FiresEvent = 8;
+
+bool ReplayHolds() { return IsReplayPlaying() || IsReplayPaused(); }
+
+bool MisfiresOff() {
+    const GameComplexity* complexity = Installed<GameComplexity>::Find();
+    return complexity && complexity->Flag(0);
+}
+
+// The vertical limits of a shot's direction by pose class; false outside them.
+bool WithinPoseLimits(Pose pose, float up) {
+    switch (pose) {
+        case Pose::Lay: return up >= -0.5f && up <= 0.5f;
+        case Pose::Sit: return up >= -0.985f && up <= 0.94f;
+        case Pose::Stand: return up >= -0.985f && up <= 0.985f;
+    }
+    return false;
+}
+
+// Distance from a point to a segment, and the segment's parameter of the closest point.
+float DistanceToSegment(const Vector3& point, const Vector3& a, const Vector3& b, float& t,
+                        Vector3& closest) {
+    Vector3 ab = b - a;
+    float lengthSquared = LengthSquared(ab);
+    t = lengthSquared > 0 ? Dot(point - a, ab) / lengthSquared : 0;
+    closest = a + ab * std::clamp(t, 0.0f, 1.0f);
+    return Length(point - closest);
+}
+
+const Item* Launcher(const Item& weapon) {
+    return weapon.FindAttachment(AttachmentKind::ILauncher);
+}
+
+}  // namespace
+
+void MonsterCombat::FireShot(Vector3 aimPoint, Monster* target, std::int32_t flags) {
+    Monster& self = SelfOf(*this);
+    bool launcher = flags & ShotFlags::Launcher;
+    bool camera = flags & ShotFlags::Camera;
+    if (self.IsControlled()) {
+        self.ConsumeShot(launcher);
+        return;
+    }
+    if (CurrentNetworkRole() == NetworkRole::Client || ReplayHolds()) return;
+    ShotRecord record;
+    if (!PrepareShot(record, aimPoint, flags, target)) return;
+    EffectWorld* world = CurrentEffectWorld();
+    std::int32_t id = world ? world->TakeNextId() : 0;
+    Shoot(record, camera, launcher, target, id);
+}
+
+bool MonsterCombat::PrepareShot(ShotRecord& record, Vector3& aimPoint, std::int32_t flags,
+                                Monster* target) {
+    Monster& self = SelfOf(*this);
+    bool launcher = flags & ShotFlags::Launcher;
+    if (launcher ? !self.HeldLauncherHasAmmo() : !self.IsHeldWeaponReady()) return false;
+    Item* weapon = self.ItemInHand();
+    if (!weapon) return false;
+    const Item* source = launcher ? Launcher(*weapon) : weapon;
+    const ItemType* ammo = source ? source->GetAmmoType() : nullptr;
+    // A weapon that counts as ready off the main screen may hold nothing to fire.
+    if (!ammo) return false;
+    float luck = 0;
+    const FiringData& firing = weapon->Type().Firing;
+
+    if (!IsMultiplayerGame() && self.IsLocalSide() && !launcher && !MisfiresOff()) {
+        float wear = 0.95f - weapon->GetCondition();
+        float clipCondition = weapon->Clip() ? weapon->Clip()->GetCondition() : 1.0f;
+        float chance = wear < 0
+                           ? 0
+                           : ((1 - firing.MisfireProb) * wear * wear * wear + firing.MisfireProb) *
+                                 (1.1f - 0.1f * clipCondition);
+        if (RandomUnit() < chance) {
+            if (!weapon->Jammed) weapon->UseRound();
+            weapon->Jammed = true;
+            EmitSoundAt(DryFireSound, self.Position(), DryFireHearing, DryFireNoise,
+                        MainSelectedCharacter());
+            if (self.IsLocalSide()) self.SayPhrase(ImpossiblePhrase);
+            if (const ActionNode* head = self.Head();
+                head && (head->Is(ActionKind::FireAt) || head->Is(ActionKind::FireAtCharacter)))
+                self.DropNodesAfterHead();
+            self.AddLuck(-HitSurprise(chance));
+            return false;
+        }
+        luck += HitSurprise(1 - chance);
+    }
+
+    if (launcher) {
+        record.SpeedFactor = 1.0f;
+    } else {
+        record.SpeedFactor = firing.SpeedModifier;
+        if (weapon->FindAttachment(AttachmentKind::Silencer))
+            record.SpeedFactor *= SilencerSpeedShare;
+        if (firing.HeatCapacity > 0) {
+            float heat = weapon->Heat / firing.HeatCapacity;
+            if (heat > 0.5f) {
+                float k = std::max(0.0f, 1 - (heat - 0.8f) * 0.8333333f);
+                record.SpeedFactor *= 0.7f * k * k + 0.3f;
+            }
+        }
+    }
+    record.AmmoType = ammo->Index;
+    record.Category = weapon->Type().Category;
+    Vector3 muzzle = self.GetWeaponPoint();
+    int pellets = std::clamp(ammo->Ammo.Pellets, 1, int(ShotRecord::MaxPellets));
+    float range = float(ammo->Firing.Range > 0 ? ammo->Firing.Range : DefaultRange);
+    float heading = self.Heading();
+    Vector3 forward{-std::sin(heading), 0, std::cos(heading)};
+    if (IsMultiplayerGame())
+        for (Monster* member : CharactersInSideOrder()) member->UpdateAnimation(0, 0, true);
+
+    record.Pellets.assign(std::size_t(pellets), ShotPellet{});
+    for (ShotPellet& pellet : record.Pellets) {
+        Vector3 line = aimPoint - muzzle;
+        Vector3 direction = line;
+        pellet.Start = muzzle;
+        if (pellets > 1) {
+            Vector3 u = Normalize(line);
+            Vector3 reference = std::abs(u.Y) > 0.999f ? Vector3{0, 0, 1} : Vector3{0, 1, 0};
+            Vector3 r = Normalize(reference - u * Dot(reference, u));
+            Vector3 s = Cross(u, r);
+            Vector2 spread =
+                SampleSpreadOffset(std::tan(ammo->Firing.SpreadAcross),
+                                   std::tan(ammo->Firing.SpreadUp), SpreadShare, SpreadCap);
+            direction = u + s * spread.X + r * spread.Y;
+            pellet.Start = muzzle + direction * (PelletJitter * RandomUnit());
+        }
+        Vector3 unit = Normalize(direction);
+        if (Dot(forward, unit) <= 0 || !WithinPoseLimits(self.CurrentPose(), unit.Y)) return false;
+        Vector3 end = pellet.Start + unit * range;
+
+        Monster* victim = nullptr;
+        TraceResult trace;
+        for (int pass = 0; pass < MaxTracePasses; ++pass) {
+            victim = nullptr;
+            bool hit;
+            if (flags & ShotFlags::NoCharacterOnLine) {
+                trace = {};
+                Level* level = CurrentLevel();
+                hit = level &&
+                      level->TraceSegment(pellet.Start, end, ClearLineMask, trace_mode::All, trace);
+            } else {
+                hit = TraceShotPastFriends(self.SideIndex(), pellet.Start, end, trace);
+            }
+            if (trace.Model < 0 && (flags & ShotFlags::SureHit) && target) {
+                float reach = Length(target->Position() - pellet.Start);
+                Vector3 v = (hit ? trace.Point : end) - pellet.Start;
+                if (!(hit && Length(v) <= reach + 1)) {
+                    hit = true;
+                    trace.Point = pellet.Start + Normalize(v) * reach;
+                    trace.Normal = Normalize(v) * -1.0f;
+                    trace.Triangle = nullptr;
+                    victim = target;
+                }
+            }
+            if (hit) {
+                end = trace.Point;
+                pellet.SurfaceNormal = trace.Normal;
+                pellet.SurfacePoint = trace.Point + trace.Normal * SurfaceLift;
+                pellet.Distance = Length(end - pellet.Start);
+                pellet.OnSurface = !victim && trace.Model < 0;
+                if (!victim) victim = CharacterHitBy(trace);
+                if (victim) {
+                    pellet.OnSurface = false;
+                    if (self.IsComputerSide() &&
+                        RelationBetweenSides(self.SideIndex(), victim->SideIndex()) !=
+                            Relation::Enemy)
+                        return false;
+                    pellet.BodyPart = int(victim->GetBodyPartAt(end));
+                    if (flags & ShotFlags::PlannedMiss) {
+                        // Stepped round the body and traced again.
+                        end = pellet.Start +
+                              Normalize(end + trace.Normal * 0.5f - pellet.Start) * range;
+                        continue;
+                    }
+                }
+            } else {
+                pellet.Distance = range > 100 ? 0.5f * range : 0;
+            }
+            break;
+        }
+        pellet.Triangle = trace.Triangle ? trace.Triangle->Id : -1;
+        pellet.End = end;
+        pellet.CharacterHit =
+            victim && !(flags & ShotFlags::PlannedMiss) ? victim->Id() : MonsterId{};
+        aimPoint = end;
+    }
+
+    if (target && !target->IsDead()) {
+        float light = ComputeLightLevel(record.Pellets.back().End);
+        bool hitTarget = false;
+        std::set<std::int32_t> seen;
+        for (const ShotPellet& pellet : record.Pellets) {
+            if (!pellet.CharacterHit || !seen.insert(pellet.CharacterHit.Value).second) continue;
+            if (pellet.CharacterHit == target->Id()) {
+                hitTarget = true;
+                continue;
+            }
+            const Monster* other = FindMonsterById(pellet.CharacterHit, true);
+            if (!other) continue;
+            float p = ComputeHitChanceWithRange(self, weapon, self.AimMode(), other,
+                                                Length(other->Position() - self.Position()), light)
+                          .Chance;
+            bool enemy =
+                RelationBetweenSides(self.SideIndex(), other->SideIndex()) == Relation::Enemy;
+            luck += (enemy ? 10 : -10) * HitSurprise(p);
+        }
+        float p = ComputeHitChanceWithRange(self, weapon, self.AimMode(), target,
+                                            Length(target->Position() - self.Position()), light)
+                      .Chance;
+        luck += hitTarget ? HitSurprise(p) : -HitSurprise(1 - p);
+    }
+    record.Luck = luck;
+    return true;
+}
+
+void MonsterCombat::Shoot(ShotRecord& record, bool camera, bool launcher, Monster* target,
+                          std::int32_t id) {
+    Monster& self = SelfOf(*this);
+    PostTutorialEvent("Shoot");
+    self.RecordShot();
+    Item* weapon = self.ItemInHand();
+    if (!weapon || record.Pellets.empty()) return;
+    const FiringData& firing = weapon->Type().Firing;
+    const Item* silencer = weapon->FindAttachment(AttachmentKind::Silencer);
+    bool silenced = silencer && silencer->GetCondition() >= WornSilencer;
+    bool hasFlash = !firing.MuzzleFlash.empty();
+    bool unnoticed = true;
+    if (hasFlash) {
+        if (launcher)
+            unnoticed = false;
+        else if (!silenced)
+            unnoticed = RevealShooterByFlash(self, record.Pellets.front().Start);
+    }
+    bool visible = self.Model() && self.Model()->Visible;
+
+    EffectWorld* world = CurrentEffectWorld();
+    EffectHandle last;
+    bool made = false;
+    for (int i = 0; i < int(record.Pellets.size()); ++i) {
+        ShotSpec spec;
+        if (!record.GetPellet(spec, i)) continue;
+        spec.FlashTime = GlowTime;
+        const Monster* victim = FindMonsterById(spec.CharacterHit, true);
+        if (self.IsComputerSide() && victim && victim->SideIndex() == self.SideIndex()) continue;
+        if (made || silenced || (unnoticed && !visible)) spec.FlashTime = -1;
+        EffectHandle entry = CreateProjectile(spec, &self);
+        if (!entry) continue;
+        if (world)
+            if (EffectEntry* e = world->Resolve(entry)) e->Id = id;
+        ++id;
+        if (world && CurrentNetworkRole() != NetworkRole::Client) world->TakeNextId();
+        last = entry;
+        made = true;
+    }
+    if (!made) return;
+
+    const ActionNode* head = self.Head();
+    auto next = head ? std::next(self.Actions().begin()) : self.Actions().end();
+    bool lastRound = next == self.Actions().end() || !next->Is(ActionKind::FireAtCharacter);
+    const Projectile* flying = world ? world->ResolveAs<Projectile>(last) : nullptr;
+    float flight = flying ? flying->BulletTimeLeft : 0;
+    if (hasFlash && visible) PlayShotEffects(self, *weapon, last, launcher, unnoticed);
+    if (target && target->IsLocalSide() && (camera || lastRound))
+        QueueAutoCameraEvent(UnderFireEvent, target->Id().Value, self.Id().Value, flight);
+
+    ShotSpec first;
+    if (record.GetPellet(first, 0) && CurrentNetworkRole() != NetworkRole::Client &&
+        !ReplayHolds()) {
+        // Rounds passing close to enemies of the shooter frighten them.
+        for (Monster* character : CharactersInSideOrder()) {
+            float t;
+            Vector3 closest;
+            float distance =
+                DistanceToSegment(character->Position(), first.Start, first.End, t, closest);
+            if (RelationBetweenSides(self.SideIndex(), character->SideIndex()) != Relation::Enemy)
+                continue;
+            if (distance <= CloseWhiz)
+                character->AddAdrenaline(NearMissAdrenaline,
+                                         (CloseWhiz - distance) * 0.175f + 0.3f);
+            else if (distance <= WhizReach)
+                character->AddAdrenaline(NearMissAdrenaline, (WhizReach - distance) * 0.003f);
+        }
+    }
+    if (self.IsLocalSide() && (camera || lastRound)) {
+        const Monster* victim = FindMonsterById(first.CharacterHit, true);
+        const Monster* shown = victim ? victim : target;
+        QueueAutoCameraEvent(FiresEvent, self.Id().Value, shown ? shown->Id().Value : -1,
+                             std::max(flight, MinCameraTime));
+    }
+    self.ConsumeShot(launcher);
+    if (head && head->Is(ActionKind::FireAtCharacter)) self.SetAimPoint(head->Origin);
+    self.AddLuck(record.Luck);
+}
+
+void MonsterCombat::ReLockWeapon(bool clearJam) {
+    Monster& self = SelfOf(*this);
+    Item* weapon = self.ItemInHand();
+    if (weapon && weapon->Kind() == ItemKind::Weapon)
+        if (SoundManager* sounds = CurrentSoundManager();
+            sounds && !weapon->Type().Firing.ReLockSound.empty())
+            sounds->PlaySoundAt(weapon->Type().Firing.ReLockSound, self.Position(), 1.0f, 30.0f,
+                                15.0f, &self, true, true);
+    NetworkRole role = CurrentNetworkRole();
+    bool owner = (role != NetworkRole::Client && role != NetworkRole::Server) ||
+                 self.IsLocalSide() || (role == NetworkRole::Server && self.IsComputerSide());
+    if (owner && clearJam && weapon && weapon->Kind() == ItemKind::Weapon) weapon->Jammed = false;
+}
+
+}  // namespace w9

@@ -1,0 +1,298 @@
+#include "monster/weapon/weapon_in_hand.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/base/installed.h"
+#include "core/settings/game_complexity.h"
+#include "items/container.h"
+#include "items/hit_chance.h"
+#include "items/item.h"
+#include "monster/facet.h"
+#include "monster/monster.h"
+#include "monster/selection.h"
+#include "monster/world_facts.h"
+#include "multiplayer/network_game.h"
+#include "world/game_mode.h"
+
+namespace w9 {
+namespace {
+
+constexpr float AimReach = 300.0f;
+constexpr float DurabilityWearShare = 0.05f;
+constexpr float FoulingPerHeat = 200.0f;
+constexpr float AttachmentWear = 1.0f;
+
+bool IsClass(const ItemType* type, WeaponClass weaponClass) {
+    return type && type->Firing.Class == int(weaponClass);
+}
+
+const Item* Attachment(const Item* weapon, AttachmentKind kind) {
+    return weapon ? weapon->FindAttachment(kind) : nullptr;
+}
+
+// A scope that is not a collimator.
+const Item* MagnifyingScope(const Item* weapon) {
+    const Item* scope = Attachment(weapon, AttachmentKind::Scope);
+    return scope && scope->Type().Firing.ScopeType != 1 ? scope : nullptr;
+}
+
+// Every item of a container, nested ones depth first after the pockets' own.
+template <class Visit>
+void VisitItems(const ItemContainer& container, Visit&& visit) {
+    for (const Pocket& pocket : container.Pockets())
+        for (const PlacedItem& placed : pocket.Items()) visit(*placed.Held);
+}
+
+bool ComplexityFlagOn(int flag) {
+    const GameComplexity* complexity = Installed<GameComplexity>::Find();
+    return complexity && complexity->Flag(flag);
+}
+
+}  // namespace
+
+ShotWear WearOfShot(float heat, float capacity, float fouling, float shotHeat) {
+    ShotWear wear{heat, 1};
+    float heatTerm = 0;
+    if (capacity > 0) {
+        if (heat < capacity)
+            wear.Heat = heat + shotHeat;
+        else if (heat < 2 * capacity)
+            wear.Heat = heat + (2 - heat / capacity) * (2 - heat / capacity) * shotHeat;
+        heatTerm = (wear.Heat / capacity) * (wear.Heat / capacity);
+    }
+    if (fouling >= 0) wear.Factor = 60 * fouling * fouling * fouling + 10 * heatTerm + 1;
+    return wear;
+}
+
+float SilencerWear(float startSpeed) {
+    if (startSpeed <= 330) return 1;
+    if (startSpeed > 800) return 4;
+    float share = (startSpeed - 330) * 0.0021276595f;
+    return 3 * share * share + 1;
+}
+
+Item* MonsterWeapon::ItemInHand() const {
+    ItemContainer* inventory = SelfOf(*this).Inventory();
+    Pocket* hands = inventory ? inventory->FindPocket(PocketKind::Hands) : nullptr;
+    if (!hands || hands->Empty()) return nullptr;
+    return hands->Items().front().Held.get();
+}
+
+bool MonsterWeapon::HoldsWeapon() const { return GetHeldWeaponType() != nullptr; }
+
+const ItemType* MonsterWeapon::GetHeldWeaponType() const {
+    const Item* item = ItemInHand();
+    return item && item->Kind() == ItemKind::Weapon ? &item->Type() : nullptr;
+}
+
+bool MonsterWeapon::HoldsLauncherWeapon() const {
+    return IsClass(GetHeldWeaponType(), WeaponClass::Launcher);
+}
+
+bool MonsterWeapon::CanFireHeldWeapon(bool screensOnly, bool* blocked) const {
+    const Monster& self = SelfOf(*this);
+    const Item* weapon = ItemInHand();
+    if (!weapon || weapon->Kind() != ItemKind::Weapon || self.IsOnLadder()) return false;
+    if (!self.IsComputerSide()) {
+        if (weapon->GetCondition() < FireConditionFloor) return false;
+        if (weapon->Jammed) {
+            if (blocked) *blocked = true;
+            return false;
+        }
+    }
+    // Only the main screen asks for rounds: other screens show the weapon ready to order with.
+    if (weapon->GetRounds() > 0) return true;
+    const GameMode* mode = Installed<GameMode>::Find();
+    return !screensOnly && mode && !mode->Is(ScreenId::MainHud);
+}
+
+bool MonsterWeapon::HoldsNewMine() const {
+    const Item* item = ItemInHand();
+    return item && item->Kind() == ItemKind::Mine;
+}
+
+bool MonsterWeapon::HoldsBayonet() const {
+    const Item* item = ItemInHand();
+    return SelfOf(*this).CurrentPose() != Pose::Lay && item &&
+           item->Kind() == ItemKind::Attachment &&
+           item->Type().AttachmentKindOf == AttachmentKind::Bayonet;
+}
+
+bool MonsterWeapon::HoldsGrenade() const {
+    return IsClass(GetHeldWeaponType(), WeaponClass::Grenade);
+}
+
+bool MonsterWeapon::HeldLauncherHasAmmo(bool* empty) const {
+    const Item* launcher = Attachment(ItemInHand(), AttachmentKind::ILauncher);
+    if (!launcher || launcher->Type().Firing.IsLauncher) return false;
+    bool loaded = launcher->GetRounds() > 0;
+    if (empty) *empty = !loaded;
+    return loaded;
+}
+
+bool MonsterWeapon::IsLauncherLoaded() const {
+    const Item* weapon = ItemInHand();
+    const Item* launcher = Attachment(weapon, AttachmentKind::ILauncher);
+    if (launcher && launcher->Type().Firing.IsLauncher) return launcher->GetRounds() > 0;
+    return HoldsLauncherWeapon() && weapon->GetRounds() > 0;
+}
+
+bool MonsterWeapon::IsFireModeAvailable(int fireMode, int triggerMode) const {
+    const Monster& self = SelfOf(*this);
+    const Item* weapon = ItemInHand();
+    if (!weapon || weapon->Kind() != ItemKind::Weapon) return false;
+    const FiringData& firing = weapon->Type().Firing;
+    const Item* launcher = Attachment(weapon, AttachmentKind::ILauncher);
+    switch (triggerMode) {
+        case TriggerMode::UnderBarrel:
+            return launcher && !launcher->Type().Firing.IsLauncher && fireMode != 4;
+        case TriggerMode::GrenadeLauncher:
+            return launcher && launcher->Type().Firing.IsLauncher && fireMode != 4;
+        case TriggerMode::Bayonet:
+            return Attachment(weapon, AttachmentKind::Bayonet) && fireMode == 1;
+        case TriggerMode::None: return false;
+        default: break;
+    }
+    Pose pose = self.CurrentPose();
+    if (firing.Class == int(WeaponClass::Launcher))
+        return fireMode == LauncherFireMode && triggerMode == TriggerMode::Single &&
+               pose != Pose::Lay;
+    if (triggerMode != TriggerMode::Single && !firing.Burst) return false;
+    if (triggerMode == TriggerMode::Single && !firing.Single &&
+        firing.Class != int(WeaponClass::Grenade))
+        return false;
+    if (triggerMode == TriggerMode::WeaponBurst && firing.CutOff < 1) return false;
+    if (firing.Class == int(WeaponClass::MachineGun) && pose == Pose::Stand && fireMode != 1)
+        return false;
+    switch (fireMode) {
+        case 1: return pose == Pose::Stand;
+        case 3: {
+            const Item* scope = MagnifyingScope(weapon);
+            return !scope || !scope->Type().Firing.BlocksAiming;
+        }
+        case 4: {
+            const Item* scope = MagnifyingScope(weapon);
+            return scope && scope->GetCondition() >= FireConditionFloor &&
+                   !GetNightVisionDevice(true, true);
+        }
+        case LauncherFireMode: return false;
+        default: return true;
+    }
+}
+
+bool MonsterWeapon::FindAvailableFireMode(int& fireMode, int& triggerMode) const {
+    if (IsFireModeAvailable(fireMode, triggerMode)) return true;
+    for (fireMode = 1; fireMode <= LauncherFireMode; ++fireMode)
+        for (triggerMode = TriggerMode::Any; triggerMode <= TriggerMode::Bayonet; ++triggerMode)
+            if (IsFireModeAvailable(fireMode, triggerMode)) return true;
+    fireMode = 6;
+    triggerMode = 7;
+    return false;
+}
+
+Item* MonsterWeapon::FindGrenade(bool /*explosiveOnly*/) const {
+    Item* held = ItemInHand();
+    if (held && IsClass(&held->Type(), WeaponClass::Grenade)) return held;
+    const ItemContainer* inventory = SelfOf(*this).Inventory();
+    if (!inventory) return nullptr;
+    // The item types carry no grenade records: every grenade serves every side.
+    Item* found = nullptr;
+    VisitItems(*inventory, [&](Item& item) {
+        if (!found && item.Kind() == ItemKind::Weapon &&
+            IsClass(&item.Type(), WeaponClass::Grenade))
+            found = &item;
+    });
+    return found;
+}
+
+float MonsterWeapon::GetMinePlantRisk() const {
+    const Item* item = ItemInHand();
+    return item ? 0.1f : 0.0f;
+}
+
+void MonsterWeapon::SwitchHeldItem(Item* item, bool /*allowDrop*/) {
+    ItemContainer* inventory = SelfOf(*this).Inventory();
+    Item* old = ItemInHand();
+    if (!inventory || item == old) return;
+    std::unique_ptr<Item> oldItem = old ? inventory->Remove(old) : nullptr;
+    std::unique_ptr<Item> newItem = item ? inventory->Remove(item) : nullptr;
+    Pocket* hands = inventory->FindPocket(PocketKind::Hands);
+    if (newItem && hands && !hands->Put(newItem, 0, 0)) inventory->Put(newItem);
+    if (newItem) DropItemAtFeet(std::move(newItem));
+    if (oldItem && !inventory->Put(oldItem)) DropItemAtFeet(std::move(oldItem));
+}
+
+void MonsterWeapon::ConsumeShot(bool launcher) {
+    Monster& self = SelfOf(*this);
+    Item* weapon = ItemInHand();
+    if (launcher) {
+        if (weapon)
+            for (const auto& attachment : weapon->Attachments())
+                if (attachment->Type().AttachmentKindOf == AttachmentKind::ILauncher) {
+                    attachment->UseRound();
+                    break;
+                }
+        self.PerformIdleChecks = 0;
+        return;
+    }
+    // A weapon that counts as ready off the main screen may hold no round to spend.
+    if (!IsHeldWeaponReady(false) || !weapon->GetAmmoType()) return;
+    if (!self.IsControlled()) {
+        const ItemType& type = weapon->Type();
+        const ItemType* ammo = weapon->GetAmmoType();
+        float shotHeat = ammo ? ammo->Firing.ShotHeat : 0;
+        float fouling = type.DirtResource > 0 ? 1 - weapon->Cleanliness / type.DirtResource : 0;
+        ShotWear wear = WearOfShot(weapon->Heat, type.Firing.HeatCapacity, fouling, shotHeat);
+        weapon->Heat = wear.Heat;
+        weapon->Wear(wear.Factor * shotHeat * DurabilityWearShare, false);
+        weapon->Wear(shotHeat * FoulingPerHeat, true);
+        if (!ComplexityFlagOn(0))
+            for (const auto& attachment : weapon->Attachments()) {
+                bool silencer = attachment->Type().AttachmentKindOf == AttachmentKind::Silencer;
+                float speed = ammo ? ammo->Ammo.MuzzleSpeed : 0;
+                attachment->Wear(silencer ? SilencerWear(speed) : AttachmentWear, false);
+            }
+    }
+    weapon->UseRound();
+    self.PerformIdleChecks = 0;
+}
+
+void MonsterWeapon::SetAimMode(int mode) {
+    Monster& self = SelfOf(*this);
+    m_AimMode = mode;
+    m_WeaponRaised = false;
+    float yaw = self.Heading();
+    m_AimPoint = self.GetEyePoint() + Vector3{-std::sin(yaw), 0, std::cos(yaw)} * AimReach;
+}
+
+void MonsterWeapon::LowerWeapon(bool report) {
+    Monster& self = SelfOf(*this);
+    if (HoldsLauncherWeapon() && LauncherFirstByte() != 0 && self.CurrentPose() != Pose::Lay)
+        return;
+    if (m_AimMode != 0)
+        for (ActionNode& node : self.Actions())
+            if (auto* wait = node.As<action::Wait>()) wait->WatchMode = -1;
+    m_AimMode = 0;
+    m_WeaponRaised = false;
+    if (!report || !IsApplicationActive()) return;
+    NetworkRole role = CurrentNetworkRole();
+    bool owner = (role != NetworkRole::Client && role != NetworkRole::Server) ||
+                 self.IsLocalSide() || (role == NetworkRole::Server && self.IsComputerSide());
+    if (!owner) return;
+    if (IsCreeping(self.CurWalkType())) self.SetAltMoveMode(0, false);
+    MoveMode mode = self.CurWalkType();
+    bool fast = mode == MoveMode::Run || mode == MoveMode::RunCreep || mode == MoveMode::Sprint;
+    self.SetQueuedGait(self.CurrentPose(), fast ? MoveMode::Run : MoveMode::Walk);
+}
+
+void MonsterWeapon::CoolDownInventory(float step) {
+    if (step <= 0) return;
+    ItemContainer* inventory = SelfOf(*this).Inventory();
+    if (!inventory) return;
+    VisitItems(*inventory, [&](Item& item) {
+        if (item.Kind() == ItemKind::Weapon) item.Heat = std::max(0.0f, item.Heat - step);
+    });
+}
+
+}  // namespace w9

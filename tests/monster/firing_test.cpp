@@ -1,0 +1,254 @@
+#include <cmath>
+
+#include "character_fixture.h"
+#include "core/base/installed.h"
+#include "items/container.h"
+#include "items/item.h"
+#include "monster/combat/combat.h"
+#include "monster/combat/shot_record.h"
+#include "world/game_mode.h"
+
+namespace w9 {
+namespace {
+
+// A rifle with a loaded clip in the hands of a character of its own side.
+class FiringTest : public CharacterTest {
+protected:
+    FiringTest() {
+        m_Ammo.Name = "Rounds";
+        m_Ammo.Kind = ItemKind::Ammunition;
+        m_Ammo.Calibre = "5.6";
+        m_Ammo.Ammo.MuzzleSpeed = 900;
+        m_Ammo.Firing.ShotHeat = 1;
+        m_Clip.Name = "Magazine";
+        m_Clip.Kind = ItemKind::Clip;
+        m_Clip.Calibre = "5.6";
+        m_Clip.Capacity = 30;
+        m_Rifle.Name = "Rifle";
+        m_Rifle.Kind = ItemKind::Weapon;
+        m_Rifle.Calibre = "5.6";
+        m_Rifle.Resource = 1000;
+        m_Rifle.Firing.Class = 5;
+        m_Rifle.Firing.Burst = true;
+        m_Rifle.Firing.CutOff = 3;
+        m_Rifle.Attachments = {AttachmentKind::Scope};
+        m_Scope.Kind = ItemKind::Attachment;
+        m_Scope.AttachmentKindOf = AttachmentKind::Scope;
+        m_Scope.Resource = 100;
+        m_Mode->SetScreenDirectly(ScreenId::MainHud);
+    }
+
+    Monster& Armed(int rounds, const ItemType* weaponType = nullptr) {
+        Monster& character = Make();
+        auto inventory = std::make_unique<ItemContainer>();
+        inventory->AddPocket({PocketKind::Hands, 1, 1, true, {}});
+        inventory->AddPocket({PocketKind::Bag, 8, 8, false, {}});
+        auto weapon = std::make_unique<Item>(weaponType ? *weaponType : m_Rifle);
+        auto clip = std::make_unique<Item>(m_Clip);
+        clip->SetRounds(rounds, &m_Ammo);
+        LoadClipIntoWeapon(*weapon, clip);
+        inventory->FindPocket(PocketKind::Hands)->Put(weapon, 0, 0);
+        character.SetInventory(std::move(inventory));
+        return character;
+    }
+
+    ItemType m_Ammo, m_Clip, m_Rifle, m_Scope;
+    Installed<GameMode> m_Mode;
+};
+
+TEST(ShotWearTest, WearFactorAndHeatFollowFoulingAndHeat) {
+    struct Case {
+        float Heat, Fouling, Heat2, Factor;
+    };
+    // Heat capacity 10, a round of heat 1; the factor is read after the round's heat.
+    for (const Case& c :
+         {Case{0, 0, 1, 1 + 10 * 0.01f}, Case{0, 1, 1, 61 + 10 * 0.01f}, Case{9, 0, 10, 11},
+          Case{9, 1, 10, 71}, Case{15, 0, 15.25f, 0}, Case{20, 0, 20, 0}}) {
+        ShotWear wear = WearOfShot(c.Heat, 10, c.Fouling, 1);
+        EXPECT_FLOAT_EQ(wear.Heat, c.Heat2) << c.Heat;
+        if (c.Factor > 0) {
+            EXPECT_NEAR(wear.Factor, c.Factor, 1e-4f) << c.Heat << " " << c.Fouling;
+        }
+    }
+    // A weapon without heat capacity wears by its fouling alone.
+    EXPECT_FLOAT_EQ(WearOfShot(5, 0, 0, 1).Factor, 1);
+    EXPECT_FLOAT_EQ(WearOfShot(5, 0, 0, 1).Heat, 5);
+}
+
+TEST(ShotWearTest, SilencersWearFasterWithFasterRounds) {
+    EXPECT_FLOAT_EQ(SilencerWear(300), 1);
+    EXPECT_NEAR(SilencerWear(565), 1.75f, 1e-4f);
+    EXPECT_FLOAT_EQ(SilencerWear(900), 4);
+}
+
+TEST(ShotWearTest, SurpriseGrowsAsTheOutcomeWasLessLikely) {
+    EXPECT_NEAR(HitSurprise(1), 0, 1e-5f);
+    EXPECT_NEAR(HitSurprise(0.5f), 1, 1e-5f);
+    EXPECT_NEAR(HitSurprise(0), 9.9816f, 1e-3f);
+    EXPECT_NEAR(HitSurprise(-3), HitSurprise(0), 1e-6f);
+}
+
+TEST_F(FiringTest, AnEmptyWeaponIsReadyOnlyOffTheMainScreen) {
+    Monster& character = Armed(0);
+    EXPECT_FALSE(character.IsHeldWeaponReady(false));
+    m_Mode->SetScreenDirectly(ScreenId::Shop);
+    EXPECT_TRUE(character.IsHeldWeaponReady(false));
+    EXPECT_FALSE(character.IsHeldWeaponReady(true));
+    // Spending a shot of it leaves the weapon as it was.
+    character.ConsumeShot(false);
+    EXPECT_EQ(character.ItemInHand()->Heat, 0);
+}
+
+TEST_F(FiringTest, AWornOrJammedWeaponFiresOnlyForTheComputer) {
+    Monster& character = Armed(5);
+    Item& weapon = *character.ItemInHand();
+    weapon.Jammed = true;
+    bool blocked = false;
+    EXPECT_FALSE(character.CanFireHeldWeapon(false, &blocked));
+    EXPECT_TRUE(blocked);
+    weapon.Jammed = false;
+    weapon.Durability = 100;  // condition 0.1
+    EXPECT_FALSE(character.IsHeldWeaponReady());
+    character.SetOnLadderId(3);
+    weapon.Durability = 1000;
+    EXPECT_FALSE(character.IsHeldWeaponReady());
+}
+
+TEST_F(FiringTest, FireModesFollowPoseWeaponAndScope) {
+    ItemType machineGun = m_Rifle;
+    machineGun.Firing.Class = 6;
+    Monster& gunner = Armed(50, &machineGun);
+    EXPECT_TRUE(gunner.IsFireModeAvailable(1, 0));
+    EXPECT_FALSE(gunner.IsFireModeAvailable(2, 0));
+    gunner.SetPose(Pose::Sit);
+    EXPECT_TRUE(gunner.IsFireModeAvailable(2, 0));
+    EXPECT_FALSE(gunner.IsFireModeAvailable(1, 0));  // snap fire is for standing
+
+    Monster& rifleman = Armed(10);
+    EXPECT_FALSE(rifleman.IsFireModeAvailable(4, 0));  // no scope
+    EXPECT_TRUE(rifleman.IsFireModeAvailable(2, 1));
+    EXPECT_FALSE(rifleman.IsFireModeAvailable(2, TriggerMode::Bayonet));
+    std::unique_ptr<Item> scope = std::make_unique<Item>(m_Scope);
+    scope->Durability = 14;  // condition 0.14
+    ASSERT_TRUE(AttachItem(*rifleman.ItemInHand(), scope));
+    EXPECT_FALSE(rifleman.IsFireModeAvailable(4, 0));
+    EXPECT_TRUE(rifleman.IsFireModeAvailable(3, 0));
+
+    Monster& unarmed = Make();
+    int fireMode = 2, trigger = 0;
+    EXPECT_FALSE(unarmed.FindAvailableFireMode(fireMode, trigger));
+    EXPECT_EQ(fireMode, 6);
+    EXPECT_EQ(trigger, 7);
+    int mode = 4, burst = 0;
+    EXPECT_TRUE(gunner.FindAvailableFireMode(mode, burst));
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(burst, -1);
+}
+
+TEST_F(FiringTest, AFireOrderQueuesTurnAimFireAtAndOneNodePerRound) {
+    struct Case {
+        int Rounds, Trigger;
+        std::size_t Shots;
+    };
+    for (const Case& c : {Case{0, 1, 0}, Case{0, 0, 1}, Case{10, 1, 3}, Case{2, 1, 2}}) {
+        Monster& character = Armed(c.Rounds);
+        character.CursorBurstType = c.Trigger;
+        Vector3 point{0, 1, 10};
+        character.QueueFireAction(nullptr, point, false, false, false);
+        std::vector<ActionKind> expected{ActionKind::Turn, ActionKind::Aim, ActionKind::FireAt};
+        expected.insert(expected.end(), c.Shots, ActionKind::FireAtCharacter);
+        EXPECT_EQ(Kinds(character), expected) << c.Rounds << " " << c.Trigger;
+        if (c.Shots == 0) continue;
+        auto round = std::next(character.Actions().begin(), 3);
+        const auto& plan = *round->As<action::FireAtCharacter>()->Plan;
+        EXPECT_EQ(plan.Option & 0xFF, c.Trigger);
+        EXPECT_TRUE(plan.Option & ShotFlags::Camera);  // the first round raises the camera
+        ExpectNear(round->Destination, point);
+    }
+}
+
+TEST_F(FiringTest, FireModesChangeWithThePoseTheQueueEndsIn) {
+    ItemType machineGun = m_Rifle;
+    machineGun.Firing.Class = 6;
+    Monster& gunner = Armed(50, &machineGun);
+    Vector3 point{0, 1, 10};
+    gunner.QueueFireAction(nullptr, point, false, false, false);
+    EXPECT_EQ(gunner.CursorAimingType, 1);
+
+    Monster& lying = Armed(10);
+    lying.SetPose(Pose::Lay);
+    lying.CursorAimingType = 1;
+    lying.QueueFireAction(nullptr, point, false, false, false);
+    EXPECT_EQ(lying.CursorAimingType, 2);
+}
+
+TEST_F(FiringTest, EachRoundOfABurstFiresOnceAndTheLastEndsTheFire) {
+    Monster& character = Armed(10);
+    character.CursorBurstType = TriggerMode::WeaponBurst;
+    Vector3 point{0, 1, 10};
+    character.QueueFireAction(nullptr, point, false, false, false);
+    ActionList& queue = character.Actions();
+    std::vector<ActionNode*> rounds;
+    for (ActionNode& node : queue)
+        if (node.Is(ActionKind::FireAtCharacter)) rounds.push_back(&node);
+    ASSERT_EQ(rounds.size(), 3u);
+    while (!queue.front().Is(ActionKind::FireAtCharacter)) queue.pop_front();
+    for (std::size_t i = 0; i < rounds.size(); ++i) {
+        ActionNode& head = queue.front();
+        EXPECT_FALSE(character.FireDoneFlag) << i;
+        character.ExecuteFireAtCharacter(head, 0.01f);
+        character.ExecuteFireAtCharacter(head, 0.01f);  // fired already: no second round
+        EXPECT_TRUE(head.As<action::FireAtCharacter>()->Plan->Option & ShotFlags::Fired);
+        EXPECT_FALSE(head.Cancellable);
+        queue.pop_front();
+    }
+    EXPECT_TRUE(character.FireDoneFlag);
+}
+
+TEST_F(FiringTest, ASpentShotTakesARoundAndHeatsAndWearsTheWeapon) {
+    Monster& character = Armed(2);
+    Item& weapon = *character.ItemInHand();
+    weapon.Cleanliness = 50;
+    m_Rifle.DirtResource = 100;
+    m_Rifle.Firing.HeatCapacity = 10;
+    character.ConsumeShot(false);
+    EXPECT_EQ(weapon.GetRounds(), 1);
+    EXPECT_FLOAT_EQ(weapon.Heat, 1);
+    // Half fouled: F = 60 x 0.125 + 10 x 0.01 + 1 = 8.6, times the round's heat and 0.05.
+    EXPECT_NEAR(weapon.Durability, 1000 - 8.6f * 0.05f, 1e-3f);
+    EXPECT_FLOAT_EQ(weapon.Cleanliness, 0);  // fouled by 200 x the heat, not below 0
+    character.CoolDownInventory(0.4f);
+    EXPECT_FLOAT_EQ(weapon.Heat, 0.6f);
+}
+
+TEST_F(FiringTest, AShotBehindTheShooterOrBeyondThePoseLimitsIsNotFired) {
+    Monster& character = Armed(10);
+    character.SetOrientation({0, 0, 0});  // facing +z
+    struct Case {
+        Pose Stance;
+        Vector3 Point;
+        bool Fires;
+    };
+    for (const Case& c : {Case{Pose::Stand, {0, 0, -10}, false},
+                          Case{Pose::Lay, {0, std::tan(0.698f) * 10, 10}, false},
+                          Case{Pose::Lay, {0, std::tan(0.35f) * 10, 10}, true}}) {
+        character.SetPose(c.Stance);
+        ShotRecord record;
+        Vector3 point = c.Point;
+        EXPECT_EQ(character.PrepareShot(record, point, 0, nullptr), c.Fires) << c.Point.Y;
+    }
+}
+
+TEST_F(FiringTest, AWeaponAimsOnlyWithinItsElevationLimits) {
+    Monster& character = Armed(10);
+    auto at = [](float degrees) {
+        float a = degrees * 3.14159265f / 180;
+        return Vector3{0, std::sin(a) * 10, std::cos(a) * 10};
+    };
+    EXPECT_TRUE(character.CanAimAt(at(50)));
+    EXPECT_FALSE(character.CanAimAt(at(60)));
+    EXPECT_FALSE(character.CanAimAt(at(-60)));
+}
+
+}  // namespace
+}  // namespace w9
