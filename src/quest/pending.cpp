@@ -12,7 +12,6 @@ void RefreshCurrentSectorName(int) {}
 void RegroupLevelSides() {}
 int LevelSideCount() { return 0; }
 
-void AddCharacterFunctions(GameFunctionTable&) {}
 void AddWorldFunctions(GameFunctionTable&) {}
 void AddEconomyFunctions(GameFunctionTable&) {}
 void AddInterfaceFunctions(GameFunctionTable&) {}

@@ -102,6 +102,7 @@ void StartNewGame() {
     App().SetWorld(WorldState::GameStarted);
     App().SetGameInProgress(true);
     SetStartClock(TutorialStart);
+    SetLogging(true);  // what the new game meets is worth a line; the frame step ends it again
     if (GameTimer* timer = App().Timer()) {
         Calendar date = timer->Date();
         date.Day = 17;

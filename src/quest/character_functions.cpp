@@ -1,0 +1,150 @@
+// Game functions of single characters: their names, health, wounds and skills, their quest side
+// and the selected mercenary.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "monster/monster.h"
+#include "monster/roster/sector_roster.h"
+#include "monster/selection.h"
+#include "quest/game_functions.h"
+#include "quest/quest_characters.h"
+
+namespace w9 {
+namespace {
+
+Monster* QuestCharacter(ScriptArguments& arguments) {
+    SectorActorEntry* entry = FindQuestCharacter(arguments.Text(0));
+    return entry ? entry->Character() : nullptr;
+}
+
+Monster* SectorActor(ScriptArguments& arguments) {
+    SectorActorEntry* entry = FindSectorActorByName(arguments.Text(0));
+    return entry ? entry->Character() : nullptr;
+}
+
+// The display name of the character, else the one a dead character of that quest name kept
+// (the last such record in list order), else no answer.
+void AnswerName(SectorActorEntry* entry, const std::string& questName, ScriptValue& result) {
+    if (Monster* character = entry ? entry->Character() : nullptr) {
+        result.SetText(character->Name());
+        return;
+    }
+    const DeadActorRecord* last = nullptr;
+    for (const DeadActorRecord& record : DeadActors()) {
+        if (record.IniName == questName) last = &record;
+    }
+    if (last) result.SetText(last->Name);
+}
+
+void NameInTutorial(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    std::string name = arguments.Text(0);
+    AnswerName(FindQuestCharacterInTutorial(name), name, result);
+}
+
+void Name(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    std::string name = arguments.Text(0);
+    AnswerName(FindQuestCharacter(name), name, result);
+}
+
+void Rename(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    std::string name = arguments.Text(0);
+    std::string newName = arguments.Text(1);
+    if (Monster* character = QuestCharacter(arguments)) {
+        character->SetName(newName);
+        return;
+    }
+    for (DeadActorRecord& record : DeadActors()) {
+        if (record.IniName == name) record.Name = newName;
+    }
+}
+
+void HealthPercent(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    Monster* character = QuestCharacter(arguments);
+    if (!character) return result.SetInt(-1);
+    const MonsterBody& body = character->Body();
+    if (body.MaxHealth <= 0) return result.SetInt(0);
+    result.SetInt(static_cast<std::int32_t>(body.Health * 100 / body.MaxHealth));
+}
+
+void WoundCount(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    Monster* character = QuestCharacter(arguments);
+    if (!character) return;
+    const MonsterBody& body = character->Body();
+    result.SetInt(int(body.LegsWounded) + int(body.LeftArmWounded) + int(body.RightArmWounded) +
+                  int(body.HeadWounded));
+}
+
+void SetHealthPercent(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    Monster* character = QuestCharacter(arguments);
+    if (!character) return;
+    MonsterBody& body = character->Body();
+    body.Health = static_cast<float>(arguments.Int(1)) * 0.01f * body.MaxHealth;
+}
+
+// The skills with a code pair: the odd code answers, the even one sets.
+constexpr std::array<std::pair<int, Skill>, 23> SkillCodes{{
+    {9, Skill::EXP},  {11, Skill::CHA}, {13, Skill::LED}, {15, Skill::TRD}, {17, Skill::EYE},
+    {19, Skill::HRN}, {21, Skill::LRK}, {23, Skill::STR}, {25, Skill::STM}, {27, Skill::DXT},
+    {29, Skill::AGT}, {31, Skill::REA}, {33, Skill::INT}, {35, Skill::SHT}, {37, Skill::SNP},
+    {39, Skill::GFT}, {41, Skill::HWP}, {43, Skill::THR}, {45, Skill::HtH}, {47, Skill::CAM},
+    {49, Skill::SAP}, {51, Skill::MED}, {53, Skill::STH},
+}};
+
+template <Skill S>
+void GetSkill(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    Monster* character = QuestCharacter(arguments);
+    result.SetInt(character ? character->Skills()[S] : -1);
+}
+
+template <Skill S>
+void SetSkill(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    if (Monster* character = QuestCharacter(arguments)) character->Skills()[S] = arguments.Int(1);
+}
+
+template <std::size_t... I>
+void AddSkillCodes(GameFunctionTable& table, std::index_sequence<I...>) {
+    ((table[SkillCodes[I].first].Run = GetSkill<SkillCodes[I].second>,
+      table[SkillCodes[I].first + 1].Run = SetSkill<SkillCodes[I].second>),
+     ...);
+}
+
+void SetQuestSide(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    if (Monster* character = SectorActor(arguments)) {
+        character->SetQuestSide(static_cast<GlobalSide>(arguments.Int(1)));
+    }
+}
+
+void LookUpSectorActor(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    SectorActor(arguments);
+}
+
+void SelectedName(QuestState&, ScriptArguments, ScriptValue& result) {
+    Monster* selected = MainSelectedCharacter();
+    result.SetText(selected && !selected->Name().empty() ? selected->Name() : "noname");
+}
+
+void SelectedHasActions(QuestState&, ScriptArguments, ScriptValue& result) {
+    Monster* selected = MainSelectedCharacter();
+    result.SetInt(selected && selected->HasActions() ? 1 : 0);
+}
+
+}  // namespace
+
+void AddCharacterFunctions(GameFunctionTable& table) {
+    table[1].Run = NameInTutorial;
+    table[2].Run = Name;
+    table[3].Run = Rename;
+    table[4].Run = HealthPercent;
+    table[5].Run = WoundCount;
+    table[6].Run = SetHealthPercent;
+    AddSkillCodes(table, std::make_index_sequence<SkillCodes.size()>{});
+    table[88].Run = SetQuestSide;
+    table[168].Run = LookUpSectorActor;
+    table[177].Run = SelectedName;
+    table[181].Run = SelectedHasActions;
+    for (int code : {6, 88, 128, 141, 167, 168, 175}) table[code].Recorded = true;
+}
+
+}  // namespace w9
