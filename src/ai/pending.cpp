@@ -1,14 +1,69 @@
 // Neutral bodies of the squad AI's operations that are not written yet.
+#include "ai/area_tree.h"
+#include "ai/check_point_queries.h"
+#include "ai/orders/aim_orders.h"
+#include "ai/orders/approach_orders.h"
+#include "ai/orders/attack_character_order.h"
+#include "ai/orders/attack_choice.h"
+#include "ai/orders/go_to_orders.h"
+#include "ai/orders/group_fire_orders.h"
+#include "ai/orders/idle_watch_order.h"
+#include "ai/orders/pose_orders.h"
+#include "ai/orders/step_out_order.h"
+#include "ai/plans/plan.h"
 #include "ai/squad_ai.h"
+#include "ai/squad_ai_driver.h"
+#include "ai/subplans/sub_plan.h"
+#include "ai/weapon_review.h"
 
 namespace w9 {
 
-bool SidesInContact() { return false; }
-void UpdateSquadAi(float, int) {}
-void FreeSquadAi() {}
-bool SideHasEnemiesPresent(int) { return false; }
-void SetAiEventPosting(bool) {}
-bool AiEventPosting() { return true; }
 void PostAiEvent(int, int, int, int, int) {}
+OrderCallbacks GoToOrderCallbacks(CharacterOrderType) { return {}; }
+OrderCallbacks ApproachOrderCallbacks(CharacterOrderType) { return {}; }
+OrderCallbacks StepOutOrderCallbacks() { return {}; }
+OrderCallbacks GroupFireOrderCallbacks(CharacterOrderType) { return {}; }
+OrderCallbacks AimOrderCallbacks(CharacterOrderType) { return {}; }
+OrderCallbacks IdleWatchCallbacks() { return {}; }
+OrderCallbacks AttackCharacterCallbacks() { return {}; }
+CharacterOrder& MakeWatchPointOrder(OrderList& list, const Vector3& point) {
+    return PushOrder(list, CharacterOrderType::WatchPoint, point);
+}
+OrderCallbacks TakeCoverCallbacks() { return {}; }
+OrderCallbacks WaitStoredTimeCallbacks() { return {}; }
+OrderCallbacks HoldWhileTargetedCallbacks() { return {}; }
+OrderCallbacks SearchGroundCallbacks() { return {}; }
+
+bool ChooseAttackOrder(Monster&, MemberList&, int, OrderList&) { return false; }
+void CountAttackers(const MemberList&, MemberList&) {}
+void CountOrderAttackers(const OrderList&, MemberList&) {}
+Monster* GetAttackOrderTarget(const CharacterOrder&) { return nullptr; }
+
+float PoseScale(const Monster&) { return 0.3f; }
+const CheckPoint* FindCheckPointAt(const Vector3&, bool) { return nullptr; }
+const CheckPoint* FindReachableCheckPoint(const Monster&, bool) { return nullptr; }
+const CheckPoint* FindCoverCheckPoint(const Vector3&, const Monster&, float, float) {
+    return nullptr;
+}
+
+void ReviewCharacterWeapons(Monster&, OrderList&) {}
+
+std::unique_ptr<Plan> MakePlanOfType(PlanType) { return nullptr; }
+std::unique_ptr<SubPlan> MakeSubPlanOfType(SubPlanType, Plan*) { return nullptr; }
+
+void PushGroupPlan(AiGroup&, int, AreaTreeNode*&, int) {}
+void PushAttackPlan(AiGroup&, int, MemberList) {}
+void PushInvestigatePlan(AiGroup&, const Vector3&) {}
+void PushPursuitPlan(AiGroup&, Monster&) {}
+void ReactToGlobalWarnings(Monster&) {}
+void AgeGlobalWarnings(float) {}
+void UpdateSideGroups(int) {}
+void ReleaseCivilianWatch(Monster&) {}
+
+void BuildAreaTree() {}
+void FreeAreaTree() {}
+AreaTreeNode* AreaTreeRoot() { return nullptr; }
+AreaTreeNode* FindAreaById(int) { return nullptr; }
+AreaTreeNode* FindVisibleArea(AreaTreeNode*, const Vector3&, float&) { return nullptr; }
 
 }  // namespace w9

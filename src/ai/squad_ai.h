@@ -3,12 +3,12 @@
 
 namespace w9 {
 
-// The sides are in contact: the AI then thinks every frame.
-bool SidesInContact();
-// The second argument says whether this is a light update between the full ones.
-void UpdateSquadAi(float gameFrameTime, int light);
+// Some side has a hostile side with members: the AI then thinks fully every frame.
+bool AnyHostileSidesPresent();
+// The per-frame driver. A light frame comes between the full ones while no side is at war.
+void RunSquadAi(float frameTime, bool light);
 void FreeSquadAi();
-// Enemies of the side are present in the level (its AI group has contact or knows of them).
+// Some side hostile to the side has members.
 bool SideHasEnemiesPresent(int side);
 // Whether characters tell the squad AI what they see and hear (off in the tutorial).
 void SetAiEventPosting(bool on);

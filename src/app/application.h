@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/squad_ai_state.h"
 #include "app/auto_save.h"
 #include "app/modal_host.h"
 #include "app/render_links.h"
@@ -226,6 +227,7 @@ private:
     Installed<LoadedLevels> m_Levels;
     Installed<MonsterRegistry> m_Characters;
     Installed<BodyLists> m_Bodies;  // after the levels: bodies leave their scene lists first
+    Installed<SquadAiState> m_SquadAi;
     std::optional<Installed<GameTimer>> m_Timer;
     std::unique_ptr<Window> m_Window;
     std::unique_ptr<gfx::Device> m_Device;

@@ -126,12 +126,12 @@ void Application::SimulateTactical(float gameTime, float scaledRealTime) {
 // sides are in contact. The strategic frame passes the light flag the other way round.
 void Application::RunAiCadence(float gameTime, bool strategicFrame) {
     if (!m_AiSwitch) return;
-    int light = strategicFrame ? 0 : 1;
-    int full = strategicFrame ? 1 : 0;
-    if (SidesInContact()) return UpdateSquadAi(gameTime, 0);
+    bool light = !strategicFrame;
+    bool full = strategicFrame;
+    if (AnyHostileSidesPresent()) return RunSquadAi(gameTime, false);
     m_AiCountdown -= gameTime;
-    if (m_AiCountdown > 0) return UpdateSquadAi(gameTime, light);
-    UpdateSquadAi(gameTime, full);
+    if (m_AiCountdown > 0) return RunSquadAi(gameTime, light);
+    RunSquadAi(gameTime, full);
     m_AiCountdown = 3.0f + 5.0f * RandomUnit();
 }
 

@@ -100,6 +100,8 @@ struct MonsterBody {
     float PendingDamage() const;
     // The damage already recorded and due at the next update kills.
     bool PendingDeath() const;
+    // The sum over the worn armour of coverage times protection.
+    float GetArmourValue() const;
 
     // Applies the wounds and recovers energy over a time step.
     BodyUpdate Update(float seconds);

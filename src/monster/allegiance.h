@@ -73,6 +73,8 @@ public:
     bool TempNpc = false;
     bool IsNpcWithSide = false;
     bool ReactsToAttack = true;
+    // 2 while a character that watches the player's side has not yet turned hostile.
+    int AttitudeState = 0;
 
 private:
     std::array<Relation, GlobalSideCount> m_Attitudes;

@@ -46,6 +46,8 @@ void SetEnemyKillCountdown(int) {}
 
 // Presence.
 void MonsterPresence::UpdatePoseBoxFromBones() {}
+int MonsterPresence::GetPlaceIndex(bool) const { return -1; }
+bool MonsterPresence::CanTakePose(Pose) const { return true; }
 bool MonsterPresence::UpdateGroundInfo(bool) { return true; }
 void MonsterPresence::SetManualZone(int zone, int floor) {
     m_ManualZone = zone;
@@ -96,6 +98,7 @@ void ActionExecutor::UpdateAreaPoll(float, float) {}
 
 // Motion.
 void MonsterMotion::UpdateFootsteps(const Vector3&) {}
+bool MonsterMotion::IsFacingPoint(const Vector3&) const { return false; }
 void MonsterMotion::AnnouncePoseChange(Pose) {}
 
 // Animation.
@@ -124,6 +127,7 @@ void MonsterOrders::QueueVictory() {}
 void MonsterOrders::QueueResumeActionGraph() {}
 void MonsterOrders::QueueLookAround() {}
 void MonsterOrders::AdvanceActionGraph(float) {}
+void MonsterOrders::ClearAlertsWhenIdle() {}
 bool MonsterOrders::ExecuteItemAction(ActionNode&, float) { return true; }
 bool MonsterOrders::ExecuteScriptedAction(ActionNode&, float) { return true; }
 void MonsterOrders::RequestControl() {}
@@ -137,6 +141,7 @@ void MonsterOrders::JumpToQueuedEnd() {}
 bool MonsterWeapon::WeaponForbidsRunning() const { return false; }
 int MonsterWeapon::LauncherFirstByte() const { return 0; }
 void MonsterWeapon::TakeItemInTransitInto(ItemThrowRecord&) {}
+void MonsterWeapon::ChooseFireMode(int) {}
 void MonsterWeapon::SetAimModeAfterMotion() {}
 void MonsterWeapon::UpdateWeaponAttachments() {}
 Vector3 MonsterWeapon::GetWeaponPoint() const { return SelfOf(*this).Position(); }
@@ -181,10 +186,14 @@ Vector3 MonsterPerception::GetKnownPosition(const Monster& target) const {
 const Monster* MonsterPerception::FindFriendlySpotter(const Monster&) const {
     return &SelfOf(*this);
 }
+bool MonsterPerception::IsSeenByFriendOf(int) const { return false; }
 
 // Planning.
 bool MonsterPlanning::LegIsClearOfCharacters(const ActionNode&, float) const { return true; }
 bool MonsterPlanning::CanWalkStraight(const Vector3&, const Vector3&) const { return false; }
+
+// Skills.
+float MonsterSkills::LevelFactor() const { return 1; }
 
 // Camera views.
 bool MonsterCameraViews::IsSeenByCamera() const { return false; }

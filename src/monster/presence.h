@@ -6,6 +6,7 @@
 
 #include "core/math/box.h"
 #include "core/math/vector.h"
+#include "monster/pose.h"
 
 namespace w9 {
 
@@ -24,6 +25,11 @@ inline constexpr float CharacterBodyConstant = 0.35f;
 class MonsterPresence {
 public:
     const Vector3& Position() const { return m_Position; }
+    // With fromGround, the id of the level piece that the ground trace found below the
+    // character; -1 for none.
+    int GetPlaceIndex(bool fromGround) const;
+    // Whether the character could take the pose where it stands.
+    bool CanTakePose(Pose pose) const;
     void SetPosition(const Vector3& position) { m_Position = position; }
     const Vector3& StartPosition() const { return m_StartPosition; }
     void SetStartPosition(const Vector3& position) { m_StartPosition = position; }

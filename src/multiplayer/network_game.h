@@ -12,6 +12,9 @@
 
 namespace w9 {
 
+// Friend 0, Enemy 1, Neutral 2.
+enum class Relation : std::uint8_t;
+
 // Stored values of the network role.
 enum class NetworkRole : int { None = 1, Client = 2, Server = 3 };
 
@@ -32,6 +35,13 @@ void NetworkStep(float realFrameTime);
 bool NetworkHoldsSimulation();
 
 int LocalSideIndex();
+// The sides of the tactical game, in index order without gaps: how many there are, whether the
+// computer plays one, its kind (1 soldiers, 2 civilians, 3 animals) and the relation of one side
+// towards another. A side's members are the characters whose side index it is.
+int SideCount();
+bool IsComputerSideIndex(int side);
+int SideKind(int side);
+Relation SideRelation(int from, int to);
 bool IsLocalSideEliminated();
 PauseSideInfo DescribeSideForPause(int side);
 // The name of a side as its player chose it.

@@ -1,4 +1,5 @@
 // Neutral bodies of the network game's and the recorder's operations that are not written yet.
+#include "monster/allegiance.h"
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
 
@@ -13,6 +14,10 @@ NetworkGameState CurrentNetworkGameState() { return NetworkGameState::None; }
 void NetworkStep(float) {}
 bool NetworkHoldsSimulation() { return false; }
 int LocalSideIndex() { return 0; }
+int SideCount() { return 0; }
+bool IsComputerSideIndex(int) { return false; }
+int SideKind(int) { return 1; }
+Relation SideRelation(int, int) { return Relation::Neutral; }
 bool IsLocalSideEliminated() { return false; }
 PauseSideInfo DescribeSideForPause(int) { return {}; }
 std::string SideName(int) { return {}; }

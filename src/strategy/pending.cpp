@@ -1,9 +1,11 @@
 // Neutral bodies of the strategic world's operations that are not written yet.
+#include "strategy/sector.h"
 #include "strategy/strategic_time.h"
 
 namespace w9 {
 
 void OnDayPassed() {}
+std::optional<ExitRectangle> CurrentSectorExit() { return std::nullopt; }
 void ShowWholeMapWhenNoLevel() {}
 bool IsHeroAlive() { return true; }
 void CreateSectorMapParams() {}

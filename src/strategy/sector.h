@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/orders/character_order.h"
 #include "core/math/vector.h"
 
 namespace w9 {
@@ -134,5 +135,9 @@ public:
     float PlayerReputation = 0;
     int Population = -1;
 };
+
+// The route out of the level's sector that its record names, as a rectangle of the level; none
+// when the sector has none.
+std::optional<ExitRectangle> CurrentSectorExit();
 
 }  // namespace w9

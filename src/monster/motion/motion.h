@@ -17,6 +17,8 @@ struct ActionNode;
 class MonsterMotion {
 public:
     Pose CurrentPose() const { return m_Pose; }
+    // The point lies within the character's field of view.
+    bool IsFacingPoint(const Vector3& point) const;
     MoveMode CurWalkType() const { return m_WalkType; }
     void SetWalkType(MoveMode mode) { m_WalkType = mode; }
     // Lying also resets the walk type.

@@ -32,6 +32,8 @@ public:
     void QueueAimAhead(int watchMode);
     // The squad AI's graph of the character advances.
     void AdvanceActionGraph(float seconds);
+    // The squad AI's alert records go once the queue has run empty.
+    void ClearAlertsWhenIdle();
 
     // The executors of the item and mine kinds, and of the door, meeting, care and scripted
     // kinds.

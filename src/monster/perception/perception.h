@@ -36,6 +36,8 @@ public:
     Vector3 GetKnownPosition(const Monster& target) const;
     // A member of a side friendly to this character's side that sees the target, or null.
     const Monster* FindFriendlySpotter(const Monster& target) const;
+    // A side friendly to the given side has the character in its sight table.
+    bool IsSeenByFriendOf(int side) const;
 
     // Per side: the character of that side that sees this one, and the seconds since it did.
     MonsterId SpottedBy(int side) const { return m_SpottedBy[side]; }

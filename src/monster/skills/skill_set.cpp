@@ -252,4 +252,10 @@ float ActionEnergyCost(float loadFactor, float maxEnergy, int actionKind, int mo
     return easyEnergy ? energy * 0.25f : energy;
 }
 
+float SkillSet::GetExposureFactor() const {
+    float experience = float(std::min((*this)[Skill::EXP], 100));
+    float reaction = float(std::min((*this)[Skill::REA], 100));
+    return (10 - 0.1f * experience) * 0.1f + (100 - reaction) * 0.01f + 0.1f;
+}
+
 }  // namespace w9

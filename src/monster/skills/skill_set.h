@@ -76,6 +76,8 @@ struct SkillSet {
     std::int32_t& operator[](Skill skill) { return Values[static_cast<int>(skill)]; }
     std::int32_t operator[](Skill skill) const { return Values[static_cast<int>(skill)]; }
     std::int32_t Initial(Skill skill) const { return InitialValues[static_cast<int>(skill)]; }
+    // How much the character shows itself in a fight: lower for the experienced and quick.
+    float GetExposureFactor() const;
 
     // A skill block of a character file or scenario: skill names, each with a number or an "RND"
     // range and optionally "AddForLevel" k (adding k x the game level), and the specialty keyword

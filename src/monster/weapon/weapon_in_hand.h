@@ -52,6 +52,8 @@ public:
     bool HoldsWeapon() const;
     // The type of the weapon in the hands, or null when the hands hold no weapon.
     const ItemType* GetHeldWeaponType() const;
+    // The computer picks the aim mode and fire pattern of its next fire action.
+    void ChooseFireMode(int flag);
     // The weapon in the hands is too heavy to run with.
     bool WeaponForbidsRunning() const;
     // A weapon of the launcher class in the hands, and the first byte of its state.

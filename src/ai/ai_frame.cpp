@@ -1,0 +1,27 @@
+#include "ai/ai_frame.h"
+
+#include "app/application.h"
+#include "core/base/installed.h"
+#include "core/settings/game_complexity.h"
+#include "quest/attitude_list.h"
+#include "world/game_timer.h"
+
+namespace w9 {
+
+namespace {
+constexpr int PlainBehaviourFlag = 9;
+}
+
+float AiGameStep() {
+    Application* app = FindApp();
+    return app && app->Timer() ? app->Timer()->GameFrameTime() : 0;
+}
+
+bool PlainAiBehaviour() {
+    GameComplexity* complexity = Installed<GameComplexity>::Find();
+    return complexity && complexity->Flag(PlainBehaviourFlag);
+}
+
+void RebuildTeamsFromAi() { RebuildTeams(); }
+
+}  // namespace w9

@@ -1,0 +1,20 @@
+// The check-point questions of the squad AI: which check point lies at a point, which one a
+// character can walk to, which one gives cover from the enemies and a threat point. Queries only.
+#pragma once
+
+#include "core/math/vector.h"
+
+namespace w9 {
+
+class Monster;
+struct CheckPoint;
+
+// The scale at which a character stands on a check point: the radius of its pose box.
+float PoseScale(const Monster& character);
+const CheckPoint* FindCheckPointAt(const Vector3& point, bool anyNearest);
+const CheckPoint* FindReachableCheckPoint(const Monster& character, bool anyNearest);
+// The best cover from the enemies and the threat point between the two squared distances.
+const CheckPoint* FindCoverCheckPoint(const Vector3& threat, const Monster& character,
+                                      float minDistanceSq, float maxDistanceSq);
+
+}  // namespace w9

@@ -1,0 +1,17 @@
+#include "ai/orders/approach_orders.h"
+
+namespace w9 {
+
+CharacterOrder& MakeApproachCharacterOrder(OrderList& list, MonsterId character) {
+    return PushOrder(list, CharacterOrderType::ApproachCharacter, {}, character);
+}
+
+CharacterOrder& MakeChaseCharacterOrder(OrderList& list, MonsterId character) {
+    return PushOrder(list, CharacterOrderType::ChaseCharacter, {}, character);
+}
+
+CharacterOrder& MakeLeaveSectorOrder(OrderList& list, const ExitRectangle& exit) {
+    return PushOrder(list, CharacterOrderType::LeaveSector, {}, exit);
+}
+
+}  // namespace w9

@@ -1,0 +1,11 @@
+// The everyday life of a character that is not fighting: standing at check points, strolling,
+// meeting friends and watching the player's characters.
+#pragma once
+
+#include "ai/orders/character_order.h"
+
+namespace w9 {
+
+OrderCallbacks IdleWatchCallbacks();
+
+}  // namespace w9

@@ -1,0 +1,23 @@
+// Pose, cover and timed orders: a pose change, waits, holding while targeted, searching the
+// ground, taking cover, a time limit and the pose lock.
+#pragma once
+
+#include "ai/orders/character_order.h"
+
+namespace w9 {
+
+// The behaviour of ChangePose, WaitStoredTime, HoldWhileTargeted, SearchGroundAndWait, TakeCover,
+// TimeLimit and LockPose.
+OrderCallbacks PoseOrderCallbacks(CharacterOrderType type);
+OrderCallbacks TakeCoverCallbacks();
+OrderCallbacks WaitStoredTimeCallbacks();
+OrderCallbacks HoldWhileTargetedCallbacks();
+OrderCallbacks SearchGroundCallbacks();
+
+// Nothing is added when the queue already ends in the pose, the pose is locked, the pose does
+// not fit (lying falls back to crouching) or the list already starts with a pose change.
+void MakeChangePoseOrder(OrderList& list, Monster& character, int pose);
+void MakeLockPoseOrder(OrderList& list);
+CharacterOrder& MakeTimeLimitOrder(OrderList& list, float seconds, bool cancel);
+
+}  // namespace w9

@@ -1,0 +1,117 @@
+#include "ai/side_queries.h"
+
+#include <algorithm>
+
+#include "ai/squad_ai.h"
+#include "core/base/installed.h"
+#include "core/settings/game_complexity.h"
+#include "items/item.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "multiplayer/network_game.h"
+
+namespace w9 {
+
+namespace {
+constexpr float NoDistance = 1000000.0f;
+constexpr int SniperClass = 3;
+constexpr int MachinegunClass = 6;
+
+bool IsAble(const Monster& character) {
+    return !character.IsDead() && !character.IsIncapacitated();
+}
+}  // namespace
+
+std::vector<MonsterId> SideMemberIds(int side) {
+    std::vector<MonsterId> ids;
+    MonsterRegistry* registry = Characters();
+    if (!registry) return ids;
+    for (MonsterId id : registry->Ids())
+        if (Monster* character = registry->Find(id); character && character->SideIndex() == side)
+            ids.push_back(id);
+    return ids;
+}
+
+bool SideHasMembers(int side) {
+    MonsterRegistry* registry = Characters();
+    if (!registry) return false;
+    for (MonsterId id : registry->Ids())
+        if (Monster* character = registry->Find(id); character && character->SideIndex() == side)
+            return true;
+    return false;
+}
+
+bool AnyHostileSidesPresent() {
+    int count = SideCount();
+    for (int a = 0; a < count; ++a)
+        for (int b = 0; b < count; ++b)
+            if (SideRelation(a, b) == Relation::Enemy && SideHasMembers(b)) return true;
+    return false;
+}
+
+bool SideHasEnemiesPresent(int side) {
+    int count = SideCount();
+    if (side < 0 || side >= count) return false;
+    for (int b = 0; b < count; ++b)
+        if (SideRelation(side, b) == Relation::Enemy && SideHasMembers(b)) return true;
+    return false;
+}
+
+bool LocalSideHasEnemiesPresent() { return SideHasEnemiesPresent(LocalSideIndex()); }
+
+float NearestEnemyDistanceSq(const Monster& character) {
+    float best = NoDistance;
+    int count = SideCount();
+    if (count < 1 || !character.HasSide()) return best;
+    MonsterRegistry* registry = Characters();
+    if (!registry) return best;
+    for (MonsterId id : registry->Ids()) {
+        Monster* other = registry->Find(id);
+        if (!other || !other->HasSide() || other->SideIndex() >= count) continue;
+        if (SideRelation(character.SideIndex(), other->SideIndex()) != Relation::Enemy) continue;
+        best = std::min(best, LengthSquared(other->Position() - character.Position()));
+    }
+    return best;
+}
+
+bool IsMostlyInsideAreas(const MemberList& members) {
+    int able = 0;
+    int inside = 0;
+    for (const GroupMember& member : members) {
+        Monster* character = member.Find();
+        if (!character || character->IsIncapacitated()) continue;
+        ++able;
+        if (character->GetPlaceIndex(true) != -1) ++inside;
+    }
+    return 2 * inside > able;
+}
+
+void ResetTimerIfMemberIdle(const MemberList& members, float& timer) {
+    for (const GroupMember& member : members) {
+        Monster* character = member.Find();
+        if (!character || character->HasActions() || !IsAble(*character)) continue;
+        timer = 0;
+        return;
+    }
+}
+
+int HeldWeaponClass(const Monster& character) {
+    const ItemType* weapon = character.GetHeldWeaponType();
+    return weapon ? weapon->Firing.Class : 0;
+}
+
+bool HoldsSniperWeapon(const Monster& character) {
+    return HeldWeaponClass(character) == SniperClass;
+}
+
+bool HoldsMachinegunWeapon(const Monster& character) {
+    return HeldWeaponClass(character) == MachinegunClass;
+}
+
+int GetDifficultyTier() {
+    GameComplexity* complexity = Installed<GameComplexity>::Find();
+    int level = complexity ? complexity->Level() : GameComplexity::DefaultLevel;
+    return level == 0 ? 0 : level == 1 ? 1 : 2;
+}
+
+}  // namespace w9

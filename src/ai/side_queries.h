@@ -1,0 +1,28 @@
+// Small read-only questions about sides, characters and weapons that the squad AI asks many times
+// a frame: whether any hostilities exist, how near the nearest enemy is, how a group stands.
+#pragma once
+
+#include <vector>
+
+#include "ai/group_member.h"
+#include "world/monster_id.h"
+
+namespace w9 {
+
+class Monster;
+
+// The characters of the side in the order they joined it: a snapshot.
+std::vector<MonsterId> SideMemberIds(int side);
+bool SideHasMembers(int side);
+bool LocalSideHasEnemiesPresent();
+float NearestEnemyDistanceSq(const Monster& character);
+bool IsMostlyInsideAreas(const MemberList& members);
+void ResetTimerIfMemberIdle(const MemberList& members, float& timer);
+// The class of the weapon in the character's hands (1 pistol to 8 launcher), 0 for none.
+int HeldWeaponClass(const Monster& character);
+bool HoldsSniperWeapon(const Monster& character);
+bool HoldsMachinegunWeapon(const Monster& character);
+// 0 for the easy level, 1 for the normal one, 2 for any other.
+int GetDifficultyTier();
+
+}  // namespace w9

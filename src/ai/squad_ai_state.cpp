@@ -1,0 +1,81 @@
+#include "ai/squad_ai_state.h"
+
+#include <utility>
+
+#include "ai/ai_group.h"
+#include "ai/area_tree.h"
+#include "core/base/installed.h"
+#include "monster/monster.h"
+
+namespace w9 {
+
+AiGroup* SideAiState::Group(int index) const {
+    if (index < 0 || index >= int(Groups.size())) return nullptr;
+    return Groups[index].get();
+}
+
+SquadAiState::SquadAiState() = default;
+SquadAiState::~SquadAiState() = default;
+
+SideAiState* SquadAiState::Side(int side) {
+    return side >= 0 && side < AiSideCount ? &Sides[side] : nullptr;
+}
+
+AiGroup* SquadAiState::Group(int side, int index) {
+    SideAiState* state = Side(side);
+    return state ? state->Group(index) : nullptr;
+}
+
+CharacterAi& SquadAiState::For(MonsterId character) { return m_Characters[character]; }
+
+CharacterAi* SquadAiState::Find(MonsterId character) {
+    auto found = m_Characters.find(character);
+    return found == m_Characters.end() ? nullptr : &found->second;
+}
+
+SquadAiState* SquadAi() { return Installed<SquadAiState>::Find(); }
+
+CharacterAi& AiOf(const Monster& character) {
+    return Installed<SquadAiState>::Get().For(character.Id());
+}
+
+void ResetSquadAi() {
+    SquadAiState* state = SquadAi();
+    if (!state) return;
+    // The records are let go, not destroyed: their owners have freed what they held.
+    state->Warnings.clear();
+    state->UnknownDeads.clear();
+    state->SideAtWar = state->PlayerSideAtWar = false;
+    BuildAreaTree();
+    for (SideAiState& side : state->Sides) {
+        side.ReportedEnemies.clear();
+        side.RetreatGroup = side.NoWeaponGroup = -1;
+        side.Groups.clear();
+        side.ForceCheckPoint = false;
+    }
+}
+
+void FreeSideGroups(int side) {
+    SideAiState* state = SquadAi() ? SquadAi()->Side(side) : nullptr;
+    if (!state) return;
+    // Destroying a group tells its plans, which may look at the side's other groups: the array
+    // stays in place until every group is done.
+    for (std::unique_ptr<AiGroup>& group : state->Groups)
+        if (group) group->Destroy();
+    state->Groups.clear();
+    state->RetreatGroup = state->NoWeaponGroup = -1;
+    state->ReportedEnemies.clear();
+}
+
+void MoveSideGroups(int from, int to) {
+    SquadAiState* state = SquadAi();
+    if (!state || !state->Side(from) || !state->Side(to) || from == to) return;
+    SideAiState& source = state->Sides[from];
+    SideAiState& target = state->Sides[to];
+    target.Groups = std::move(source.Groups);
+    target.RetreatGroup = std::exchange(source.RetreatGroup, -1);
+    target.NoWeaponGroup = std::exchange(source.NoWeaponGroup, -1);
+    source.Groups.clear();
+}
+
+}  // namespace w9

@@ -1,0 +1,113 @@
+// The state of the squad AI: for every side its AI groups, the enemies its characters reported
+// and where to send the next plan; the warnings left in the world, the dead that their sides have
+// not found yet, the attack notices of the frame, and what the AI keeps for each character.
+#pragma once
+
+#include <array>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "ai/group_member.h"
+#include "ai/orders/personal_order.h"
+#include "core/math/vector.h"
+#include "world/monster_id.h"
+
+namespace w9 {
+
+class AiGroup;
+class Monster;
+
+inline constexpr int AiSideCount = 16;
+class AreaTree;
+
+// Stored kinds of a global warning.
+enum class WarningKind : int { ImpactPoint = 1, LineOfFire = 2, DangerPoint = 3 };
+inline constexpr int UnknownWarningSide = 255;
+
+struct GlobalWarning {
+    int Kind = 0;
+    int Side = UnknownWarningSide;
+    Vector3 Origin;
+    Vector3 Point;
+    Vector3 SecondPoint;  // the other end of a line of fire; the point for the other kinds
+    float Time = -1;      // seconds left
+};
+
+// An attack that an order raised during the frame, worked off at its end.
+struct AttackNotice {
+    MonsterId Victim;
+    MonsterId Attacker;
+    bool Handled = false;
+};
+
+struct SideAiState {
+    std::vector<std::unique_ptr<AiGroup>> Groups;  // index = the group's index; slots may be empty
+    int RetreatGroup = -1;                         // slot of the side's retreat group
+    int NoWeaponGroup = -1;
+    // One entry per (group index, enemy): the role holds the group index.
+    MemberList ReportedEnemies;
+    bool ForceCheckPoint = false;
+    Vector3 ForcePoint;
+
+    // The group in the slot, or null for an index out of range or an empty slot.
+    AiGroup* Group(int index) const;
+};
+
+// What the squad AI keeps for one character.
+struct CharacterAi {
+    float OrderTimer = 0;  // seconds to the next weapon review
+    std::unique_ptr<PersonalOrder> Personal;
+    // A personal order that waits until the running personal list has returned.
+    std::unique_ptr<PersonalOrder> PendingPersonal;
+    bool RunningPersonal = false;
+    bool PoseLock = false;
+    bool PreviousPoseLock = false;
+    float CombatRating = 0;  // share of the best rating of the list it was rated with
+    float Skill12Share = 0;
+    float OwnFireGrace = 0;  // seconds in which the character's own fire does not scare it
+};
+
+class SquadAiState {
+public:
+    SquadAiState();
+    ~SquadAiState();
+    SquadAiState(const SquadAiState&) = delete;
+    SquadAiState& operator=(const SquadAiState&) = delete;
+
+    std::array<SideAiState, AiSideCount> Sides;
+    bool SideAtWar = false;
+    bool PlayerSideAtWar = false;
+    bool LightFrame = false;
+    // The role holds the dead character's side; the timer the seconds to the next search.
+    MemberList UnknownDeads;
+    std::list<GlobalWarning> Warnings;  // newest first
+    std::list<AttackNotice> Notices;
+    float FullPassTimer = -1;
+    int ReactionCount = 0;  // reactions to enemy reports in this frame
+    bool EventsPosted = true;
+
+    SideAiState* Side(int side);
+    AiGroup* Group(int side, int index);
+    // The record of a character, made on first use.
+    CharacterAi& For(MonsterId character);
+    CharacterAi* Find(MonsterId character);
+    void ForgetCharacter(MonsterId character) { m_Characters.erase(character); }
+    void ForgetCharacters() { m_Characters.clear(); }
+
+private:
+    std::map<MonsterId, CharacterAi> m_Characters;
+};
+
+// The installed state, or null between games.
+SquadAiState* SquadAi();
+// The AI record of the character; a record of the installed state.
+CharacterAi& AiOf(const Monster& character);
+
+// Empties the per-side state and the global lists without freeing (callers free first).
+void ResetSquadAi();
+void FreeSideGroups(int side);
+void MoveSideGroups(int from, int to);
+
+}  // namespace w9
