@@ -100,6 +100,8 @@ int MoveCharacterToGroup(MonsterId character, AiGroup* group);
 // The ratings of role suitability.
 float RateCombatStrength(const Monster& character);
 void NormalizeTeamRatings(const std::vector<Monster*>& characters);
+// The weight of a weapon class (1 pistol to 6 machinegun) for a role; 0.01 for any other.
+float WeaponRoleWeightForClass(int role, int weaponClass);
 float WeaponRoleWeight(int role, const Monster* character);
 float RoleSuitability(int role, const Monster& character);
 int GetBestRole(const Monster& character);

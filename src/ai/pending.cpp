@@ -1,6 +1,7 @@
 // Neutral bodies of the squad AI's operations that are not written yet.
 #include "ai/area_tree.h"
 #include "ai/check_point_queries.h"
+#include "ai/enemy_reaction.h"
 #include "ai/orders/aim_orders.h"
 #include "ai/orders/approach_orders.h"
 #include "ai/orders/attack_character_order.h"
@@ -18,7 +19,6 @@
 
 namespace w9 {
 
-void PostAiEvent(int, int, int, int, int) {}
 OrderCallbacks GoToOrderCallbacks(CharacterOrderType) { return {}; }
 OrderCallbacks ApproachOrderCallbacks(CharacterOrderType) { return {}; }
 OrderCallbacks StepOutOrderCallbacks() { return {}; }
@@ -55,8 +55,7 @@ void PushGroupPlan(AiGroup&, int, AreaTreeNode*&, int) {}
 void PushAttackPlan(AiGroup&, int, MemberList) {}
 void PushInvestigatePlan(AiGroup&, const Vector3&) {}
 void PushPursuitPlan(AiGroup&, Monster&) {}
-void ReactToGlobalWarnings(Monster&) {}
-void AgeGlobalWarnings(float) {}
+void ReactToAiEvent(Monster&, Monster&, int) {}
 void UpdateSideGroups(int) {}
 void ReleaseCivilianWatch(Monster&) {}
 

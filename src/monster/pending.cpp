@@ -128,6 +128,7 @@ void MonsterOrders::QueueResumeActionGraph() {}
 void MonsterOrders::QueueLookAround() {}
 void MonsterOrders::AdvanceActionGraph(float) {}
 void MonsterOrders::ClearAlertsWhenIdle() {}
+bool MonsterOrders::RememberAiEvent(int, MonsterId) { return false; }
 bool MonsterOrders::ExecuteItemAction(ActionNode&, float) { return true; }
 bool MonsterOrders::ExecuteScriptedAction(ActionNode&, float) { return true; }
 void MonsterOrders::RequestControl() {}

@@ -32,7 +32,9 @@ public:
     void QueueAimAhead(int watchMode);
     // The squad AI's graph of the character advances.
     void AdvanceActionGraph(float seconds);
-    // The squad AI's alert records go once the queue has run empty.
+    // The squad AI's alert records: one per key, added to a character of a computer side unless
+    // it holds one with that key (true when added); they go once the queue has run empty.
+    bool RememberAiEvent(int key, MonsterId other);
     void ClearAlertsWhenIdle();
 
     // The executors of the item and mine kinds, and of the door, meeting, care and scripted
