@@ -8,6 +8,7 @@
 
 #include "platform/gfx/device.h"
 #include "scene/effects/effect_world.h"
+#include "scene/effects/smoke_clouds.h"
 #include "scene/light_maps/light_map_composer.h"
 #include "scene/light_maps/time_of_day_light_maps.h"
 #include "scene/render/render_lists.h"
@@ -171,6 +172,25 @@ void Village(benchmark::State& state) {
     }
 }
 BENCHMARK(Village)->Name("Scene/Village")->Unit(benchmark::kMillisecond);
+
+// A smoke grenade going off: its cloud is made and takes its first step, in which the emitters
+// release their first clusters.
+void SmokeStart(benchmark::State& state) {
+    EffectSurroundings surroundings;
+    EffectWorld effects(surroundings);
+    for (auto _ : state) {
+        EffectHandle cloud = StartSmokeCloud(effects, {0, 0.1f, 0}, {}, -1, 40);
+        // An entry is first stepped in the frame after the one that made it.
+        for (int frame = 0; frame < 2; ++frame) {
+            effects.StartFrame();
+            effects.Update(1.0f / 30, 1.0f / 30);
+        }
+        state.PauseTiming();
+        effects.Remove(cloud);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(SmokeStart)->Name("Scene/SmokeStart")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace w9
