@@ -6,7 +6,6 @@
 namespace w9 {
 
 void EndBoundEffects() {}
-void SpawnDynamicTextureEffect(std::string_view, const Vector3&, Argb) {}
 bool SettleEffects() { return false; }
 void LoadEffectPictures() {}
 void LoadQuestionMarker() {}

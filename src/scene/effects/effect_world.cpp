@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "render/textures/texture_cache.h"
+#include "scene/effects/floating_texts.h"
 
 namespace w9 {
 
-EffectWorld::EffectWorld(EffectSurroundings& surroundings) : m_Surroundings(surroundings) {
+EffectWorld::EffectWorld(EffectSurroundings& surroundings)
+    : m_Surroundings(surroundings), m_FloatingTexts(std::make_unique<FloatingTextPool>()) {
     LoadPictures();
 }
 
@@ -177,6 +179,7 @@ void EffectWorld::Sweep(bool keepPersistent) {
 void EffectWorld::ResetForLevel() {
     Sweep(true);
     m_Decals = std::make_unique<DecalRing>();
+    m_FloatingTexts->Release();  // made again for the next text
     m_Pictures.Release();
     LoadPictures();
 }
@@ -185,6 +188,7 @@ void EffectWorld::DestroyAll() {
     // Effects made by leaving ones go in further rounds; a few are enough for any chain.
     for (int round = 0; round < 8 && Count() > 0; ++round) Sweep(false);
     m_Decals = std::make_unique<DecalRing>();
+    m_FloatingTexts->Release();
     m_Pictures.Release();
 }
 

@@ -31,6 +31,7 @@ struct CollisionTriangle;
 class TextureCache;
 class WorldBatches;
 class PrimitiveQueue;
+class FloatingTextPool;
 
 // Stored values: the save game keeps the type of an entry.
 enum class EffectType : std::int32_t {
@@ -254,6 +255,8 @@ public:
     // The marks on the level's surfaces; a fresh ring with every level.
     DecalRing& Decals() { return *m_Decals; }
     EffectPictures& Pictures() { return m_Pictures; }
+    // The rising texts over the level, with their pictures.
+    FloatingTextPool& FloatingTexts() { return *m_FloatingTexts; }
     // Loads the effects' pictures (again), when the scene has a texture cache.
     void LoadPictures();
 
@@ -279,6 +282,7 @@ private:
     void Sweep(bool keepPersistent);
 
     EffectSurroundings& m_Surroundings;
+    std::unique_ptr<FloatingTextPool> m_FloatingTexts;
     EntryList m_Active;
     EntryList m_Second;
     std::unordered_map<std::int32_t, EffectEntry*> m_BySerial;
