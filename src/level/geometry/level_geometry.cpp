@@ -122,6 +122,7 @@ void LevelGeometry::Build() {
                 m_CellKinds[cell] |= static_cast<std::uint16_t>(1u << kind);
     m_ListHeight.assign(CellCount * CellListKinds, {});
     m_CellHeight.assign(CellCount, {});
+    m_ListSpans.assign(CellCount * CellListKinds, {});
     for (std::size_t list = 0; list + 1 < m_ListStart.size(); ++list)
         for (std::uint32_t e = m_ListStart[list]; e < m_ListStart[list + 1]; ++e) {
             const CollisionTriangle& t = m_Triangles[m_Entries[e]];
@@ -132,6 +133,12 @@ void LevelGeometry::Build() {
             cell.Low = std::min(cell.Low, range.Low);
             cell.High = std::max(cell.High, range.High);
         }
+    for (std::size_t list = 0; list < m_ListSpans.size(); ++list)
+        m_ListSpans[list] = {m_ListStart[list], m_ListStart[list + 1], m_ListHeight[list].Low,
+                             m_ListHeight[list].High};
+    m_CellSummary.assign(CellCount, {});
+    for (int cell = 0; cell < CellCount; ++cell)
+        m_CellSummary[cell] = {m_CellHeight[cell].Low, m_CellHeight[cell].High, m_CellKinds[cell]};
     m_Stamp.assign(m_Triangles.size(), 0);
     m_Detached.assign(m_Triangles.size(), 0);
     m_TraceCounter = 0;
@@ -161,7 +168,7 @@ void LevelGeometry::SetEntryBounds(std::size_t entry) {
     if (m_Entries[entry] == ClearedEntry) {
         // Bounds that no segment meets.
         constexpr float far = std::numeric_limits<float>::infinity();
-        m_EntryBounds[entry] = {far, -far, far, -far, far, -far};
+        m_EntryBounds[entry] = {far, -far, far, -far, far, -far, ClearedEntry};
         return;
     }
     const CollisionTriangle& t = m_Triangles[m_Entries[entry]];
@@ -170,7 +177,8 @@ void LevelGeometry::SetEntryBounds(std::size_t entry) {
                             std::min({t.Vertex[0].Y, t.Vertex[1].Y, t.Vertex[2].Y}),
                             std::max({t.Vertex[0].Y, t.Vertex[1].Y, t.Vertex[2].Y}),
                             std::min({t.Vertex[0].Z, t.Vertex[1].Z, t.Vertex[2].Z}),
-                            std::max({t.Vertex[0].Z, t.Vertex[1].Z, t.Vertex[2].Z})};
+                            std::max({t.Vertex[0].Z, t.Vertex[1].Z, t.Vertex[2].Z}),
+                            m_Entries[entry]};
 }
 
 std::int64_t LevelGeometry::EntryIndex(int cellX, int cellZ, int kind, int index) const {
@@ -415,37 +423,43 @@ bool LevelGeometry::TraceSegment(const Vector3& start, const Vector3& end, std::
         float padX = 0.0001f + std::fabs(d.X) * 0.00001f;
         float padY = 0.0001f + std::fabs(d.Y) * 0.00001f;
         float padZ = 0.0001f + std::fabs(d.Z) * 0.00001f;
-        WalkCells(start, end, [&](int cell, float enter, float leave) {
-            // The part of the segment inside the cell, as a box.
-            Vector3 a = start + d * enter, b = start + d * leave;
-            float lowX = std::min(a.X, b.X) - padX, highX = std::max(a.X, b.X) + padX;
-            float lowY = std::min(a.Y, b.Y) - padY, highY = std::max(a.Y, b.Y) + padY;
-            float lowZ = std::min(a.Z, b.Z) - padZ, highZ = std::max(a.Z, b.Z) + padZ;
-            std::uint32_t kinds = m_CellKinds[cell] & classes;
-            const HeightRange& span = m_CellHeight[cell];
-            if (span.High < lowY || span.Low > highY) kinds = 0;  // passes above or below all
-            while (kinds) {
-                int kind = std::countr_zero(kinds);
-                kinds &= kinds - 1;
-                std::size_t list = static_cast<std::size_t>(cell) * CellListKinds + kind;
-                if (m_ListHeight[list].High < lowY || m_ListHeight[list].Low > highY) continue;
-                for (std::uint32_t e = m_ListStart[list]; e < m_ListStart[list + 1]; ++e) {
-                    const EntryBounds& bounds = m_EntryBounds[e];
-                    bool apart = (bounds.MaxX < lowX) | (bounds.MinX > highX) |
-                                 (bounds.MaxY < lowY) | (bounds.MinY > highY) |
-                                 (bounds.MaxZ < lowZ) | (bounds.MinZ > highZ);
-                    if (apart) continue;
-                    const CollisionTriangle& triangle = m_Triangles[m_Entries[e]];
-                    float t;
-                    if (triangle.IntersectSegment(start, d, t) && t < best &&
-                        Selectable(triangle, mask)) {
-                        best = t;
-                        bestTriangle = &triangle;
+        WalkCells(
+            start, end, [&](int cell, float enter, float leave) __attribute__((always_inline)) {
+                // Most cells are passed above or below all they hold: their heights first.
+                const CellSummary& summary = m_CellSummary[cell];
+                std::uint32_t kinds = summary.Kinds & classes;
+                if (!kinds) return best <= leave;
+                float ay = start.Y + d.Y * enter, by = start.Y + d.Y * leave;
+                float lowY = std::min(ay, by) - padY, highY = std::max(ay, by) + padY;
+                if (summary.High < lowY || summary.Low > highY) return best <= leave;
+                // The part of the segment inside the cell, as a box.
+                float ax = start.X + d.X * enter, bx = start.X + d.X * leave;
+                float az = start.Z + d.Z * enter, bz = start.Z + d.Z * leave;
+                float lowX = std::min(ax, bx) - padX, highX = std::max(ax, bx) + padX;
+                float lowZ = std::min(az, bz) - padZ, highZ = std::max(az, bz) + padZ;
+                while (kinds) {
+                    int kind = std::countr_zero(kinds);
+                    kinds &= kinds - 1;
+                    const ListSpan& span =
+                        m_ListSpans[static_cast<std::size_t>(cell) * CellListKinds + kind];
+                    if (span.High < lowY || span.Low > highY) continue;
+                    for (std::uint32_t e = span.First; e < span.Last; ++e) {
+                        const EntryBounds& bounds = m_EntryBounds[e];
+                        bool apart = (bounds.MaxX < lowX) | (bounds.MinX > highX) |
+                                     (bounds.MaxY < lowY) | (bounds.MinY > highY) |
+                                     (bounds.MaxZ < lowZ) | (bounds.MinZ > highZ);
+                        if (apart) continue;
+                        const CollisionTriangle& triangle = m_Triangles[bounds.Triangle];
+                        float t;
+                        if (triangle.IntersectSegment(start, d, t) && t < best &&
+                            Selectable(triangle, mask)) {
+                            best = t;
+                            bestTriangle = &triangle;
+                        }
                     }
                 }
-            }
-            return best <= leave;
-        });
+                return best <= leave;
+            });
     }
     if (bestTriangle) {
         result.Hit = true;

@@ -167,9 +167,22 @@ private:
     std::vector<HeightRange> m_CellHeight;   // of all a cell's lists
     std::vector<std::uint16_t> m_CellKinds;  // per cell, a bit for each kind with entries
     // The bounds of each entry's triangle, beside the entry, for a test before the triangle's.
+    // The entry's triangle rides along, so that the walk reads one array.
     struct EntryBounds {
         float MinX, MaxX, MinY, MaxY, MinZ, MaxZ;
+        std::uint32_t Triangle;
     };
+    // What a trace reads of a list and of a cell, packed together.
+    struct ListSpan {
+        std::uint32_t First = 0, Last = 0;
+        float Low = 0, High = 0;
+    };
+    std::vector<ListSpan> m_ListSpans;
+    struct CellSummary {
+        float Low = 0, High = 0;
+        std::uint16_t Kinds = 0;
+    };
+    std::vector<CellSummary> m_CellSummary;
     std::vector<EntryBounds> m_EntryBounds;
     std::vector<std::uint8_t> m_PieceActive;
     std::vector<std::uint8_t> m_PieceCutAway;
