@@ -11,6 +11,8 @@
 #include "model/mesh/mesh_chain.h"
 #include "model/mesh/mesh_node.h"
 #include "monster/perception/squad_member_table.h"
+#include "scene/light_maps/level_light_maps.h"
+#include "scene/lights/game_lights.h"
 
 namespace w9 {
 
@@ -147,6 +149,9 @@ std::optional<FileError> Level::LoadPieces(PackageReader& package, const Progres
         m_Doors[d].Box = box;
         ShowDoorState(static_cast<int>(d));
     }
+    m_SwitchStates.assign(m_Doors.size(), 0);
+    m_SwitchMasks.clear();
+    for (const LevelDoor& door : m_Doors) m_SwitchMasks.push_back(door.LightMapMask);
     m_Panes.clear();
     for (std::int32_t window : m_Index.Windows) m_Panes.push_back({window, 0, false});
     std::vector<RoomPiece> roomPieces;
@@ -352,9 +357,23 @@ bool Level::ToggleSwitch(int door, bool moveCharacters, bool /*local*/) {
     LevelDoor& state = m_Doors[door];
     if (moveCharacters && !state.Open && state.Locked) return false;
     state.Open = !state.Open;
+    m_SwitchStates[door] = state.Open ? 1 : 0;
     ShowDoorState(door);
     ResetSquadMemberTable();  // sight lines through the doorway have changed
-    if (m_SwitchListener) m_SwitchListener(door, state.LightMapMask);
+    // Baked light passes the doorway now, or no longer.
+    std::uint32_t maps = m_SwitchMasks[door] | state.LightMapMask;
+    for (int bit = 0; bit < 32; ++bit)
+        if (maps & (1u << bit)) ClearLightmapSlots(bit);
+    if (m_SwitchListener) m_SwitchListener(door, maps);
+    return true;
+}
+
+bool Level::ActivateWallSwitch(int wallSwitch, bool local) {
+    if (wallSwitch < 0 || wallSwitch >= static_cast<int>(m_Index.Switches.size())) return false;
+    std::int32_t door = m_Index.Switches[wallSwitch].Door;
+    if (door >= 0 && !ToggleSwitch(door, true, local)) return false;
+    ToggleWallSwitchLights(wallSwitch);
+    if (door < 0) ResetSquadMemberTable();  // the light changed what the sides see
     return true;
 }
 

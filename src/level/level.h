@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,6 +142,10 @@ public:
     // length.
     bool RestoreDoorStates(const std::vector<DoorState>& states);
     int NextDoorPass() { return ++m_DoorPass; }
+    // What the light maps read of the doors: per door 1 open, and the light maps whose files
+    // mention it (bit k for map k), which grows as the files are read.
+    std::span<const std::uint8_t> SwitchStates() const { return m_SwitchStates; }
+    std::span<std::uint32_t> SwitchLightMasks() { return m_SwitchMasks; }
     std::int32_t& DoorPass(int door) { return m_Doors[door].Pass; }
 
     // Windows.
@@ -203,6 +208,10 @@ public:
                               std::vector<const CheckPoint*>& list) const;
     const std::vector<LevelLadder>& Ladders() const { return m_Ladders; }
     const std::vector<LevelSwitchRecord>& WallSwitches() const { return m_Index.Switches; }
+    // Works the wall switch: its door (when it has one) switches as a character's own use would,
+    // and its lamps go on or off. False for a switch that is not there or a door that is shut
+    // and locked.
+    bool ActivateWallSwitch(int wallSwitch, bool local);
     int& PlanningCounter() { return m_PlanningCounter; }
 
 private:
@@ -225,6 +234,8 @@ private:
     LevelModelScene m_Models{m_Geometry};
     std::vector<LevelPiece> m_Pieces;
     std::vector<LevelDoor> m_Doors;
+    std::vector<std::uint8_t> m_SwitchStates;
+    std::vector<std::uint32_t> m_SwitchMasks;
     std::vector<WindowPane> m_Panes;
     std::vector<LevelLadder> m_Ladders;
     LevelMarks m_Marks;

@@ -197,6 +197,25 @@ TEST_F(LoadedLevel, APathGoesThroughAnOpenOrShutDoorAndRoundALockedOne) {
     EXPECT_FLOAT_EQ(PathCost(), 6);
 }
 
+TEST_F(LoadedLevel, AWallSwitchWorksItsDoorAndTheLightMapsSeeTheDoorsState) {
+    ASSERT_EQ(m_Level->SwitchStates().size(), 1u);
+    EXPECT_EQ(m_Level->SwitchStates()[0], 0);
+    EXPECT_EQ(m_Level->SwitchLightMasks()[0], 0x5u);
+    ASSERT_TRUE(m_Level->ActivateWallSwitch(0, true));
+    EXPECT_TRUE(m_Level->Door(0).Open);
+    EXPECT_EQ(m_Level->SwitchStates()[0], 1);
+    TraceResult result;
+    EXPECT_FALSE(m_Level->TraceSegment({-2, 1, 0}, {2, 1, 0}, trace_mask::Ground, 0, result));
+    ASSERT_TRUE(m_Level->ActivateWallSwitch(0, true));
+    EXPECT_EQ(m_Level->SwitchStates()[0], 0);
+    // A shut, locked door does not answer its switch; a switch that is not there does nothing.
+    m_Level->SetDoorLocked(0, true);
+    EXPECT_FALSE(m_Level->ActivateWallSwitch(0, true));
+    EXPECT_FALSE(m_Level->Door(0).Open);
+    EXPECT_FALSE(m_Level->ActivateWallSwitch(1, true));
+    EXPECT_FALSE(m_Level->ActivateWallSwitch(-1, true));
+}
+
 TEST_F(LoadedLevel, DoorsAndPanesComeBackAsSaved) {
     std::vector<DoorState> shut = m_Level->SaveDoorStates();
     m_Level->ToggleSwitch(0, false, false);

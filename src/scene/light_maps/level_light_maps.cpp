@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/application.h"
+#include "level/level.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
 #include "model/mesh/mesh_hooks.h"
@@ -28,6 +29,11 @@ public:
     std::vector<std::uint8_t> ReadLevelEntry(const std::string& name) override {
         const Level* level = CurrentLevel();
         return level ? ReadLevelPackageEntry(*level, name) : std::vector<std::uint8_t>{};
+    }
+    LightMapSwitches Switches() override {
+        Level* level = CurrentLevel();
+        if (!level) return {};
+        return {level->SwitchStates(), level->SwitchLightMasks()};
     }
     int TimeSlot() override {
         Application* app = FindApp();
@@ -89,6 +95,10 @@ TextureResource* GetTimeOfDayLightmap(int index) {
 
 TextureResource* GetPlainLightmap(int index) {
     return g_LightMaps ? g_LightMaps->GetPlain(index) : nullptr;
+}
+
+void ClearLightmapSlots(int index) {
+    if (g_LightMaps) g_LightMaps->ClearSlots(index);
 }
 
 void ClearTimeOfDayLightmaps() {

@@ -13,6 +13,8 @@ TextureResource* GetTimeOfDayLightmap(int index);
 // Always the normal view: what the characters' concealment reads.
 TextureResource* GetPlainLightmap(int index);
 void ClearTimeOfDayLightmaps();
+// A switch that a light map's files mention changed: that map is composed anew.
+void ClearLightmapSlots(int index);
 
 // A new level starts without night vision; the tints' pictures go with the device.
 void ResetVisionOverlays();

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/render_links.h"
@@ -188,6 +189,8 @@ private:
 GameLightSurroundings g_Surroundings;
 std::unique_ptr<LightManager> g_Lights;
 bool g_LevelLightsRead = false;
+// Per wall switch of the level, the lamps it works.
+std::vector<std::vector<LightId>> g_SwitchLights;
 // The flashes' lights by the number the effects hold them by.
 std::map<std::int32_t, LightId> g_Flashes;
 std::int32_t g_NextFlash = 0;
@@ -284,11 +287,23 @@ void EnsureLevelLights() {
         LightPlaneGrid(ReadLightmapPlanes(planes, doubleDim, LevelLightMapSize(*level)),
                        level->Geometry().CellSize()));
     g_Lights->SetUpLevelLights(std::move(blocks));
+    g_SwitchLights.assign(level->WallSwitches().size(), {});
+    for (std::size_t s = 0; s < level->WallSwitches().size(); ++s)
+        if (LightId id = g_Lights->FindNearestLevelLight(level->WallSwitches()[s].Point);
+            g_Lights->Find(id))
+            g_SwitchLights[s].push_back(id);
     LogMessage(LogLevel::Detail, "Lights: {} lamps", g_Lights->LevelLights().size());
+}
+
+void ToggleWallSwitchLights(int wallSwitch) {
+    if (!g_Lights || wallSwitch < 0 || wallSwitch >= static_cast<int>(g_SwitchLights.size()))
+        return;
+    g_Lights->ToggleSwitchLights(g_SwitchLights[wallSwitch]);
 }
 
 void ForgetLevelLights() {
     g_LevelLightsRead = false;
+    g_SwitchLights.clear();
     g_Surroundings.GameCanvasOf().Forget();
     if (g_Lights) g_Lights->ResetForLevel();
 }

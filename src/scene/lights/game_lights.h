@@ -16,5 +16,8 @@ void DeleteLightManager();
 void EnsureLevelLights();
 // The level goes: its lamps and surfaces go with it.
 void ForgetLevelLights();
+// A wall switch of the level was worked: the lamps it was wired to when the lights were read
+// (the level light nearest to it) go on or off.
+void ToggleWallSwitchLights(int wallSwitch);
 
 }  // namespace w9
