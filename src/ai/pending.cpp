@@ -2,6 +2,7 @@
 #include "ai/area_tree.h"
 #include "ai/check_point_queries.h"
 #include "ai/enemy_reaction.h"
+#include "ai/item_scoring.h"
 #include "ai/orders/aim_orders.h"
 #include "ai/orders/approach_orders.h"
 #include "ai/orders/attack_character_order.h"
@@ -25,7 +26,8 @@ OrderCallbacks StepOutOrderCallbacks() { return {}; }
 OrderCallbacks GroupFireOrderCallbacks(CharacterOrderType) { return {}; }
 OrderCallbacks AimOrderCallbacks(CharacterOrderType) { return {}; }
 OrderCallbacks IdleWatchCallbacks() { return {}; }
-OrderCallbacks AttackCharacterCallbacks() { return {}; }
+Item* FindInHandBayonet(const Monster&) { return nullptr; }
+Item* FindBayonet(const Monster&) { return nullptr; }
 CharacterOrder& MakeWatchPointOrder(OrderList& list, const Vector3& point) {
     return PushOrder(list, CharacterOrderType::WatchPoint, point);
 }
@@ -33,11 +35,6 @@ OrderCallbacks TakeCoverCallbacks() { return {}; }
 OrderCallbacks WaitStoredTimeCallbacks() { return {}; }
 OrderCallbacks HoldWhileTargetedCallbacks() { return {}; }
 OrderCallbacks SearchGroundCallbacks() { return {}; }
-
-bool ChooseAttackOrder(Monster&, MemberList&, int, OrderList&) { return false; }
-void CountAttackers(const MemberList&, MemberList&) {}
-void CountOrderAttackers(const OrderList&, MemberList&) {}
-Monster* GetAttackOrderTarget(const CharacterOrder&) { return nullptr; }
 
 float PoseScale(const Monster&) { return 0.3f; }
 const CheckPoint* FindCheckPointAt(const Vector3&, bool) { return nullptr; }

@@ -5,6 +5,7 @@
 #include "ai/squad_ai.h"
 #include "core/base/installed.h"
 #include "core/settings/game_complexity.h"
+#include "items/hit_chance.h"
 #include "items/item.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -106,6 +107,29 @@ bool HoldsSniperWeapon(const Monster& character) {
 
 bool HoldsMachinegunWeapon(const Monster& character) {
     return HeldWeaponClass(character) == MachinegunClass;
+}
+
+float HitChanceAt(const Monster& shooter, const Monster& target, int aimMode, float distance) {
+    float chance =
+        ComputeHitChanceWithRange(shooter, nullptr, aimMode, &target, distance, 1).Chance;
+    TargetPose pose = target.CurrentPose() == Pose::Lay   ? TargetPose::Lie
+                      : target.CurrentPose() == Pose::Sit ? TargetPose::Sit
+                                                          : TargetPose::Stand;
+    return AdjustHitChanceForPose(chance, int(BodyPart::Torso), pose);
+}
+
+bool CanHitWithChance(const Monster& target, const Monster& shooter, float threshold) {
+    return HitChanceAt(shooter, target, 2, Length(target.Position() - shooter.Position())) >=
+           threshold;
+}
+
+bool IsPointUnseenBySide(int side, const Vector3& point) {
+    for (MonsterId id : SideMemberIds(side)) {
+        Monster* member = FindMonsterById(id, true);
+        if (!member || LengthSquared(member->Position() - point) >= 144) continue;
+        if (member->IsPointInSight(point)) return false;
+    }
+    return true;
 }
 
 int GetDifficultyTier() {

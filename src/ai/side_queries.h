@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ai/group_member.h"
+#include "core/math/vector.h"
 #include "world/monster_id.h"
 
 namespace w9 {
@@ -24,5 +25,10 @@ bool HoldsSniperWeapon(const Monster& character);
 bool HoldsMachinegunWeapon(const Monster& character);
 // 0 for the easy level, 1 for the normal one, 2 for any other.
 int GetDifficultyTier();
+// The shooter's chance to hit the target in the aim mode at the distance, for the target's pose.
+float HitChanceAt(const Monster& shooter, const Monster& target, int aimMode, float distance);
+bool CanHitWithChance(const Monster& target, const Monster& shooter, float threshold);
+// No member of the side within 12 m of the point can see it.
+bool IsPointUnseenBySide(int side, const Vector3& point);
 
 }  // namespace w9

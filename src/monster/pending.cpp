@@ -47,6 +47,7 @@ void SetEnemyKillCountdown(int) {}
 // Presence.
 void MonsterPresence::UpdatePoseBoxFromBones() {}
 int MonsterPresence::GetPlaceIndex(bool) const { return -1; }
+Vector3 MonsterPresence::GetAnchorPoint() const { return m_Position; }
 bool MonsterPresence::CanTakePose(Pose) const { return true; }
 bool MonsterPresence::UpdateGroundInfo(bool) { return true; }
 void MonsterPresence::SetManualZone(int zone, int floor) {
@@ -143,6 +144,7 @@ bool MonsterWeapon::WeaponForbidsRunning() const { return false; }
 int MonsterWeapon::LauncherFirstByte() const { return 0; }
 void MonsterWeapon::TakeItemInTransitInto(ItemThrowRecord&) {}
 void MonsterWeapon::ChooseFireMode(int) {}
+bool MonsterWeapon::HoldsKnife() const { return false; }
 void MonsterWeapon::SetAimModeAfterMotion() {}
 void MonsterWeapon::UpdateWeaponAttachments() {}
 Vector3 MonsterWeapon::GetWeaponPoint() const { return SelfOf(*this).Position(); }
@@ -153,6 +155,13 @@ bool MonsterCombat::ExecuteThrowGrenade(ActionNode&, float) { return true; }
 bool MonsterCombat::ExecuteLaunchGrenade(ActionNode&, float) { return true; }
 bool MonsterCombat::ExecuteMeleeAttack(ActionNode&, float) { return true; }
 bool MonsterCombat::IsInMeleeReach(const Monster&) const { return false; }
+
+int MonsterCombat::CountFiringPoses(const Monster&, bool, std::array<bool, 3>*, bool*) const {
+    return 0;
+}
+void ComputeShotGeometry(const Monster&, Vector3&, Pose, const Item*) {}
+void MonsterCombat::QueueMeleeAttack(Monster&, int, int, bool) {}
+void MonsterCombat::QueueThrowItemAt(Monster&, const Vector3&, int) {}
 
 // Vitals.
 bool MonsterVitals::IsBlastShocked() const { return false; }
@@ -188,6 +197,7 @@ const Monster* MonsterPerception::FindFriendlySpotter(const Monster&) const {
     return &SelfOf(*this);
 }
 bool MonsterPerception::IsSeenByFriendOf(int) const { return false; }
+Monster* MonsterPerception::FindEnemySighting() const { return nullptr; }
 
 // Planning.
 bool MonsterPlanning::LegIsClearOfCharacters(const ActionNode&, float) const { return true; }

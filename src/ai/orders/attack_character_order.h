@@ -2,9 +2,14 @@
 #pragma once
 
 #include "ai/orders/character_order.h"
+#include "monster/pose.h"
 
 namespace w9 {
 
 OrderCallbacks AttackCharacterCallbacks();
+// Seconds the character would take to fire at the target in the aim mode and pattern, from the
+// pose (-1: as it stands); 5 while its weapon is not ready.
+float EstimateFireTime(Monster& character, Monster& target, int aimMode, int pattern, int pose,
+                       MoveMode mode);
 
 }  // namespace w9

@@ -14,5 +14,8 @@ void CountAttackers(const MemberList& members, MemberList& targets);
 void CountOrderAttackers(const OrderList& orders, MemberList& targets);
 // The character an attack order is aimed at, or null.
 Monster* GetAttackOrderTarget(const CharacterOrder& order);
+// Moves a thrown or fired aim point within a circle that grows with the distance and shrinks with
+// the thrower's skill; a reused seed gives the same offset again.
+void ScatterAimPoint(const Monster& shooter, Vector3& point, float& seed, bool reuse);
 
 }  // namespace w9

@@ -2,11 +2,13 @@
 // throws and launches, melee, and the hits it takes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/math/vector.h"
 #include "items/body.h"
 #include "monster/actions/action_records.h"
+#include "monster/pose.h"
 #include "world/monster_id.h"
 
 namespace w9 {
@@ -46,6 +48,8 @@ struct HitOdds {
     float Chance = 0;
     float AimTime = 0;
 };
+// Moves a thrown or launched aim point to where the item would land from the shooter in the pose.
+void ComputeShotGeometry(const Monster& shooter, Vector3& point, Pose pose, const Item* weapon);
 HitOdds ComputeHitChanceWithRange(const Monster& shooter, const Item* weapon, int aimMode,
                                   const Monster* target, float distance, float light);
 
@@ -66,6 +70,10 @@ public:
     // believes the target is), the weapon raised toward a point.
     void QueueFireAction(Monster* target, Vector3& point, bool replace, bool launcher, bool repeat);
     void QueueAimAtPoint(const Vector3& point);
+    // A melee attack at the target with bare hands (0), the bayonet (1) or a blade (2).
+    void QueueMeleeAttack(Monster& target, int weapon, int zone, bool replace);
+    // The held item thrown at the target's position plus the offset.
+    void QueueThrowItemAt(Monster& target, const Vector3& offset, int flag);
     // Removes the queued rounds at a character.
     void RemoveShotsAt(const Monster& target);
 
@@ -86,6 +94,10 @@ public:
     void ReLockWeapon(bool clearJam);
 
     bool IsInMeleeReach(const Monster& target) const;
+    // From how many poses (lying, crouching, standing) the character has a line of fire to the
+    // target; the poses and the extra flag it reports when asked.
+    int CountFiringPoses(const Monster& target, bool facing, std::array<bool, 3>* poses = nullptr,
+                         bool* extra = nullptr) const;
     // Whether a point still serves as the aim point of an order at the target: no target, a
     // target within 1.5 m, or a point within the narrow cone round the direction to the target.
     bool IsPointOnTargetLine(const Monster* target, const Vector3& point) const;

@@ -38,6 +38,8 @@ public:
     const Monster* FindFriendlySpotter(const Monster& target) const;
     // A side friendly to the given side has the character in its sight table.
     bool IsSeenByFriendOf(int side) const;
+    // A character of a side hostile to this one's in its vision record, or null.
+    Monster* FindEnemySighting() const;
 
     // Per side: the character of that side that sees this one, and the seconds since it did.
     MonsterId SpottedBy(int side) const { return m_SpottedBy[side]; }

@@ -67,6 +67,7 @@ public:
     }
     bool HoldsNewMine() const;
     bool HoldsBayonet() const;
+    bool HoldsKnife() const;
     bool HoldsGrenade() const;
     bool HeldLauncherHasAmmo(bool* empty = nullptr) const;
     bool IsLauncherLoaded() const;

@@ -1,0 +1,322 @@
+#include "ai/orders/attack_character_order.h"
+
+#include <array>
+
+#include "ai/check_point_queries.h"
+#include "ai/item_scoring.h"
+#include "ai/pose_for_estimate.h"
+#include "ai/side_queries.h"
+#include "items/hit_chance.h"
+#include "items/item.h"
+#include "monster/combat/combat.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr float NoTime = 1000000.0f;
+constexpr int AimModes = 5;
+constexpr int Single = 0;
+constexpr int Burst = 1;
+
+struct Entry {
+    float Chance = 0;
+    float Time = NoTime;
+};
+// Indexed by aim mode 1 to 5, single or burst, pose 0 to 2.
+using OwnTable = std::array<std::array<std::array<Entry, 3>, 2>, AimModes + 1>;
+using ThreatTable = std::array<std::array<Entry, 2>, AimModes + 1>;
+
+// The middle of the target's model box.
+Vector3 BodyMiddle(const Monster& target) {
+    return target.Position() + Vector3{0, target.CollisionBox().Height * 0.5f, 0};
+}
+
+float BurstChance(float first) {
+    float second =
+        AdjustHitChanceForPose(BurstShotChance(first, 1), int(BodyPart::Torso), TargetPose::Stand);
+    float third =
+        AdjustHitChanceForPose(BurstShotChance(first, 2), int(BodyPart::Torso), TargetPose::Stand);
+    return 1 - (1 - 0.8f * third) * (1 - 0.9f * second) * (1 - first);
+}
+
+int CompareChanceBands(float x, float y) {
+    for (float band : {0.8f, 0.7f, 0.6f, 0.4f, 0.25f, 0.1f}) {
+        bool a = x >= band;
+        bool b = y >= band;
+        if (a && !b) return 1;
+        if (b && !a) return -1;
+    }
+    return 0;
+}
+
+float PoseChangeTime(Monster& character, int pose) {
+    ActionQueue::SetAside aside(character);
+    character.QueueSetPose(Pose(pose), MoveMode::Walk, false);
+    return character.GetQueuedDuration();
+}
+
+bool AttacksInMelee(const Monster& attacker, const Monster& victim) {
+    for (const ActionNode& node : attacker.Actions())
+        if (const auto* melee = node.As<action::MeleeAttack>();
+            melee && melee->Melee.Target == victim.Id())
+            return true;
+    return false;
+}
+
+struct Choice {
+    int Pose = 2;
+    int AimMode = 2;
+    int Pattern = Single;
+    Vector3 Point;
+};
+
+bool Melee(Monster& character, Monster& target) {
+    if (character.CurrentPose() == Pose::Lay)
+        character.QueueSetPose(Pose::Sit, MoveMode::Walk, false);
+    if (FindInHandBayonet(character)) {
+        character.QueueMeleeAttack(target, 1, 5, true);
+    } else if (Item* bayonet = FindBayonet(character)) {
+        character.SwitchHeldItem(bayonet, true);
+        character.QueueMeleeAttack(target, 2, 5, true);
+    } else {
+        character.QueueMeleeAttack(target, 0, 5, true);
+    }
+    return true;
+}
+
+bool ThrowBayonet(Monster& character, Monster& target, CharacterOrder& order) {
+    Item* bayonet = FindBayonet(character);
+    if (!bayonet) return false;
+    if (character.CurrentPose() == Pose::Lay)
+        character.QueueSetPose(Pose::Sit, MoveMode::Walk, false);
+    if (!character.HoldsKnife()) character.SwitchHeldItem(bayonet, true);
+    character.QueueThrowItemAt(target, target.GetAnchorPoint() - target.Position(), 0);
+    order.Data = std::monostate{};
+    return true;
+}
+
+void FillOwnTable(Monster& character, Monster& target, float distance,
+                  const std::array<bool, 3>& poses, bool extra, OwnTable& own) {
+    for (int mode = 1; mode <= AimModes; ++mode) {
+        for (int pose = 0; pose < 3; ++pose) {
+            if (!poses[pose] || (mode == 1 && pose != 2)) continue;
+            float poseTime = PoseChangeTime(character, pose);
+            PoseForEstimate aside(character, Pose(pose));
+            if (!character.IsFireModeAvailable(mode, 0) || (mode == 1 && !extra)) continue;
+            float chance = HitChanceAt(character, target, mode, distance);
+            own[mode][Single][pose] = {
+                chance,
+                EstimateFireTime(character, target, mode, 0, pose, MoveMode::Walk) + poseTime};
+            if (character.IsFireModeAvailable(mode, 2))
+                own[mode][Burst][pose] = {
+                    BurstChance(chance),
+                    EstimateFireTime(character, target, mode, 2, pose, MoveMode::Walk) + poseTime};
+        }
+    }
+}
+
+Choice ChooseUnseen(Monster& character, Monster& target, float distance,
+                    const std::array<bool, 3>& poses, const OwnTable& own) {
+    Choice choice;
+    bool lies = character.CurrentPose() == Pose::Lay;
+    choice.Pose = lies && poses[0] && distance >= 25 ? 0 : poses[1] && distance > 8 ? 1 : 2;
+    float burst = 0;
+    if (character.IsFireModeAvailable(2, 1) || character.IsFireModeAvailable(2, 2)) {
+        PoseForEstimate aside(character, Pose(choice.Pose));
+        burst = BurstChance(HitChanceAt(character, target, 2, distance));
+    }
+    int sniping = character.IsFireModeAvailable(4, 0) ? 4 : 3;
+    float lying = 0;
+    if (character.IsFireModeAvailable(sniping, 0) && poses[0]) {
+        PoseForEstimate aside(character, Pose::Lay);
+        lying = HitChanceAt(character, target, sniping, distance);
+    }
+    float chance = burst;
+    choice.AimMode = 2;
+    choice.Point = target.GetEyePoint();
+    if (burst == 0 || CompareChanceBands(burst, own[2][Burst][choice.Pose].Chance) == -1) {
+        chance = own[2][Burst][1].Chance;
+        choice.Pattern = Burst;
+        choice.Point = target.GetAnchorPoint();
+    }
+    if (chance == 0 || CompareChanceBands(chance, lying) == -1) {
+        chance = lying;
+        choice = {0, sniping, Single, target.GetEyePoint()};
+    }
+    int lowest = poses[0] ? 0 : poses[1] ? 1 : 2;
+    if (chance == 0 || CompareChanceBands(chance, own[sniping][Single][lowest].Chance) == -1)
+        choice = {lowest, sniping, Single, target.GetAnchorPoint()};
+    return choice;
+}
+
+Choice ChooseDuel(Monster& character, Monster& target, float distance,
+                  const std::array<bool, 3>& poses, const OwnTable& own) {
+    ThreatTable threat{};
+    for (int mode = 1; mode <= AimModes; ++mode) {
+        if (!target.IsFireModeAvailable(mode, 0)) continue;
+        float chance = HitChanceAt(target, character, mode, distance);
+        threat[mode][Single] = {chance,
+                                EstimateFireTime(target, character, mode, 0, -1, MoveMode::Walk)};
+        if (target.IsFireModeAvailable(mode, 2))
+            threat[mode][Burst] = {BurstChance(chance), EstimateFireTime(target, character, mode, 2,
+                                                                         int(target.CurrentPose()),
+                                                                         target.CurWalkType())};
+    }
+    int threatMode = 0;
+    int threatPattern = Single;
+    float threatTime = NoTime;
+    for (int mode = 1; mode <= AimModes; ++mode)
+        for (int pattern : {Single, Burst})
+            if (threat[mode][pattern].Chance >= 0.4f && threat[mode][pattern].Time < threatTime)
+                threatMode = mode, threatPattern = pattern, threatTime = threat[mode][pattern].Time;
+    int currentPose = int(character.CurrentPose());
+    bool close = AttacksInMelee(target, character) || distance < 5;
+    if (close) {
+        threatMode = 1;
+        threatPattern = Single;
+        threat[1][Single] = {0.01f, own[1][Single][currentPose].Time};
+        threatTime = threat[1][Single].Time;
+    } else if (threatMode == 0) {
+        threatMode = target.IsFireModeAvailable(4, 0) ? 4 : 3;
+        threatPattern = Single;
+        threatTime = EstimateFireTime(target, character, threatMode, 0, 0, MoveMode::Walk);
+        PoseForEstimate aside(target, Pose::Lay);
+        threat[threatMode][Single].Chance = HitChanceAt(target, character, threatMode, distance);
+    }
+    float required = threat[threatMode][threatPattern].Chance;
+    if (required == 0) required = 0.1f;
+    float threatChance = required;
+    float limit = threatTime;
+    bool chosen = false;
+    Choice choice;
+    float best = 500000.0f;
+    for (int pose = 0; pose < 3; ++pose) {
+        const Entry& aimed = own[4][Single][pose];
+        if (aimed.Time < best && aimed.Chance > 0.6f && own[2][Single][pose].Chance <= 0.4f &&
+            character.IsFireModeAvailable(4, 0)) {
+            choice = {pose, 4, Single, {}};
+            limit = best = aimed.Time;
+            required = aimed.Chance;
+            chosen = true;
+        }
+    }
+    if (close && currentPose == 2 && own[1][Single][2].Chance > 0) {
+        return Choice{2, 1, Single, BodyMiddle(target)};
+    }
+    struct Pass {
+        float Limit;
+        float Required;
+        bool IgnoreLimit;
+    };
+    const Pass passes[] = {{limit, required, false},
+                           {limit * 1.3f, required, false},
+                           {limit, required * 0.8333333f, false},
+                           {NoTime, 0.4f, false},
+                           {NoTime, 0, true}};
+    for (const Pass& pass : passes) {
+        if (chosen) break;
+        float passLimit = pass.Limit;
+        float passRequired = pass.Required;
+        for (int mode = 1; mode <= AimModes; ++mode)
+            for (int pattern : {Single, Burst})
+                for (int pose = 0; pose < 3; ++pose) {
+                    const Entry& entry = own[mode][pattern][pose];
+                    if (entry.Time >= NoTime) continue;
+                    if (!pass.IgnoreLimit && entry.Time > passLimit) continue;
+                    if (entry.Chance < passRequired) continue;
+                    int chosenMode = chosen ? choice.AimMode : mode;
+                    if (chosenMode != 1 &&
+                        !character.IsFireModeAvailable(mode, pattern == Single ? 0 : 1))
+                        continue;
+                    choice = {pose, mode, pattern, {}};
+                    passLimit = entry.Time;
+                    passRequired = entry.Chance;
+                    required = entry.Chance;
+                    chosen = true;
+                }
+    }
+    if (!chosen) {
+        choice = {currentPose, 2, Single, {}};
+        required = own[2][Single][currentPose].Chance;
+    }
+    if ((required < 0.25f || threatChance < 0.25f) && poses[0] && distance > 25) choice.Pose = 0;
+    choice.Point = BodyMiddle(target);
+    return choice;
+}
+
+bool UpdateAttackCharacter(Monster& character, CharacterOrder& order, int) {
+    if (character.HasActions()) return true;
+    Monster* target = order.DataCharacter();
+    if (!target || target->IsDead() || target->IsIncapacitated()) return false;
+    const ItemType* weapon = character.GetHeldWeaponType();
+    float distance = Length(target->Position() - character.Position());
+    float reach = PoseScale(*target) + PoseScale(character);
+    if (!character.IsHeldWeaponReady() && reach < 2) reach = 2;
+    if (reach >= distance) return Melee(character, *target);
+    if (!weapon) return ThrowBayonet(character, *target, order);
+    std::array<bool, 3> poses{};
+    bool extra = false;
+    int count = character.CountFiringPoses(*target, false, &poses, &extra);
+    if (distance < 25 && poses[0]) poses[0] = false, --count;
+    if (distance < 8 && poses[1]) poses[1] = false, --count;
+    if (count <= 0) {
+        character.QueueTurnTo(target->Position(), true);
+        return false;
+    }
+    if (!character.IsHeldWeaponReady()) return false;
+    OwnTable own{};
+    FillOwnTable(character, *target, distance, poses, extra, own);
+    Choice choice = !character.FindEnemySighting() && distance >= 10
+                        ? ChooseUnseen(character, *target, distance, poses, own)
+                        : ChooseDuel(character, *target, distance, poses, own);
+    if (character.IsAimingPoint && character.IsAimedAt(choice.Point, true)) {
+        choice.Pose = int(character.CurrentPose());
+        choice.AimMode = character.AimMode();
+    }
+    character.QueueSetPose(Pose(choice.Pose), MoveMode::Walk, false);
+    if (choice.AimMode == 1 && choice.Pose != 2) choice.AimMode = 2;
+    character.CursorAimingType = choice.AimMode;
+    character.CursorBurstType = choice.Pattern == Single                           ? 0
+                                : character.IsFireModeAvailable(choice.AimMode, 1) ? 1
+                                                                                   : 2;
+    Vector3 point =
+        character.GetAimPointOnBody(*target, choice.Point, character.GetWeaponPoint(), true, true);
+    character.QueueFireAction(target, point, false, false, false);
+    order.Data = std::monostate{};
+    return true;
+}
+
+}  // namespace
+
+OrderCallbacks AttackCharacterCallbacks() {
+    OrderCallbacks callbacks;
+    callbacks.Update = UpdateAttackCharacter;
+    callbacks.Save = SaveCharacterData;
+    callbacks.Load = LoadCharacterData;
+    return callbacks;
+}
+
+float EstimateFireTime(Monster& character, Monster& target, int aimMode, int pattern, int pose,
+                       MoveMode mode) {
+    if (!character.IsHeldWeaponReady()) return 5;
+    int aiming = character.CursorAimingType;
+    int burst = character.CursorBurstType;
+    float time = 0;
+    {
+        ActionQueue::SetAside aside(character);
+        if (pose != -1) character.QueueSetPose(Pose(pose), mode, false);
+        character.CursorAimingType = aimMode;
+        character.CursorBurstType = pattern;
+        Vector3 point = target.Position();
+        character.QueueFireAction(&target, point, false, false, false);
+        time = character.GetQueuedDuration();
+    }
+    character.CursorAimingType = aiming;
+    character.CursorBurstType = burst;
+    return time;
+}
+
+}  // namespace w9
