@@ -36,6 +36,8 @@ constexpr Argb White = 0xFFFFFFFFu;
 constexpr Argb HistoryColour = 0xFF0A0A0Au;
 constexpr Argb GlowColour = 0xFFFFC35Cu;
 constexpr int ListFont = 2;
+// The outlined speech font smears black letters, so the nickname is typed in the list font.
+constexpr int NicknameFont = ListFont;
 constexpr int NicknameLength = 10;
 constexpr int ProfileCount = 5;
 
@@ -132,8 +134,9 @@ void CharacterSelectionScreen::BuildControls() {
     lineup->DrawCallback = [this](float) { DrawLineup(); };
     m_Lineup = AddControl(std::move(lineup));
 
-    auto nickname = std::make_unique<EditBox>(LayoutX(78.125f), LayoutY(567.96875f), 2, 2,
-                                              LayoutX(80), "", "NickEditor.ifl", 1, Black);
+    auto nickname =
+        std::make_unique<EditBox>(LayoutX(78.125f), LayoutY(567.96875f), 2, 2, LayoutX(80), "",
+                                  "NickEditor.ifl", NicknameFont, Black);
     nickname->MaxLength = NicknameLength;
     nickname->Disabled = true;
     m_Nickname = AddControl(std::move(nickname));

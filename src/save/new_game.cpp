@@ -142,7 +142,11 @@ void StartNewGame() {
     if (!IsLevelLoaded())
         return ReturnToMainMenu("the level " + std::string(level) + " did not load");
 
-    SwitchScreen(ScreenId::MainHud);
+    // A game the player cannot see is no game: rather the menu than a screen that never goes.
+    if (!SwitchScreen(ScreenId::MainHud)) {
+        App().FreeLevel(false);
+        return ReturnToMainMenu("the tactical screen cannot be shown");
+    }
     SetNetworkRole(NetworkRole::None);
     App().Commands().SetCurrent(CommandType::None);
     PostQuestEvent("Game Started");

@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include "app/application.h"
+#include "app/screen_switch.h"
+#include "core/base/installed.h"
+#include "gui/gui_window.h"
 #include "level/format/level_writer.h"
 #include "level/level.h"
 #include "level/level_frame.h"
@@ -49,6 +52,13 @@ protected:
             WriteRangeLevel(game.Folder());
         }
         ASSERT_TRUE(game.Start());
+        // The tactical screen's own window is not needed here: a bare window stands in for it.
+        ScreenSwitcher& screens = Installed<ScreenSwitcher>::Get();
+        if (!screens.Has(ScreenId::MainHud)) {
+            screens.Register(
+                ScreenId::MainHud,
+                {[] { return std::make_unique<GuiWindow>(int(ScreenId::MainHud)); }, {}});
+        }
         game.RunFrames(1);
     }
 
@@ -73,10 +83,21 @@ TEST_F(NewGameTest, TheTutorialButtonLoadsTheRangeSector) {
     ASSERT_NE(range, nullptr);
     EXPECT_EQ(CurrentLevel()->SectorIndex(), range->Id());
     EXPECT_TRUE(range->Visited);
-    EXPECT_NE(CurrentGameMode().Screen(), ScreenId::MainMenu);
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
     EXPECT_EQ(CurrentGameMode().Type(), GameType::Tutorial);
     EXPECT_TRUE(game.App().GameInProgress());
     EXPECT_TRUE(StratSquads().empty());  // the tutorial has no strategic squads
+}
+
+TEST_F(NewGameTest, AGameWhoseScreenCannotShowGoesBackToTheMenu) {
+    Installed<ScreenSwitcher>::Get().Register(ScreenId::MainHud, {});
+    game.Press('N');
+    game.RunFrames(1);
+    game.Press('T');
+    game.RunFrames(3);
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+    EXPECT_FALSE(game.App().GameInProgress());
+    EXPECT_FALSE(IsLevelLoaded());
 }
 
 TEST_F(NewGameTest, TenNewGamesInARowLeaveTheWorldAsTheFirstDid) {
