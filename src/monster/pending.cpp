@@ -112,8 +112,6 @@ int MonsterAnimation::AnimationVariant() const { return 0; }
 void MonsterAnimation::SetDurationFromAnimation(ActionNode& node, Pose) {
     if (node.Remaining == TimeFromAnimation) node.Remaining = node.Total = 0;
 }
-void MonsterAnimation::SetActionDuration(ActionNode&) {}
-float MonsterAnimation::EstimateActionTime(const ActionNode&) const { return 0; }
 MonsterAnimation::PoseForAMoment::PoseForAMoment(Monster& character, Anim)
     : m_Character(character) {}
 MonsterAnimation::PoseForAMoment::~PoseForAMoment() {}

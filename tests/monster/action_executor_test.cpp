@@ -26,10 +26,12 @@ TEST_F(ExecutorTest, AWalkAdvancesWithTheClockAndEndsAtItsDestination) {
 TEST_F(ExecutorTest, ATurnTurnsTheBodyAndTheNextNodeGetsTheRestOfTheFrame) {
     Monster& character = Make();
     character.EnqueueActions(List({Turn(0, 1.0f, 0.3f), ActionNode{action::Victory{}, {}, {}, 1}}));
+    float turnTime = character.Actions().front().Total;  // the queue times turns by the gait
+    ASSERT_LT(turnTime, 0.5f);
     character.Update(0.5f, 0.5f);
     EXPECT_NEAR(character.Heading(), 1.0f, 1e-5f);
     ASSERT_EQ(Kinds(character), (std::vector{K::Victory}));
-    EXPECT_NEAR(character.Actions().front().Remaining, 0.8f, 1e-5f);
+    EXPECT_NEAR(character.Actions().front().Remaining, 1 - (0.5f - turnTime), 1e-5f);
 }
 
 TEST_F(ExecutorTest, AWaitForACharacterHoldsUntilTheCharacterIsGone) {

@@ -98,7 +98,8 @@ TEST_F(ActionQueueTest, TrimmingCutsADivisibleNodeAtTheTime) {
     Monster& character = Make();
     character.EnqueueActions(List({Turn(0, 0.05f, 1), Move({}, {0, 0, 8}, 2)}));
     ASSERT_EQ(Kinds(character), (std::vector{K::Turn, K::Move}));
-    character.TrimActions(1.5f);
+    float turnTime = character.Actions().front().Total;  // the queue times turns by the gait
+    character.TrimActions(turnTime + 0.5f);
     ASSERT_EQ(Kinds(character), (std::vector{K::Turn, K::Move}));
     const ActionNode& move = character.Actions().back();
     EXPECT_FLOAT_EQ(move.Remaining, 0.5f);
