@@ -16,6 +16,10 @@ enum class PocketKind : int {
     Head = 3,
     Face = 4,
     Hands = 5,
+    // The weapon slung over the shoulder, shown on the back; the second takes over when the
+    // first holds no weapon.
+    Shoulder = 7,
+    OtherShoulder = 8,
     Back = 9,
     Waist = 12,
     BagPin = 13,

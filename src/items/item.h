@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/math/vector.h"
+
 namespace w9 {
 
 // Stored values of the item records' kind word.
@@ -145,6 +147,10 @@ struct ItemType {
     // A silencer: above 0 it silences the report.
     float Silencing = 0;
     FiringData Firing = {};
+    // The model shown in the hands and on the back, under "Actors\".
+    std::string ModelName = {};
+    // Turns of the model on the back, radians about x, y and z.
+    Vector3 BackRotation = {};
 };
 
 struct RoundStack {

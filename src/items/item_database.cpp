@@ -173,6 +173,8 @@ bool ItemDatabase::ReadKey(TextReader& reader, const std::string& key, ItemType&
         type.Silencing = reader.GetFloat();
     } else if (key == "Report") {
         type.Report = reader.ReadDelimited('"');
+    } else if (key == "ModelName") {
+        type.ModelName = reader.ReadDelimited('"');
     } else if (key == "Zone") {
         return ReadArmourZone(reader, type);
     } else if (IsFiringKey(key)) {

@@ -75,10 +75,13 @@ void Monster::Update(float step, float animationStep) {
     float lastSlice = RunQueue(s);
     if (!LeftTheLevel()) {
         SimulateBody(s);
-        if (IsIncapacitated() || IsDead())
+        if (IsIncapacitated() || IsDead()) {
             UpdateAnimation(s, t);
-        else if (lastSlice >= 0)
+            PlaceCarriedWeapon();
+        } else if (lastSlice >= 0) {
             UpdateAnimation(lastSlice, t);
+            PlaceCarriedWeapon();
+        }
 
         float realStep = RealFrameTime();
         if (RealTimeCountdown > 0) RealTimeCountdown -= realStep;

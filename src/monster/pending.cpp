@@ -70,8 +70,6 @@ int MonsterAppearance::GetSex() const { return 0; }
 void MonsterAppearance::LoadDummyPictures(std::string_view) {}
 void MonsterAppearance::UpdateNameLabel() {}
 void MonsterAppearance::RenderNameLabel(std::string_view, unsigned) {}
-void MonsterAppearance::AttachHandModel(const Item*) {}
-void MonsterAppearance::PlaceCarriedWeapon() {}
 void MonsterAppearance::ApplySelectionHighlight() {}
 void MonsterAppearance::ClearSelectionHighlight() {}
 void MonsterAppearance::RemoveNightBrightening() {}

@@ -147,7 +147,11 @@ void MonsterAppearance::PlaceModel(bool visible) {
     if (visible != model->Visible) visible ? m_Body->Show() : (void)m_Body->Hide();
 }
 
-void MonsterAppearance::ReleaseBodyModel() { m_Body.reset(); }
+void MonsterAppearance::ReleaseBodyModel() {
+    m_Carried.reset();
+    m_CarriedItem = nullptr;
+    m_Body.reset();
+}
 void MonsterAppearance::ReleaseHandModel() { m_Hands.reset(); }
 
 }  // namespace w9

@@ -123,6 +123,7 @@ void GiveInventory(Monster& character, std::span<const InventoryPick> picks) {
                        pick.Item.Type);
         }
     }
+    character.AttachHandModel(character.ItemInHand());
 }
 
 bool LoadInventory(Monster& character, TextReader& reader) {

@@ -221,6 +221,7 @@ void MonsterWeapon::SwitchHeldItem(Item* item, bool /*allowDrop*/) {
     if (newItem && hands && !hands->Put(newItem, 0, 0)) inventory->Put(newItem);
     if (newItem) DropItemAtFeet(std::move(newItem));
     if (oldItem && !inventory->Put(oldItem)) DropItemAtFeet(std::move(oldItem));
+    SelfOf(*this).AttachHandModel(ItemInHand());
 }
 
 void MonsterWeapon::ConsumeShot(bool launcher) {
