@@ -82,7 +82,11 @@ void Application::ProcessCommands() {
                 ChangeControllerMode(ControllerMode::Interface);
                 queue.SetCurrent(CommandType::None);
                 return;
-            case CommandType::CharacterDeath: ProcessCharacterDeath(command->Key); break;
+            case CommandType::CharacterDeath: {
+                const DeathRecord* record = std::get_if<DeathRecord>(&command->Payload);
+                ProcessCharacterDeath(command->Key, record);
+                break;
+            }
             case CommandType::RemoveCharacter:
                 RemoveCharacter(std::get<int>(command->Payload));
                 break;

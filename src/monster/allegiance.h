@@ -53,7 +53,9 @@ public:
     }
     // A neutral character that was attacked or warned turns against the attacker's side.
     void ProvokeNeutral(const Monster& attacker);
-    void DetachFromSide();
+    // Leaves the side: the queue and weapon go down, the selection passes on, and the quests
+    // hear when no enemy is left.
+    void DetachFromSide(bool notifyStrategy = true);
 
     GlobalSide QuestSide() const { return m_QuestSide; }
     GlobalSide SetQuestSide(GlobalSide side);

@@ -1,5 +1,6 @@
 #include "monster/character_passes.h"
 
+#include "level/loaded_levels.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 
@@ -9,6 +10,7 @@ void UpdateCharacters(float gameFrameTime, float scaledRealTime) {
     MonsterRegistry* registry = Characters();
     if (!registry) return;
     // Between frames nobody holds a character, so those asked to go can be freed now.
+    RemoveExpiredCorpses();
     registry->DeleteRequested();
     for (Monster* character : CharactersInSideOrder()) {
         character->Update(gameFrameTime, scaledRealTime);
@@ -28,8 +30,20 @@ void TickCharacters(float gameFrameTime) {
     for (Monster* character : CharactersInSideOrder()) character->Tick(gameFrameTime);
 }
 
-void ProcessCharacterDeath(int character) {
-    if (Monster* dying = FindMonsterById(MonsterId{character}, true)) dying->ProcessDeath();
+void ProcessCharacterDeath(int character, const DeathRecord* record) {
+    if (Monster* dying = FindMonsterById(MonsterId{character}, true)) dying->ProcessDeath(record);
+}
+
+void RemoveExpiredCorpses() {
+    MonsterRegistry* registry = Characters();
+    if (!registry) return;
+    for (MonsterId id : std::vector<MonsterId>(registry->Corpses())) {
+        Monster* corpse = registry->Find(id);
+        if (!corpse || !corpse->IsCorpseExpired()) continue;
+        registry->RemoveCorpse(id);
+        if (CurrentLevel()) corpse->RemoveAllReferences();
+        registry->RequestDelete(id);
+    }
 }
 
 void RemoveCharacter(int character) {

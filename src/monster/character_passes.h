@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "world/command_queue.h"
+
 namespace w9 {
 
 void UpdatePerception();
@@ -40,7 +42,9 @@ bool EnemySeenOrNone();
 bool RemindOfEnemyPosition();
 
 // Commands of the queue.
-void ProcessCharacterDeath(int character);
+void ProcessCharacterDeath(int character, const DeathRecord* record);
+// The corpses that have lain long enough go.
+void RemoveExpiredCorpses();
 void RemoveCharacter(int character);
 
 // Leaving a level.

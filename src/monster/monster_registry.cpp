@@ -36,7 +36,18 @@ void MonsterRegistry::RequestDelete(MonsterId id) {
     m_Deleted.push_back(std::move(found->second));
     m_Characters.erase(found);
     std::erase(m_Order, id);
+    std::erase(m_Corpses, id);
 }
+
+bool MonsterRegistry::IsCorpse(MonsterId id) const {
+    return std::find(m_Corpses.begin(), m_Corpses.end(), id) != m_Corpses.end();
+}
+
+void MonsterRegistry::AddCorpse(MonsterId id) {
+    if (!IsCorpse(id)) m_Corpses.push_back(id);
+}
+
+void MonsterRegistry::RemoveCorpse(MonsterId id) { std::erase(m_Corpses, id); }
 
 bool MonsterRegistry::IsDeletePending(MonsterId id) const {
     return std::any_of(m_Deleted.begin(), m_Deleted.end(),
@@ -64,6 +75,7 @@ bool MonsterRegistry::Renumber(Monster& character, MonsterId id) {
     std::unique_ptr<Monster> owned = std::move(found->second);
     m_Characters.erase(found);
     std::replace(m_Order.begin(), m_Order.end(), character.Id(), id);
+    std::replace(m_Corpses.begin(), m_Corpses.end(), character.Id(), id);
     character.m_Id = id;
     m_Characters.emplace(id, std::move(owned));
     if (id.Value >= m_NextId.Value) m_NextId = MonsterId{id.Value + 1};

@@ -46,6 +46,12 @@ public:
     // The sight-line cache of the side members.
     SquadMemberTable& SightPairs() { return m_SightPairs; }
 
+    // The dead whose bodies stay in the level, in the order they died.
+    const std::vector<MonsterId>& Corpses() const { return m_Corpses; }
+    bool IsCorpse(MonsterId id) const;
+    void AddCorpse(MonsterId id);
+    void RemoveCorpse(MonsterId id);
+
     // The id the next new character gets ("NextGUMID" in saves).
     MonsterId NextId() const { return m_NextId; }
     void SetNextId(MonsterId id) { m_NextId = id; }
@@ -53,6 +59,7 @@ public:
 private:
     std::unordered_map<MonsterId, std::unique_ptr<Monster>> m_Characters;
     std::vector<MonsterId> m_Order;
+    std::vector<MonsterId> m_Corpses;
     std::vector<std::unique_ptr<Monster>> m_Deleted;
     MonsterId m_NextId{0};
     SquadMemberTable m_SightPairs;

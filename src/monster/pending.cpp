@@ -82,7 +82,6 @@ bool MonsterAllegiance::IsComputerSide() const { return false; }
 bool MonsterAllegiance::IsFriendOfLocalSide() const { return IsLocalSide(); }
 Relation MonsterAllegiance::RelationToward(const Monster&) const { return Relation::Neutral; }
 void MonsterAllegiance::ProvokeNeutral(const Monster&) {}
-void MonsterAllegiance::DetachFromSide() { m_SideIndex = NoSide; }
 void MonsterAllegiance::SetAttitudeToSide(GlobalSide side, Relation relation) {
     int index = int(side) - int(GlobalSide::Player);
     if (index >= 0 && index < GlobalSideCount) m_Attitudes[index] = relation;
@@ -161,18 +160,15 @@ void MonsterCombat::QueueThrowItemAt(Monster&, const Vector3&, int) {}
 
 // Vitals.
 bool MonsterVitals::IsBlastShocked() const { return false; }
-void MonsterVitals::RequestDeath() { m_DeathRequested = true; }
 bool MonsterVitals::TryWakeUp() {
     m_Body.Sleeping = false;
     return true;
 }
-void MonsterVitals::ProcessDeath() {}
 
 void MonsterVitals::AddAdrenaline(int, float) {}
 void MonsterVitals::SampleAdrenaline(float) {}
 void MonsterVitals::Stun(float, bool) {}
 void MonsterVitals::ApplyExhaustionFloor() {}
-void MonsterVitals::UpdateBody(float) {}
 void MonsterVitals::UpdateSenses(float) {}
 
 // Perception.

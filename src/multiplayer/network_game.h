@@ -55,6 +55,8 @@ void SendBodyStateMessage(std::span<const std::uint8_t> payload);
 void SendEffectRemoval(int effectId);
 // How the impact of the projectile of this network id came out (message kind 31).
 void SendImpactMessage(int effectId, std::span<const std::uint8_t> record);
+// The death of a character (by id) with its record (message kind 49).
+void SendDeathMessage(int character, std::span<const std::uint8_t> record);
 // The local side's pause budget ran out: the message log, "Real-Time" on screen and the grenade
 // rule of the game settings.
 void AnnounceRealTime();

@@ -27,6 +27,7 @@ void RecordGameFunction(std::uint32_t, int, std::span<const ScriptValue>) {}
 void SendPauseBlock(std::span<const std::byte>) {}
 void SendEffectRemoval(int) {}
 void SendImpactMessage(int, std::span<const std::uint8_t>) {}
+void SendDeathMessage(int, std::span<const std::uint8_t>) {}
 void AnnounceRealTime() {}
 void CloseNetworkTransport() {}
 void CreateNetworkManager() {}

@@ -3,6 +3,7 @@
 // queued here and carried out at the end of the frame step.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -30,12 +31,20 @@ struct EnterLevelTarget {
     int EntryKind = 0;
 };
 
+// What a death was decided with: the seed every peer draws its outcome from, the killer's id
+// (-1 none) and the kind of kill for the statistics.
+struct DeathRecord {
+    std::uint32_t Seed = 0;
+    int Killer = -1;
+    int Kind = 0;
+};
+
 // Type, key (-1 when unused) and what the command works on: a character id, a screen, a
 // level entry or the path of a save.
 struct Command {
     CommandType Type = CommandType::None;
     int Key = -1;
-    std::variant<std::monostate, int, ScreenId, EnterLevelTarget, std::string> Payload;
+    std::variant<std::monostate, int, ScreenId, EnterLevelTarget, std::string, DeathRecord> Payload;
 };
 
 class CommandQueue {

@@ -3,6 +3,8 @@
 #include "items/container.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "scene/effects/blood.h"
 
 namespace w9 {
 
@@ -18,6 +20,20 @@ float MonsterVitals::EnergyRate(int action, MoveMode mode, Pose pose) const {
     float load = self.Skills().GetLoadFactor(0, CharacterMass);
     return ActionEnergyCost(load, m_Body.MaxEnergy, action, int(mode), int(PoseClass(int(pose))),
                             false);
+}
+
+void MonsterVitals::UpdateBody(float step) {
+    Monster& self = SelfOf(*this);
+    if (m_Body.Dead()) return;
+    BodyUpdate update = m_Body.Update(step);
+    if (EffectWorld* world = CurrentEffectWorld()) {
+        Vector3 wound = self.Position();
+        wound.Y += self.CollisionBox().Centre().Y;
+        for (int i = 0; i < update.BloodDrops; ++i)
+            SpawnBlood(*world, 1.0f, wound, {0, -1, 0}, m_Body.MaxHealth, -1.0f);
+    }
+    if (update.Died && !m_DeathRequested)
+        RequestDeath(FindMonsterById(MonsterId(update.Killer), true), 0);
 }
 
 bool MonsterVitals::CannotWalk() const { return m_Body.LegsWounded || m_Body.Energy <= 0; }

@@ -17,8 +17,14 @@ namespace w9 {
 class Item;
 class ItemContainer;
 class Monster;
+struct DeathRecord;
 
 inline constexpr int AdrenalineValueCount = 7;
+
+// The strategic squads, the quest groups and the pairwise attitudes forget a character by id.
+void ForgetInGroupRecords(int character, bool keepSquads);
+// A squad of the player stands in the sector of the loaded level.
+bool PlayerSquadInLevelSector();
 
 class MonsterVitals {
 public:
@@ -41,12 +47,22 @@ public:
     float BreathCost() const;
     // The energy an action (0 move, 1 turn, 2 play, 3 pose change) costs per second.
     float EnergyRate(int action, MoveMode mode, Pose pose) const;
-    // Asks for the death between frames; carried out by ProcessDeath.
-    void RequestDeath();
+    // Asks for the death between frames, on every peer alike; carried out by ProcessDeath. A
+    // corpse asks for nothing.
+    void RequestDeath(Monster* killer = nullptr, int kind = 0);
+    void Die() { RequestDeath(nullptr, 0); }
     // Whether the sleeping character could be woken: its squad woken, or its body let it.
     bool TryWakeUp();
-    void ProcessDeath();
+    // The death itself, with the record it was asked for with (or none); nothing for a corpse.
+    void ProcessDeath(const DeathRecord* record);
     float DeathTime() const { return m_DeathTime; }
+    void SetDeathTime(float seconds) { m_DeathTime = seconds; }
+    // A day or two after the death (drawn anew at each call); never without a time of death.
+    bool IsCorpseExpired() const;
+    // The strategic squads, the quest groups and the attitudes forget the character.
+    void LeaveGroupRecords(bool keepSquads);
+    // Every other character, the effects and the squad AI forget the character.
+    void RemoveAllReferences();
 
     // Hits. Each returns the health damage handed to the wound (0 when the hit was blocked or
     // had no effect). A forceful hit knocks a character off a ladder and can provoke neutrals.

@@ -1,0 +1,21 @@
+// The records of groups outside the level that know a character by its id.
+#include "level/loaded_levels.h"
+#include "monster/vitals/vitals.h"
+#include "quest/attitude_list.h"
+#include "quest/quest_groups.h"
+#include "strategy/strat_squad.h"
+
+namespace w9 {
+
+void ForgetInGroupRecords(int character, bool) {
+    RemoveFromStratSquads(character);
+    OnQuestGroupMemberDeath(character);
+    Attitudes().RemoveMonster(character);
+}
+
+bool PlayerSquadInLevelSector() {
+    const Level* level = CurrentLevel();
+    return level && IsPlayerSquadInSector(level->SectorIndex());
+}
+
+}  // namespace w9

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "core/base/installed.h"
+#include "monster/character_fixture.h"
+#include "monster/character_passes.h"
+#include "world/command_queue.h"
+
+namespace w9 {
+namespace {
+
+struct DeathTest : CharacterTest {
+    // Carries out the queued deaths as the application does between frames.
+    int RunCommands() {
+        int deaths = 0;
+        while (std::optional<Command> command = commands->TakeNext()) {
+            if (command->Type != CommandType::CharacterDeath) continue;
+            ProcessCharacterDeath(command->Key, std::get_if<DeathRecord>(&command->Payload));
+            ++deaths;
+        }
+        return deaths;
+    }
+
+    Installed<CommandQueue> commands;
+};
+
+TEST_F(DeathTest, AFatalWoundEndsInOneDeathWithTheKillBookedOnce) {
+    Monster& victim = Make();
+    Monster& killer = Make();
+    victim.Body().ApplyWound(killer.Id().Value, 5, BodyPart::Torso, 150, 0);
+    victim.QueueAction(action::Wait{}, {}, {}, 5);
+    victim.UpdateBody(0.1f);
+    victim.UpdateBody(0.1f);  // already asked for: no second request
+    // Someone else decides the same death before the command runs.
+    victim.RequestDeath(&killer, 3);
+    EXPECT_EQ(RunCommands(), 2);
+    EXPECT_TRUE(m_Registry->IsCorpse(victim.Id()));
+    EXPECT_EQ(killer.Stats().TotalKills(), 1);
+    EXPECT_FLOAT_EQ(victim.Body().Health, -1);
+    EXPECT_TRUE(victim.Body().Wounds.empty());
+    EXPECT_FALSE(victim.HasActions());
+    EXPECT_FALSE(victim.HasSide());
+    // The body stays: found among the corpses only.
+    EXPECT_EQ(FindMonsterById(victim.Id()), nullptr);
+    EXPECT_EQ(FindMonsterById(victim.Id(), true), &victim);
+    // A corpse asks for nothing more.
+    victim.RequestDeath(&killer, 0);
+    EXPECT_EQ(RunCommands(), 0);
+}
+
+TEST_F(DeathTest, ACorpseExpiresOnlyWithATimeOfDeath) {
+    Monster& corpse = Make();
+    corpse.SetDeathTime(0);
+    EXPECT_FALSE(corpse.IsCorpseExpired());
+    // Game time 0 without a clock: a death at -200000 s lies more than two days back.
+    corpse.SetDeathTime(-200000.0f);
+    EXPECT_FALSE(corpse.IsCorpseExpired());
+    m_Registry->AddCorpse(corpse.Id());
+    RemoveExpiredCorpses();
+    EXPECT_TRUE(m_Registry->IsCorpse(corpse.Id()));
+}
+
+TEST_F(DeathTest, OthersForgetTheCharacterThatGoes) {
+    Monster& gone = Make();
+    Monster& shooter = Make();
+    Monster& wounded = Make();
+    wounded.Body().ApplyWound(gone.Id().Value, 5, BodyPart::Torso, 5, 5);
+    FireRecord fire;
+    fire.Target = gone.Id();
+    shooter.QueueAction(action::FireAt{fire}, {}, {}, 1);
+    gone.RemoveAllReferences();
+    EXPECT_EQ(wounded.Body().Wounds[0].Attacker, -1);
+    EXPECT_FALSE(shooter.HasActions());
+}
+
+}  // namespace
+}  // namespace w9
