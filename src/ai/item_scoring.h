@@ -11,5 +11,7 @@ class Monster;
 Item* FindInHandBayonet(const Monster& character);
 // A bayonet in the character's inventory, or null.
 Item* FindBayonet(const Monster& character);
+// A loaded launcher in the hands or the inventory, or null.
+Item* FindLoadedLauncher(const Monster& character);
 
 }  // namespace w9

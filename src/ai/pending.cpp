@@ -28,6 +28,8 @@ OrderCallbacks AimOrderCallbacks(CharacterOrderType) { return {}; }
 OrderCallbacks IdleWatchCallbacks() { return {}; }
 Item* FindInHandBayonet(const Monster&) { return nullptr; }
 Item* FindBayonet(const Monster&) { return nullptr; }
+Item* FindLoadedLauncher(const Monster&) { return nullptr; }
+bool MakeStepOutToFireOrderAt(Monster&, Monster&, OrderList&) { return false; }
 CharacterOrder& MakeWatchPointOrder(OrderList& list, const Vector3& point) {
     return PushOrder(list, CharacterOrderType::WatchPoint, point);
 }
@@ -46,7 +48,11 @@ const CheckPoint* FindCoverCheckPoint(const Vector3&, const Monster&, float, flo
 void ReviewCharacterWeapons(Monster&, OrderList&) {}
 
 std::unique_ptr<Plan> MakePlanOfType(PlanType) { return nullptr; }
-std::unique_ptr<SubPlan> MakeSubPlanOfType(SubPlanType, Plan*) { return nullptr; }
+std::unique_ptr<SubPlan> MakePeekFireSubPlan(Plan*) { return nullptr; }
+std::unique_ptr<SubPlan> MakeAssaultSubPlan(Plan*) { return nullptr; }
+std::unique_ptr<SubPlan> MakeSuppressSubPlan(Plan*) { return nullptr; }
+std::unique_ptr<SubPlan> MakeGrenadeSubPlan(Plan*) { return nullptr; }
+std::unique_ptr<SubPlan> MakeMoveToPointSubPlan(Plan*) { return nullptr; }
 
 void PushGroupPlan(AiGroup&, int, AreaTreeNode*&, int) {}
 void PushAttackPlan(AiGroup&, int, MemberList) {}

@@ -132,6 +132,22 @@ bool IsPointUnseenBySide(int side, const Vector3& point) {
     return true;
 }
 
+bool IsHitChanceTooLowForWeapon(const Monster& character, float chance) {
+    constexpr int Pistol = 1;
+    constexpr int Smg = 2;
+    constexpr int Shotgun = 4;
+    switch (HeldWeaponClass(character)) {
+        case Pistol: return chance < 0.1f;
+        case Smg: return chance < 0.05f;
+        case Shotgun: {
+            Item* weapon = character.ItemInHand();
+            const ItemType* ammo = weapon ? weapon->GetAmmoType() : nullptr;
+            return ammo && ammo->Ammo.Pellets >= 2 && chance < 0.1f;
+        }
+        default: return false;
+    }
+}
+
 int GetDifficultyTier() {
     GameComplexity* complexity = Installed<GameComplexity>::Find();
     int level = complexity ? complexity->Level() : GameComplexity::DefaultLevel;

@@ -22,6 +22,8 @@ void ResetTimerIfMemberIdle(const MemberList& members, float& timer);
 // The class of the weapon in the character's hands (1 pistol to 8 launcher), 0 for none.
 int HeldWeaponClass(const Monster& character);
 bool HoldsSniperWeapon(const Monster& character);
+// Too low a chance to be worth the ammunition of the weapon in hand.
+bool IsHitChanceTooLowForWeapon(const Monster& character, float chance);
 bool HoldsMachinegunWeapon(const Monster& character);
 // 0 for the easy level, 1 for the normal one, 2 for any other.
 int GetDifficultyTier();

@@ -66,7 +66,8 @@ struct CharacterAi {
     bool PreviousPoseLock = false;
     float CombatRating = 0;  // share of the best rating of the list it was rated with
     float Skill12Share = 0;
-    float OwnFireGrace = 0;  // seconds in which the character's own fire does not scare it
+    float WeaponCheckTimer = 0;  // seconds
+    float OwnFireGrace = 0;      // seconds in which the character's own fire does not scare it
 };
 
 class SquadAiState {

@@ -6,5 +6,8 @@
 namespace w9 {
 
 OrderCallbacks StepOutOrderCallbacks();
+// A step out to a spot from which the character can hit the target, in front of the list; false
+// when there is none.
+bool MakeStepOutToFireOrderAt(Monster& character, Monster& target, OrderList& list);
 
 }  // namespace w9

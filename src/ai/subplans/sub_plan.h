@@ -75,6 +75,12 @@ protected:
 
 // A sub-plan of the type with its defaults; null for a type without a class of its own.
 std::unique_ptr<SubPlan> MakeSubPlanOfType(SubPlanType type, Plan* owner);
+// The default-made sub-plans of the types, for loading; null while a type is not made yet.
+std::unique_ptr<SubPlan> MakePeekFireSubPlan(Plan* owner);
+std::unique_ptr<SubPlan> MakeAssaultSubPlan(Plan* owner);
+std::unique_ptr<SubPlan> MakeSuppressSubPlan(Plan* owner);
+std::unique_ptr<SubPlan> MakeGrenadeSubPlan(Plan* owner);
+std::unique_ptr<SubPlan> MakeMoveToPointSubPlan(Plan* owner);
 // A sub-plan of the type read next, with its defaults.
 std::unique_ptr<SubPlan> CreateSubPlan(TextReader& reader, Plan* owner);
 // The "SubPlan" records in file order.
