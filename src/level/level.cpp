@@ -336,6 +336,11 @@ void Level::TickFocus(float frameTime) {
     if (m_FocusLeft > 0) m_FocusLeft = std::max(0.0f, m_FocusLeft - frameTime);
 }
 
+SceneObject& Level::AddSceneObject(std::unique_ptr<SceneObject> object) {
+    m_SceneObjectList.push_back(std::move(object));
+    return *m_SceneObjectList.back();
+}
+
 void Level::SetMaterials(MaterialMap map, MatDescTable descs) {
     m_Materials = std::move(map);
     m_MatDescs = std::move(descs);

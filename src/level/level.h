@@ -23,6 +23,7 @@
 #include "level/materials/surface_material.h"
 #include "level/nav/check_point.h"
 #include "level/nav/nav_graph.h"
+#include "level/objects/scene_object.h"
 #include "level/rooms/level_rooms.h"
 #include "world/monster_id.h"
 
@@ -168,6 +169,9 @@ public:
 
     // The scene objects the level places, as its package lists them.
     const std::vector<SceneObjectRecord>& SceneObjects() const { return m_SceneObjects; }
+    // The scene objects standing in the level now; they go when the level is left.
+    std::vector<std::unique_ptr<SceneObject>>& SceneObjectList() { return m_SceneObjectList; }
+    SceneObject& AddSceneObject(std::unique_ptr<SceneObject> object);
 
     // Rooms (room n is Rooms()[n - 1]; 0 is outdoors) and the portals between them.
     const std::vector<LevelRoomRecord>& Rooms() const { return m_Index.Rooms; }
@@ -240,6 +244,8 @@ private:
     std::vector<LevelLadder> m_Ladders;
     LevelMarks m_Marks;
     std::vector<SceneObjectRecord> m_SceneObjects;
+    // After the models: an object takes its model off the level's scene as it goes.
+    std::vector<std::unique_ptr<SceneObject>> m_SceneObjectList;
     NavGraph m_Graph;
     MaterialMap m_Materials;
     MatDescTable m_MatDescs;

@@ -18,6 +18,9 @@ void UpdateSceneObjects(float gameFrameTime);
 // The field-of-view overlay of the selected character, when it is switched on.
 void UpdateViewAreaOfSelected();
 void DestroySceneObjects();
+// The level's scene objects stand in it, once per stay: made from its list unless they stand
+// there already.
+void CreateSceneObjects(Level& level);
 // The model cache lets go of the level's models.
 void ReleaseLevelModels();
 // The level stays in the list of loaded levels, but is no longer the current one.

@@ -92,6 +92,7 @@ void ActivateLevel(const std::string& packPath, int sector,
         kept->SetSectorIndex(sector);
         levels->Reactivate(*kept);
         GiveModelsTo(*kept);
+        CreateSceneObjects(*kept);
         return;
     }
     ReleaseLevelModels();
@@ -100,7 +101,10 @@ void ActivateLevel(const std::string& packPath, int sector,
     if (name.size() >= LevelPackageFolder.size() &&
         SameName(name.substr(0, LevelPackageFolder.size()), LevelPackageFolder))
         name.remove_prefix(LevelPackageFolder.size());
-    if (Level* level = levels->Enter(name, sector, progress)) GiveModelsTo(*level);
+    if (Level* level = levels->Enter(name, sector, progress)) {
+        GiveModelsTo(*level);
+        CreateSceneObjects(*level);
+    }
 }
 
 void ReleaseLevelModels() {

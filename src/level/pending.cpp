@@ -3,9 +3,6 @@
 
 namespace w9 {
 
-void TickSceneObjects(float) {}
-void UpdateSceneObjects(float) {}
 void UpdateViewAreaOfSelected() {}
-void DestroySceneObjects() {}
 
 }  // namespace w9

@@ -88,6 +88,13 @@ PackageReader* ModelCache::PackageFor(const std::string& path) {
     return nullptr;
 }
 
+bool ModelCache::HasPackagedModel(std::string_view name) const {
+    std::string path = std::string(ModelFolder) + ReplacedName(name);
+    for (const std::optional<PackageReader>& package : m_Packages)
+        if (package && package->HasEntry(path)) return true;
+    return false;
+}
+
 std::unique_ptr<ModelInstance> ModelCache::TakeHeld(const std::string& name) {
     auto found = m_Held.find(name);
     if (found == m_Held.end() || found->second.empty()) return nullptr;

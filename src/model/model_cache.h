@@ -58,6 +58,8 @@ public:
     std::string ReplacedName(std::string_view fileName) const;
     // The package holding "Actors\" + name, the highest-numbered first; null for the disk.
     PackageReader* PackageFor(const std::string& path);
+    // Whether a package holds the model a request for the name would load.
+    bool HasPackagedModel(std::string_view name) const;
 
     // Held instances: the one released last comes out first.
     std::unique_ptr<ModelInstance> TakeHeld(const std::string& name);

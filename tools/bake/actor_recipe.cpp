@@ -620,7 +620,7 @@ std::vector<BakeOutput> BakeActor(const BakeSources& sources, const std::string&
 
 // Each shape file of the folder is one model "Actors\<FOLDER>\<NAME>.ACT" (in the ".x" format)
 // with its point table ("<NAME>.ACT.inf") and hold offset ("<NAME>.att"): the hand-held items
-// of the folder "items", the glass shards of "shivers".
+// of the folder "items", the glass shards of "shivers", the levels' scene objects of "objects".
 std::vector<BakeOutput> BakeItems(const BakeSources& sources, const std::string& folder,
                                   const std::string& output) {
     PackageWriter writer;
