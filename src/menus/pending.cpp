@@ -6,8 +6,6 @@
 namespace w9 {
 
 void ApplyPendingGamma() {}
-void LoadFastLoadCounts() {}
-void FreeFastLoadCounts() {}
 void ApplyGammaFromSettings() {}
 void StoreHallOfFameEntry() {}
 bool HallOfFameHasEntries() { return false; }

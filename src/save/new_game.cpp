@@ -12,6 +12,7 @@
 #include "core/base/log.h"
 #include "core/settings/game_complexity.h"
 #include "level/level_frame.h"
+#include "menus/load_counts.h"
 #include "monster/character_passes.h"
 #include "multiplayer/network_game.h"
 #include "quest/attitude_list.h"
@@ -115,6 +116,7 @@ void StartNewGame() {
     std::string_view level;
     switch (type) {
         case GameType::Campaign:
+            CountNewCampaign();
             SetStartClock(CampaignStart);
             level = CampaignLevel;
             SetAiEventPosting(true);

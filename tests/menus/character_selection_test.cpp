@@ -13,6 +13,7 @@
 #include "menus/character_creation.h"
 #include "menus/character_selection.h"
 #include "menus/creation_dialog.h"
+#include "menus/load_counts.h"
 #include "platform/system/virtual_keys.h"
 #include "support/baked_game.h"
 #include "support/harness.h"
@@ -95,6 +96,13 @@ TEST_F(CampaignRoadTest, ACandidateANicknameAndTheAnswersMakeTheHerosFile) {
     EXPECT_EQ(hero.ReadDelimited(), "Village");
     ASSERT_TRUE(hero.FindKeyword("Name"));
     EXPECT_EQ(hero.ReadDelimited(), "\x01Hawkeye of");
+
+    // The campaign took the first number of the load counts, and their file says so.
+    EXPECT_EQ(game.App().Statistics().GameId, 1);
+    TextReader counts{GamePath("fastload.w9h"), true};
+    LoadCountList list;
+    list.Read(counts);
+    EXPECT_EQ(list.LastId(), 1);
 }
 
 }  // namespace

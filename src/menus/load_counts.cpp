@@ -1,0 +1,93 @@
+#include "menus/load_counts.h"
+
+#include "app/application.h"
+#include "core/base/log.h"
+#include "core/files/game_folder.h"
+#include "core/files/text_reader.h"
+#include "core/files/text_stream.h"
+#include "menus/console.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr std::string_view FileName = "fastload.w9h";
+
+std::optional<LoadCountList>& TheList() {
+    static std::optional<LoadCountList> list;
+    return list;
+}
+
+// The file is rewritten only where it already is: a game folder without it keeps no counts.
+void WriteFile(const LoadCountList& list) {
+    GameFolder* folder = GameFolder::Current();
+    if (!folder || !folder->FindFile(GamePath(FileName))) return;
+    TextStream out(GamePath(FileName), true);
+    list.Write(out);
+    if (std::optional<FileError> error = out.Close()) {
+        LogMessage(LogLevel::Serious, "The load counts were not written: {}", error->Text());
+    }
+}
+
+}  // namespace
+
+void LoadCountList::Read(TextReader& reader) {
+    m_LastId = 0;
+    m_Entries.clear();
+    if (!reader.HasMoreData()) return;
+    reader.SkipWord();
+    m_LastId = reader.GetInt();
+    reader.SkipWord();
+    while (reader.HasMoreData() && !reader.TestKeyword("ENDLoadsCount", false)) {
+        reader.SkipWord();
+        reader.SkipWord();
+        Entry entry;
+        entry.Id = reader.GetInt();
+        reader.SkipWord();
+        entry.LoadsCount = reader.GetInt();
+        reader.SkipWord();
+        m_Entries.insert(m_Entries.begin(), entry);
+    }
+}
+
+void LoadCountList::Write(TextStream& out) const {
+    out.WriteKeyword("LastID");
+    out.WriteInt(m_LastId);
+    out.WriteKeyword("LoadsCount");
+    for (const Entry& entry : m_Entries) {
+        out.WriteKeyword("Node");
+        out.WriteKeyword("ID");
+        out.WriteInt(entry.Id);
+        out.WriteKeyword("LoadsCount");
+        out.WriteInt(entry.LoadsCount);
+        out.WriteKeyword("ENDNode");
+    }
+    out.WriteKeyword("ENDLoadsCount");
+}
+
+int LoadCountList::NewGame() {
+    ++m_LastId;
+    m_Entries.insert(m_Entries.begin(), Entry{m_LastId, 0});
+    return m_LastId;
+}
+
+LoadCountList* LoadCounts() { return TheList() ? &*TheList() : nullptr; }
+
+void CountNewCampaign() {
+    LoadCountList* list = LoadCounts();
+    if (!list) return;
+    App().Statistics().GameId = list->NewGame();
+    WriteFile(*list);
+}
+
+void LoadFastLoadCounts() {
+    TheList().emplace();
+    GameFolder* folder = GameFolder::Current();
+    if (!folder || !folder->FindFile(GamePath(FileName))) return;
+    TextReader reader(GamePath(FileName), true);
+    if (reader.HasSource()) TheList()->Read(reader);
+}
+
+void FreeFastLoadCounts() { TheList().reset(); }
+
+}  // namespace w9
