@@ -25,6 +25,7 @@
 #include "gui/message_log.h"
 #include "level/loaded_levels.h"
 #include "menus/game_statistics.h"
+#include "model/model_cache.h"
 #include "monster/monster_registry.h"
 #include "physics/ground_object.h"
 #include "platform/gfx/device.h"
@@ -226,6 +227,8 @@ private:
     Installed<GameStatistics> m_Statistics;
     Installed<LoadedLevels> m_Levels;
     Installed<MonsterRegistry> m_Characters;
+    // The models of bodies, items and effects; after the levels, whose scene lists it fills.
+    std::optional<Installed<ModelCache>> m_Models;
     Installed<BodyLists> m_Bodies;  // after the levels: bodies leave their scene lists first
     Installed<SquadAiState> m_SquadAi;
     std::optional<Installed<GameTimer>> m_Timer;

@@ -4,6 +4,7 @@
 
 #include "ai/squad_ai.h"
 #include "app/application.h"
+
 #include "app/render_links.h"
 #include "audio/game_sounds.h"
 #include "control/player_input.h"
@@ -22,6 +23,7 @@
 #include "monster/stats/nick_names.h"
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
+#include "physics/body_lists.h"
 #include "quest/quest_events.h"
 #include "scene/scene_frame.h"
 #include "strategy/strategic_time.h"
@@ -72,6 +74,7 @@ void Application::DestroyWorldTimer() {
 
 void Application::InitWorld() {
     m_WorldState = WorldState::SetUp;
+    if (!m_Models) m_Models.emplace();  // opens the model packages of the game folder
     CreateNetworkManager();
     CreateStrategicWorld();
     LoadItemTables();
@@ -148,7 +151,9 @@ void Application::Shutdown() {
     CloseNetworkTransport();
     FreeLevel(true);
     ReleaseWorld();
+    ClearBodyLists();
     DestroyLoadedLevels();
+    m_Models.reset();
     FreeRecorderBuffers();
     m_Commands->DiscardAll();
 }

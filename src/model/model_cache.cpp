@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 
 #include "core/base/installed.h"
+#include "core/files/game_folder.h"
+#include "core/files/game_path.h"
 #include "core/files/text_reader.h"
 #include "model/model_instance.h"
 
@@ -186,6 +188,15 @@ ModelInstance* ActorEntity::Hide() {
         model->ExcludedFromTraces = true;
     }
     return model;
+}
+
+bool ModelFileExists(std::string_view fileName) {
+    ModelCache* cache = Installed<ModelCache>::Find();
+    std::string name = cache ? cache->ReplacedName(fileName) : std::string(fileName);
+    std::string path = std::string(ModelFolder) + name;
+    if (cache && (cache->FindHeld(name) || cache->PackageFor(path))) return true;
+    const GameFolder* folder = GameFolder::Current();
+    return folder && folder->FindFile(GamePath(path));
 }
 
 }  // namespace w9

@@ -100,4 +100,8 @@ private:
     ModelInstance* m_SharedModel = nullptr;  // held by the cache
 };
 
+// Whether a model of that file name can be had: held by the cache, in a model package or in the
+// game folder.
+bool ModelFileExists(std::string_view fileName);
+
 }  // namespace w9

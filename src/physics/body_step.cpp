@@ -107,7 +107,11 @@ bool PhysicsBody::SubStep(float dt, bool& hadContact) {
         RestTime = 0;
         return true;
     }
-    if (Collides && Length(d) >= SplitReach * Radius) {
+    // A step longer than the body is thick could pass through a floor in one go: thin bodies
+    // (shards) take their thickness as the reach of a step, others their radius.
+    float thinnest = std::min({Obb.HalfExtent[0], Obb.HalfExtent[1], Obb.HalfExtent[2]}) * 2;
+    float reach = thinnest > 0 ? std::min(Radius, thinnest) : Radius;
+    if (Collides && Length(d) >= SplitReach * reach) {
         restoreMotion();
         if (dt / 2 <= ShortestHalf) return true;
         bool first = SubStep(dt / 2, hadContact);

@@ -187,6 +187,8 @@ GroundObject* DropItemToGround(MonsterId thrower, std::unique_ptr<Item> item,
     if (!item || !lists) return nullptr;
     std::string name = item->Type().Name;
     if (name.empty()) return nullptr;  // nothing to show: the item is gone
+    // An item whose model the data lacks still lies there, to be found and picked up.
+    if (!ModelFileExists(name)) name.clear();
     auto object = std::make_unique<GroundObject>(position, name, std::move(item), revealed);
     return &PlaceGroundObject(thrower, lists->GroundObjects, std::move(object), position, revealed);
 }

@@ -16,8 +16,10 @@ constexpr float DropHeight = 0.4f;
 void MonsterWeapon::DropItemAtFeet(std::unique_ptr<Item> item) {
     const Monster& self = SelfOf(*this);
     // What the player's own side drops is known to the player at once.
-    DropItemToGround(self.Id(), std::move(item), self.Position() + Vector3{0, DropHeight, 0},
-                     self.IsLocalSide());
+    GroundObject* dropped =
+        DropItemToGround(self.Id(), std::move(item), self.Position() + Vector3{0, DropHeight, 0},
+                         self.IsLocalSide());
+    if (dropped) dropped->Wake();  // it falls from the hands to the ground
 }
 
 }  // namespace w9
