@@ -136,3 +136,49 @@ TEST_F(GroupTest, ASubPlanKeepsOneEntryAndReleasesIdleMembers) {
 
 }  // namespace
 }  // namespace w9
+
+namespace w9 {
+namespace {
+
+class GroupMakingTest : public AiTest {};
+
+TEST_F(GroupMakingTest, ANewGroupTakesTheFirstFreeSlotButNeverTheRetreatGroups) {
+    SideAiState& side = m_Ai->Sides[1];
+    side.Groups.push_back(std::make_unique<AiGroup>(1, 0, 0));
+    side.Groups.push_back(nullptr);
+    side.RetreatGroup = 0;
+    Monster& a = Make();
+    Monster& b = Make();
+    std::vector<MonsterId> list{a.Id(), b.Id()};
+    EXPECT_EQ(CreateAiGroup(1, list, int(BehaviourKind::Flanking), 1), 1);
+    EXPECT_TRUE(list.empty());
+    AiGroup* group = side.Group(1);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Members().size(), 2u);
+    EXPECT_EQ(group->Behaviour().Kind, int(BehaviourKind::Flanking));
+    EXPECT_EQ(group->AiLevel, 1);
+    EXPECT_EQ(a.SideIndex(), 1);
+    EXPECT_EQ(b.AssignedToGroup(), 1);
+    // Every slot taken: the array grows by one.
+    Monster& c = Make();
+    std::vector<MonsterId> more{c.Id()};
+    EXPECT_EQ(CreateAiGroup(1, more, 3, 0), 2);
+    EXPECT_EQ(side.Groups.size(), 3u);
+}
+
+TEST_F(GroupMakingTest, MovedCharactersLeaveTheirGroupForTheOther) {
+    Monster& a = Make();
+    Monster& b = Make();
+    std::vector<MonsterId> first{a.Id(), b.Id()};
+    int from = CreateAiGroup(0, first, 3, 0);
+    Monster& c = Make();
+    std::vector<MonsterId> second{c.Id()};
+    int to = CreateAiGroup(0, second, 3, 0);
+    EXPECT_EQ(MoveCharacterToGroup(a.Id(), m_Ai->Group(0, to)), to);
+    EXPECT_EQ(m_Ai->Group(0, from)->Members().size(), 1u);
+    EXPECT_EQ(m_Ai->Group(0, to)->Members().size(), 2u);
+    EXPECT_EQ(a.AssignedToGroup(), to);
+}
+
+}  // namespace
+}  // namespace w9

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ai/ai_group.h"
+#include "ai/squad_ai_state.h"
 #include "core/base/installed.h"
 #include "core/base/log.h"
 #include "core/files/text_reader.h"
@@ -170,6 +172,30 @@ void LoadBiography(Monster& character) {
     if (!biography.empty()) character.SetBiography(std::move(biography));
 }
 
+namespace {
+
+// The squad becomes one AI group of its side, rated for the roles; a patrol walks its route.
+void MakeSquadAiGroup(int side, const LoadedGroup& loaded) {
+    if (!SquadAi() || loaded.Members.empty()) return;
+    std::vector<Monster*> rated;
+    for (MonsterId id : loaded.Members)
+        if (Monster* member = FindMonsterById(id, true)) rated.push_back(member);
+    NormalizeTeamRatings(rated);
+    std::vector<MonsterId> members = loaded.Members;
+    int index = CreateAiGroup(side, members, loaded.Behaviour, loaded.AiLevel);
+    AiGroup* group = SquadAi()->Group(side, index);
+    if (!group || loaded.Route.empty()) return;
+    BehaviourInfo route{GroupBehaviour::Patrol, {}};
+    for (const Vector3& point : loaded.Route) {
+        auto owned = std::make_unique<CheckPoint>();
+        owned->Position = point;
+        route.Route.push_back(CheckPointRef{nullptr, std::move(owned)});
+    }
+    group->SetBehaviourInfo(std::move(route));
+}
+
+}  // namespace
+
 std::optional<LoadedGroup> LoadSquadGroup(int side, TextReader& reader, int questGroup) {
     MonsterRegistry* registry = Characters();
     if (!registry) return std::nullopt;
@@ -195,6 +221,7 @@ std::optional<LoadedGroup> LoadSquadGroup(int side, TextReader& reader, int ques
         if (questGroup >= 0) AddToQuestGroup(questGroup, character.Id().Value);
         loaded.Members.push_back(character.Id());
     }
+    MakeSquadAiGroup(side, loaded);
     return loaded;
 }
 
