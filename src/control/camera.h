@@ -28,6 +28,9 @@ Matrix4 BuildViewMatrix();
 void StepAutoCamera(float gameFrameTime, float realFrameTime);
 // The automatic-camera rule asks for a pause when it is raised.
 bool CameraRulePauses(int rule);
+// The player controller's event flag: set while its own orders are carried out, when the
+// tutorial events and the throw scatter are held back.
+bool PlayerControllerEventFlag();
 // Events of the automatic camera (stored values of its rules).
 namespace camera_event {
 inline constexpr int Exploded = 2;

@@ -12,6 +12,7 @@ bool StartTalkWhenReady() { return false; }
 
 bool IsHudWindowOpen() { return false; }
 void QueueAutoCameraEvent(int, int, int, float) {}
+bool PlayerControllerEventFlag() { return false; }
 void AdvanceCameraQueue() {}
 void StepAutoCamera(float, float) {}
 bool CameraRulePauses(int) { return false; }

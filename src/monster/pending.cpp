@@ -148,14 +148,11 @@ Vector3 MonsterWeapon::GetHandPoint() const { return SelfOf(*this).Position(); }
 // Combat.
 bool MonsterCombat::ExecuteThrowGrenade(ActionNode&, float) { return true; }
 bool MonsterCombat::ExecuteLaunchGrenade(ActionNode&, float) { return true; }
-bool MonsterCombat::ExecuteMeleeAttack(ActionNode&, float) { return true; }
-bool MonsterCombat::IsInMeleeReach(const Monster&) const { return false; }
 
 int MonsterCombat::CountFiringPoses(const Monster&, bool, std::array<bool, 3>*, bool*) const {
     return 0;
 }
 void ComputeShotGeometry(const Monster&, Vector3&, Pose, const Item*) {}
-void MonsterCombat::QueueMeleeAttack(Monster&, int, int, bool) {}
 void MonsterCombat::QueueThrowItemAt(Monster&, const Vector3&, int) {}
 
 // Vitals.
@@ -165,9 +162,6 @@ bool MonsterVitals::TryWakeUp() {
     return true;
 }
 
-void MonsterVitals::AddAdrenaline(int, float) {}
-void MonsterVitals::SampleAdrenaline(float) {}
-void MonsterVitals::Stun(float, bool) {}
 void MonsterVitals::ApplyExhaustionFloor() {}
 void MonsterVitals::UpdateSenses(float) {}
 

@@ -4,6 +4,7 @@
 #include "control/camera.h"
 #include "core/base/installed.h"
 #include "core/settings/config.h"
+#include "gui/gui_context.h"
 #include "world/command_queue.h"
 #include "world/game_mode.h"
 #include "world/game_timer.h"
@@ -25,6 +26,13 @@ float RealFrameTime() {
     GameTimer* timer = Installed<GameTimer>::Find();
     return timer ? timer->RealFrameTime() : 0.0f;
 }
+
+float GameFrameTime() {
+    GameTimer* timer = Installed<GameTimer>::Find();
+    return timer ? timer->GameFrameTime() : 0.0f;
+}
+
+float GuiWidthScale() { return ScreenScaleX(); }
 
 double CurrentGameTime() {
     GameTimer* timer = Installed<GameTimer>::Find();

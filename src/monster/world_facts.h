@@ -7,6 +7,10 @@ namespace w9 {
 bool IsMultiplayerGame();
 bool IsGamePaused();
 float RealFrameTime();
+// The game time of the frame (0 while the clock stands).
+float GameFrameTime();
+// The interface's scale across: the screen width over 800.
+float GuiWidthScale();
 double CurrentGameTime();
 bool IsSaveLoading();
 // The main HUD is the screen (also when no screen is known).

@@ -55,6 +55,17 @@ void SendBodyStateMessage(std::span<const std::uint8_t> payload);
 void SendEffectRemoval(int effectId);
 // How the impact of the projectile of this network id came out (message kind 31).
 void SendImpactMessage(int effectId, std::span<const std::uint8_t> record);
+// Sub-kinds of the character messages.
+inline constexpr int StunMessage = 0;
+inline constexpr int MeleeReachMessage = 6;
+inline constexpr int MeleeReactionMessage = 7;
+inline constexpr int MeleeHitMessage = 8;
+// A character message of a sub-kind for the peers that run the side's characters.
+void SendCharacterMessage(int side, int subKind, std::span<const std::uint8_t> payload);
+// A stun, for the peer that runs the character.
+void SendStunMessage(int character, float seconds, bool cancel);
+// An adrenaline event of a character decided here.
+void SendAdrenalineMessage(int character, int kind, float amount);
 // The death of a character (by id) with its record (message kind 49).
 void SendDeathMessage(int character, std::span<const std::uint8_t> record);
 // The local side's pause budget ran out: the message log, "Real-Time" on screen and the grenade

@@ -28,6 +28,9 @@ void SendPauseBlock(std::span<const std::byte>) {}
 void SendEffectRemoval(int) {}
 void SendImpactMessage(int, std::span<const std::uint8_t>) {}
 void SendDeathMessage(int, std::span<const std::uint8_t>) {}
+void SendCharacterMessage(int, int, std::span<const std::uint8_t>) {}
+void SendStunMessage(int, float, bool) {}
+void SendAdrenalineMessage(int, int, float) {}
 void AnnounceRealTime() {}
 void CloseNetworkTransport() {}
 void CreateNetworkManager() {}

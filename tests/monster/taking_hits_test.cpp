@@ -148,11 +148,12 @@ TEST_F(TakingHitsTest, StaminaLossStaggersKnocksDownOrKnocksOut) {
     ASSERT_TRUE(staggered.Head()->Is(ActionKind::HitReaction));
     EXPECT_EQ(staggered.Head()->As<action::HitReaction>()->Reaction, 2);
 
-    // Knock-down: below 0, the energy is set from the fall time x = 4 x 20 / 100 x 3.75 = 3.
+    // Knock-down: below 0, the energy is set from x = 4 x 20 / 100 x 3.75 = 3 and what runs: the
+    // hit's adrenaline (3.4 x 1.2^2 > 4) has stunned him for his own 2.1 s, so x = 0.3 x 2.1 + 3.
     Monster& fallen = Make();
     fallen.Body().ChangeEnergy(10);
     fallen.TakeHit(nullptr, 5, 0.01f, 20, BodyPart::Torso, true);
-    EXPECT_NEAR(fallen.Body().Energy, -3, 1e-4f);
+    EXPECT_NEAR(fallen.Body().Energy, -3.63f, 1e-4f);
     EXPECT_FALSE(fallen.IsIncapacitated());
 
     // Limbs take a quarter of the stamina damage.

@@ -70,8 +70,21 @@ public:
     // believes the target is), the weapon raised toward a point.
     void QueueFireAction(Monster* target, Vector3& point, bool replace, bool launcher, bool repeat);
     void QueueAimAtPoint(const Vector3& point);
-    // A melee attack at the target with bare hands (0), the bayonet (1) or a blade (2).
-    void QueueMeleeAttack(Monster& target, int weapon, int zone, bool replace);
+    // A melee attack at the target with bare hands (0), the bayonet (1) or a blade (2) at a body
+    // zone (5 any), closing in first when asked; 1 when the character cannot walk.
+    int QueueMeleeAttack(Monster& target, int variant, int zone, bool approach);
+    // The defender's answer (a row of the move table) at the front of its queue.
+    void QueueMeleeReaction(Monster& attacker, int row);
+    // The attack at the head out of reach: queued again with the approach.
+    void RequeueMeleeAttack();
+    // A blow decided by the deciding peer, applied with its seed.
+    void ApplyMeleeHit(float health, float stamina, int zone, std::uint32_t seed);
+    // The table searches for a strike and for the answer to one; -1 for none.
+    static int FindMeleeMove(const Monster& attacker, const Monster& target, int zone, int variant);
+    static int FindMeleeReaction(const Monster& attacker, const Monster& defender,
+                                 int attackingMove);
+    // Whether the target can defend itself against the attacker, and whether it sees it.
+    static bool CanDefendMelee(const Monster& attacker, const Monster& target, bool& seen);
     // The held item thrown at the target's position plus the offset.
     void QueueThrowItemAt(Monster& target, const Vector3& offset, int flag);
     // Removes the queued rounds at a character.
@@ -102,6 +115,12 @@ public:
     // target within 1.5 m, or a point within the narrow cone round the direction to the target.
     bool IsPointOnTargetLine(const Monster* target, const Vector3& point) const;
 
+private:
+    bool StrikeInMelee(ActionNode& node, Monster& target, bool firstRun, bool strikeNow);
+    void SendMeleeReaction(Monster& defender, int row);
+    void FaceMeleeTarget(Monster& target, const MeleeAttackRecord& record);
+
+public:
     // Rounds fired by the character that are still flying; never below 0.
     int ProjectilesInFlight = 0;
     float BlastShock = 0;

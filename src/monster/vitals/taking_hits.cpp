@@ -46,31 +46,6 @@ constexpr float KnockBackRange = 4.0f;
 constexpr int KnockBackClass = 2;
 constexpr Argb NoEffectGreen = 0xFF00FF00u;
 
-// The orders to fire and aim of a computer side go when it is hit.
-void DropFireNodes(Monster& character) {
-    ActionList& queue = character.Actions();
-    ActionList dropped;
-    for (auto it = queue.begin(); it != queue.end();) {
-        auto next = std::next(it);
-        if (it->Is(ActionKind::FireAtCharacter) || it->Is(ActionKind::Aim) ||
-            it->Is(ActionKind::FireAt) || it->Is(ActionKind::Marker28))
-            dropped.splice(dropped.end(), queue, it);
-        it = next;
-    }
-    character.ForgetNodes(dropped);
-}
-
-// A member of a side friendly to the player's sees the character.
-bool SeenByPlayersFriends(const Monster& character) {
-    int local = LocalSideIndex();
-    for (Monster* member : CharactersInSideOrder()) {
-        if (!member->HasSide() || member->IsDead()) continue;
-        if (RelationBetweenSides(local, member->SideIndex()) != Relation::Friend) continue;
-        if (member->SeesCharacter(character)) return true;
-    }
-    return false;
-}
-
 struct PartRule {
     float ReferenceFactor;  // of the maximum health
     float Fatal;
@@ -232,7 +207,9 @@ float MonsterVitals::TakeHit(Monster* attacker, int hitType, float healthDamage,
         return 0;
     part = BodyPartFromIndex(static_cast<int>(part));
 
-    if (self.IsComputerSide()) DropFireNodes(self);
+    if (self.IsComputerSide())
+        self.RemoveNodesOfKinds({ActionKind::FireAtCharacter, ActionKind::Aim, ActionKind::FireAt,
+                                 ActionKind::Marker28});
 
     float result = 0;
     bool killedOutright = false;
@@ -300,8 +277,13 @@ float MonsterVitals::TakeHit(Monster* attacker, int hitType, float healthDamage,
     }
 
     FinishHit(attacker, part, forceful, result, killedOutright);
-    (void)fatalHit;
-    (void)woundHit;
+    if (attacker) {
+        // A roll that was skipped counts as a miss.
+        if (fatalChance >= 0)
+            attacker->AddLuck(fatalHit ? HitSurprise(fatalChance) : -HitSurprise(1 - fatalChance));
+        if (woundChance >= 0)
+            attacker->AddLuck(woundHit ? HitSurprise(woundChance) : -HitSurprise(1 - woundChance));
+    }
     return result;
 }
 
@@ -403,7 +385,7 @@ void MonsterVitals::FinishHit(Monster* attacker, BodyPart part, bool forceful, f
             int(RelationBetweenSides(self.SideIndex(), attacker->SideIndex()));
     if (forceful && attacker && !network) Provoke(self, *attacker);
     if (forceful) {
-        if (self.IsLocalSide() && (!attacker || !SeenByPlayersFriends(*attacker)))
+        if (self.IsLocalSide() && (!attacker || !self.FindFriendlySpotter(*attacker)))
             self.CancelActions(CancelScope::KeepUncancellable);
         self.LowerWeapon(true);
         if (self.IsOnLadder()) KnockOffLadder(self);

@@ -85,9 +85,21 @@ public:
     bool IsTired() const { return 0.3f * m_Body.MaxEnergy > m_Body.Energy; }
 
     const std::array<float, AdrenalineValueCount>& Adrenaline() const { return m_Adrenaline; }
+    // Events of adrenaline: kind 0 time passing (the amount is the step), 1 to 3 impulses, 4 an
+    // impulse that counts only below 3.5. The deciding peer applies and sends them.
     void AddAdrenaline(int kind, float amount);
+    void ApplyAdrenaline(int kind, float amount);
     void SampleAdrenaline(float step);
+    const std::vector<float>& AdrenalineHistory() const { return m_AdrenalineHistory; }
+    // A stun of the seconds (-1: the character's own stun time): what fits into it stays, the
+    // rest of the time is spent reeling; with cancel the queue behind the running part goes.
     void Stun(float seconds, bool cancel);
+    void StunLocal(float seconds, bool cancel);
+    // The recovery of the given length: for its first 30 % the level stays at -6.
+    void StartAdrenalineRecovery(float seconds) {
+        m_Adrenaline[5] = 0;
+        m_Adrenaline[6] = seconds;
+    }
 
     // The frame's share of the body: an exhausted member of the local side does not sink below
     // its floor, wounds act and energy recovers, senses recover.
