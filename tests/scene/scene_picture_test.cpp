@@ -135,6 +135,8 @@ TEST_F(ScenePicture, TheRangeByDayDuskAndNight) {
     if (!Enter("Tutorial")) GTEST_SKIP() << "no starter range";
     const Vector3 eye{0, 6, -26}, at{10, 1, 0};
     Shot day = Draw(14, 0, eye, at, "range_1400");
+    // The hut of two storeys with its drums and cart.
+    Draw(15, 0, {8, 4, -6}, {22, 2, -16}, "range_hut_1500");
     Shot dusk = Draw(20, 0, eye, at, "range_2000");
     Shot night = Draw(1, 0, eye, at, "range_0100");
     Draw(6, 0, eye, at, "range_0600");
@@ -165,6 +167,8 @@ TEST_F(ScenePicture, TheVillageAtFourHours) {
     Draw(20, 0, eye, at, "village_2000");
     Shot night = Draw(1, 0, eye, at, "village_0100");
     Draw(1, 0, {6, 5, -8}, {12, 2, 4}, "village_lamp_0100");
+    // The checkpoint at the east entrance with its fuel drums.
+    Draw(15, 0, {70, 4, 10}, {82, 1, 5}, "village_checkpoint_1500");
     int h = day.Height;
     EXPECT_GT(day.Brightness(0, h / 2, day.Width, h), 2 * night.Brightness(0, h / 2, day.Width, h));
 }

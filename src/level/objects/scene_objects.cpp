@@ -1,13 +1,16 @@
 // The current level's scene objects through the frame: made from the level's list when the level
 // becomes current, stepped every tactical frame, gone when the level is left.
+#include "core/base/installed.h"
 #include "level/level.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
+#include "model/model_cache.h"
 
 namespace w9 {
 
 void CreateSceneObjects(Level& level) {
-    if (!level.SceneObjectList().empty()) return;
+    // Their models come through the model cache, as the level's other models do.
+    if (!level.SceneObjectList().empty() || !Installed<ModelCache>::Find()) return;
     for (const SceneObjectRecord& record : level.SceneObjects())
         level.AddSceneObject(LoadSceneObject(-1, record.Name, record.Placement, record.Health));
 }
