@@ -6,7 +6,6 @@
 namespace w9 {
 
 void EndBoundEffects() {}
-bool SettleEffects() { return false; }
 void LoadEffectPictures() {}
 void LoadQuestionMarker() {}
 std::vector<ModelInstance*> GroundObjectShadowModels(bool) { return {}; }

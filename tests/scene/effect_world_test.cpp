@@ -1,5 +1,7 @@
 #include "scene/effects/effect_world.h"
 
+#include "scene/effects/effect_blocks.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -203,6 +205,38 @@ TEST_F(EffectWorldTest, LevelResetKeepsPersistentAndInUseEntries) {
     EXPECT_EQ(log, std::vector<std::string>{"plain leaves final"});
     world.DestroyAll();
     EXPECT_EQ(world.Count(), 0u);
+}
+
+TEST_F(EffectWorldTest, SettlingFinishesTimersAndClearsPassingEffects) {
+    std::vector<std::string> fired;
+    auto timer = [&](TimerKind kind, const char* name) {
+        return CreateEffectTimer(
+                   world, kind, 30, [&fired, name] { fired.push_back(name); }, false, false)
+            .Handle();
+    };
+    EffectHandle fuse = timer(TimerKind::Fuse, "fuse");
+    timer(TimerKind::Delay, "delay");
+    timer(TimerKind::Remark, "remark");
+    auto add = [&](EffectType type) {
+        return world.Add(type, std::make_unique<Probe>("probe", log)).Handle();
+    };
+    EffectHandle sparks = add(EffectType::Sparks);
+    EffectHandle body = add(EffectType::LooseBody);
+    EffectHandle light = add(EffectType::PulsingLight);
+    EffectHandle particles = add(EffectType::BillboardParticles);
+    EffectHandle lasting = add(EffectType::BillboardParticles);
+    world.Resolve(lasting)->Persistent = true;
+    EffectHandle held = add(EffectType::BillboardParticles);
+    surroundings.inUse = held;
+
+    EXPECT_TRUE(world.Settle());  // the delay ran out: a blast to settle in turn
+    // In list order, the newest first; the remark is not said.
+    EXPECT_EQ(fired, (std::vector<std::string>{"delay", "fuse"}));
+    for (EffectHandle gone : {fuse, sparks, particles}) EXPECT_FALSE(world.Contains(gone));
+    for (EffectHandle kept : {body, light, lasting, held}) EXPECT_TRUE(world.Contains(kept));
+    EXPECT_EQ(world.Count(), 4u);
+    EXPECT_FALSE(world.Settle());  // nothing left that changes the world
+    EXPECT_EQ(fired.size(), 2u);
 }
 
 TEST_F(EffectWorldTest, RemovalMessageOnlyForNetworkedEntriesOnTheServer) {

@@ -64,6 +64,10 @@ public:
     bool Update(float dt) override;
     // The whole wave at once, on every peer, without shaking the camera.
     void ApplyAtOnce();
+    bool FinishAtOnce() override {
+        ApplyAtOnce();
+        return false;
+    }
 
     void Write(TextStream& stream) const;
     static std::unique_ptr<ExplosionWave> Read(TextReader& reader, BlastSite& site, float maxRadius,

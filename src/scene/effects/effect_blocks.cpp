@@ -175,6 +175,13 @@ bool EffectTimer::Update(float dt) {
     return true;
 }
 
+bool EffectTimer::FinishAtOnce() {
+    if (m_Kind != TimerKind::Fuse && m_Kind != TimerKind::Delay) return false;
+    Callback callback = m_Callback;
+    if (callback) callback();
+    return m_Kind == TimerKind::Delay;
+}
+
 EffectEntry& CreateEffectTimer(EffectWorld& world, TimerKind kind, float delay,
                                EffectTimer::Callback callback, bool realTime, bool repeat) {
     EffectEntry& entry = world.Add(

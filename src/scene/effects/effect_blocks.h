@@ -128,6 +128,8 @@ public:
           m_Callback(std::move(callback)) {}
     bool Update(float dt) override;
     void Leave(bool) override { m_Callback = nullptr; }
+    // A grenade's fuse and delay run out at once; a delay running out is a change (a blast).
+    bool FinishAtOnce() override;
 
     TimerKind Kind() const { return m_Kind; }
     float Remaining() const { return m_Remaining; }

@@ -129,6 +129,11 @@ void StepWorldEffects(float gameFrameTime, float realFrameTime) {
     if (EffectWorld* world = CurrentEffectWorld()) world->Update(gameFrameTime, realFrameTime);
 }
 
+bool SettleEffects() {
+    EffectWorld* world = CurrentEffectWorld();
+    return world && world->Settle();
+}
+
 void ClearEffects() {
     if (EffectWorld* world = CurrentEffectWorld()) world->ResetForLevel();
 }

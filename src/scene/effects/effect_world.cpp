@@ -197,6 +197,33 @@ void EffectWorld::ForgetCharacter(const Monster& character) {
         for (const auto& entry : *list) entry->m_Effect->ForgetCharacter(character);
 }
 
+bool EffectWorld::Settle() {
+    bool changed = false;
+    for (EffectHandle handle : Entries()) {
+        EffectEntry* entry = Resolve(handle);
+        if (!entry) continue;
+        switch (entry->Type()) {
+            case EffectType::BillboardParticles:
+                if (entry->Persistent || m_Surroundings.PlayerUses(*entry)) continue;
+                break;
+            case EffectType::Particle:
+            case EffectType::ParticleEmitter:
+            case EffectType::SmokeCloud:
+            case EffectType::MuzzleFlash:
+            case EffectType::Sound:
+            case EffectType::Sparks:
+            case EffectType::TimedMarker: break;
+            case EffectType::Projectile:
+            case EffectType::BloodDrop:
+            case EffectType::BlastArea:
+            case EffectType::Timer: changed = entry->Behaviour().FinishAtOnce() || changed; break;
+            default: continue;  // loose bodies, lights and smoking debris stay
+        }
+        Remove(handle);
+    }
+    return changed;
+}
+
 void EffectWorld::ForgetObstacle(std::int32_t triangle) {
     for (const EntryList* list : {&m_Active, &m_Second})
         for (const auto& entry : *list) entry->m_Effect->ForgetObstacle(triangle);

@@ -82,6 +82,9 @@ public:
     virtual void ForgetCharacter(const Monster& /*character*/) {}
     // A piece of level geometry was removed; answers whether the effect referred to it.
     virtual bool ForgetObstacle(std::int32_t /*triangle*/) { return false; }
+    // The world is settled at once: the effect does what is left of it now (a shot lands, a
+    // blast reaches everything in its reach); answers whether that changed the world.
+    virtual bool FinishAtOnce() { return false; }
 };
 
 // One entry: the effect and what the world needs to step it. The creator sets the flags it needs
@@ -250,6 +253,10 @@ public:
     // Geometry was removed; ignored on a network client and while a recording plays (the caller
     // decides).
     void ForgetObstacle(std::int32_t triangle);
+    // Settling the world at once: shots, blood, blasts and timers finish and go, the passing
+    // sights and sounds go, the bodies and lights that outlast them stay. Answers whether what
+    // finished changed the world.
+    bool Settle();
 
     EffectSurroundings& Surroundings() const { return m_Surroundings; }
     // The marks on the level's surfaces; a fresh ring with every level.
