@@ -7,7 +7,9 @@
 #include "scene/effects/blast_wave.h"
 #include "scene/effects/explosion.h"
 #include "scene/effects/mines.h"
+#include "scene/effects/throw_record.h"
 #include "scene/effects/thrown_explosive.h"
+#include "support/damaged_files.h"
 
 namespace w9 {
 namespace {
@@ -62,6 +64,31 @@ struct RecordingSite : ExplosionSite {
     std::vector<std::int32_t> removed;
     int fragments = 0, waves = 0;
 };
+
+TEST(ThrowRecord, PacksFortyFiveBytesInFieldOrderAndRefusesShortPayloads) {
+    ThrowRecord record;
+    record.First = {1, 2, 3};
+    record.Second = {-4, 5.5f, 6};
+    record.ValueA = 7;
+    record.ValueB = -1;
+    record.Flag = true;
+    record.Third = {0, 0, 9};
+    std::vector<std::uint8_t> bytes = PackThrowRecord(record);
+    ASSERT_EQ(bytes.size(), 45u);
+    EXPECT_EQ(bytes[24], 7);     // the first value after two vectors
+    EXPECT_EQ(bytes[28], 0xFF);  // -1
+    EXPECT_EQ(bytes[44], 1);     // the flag last, after the third vector
+    std::optional<ThrowRecord> back = UnpackThrowRecord(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Second, record.Second);
+    EXPECT_EQ(back->ValueB, -1);
+    EXPECT_TRUE(back->Flag);
+    EXPECT_EQ(back->Third, record.Third);
+    test::FeedDamagedCopies(bytes, [](std::span<const std::uint8_t> copy) {
+        return UnpackThrowRecord(copy).has_value();
+    });
+    EXPECT_FALSE(UnpackThrowRecord(std::span(bytes).first(44)));
+}
 
 TEST(Explosion, FiresItsFragmentsAndFlashesForASecond) {
     EffectTestWorld scene;
