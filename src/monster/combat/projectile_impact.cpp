@@ -11,6 +11,7 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/world_facts.h"
+#include "physics/glass_shards.h"
 #include "scene/effects/blood.h"
 
 namespace w9 {
@@ -34,6 +35,11 @@ public:
     }
     void Penetrate(BulletHitInfo*, bool paneBroke) override {
         m_Projectile.Penetrate(m_Info, paneBroke);
+    }
+    // A breakable window takes the round and lets it by, throwing its shards when it breaks.
+    bool HitPane(const CollisionTriangle& pane) override {
+        TraceResult hit;
+        return BulletHitsWindow(&pane, hit);
     }
 
 private:
