@@ -16,7 +16,6 @@
 #include "ai/squad_ai.h"
 #include "ai/squad_ai_driver.h"
 #include "ai/subplans/sub_plan.h"
-#include "ai/weapon_review.h"
 
 namespace w9 {
 
@@ -45,7 +44,14 @@ const CheckPoint* FindCoverCheckPoint(const Vector3&, const Monster&, float, flo
     return nullptr;
 }
 
-void ReviewCharacterWeapons(Monster&, OrderList&) {}
+float ScoreWeaponForRole(const Item&, int, bool) { return 0; }
+bool HasCompatibleRounds(const Monster&, const Item&) { return false; }
+GroundPick FindBestGroundItem(const Monster&, GroundItemScore, const Item*, int, float) {
+    return {};
+}
+bool FindSideMemberWithOrder(int, int) { return false; }
+float ScoreGroundWeapon(int, const Item*, int, float) { return -1000000.0f; }
+float ScoreGroundAmmo(int, const Item*, int, float) { return -1000000.0f; }
 
 std::unique_ptr<Plan> MakePlanOfType(PlanType) { return nullptr; }
 std::unique_ptr<SubPlan> MakePeekFireSubPlan(Plan*) { return nullptr; }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "ai/ai_group.h"
 #include "ai/squad_ai.h"
+#include "ai/squad_ai_state.h"
 #include "core/base/installed.h"
 #include "core/settings/game_complexity.h"
+#include "items/container.h"
 #include "items/hit_chance.h"
 #include "items/item.h"
 #include "monster/monster.h"
@@ -146,6 +149,28 @@ bool IsHitChanceTooLowForWeapon(const Monster& character, float chance) {
         }
         default: return false;
     }
+}
+
+int GetGroupRole(const Monster& character) {
+    if (!character.HasSide() || !IsComputerSideIndex(character.SideIndex())) return -1;
+    SquadAiState* state = SquadAi();
+    AiGroup* group =
+        state ? state->Group(character.SideIndex(), character.AssignedToGroup()) : nullptr;
+    if (!group) return 0;
+    GroupMember* member = FindMember(group->Members(), character.Id());
+    return member ? member->Role : 0;
+}
+
+std::vector<Item*> CollectInventoryItems(const Monster& character, std::size_t limit) {
+    std::vector<Item*> items;
+    ItemContainer* inventory = character.Inventory();
+    if (!inventory) return items;
+    for (Pocket& pocket : inventory->Pockets())
+        for (const PlacedItem& placed : pocket.Items()) {
+            if (items.size() >= limit) return items;
+            if (placed.Held) items.push_back(placed.Held.get());
+        }
+    return items;
 }
 
 int GetDifficultyTier() {

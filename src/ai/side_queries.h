@@ -10,6 +10,7 @@
 
 namespace w9 {
 
+class Item;
 class Monster;
 
 // The characters of the side in the order they joined it: a snapshot.
@@ -22,6 +23,10 @@ void ResetTimerIfMemberIdle(const MemberList& members, float& timer);
 // The class of the weapon in the character's hands (1 pistol to 8 launcher), 0 for none.
 int HeldWeaponClass(const Monster& character);
 bool HoldsSniperWeapon(const Monster& character);
+// -1 for a character of a side the computer does not play, 0 without a group, else its role.
+int GetGroupRole(const Monster& character);
+// The first items of the inventory, pocket by pocket, the hands included.
+std::vector<Item*> CollectInventoryItems(const Monster& character, std::size_t limit);
 // Too low a chance to be worth the ammunition of the weapon in hand.
 bool IsHitChanceTooLowForWeapon(const Monster& character, float chance);
 bool HoldsMachinegunWeapon(const Monster& character);

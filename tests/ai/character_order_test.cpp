@@ -68,13 +68,15 @@ TEST_F(OrderTest, AnIdleCharacterReviewsItsWeaponsWhenTheOrderTimerRunsOut) {
     OrderList list;
     Push(list, 1, Busy);
     AiOf(character).OrderTimer = 0;
-    // The review takes the frame: no order runs in it.
+    // The review takes the frame: no order runs in it, and the next review is 3 to 11 s away.
     EXPECT_TRUE(RunOrders(character, list, 0));
     EXPECT_TRUE(g_Ran.empty());
+    EXPECT_GE(AiOf(character).OrderTimer, 3);
+    EXPECT_LE(AiOf(character).OrderTimer, 11);
     OrderList empty;
-    EXPECT_TRUE(RunOrders(character, empty, 0));
-    AiOf(character).OrderTimer = 2;
     EXPECT_FALSE(RunOrders(character, empty, 0));
+    AiOf(character).OrderTimer = 0;
+    EXPECT_TRUE(RunOrders(character, empty, 0));
 }
 
 TEST_F(OrderTest, AnOrderWithoutUpdateEndsOnItsFirstRun) {

@@ -12,6 +12,8 @@ OrderCallbacks ApproachOrderCallbacks(CharacterOrderType type);
 
 CharacterOrder& MakeApproachCharacterOrder(OrderList& list, MonsterId character);
 CharacterOrder& MakeChaseCharacterOrder(OrderList& list, MonsterId character);
+CharacterOrder& MakePickUpGroundObjectOrder(OrderList& list, int groundObject,
+                                            const Vector3& position);
 CharacterOrder& MakeLeaveSectorOrder(OrderList& list, const ExitRectangle& exit);
 
 }  // namespace w9

@@ -1,0 +1,25 @@
+// The runner of a character's action graph: the authored steps it follows beside its queue and
+// the numbered events it reacts to. A character without a graph keeps an idle runner.
+#pragma once
+
+namespace w9 {
+
+class Monster;
+
+class ActionGraphRunner {
+public:
+    // One step of the graph; false while the runner is idle.
+    bool Update(Monster& character, float seconds);
+    // An event for the graph; false when nothing handled it.
+    bool HandleEvent(Monster& character, int event);
+    bool IsRunning() const { return m_Running; }
+    void Suspend() { m_Suspended = true; }
+    void Resume() { m_Suspended = false; }
+    bool IsSuspended() const { return m_Suspended; }
+
+private:
+    bool m_Running = false;
+    bool m_Suspended = false;
+};
+
+}  // namespace w9
