@@ -3,6 +3,7 @@
 
 #include "audio/music_manager.h"
 #include "audio/sound_effect.h"
+#include "audio/sound_tables.h"
 #include "core/files/game_folder.h"
 #include "core/files/text_reader.h"
 #include "core/settings/config.h"
@@ -33,6 +34,30 @@ TEST(StarterSounds, TheMenuMusicAndTheButtonShotPlay) {
     for (const char* name : {"GUI\\5,7.wav", "GUI\\Pause1.wav", "GUI\\LongPause.wav"}) {
         EXPECT_TRUE(cache.GetBuffer(SoundPath(name), false)) << name;
     }
+}
+
+TEST(StarterSounds, EveryNameOfTheSoundTablesAndTheHitsPlays) {
+    Installed<GameFolder> folder(BakedStarterData());
+    TextReader reader(GamePath("INI\\Sounds"));
+    ASSERT_TRUE(reader.HasSource());
+    SoundTables tables = ReadSoundTables(reader);
+    std::vector<std::string> names;
+    for (const WeightedNameList& list : tables.Events)
+        for (const WeightedName& entry : list) names.push_back(entry.Name);
+    for (const WeightedNameList& list : tables.FallBody)
+        for (const WeightedName& entry : list) names.push_back(entry.Name);
+    EXPECT_FALSE(tables.Events[int(SoundEvent::ManDeath)].empty());
+    EXPECT_FALSE(tables.FallBody[int(SurfaceMaterial::Grass)].empty());
+    for (const char* hit :
+         {"bullets\\bullet_flash(head).wav", "bullets\\bullet_flash1(body).wav",
+          "bullets\\bullet_flash2(body_throu).wav", "bullets\\bullet_flash4(leg).wav",
+          "MiscFX\\Stroke\\BodyArmor.wav", "MiscFX\\Stroke\\HeadArmor.wav", "Weapons\\Rifle.wav",
+          "Weapons\\Pistol.wav", "Weapons\\Silenced.wav"})
+        names.emplace_back(hit);
+    std::unique_ptr<AudioDevice> device = CreateSilentAudioDevice();
+    SoundCache cache(*device);
+    for (const std::string& name : names)
+        EXPECT_TRUE(cache.GetBuffer(SoundPath(name), false)) << name;
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "items/item.h"
 #include "items/item_database.h"
 #include "monster/character_fixture.h"
+#include "monster/character_passes.h"
 #include "monster/combat/shot_record.h"
 #include "scene/effect_test_world.h"
 #include "support/damaged_files.h"
+#include "world/command_queue.h"
 
 namespace w9 {
 namespace {
@@ -211,6 +213,44 @@ TEST_F(ProjectileTest, ARoundThroughAWallGoesOnDeformedAndTheFlashLightShrinks) 
     EXPECT_EQ(next->FlashLifeLeft, -1);
     ASSERT_GE(scene.surroundings.Ranges.size(), 2u);
     EXPECT_LT(scene.surroundings.Ranges.back(), scene.surroundings.Ranges.front());
+}
+
+}  // namespace
+}  // namespace w9
+
+namespace w9 {
+namespace {
+
+// Carries out the queued deaths as the application does between frames.
+void RunDeaths(CommandQueue& commands) {
+    while (std::optional<Command> command = commands.TakeNext())
+        if (command->Type == CommandType::CharacterDeath)
+            ProcessCharacterDeath(command->Key, std::get_if<DeathRecord>(&command->Payload));
+}
+
+TEST_F(ProjectileTest, RoundsThatStrikeABodyWoundItUntilItDies) {
+    Installed<CommandQueue> commands;
+    Monster& shooter = Make({0, 0, -20});
+    Monster& victim = Make({0, 0, 0});
+    int rounds = 0;
+    float firstWound = 0;
+    while (!m_Registry->IsCorpse(victim.Id()) && rounds < 12) {
+        ShotSpec spec = Shot({0, 1.4f, -20}, {0, 1.2f, 0});
+        spec.CharacterHit = victim.Id();
+        spec.BodyPart = int(BodyPart::Torso);
+        CreateProjectile(spec, &shooter);
+        ++rounds;
+        scene.Frames(4, 0.05f);
+        if (rounds == 1) firstWound = 100 - victim.Body().Health + victim.Body().PendingDamage();
+        victim.UpdateBody(0.05f);
+        RunDeaths(*commands);
+    }
+    EXPECT_GT(firstWound, 0);
+    EXPECT_TRUE(m_Registry->IsCorpse(victim.Id()));
+    EXPECT_LT(rounds, 12);
+    EXPECT_EQ(shooter.ProjectilesInFlight, 0);
+    // The body stays where it fell.
+    EXPECT_EQ(FindMonsterById(victim.Id(), true), &victim);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "monster/vitals/vitals.h"
 #include "quest/attitude_list.h"
 #include "quest/quest_groups.h"
+#include "quest/quest_state.h"
 #include "strategy/strat_squad.h"
 
 namespace w9 {
@@ -11,6 +12,11 @@ void ForgetInGroupRecords(int character, bool) {
     RemoveFromStratSquads(character);
     OnQuestGroupMemberDeath(character);
     Attitudes().RemoveMonster(character);
+}
+
+int QuestIntVariable(int id) {
+    const std::int32_t* value = Quests().Engine().FindIntVariable(id);
+    return value ? *value : 0;
 }
 
 bool PlayerSquadInLevelSector() {

@@ -44,6 +44,8 @@ constexpr float LadderPush = 10.0f;
 constexpr float KnockBackPush = 100.0f;
 constexpr float KnockBackRange = 4.0f;
 constexpr int KnockBackClass = 2;
+// While the tutorial's script sets this variable, no hit counts.
+constexpr int TutorialNoHitsVariable = 1147;
 constexpr Argb NoEffectGreen = 0xFF00FF00u;
 
 struct PartRule {
@@ -203,7 +205,8 @@ float MonsterVitals::TakeHit(Monster* attacker, int hitType, float healthDamage,
     const bool network = gameType == GameType::Multiplayer;
     if (!network && ConsoleVars().ImmortalCheat != 0 && self.IsLocalSide()) return 0;
     if (gameType == GameType::Tutorial &&
-        RelationBetweenSides(LocalSideIndex(), self.SideIndex()) != Relation::Enemy)
+        (RelationBetweenSides(LocalSideIndex(), self.SideIndex()) != Relation::Enemy ||
+         QuestIntVariable(TutorialNoHitsVariable) != 0))
         return 0;
     part = BodyPartFromIndex(static_cast<int>(part));
 

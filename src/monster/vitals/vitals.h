@@ -23,6 +23,8 @@ inline constexpr int AdrenalineValueCount = 7;
 
 // The strategic squads, the quest groups and the pairwise attitudes forget a character by id.
 void ForgetInGroupRecords(int character, bool keepSquads);
+// The quest program's integer variable, 0 when it has none.
+int QuestIntVariable(int id);
 // A squad of the player stands in the sector of the loaded level.
 bool PlayerSquadInLevelSector();
 
