@@ -3,6 +3,7 @@
 #include "level/loaded_levels.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/roster/sector_roster.h"
 
 namespace w9 {
 
@@ -24,6 +25,17 @@ void UpdateLocalSideMembers(float gameFrameTime, float scaledRealTime) {
         character->Update(gameFrameTime, scaledRealTime);
         character->PlaceModel(true);
     }
+}
+
+std::vector<int> PlayerSideCharacters() {
+    std::vector<int> ids;
+    for (const auto& entry : SectorActors().Entries()) {
+        const Monster* character = entry->Character();
+        if (character && character->QuestSide() == GlobalSide::Player) {
+            ids.push_back(entry->Id.Value);
+        }
+    }
+    return ids;
 }
 
 void TickCharacters(float gameFrameTime) {

@@ -39,7 +39,6 @@ void MoveTutorialHeroToSector(int) {}
 void LoadSectorActorsIntoLevel(int) {}
 void RunSectorActorTasks() {}
 void PoseMembersAfterLoad() {}
-std::vector<int> PlayerSideCharacters() { return {}; }
 int FirstLocalSideMember() { return -1; }
 void SelectAsMainCharacter(int) {}
 void SetEnemyKillCountdown(int) {}

@@ -10,11 +10,15 @@
 #include "core/files/text_reader.h"
 #include "core/settings/config.h"
 #include "gui/edit_box.h"
+#include "gui/gui_window.h"
 #include "menus/character_creation.h"
 #include "menus/character_selection.h"
 #include "menus/creation_dialog.h"
 #include "menus/load_counts.h"
+#include "monster/roster/sector_roster.h"
 #include "platform/system/virtual_keys.h"
+#include "quest/quest_characters.h"
+#include "strategy/strat_squad.h"
 #include "support/baked_game.h"
 #include "support/harness.h"
 #include "world/game_mode.h"
@@ -32,6 +36,13 @@ protected:
 
     void OpenSelection() {
         ASSERT_TRUE(game.Start());
+        // The tactical screen's own window is not needed here: a bare window stands in for it.
+        ScreenSwitcher& screens = Installed<ScreenSwitcher>::Get();
+        if (!screens.Has(ScreenId::MainHud)) {
+            screens.Register(
+                ScreenId::MainHud,
+                {[] { return std::make_unique<GuiWindow>(int(ScreenId::MainHud)); }, {}});
+        }
         game.RunFrames(1);
         game.Press('N');
         game.RunFrames(1);
@@ -90,12 +101,20 @@ TEST_F(CampaignRoadTest, ACandidateANicknameAndTheAnswersMakeTheHerosFile) {
     EXPECT_EQ(StartFaction(), 1005);
     EXPECT_EQ(CurrentGameMode().Type(), GameType::Campaign);
 
-    TextReader hero{GamePath("ActorsINI\\main.ini"), true};
-    ASSERT_TRUE(hero.HasSource());
-    ASSERT_TRUE(hero.TestKeyword("Sector"));
-    EXPECT_EQ(hero.ReadDelimited(), "Village");
-    ASSERT_TRUE(hero.FindKeyword("Name"));
-    EXPECT_EQ(hero.ReadDelimited(), "\x01Hawkeye of");
+    TextReader heroFile{GamePath("ActorsINI\\main.ini"), true};
+    ASSERT_TRUE(heroFile.HasSource());
+    ASSERT_TRUE(heroFile.TestKeyword("Sector"));
+    EXPECT_EQ(heroFile.ReadDelimited(), "Village");
+    ASSERT_TRUE(heroFile.FindKeyword("Name"));
+    EXPECT_EQ(heroFile.ReadDelimited(), "\x01Hawkeye of");
+
+    // The hero, made by the quest program from that file, is the first squad of the campaign.
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+    ASSERT_EQ(StratSquads().size(), 1u);
+    ASSERT_EQ(StratSquads().front()->MemberCount(), 1);
+    SectorActorEntry* hero = FindSectorActorByName("\x01Hawkeye of");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_TRUE(StratSquads().front()->HasMember(hero->Id.Value));
 
     // The campaign took the first number of the load counts, and their file says so.
     EXPECT_EQ(game.App().Statistics().GameId, 1);
