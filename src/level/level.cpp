@@ -10,6 +10,8 @@
 #include "level/rooms/clip_volume.h"
 #include "model/mesh/mesh_chain.h"
 #include "model/mesh/mesh_node.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "monster/perception/squad_member_table.h"
 #include "scene/light_maps/level_light_maps.h"
 #include "scene/lights/game_lights.h"
@@ -364,6 +366,7 @@ bool Level::ToggleSwitch(int door, bool moveCharacters, bool /*local*/) {
     state.Open = !state.Open;
     m_SwitchStates[door] = state.Open ? 1 : 0;
     ShowDoorState(door);
+    if (moveCharacters) MoveCharactersOutOfDoor(door);
     ResetSquadMemberTable();  // sight lines through the doorway have changed
     // Baked light passes the doorway now, or no longer.
     std::uint32_t maps = m_SwitchMasks[door] | state.LightMapMask;
@@ -371,6 +374,23 @@ bool Level::ToggleSwitch(int door, bool moveCharacters, bool /*local*/) {
         if (maps & (1u << bit)) ClearLightmapSlots(bit);
     if (m_SwitchListener) m_SwitchListener(door, maps);
     return true;
+}
+
+void Level::MoveCharactersOutOfDoor(int door) {
+    MonsterRegistry* characters = Characters();
+    if (!characters) return;
+    const LevelPiece& piece = m_Pieces[m_Doors[door].Piece];
+    BoundingBox shown = m_Geometry.PieceBounds(piece.CollisionPiece[m_Doors[door].Open ? 1 : 0]);
+    for (MonsterId id : characters->Ids()) {
+        Monster* character = characters->Find(id);
+        if (!character) continue;
+        // The leaf is thin: a character is in its way when its body reaches it.
+        float reach = std::max(character->CollisionSize() / 2, DoorClearance);
+        BoundingBox way = shown;
+        way.InflateXZ(reach);
+        Vector3 out = PushOutOfBox(way, character->Position(), 0.01f);
+        if (out != character->Position()) character->SetPosition(out);
+    }
 }
 
 bool Level::ActivateWallSwitch(int wallSwitch, bool local) {

@@ -78,6 +78,9 @@ struct DoorState {
 // way, the given clearance beyond the side; a position outside the box stays.
 Vector3 PushOutOfBox(const BoundingBox& box, const Vector3& position, float clearance);
 
+// How far a character keeps from a door leaf that swings into its way, at the least.
+inline constexpr float DoorClearance = 0.3f;
+
 // Damage that breaks a pane.
 inline constexpr float PaneBreakDamage = 1.0f;
 inline constexpr float BulletPaneDamage = 0.7f;
@@ -133,7 +136,8 @@ public:
     const LevelDoor& Door(int door) const { return m_Doors[door]; }
     void SetSwitchListener(SwitchListener listener) { m_SwitchListener = std::move(listener); }
     // Flips the door to its other state; a shut, locked door refuses when characters are to be
-    // moved (a character's own use). False when it did not switch.
+    // moved (a character's own use), and then the characters in the way of the new state step
+    // out of it. False when it did not switch.
     bool ToggleSwitch(int door, bool moveCharacters, bool local);
     void SetDoorLocked(int door, bool locked);
     // Every door's lock is taken off (the console's unblock command).
@@ -226,6 +230,8 @@ private:
     std::optional<FileError> LoadSceneObjects(PackageReader& package, std::string_view name);
     void AddPieceTriangles(const MeshNode& node, int piece, int collisionPiece);
     void ShowDoorState(int door);
+    // Characters in the way of the door's new state step out of it.
+    void MoveCharactersOutOfDoor(int door);
     void ReadDim(PackageReader& package);
 
     std::string m_Name;

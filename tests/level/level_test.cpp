@@ -14,6 +14,8 @@
 #include "level/loaded_levels.h"
 #include "level/nav/edge_cost.h"
 #include "model/mesh/mesh_node.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "support/damaged_files.h"
 #include "support/temp_folder.h"
 
@@ -195,6 +197,26 @@ TEST_F(LoadedLevel, APathGoesThroughAnOpenOrShutDoorAndRoundALockedOne) {
     EXPECT_FALSE(m_Level->Door(0).Open);
     m_Level->UnblockDoors();
     EXPECT_FLOAT_EQ(PathCost(), 6);
+}
+
+TEST_F(LoadedLevel, ACharacterInTheWayOfAnOpeningDoorStepsOutOfIt) {
+    Installed<MonsterRegistry> registry;
+    // Open, the leaf lies along z = 1.05 from x = 0 to 2.
+    Monster& inWay = registry->Create({1, 0, 1.2f}, "Body", true);
+    Monster& aside = registry->Create({1, 0, 2}, "Body", true);
+    Monster& moved = registry->Create({1, 0, 0.9f}, "Body", true);
+    ASSERT_TRUE(m_Level->ToggleSwitch(0, false, false));  // a switch moves no one
+    EXPECT_EQ(inWay.Position(), (Vector3{1, 0, 1.2f}));
+    ASSERT_TRUE(m_Level->ToggleSwitch(0, false, false));
+    ASSERT_TRUE(m_Level->ToggleSwitch(0, true, true));
+    // Each goes to the nearer side, its half diagonal and a centimetre off the leaf.
+    float reach = inWay.CollisionSize() / 2;
+    ASSERT_GE(reach, DoorClearance);
+    ASSERT_LT(reach, 0.8f);
+    EXPECT_NEAR(inWay.Position().Z, 1.05f + reach + 0.01f, 1e-5f);
+    EXPECT_NEAR(moved.Position().Z, 1.05f - reach - 0.01f, 1e-5f);
+    EXPECT_EQ(inWay.Position().X, 1);
+    EXPECT_EQ(aside.Position(), (Vector3{1, 0, 2}));
 }
 
 TEST_F(LoadedLevel, AWallSwitchWorksItsDoorAndTheLightMapsSeeTheDoorsState) {
