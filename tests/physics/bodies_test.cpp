@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "core/base/installed.h"
+#include "core/files/text_reader.h"
+#include "core/files/text_stream.h"
 #include "core/math/random.h"
 #include "items/item.h"
 #include "level/level_test_scenes.h"
@@ -308,6 +310,59 @@ TEST(GroundObjects, ListsAndLooks) {
     // The debris list keeps the newest 256.
     for (int i = 0; i < 300; ++i) AddDebrisBody({}, Brick({0, 1, 0}, 1), false);
     EXPECT_EQ(lists->Debris.Count(), int(MaxDebrisBodies));
+}
+
+}  // namespace
+}  // namespace w9
+
+namespace w9 {
+namespace {
+
+TEST(GroundObjects, TheSaveBlockReadsBack) {
+    SmallWorld world;
+    Installed<BodyLists> lists;
+    ItemType type{.Name = "Rock", .Kind = ItemKind::Other, .Weight = 300};
+    GroundObject rock({1, 2, 3}, "", std::make_unique<Item>(type), false);
+    rock.SetOrientation(0.1f, 0.7f, -0.2f);
+    rock.Moving = true;
+    rock.Velocity = {1, -2, 0.5f};
+    rock.SpinAxis = {0, 0, 1};
+    rock.SpinRate = 1.5f;
+    rock.RestTime = 0.25f;
+    rock.IdList = {4, 9};
+    rock.Master = MonsterId(12);
+    rock.UncollidableActor = MonsterId(3);
+    rock.Hidden = true;
+    rock.LookTimer = 2.5f;
+    rock.TakeFromGround = true;
+
+    TextStream out = TextStream::Deferred();
+    rock.Save(out);
+    std::string text(out.Text());
+    TextReader in = TextReader::OverMemory(text, "save");
+    GroundObject read({}, "", nullptr, true);
+    read.Load(in);
+    EXPECT_EQ(read.Id(), rock.Id());
+    EXPECT_NEAR(Length(read.Position - rock.Position), 0, 1e-5f);
+    EXPECT_NEAR(Length(read.Angles - rock.Angles), 0, 1e-5f);
+    EXPECT_NEAR(Length(read.Velocity - rock.Velocity), 0, 1e-5f);
+    EXPECT_NEAR(Length(read.Obb.Centre - rock.Obb.Centre), 0, 1e-5f);
+    EXPECT_TRUE(read.Moving);
+    EXPECT_FLOAT_EQ(read.SpinRate, 1.5f);
+    EXPECT_FLOAT_EQ(read.RestTime, 0.25f);
+    EXPECT_EQ(read.IdList, rock.IdList);
+    EXPECT_EQ(read.Master, rock.Master);
+    EXPECT_EQ(read.UncollidableActor, rock.UncollidableActor);
+    EXPECT_FALSE(read.Revealed);
+    EXPECT_TRUE(read.Hidden);
+    EXPECT_FLOAT_EQ(read.LookTimer, 2.5f);
+    EXPECT_TRUE(read.TakeFromGround);
+
+    // A block cut short leaves the rest at its defaults without reading past the end.
+    TextReader cut = TextReader::OverMemory(text.substr(0, text.size() / 3), "save");
+    GroundObject partial({}, "", nullptr, true);
+    partial.Load(cut);
+    EXPECT_TRUE(std::isfinite(partial.Position.X));
 }
 
 }  // namespace
