@@ -255,3 +255,45 @@ TEST_F(ProjectileTest, RoundsThatStrikeABodyWoundItUntilItDies) {
 
 }  // namespace
 }  // namespace w9
+
+namespace w9 {
+namespace {
+
+TEST_F(ProjectileTest, NoRicochetOffFloorsOrWithLittleEnergyLeft) {
+    ItemType bouncy = *types.At(1);
+    bouncy.Ammo.RicochetChance = 1;
+    struct Case {
+        Vector3 Normal;
+        float Energy;
+        bool Glances;
+    };
+    const Case cases[] = {
+        {{-1, 0, 0}, 1, true},
+        {{0, 1, 0}, 1, false},         // a floor
+        {{-0.8f, 0.6f, 0}, 1, false},  // steeper than y = 0.5
+        {{-1, 0, 0}, 0.3f, false},     // not above 0.3
+        {{-0.9f, 0.43589f, 0}, 0.31f, true},
+    };
+    for (const Case& c : cases) {
+        ShotSpec spec = Shot({0, 1, 0}, {3, 1, 0});
+        spec.Ammo = &bouncy;
+        spec.OnSurface = true;
+        spec.SurfacePoint = {3, 1, 0};
+        spec.SurfaceNormal = c.Normal;
+        Projectile* p = scene.world->ResolveAs<Projectile>(CreateProjectile(spec, nullptr));
+        ASSERT_TRUE(p);
+        p->HitForce = c.Energy;
+        ImpactRecord info;
+        bool glanced = false;
+        EffectHandle next = p->Ricochet(&info, glanced);
+        EXPECT_EQ(glanced, c.Glances) << c.Normal.Y << " " << c.Energy;
+        EXPECT_EQ(info.Ricochet, c.Glances);
+        EXPECT_EQ(bool(next), c.Glances);
+        if (c.Glances) {
+            EXPECT_FLOAT_EQ(p->HitForce, c.Energy * 0.5f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace w9

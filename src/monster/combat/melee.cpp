@@ -234,7 +234,9 @@ bool MonsterCombat::StrikeInMelee(ActionNode& node, Monster& target, bool firstR
     const MeleeMove* answer = nullptr;
     if (counters) {
         int counter = FindMeleeMove(target, self, 0, CounterVariant(target));
-        melee.Move = FindMeleeReaction(target, self, counter);
+        // Without an answer of its own the attacker keeps its move: no factors, no new animation.
+        if (int answer = FindMeleeReaction(target, self, counter); answer != -1)
+            melee.Move = answer;
         if (counter != -1) SendMeleeReaction(target, counter);
         return true;
     }
