@@ -103,6 +103,9 @@ protected:
             device.Clear(gfx::ClearFlags::Target | gfx::ClearFlags::Depth, clear | 0xFF000000u);
             UpdateSky(0.02f);
             StepWorldEffects(0.02f, 0.02f);
+            // The game draws the beams and coronas the lights queue in the next frame's pass;
+            // the pictured frame has them queued before its pass.
+            if (frame == Frames - 1) DrawLights(0.02f);
             DrawScenePass();
             device.Enable(gfx::State::Fog, false);
             DrawLights(0.02f);
