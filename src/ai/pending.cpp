@@ -65,7 +65,6 @@ void PushAttackPlan(AiGroup&, int, MemberList) {}
 void PushInvestigatePlan(AiGroup&, const Vector3&) {}
 void PushPursuitPlan(AiGroup&, Monster&) {}
 void ReactToAiEvent(Monster&, Monster&, int) {}
-void UpdateSideGroups(int) {}
 void ReleaseCivilianWatch(Monster&) {}
 
 void BuildAreaTree() {}

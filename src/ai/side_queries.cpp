@@ -78,6 +78,38 @@ float NearestEnemyDistanceSq(const Monster& character) {
     return best;
 }
 
+float NearestPlayerMemberDistanceSq(const Monster& character) {
+    if (HoldsSniperWeapon(character) || HoldsMachinegunWeapon(character)) return NoDistance;
+    float best = NoDistance;
+    int place = character.GetPlaceIndex(true);
+    for (MonsterId id : SideMemberIds(LocalSideIndex())) {
+        Monster* member = FindMonsterById(id, true);
+        if (!member) continue;
+        if (place != -1 && (member->GetPlaceIndex(true) != place ||
+                            member->GetPlaceSubIndex() != character.GetPlaceSubIndex()))
+            continue;
+        if (character.Position().Y - member->Position().Y >= 4) continue;
+        best = std::min(best, LengthSquared(member->Position() - character.Position()));
+    }
+    return best;
+}
+
+bool IsEnemyCloseOrUnarmed(const Monster& character) {
+    bool result = true;
+    int count = SideCount();
+    if (!character.HasSide()) return result;
+    for (int side = 0; side < count; ++side) {
+        if (SideRelation(character.SideIndex(), side) != Relation::Enemy) continue;
+        for (MonsterId id : SideMemberIds(side)) {
+            Monster* member = FindMonsterById(id, true);
+            if (!member) continue;
+            if (result && member->IsHeldWeaponReady()) result = false;
+            if (LengthSquared(member->Position() - character.Position()) < 4) return true;
+        }
+    }
+    return result;
+}
+
 bool IsMostlyInsideAreas(const MemberList& members) {
     int able = 0;
     int inside = 0;

@@ -18,6 +18,10 @@ std::vector<MonsterId> SideMemberIds(int side);
 bool SideHasMembers(int side);
 bool LocalSideHasEnemiesPresent();
 float NearestEnemyDistanceSq(const Monster& character);
+// Squared distance to the nearest comparable member of the local side; 1000000 for none.
+float NearestPlayerMemberDistanceSq(const Monster& character);
+// No enemy holds a ready weapon, or one stands within 2 m.
+bool IsEnemyCloseOrUnarmed(const Monster& character);
 bool IsMostlyInsideAreas(const MemberList& members);
 void ResetTimerIfMemberIdle(const MemberList& members, float& timer);
 // The class of the weapon in the character's hands (1 pistol to 8 launcher), 0 for none.

@@ -34,6 +34,10 @@ void PushPursuitPlan(AiGroup& group, Monster& character);
 // The reactions and notices of the frame.
 void ReactToGlobalWarnings(Monster& character);
 void AgeGlobalWarnings(float frameTime);
+// Puts the side's groups in order: the ungrouped join the nearest group, the hurt and the disarmed
+// go to the side's retreat and no-weapon groups, groups merge, absorb and split.
 void UpdateSideGroups(int side);
+// The group of the nearest grouped member of the side, or a new one; its index.
+int ChooseGroupForCharacter(Monster& character);
 
 }  // namespace w9

@@ -46,6 +46,7 @@ void SetEnemyKillCountdown(int) {}
 // Presence.
 void MonsterPresence::UpdatePoseBoxFromBones() {}
 int MonsterPresence::GetPlaceIndex(bool) const { return -1; }
+int MonsterPresence::GetPlaceSubIndex() const { return -1; }
 Vector3 MonsterPresence::GetAnchorPoint() const { return m_Position; }
 bool MonsterPresence::CanTakePose(Pose) const { return true; }
 bool MonsterPresence::UpdateGroundInfo(bool) { return true; }
@@ -155,6 +156,7 @@ void ComputeShotGeometry(const Monster&, Vector3&, Pose, const Item*) {}
 void MonsterCombat::QueueThrowItemAt(Monster&, const Vector3&, int) {}
 
 // Vitals.
+float MonsterVitals::ArmCondition() const { return 1; }
 bool MonsterVitals::IsBlastShocked() const { return false; }
 bool MonsterVitals::TryWakeUp() {
     m_Body.Sleeping = false;

@@ -28,6 +28,8 @@ public:
     // With fromGround, the id of the level piece that the ground trace found below the
     // character; -1 for none.
     int GetPlaceIndex(bool fromGround) const;
+    // The second index of that level piece (its part); -1 for none.
+    int GetPlaceSubIndex() const;
     // The point of the second reference bone of the body.
     Vector3 GetAnchorPoint() const;
     // Whether the character could take the pose where it stands.

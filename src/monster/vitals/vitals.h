@@ -44,6 +44,8 @@ public:
     bool IsIncapacitated() const { return m_Body.Incapacitated(); }
     bool IsWounded() const { return m_Body.Wounded(); }
     bool CannotWalk() const;
+    // How well the arms still serve, 0 to 1.
+    float ArmCondition() const;
     bool IsBlastShocked() const;
     // The energy the current walk type and pose cost per second.
     float BreathCost() const;
