@@ -185,7 +185,9 @@ GroundObject* DropItemToGround(MonsterId thrower, std::unique_ptr<Item> item,
                                const Vector3& position, bool revealed) {
     BodyLists* lists = FindBodyLists();
     if (!item || !lists) return nullptr;
-    std::string name = item->Type().Name;
+    // The item shows on the ground the model it shows in the hands.
+    const ItemType& type = item->Type();
+    std::string name = type.ModelName.empty() ? type.Name : type.ModelName;
     if (name.empty()) return nullptr;  // nothing to show: the item is gone
     // An item whose model the data lacks still lies there, to be found and picked up.
     if (!ModelFileExists(name)) name.clear();

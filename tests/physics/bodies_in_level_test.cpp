@@ -51,9 +51,21 @@ TEST_F(BodiesInLevel, ADroppedItemRestsOnTheGround) {
         DropItemToGround({}, std::make_unique<Item>(type), *ground + Vector3{0, 1.2f, 0}, true);
     ASSERT_TRUE(kit);
     kit->Wake();  // as a character's hands let it go
+    // A rifle shows its own model on the ground; the kit, whose model the data lacks, lies
+    // there unseen all the same.
+    ItemType rifleType{.Name = "Rifle", .Kind = ItemKind::Weapon, .Weight = 3600};
+    rifleType.ModelName = "ITEMS\\AR7.ACT";
+    GroundObject* rifle = DropItemToGround({}, std::make_unique<Item>(rifleType),
+                                           *ground + Vector3{1, 1.0f, 0}, true);
+    ASSERT_TRUE(rifle && rifle->Instance());
+    EXPECT_GT(rifle->Instance()->Geometry.FaceCount(), 0u);
+    EXPECT_FALSE(kit->Instance());
+    rifle->Wake();
     Run(10);
-    EXPECT_FALSE(kit->Moving);
-    EXPECT_NEAR(kit->Obb.Min.Y, ground->Y, 0.1f);
+    for (GroundObject* item : {kit, rifle}) {
+        EXPECT_FALSE(item->Moving);
+        EXPECT_NEAR(item->Obb.Min.Y, ground->Y, 0.1f);
+    }
     EXPECT_LT(VectorDistance({kit->Position.X, 0, kit->Position.Z}, {2, 0, 2}), 1.0f);
 }
 
