@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/installed.h"
 #include "core/files/byte_writer.h"
 #include "core/math/angles.h"
 #include "core/math/random.h"
@@ -21,6 +22,7 @@
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
 #include "scene/effects/sparks.h"
+#include "world/game_timer.h"
 
 namespace w9 {
 namespace {
@@ -126,6 +128,11 @@ EffectHandle Projectile::Start(std::unique_ptr<Projectile> record) {
     p.TimeFastened = false;
     p.HitNotProcessed = true;
     p.SlowTimeLeft = p.BulletTimeLeft + SlowTimeMargin;
+    // A short flight slows the game for a moment, by half the flight's time.
+    if (LocalUnrecordedGame()) {
+        if (GameTimer* timer = Installed<GameTimer>::Find())
+            StartEventSlowMotion(timer->Segments(), p.SlowTimeLeft);
+    }
     if (Monster* shooter = FindMonsterById(p.Shooter, true)) {
         shooter->ProjectilesInFlight = std::max(shooter->ProjectilesInFlight, 0) + 1;
         p.m_Counted = true;
