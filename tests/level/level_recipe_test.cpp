@@ -3,12 +3,17 @@
 // inside and out, lit faces in its light maps; a damaged source is refused with its line.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <fstream>
 
 #include "bake/bake_job.h"
 #include "bake/level_recipe.h"
 #include "core/files/package_reader.h"
+#include "core/files/text_reader.h"
 #include "level/level.h"
+#include "scene/light_maps/baked_light_sources.h"
+#include "scene/light_maps/light_map_composer.h"
 #include "support/temp_folder.h"
 
 namespace w9 {
@@ -85,6 +90,38 @@ TEST_F(LevelRecipeTest, LightEntriesAreWrittenForDayAndNight) {
     EXPECT_TRUE(has("sun 8- 0.blend"));
     EXPECT_TRUE(has("moon 0- 0.blend"));
     EXPECT_TRUE(has("l  2- 0.blend"));  // the one lamp lights the ground
+}
+
+TEST_F(LevelRecipeTest, SunThroughTheDoorwayLightsTheFloorOnlyWhileTheDoorIsOpen) {
+    std::unique_ptr<Level> level = Bake(HamletSource);
+    ASSERT_TRUE(level);
+    PackageReader package(m_Folder.Path() / "Hamlet.w9p");
+    BakedLightSources sources;
+    std::vector<std::uint8_t> torch =
+        package.ReadEntry("Torch.ini").value_or(std::vector<std::uint8_t>{});
+    TextReader reader = TextReader::OverMemory(
+        std::string_view(reinterpret_cast<const char*>(torch.data()), torch.size()), "Torch.ini");
+    sources.Read(reader);
+    std::vector<std::uint32_t> masks(1, 0);
+    auto brightness = [&](std::uint8_t doorState) {
+        std::int64_t sum = 0;
+        std::vector<std::uint8_t> states{doorState};
+        for (int map = 0; package.HasEntry(fmt::format("sun 8- {}.blend", map)); ++map) {
+            LightMapRequest request;
+            request.Index = map;
+            request.Size = level->LightMapSize();
+            request.Slot = 8;
+            request.ReadEntry = [&](const std::string& name) {
+                return package.ReadEntry(name).value_or(std::vector<std::uint8_t>{});
+            };
+            for (std::uint32_t texel : ComposeLightMap(request, sources, {states, masks}))
+                sum += (texel >> 16 & 0xFF) + (texel >> 8 & 0xFF) + (texel & 0xFF);
+        }
+        return sum;
+    };
+    std::int64_t shut = brightness(0);
+    EXPECT_NE(masks[0], 0u);  // the maps that the door's light falls on name it
+    EXPECT_GT(brightness(1), shut);
 }
 
 TEST_F(LevelRecipeTest, DamagedSourceNamesItsFileAndLine) {

@@ -308,6 +308,20 @@ bool Sees(const LevelGeometry& geometry, const Texel& texel, const Vector3& dire
                                   result);
 }
 
+// Light that a shut door keeps out: the switch id (door + 1) of the door the ray meets first
+// when nothing but doors stands in its way; 0 when the ray is blocked by more than doors.
+std::int16_t DoorInTheWay(const LevelGeometry& geometry, const LevelGeometry& withoutDoors,
+                          const Texel& texel, const Vector3& direction, float reach) {
+    if (!Sees(withoutDoors, texel, direction, reach)) return 0;
+    Vector3 start = texel.Position + texel.Normal * 0.04f + direction * 0.02f;
+    TraceResult result;
+    if (!geometry.TraceSegment(start, start + direction * reach, ShadowMask, trace_mode::None,
+                               result) ||
+        !result.Triangle || result.Triangle->Switch < 0)
+        return 0;
+    return static_cast<std::int16_t>(result.Triangle->Switch + 1);
+}
+
 // How far a ray must go along the direction to leave everything that could shade it.
 float ReachFor(const Vector3& position, const Vector3& direction, float top) {
     float up = direction.Y > 0.05f ? (top - position.Y) / direction.Y : 300.0f;
@@ -327,7 +341,24 @@ struct MapLight {
     std::vector<std::uint8_t> Moon[TimeSlotCount];  // the night slots only
     std::vector<std::vector<std::uint8_t>> Lamps;   // N x N per lamp
     std::vector<std::uint8_t> Covered;              // texels some chart owns
+    // Beside each: the switch id of the door that must be open for the light to reach the
+    // texel, 0 for none.
+    std::vector<std::int16_t> SunDoor[TimeSlotCount];
+    std::vector<std::int16_t> MoonDoor[TimeSlotCount];
+    std::vector<std::vector<std::int16_t>> LampDoor;
 };
+
+// A texel's light entry: the intensity, then the switch ids it needs (none or one door).
+void PutEntry(std::vector<std::uint8_t>& out, std::uint8_t intensity, std::int16_t door) {
+    out.push_back(intensity);
+    if (door == 0) {
+        out.push_back(0);
+        return;
+    }
+    auto id = static_cast<std::uint16_t>(door);
+    out.insert(out.end(),
+               {1, static_cast<std::uint8_t>(id & 0xFF), static_cast<std::uint8_t>(id >> 8)});
+}
 
 void WriteTorches(const ShapeLevel& level, std::string& text) {
     text = fmt::format("Count {}\n", level.Lamps.size());
@@ -381,27 +412,30 @@ std::string PlaneRecords(const LightMapLayout& layout) {
     return out;
 }
 
-std::string SunBlend(const std::vector<std::uint8_t>& intensity) {
+std::string SunBlend(const std::vector<std::uint8_t>& intensity,
+                     const std::vector<std::int16_t>& doors) {
     std::vector<std::uint8_t> out;
     out.reserve(intensity.size() * 2);
-    for (std::uint8_t i : intensity) {
-        if (i == 0) {
+    for (std::size_t at = 0; at < intensity.size(); ++at) {
+        if (intensity[at] == 0) {
             out.push_back(0);
         } else {
-            out.insert(out.end(), {1, i, 0});
+            out.push_back(1);
+            PutEntry(out, intensity[at], doors[at]);
         }
     }
     return Bytes(out);
 }
 
-std::string LampBlend(const std::vector<std::uint8_t>& intensity, int size) {
+std::string LampBlend(const std::vector<std::uint8_t>& intensity,
+                      const std::vector<std::int16_t>& doors, int size) {
     std::vector<std::uint8_t> out;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            std::uint8_t i = intensity[y * size + x];
-            if (i)
-                out.insert(out.end(),
-                           {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), i, 0});
+            std::size_t at = static_cast<std::size_t>(y) * size + x;
+            if (!intensity[at]) continue;
+            out.insert(out.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)});
+            PutEntry(out, intensity[at], doors[at]);
         }
     return Bytes(out);
 }
@@ -434,10 +468,17 @@ std::vector<std::pair<std::string, std::string>> BakeLightEntries(const ShapeLev
 
     std::vector<MapLight> maps(layout.MapCount);
     for (MapLight& map : maps) {
-        for (const Light& light : lights)
+        for (const Light& light : lights) {
             (light.Moon ? map.Moon : map.Sun)[light.Slot].assign(texelCount, 0);
+            (light.Moon ? map.MoonDoor : map.SunDoor)[light.Slot].assign(texelCount, 0);
+        }
         map.Lamps.assign(level.Lamps.size(), std::vector<std::uint8_t>(texelCount, 0));
+        map.LampDoor.assign(level.Lamps.size(), std::vector<std::int16_t>(texelCount, 0));
     }
+    // The same surface with every door open, to tell light that only doors keep out.
+    LevelGeometry withoutDoors = geometry;
+    for (const LevelDoorRecord& door : level.Index.Doors)
+        withoutDoors.SetPieceActive(door.Piece, false);
     // Charts are lit on all cores; each writes only its own texels.
     std::atomic<std::size_t> next{0};
     auto work = [&] {
@@ -450,11 +491,15 @@ std::vector<std::pair<std::string, std::string>> BakeLightEntries(const ShapeLev
                 for (const Light& light : lights) {
                     float facing = Dot(texel.Normal, light.Direction);
                     if (facing <= 0) continue;
-                    if (!Sees(geometry, texel, light.Direction,
-                              ReachFor(texel.Position, light.Direction, top)))
-                        continue;
+                    float reach = ReachFor(texel.Position, light.Direction, top);
+                    std::int16_t door = 0;
+                    if (!Sees(geometry, texel, light.Direction, reach)) {
+                        door = DoorInTheWay(geometry, withoutDoors, texel, light.Direction, reach);
+                        if (door == 0) continue;
+                    }
                     (light.Moon ? map.Moon : map.Sun)[light.Slot][at] =
                         ToByte(light.Moon ? 0.8f * facing : facing);
+                    (light.Moon ? map.MoonDoor : map.SunDoor)[light.Slot][at] = door;
                 }
                 for (std::size_t l = 0; l < level.Lamps.size(); ++l) {
                     const ShapeLamp& lamp = level.Lamps[l];
@@ -462,17 +507,25 @@ std::vector<std::pair<std::string, std::string>> BakeLightEntries(const ShapeLev
                     float distance = Length(toLamp);
                     if (distance >= lamp.Range) continue;
                     float value;
+                    std::int16_t door = 0;
                     if (distance < 0.45f) {
                         value = 1;  // the lamp's own glass
                     } else {
                         Vector3 direction = toLamp / distance;
                         float facing = Dot(texel.Normal, direction);
                         if (facing <= 0) continue;
-                        if (!Sees(geometry, texel, direction, distance - 0.3f)) continue;
+                        if (!Sees(geometry, texel, direction, distance - 0.3f)) {
+                            door = DoorInTheWay(geometry, withoutDoors, texel, direction,
+                                                distance - 0.3f);
+                            if (door == 0) continue;
+                        }
                         float falloff = 1 - distance / lamp.Range;
                         value = facing * falloff * falloff * 1.2f;
                     }
-                    map.Lamps[l][at] = std::max(map.Lamps[l][at], ToByte(value));
+                    if (ToByte(value) > map.Lamps[l][at]) {
+                        map.Lamps[l][at] = ToByte(value);
+                        map.LampDoor[l][at] = door;
+                    }
                 }
             }
         }
@@ -498,11 +551,12 @@ std::vector<std::pair<std::string, std::string>> BakeLightEntries(const ShapeLev
                 continue;
             std::string name =
                 light.Moon ? MoonBlendName(light.Slot, m) : SunBlendName(light.Slot, m);
-            entries.push_back({name, SunBlend(values)});
+            entries.push_back(
+                {name, SunBlend(values, (light.Moon ? map.MoonDoor : map.SunDoor)[light.Slot])});
         }
         // Torch block k is baked source count + 1 - k.
         for (int l = 0; l < lampCount; ++l) {
-            std::string bytes = LampBlend(map.Lamps[l], size);
+            std::string bytes = LampBlend(map.Lamps[l], map.LampDoor[l], size);
             if (!bytes.empty()) entries.push_back({LightBlendName(lampCount + 1 - l, m), bytes});
         }
     }

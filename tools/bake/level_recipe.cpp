@@ -52,7 +52,7 @@ void AddLevelJobs(const BakeSources& sources, std::vector<BakeJob>& jobs) {
         std::string base = std::string(PackFolder) + name;
         BakeJob job;
         job.Name = base;
-        job.Recipe = "level/4";
+        job.Recipe = "level/5";
         job.Sources = {source};
         job.Outputs = {base + ".w9p", base + ".w9i"};
         job.Run = [source, base](const BakeSources& sources) {
