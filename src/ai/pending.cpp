@@ -1,6 +1,5 @@
 // Neutral bodies of the squad AI's operations that are not written yet.
 #include "ai/area_tree.h"
-#include "ai/check_point_queries.h"
 #include "ai/enemy_reaction.h"
 #include "ai/item_scoring.h"
 #include "ai/orders/aim_orders.h"
@@ -36,13 +35,6 @@ OrderCallbacks TakeCoverCallbacks() { return {}; }
 OrderCallbacks WaitStoredTimeCallbacks() { return {}; }
 OrderCallbacks HoldWhileTargetedCallbacks() { return {}; }
 OrderCallbacks SearchGroundCallbacks() { return {}; }
-
-float PoseScale(const Monster&) { return 0.3f; }
-const CheckPoint* FindCheckPointAt(const Vector3&, bool) { return nullptr; }
-const CheckPoint* FindReachableCheckPoint(const Monster&, bool) { return nullptr; }
-const CheckPoint* FindCoverCheckPoint(const Vector3&, const Monster&, float, float) {
-    return nullptr;
-}
 
 float ScoreWeaponForRole(const Item&, int, bool) { return 0; }
 bool HasCompatibleRounds(const Monster&, const Item&) { return false; }
