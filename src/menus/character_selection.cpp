@@ -36,6 +36,7 @@ constexpr Argb White = 0xFFFFFFFFu;
 constexpr Argb HistoryColour = 0xFF0A0A0Au;
 constexpr Argb GlowColour = 0xFFFFC35Cu;
 constexpr int ListFont = 2;
+constexpr std::string_view BackdropPicture = "Media\\BackGr.tga";
 // The outlined speech font smears black letters, so the nickname is typed in the list font.
 constexpr int NicknameFont = ListFont;
 constexpr int NicknameLength = 10;
@@ -99,6 +100,7 @@ CharacterSelectionScreen::CharacterSelectionScreen()
     BuildControls();
     if (TextureCache* cache = Installed<TextureCache>::Find()) {
         Cursor.Picture = cache->GetTexture("bmp\\HUD\\Menu\\Cursors\\CurMENUBullet.w9b");
+        m_Backdrop = cache->GetTexture(BackdropPicture);
     }
 }
 
@@ -266,6 +268,12 @@ void CharacterSelectionScreen::DrawLoading() {
 void CharacterSelectionScreen::DrawLineup() {
     // The candidates stand in a row; the nearer the view (a smaller distance), the larger.
     OverlayQueue& overlay = Installed<OverlayQueue>::Get();
+    if (m_Backdrop && m_Backdrop->Width > 0 && m_Backdrop->Height > 0) {
+        overlay.QueueSpriteScaled(m_Backdrop, static_cast<float>(m_Lineup->X),
+                                  static_cast<float>(m_Lineup->Y),
+                                  static_cast<float>(m_Lineup->Width) / m_Backdrop->Width,
+                                  static_cast<float>(m_Lineup->Height) / m_Backdrop->Height);
+    }
     float slotWidth = static_cast<float>(m_Lineup->Width) / CandidateCount;
     float scale = (1.6f - 0.15f * m_Distance) * ScreenScaleX();
     for (int i = 0; i < CandidateCount; ++i) {

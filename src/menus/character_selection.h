@@ -52,6 +52,7 @@ private:
 
     std::array<CandidateRecord, CandidateCount> m_Candidates;
     std::array<TextureResource*, CandidateCount> m_Faces{};
+    TextureResource* m_Backdrop = nullptr;
     Stage m_Stage = Stage::Loading;
     int m_Loaded = 0;
     int m_Chosen = -1;
