@@ -142,8 +142,6 @@ void MonsterWeapon::ChooseFireMode(int) {}
 bool MonsterWeapon::HoldsKnife() const { return false; }
 void MonsterWeapon::SetAimModeAfterMotion() {}
 void MonsterWeapon::UpdateWeaponAttachments() {}
-Vector3 MonsterWeapon::GetWeaponPoint() const { return SelfOf(*this).Position(); }
-Vector3 MonsterWeapon::GetHandPoint() const { return SelfOf(*this).Position(); }
 
 // Combat.
 bool MonsterCombat::ExecuteThrowGrenade(ActionNode&, float) { return true; }

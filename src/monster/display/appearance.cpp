@@ -145,6 +145,10 @@ void MonsterAppearance::PlaceModel(bool visible) {
                           Matrix4::Translation(self.Position()));
     model->UpdateWorldBounds(true);
     if (visible != model->Visible) visible ? m_Body->Show() : (void)m_Body->Hide();
+    if (ModelInstance* hands = HandModel()) {
+        hands->Visible = model->Visible;
+        hands->UpdateFromParent(true);
+    }
 }
 
 void MonsterAppearance::ReleaseBodyModel() {

@@ -46,6 +46,22 @@ void Turn(Matrix4& matrix, const Vector3& axis, float angle) {
 
 }  // namespace
 
+Vector3 MonsterWeapon::GetHandPoint() const {
+    const Monster& self = SelfOf(*this);
+    Vector3 point = self.Position() + Vector3{0, 1.2f, 0};
+    if (const ModelInstance* body = self.Model()) PointOf(*body, "RHAND", point);
+    return point;
+}
+
+// The muzzle: the FLASH point of the model in the hands; 1.2 above the feet without one. The
+// item attachments carry no models of their own, so the muzzle is always the weapon's.
+Vector3 MonsterWeapon::GetWeaponPoint() const {
+    const Monster& self = SelfOf(*this);
+    Vector3 point = self.Position() + Vector3{0, 1.2f, 0};
+    if (const ModelInstance* hands = self.HandModel()) PointOf(*hands, "FLASH", point);
+    return point;
+}
+
 void MonsterAppearance::AttachHandModel(const Item* item) {
     Monster& self = SelfOf(*this);
     m_Hands.reset();

@@ -1,0 +1,142 @@
+// A mercenary on the starter range fires his rifle, drawn on a real device: the round leaves the
+// muzzle as a projectile with the flash at the barrel. With W9_PICTURE_DIR set the picture is
+// written there as a JPEG file to be looked at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "items/container.h"
+#include "items/item.h"
+#include "items/item_database.h"
+#include "items/pocket_layouts.h"
+#include "level/level_frame.h"
+#include "level/loaded_levels.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "multiplayer/network_game.h"
+#include "platform/gfx/device.h"
+#include "platform/gfx/image_encode.h"
+#include "scene/effects/effect_world.h"
+#include "scene/effects/muzzle_flash.h"
+#include "scene/scene_frame.h"
+#include "support/baked_game.h"
+#include "support/harness.h"
+#include "world/game_mode.h"
+#include "world/game_timer.h"
+
+namespace w9 {
+namespace {
+
+gfx::Matrix4 ToGfx(const Matrix4& m) {
+    gfx::Matrix4 out;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) out(r, c) = m.M[r][c];
+    return out;
+}
+
+void SavePicture(const std::vector<gfx::Color>& pixels, int width, int height, const char* name) {
+    const char* folder = std::getenv("W9_PICTURE_DIR");
+    if (!folder) return;
+    std::vector<std::uint8_t> rgb;
+    for (gfx::Color c : pixels) rgb.insert(rgb.end(), {RedOf(c), GreenOf(c), BlueOf(c)});
+    std::string error;
+    auto jpeg = gfx::EncodeJpeg(rgb, width, height, 90, error);
+    ASSERT_TRUE(jpeg) << error;
+    std::ofstream(std::string(folder) + "/" + name + ".jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg->data()), std::streamsize(jpeg->size()));
+}
+
+std::unique_ptr<Item> MakeNamed(const char* name) {
+    const ItemType* type = FindItemTypeByName(name);
+    return type ? std::make_unique<Item>(*type) : nullptr;
+}
+
+TEST(FiringPicture, AMercenaryFiresHisRifleOnTheRange) {
+    HarnessOptions options;
+    options.Device = gfx::BackendKind::OpenGl;
+    options.Source = BakedStarterData();
+    options.ExpectedErrors = {"Resource is missing", "Actors\\flash"};
+    GameHarness game(options);
+    ASSERT_TRUE(game.Start());
+    if (!std::filesystem::exists(game.Folder() / "Media.pack" / "Tutorial.w9p"))
+        GTEST_SKIP() << "no starter range";
+    ActivateLevel("Media.pack\\Tutorial", 0);
+    ASSERT_NE(CurrentLevel(), nullptr);
+    Application& app = game.App();
+    // The tactical world runs under the main screen.
+    app.Screens().Register(ScreenId::MainHud, {[] { return std::make_unique<GuiWindow>(0); }, {}});
+    SwitchScreen(ScreenId::MainHud);
+    app.Timer()->SetTimeOfDay(14, 0, 0);
+    TellLevelDayPeriod(app.Timer()->DayPeriod());
+
+    MonsterRegistry* registry = Characters();
+    ASSERT_NE(registry, nullptr);
+    Monster& merc = registry->Create({0, 0, -10}, "Merc");
+    merc.SetSideIndex(LocalSideIndex());
+    merc.SetInventory(MakeDollInventory());
+    std::unique_ptr<Item> rifle = MakeNamed("AR-7 Rifle");
+    std::unique_ptr<Item> clip = MakeNamed("AR-7 Magazine");
+    ASSERT_TRUE(rifle && clip);
+    clip->SetRounds(30, FindItemTypeByName("5.6mm Rounds"));
+    ASSERT_TRUE(LoadClipIntoWeapon(*rifle, clip));
+    Pocket* hands = merc.Inventory()->FindPocket(PocketKind::Hands);
+    ASSERT_NE(hands, nullptr);
+    ASSERT_TRUE(hands->Put(rifle, 0, 0));
+    merc.AttachHandModel(merc.ItemInHand());
+    merc.PlaceModel(true);
+
+    Vector3 target{0, 1.3f, 20};
+    merc.QueueFireAction(nullptr, target, true, false, false);
+    EXPECT_TRUE(merc.HasActions());
+
+    gfx::Device& device = app.Device();
+    int width = device.BackBufferWidth(), height = device.BackBufferHeight();
+    const Vector3 eye{3.5f, 2.2f, -12.5f}, at{0, 1.2f, -8};
+    std::vector<gfx::Color> pixels;
+    bool fired = false;
+    for (int frame = 0; frame < 400 && !fired; ++frame) {
+        game.RunFrames(1);
+        fired = merc.ItemInHand()->GetRounds() < 30;
+        device.SetTransform(gfx::Transform::View, ToGfx(Matrix4::LookAtLH(eye, at, {0, 1, 0})));
+        device.SetTransform(
+            gfx::Transform::Projection,
+            ToGfx(Matrix4::PerspectiveFovLH(0.9f, float(width) / float(height), 0.2f, 2000)));
+        UpdateLightLists();
+        EXPECT_TRUE(device.BeginScene());
+        unsigned clear = 0xFF000000u;
+        SkyHorizonColour(clear);
+        device.Clear(gfx::ClearFlags::Target | gfx::ClearFlags::Depth, clear | 0xFF000000u);
+        DrawScenePass();
+        DrawMuzzleFlashes();
+        if (fired) {
+            pixels.resize(std::size_t(width) * height);
+            EXPECT_TRUE(device.ReadPixels({0, 0, width, height}, pixels));
+        }
+        device.EndScene();
+    }
+    std::string queue;
+    for (const ActionNode& node : merc.Actions())
+        queue += std::to_string(int(node.Kind())) + "(" + std::to_string(node.Remaining) + "/" +
+                 std::to_string(node.Total) + ") ";
+    ASSERT_TRUE(fired) << "the rifle never fired; queue " << queue << " screen "
+                       << int(CurrentGameMode().Screen()) << " game time "
+                       << app.Timer()->GameFrameTime();
+    EXPECT_EQ(merc.ItemInHand()->GetRounds(), 29);
+    EffectWorld* world = CurrentEffectWorld();
+    ASSERT_NE(world, nullptr);
+    EXPECT_NE(world->FindNextByType(EffectType::Projectile), nullptr);
+    ASSERT_NE(CurrentMuzzleFlashSet(), nullptr);
+    EXPECT_FALSE(CurrentMuzzleFlashSet()->Live().empty());
+    SavePicture(pixels, width, height, "merc_fires");
+    // Characters go before the device that holds their meshes.
+    registry->RequestDelete(merc.Id());
+    registry->DeleteRequested();
+}
+
+}  // namespace
+}  // namespace w9
