@@ -24,6 +24,7 @@ OrderCallbacks StepOutOrderCallbacks() { return {}; }
 OrderCallbacks GroupFireOrderCallbacks(CharacterOrderType) { return {}; }
 OrderCallbacks AimOrderCallbacks(CharacterOrderType) { return {}; }
 OrderCallbacks IdleWatchCallbacks() { return {}; }
+void AlertIdleWatch(CharacterOrder&) {}
 Item* FindInHandBayonet(const Monster&) { return nullptr; }
 Item* FindBayonet(const Monster&) { return nullptr; }
 Item* FindLoadedLauncher(const Monster&) { return nullptr; }
@@ -57,7 +58,6 @@ void PushAttackPlan(AiGroup&, int, MemberList) {}
 void PushInvestigatePlan(AiGroup&, const Vector3&) {}
 void PushPursuitPlan(AiGroup&, Monster&) {}
 void ReactToAiEvent(Monster&, Monster&, int) {}
-void ReleaseCivilianWatch(Monster&) {}
 
 void BuildAreaTree() {}
 void FreeAreaTree() {}

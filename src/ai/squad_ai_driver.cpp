@@ -5,6 +5,7 @@
 #include "ai/ai_frame.h"
 #include "ai/ai_group.h"
 #include "ai/area_tree.h"
+#include "ai/orders/idle_watch_order.h"
 #include "ai/orders/personal_order.h"
 #include "ai/plans/plan.h"
 #include "ai/side_queries.h"
@@ -283,6 +284,34 @@ void StartScriptedIdlePlan(AiGroup& group) {
     if (group.TopPlan() && group.TopPlan()->State() == PlanState::Scripted) return;
     AreaTreeNode* none = nullptr;
     PushGroupPlan(group, int(PlanType::ScriptedIdle), none, 0);
+}
+
+void ReleaseCivilianWatch(Monster& character) {
+    SquadAiState* state = SquadAi();
+    if (!state || character.AttitudeState != 2) return;
+    int side = character.SideIndex();
+    if (character.HasSide() && IsComputerSideIndex(side) && SideKind(side) == CivilianSide) {
+        FreePersonalOrder(character);
+        OrderGoToNearestCheckPoint(character);
+        state->FullPassTimer = -1;
+        return;
+    }
+    for (int civilians : ComputerSides()) {
+        if (SideKind(civilians) != CivilianSide) continue;
+        for (std::size_t slot = 0; slot < state->Sides[civilians].Groups.size(); ++slot) {
+            AiGroup* group = state->Group(civilians, int(slot));
+            GroupMember* entry = group ? FindMember(group->Members(), character.Id()) : nullptr;
+            if (!entry || entry->Orders.empty()) continue;
+            auto order = entry->Orders.begin();
+            if (order->Type != CharacterOrderType::IdleWatch) ++order;
+            if (order != entry->Orders.end() && order->Type == CharacterOrderType::IdleWatch) {
+                state->FullPassTimer = -1;
+                character.CancelActions(CancelScope::KeepUncancellable);
+                AlertIdleWatch(*order);
+            }
+            return;
+        }
+    }
 }
 
 void FreeSquadAi() {

@@ -261,7 +261,6 @@ private:
     std::int64_t m_FrameSteps = 0;
     float m_EnemyReminder = 0;    // game seconds without an enemy in sight
     bool m_AiSwitch = true;       // the squad AI may clear it for the time of its own work
-    float m_AiCountdown = -1.0f;  // game seconds until the AI's next full update
     float m_LoadingProgress = 0;  // of the loading frame last drawn
 };
 

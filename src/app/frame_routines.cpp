@@ -129,10 +129,12 @@ void Application::RunAiCadence(float gameTime, bool strategicFrame) {
     bool light = !strategicFrame;
     bool full = strategicFrame;
     if (AnyHostileSidesPresent()) return RunSquadAi(gameTime, false);
-    m_AiCountdown -= gameTime;
-    if (m_AiCountdown > 0) return RunSquadAi(gameTime, light);
+    // The squad AI may ask for a full pass at once by clearing its timer.
+    float& countdown = m_SquadAi->FullPassTimer;
+    countdown -= gameTime;
+    if (countdown > 0) return RunSquadAi(gameTime, light);
     RunSquadAi(gameTime, full);
-    m_AiCountdown = 3.0f + 5.0f * RandomUnit();
+    countdown = 3.0f + 5.0f * RandomUnit();
 }
 
 void Application::RemindOfEnemies(float gameTime) {

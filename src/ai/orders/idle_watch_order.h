@@ -7,5 +7,7 @@
 namespace w9 {
 
 OrderCallbacks IdleWatchCallbacks();
+// Jolts the watcher into moving on at once.
+void AlertIdleWatch(CharacterOrder& order);
 
 }  // namespace w9
