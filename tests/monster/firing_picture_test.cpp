@@ -16,6 +16,7 @@
 #include "items/pocket_layouts.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
+#include "model/model_instance.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "multiplayer/network_game.h"
@@ -31,13 +32,6 @@
 
 namespace w9 {
 namespace {
-
-gfx::Matrix4 ToGfx(const Matrix4& m) {
-    gfx::Matrix4 out;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) out(r, c) = m.M[r][c];
-    return out;
-}
 
 void SavePicture(const std::vector<gfx::Color>& pixels, int width, int height, const char* name) {
     const char* folder = std::getenv("W9_PICTURE_DIR");
@@ -102,10 +96,11 @@ TEST(FiringPicture, AMercenaryFiresHisRifleOnTheRange) {
     for (int frame = 0; frame < 400 && !fired; ++frame) {
         game.RunFrames(1);
         fired = merc.ItemInHand()->GetRounds() < 30;
-        device.SetTransform(gfx::Transform::View, ToGfx(Matrix4::LookAtLH(eye, at, {0, 1, 0})));
-        device.SetTransform(
-            gfx::Transform::Projection,
-            ToGfx(Matrix4::PerspectiveFovLH(0.9f, float(width) / float(height), 0.2f, 2000)));
+        device.SetTransform(gfx::Transform::View,
+                            ToDeviceMatrix(Matrix4::LookAtLH(eye, at, {0, 1, 0})));
+        device.SetTransform(gfx::Transform::Projection,
+                            ToDeviceMatrix(Matrix4::PerspectiveFovLH(
+                                0.9f, float(width) / float(height), 0.2f, 2000)));
         UpdateLightLists();
         EXPECT_TRUE(device.BeginScene());
         unsigned clear = 0xFF000000u;

@@ -221,6 +221,30 @@ TEST_F(FiringTest, ASpentShotTakesARoundAndHeatsAndWearsTheWeapon) {
     EXPECT_FLOAT_EQ(weapon.Heat, 0.6f);
 }
 
+TEST_F(FiringTest, RoundsWhoseLineMeetsNothingAimAtTheFarProbeWithoutPlannedOutcome) {
+    Monster& character = Armed(10);
+    character.CursorBurstType = TriggerMode::WeaponBurst;
+    Vector3 point{0, 1.2f, 10};
+    character.QueueFireAction(nullptr, point, false, false, false);
+    ActionList& queue = character.Actions();
+    while (!queue.front().Is(ActionKind::FireAt)) queue.pop_front();
+    auto& record = queue.front().As<action::FireAt>()->Fire;
+    character.StepFireAt(queue.front().Destination, record, true, true);
+    EXPECT_TRUE(character.WeaponRaised());
+    Vector3 muzzle = character.GetWeaponPoint();
+    int rounds = 0;
+    for (auto node = std::next(queue.begin()); node != queue.end(); ++node, ++rounds) {
+        const ShotPlan& plan = *node->As<action::FireAtCharacter>()->Plan;
+        // The trigger byte gives way to the (empty) outcome; the order's own bits stay.
+        EXPECT_EQ(plan.Option & ShotFlags::Outcome, 0);
+        EXPECT_EQ(bool(plan.Option & ShotFlags::Camera), rounds == 0);
+        EXPECT_NEAR(Length(node->Origin - muzzle), 300, 0.01f);
+        EXPECT_TRUE(plan.AimAtOrigin);
+    }
+    EXPECT_EQ(rounds, 3);
+    ExpectNear(record.AimPoint, point);
+}
+
 TEST_F(FiringTest, AShotBehindTheShooterOrBeyondThePoseLimitsIsNotFired) {
     Monster& character = Armed(10);
     character.SetOrientation({0, 0, 0});  // facing +z
