@@ -297,3 +297,63 @@ TEST_F(ProjectileTest, NoRicochetOffFloorsOrWithLittleEnergyLeft) {
 
 }  // namespace
 }  // namespace w9
+
+namespace w9 {
+namespace {
+
+// Random hits, rounds, stuns, fights, deaths and removals among a few characters: nothing may
+// break, and no position or time may become NaN.
+TEST_F(ProjectileTest, RandomFightingWithDeathsAndRemovalsStaysSound) {
+    Installed<CommandQueue> commands;
+    Random random(4242);
+    std::vector<MonsterId> ids;
+    for (int i = 0; i < 6; ++i) ids.push_back(Make({float(i), 0, float(i % 2)}).Id());
+    auto pick = [&]() -> Monster* {
+        return FindMonsterById(ids[std::size_t(random.Int(int(ids.size())))], true);
+    };
+    for (int step = 0; step < 1500; ++step) {
+        Monster* a = pick();
+        Monster* b = pick();
+        if (a && b && a != b) {
+            switch (random.Int(8)) {
+                case 0:
+                    b->TakeHit(a, 5, random.Unit() * 60, random.Unit() * 120,
+                               BodyPartFromIndex(random.Int(6)), true);
+                    break;
+                case 1: {
+                    ShotSpec spec = Shot(a->Position() + Vector3{0, 1.4f, 0},
+                                         b->Position() + Vector3{0, 1.2f, 0});
+                    spec.CharacterHit = b->Id();
+                    spec.BodyPart = random.Int(5);
+                    CreateProjectile(spec, a);
+                    break;
+                }
+                case 2: b->Stun(random.Unit() * 3, random.Int(2) == 1); break;
+                case 3: b->AddAdrenaline(1 + random.Int(4), random.Unit() * 6); break;
+                case 4: a->QueueMeleeAttack(*b, random.Int(3), 5, false); break;
+                case 5:
+                    if (random.Int(10) == 0) b->RequestDeath(a, random.Int(13));
+                    break;
+                case 6:
+                    if (m_Registry->IsCorpse(b->Id()) && random.Int(4) == 0) {
+                        b->RemoveAllReferences();
+                        m_Registry->RequestDelete(b->Id());
+                    }
+                    break;
+                default: a->QueueAction(action::Wait{}, {}, {}, random.Unit()); break;
+            }
+        }
+        scene.Frame(0.05f, 0.05f);
+        for (Monster* c : CharactersInSideOrder()) c->Update(0.05f, 0.05f);
+        RunDeaths(*commands);
+        m_Registry->DeleteRequested();
+        for (Monster* c : CharactersInSideOrder()) {
+            ASSERT_TRUE(std::isfinite(c->Position().X) && std::isfinite(c->Position().Z));
+            ASSERT_TRUE(std::isfinite(c->GetQueuedDuration()));
+            ASSERT_TRUE(std::isfinite(c->Adrenaline()[0]));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace w9
