@@ -46,7 +46,8 @@ bool FindSideMemberWithOrder(int, int) { return false; }
 float ScoreGroundWeapon(int, const Item*, int, float) { return -1000000.0f; }
 float ScoreGroundAmmo(int, const Item*, int, float) { return -1000000.0f; }
 
-std::unique_ptr<Plan> MakePlanOfType(PlanType) { return nullptr; }
+std::unique_ptr<Plan> MakeOtherPlanOfType(PlanType) { return nullptr; }
+void PushFlankAttackPlan(AiGroup&, MemberList) {}
 std::unique_ptr<SubPlan> MakePeekFireSubPlan(Plan*) { return nullptr; }
 std::unique_ptr<SubPlan> MakeAssaultSubPlan(Plan*) { return nullptr; }
 std::unique_ptr<SubPlan> MakeSuppressSubPlan(Plan*) { return nullptr; }
@@ -54,7 +55,6 @@ std::unique_ptr<SubPlan> MakeGrenadeSubPlan(Plan*) { return nullptr; }
 std::unique_ptr<SubPlan> MakeMoveToPointSubPlan(Plan*) { return nullptr; }
 
 void PushGroupPlan(AiGroup&, int, AreaTreeNode*&, int) {}
-void PushAttackPlan(AiGroup&, int, MemberList) {}
 void PushInvestigatePlan(AiGroup&, const Vector3&) {}
 void PushPursuitPlan(AiGroup&, Monster&) {}
 void ReactToAiEvent(Monster&, Monster&, int) {}

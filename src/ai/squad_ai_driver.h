@@ -28,6 +28,7 @@ void ReleaseCivilianWatch(Monster& character);
 // The plan makers of the types: each pushes its plan on the group's stack.
 void PushGroupPlan(AiGroup& group, int type, AreaTreeNode*& area, int areaShare);
 void PushAttackPlan(AiGroup& group, int type, MemberList batch);
+void PushFlankAttackPlan(AiGroup& group, MemberList batch);
 void PushInvestigatePlan(AiGroup& group, const Vector3& point);
 void PushPursuitPlan(AiGroup& group, Monster& character);
 

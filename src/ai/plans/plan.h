@@ -106,6 +106,7 @@ private:
 
 // A plan of the type with its defaults; null for a type without a class of its own.
 std::unique_ptr<Plan> MakePlanOfType(PlanType type);
+std::unique_ptr<Plan> MakeOtherPlanOfType(PlanType type);
 // A plan of the type read next, with its defaults; null for type 15.
 std::unique_ptr<Plan> CreatePlan(TextReader& reader);
 // The "Plan" records, top first; the stack's top.

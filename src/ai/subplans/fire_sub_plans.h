@@ -10,6 +10,7 @@ namespace w9 {
 
 class FireSubPlan : public SubPlan {
 public:
+    static constexpr SubPlanType Kind = SubPlanType::Fire;
     explicit FireSubPlan(Plan* owner);
     // One target entry per character, the list's order reversed.
     FireSubPlan(Plan* owner, const std::vector<MonsterId>& targets);
@@ -30,6 +31,7 @@ protected:
 
 class LauncherSubPlan : public FireSubPlan {
 public:
+    static constexpr SubPlanType Kind = SubPlanType::Launcher;
     explicit LauncherSubPlan(Plan* owner);
     LauncherSubPlan(Plan* owner, const std::vector<MonsterId>& targets);
 
