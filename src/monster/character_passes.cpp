@@ -27,6 +27,16 @@ void UpdateLocalSideMembers(float gameFrameTime, float scaledRealTime) {
     }
 }
 
+void MoveTutorialHeroToSector(int sector) {
+    for (const auto& entry : SectorActors().Entries()) {
+        const Monster* character = entry->Character();
+        if (character && character->IniName() == "Main") {
+            entry->Sector = sector;
+            return;
+        }
+    }
+}
+
 std::vector<int> PlayerSideCharacters() {
     std::vector<int> ids;
     for (const auto& entry : SectorActors().Entries()) {

@@ -35,7 +35,6 @@ void FreeGlobalCharacters() {}
 void LoadCharacterTables() {}
 void LoadCharacterPhrases() {}
 void FreeCharacterTables() {}
-void MoveTutorialHeroToSector(int) {}
 void LoadSectorActorsIntoLevel(int) {}
 void RunSectorActorTasks() {}
 void PoseMembersAfterLoad() {}

@@ -13,6 +13,9 @@
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
 #include "model/mesh/mesh_node.h"
+#include "monster/monster.h"
+#include "monster/roster/sector_roster.h"
+#include "quest/quest_characters.h"
 #include "save/load_fixups.h"
 #include "strategy/ai_manager.h"
 #include "strategy/strat_squad.h"
@@ -87,6 +90,12 @@ TEST_F(NewGameTest, TheTutorialButtonLoadsTheRangeSector) {
     EXPECT_EQ(CurrentGameMode().Type(), GameType::Tutorial);
     EXPECT_TRUE(game.App().GameInProgress());
     EXPECT_TRUE(StratSquads().empty());  // the tutorial has no strategic squads
+
+    // The quest program made the range's mercenary, and the new game moved him to the range.
+    SectorActorEntry* hero = FindSectorActorByName("Rook");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->Sector, range->Id());
+    EXPECT_EQ(hero->Character()->QuestSide(), GlobalSide::Player);
 }
 
 TEST_F(NewGameTest, AGameWhoseScreenCannotShowGoesBackToTheMenu) {
