@@ -263,6 +263,19 @@ TEST_F(FiringTest, AShotBehindTheShooterOrBeyondThePoseLimitsIsNotFired) {
     }
 }
 
+TEST_F(FiringTest, ReloadNowTakesItsNodeAwayAndLoadsASpareClip) {
+    Monster& character = Armed(0);
+    EXPECT_FALSE(character.HasSpareAmmo());
+    auto spare = std::make_unique<Item>(m_Clip);
+    spare->SetRounds(30, &m_Ammo);
+    ASSERT_TRUE(character.Inventory()->FindPocket(PocketKind::Bag)->PutAnywhere(spare));
+    EXPECT_TRUE(character.HasSpareAmmo());
+    character.EnqueueActions(List({ActionNode{action::WeaponCommand{1}}}));
+    EXPECT_FALSE(character.ExecuteWeaponCommand(character.Actions().front(), 0.01f));
+    EXPECT_FALSE(character.HasActions());
+    EXPECT_EQ(character.ItemInHand()->GetRounds(), 30);
+}
+
 TEST_F(FiringTest, AWeaponAimsOnlyWithinItsElevationLimits) {
     Monster& character = Armed(10);
     auto at = [](float degrees) {

@@ -3,6 +3,7 @@
 // the reload, the ReLock node clears a jam, and the weapon commands of the player's orders.
 #include <cmath>
 
+#include "ai/actiongraph/reload_step.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
 #include "core/math/angles.h"
@@ -191,6 +192,10 @@ bool MonsterCombat::ExecuteWeaponCommand(ActionNode& node, float /*slice*/) {
     if (self.IsControlled()) return true;
     auto& command = *node.As<action::WeaponCommand>();
     switch (command.Command) {
+        case 1:
+            self.PopHeadAction();
+            TryReloadWeapon(self);
+            return false;
         case 3:
             if (IsCreeping(self.CurWalkType())) {
                 self.LowerWeapon(true);
