@@ -375,13 +375,14 @@ void MonsterVitals::FinishHit(Monster* attacker, BodyPart part, bool forceful, f
                               bool killedOutright) {
     Monster& self = SelfOf(*this);
     const bool network = IsMultiplayerGame();
-    if (self.IsLocalSide()) {
+    GameMode* mode = Installed<GameMode>::Find();
+    if (self.IsLocalSide() && mode && Installed<ScreenSwitcher>::Find()) {
         ScreenId screen = ScreenId::MainHud;
         if (IsLocalSideEliminated())
             screen = ScreenId::MultiplayerCountdown;
-        else if (!OnMainHud() && CurrentGameMode().Is(ScreenId::ReplayPanel))
+        else if (mode->Is(ScreenId::ReplayPanel))
             screen = ScreenId::ReplayPanel;
-        if (!CurrentGameMode().Is(screen)) SwitchScreen(screen);
+        if (!mode->Is(screen)) SwitchScreen(screen);
     }
     if (attacker && attacker->IsLocalSide())
         self.Remarks().AttackerRelation =
