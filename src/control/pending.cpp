@@ -49,47 +49,12 @@ EffectHandle MakeOrientedSpriteMarker(const Vector3&, std::string_view, std::str
 }
 void SetMarkerStyle(EffectHandle, int) {}
 
-int MainCharacter() { return -1; }
-bool CharacterExists(int) { return false; }
-Vector3 CharacterAnchorPoint(int) { return {}; }
-int OwnCharacterAt(int, int) { return -1; }
-int HostileCharacterAt(int, int) { return -1; }
-int NonHostileCharacterAt(int, int) { return -1; }
-int NamedNonHostileCharacterAt(int, int) { return -1; }
-int OtherSideCharacterAt(int, int) { return -1; }
 int GroundObjectAt(int, int) { return -1; }
-std::optional<ScreenTarget> ClassifyScreenTargetAt(int, int) { return std::nullopt; }
-bool IsCharacterHighlighted(int) { return false; }
-void HighlightCharacter(int, bool) {}
-bool OtherMemberHighlighted() { return false; }
-void SelectCharacterAsMain(int) {}
-void FocusCharacter(int) {}
-HeldItemFacts MainHeldItem() { return {}; }
-int MainAimKind() { return 0; }
-int MainFireMode() { return 0; }
-void SetMainFireSettings(int, int) {}
-float MainWeaponHeight() { return 0; }
-float CharacterPoseHeight(int) { return 0; }
-bool MainCanFire(bool& blocked) {
-    blocked = false;
-    return false;
-}
-bool MainLauncherHasAmmo(bool& empty) {
-    empty = false;
-    return false;
-}
-bool MainWeaponReady() { return false; }
-bool MainAimPitchAllowed(const Vector3&) { return false; }
-bool MainHasUsableFireMode() { return false; }
 std::optional<ShotGeometry> MainThrowGeometry(const Vector3&, float, int) { return std::nullopt; }
 std::optional<ShotGeometry> MainLauncherGeometry(const Vector3&, bool) { return std::nullopt; }
 bool GiveTargetAt(int, int) { return false; }
-bool SelectedControlled() { return false; }
 
-void OrderMove(PlayerController&, bool) {}
-void OrderTurnToCursor(PlayerController&) {}
 void StepOrTurn(PlayerController&, bool) {}
-void OrderFire(PlayerController&) {}
 void StepOutAndFire(PlayerController&) {}
 void SetPreparedAimPoint(PlayerController&) {}
 void OrderAimedFire(PlayerController&) {}

@@ -12,7 +12,6 @@ void FinishMainCharacterPlanning() {}
 void ReselectMainCharacter() {}
 bool LocalSideHasMembers() { return false; }
 bool MainCharacterEyes(EyeState&) { return false; }
-Monster* MainSelectedCharacter() { return nullptr; }
 
 void UpdatePerception() {}
 void CountTimeInLevel(float) {}
@@ -21,7 +20,6 @@ void ResetOutsiderMarkers() {}
 void SettleCharacters() {}
 void FinishMovesInLoadedSector() {}
 bool IsSelectedControlled() { return false; }
-bool HasSelectedCharacter() { return false; }
 void FollowHardPause(bool) {}
 int CountEnemiesOfLocalSide() { return 0; }
 bool MarkEnemySightings() { return false; }
@@ -29,7 +27,6 @@ bool EnemySeenOrNone() { return true; }
 bool RemindOfEnemyPosition() { return false; }
 void FreeSquadMembers() {}
 void ResetSides() {}
-void ClearMainSelection() {}
 void DeleteOutsiders() {}
 void FreeGlobalCharacters() {}
 void LoadCharacterTables() {}
@@ -39,7 +36,6 @@ void LoadSectorActorsIntoLevel(int) {}
 void RunSectorActorTasks() {}
 void PoseMembersAfterLoad() {}
 int FirstLocalSideMember() { return -1; }
-void SelectAsMainCharacter(int) {}
 void SetEnemyKillCountdown(int) {}
 
 // Presence.
@@ -140,6 +136,7 @@ void MonsterWeapon::TakeItemInTransitInto(ItemThrowRecord&) {}
 void MonsterWeapon::ChooseFireMode(int) {}
 bool MonsterWeapon::HoldsKnife() const { return false; }
 void MonsterWeapon::SetAimModeAfterMotion() {}
+bool MonsterWeapon::IsAimPitchAllowed(const Vector3&) const { return true; }
 void MonsterWeapon::UpdateWeaponAttachments() {}
 
 // Combat.

@@ -10,6 +10,7 @@
 #include "core/math/random.h"
 #include "gui/gui_window.h"
 #include "level/geometry/trace.h"
+#include "monster/actions/action_kind.h"
 #include "platform/system/virtual_keys.h"
 
 namespace w9 {
@@ -108,11 +109,13 @@ void PlayerController::ReturnCursor(float frameTime) {
 }
 
 void PlayerController::UpdateMoveMarkers(bool forced) {
-    ModeTarget& t = m_Params.Target;
     Vector3 point = GetCursorWorldPoint(MoveMarkerRaise);
+    if (m_Host.InMainScreen() && !forced) PreviewOrder(m_Preview);
+    // The preview may have re-entered the mode: its markers are new.
+    ModeTarget& t = m_Params.Target;
     bool inside = m_Host.InsideLevel(point);
-    bool destination = m_Host.InMainScreen() && m_CursorHitModel < 0 && inside &&
-                       m_Host.CameraIdle() && !m_Host.CameraPathRunning();
+    bool destination = m_Host.InMainScreen() && m_Preview.ActionKind != int(ActionKind::Wait) &&
+                       m_CursorHitModel < 0 && inside;
     if (destination) {
         t.SecondShown = false;
         ShowMarker(t.SecondMarker, false);

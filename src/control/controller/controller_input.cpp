@@ -219,6 +219,16 @@ void PlayerController::HandleInput(int code) {
     RunKeyCommand(code);
 }
 
+void PlayerController::ClickGround(bool shift, bool alt) {
+    if (shift) {
+        OrderTurnToCursor(*this);
+    } else if (alt) {
+        StepOrTurn(*this, false);
+    } else {
+        OrderMove(*this, false);
+    }
+}
+
 void PlayerController::LeftClickByMode() {
     int main = MainCharacter();
     bool shift = m_Host.KeyDown(VirtualKey::Shift);
@@ -245,15 +255,7 @@ void PlayerController::LeftClickByMode() {
             }
             break;
         }
-        case M::Move:
-            if (shift) {
-                OrderTurnToCursor(*this);
-            } else if (alt) {
-                StepOrTurn(*this, false);
-            } else {
-                OrderMove(*this, false);
-            }
-            break;
+        case M::Move: ClickGround(shift, alt); break;
         case M::Attack: OrderFire(*this); break;
         case M::AimAtPoint:
             if (alt && !PrepareAim) {

@@ -3,11 +3,16 @@
 // that a saved mode never keeps one that has gone.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/math/vector.h"
+#include "level/picking.h"
 
 namespace w9 {
+
+class Monster;
 
 // Stored values: what the pick of a screen point classified.
 enum class ScreenTargetKind : int {
@@ -27,6 +32,19 @@ struct ScreenTarget {
     int Object = -1;  // the character, switch, piece or ground object
     Vector3 Point;
 };
+
+// Where the segment enters the box, as a share of its length (0 when it starts inside).
+std::optional<float> SegmentEntersBox(const Vector3& from, const Vector3& to, const Vector3& min,
+                                      const Vector3& max);
+using CharacterFilter = std::function<bool(const Monster&)>;
+// The nearest living character on the ray that the filter accepts, by its pose box; -1 for none.
+int PickCharacterOnRay(const ScreenRay& ray, const CharacterFilter& accept);
+bool IsOwnSide(const Monster& character);
+bool IsHostileToLocalSide(const Monster& character);
+// What a character under the cursor is to the player: own, hostile, or someone to talk to.
+std::optional<ScreenTarget> ClassifyCharacter(const Monster& character);
+// The living members of the local side whose selection highlight is on, in side order.
+std::vector<Monster*> SelectedCharacters();
 
 int MainCharacter();
 bool CharacterExists(int character);

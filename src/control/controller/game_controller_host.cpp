@@ -35,6 +35,12 @@ std::string QuickSaveName() { return std::string(GetLocalString(QuickSaveText, "
 
 }  // namespace
 
+std::optional<ScreenRay> ScreenRayAt(int x, int y) {
+    if (!CurrentLevel() || !FindCamera()) return std::nullopt;
+    return RayThroughScreenPoint(CurrentScreenView(App()), static_cast<float>(x),
+                                 static_cast<float>(y));
+}
+
 int GameControllerHost::PointerX() { return App().Input().Cursor().X(); }
 int GameControllerHost::PointerY() { return App().Input().Cursor().Y(); }
 void GameControllerHost::SetPointer(int x, int y) { App().Input().Cursor().Set(x, y); }

@@ -2,9 +2,15 @@
 // the global key commands.
 #pragma once
 
+#include <optional>
+
 #include "control/controller/controller_host.h"
+#include "level/picking.h"
 
 namespace w9 {
+
+// The ray of the camera through a screen point of the running game; none without a level.
+std::optional<ScreenRay> ScreenRayAt(int x, int y);
 
 class GameControllerHost : public ControllerHost {
 public:

@@ -6,6 +6,7 @@
 // stack and given back when the temporary mode ends.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,6 +112,22 @@ struct SavedMode {
 // What saving a mode keeps of its parameters.
 SavedMode SaveModeState(ControllerMode mode, const ModeParams& params, float aimOffset);
 
+// What a click would do now, as the order preview found it by giving the order to the main
+// selected character on an empty queue; the HUD shows it.
+struct OrderPreview {
+    int CursorX = -1;
+    int CursorY = -1;
+    ControllerMode Mode = ControllerMode::None;  // none: no preview
+    int ActionKind = 4;                          // a queue kind; 4 (a wait) when nothing
+    int MoveClass = 0;                           // the walk type of a move
+    int AttackValue = 0;
+    std::uint32_t Colour = 0xFF00FF00;  // ARGB of the caption
+    int Caption = -1;                   // local text id of the action's name
+    float Time = 0;                     // seconds the queue would take
+    bool ShiftHeld = false, CtrlHeld = false, AltHeld = false;
+    int PreviewTarget = -1;  // the character the action is about
+};
+
 // Input codes besides virtual keys.
 namespace ControllerInput {
 inline constexpr int Recheck = -1;
@@ -167,6 +184,11 @@ public:
     // Pushes the cursor away by a random amount within the box; it glides back.
     void JitterCursor(int minX, int minY, int maxX, int maxY);
 
+    // Fills the preview of what a click would do now (kept when nothing it depends on changed).
+    void PreviewOrder(OrderPreview& preview);
+    const OrderPreview& Preview() const { return m_Preview; }
+    ControllerHost& Host() { return m_Host; }
+
     // Once per frame, and forced after every mode change.
     void UpdateFrame(bool forced, float frameTime = 0);
     void DrawCursor(float frameTime);
@@ -222,6 +244,9 @@ private:
     void LeftClickByMode();
     void DoubleClickByMode();
     void RunKeyCommand(int code);
+    void IssuePreviewClick();
+    // A click on the ground in the move mode: a move, a turn with Shift, a step with Alt.
+    void ClickGround(bool shift, bool alt);
     bool DragMovedFar() const;
     bool RetargetUnderCursor();
     void PushAndEnter(ControllerMode mode);
@@ -262,6 +287,7 @@ private:
     bool m_CursorHit = false;
     Vector3 m_GroundQueryPoint{1000000, 1000000, 1000000};
     Vector3 m_GroundPoint;
+    OrderPreview m_Preview;
     bool m_LockActive = false;
     ControllerMode m_LockedMode = ControllerMode::None;
 };

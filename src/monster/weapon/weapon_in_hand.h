@@ -71,6 +71,8 @@ public:
     bool HoldsGrenade() const;
     bool HeldLauncherHasAmmo(bool* empty = nullptr) const;
     bool IsLauncherLoaded() const;
+    // Whether the elevation toward the point lies within the reach of the arms.
+    bool IsAimPitchAllowed(const Vector3& point) const;
     bool IsFireModeAvailable(int fireMode, int triggerMode) const;
     // The given pair when it is available, else the first available one; false, with 6 and 7,
     // when there is none.

@@ -1,0 +1,243 @@
+#include "control/controller/cursor_targets.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "control/controller/game_controller_host.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
+#include "monster/character_passes.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/selection.h"
+#include "monster/world_facts.h"
+#include "multiplayer/network_game.h"
+
+namespace w9 {
+namespace {
+
+Monster* Find(int character) { return FindMonsterById(MonsterId{character}); }
+
+int IdOf(const Monster* character) { return character ? character->Id().Value : -1; }
+
+Relation LocalRelationToward(const Monster& character) {
+    return RelationBetweenSides(LocalSideIndex(), character.SideIndex());
+}
+
+int CharacterAtCursor(int x, int y, const CharacterFilter& accept) {
+    std::optional<ScreenRay> ray = ScreenRayAt(x, y);
+    return ray ? PickCharacterOnRay(*ray, accept) : -1;
+}
+
+}  // namespace
+
+std::optional<float> SegmentEntersBox(const Vector3& from, const Vector3& to, const Vector3& min,
+                                      const Vector3& max) {
+    float enter = 0, leave = 1;
+    const float start[3] = {from.X, from.Y, from.Z};
+    const float end[3] = {to.X, to.Y, to.Z};
+    const float low[3] = {min.X, min.Y, min.Z};
+    const float high[3] = {max.X, max.Y, max.Z};
+    for (int axis = 0; axis < 3; ++axis) {
+        float d = end[axis] - start[axis];
+        if (d == 0) {
+            if (start[axis] < low[axis] || start[axis] > high[axis]) return std::nullopt;
+            continue;
+        }
+        float a = (low[axis] - start[axis]) / d;
+        float b = (high[axis] - start[axis]) / d;
+        if (a > b) std::swap(a, b);
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+        if (enter > leave) return std::nullopt;
+    }
+    return enter;
+}
+
+int PickCharacterOnRay(const ScreenRay& ray, const CharacterFilter& accept) {
+    MonsterRegistry* registry = Characters();
+    if (!registry) return -1;
+    int best = -1;
+    float nearest = std::numeric_limits<float>::max();
+    for (MonsterId id : registry->Ids()) {
+        Monster* character = FindMonsterById(id);
+        if (!character || !accept(*character)) continue;
+        const BoundingBox& box = character->CollisionBox();
+        std::optional<float> at = SegmentEntersBox(
+            ray.Start, ray.End, character->Position() + box.Min, character->Position() + box.Max);
+        if (at && *at < nearest) {
+            nearest = *at;
+            best = id.Value;
+        }
+    }
+    return best;
+}
+
+bool IsOwnSide(const Monster& character) { return character.IsLocalSide(); }
+
+bool IsHostileToLocalSide(const Monster& character) {
+    return character.HasSide() && LocalRelationToward(character) == Relation::Enemy;
+}
+
+int MainCharacter() { return IdOf(MainSelectedCharacter()); }
+
+bool CharacterExists(int character) { return Find(character) != nullptr; }
+
+Vector3 CharacterAnchorPoint(int character) {
+    Monster* found = Find(character);
+    return found ? found->ModelBoxCentre() : Vector3{};
+}
+
+int OwnCharacterAt(int x, int y) { return CharacterAtCursor(x, y, IsOwnSide); }
+
+int HostileCharacterAt(int x, int y) { return CharacterAtCursor(x, y, IsHostileToLocalSide); }
+
+int NonHostileCharacterAt(int x, int y) {
+    return CharacterAtCursor(x, y, [](const Monster& c) { return !IsHostileToLocalSide(c); });
+}
+
+int NamedNonHostileCharacterAt(int x, int y) {
+    return CharacterAtCursor(x, y, [](const Monster& c) {
+        return !IsHostileToLocalSide(c) && !IsOwnSide(c) && !c.Name().empty();
+    });
+}
+
+int OtherSideCharacterAt(int x, int y) {
+    return CharacterAtCursor(x, y, [](const Monster& c) { return !IsOwnSide(c); });
+}
+
+std::optional<ScreenTarget> ClassifyCharacter(const Monster& character) {
+    ScreenTarget target;
+    target.Object = character.Id().Value;
+    target.Point = character.ModelBoxCentre();
+    if (IsOwnSide(character)) {
+        target.Kind = ScreenTargetKind::OwnCharacter;
+    } else if (IsHostileToLocalSide(character)) {
+        target.Kind = ScreenTargetKind::Hostile;
+    } else if (!character.Name().empty()) {
+        target.Kind = ScreenTargetKind::TalkableHostile;
+    } else {
+        return std::nullopt;
+    }
+    return target;
+}
+
+std::optional<ScreenTarget> ClassifyScreenTargetAt(int x, int y) {
+    int character = CharacterAtCursor(x, y, [](const Monster&) { return true; });
+    if (Monster* found = Find(character)) return ClassifyCharacter(*found);
+    return std::nullopt;
+}
+
+bool IsCharacterHighlighted(int character) {
+    Monster* found = Find(character);
+    return found && found->Selected();
+}
+
+void HighlightCharacter(int character, bool on) {
+    Monster* found = Find(character);
+    if (!found) return;
+    found->SetSelected(on);
+    if (on) {
+        found->ApplySelectionHighlight();
+    } else {
+        found->ClearSelectionHighlight();
+    }
+}
+
+bool OtherMemberHighlighted() {
+    const Monster* main = MainSelectedCharacter();
+    for (const Monster* character : SelectedCharacters())
+        if (character != main) return true;
+    return false;
+}
+
+std::vector<Monster*> SelectedCharacters() {
+    std::vector<Monster*> selected;
+    for (Monster* character : CharactersInSideOrder())
+        if (character->IsLocalSide() && character->Selected() && !character->IsDead())
+            selected.push_back(character);
+    return selected;
+}
+
+void SelectCharacterAsMain(int character) { SelectAsMainCharacter(character); }
+
+void FocusCharacter(int character) {
+    Level* level = CurrentLevel();
+    if (!level || !CharacterExists(character)) return;
+    level->FocusCharacter(MonsterId{character}, character == MainCharacter(), RealFrameTime());
+}
+
+HeldItemFacts MainHeldItem() {
+    HeldItemFacts facts;
+    const Monster* main = MainSelectedCharacter();
+    if (!main) return facts;
+    facts.Weapon = main->HoldsWeapon();
+    facts.UnarmedMine = main->HoldsNewMine();
+    facts.GrenadeClass = main->HoldsGrenade();
+    facts.LoadedLauncher = main->IsLauncherLoaded();
+    facts.Knife = main->HoldsBayonet();
+    return facts;
+}
+
+int MainAimKind() {
+    const Monster* main = MainSelectedCharacter();
+    return main ? main->CursorAimingType : 0;
+}
+
+int MainFireMode() {
+    const Monster* main = MainSelectedCharacter();
+    return main ? main->CursorBurstType : 0;
+}
+
+void SetMainFireSettings(int aimKind, int fireMode) {
+    Monster* main = MainSelectedCharacter();
+    if (!main) return;
+    main->CursorAimingType = aimKind;
+    main->CursorBurstType = fireMode;
+}
+
+float MainWeaponHeight() {
+    const Monster* main = MainSelectedCharacter();
+    return main ? main->GetWeaponPoint().Y - main->Position().Y : 0;
+}
+
+float CharacterPoseHeight(int character) {
+    Monster* found = Find(character);
+    return found ? found->CollisionBox().Height : 0;
+}
+
+bool MainCanFire(bool& blocked) {
+    blocked = false;
+    const Monster* main = MainSelectedCharacter();
+    return main && main->CanFireHeldWeapon(false, &blocked);
+}
+
+bool MainLauncherHasAmmo(bool& empty) {
+    empty = false;
+    const Monster* main = MainSelectedCharacter();
+    return main && main->HeldLauncherHasAmmo(&empty);
+}
+
+bool MainWeaponReady() {
+    const Monster* main = MainSelectedCharacter();
+    return main && main->IsHeldWeaponReady();
+}
+
+bool MainAimPitchAllowed(const Vector3& point) {
+    const Monster* main = MainSelectedCharacter();
+    return main && main->IsAimPitchAllowed(point);
+}
+
+bool MainHasUsableFireMode() {
+    Monster* main = MainSelectedCharacter();
+    if (!main) return false;
+    int aim = main->CursorAimingType, fire = main->CursorBurstType;
+    if (!main->FindAvailableFireMode(aim, fire)) return false;
+    main->CursorAimingType = aim;
+    main->CursorBurstType = fire;
+    return true;
+}
+
+bool SelectedControlled() { return IsSelectedControlled(); }
+
+}  // namespace w9

@@ -1,0 +1,230 @@
+// The order preview: the click of the current mode is given for real to the main selected
+// character on an empty queue, the queue is read back, and the character is put back as it was.
+#include <iterator>
+
+#include "control/controller/cursor_targets.h"
+#include "control/controller/player_controller.h"
+#include "control/input/key_bindings.h"
+#include "control/orders/player_orders.h"
+#include "monster/animation/character_animation.h"
+#include "monster/monster.h"
+#include "monster/selection.h"
+#include "platform/system/virtual_keys.h"
+
+namespace w9 {
+namespace {
+
+using M = ControllerMode;
+
+constexpr std::uint32_t Green = 0xFF00FF00;
+constexpr std::uint32_t Blue = 0xFF0066FF;
+constexpr std::uint32_t Violet = 0xFFAE00E0;
+constexpr std::uint32_t Yellow = 0xFFFFFF00;
+constexpr std::uint32_t Red = 0xFFFF0000;
+constexpr std::uint32_t White = 0xFFFFFFFF;
+
+// What the preview changes of the character and gives back.
+struct CharacterSnapshot {
+    Pose PoseValue;
+    MoveMode WalkType;
+    int AimKind;
+    int FireMode;
+    Vector3 Position;
+    Vector3 Orientation;
+
+    explicit CharacterSnapshot(const Monster& c)
+        : PoseValue(c.CurrentPose()),
+          WalkType(c.CurWalkType()),
+          AimKind(c.CursorAimingType),
+          FireMode(c.CursorBurstType),
+          Position(c.Position()),
+          Orientation(c.Orientation()) {}
+
+    void Restore(Monster& c) const {
+        c.SetPoseNow(PoseValue, WalkType);
+        c.CursorAimingType = AimKind;
+        c.CursorBurstType = FireMode;
+        c.SetPosition(Position);
+        c.SetOrientation(Orientation);
+    }
+};
+
+// The node that tells what the queue does: the last one, unless it only follows a pick-up or a
+// ladder step with pose changes, or ends a reload that a group fire started.
+const ActionNode& TellingNode(const ActionList& queue) {
+    const ActionNode& last = queue.back();
+    if (last.Is(ActionKind::SetPose)) {
+        for (auto it = queue.begin(); it != queue.end(); ++it) {
+            if (!it->Is(ActionKind::PickUp) && !it->Is(ActionKind::LadderDown)) continue;
+            bool posesAfter = true;
+            for (auto after = std::next(it); after != queue.end(); ++after)
+                posesAfter = posesAfter && after->Is(ActionKind::SetPose);
+            if (posesAfter) return *it;
+            break;
+        }
+        return last;
+    }
+    if (last.Is(ActionKind::Reload)) {
+        for (const ActionNode& node : queue)
+            if (node.Is(ActionKind::FireAtCharacter)) return node;
+    }
+    return last;
+}
+
+void ReadQueue(const ActionList& queue, OrderPreview& preview) {
+    float time = SumActionDurations(queue);
+    const ActionNode& node = TellingNode(queue);
+    ActionKind kind = node.Kind() == ActionKind::LadderDown ? ActionKind::LadderUp : node.Kind();
+    preview.ActionKind = int(kind);
+    switch (node.Kind()) {
+        case ActionKind::Move: {
+            int moveClass = int(DecodeMoveAnimation(node.As<action::Move>()->Animation).Mode);
+            preview.MoveClass = moveClass;
+            if (moveClass == 1 || moveClass == 2 || moveClass == 7) preview.Colour = Blue;
+            if (moveClass == 6) preview.Colour = Violet;
+            break;
+        }
+        case ActionKind::Turn:
+        case ActionKind::PlayMotion:
+        case ActionKind::UseDoor:
+        case ActionKind::UseSwitch:
+        case ActionKind::LadderUp:
+        case ActionKind::LadderDown: preview.Colour = Yellow; break;
+        case ActionKind::FireAt:
+            preview.Colour = Red;
+            preview.PreviewTarget = node.As<action::FireAt>()->Fire.Target.Value;
+            break;
+        case ActionKind::Marker7:
+        case ActionKind::ThrowGrenade:
+        case ActionKind::LaunchGrenade: preview.Colour = Red; break;
+        case ActionKind::FireAtCharacter:
+            preview.Colour = Red;
+            preview.PreviewTarget = node.As<action::FireAtCharacter>()->Target.Value;
+            time -= node.Remaining;
+            break;
+        case ActionKind::PickUp:
+            preview.Colour = node.As<action::PickUp>()->GroundObject == -1 ? White : Yellow;
+            break;
+        case ActionKind::MeleeAttack: {
+            preview.Colour = Red;
+            preview.PreviewTarget = node.As<action::MeleeAttack>()->Melee.Target.Value;
+            for (const ActionNode& before : queue) {
+                if (&before == &node) break;
+                if (before.Is(ActionKind::Move) || before.Is(ActionKind::Turn) ||
+                    before.Is(ActionKind::SetPose) || before.Is(ActionKind::MeleeAttack))
+                    time += before.Remaining;
+            }
+            break;
+        }
+        default: break;
+    }
+    if (!(time >= 0) || (kind == ActionKind::Wait && time > 0)) time = 0;
+    preview.Time = time;
+}
+
+}  // namespace
+
+void PlayerController::IssuePreviewClick() {
+    bool shift = m_Host.KeyDown(VirtualKey::Shift);
+    bool alt = m_Host.KeyDown(VirtualKey::Alt);
+    switch (m_Mode) {
+        case M::Move: ClickGround(shift, alt); break;
+        case M::Attack: OrderFire(*this); break;
+        case M::AimAtPoint:
+            if (!PrepareAim && HostileCharacterAt(m_CursorX, m_CursorY) >= 0) {
+                SetMode(M::Attack);
+                OrderFire(*this);
+            } else if (alt && !PrepareAim) {
+                StepOutAndFire(*this);
+            } else if (PrepareAim) {
+                SetPreparedAimPoint(*this);
+            } else {
+                OrderFire(*this);
+            }
+            break;
+        case M::PlaceMine:
+        case M::StringMine: OrderPlaceMine(*this); break;
+        case M::Detonator: UseDetonator(*this); break;
+        case M::FireLine:
+            if (PrepareAim) {
+                SetPreparedAimPoint(*this);
+            } else {
+                OrderAimedFire(*this);
+            }
+            break;
+        case M::PickUp:
+        case M::Interact: {
+            std::optional<ScreenTarget> target = ClassifyScreenTargetAt(m_CursorX, m_CursorY);
+            if (!target) {
+                if (GroundObjectAt(m_CursorX, m_CursorY) >= 0) OrderPickUp(*this);
+                break;
+            }
+            switch (target->Kind) {
+                case ScreenTargetKind::GroundItem: OrderPickUp(*this); break;
+                case ScreenTargetKind::Switch: OrderUseSwitch(*this, target->Object); break;
+                case ScreenTargetKind::LevelPiece: OrderUseObject(*this, target->Object); break;
+                case ScreenTargetKind::Passage: OrderGoThroughPassage(*this, target->Object); break;
+                default: break;
+            }
+            break;
+        }
+        case M::GrenadeAim: OrderGrenadeThrow(*this); break;
+        case M::LauncherAim: OrderLauncherFire(*this); break;
+        case M::Talk: OrderTalkTo(*this, NamedNonHostileCharacterAt(m_CursorX, m_CursorY)); break;
+        case M::ChooseCharacter: {
+            int own = OwnCharacterAt(m_CursorX, m_CursorY);
+            if (own >= 0 && own != MainCharacter()) m_Params.Target.Character = own;
+            break;
+        }
+        case M::Melee: OrderMelee(*this); break;
+        case M::KnifeThrow: OrderThrowAtCharacter(*this); break;
+        default: break;
+    }
+}
+
+void PlayerController::PreviewOrder(OrderPreview& preview) {
+    Monster* main = MainSelectedCharacter();
+    if (!main) return;
+    if (!m_Host.CameraIdle() || m_Host.CameraPathRunning() || !m_Host.InMainScreen()) {
+        preview.Mode = M::None;
+        preview.ActionKind = int(ActionKind::Wait);
+        preview.Caption = -1;
+        return;
+    }
+    bool shift = m_Host.KeyDown(VirtualKey::Shift);
+    bool ctrl = m_Host.KeyDown(VirtualKey::Control);
+    bool alt = m_Host.KeyDown(VirtualKey::Alt);
+    if (preview.CursorX == m_CursorX && preview.CursorY == m_CursorY && preview.Mode == m_Mode &&
+        preview.ShiftHeld == shift && preview.CtrlHeld == ctrl && preview.AltHeld == alt &&
+        MoveRepeatTimer <= 0)
+        return;
+
+    Previewing = true;
+    preview.CursorX = m_CursorX;
+    preview.CursorY = m_CursorY;
+    preview.Mode = m_Mode;
+    preview.ShiftHeld = shift;
+    preview.CtrlHeld = ctrl;
+    preview.AltHeld = alt;
+    preview.PreviewTarget = -1;
+    preview.ActionKind = int(ActionKind::Wait);
+    preview.Caption = -1;
+    preview.MoveClass = 0;
+    preview.Colour = Green;
+    std::size_t depth = m_Saved.size();
+    PushMode();
+    {
+        CharacterSnapshot snapshot(*main);
+        ActionQueue::SetAside parked(*main);
+        IssuePreviewClick();
+        if (Monster* still = MainSelectedCharacter(); still == main && main->HasActions()) {
+            ReadQueue(main->Actions(), preview);
+            main->CancelActions(CancelScope::KeepUncancellable);
+        }
+        snapshot.Restore(*main);
+    }
+    if (m_Saved.size() > depth) PopMode();
+    Previewing = false;
+}
+
+}  // namespace w9

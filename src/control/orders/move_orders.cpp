@@ -1,0 +1,154 @@
+// The move and turn orders of a click on the ground.
+#include <cmath>
+#include <iterator>
+
+#include "control/controller/cursor_targets.h"
+#include "control/controller/player_controller.h"
+#include "control/orders/order_targets.h"
+#include "control/orders/player_orders.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
+#include "level/nav/check_point.h"
+#include "monster/character_passes.h"
+#include "monster/monster.h"
+#include "monster/selection.h"
+#include "monster/world_facts.h"
+
+namespace w9 {
+namespace {
+
+// A move order that finds nothing to do is tried again in the preview after this long.
+constexpr float PreviewRetry = 0.5f;
+// A character this close to a point it finds no way to walks there straight, unless it stands
+// on the navigation graph.
+constexpr float StraightStepReach = 2.0f;
+constexpr float MoveLift = 0.02f;
+constexpr const char* GoingStartedText = "Going started";
+
+MoveMode FasterGait(MoveMode mode) {
+    switch (mode) {
+        case MoveMode::Walk: return MoveMode::Run;
+        case MoveMode::Run: return MoveMode::Sprint;
+        case MoveMode::Creep: return MoveMode::RunCreep;
+        default: return mode;
+    }
+}
+
+// The queue keeps its running part and the pose changes that lead what was waiting.
+void KeepRunningPart(Monster& character) {
+    ActionList kept, rest;
+    character.SplitQueueAt(0, kept, rest);
+    auto poses = rest.begin();
+    while (poses != rest.end() && poses->Is(ActionKind::SetPose)) ++poses;
+    kept.splice(kept.end(), rest, rest.begin(), poses);
+    character.ForgetNodes(rest);
+    character.EnqueueActions(std::move(kept));
+}
+
+// No way was found to a point close by: a character off the navigation graph steps there
+// straight; one on it has nowhere to go.
+bool StepStraightOffGraph(Monster& character, const Vector3& point) {
+    Level* level = CurrentLevel();
+    float scale = character.CollisionSize();
+    if (level) {
+        if (const CheckPoint* holding =
+                level->FindNearestNavPoint(character.Position(), scale, 1000000.0f)) {
+            Vector3 stand = holding->StandPoint(scale);
+            bool onGraph = !character.PlanMove(stand, int(MoveMode::Walk), true, 0).empty();
+            if (onGraph) return false;
+        }
+    }
+    action::Move move;
+    move.Animation = ChooseAnimationForPose(MotionMove, character.GetQueuedMoveMode(),
+                                            character.GetQueuedPose());
+    ActionNode step(move, character.Position(), point, TimeFromAnimation);
+    character.SetActionDuration(step);
+    ActionList list;
+    list.push_back(std::move(step));
+    character.EnqueueActions(std::move(list));
+    return true;
+}
+
+void AddGoingStarted(Monster& character) {
+    const ActionNode* last = character.GetLastAction();
+    if (!last) return;
+    ActionNode speak(action::Speak{GoingStartedText}, last->Origin, last->Destination, 0);
+    ActionList list;
+    list.push_back(std::move(speak));
+    character.EnqueueActions(std::move(list));
+}
+
+void MoveOne(PlayerController& controller, Monster& c, const Vector3& point, bool faster) {
+    bool preview = controller.Previewing;
+    MoveMode m = c.GetQueuedMoveMode();
+    MoveMode w = m;
+    if (faster) {
+        w = FasterGait(m);
+    } else if (!preview && c.GetQueuedEndPosition() == point) {
+        return;
+    }
+    bool ok = c.CanStandAt(point, int(c.GetQueuedPose()));
+    if (ok) {
+        if (IsSelectedControlled()) {
+            Pose pose = c.GetQueuedPose();
+            c.AppendMoveTo(point, int(w), 0);
+            if (w != m) c.QueueSetPose(pose, m, false);
+        } else {
+            if (preview) {
+                controller.MoveRepeatTimer -= RealFrameTime();
+                if (controller.MoveRepeatTimer > 0) return;
+                controller.MoveRepeatTimer = 0;
+            }
+            KeepRunningPart(c);
+            Pose pose = c.GetQueuedPose();
+            bool found = c.AppendMoveTo(point, int(w), 0);
+            if (!found &&
+                DistanceSquared(point, c.Position()) < StraightStepReach * StraightStepReach)
+                found = StepStraightOffGraph(c, point);
+            if (w != m && c.HasActions()) c.QueueSetPose(pose, m, false);
+            if (preview && !c.HasActions()) controller.MoveRepeatTimer = PreviewRetry;
+        }
+        if (!preview && controller.Host().Tutorial()) AddGoingStarted(c);
+    }
+}
+
+}  // namespace
+
+void OrderMove(PlayerController& controller, bool faster) {
+    Vector3 point = controller.GetCursorWorldPoint(MoveLift);
+    for (Monster* character : OrderedCharacters(controller))
+        MoveOne(controller, *character, point, faster);
+}
+
+void OrderTurnToCursor(PlayerController& controller) {
+    Vector3 point = controller.GetCursorWorldPoint();
+    for (Monster* c : OrderedCharacters(controller)) {
+        bool controlled = IsSelectedControlled() && c == MainSelectedCharacter();
+        if (controlled) {
+            ActionList& queue = c->Actions();
+            auto trailing = queue.end();
+            while (trailing != queue.begin() && std::prev(trailing)->Is(ActionKind::Turn))
+                --trailing;
+            ActionList turns;
+            turns.splice(turns.end(), queue, trailing, queue.end());
+            c->ForgetNodes(turns);
+        }
+        ActionNode turn = MakeTurnNode(c->Orientation(), c->Position(), point, MoveMode::Walk);
+        if (PoseClass(int(c->GetQueuedPose())) == Pose::Lay) {
+            Vector3 before = c->Orientation();
+            c->SetOrientation(turn.Destination);
+            bool fits = c->CanStandAt(c->Position(), int(Pose::Lay));
+            c->SetOrientation(before);
+            if (!fits) continue;
+        }
+        ActionList list;
+        list.push_back(std::move(turn));
+        if (controlled) {
+            c->EnqueueActions(std::move(list));
+        } else {
+            c->InsertActions(std::move(list));
+        }
+    }
+}
+
+}  // namespace w9

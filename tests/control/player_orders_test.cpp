@@ -1,0 +1,177 @@
+#include <set>
+
+#include "control/controller/cursor_targets.h"
+#include "control/controller/player_controller.h"
+#include "control/orders/player_orders.h"
+#include "level/geometry/trace.h"
+#include "monster/animation/character_animation.h"
+#include "monster/character_fixture.h"
+#include "monster/character_passes.h"
+#include "monster/selection.h"
+#include "platform/system/virtual_keys.h"
+
+namespace w9 {
+namespace {
+
+// The level under the cursor is flat ground at height 0: pixel (x, y) lies at (x / 10, 0, y / 10).
+class FlatGroundHost : public ControllerHost {
+public:
+    int X = 0, Y = 0;
+    std::set<int> Held;
+
+    int PointerX() override { return X; }
+    int PointerY() override { return Y; }
+    void SetPointer(int x, int y) override {
+        X = x;
+        Y = y;
+    }
+    bool KeyDown(int key) override { return Held.contains(key); }
+    GuiWindow* Screen() override { return nullptr; }
+    bool InMainScreen() override { return true; }
+    bool TraceScreenPoint(int x, int y, std::uint32_t, std::int32_t, TraceResult& r) override {
+        r.Hit = true;
+        r.Point = {x * 0.1f, 0, y * 0.1f};
+        return true;
+    }
+};
+
+class PlayerOrdersTest : public CharacterTest {
+protected:
+    ~PlayerOrdersTest() override { ClearMainSelection(); }
+
+    Monster& Member(const Vector3& position, bool selected) {
+        Monster& character = Make(position);
+        character.SetSideIndex(0);
+        character.SetSelected(selected);
+        return character;
+    }
+    void PointAt(float x, float z) {
+        m_Host.X = static_cast<int>(x * 10);
+        m_Host.Y = static_cast<int>(z * 10);
+        m_Controller.ReadCursor();
+    }
+
+    FlatGroundHost m_Host;
+    PlayerController m_Controller{m_Host};
+};
+
+TEST_F(PlayerOrdersTest, AClickOnTheGroundSendsEverySelectedMemberThere) {
+    Monster& main = Member({0, 0, 0}, true);
+    Monster& second = Member({2, 0, 0}, true);
+    Monster& idle = Member({4, 0, 0}, false);
+    Monster& stranger = Make({6, 0, 0});
+    stranger.SetSelected(true);
+    SelectAsMainCharacter(main.Id().Value);
+    PointAt(3, 5);
+
+    OrderMove(m_Controller, false);
+
+    ExpectNear(main.GetQueuedEndPosition(), {3, 0.02f, 5});
+    ExpectNear(second.GetQueuedEndPosition(), {3, 0.02f, 5});
+    EXPECT_FALSE(idle.HasActions());
+    EXPECT_FALSE(stranger.HasActions());
+    // Walked at the gait they had; a double click quickens it.
+    auto moveMode = [](const Monster& c) {
+        return DecodeMoveAnimation(c.Actions().back().As<action::Move>()->Animation).Mode;
+    };
+    EXPECT_EQ(moveMode(main), MoveMode::Walk);
+    OrderMove(m_Controller, true);
+    EXPECT_EQ(moveMode(main), MoveMode::Run);
+}
+
+TEST_F(PlayerOrdersTest, AClickOnThePointAlreadyGoneToKeepsThePlan) {
+    Monster& main = Member({0, 0, 0}, true);
+    SelectAsMainCharacter(main.Id().Value);
+    PointAt(3, 5);
+    OrderMove(m_Controller, false);
+    const ActionNode* first = &main.Actions().front();
+    OrderMove(m_Controller, false);
+    EXPECT_EQ(&main.Actions().front(), first);
+    // Elsewhere, the old plan is given up for a new one.
+    PointAt(1, 1);
+    OrderMove(m_Controller, false);
+    ExpectNear(main.GetQueuedEndPosition(), {1, 0.02f, 1});
+}
+
+TEST_F(PlayerOrdersTest, ShiftClickTurnsTowardTheCursorAfterWhatRuns) {
+    Monster& main = Member({0, 0, 0}, true);
+    SelectAsMainCharacter(main.Id().Value);
+    PointAt(3, 0);
+    OrderTurnToCursor(m_Controller);
+    ASSERT_EQ(Kinds(main), std::vector<ActionKind>{ActionKind::Turn});
+    // Facing +x from heading 0 is a quarter turn the short way.
+    const ActionNode& turn = main.Actions().front();
+    EXPECT_NEAR(turn.Destination.Y - turn.Origin.Y, -1.5707963f, 1e-3f);
+}
+
+TEST_F(PlayerOrdersTest, ThePreviewTellsWhatAClickWouldDoAndLeavesTheCharacterAsItWas) {
+    Monster& main = Member({0, 0, 0}, true);
+    SelectAsMainCharacter(main.Id().Value);
+    main.EnqueueActions(List({Move({0, 0, 0}, {0, 0, 8}, 4)}));
+    main.CursorAimingType = 3;
+    main.CursorBurstType = 2;
+    m_Controller.ChangeMode(ControllerMode::Move);
+    PointAt(4, 4);
+
+    OrderPreview preview;
+    m_Controller.PreviewOrder(preview);
+    EXPECT_EQ(preview.Mode, ControllerMode::Move);
+    EXPECT_EQ(preview.ActionKind, int(ActionKind::Move));
+    EXPECT_EQ(preview.Colour, 0xFF00FF00u);
+    ASSERT_EQ(Kinds(main), std::vector<ActionKind>{ActionKind::Move});
+    ExpectNear(main.GetQueuedEndPosition(), {0, 0, 8});
+    ExpectNear(main.Position(), {0, 0, 0});
+    EXPECT_EQ(main.CursorAimingType, 3);
+    EXPECT_EQ(main.CursorBurstType, 2);
+    EXPECT_EQ(m_Controller.Mode(), ControllerMode::Move);
+    EXPECT_EQ(m_Controller.SavedModeCount(), 0u);
+    EXPECT_FALSE(m_Controller.Previewing);
+
+    // Holding Shift without moving makes it again: now a turn.
+    m_Host.Held.insert(VirtualKey::Shift);
+    m_Controller.PreviewOrder(preview);
+    EXPECT_EQ(preview.ActionKind, int(ActionKind::Turn));
+    EXPECT_EQ(preview.Colour, 0xFFFFFF00u);
+}
+
+TEST_F(PlayerOrdersTest, TheCharacterUnderTheCursorIsTheNearestTheFilterTakes) {
+    Monster& far = Member({0, 0, 10}, false);
+    Monster& near = Member({0, 0, 5}, false);
+    Make({0, 0, 2});  // nobody's
+    ScreenRay ray{{0, 1, 0}, {0, 1, 100}};
+    auto box = [](Monster& c) { c.SetCollisionBox({{-0.3f, 0, -0.3f}, {0.3f, 1.8f, 0.3f}}); };
+    for (Monster* c : CharactersInSideOrder()) box(*c);
+
+    auto any = [](const Monster&) { return true; };
+    EXPECT_NE(PickCharacterOnRay(ray, any), -1);
+    EXPECT_NE(PickCharacterOnRay(ray, any), near.Id().Value);
+    EXPECT_EQ(PickCharacterOnRay(ray, IsOwnSide), near.Id().Value);
+    auto notNear = [&](const Monster& c) { return IsOwnSide(c) && &c != &near; };
+    EXPECT_EQ(PickCharacterOnRay(ray, notNear), far.Id().Value);
+    ScreenRay above{{0, 3, 0}, {0, 3, 100}};
+    EXPECT_EQ(PickCharacterOnRay(above, any), -1);
+}
+
+TEST(SegmentEntersBox, AtTheShareWhereItCrossesTheFirstFace) {
+    struct Case {
+        Vector3 From, To;
+        std::optional<float> Share;
+    };
+    const Vector3 min{-1, -1, -1}, max{1, 1, 1};
+    for (const Case& c : {
+             Case{{-3, 0, 0}, {3, 0, 0}, 2.0f / 6},
+             Case{{0, 0, 0}, {3, 0, 0}, 0.0f},        // starts inside
+             Case{{-3, 2, 0}, {3, 2, 0}, {}},         // passes above
+             Case{{-3, 0, 0}, {-2, 0, 0}, {}},        // stops short
+             Case{{-3, -3, 0}, {3, 3, 0}, 2.0f / 6},  // through an edge
+         }) {
+        std::optional<float> share = SegmentEntersBox(c.From, c.To, min, max);
+        ASSERT_EQ(share.has_value(), c.Share.has_value());
+        if (share) {
+            EXPECT_NEAR(*share, *c.Share, 1e-5f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace w9
