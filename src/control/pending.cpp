@@ -71,7 +71,6 @@ void OrderMelee(PlayerController&) {}
 void OrderThrowAtCharacter(PlayerController&) {}
 void OrderTalkTo(PlayerController&, int) {}
 void UseQuestObject(PlayerController&, int) {}
-void SelectInRectangle(PlayerController&) {}
 void DropCarriedItem(PlayerController&) {}
 void SellCarriedItem(PlayerController&) {}
 void EndGuiCapture(PlayerController&) {}

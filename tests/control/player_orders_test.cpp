@@ -28,6 +28,11 @@ public:
     bool KeyDown(int key) override { return Held.contains(key); }
     GuiWindow* Screen() override { return nullptr; }
     bool InMainScreen() override { return true; }
+    bool ProjectToScreen(const Vector3& point, int& x, int& y) override {
+        x = static_cast<int>(point.X * 10);
+        y = static_cast<int>(point.Z * 10);
+        return true;
+    }
     bool TraceScreenPoint(int x, int y, std::uint32_t, std::int32_t, TraceResult& r) override {
         r.Hit = true;
         r.Point = {x * 0.1f, 0, y * 0.1f};
@@ -132,6 +137,54 @@ TEST_F(PlayerOrdersTest, ThePreviewTellsWhatAClickWouldDoAndLeavesTheCharacterAs
     m_Controller.PreviewOrder(preview);
     EXPECT_EQ(preview.ActionKind, int(ActionKind::Turn));
     EXPECT_EQ(preview.Colour, 0xFFFFFF00u);
+}
+
+TEST_F(PlayerOrdersTest, TheRubberBandSelectsTheMembersInsideIt) {
+    Monster& a = Member({1, 0, 1}, false);
+    Monster& b = Member({3, 0, 1}, false);
+    Monster& main = Member({6, 0, 1}, true);
+    Monster& stranger = Make({2, 0, 1});
+    SelectAsMainCharacter(main.Id().Value);
+    m_Controller.ChangeMode(ControllerMode::Move);
+    auto drag = [&](float x0, float z0, float x1, float z1) {
+        PointAt(x0, z0);
+        m_Controller.OnLeftButton(true);
+        PointAt(x1, z1);
+        SelectInRectangle(m_Controller);
+        m_Controller.OnLeftButton(false);
+    };
+    // Dragged up and to the left of where it started: the rectangle is put right.
+    drag(4, 2, 0, 0);
+    EXPECT_TRUE(a.Selected());
+    EXPECT_TRUE(b.Selected());
+    EXPECT_FALSE(stranger.Selected());
+    // The main character left out: the first member caught takes its place.
+    EXPECT_FALSE(main.Selected());
+    EXPECT_EQ(MainSelectedCharacter(), &a);
+
+    // Alt takes members out; when none is left, the main character stays selected.
+    m_Host.Held = {VirtualKey::Alt, VirtualKey::Control};
+    drag(0, 0, 4, 2);
+    EXPECT_FALSE(b.Selected());
+    EXPECT_TRUE(a.Selected());
+    EXPECT_EQ(MainSelectedCharacter(), &a);
+}
+
+TEST_F(PlayerOrdersTest, ASquadNumberSelectsThatMember) {
+    Member({0, 0, 0}, false);
+    Monster& second = Member({1, 0, 0}, false);
+    SelectSquadNumber(2, ControllerMode::Move);
+    EXPECT_EQ(MainSelectedCharacter(), &second);
+    EXPECT_TRUE(second.Selected());
+    for (int number : {0, 3}) {
+        SelectSquadNumber(number, ControllerMode::Move);
+        EXPECT_EQ(MainSelectedCharacter(), &second) << number;
+    }
+    Monster& first = *CharactersInSideOrder().front();
+    SelectSquadNumber(1, ControllerMode::CarryingItem);
+    EXPECT_EQ(MainSelectedCharacter(), &second);
+    SelectSquadNumber(1, ControllerMode::Move);
+    EXPECT_EQ(MainSelectedCharacter(), &first);
 }
 
 TEST_F(PlayerOrdersTest, TheCharacterUnderTheCursorIsTheNearestTheFilterTakes) {

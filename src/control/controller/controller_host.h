@@ -58,6 +58,8 @@ public:
                               TraceResult& /*result*/) {
         return false;
     }
+    // Where a world point shows on the screen; false when the camera does not show it.
+    virtual bool ProjectToScreen(const Vector3& /*point*/, int& /*x*/, int& /*y*/) { return false; }
     // Inside the level square and below the camera's upper bound.
     virtual bool InsideLevel(const Vector3& /*point*/) { return true; }
 

@@ -6,6 +6,9 @@
 #include "app/screen_switch.h"
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
+#include "control/controller/player_controller.h"
+#include "control/orders/player_orders.h"
+#include "control/screen_projection.h"
 #include "core/files/game_folder.h"
 #include "core/settings/local_strings.h"
 #include "level/level.h"
@@ -82,6 +85,15 @@ bool GameControllerHost::TraceSegment(const Vector3& from, const Vector3& to, st
                                       std::int32_t mode, TraceResult& result) {
     Level* level = CurrentLevel();
     return level && level->TraceSegment(from, to, mask, mode, result);
+}
+
+bool GameControllerHost::ProjectToScreen(const Vector3& point, int& x, int& y) {
+    return w9::ProjectToScreen(point, x, y);
+}
+
+void GameControllerHost::SelectSquadNumber(int number) {
+    if (PlayerController* controller = FindPlayerController())
+        w9::SelectSquadNumber(number, controller->Mode());
 }
 
 bool GameControllerHost::InsideLevel(const Vector3& point) {

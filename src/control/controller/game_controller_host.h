@@ -36,6 +36,7 @@ public:
                           TraceResult& result) override;
     bool TraceSegment(const Vector3& from, const Vector3& to, std::uint32_t mask, std::int32_t mode,
                       TraceResult& result) override;
+    bool ProjectToScreen(const Vector3& point, int& x, int& y) override;
     bool InsideLevel(const Vector3& point) override;
     bool AutoPause() override;
     void SetAutoPause(bool on) override;
@@ -46,6 +47,7 @@ public:
     void OpenSaveScreen() override;
     void OpenLoadScreen() override;
     void TakeScreenshot() override;
+    void SelectSquadNumber(int number) override;
 };
 
 }  // namespace w9

@@ -4,6 +4,8 @@
 // character under the cursor from the controller.
 #pragma once
 
+#include "control/controller_mode.h"
+
 namespace w9 {
 
 class PlayerController;
@@ -30,6 +32,9 @@ void OrderTalkTo(PlayerController& controller, int character);
 // Posts the text of a quest object near the main character.
 void UseQuestObject(PlayerController& controller, int object);
 void SelectInRectangle(PlayerController& controller);
+// The member of the local side with that squad number (1 and up) becomes the main selected one;
+// nothing while an item or a window is carried.
+void SelectSquadNumber(int number, ControllerMode mode);
 void DropCarriedItem(PlayerController& controller);
 void SellCarriedItem(PlayerController& controller);
 void EndGuiCapture(PlayerController& controller);
