@@ -36,17 +36,6 @@ void ClickHudControl(std::string_view) {}
 bool IsHudControlAt(int, int) { return false; }
 void ShowSlowMotionIndicator(bool) {}
 
-EffectHandle MakeTextureMarker(const Vector3&, TextureResource*, float, const Vector3&) {
-    return {};
-}
-EffectHandle MakeSpriteMarker(const Vector3&, std::string_view, std::string_view, int, float,
-                              float) {
-    return {};
-}
-EffectHandle MakeOrientedSpriteMarker(const Vector3&, std::string_view, std::string_view, int,
-                                      float, float, const Vector3&) {
-    return {};
-}
 void SetMarkerStyle(EffectHandle, int) {}
 
 int GroundObjectAt(int, int) { return -1; }

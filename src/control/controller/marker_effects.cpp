@@ -1,0 +1,53 @@
+// The controller's world markers: looping billboard quads lying in the level, one picture or a
+// numbered sequence of them.
+#include "control/controller/cursor_markers.h"
+#include "core/base/installed.h"
+#include "render/textures/texture_cache.h"
+#include "scene/effects/effect_blocks.h"
+
+namespace w9 {
+namespace {
+
+EffectHandle StartMarker(const Vector3& at, std::vector<TextureResource*> pictures, float size,
+                         float frameTime, const Vector3& orientation) {
+    EffectWorld* world = CurrentEffectWorld();
+    if (!world || pictures.empty() || !pictures.front()) return {};
+    BillboardParticle marker;
+    marker.Position = at;
+    marker.Textures = std::move(pictures);
+    marker.WidthScale = marker.HeightScale = size;
+    marker.FrameTime = frameTime > 0 ? frameTime : 0.05f;
+    marker.FrameMode = ParticleFrameMode::Loop;
+    marker.Orientation = ParticleOrientation::Angled;
+    marker.AxisB = orientation;
+    return StartParticleEffect(*world, marker).Handle();
+}
+
+std::vector<TextureResource*> Sequence(std::string_view baseName, std::string_view extension,
+                                       int count) {
+    TextureCache* textures = Installed<TextureCache>::Find();
+    if (!textures || count <= 0) return {};
+    return LoadTextureSequence(*textures, baseName, extension, count);
+}
+
+}  // namespace
+
+EffectHandle MakeTextureMarker(const Vector3& at, TextureResource* picture, float size,
+                               const Vector3& orientation) {
+    return StartMarker(at, {picture}, size, 0, orientation);
+}
+
+// The second size is the time each picture of the sequence shows.
+EffectHandle MakeSpriteMarker(const Vector3& at, std::string_view baseName,
+                              std::string_view extension, int count, float size, float height) {
+    return StartMarker(at, Sequence(baseName, extension, count), size, height,
+                       FlatMarkerOrientation);
+}
+
+EffectHandle MakeOrientedSpriteMarker(const Vector3& at, std::string_view baseName,
+                                      std::string_view extension, int count, float size,
+                                      float height, const Vector3& orientation) {
+    return StartMarker(at, Sequence(baseName, extension, count), size, height, orientation);
+}
+
+}  // namespace w9
