@@ -361,7 +361,7 @@ void LevelGeometry::WalkCells(const Vector3& start, const Vector3& end, Visit&& 
 
     int lastCell = -1;
     float entered = 0;
-    auto enter = [&](int cell, float leave) {
+    auto enter = [&](int cell, float leave) __attribute__((always_inline)) {
         float from = entered;
         entered = leave;
         return visit(cell, from, leave);
