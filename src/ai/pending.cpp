@@ -33,6 +33,10 @@ CharacterOrder& MakeWatchPointOrder(OrderList& list, const Vector3& point) {
     return PushOrder(list, CharacterOrderType::WatchPoint, point);
 }
 OrderCallbacks TakeCoverCallbacks() { return {}; }
+CharacterOrder& MakeAimAtPointOrder(OrderList& list, const Vector3& point, int aimMode) {
+    return PushOrder(list, CharacterOrderType::AimAtPoint, point, std::int32_t(aimMode));
+}
+void MakeFireAlongLineOrder(OrderList&, Monster&, const Vector3&, bool) {}
 OrderCallbacks WaitStoredTimeCallbacks() { return {}; }
 OrderCallbacks HoldWhileTargetedCallbacks() { return {}; }
 OrderCallbacks SearchGroundCallbacks() { return {}; }
@@ -49,7 +53,6 @@ float ScoreGroundAmmo(int, const Item*, int, float) { return -1000000.0f; }
 std::unique_ptr<Plan> MakeOtherPlanOfType(PlanType) { return nullptr; }
 void PushFlankAttackPlan(AiGroup&, MemberList) {}
 std::unique_ptr<SubPlan> MakePeekFireSubPlan(Plan*) { return nullptr; }
-std::unique_ptr<SubPlan> MakeAssaultSubPlan(Plan*) { return nullptr; }
 std::unique_ptr<SubPlan> MakeSuppressSubPlan(Plan*) { return nullptr; }
 std::unique_ptr<SubPlan> MakeGrenadeSubPlan(Plan*) { return nullptr; }
 std::unique_ptr<SubPlan> MakeMoveToPointSubPlan(Plan*) { return nullptr; }

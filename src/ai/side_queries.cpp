@@ -110,6 +110,20 @@ bool IsEnemyCloseOrUnarmed(const Monster& character) {
     return result;
 }
 
+bool IsOutOfContact(const Monster& member, const MemberList& targets) {
+    int local = LocalSideIndex();
+    if (!member.HasSide() || local < 0 || local >= SideCount() ||
+        SideRelation(member.SideIndex(), local) != Relation::Friend)
+        return false;
+    for (const GroupMember& target : targets) {
+        Monster* character = target.Find();
+        if (!character) continue;
+        if (member.SeesCharacter(*character)) return false;
+        if (LengthSquared(character->Position() - member.Position()) < 625) return false;
+    }
+    return true;
+}
+
 bool IsMostlyInsideAreas(const MemberList& members) {
     int able = 0;
     int inside = 0;

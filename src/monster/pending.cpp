@@ -179,6 +179,7 @@ const Monster* MonsterPerception::FindFriendlySpotter(const Monster&) const {
 }
 bool MonsterPerception::IsSeenByFriendOf(int) const { return false; }
 Monster* MonsterPerception::FindEnemySighting() const { return nullptr; }
+float MonsterPerception::AwarenessOf(int) const { return 0; }
 
 // Planning.
 bool MonsterPlanning::LegIsClearOfCharacters(const ActionNode&, float) const { return true; }

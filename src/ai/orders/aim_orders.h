@@ -9,5 +9,6 @@ namespace w9 {
 OrderCallbacks AimOrderCallbacks(CharacterOrderType type);
 // A WatchPoint order at the point in front of the list.
 CharacterOrder& MakeWatchPointOrder(OrderList& list, const Vector3& point);
+CharacterOrder& MakeAimAtPointOrder(OrderList& list, const Vector3& point, int aimMode);
 
 }  // namespace w9

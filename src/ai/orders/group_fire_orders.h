@@ -9,5 +9,8 @@ namespace w9 {
 // The behaviour of GrenadeAtGroup, SweepFireAtGroup, FireAlongLine, LauncherShotAtPoint and
 // ThrowAtPoint.
 OrderCallbacks GroupFireOrderCallbacks(CharacterOrderType type);
+// Fire, or with aimingOnly only aim, along a 4 m line across the point, in front of the list.
+void MakeFireAlongLineOrder(OrderList& list, Monster& character, const Vector3& point,
+                            bool aimingOnly);
 
 }  // namespace w9

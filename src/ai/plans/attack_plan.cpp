@@ -432,7 +432,7 @@ void AttackPlan::AssignMembers(const std::vector<MonsterId>& members) {
                 continue;
             }
         }
-        if (greatest >= 0.1f && m->IsHeldWeaponReady()) {
+        if (greatest >= 0.1f && m->IsHeldWeaponReady() && !IsOutOfContact(*m, m_Targets)) {
             pairList.emplace_back(id, chosen != nullptr);
             continue;
         }

@@ -3,6 +3,7 @@
 #include "ai/orders/aim_orders.h"
 #include "ai/orders/personal_order.h"
 #include "ai/squad_ai_save.h"
+#include "ai/subplans/assault_sub_plan.h"
 #include "ai/subplans/fire_sub_plans.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
@@ -122,7 +123,7 @@ std::unique_ptr<SubPlan> MakeSubPlanOfType(SubPlanType type, Plan* owner) {
     switch (type) {
         case SubPlanType::PeekFire: return MakePeekFireSubPlan(owner);
         case SubPlanType::Fire: return std::make_unique<FireSubPlan>(owner);
-        case SubPlanType::Assault: return MakeAssaultSubPlan(owner);
+        case SubPlanType::Assault: return std::make_unique<AssaultSubPlan>(owner);
         case SubPlanType::Suppress: return MakeSuppressSubPlan(owner);
         case SubPlanType::Launcher: return std::make_unique<LauncherSubPlan>(owner);
         case SubPlanType::Grenade: return MakeGrenadeSubPlan(owner);

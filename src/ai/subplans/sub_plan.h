@@ -77,7 +77,6 @@ protected:
 std::unique_ptr<SubPlan> MakeSubPlanOfType(SubPlanType type, Plan* owner);
 // The default-made sub-plans of the types, for loading; null while a type is not made yet.
 std::unique_ptr<SubPlan> MakePeekFireSubPlan(Plan* owner);
-std::unique_ptr<SubPlan> MakeAssaultSubPlan(Plan* owner);
 std::unique_ptr<SubPlan> MakeSuppressSubPlan(Plan* owner);
 std::unique_ptr<SubPlan> MakeGrenadeSubPlan(Plan* owner);
 std::unique_ptr<SubPlan> MakeMoveToPointSubPlan(Plan* owner);

@@ -40,6 +40,8 @@ public:
     bool IsSeenByFriendOf(int side) const;
     // A character of a side hostile to this one's in its vision record, or null.
     Monster* FindEnemySighting() const;
+    // How aware the side is of this character.
+    float AwarenessOf(int side) const;
 
     // Per side: the character of that side that sees this one, and the seconds since it did.
     MonsterId SpottedBy(int side) const { return m_SpottedBy[side]; }
