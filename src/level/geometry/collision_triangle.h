@@ -57,8 +57,9 @@ struct CollisionTriangle {
 CollisionTriangle MakeCollisionTriangle(const Vector3& a, const Vector3& b, const Vector3& c);
 
 // Inline: traces run it for every triangle they meet.
-[[gnu::always_inline]] inline bool CollisionTriangle::IntersectSegment(const Vector3& start, const Vector3& displacement,
-                                                float& fraction) const {
+[[gnu::always_inline]] inline bool CollisionTriangle::IntersectSegment(const Vector3& start,
+                                                                       const Vector3& displacement,
+                                                                       float& fraction) const {
     // Both ends strictly on one side: no crossing (the common case, without a division).
     float startSide = Dot(Normal, start) + D;
     float approach = Dot(Normal, displacement);
