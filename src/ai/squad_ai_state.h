@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "ai/actiongraph/action_graph_runner.h"
 #include "ai/group_member.h"
 #include "ai/orders/personal_order.h"
 #include "core/math/vector.h"
@@ -67,7 +68,9 @@ struct CharacterAi {
     float CombatRating = 0;  // share of the best rating of the list it was rated with
     float Skill12Share = 0;
     float WeaponCheckTimer = 0;  // seconds
-    float OwnFireGrace = 0;      // seconds in which the character's own fire does not scare it
+    float OwnFireGrace = 0;
+    ActionGraphRunner Graph;  // idle while the character has no graph      // seconds in which the
+                              // character's own fire does not scare it
 };
 
 class SquadAiState {

@@ -117,7 +117,6 @@ void MonsterOrders::QueueLeaveSector() {}
 void MonsterOrders::QueueVictory() {}
 void MonsterOrders::QueueResumeActionGraph() {}
 void MonsterOrders::QueueLookAround() {}
-void MonsterOrders::AdvanceActionGraph(float) {}
 void MonsterOrders::ClearAlertsWhenIdle() {}
 bool MonsterOrders::RememberAiEvent(int, MonsterId) { return false; }
 bool MonsterOrders::ExecuteItemAction(ActionNode&, float) { return true; }

@@ -22,4 +22,7 @@ private:
     bool m_Suspended = false;
 };
 
+// The character's runner takes its step of the frame; a character without one has none to run.
+void TickActionGraph(Monster& character, float seconds);
+
 }  // namespace w9
