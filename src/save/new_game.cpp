@@ -152,6 +152,8 @@ void StartNewGame() {
     SetNetworkRole(NetworkRole::None);
     App().Commands().SetCurrent(CommandType::None);
     PostQuestEvent("Game Started");
+    // The menu that started the game goes now, so that its pictures count as unused below.
+    if (ScreenSwitcher* screens = Installed<ScreenSwitcher>::Find()) screens->DeleteRetired();
     ApplySoundCategorySwitches();
     ReleaseUnusedTextures();
 }
