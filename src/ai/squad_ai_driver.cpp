@@ -119,11 +119,14 @@ bool UpdateGroups(int side, float frameTime) {
     for (std::size_t slot = 0; slot < state.Sides[side].Groups.size(); ++slot) {
         AiGroup* group = state.Sides[side].Group(int(slot));
         if (!group) continue;
-        if (Plan* plan = group->TopPlan(); plan && !plan->Update(frameTime)) {
+        Plan* plan = group->TopPlan();
+        // The type is read first: an update may free the plan with the side's groups.
+        PlanType type = plan ? plan->Type() : PlanType::None;
+        if (plan && !plan->Update(frameTime)) {
             // The update may have changed the slots: fetch the group again.
             group = state.Sides[side].Group(int(slot));
             if (!group) continue;
-            if (plan->Type() == PlanType::Watch) {
+            if (type == PlanType::Watch) {
                 group->DestroyPlans();
                 RebuildTeamsFromAi();
                 return false;
@@ -211,8 +214,9 @@ void UpdateCivilianSideAi(int side, float frameTime) {
             if (top->Type() == PlanType::Watch || top->State() == PlanState::Scripted) break;
             group->PopPlan();
         }
-        if (Plan* plan = group->TopPlan(); plan && !plan->Update(frameTime)) {
-            bool watch = plan->Type() == PlanType::Watch;
+        Plan* plan = group->TopPlan();
+        bool watch = plan && plan->Type() == PlanType::Watch;
+        if (plan && !plan->Update(frameTime)) {
             group = state->Sides[side].Group(int(slot));
             if (group) group->DestroyPlans();
             if (watch) {
