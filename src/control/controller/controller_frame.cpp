@@ -373,6 +373,7 @@ void PlayerController::UpdateFrame(bool forced, float frameTime) {
         case M::ChooseCharacter: {
             int own = OwnCharacterAt(m_CursorX, m_CursorY);
             Vector3 point = GetCursorWorldPoint();
+            if (m_Host.InMainScreen() && !forced) PreviewOrder(m_Preview);
             bool inside = m_Host.InsideLevel(point);
             if (m_Host.InMainScreen() && own >= 0 && own != MainCharacter() && inside) {
                 t.SecondShown = false;
