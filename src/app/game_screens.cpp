@@ -1,5 +1,6 @@
 // The game's screens, by their ids. A screen that is not listed is refused by the switch.
 #include "app/screen_switch.h"
+#include "control/hud/main_hud.h"
 #include "menus/character_selection.h"
 #include "menus/creation_dialog.h"
 #include "menus/hero_death_screen.h"
@@ -18,6 +19,7 @@ ScreenMaker MakerOf() {
 }  // namespace
 
 void RegisterGameScreens(ScreenSwitcher& screens) {
+    screens.Register(ScreenId::MainHud, MakerOf<MainHud>());
     screens.Register(ScreenId::MainMenu, MakerOf<MainMenu>());
     screens.Register(ScreenId::NewGame, MakerOf<NewGameWindow>());
     screens.Register(ScreenId::HeroDeath, MakerOf<HeroDeathScreen>());

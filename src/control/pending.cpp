@@ -26,14 +26,9 @@ void ControllerFrameStep() {}
 void DrawItemModelView() {}
 bool ScrollHudPanel(float) { return false; }
 void ClearSkillHighlighter() {}
-void LoadHudPictures() {}
 void CreateSkillHighlighter() {}
 void DeleteSkillHighlighter() {}
 void DrawLoadingScreen(float) {}
-void ShowHudControl(std::string_view, bool, bool) {}
-void BlinkHudControl(std::string_view, float, float) {}
-void ClickHudControl(std::string_view) {}
-bool IsHudControlAt(int, int) { return false; }
 void ShowSlowMotionIndicator(bool) {}
 
 void SetMarkerStyle(EffectHandle, int) {}

@@ -1,0 +1,367 @@
+#include "control/hud/main_hud.h"
+
+#include <cmath>
+
+#include "app/pause_controls.h"
+#include "control/controller/cursor_targets.h"
+#include "control/controller_mode.h"
+#include "control/hud/hud_pictures.h"
+#include "control/input/key_bindings.h"
+#include "control/player_input.h"
+#include "core/base/installed.h"
+#include "core/settings/local_strings.h"
+#include "gui/gui_context.h"
+#include "gui/hint_popup.h"
+#include "gui/scroll_bar.h"
+#include "monster/monster.h"
+#include "monster/selection.h"
+#include "render/overlay/overlay_queue.h"
+#include "render/textures/texture_cache.h"
+#include "world/game_mode.h"
+
+namespace w9 {
+
+namespace {
+
+MainHud* g_MainHud = nullptr;
+
+constexpr std::string_view HudFolder = "HUD\\";
+constexpr int ScriptTextFont = 6;
+constexpr float SlideSpeed = 1000.0f;  // layout pixels a second
+constexpr float HintDelay = 0.25f;     // seconds
+
+enum class Kind { Plain, Toggle, Push, Slider, LinkBack };
+
+// One control of the HUD: its pictures under "bmp\HUD\", its place on the 800 x 600 layout,
+// how it behaves and its hint (a local text id, with the key command the popup names).
+struct ControlRow {
+    std::string_view Normal, Pressed, Extra, Disabled;
+    float X, Y;
+    Kind Type;
+    bool Hidden;
+    int Hint;  // 0: none
+    int Key;   // 0: none
+};
+
+constexpr ControlRow EnemyPauseRow = {
+    "Main\\EnemyPauseMessage.w9b", "", "", "", 341, 434, Kind::Plain, true, 179, 0};
+constexpr ControlRow LeaveRow = {"Main\\LeaveButton.w9b",
+                                 "Main\\LeaveButton_Sel.w9b",
+                                 "Main\\LeaveButton_Blink.w9b",
+                                 "",
+                                 596,
+                                 5,
+                                 Kind::Push,
+                                 true,
+                                 190,
+                                 0};
+
+constexpr ControlRow SlotRows[HudSlotCount] = {
+    {"Main\\LeavePanel.w9b", "Main\\LeavePanel.w9b", "", "", 590, 0, Kind::Plain, true, 0, 0},
+    {"Main\\MoneyAndTime.w9b", "Main\\MoneyAndTime.w9b", "", "", 658, 0, Kind::Plain, false, 0, 0},
+    {"Main\\FireTriggerBack.w9b", "", "", "", 203, 392, Kind::Plain, true, 192, 0},
+    {"Main\\FTSnap.w9b", "", "Main\\EmptyPic.w9b", "", 205, 540, Kind::Plain, false, 0, 0},
+    {"Main\\FTSingle.w9b", "", "Main\\EmptyPic.w9b", "", 205, 540, Kind::Plain, false, 0, 0},
+    {"Main\\FireTriggerBtn.w9b", "Main\\FireTriggerBtn_Sel.w9b", "", "Main\\FireTriggerBtn_Sel.w9b",
+     205, 539, Kind::Toggle, false, 192, 0},
+    {"Main\\ReloadBtn.w9b", "Main\\ReloadBtn_Dis.w9b", "", "Main\\ReloadBtn_Sel.w9b", 205, 573,
+     Kind::Push, false, 193, 0},
+    {"Main\\PoseSlider.w9b", "", "", "", 674, 434, Kind::Slider, false, 194, 0},
+    {"Main\\PauseMessage.w9b", "Main\\PauseMessage.w9b", "Main\\PauseMessage_Blink.w9b", "", 372,
+     444, Kind::Plain, true, 195, 0},
+    {"Main\\EndTurnBtn.w9b", "Main\\EndTurnBtn_Sel.w9b", "Main\\EndTurnBtn_Blink.w9b", "", 711, 440,
+     Kind::Push, true, 0, 0},
+    {"Main\\Pause.w9b", "Main\\Pause_Sel.w9b", "", "", 711, 440, Kind::Push, false, 196, -112},
+    {"Main\\WaitBtn.w9b", "Main\\WaitBtn_Sel.w9b", "", "", 711, 471, Kind::Push, true, 197, 0},
+    {"Main\\ClearActionBtn.w9b", "Main\\ClearActionBtn_Sel.w9b", "", "", 711, 471, Kind::Push,
+     false, 198, -113},
+    {"Main\\TakeBtn.w9b", "Main\\TakeBtn_Sel.w9b", "", "", 711.5f, 500, Kind::Toggle, false, 199,
+     -148},
+    {"Main\\InvBtn.w9b", "Main\\InvBtn_Sel.w9b", "", "", 739, 500, Kind::Toggle, false, 200, -117},
+    {"Main\\CompBtn.w9b", "Main\\CompBtn_Sel.w9b", "", "", 766, 500, Kind::Push, false, 201, -116},
+    {"Main\\GroundBtn.w9b", "Main\\GroundBtn_Sel.w9b", "", "", 711.5f, 527, Kind::Toggle, false,
+     202, -149},
+    {"Main\\TakeAimBtn.w9b", "Main\\TakeAimBtn_Sel.w9b", "", "", 739, 527, Kind::Toggle, false, 203,
+     -111},
+    {"Main\\AimPointBtn.w9b", "Main\\AimPointBtn_Sel.w9b", "", "", 766, 527, Kind::Toggle, false,
+     204, -147},
+    {"Main\\FOVBtn.w9b", "Main\\FOVBtn_Sel.w9b", "", "", 711, 562, Kind::Toggle, false, 205, -106},
+    {"Main\\FOFBtn.w9b", "Main\\FOFBtn_Sel.w9b", "", "", 711, 578, Kind::Toggle, false, 206, -106},
+    {"Main\\ActionFrame.w9b", "", "", "", 660, 430, Kind::Plain, false, 0, 0},
+    {"Main\\DamageFigure.w9b", "", "", "", 0, 538, Kind::Plain, false, 178, 0},
+    {"Main\\AdrenalineBar.w9b", "", "", "", 0, 489, Kind::Plain, false, 207, 0},
+    {"Main\\ActionTimeBar.w9b", "", "", "", 0, 434, Kind::Plain, false, 208, 0},
+    {"Main\\HealthBar.w9b", "", "", "", 93, 488, Kind::Plain, false, 209, 0},
+    {"Main\\LinkBack.w9b", "", "", "", 650, 71, Kind::LinkBack, true, 0, 0},
+    {"Main\\FireTriggerBtn.w9b", "Main\\FireTriggerBtn_Sel.w9b", "", "Main\\FireTriggerBtn_Dis.w9b",
+     205, 539, Kind::Push, false, 210, 0},
+};
+
+int ScaledX(float x) { return static_cast<int>(std::lround(x * ScreenScaleX())); }
+int ScaledY(float y) { return static_cast<int>(std::lround(y * ScreenScaleY())); }
+
+TextureResource* HudPicture(std::string_view name) {
+    return name.empty() ? nullptr : GetBmpTexture(name, HudFolder);
+}
+
+std::unique_ptr<GuiControl> MakeControl(const ControlRow& row) {
+    std::unique_ptr<GuiControl> control;
+    int x = ScaledX(row.X);
+    int y = ScaledY(row.Y);
+    if (row.Type == Kind::Slider) {
+        auto bar = std::make_unique<ScrollBar>(x, y, row.Normal, row.Pressed);
+        bar->Thumb = HudPicture("Main\\PoseSliderPimpa.w9b");
+        bar->ThumbPressed = bar->Thumb;
+        bar->Vertical = true;
+        bar->WholeNumbers = true;
+        bar->MarginX = ScaledX(-2);
+        bar->MarginY = ScaledY(7);
+        control = std::move(bar);
+    } else {
+        control = std::make_unique<GuiControl>(x, y, row.Normal, row.Pressed, std::string_view{});
+    }
+    if (!row.Extra.empty()) control->Picture.Blink = HudPicture(row.Extra);
+    if (!row.Disabled.empty()) control->Picture.Disabled = HudPicture(row.Disabled);
+    control->Toggle = row.Type == Kind::Toggle;
+    control->Hidden = row.Hidden;
+    if (row.Type == Kind::Toggle || row.Type == Kind::Push) {
+        control->OnLeftPress = [](GuiControl& c) { PressButton(c); };
+        control->OnLeftRelease = [](GuiControl& c) { ReleaseButton(c); };
+    }
+    return control;
+}
+
+void GiveHint(GuiWindow& window, GuiControl& control, const ControlRow& row) {
+    if (row.Hint == 0) return;
+    std::string_view text = GetLocalString(row.Hint);
+    if (row.Key != 0) {
+        window.SetControlHintValue(control, text, row.Key);
+    } else {
+        window.SetControlHint(control, text);
+    }
+}
+
+// The last of the pose changes that lead the queue, or null when the queue does not start with
+// one.
+const action::SetPose* LastQueuedPoseChange(const ActionList& queue) {
+    const action::SetPose* last = nullptr;
+    for (const ActionNode& node : queue) {
+        const action::SetPose* change = node.As<action::SetPose>();
+        if (!change) break;
+        last = change;
+    }
+    return last;
+}
+
+}  // namespace
+
+int PoseIndex(int pose, int movementMode, const ActionList& queue) {
+    if (const action::SetPose* change = LastQueuedPoseChange(queue)) {
+        int variant = static_cast<int>(change->Mode);
+        pose = static_cast<int>(change->Wanted);
+        if (movementMode == 6 || movementMode == 7) {
+            movementMode = variant == 0 ? 6 : (variant == 1 || variant == 2 ? 7 : variant);
+        } else {
+            movementMode = variant;
+        }
+    }
+    switch (pose) {
+        case 0: return 0;
+        case 1:
+            if (movementMode == 1 || movementMode == 2 || movementMode == 7) return 2;
+            if (movementMode == 5 || movementMode > 7) return 0;
+            return 1;
+        case 2:
+            switch (movementMode) {
+                case 0:
+                case 3:
+                case 4:
+                case 6: return 3;
+                case 1:
+                case 7: return 4;
+                case 2: return 5;
+                default: return -1;
+            }
+        default: return -1;
+    }
+}
+
+MainHud* MainHudWindow() { return g_MainHud; }
+
+GuiControl* MainHud::AddSlotControl(int index) {
+    const ControlRow& row = index < 0 ? (index == -2 ? EnemyPauseRow : LeaveRow) : SlotRows[index];
+    std::unique_ptr<GuiControl> owned = MakeControl(row);
+    GuiControl* control = owned.get();
+    Children.PushFront(control, std::move(owned));
+    GiveHint(*this, *control, row);
+    int named = index + 2;
+    m_PictureNames[named] = std::string(row.Normal);
+    m_Named[named] = control;
+    return control;
+}
+
+MainHud::MainHud() : GuiWindow(static_cast<int>(ScreenId::MainHud)) {
+    m_Slide.Done = true;
+    m_EnemyPauseMessage = AddSlotControl(-2);
+    m_LeaveButton = AddSlotControl(-1);
+    for (int slot = 0; slot < HudSlotCount; ++slot) m_Slots[slot] = AddSlotControl(slot);
+    m_PoseSlider = static_cast<ScrollBar*>(Slot(HudSlot::PoseSlider));
+
+    if (CurrentGameMode().IsMultiplayer()) {
+        GuiControl* money = Slot(HudSlot::MoneyAndTime);
+        money->Hide();
+        m_Named[static_cast<int>(HudSlot::MoneyAndTime) + 2] = nullptr;
+        m_Slots[static_cast<int>(HudSlot::MoneyAndTime)] = nullptr;
+        RemoveChild(money);
+    }
+
+    SetHidden(true);
+    m_Slide.Speed = ScreenScaleX() * SlideSpeed;
+    g_MainHud = this;
+
+    HudPictureSet& pictures = HudPictures();
+    for (int kind = 1; kind <= 4; ++kind) pictures.FireModeNameText[kind] = 156 + kind;
+    Slot(HudSlot::FireTriggerBack)->Hide();
+
+    m_SavedControllerMode = -1;
+    m_TargetBlink = 0;
+    m_PoseSlider->Minimum = 0;
+    m_PoseSlider->Maximum = 5;
+    m_PoseSlider->Position = 2;
+    m_PoseSlider->WholeNumbers = true;
+    Slot(HudSlot::PauseMessage)->Hide();
+
+    UpdateControls();
+
+    m_Heart = GetTexture("bmp\\HUD\\Main\\Heart.w9b", {}, true);
+    m_HeartSmall = GetTexture("bmp\\HUD\\Main\\HeartSmall.w9b", {}, true);
+    m_ScriptText.Init(ScaledX(580), ScaledY(148), ScaledX(213), ScaledY(277), ScriptTextFont);
+}
+
+MainHud::~MainHud() {
+    if (g_MainHud == this) g_MainHud = nullptr;
+}
+
+GuiControl* MainHud::ControlByPicture(std::string_view picture) const {
+    for (std::size_t i = 0; i < m_Named.size(); ++i) {
+        if (m_Named[i] && m_PictureNames[i] == picture) return m_Named[i];
+    }
+    return nullptr;
+}
+
+void MainHud::UpdateControls(float frameTime) {
+    Monster* main = MainSelectedCharacter();
+    if (!main) return;
+    RefreshLeaveButton();
+
+    int pose = static_cast<int>(main->CurrentPose());
+    int mode = static_cast<int>(main->CurWalkType());
+    m_PoseSlider->Position =
+        static_cast<float>(std::max(0, PoseIndex(pose, mode, main->Actions())));
+
+    GuiControl* takeAim = Slot(HudSlot::TakeAim);
+    if (!takeAim->Captured) takeAim->Checked = takeAim->Pressed = mode == 6 || mode == 7;
+
+    Slot(HudSlot::Wait)->Hidden = main->HasActions();
+    RefreshWeaponControls(*main);
+
+    if (CurrentControllerMode() == ControllerMode::Attack) {
+        m_TargetBlink -= frameTime;
+        while (m_TargetBlink < -0.5f) m_TargetBlink += 1.0f;
+    } else {
+        m_TargetBlink = 0;
+    }
+    UpdatePauseIndicators();
+}
+
+void MainHud::RefreshLeaveButton() {
+    m_LeaveButton->Hide();
+    Slot(HudSlot::LeavePanel)->Hide();
+}
+
+void MainHud::RefreshWeaponControls(Monster&) {
+    for (HudSlot slot : {HudSlot::FireTrigger, HudSlot::SingleFireTrigger, HudSlot::Reload,
+                         HudSlot::AimKindPicture, HudSlot::FireTypePicture}) {
+        Slot(slot)->Hidden = false;
+    }
+    bool usable = MainHasUsableFireMode();
+    GuiControl* trigger = Slot(HudSlot::FireTrigger);
+    GuiControl* single = Slot(HudSlot::SingleFireTrigger);
+    GuiControl* reload = Slot(HudSlot::Reload);
+    single->Hidden = usable;
+    single->Disabled = usable;
+    trigger->Hidden = !usable;
+    trigger->Disabled = !usable;
+    reload->Disabled = !usable;
+}
+
+void MainHud::Draw(float frameTime) {
+    if (Hidden()) return;
+    if (!MainSelectedCharacter()) return;
+    UpdateControls(frameTime);
+    GuiWindow::Draw(frameTime);
+
+    if (CurrentWindow() == this) {
+        std::vector<GuiControl*> controls;
+        for (std::size_t i = 0; i < Children.Size(); ++i) controls.push_back(Children.At(i));
+        m_Slide.Step(controls, frameTime);
+    }
+    m_ScriptText.Draw(frameTime);
+
+    Monster* main = MainSelectedCharacter();
+    if (TextureResource* arrow = HudPictures().PoseSliderArrow; arrow && main) {
+        int index = PoseIndex(static_cast<int>(main->CurrentPose()),
+                              static_cast<int>(main->CurWalkType()), main->Actions());
+        float x = static_cast<float>(m_PoseSlider->X) + ScreenScaleX();
+        float y = static_cast<float>(m_PoseSlider->Y) +
+                  static_cast<float>(125 - 25 * index + 13) * ScreenScaleY();
+        Installed<OverlayQueue>::Get().QueueSprite(arrow, x, y);
+    }
+    if (HintPopup* popup = Popup()) popup->Update(frameTime);
+}
+
+GuiControl* MainHud::HitTest(int x, int y, bool useMask, bool rectangleOnly) {
+    if (!m_Slide.Done) return DefaultControl;
+    return GuiWindow::HitTest(x, y, useMask, rectangleOnly);
+}
+
+void MainHud::SetScriptText(std::string_view text) {
+    m_ScriptText.FreeLines();
+    m_ScriptText.AddLine(text, 0xFFFFFFFF, ScriptTextFont, TextList::IndexId);
+}
+
+void ShowHudControl(std::string_view picture, bool shown, bool toFront) {
+    MainHud* hud = MainHudWindow();
+    if (!hud) return;
+    GuiControl* control = hud->ControlByPicture(picture);
+    if (!control) return;
+    control->Hidden = !shown;
+    if (toFront && hud->Children.Contains(control)) {
+        ControlListNode node = hud->Children.Detach(control);
+        hud->Children.AppendNode(std::move(node));
+    }
+}
+
+void BlinkHudControl(std::string_view picture, float period, float duration) {
+    MainHud* hud = MainHudWindow();
+    if (!hud) return;
+    if (GuiControl* control = hud->ControlByPicture(picture)) {
+        control->BlinkPeriod = period;
+        control->BlinkTimeLeft = duration;
+    }
+}
+
+void ClickHudControl(std::string_view picture) {
+    MainHud* hud = MainHudWindow();
+    if (!hud) return;
+    if (GuiControl* control = hud->ControlByPicture(picture)) ClickControl(*control);
+}
+
+bool IsHudControlAt(int x, int y) {
+    MainHud* hud = MainHudWindow();
+    if (!hud || hud->Hidden() || CurrentWindow() != hud) return false;
+    GuiControl* hit = hud->HitTest(x, y, true, false);
+    return hit && hit != hud->DefaultControl;
+}
+
+}  // namespace w9

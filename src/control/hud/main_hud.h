@@ -1,0 +1,114 @@
+// The window of the tactical screen: the fixed set of HUD controls (pause, command buttons, pose
+// slider, fire trigger, status displays, leave button), refreshed each frame from the main
+// selected character and drawn over the level, with the script's text list and the pose marker.
+// One exists while the tactical screen is open; MainHudWindow() reaches it.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "gui/gui_window.h"
+#include "gui/slide_animation.h"
+#include "gui/text_list.h"
+#include "monster/actions/action_node.h"
+
+namespace w9 {
+
+class Monster;
+class ScrollBar;
+
+// The controls' slots, with their stored numbers.
+enum class HudSlot : int {
+    LeavePanel = 0,
+    MoneyAndTime = 1,
+    FireTriggerBack = 2,
+    AimKindPicture = 3,
+    FireTypePicture = 4,
+    FireTrigger = 5,
+    Reload = 6,
+    PoseSlider = 7,
+    PauseMessage = 8,
+    Resume = 9,
+    Pause = 10,
+    Wait = 11,
+    ClearActions = 12,
+    Take = 13,
+    Inventory = 14,
+    StrategicMap = 15,
+    Ground = 16,
+    TakeAim = 17,
+    AimPoint = 18,
+    FieldOfView = 19,
+    FieldOfFire = 20,
+    ActionFrame = 21,
+    DamageFigure = 22,
+    AdrenalineBar = 23,
+    ActionTimeBar = 24,
+    HealthBar = 25,
+    LinkBack = 26,
+    SingleFireTrigger = 27,
+};
+inline constexpr int HudSlotCount = 28;
+
+// The level 0 to 5 that the pose slider shows for a pose and movement mode; a queued chain of
+// pose changes at the head of the queue counts as already done. -1 when no level fits.
+int PoseIndex(int pose, int movementMode, const ActionList& queue);
+
+// A mark of a newly seen enemy.
+struct NewEnemyMark {
+    int Character = -1;
+    bool OnScreen = false;
+    float Time = -1000000.0f;
+};
+
+class MainHud : public GuiWindow {
+public:
+    static constexpr int NewEnemyMarkCount = 16;
+
+    MainHud();
+    ~MainHud() override;
+
+    void Draw(float frameTime) override;
+    GuiControl* HitTest(int x, int y, bool useMask, bool rectangleOnly) override;
+
+    // The per-frame refresh of the controls from the main selected character.
+    void UpdateControls(float frameTime = 0);
+    void SetScriptText(std::string_view text);
+    void OnMainSelectedChanged() {}
+
+    GuiControl* Slot(HudSlot slot) const { return m_Slots[static_cast<int>(slot)]; }
+    GuiControl* LeaveButton() const { return m_LeaveButton; }
+    GuiControl* EnemyPauseMessage() const { return m_EnemyPauseMessage; }
+    // The control whose normal picture has that name ("Main\PauseMessage.w9b"), or null.
+    GuiControl* ControlByPicture(std::string_view picture) const;
+    const SlideGroup& Slide() const { return m_Slide; }
+    float TargetBlinkTimer() const { return m_TargetBlink; }
+    const std::array<NewEnemyMark, NewEnemyMarkCount>& NewEnemyMarks() const { return m_Marks; }
+
+private:
+    GuiControl* AddSlotControl(int slot);
+    void RefreshLeaveButton();
+    void RefreshWeaponControls(Monster& main);
+
+    std::array<GuiControl*, HudSlotCount> m_Slots{};
+    GuiControl* m_EnemyPauseMessage = nullptr;
+    GuiControl* m_LeaveButton = nullptr;
+    ScrollBar* m_PoseSlider = nullptr;
+    std::array<std::string, HudSlotCount + 2> m_PictureNames;
+    std::array<GuiControl*, HudSlotCount + 2> m_Named{};
+    SlideGroup m_Slide;
+    std::array<NewEnemyMark, NewEnemyMarkCount> m_Marks{};
+    float m_TargetBlink = 0;
+    int m_SavedControllerMode = -1;
+    TextList m_ScriptText;
+    TextureResource* m_Heart = nullptr;
+    TextureResource* m_HeartSmall = nullptr;
+    std::array<float, 2> m_HeartDurations{0.2f, 0.8f};
+    float m_HeartPhase = 0;
+};
+
+// The open main HUD, or null.
+MainHud* MainHudWindow();
+
+}  // namespace w9
