@@ -94,10 +94,12 @@ struct FiringData {
     int Class = 0;  // WeaponClass value, 0 for none
     bool Single = true;
     bool Burst = false;
-    int CutOff = 0;          // rounds of the weapon's own burst
-    float FireTime = 0.1f;   // seconds from one round of a burst to the next
-    int BurstHitStart = 2;   // the first round of a burst that drifts
-    float HeatCapacity = 0;  // heat a weapon takes before it slows its rounds
+    int CutOff = 0;               // rounds of the weapon's own burst
+    float FireTime = 0.1f;        // seconds from one round of a burst to the next
+    float SingleFireTime = 1.0f;  // seconds a single shot takes
+    float BurstFireTime = 0.5f;   // seconds a round of a burst takes in the queue
+    int BurstHitStart = 2;        // the first round of a burst that drifts
+    float HeatCapacity = 0;       // heat a weapon takes before it slows its rounds
     float MisfireProb = 0;
     float SpeedModifier = 1;
     float Sway = 1;  // how far the muzzle wanders in a burst, 1 for a rifle
@@ -118,6 +120,9 @@ struct FiringData {
     bool BlocksAiming = false;
     bool IsLauncher = false;
 };
+
+// The hand type of an item that is not held in any particular way.
+inline constexpr int NoHandType = 17;
 
 struct ItemType {
     std::string Name = {};
@@ -147,8 +152,15 @@ struct ItemType {
     // A silencer: above 0 it silences the report.
     float Silencing = 0;
     FiringData Firing = {};
-    // The model shown in the hands and on the back, under "Actors\".
+    // The model shown in the hands and on the back, under "Actors\" ("ITEMS\AR7.ACT").
     std::string ModelName = {};
+    // How the item is held: a weapon class of the animation sets (3 pistol, 4 rifle...), or
+    // NoHandType; the alternate is used for the item's other way of holding.
+    int HandType = NoHandType;
+    int AltHandType = NoHandType;
+    int GetHandType(bool alternate = false) const {
+        return alternate && AltHandType != NoHandType ? AltHandType : HandType;
+    }
     // Turns of the model on the back, radians about x, y and z.
     Vector3 BackRotation = {};
 };

@@ -68,12 +68,12 @@ bool ReadArmourZone(TextReader& reader, ItemType& type) {
 
 // The keys of the firing values (FiringData).
 bool IsFiringKey(const std::string& key) {
-    static constexpr std::array<std::string_view, 23> Keys = {
-        "Class",          "Single",         "Burst",        "CutOff",        "FireTime",
-        "BurstHitStart",  "HeatCapacity",   "MisfireProb",  "SpeedModifier", "Sway",
-        "EffectiveRange", "RangeCurvature", "MaxRange",     "ShotHeat",      "Range",
-        "Spread",         "Type",           "BlocksAiming", "IsLauncher",    "ReloadSound",
-        "ReLockSound",    "MuzzleFlash",    "Casing"};
+    static constexpr std::array<std::string_view, 25> Keys = {
+        "Class",          "Single",         "Burst",        "CutOff",         "FireTime",
+        "BurstHitStart",  "HeatCapacity",   "MisfireProb",  "SpeedModifier",  "Sway",
+        "EffectiveRange", "RangeCurvature", "MaxRange",     "ShotHeat",       "Range",
+        "Spread",         "Type",           "BlocksAiming", "IsLauncher",     "ReloadSound",
+        "ReLockSound",    "MuzzleFlash",    "Casing",       "SingleFireTime", "BurstFireTime"};
     return std::find(Keys.begin(), Keys.end(), key) != Keys.end();
 }
 
@@ -175,6 +175,10 @@ bool ItemDatabase::ReadKey(TextReader& reader, const std::string& key, ItemType&
         type.Report = reader.ReadDelimited('"');
     } else if (key == "ModelName") {
         type.ModelName = reader.ReadDelimited('"');
+    } else if (key == "HandType" || key == "AltHandType") {
+        int hand = reader.GetInt();
+        if (hand < 0 || hand > NoHandType) return false;
+        (key == "HandType" ? type.HandType : type.AltHandType) = hand;
     } else if (key == "Zone") {
         return ReadArmourZone(reader, type);
     } else if (IsFiringKey(key)) {
@@ -232,6 +236,8 @@ bool ItemDatabase::ReadFiringKey(TextReader& reader, const std::string& key, Fir
     if (key == "Burst") return firing.Burst = reader.GetInt() != 0, true;
     if (key == "CutOff") return whole(firing.CutOff, 0, MaxStackRounds);
     if (key == "FireTime") return number(firing.FireTime, 0.001f, 10);
+    if (key == "SingleFireTime") return number(firing.SingleFireTime, 0.001f, 10);
+    if (key == "BurstFireTime") return number(firing.BurstFireTime, 0.001f, 10);
     if (key == "BurstHitStart") return whole(firing.BurstHitStart, 1, MaxStackRounds);
     if (key == "HeatCapacity") return number(firing.HeatCapacity, 0, 1000000);
     if (key == "MisfireProb") return number(firing.MisfireProb, 0, 1);

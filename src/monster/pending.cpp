@@ -95,15 +95,6 @@ bool MonsterMotion::IsFacingPoint(const Vector3&) const { return false; }
 void MonsterMotion::AnnouncePoseChange(Pose) {}
 
 // Animation.
-void MonsterAnimation::PlayAnimation(Anim animation, bool) { m_LastAnimation = int(animation); }
-void MonsterAnimation::UpdateAnimation(float, float, bool, bool) {}
-float MonsterAnimation::GetAnimationLength(Anim) const { return 0; }
-bool MonsterAnimation::HasAnimation(Anim) const { return false; }
-int MonsterAnimation::HandsClass() const { return 0; }
-int MonsterAnimation::AnimationVariant() const { return 0; }
-void MonsterAnimation::SetDurationFromAnimation(ActionNode& node, Pose) {
-    if (node.Remaining == TimeFromAnimation) node.Remaining = node.Total = 0;
-}
 MonsterAnimation::PoseForAMoment::PoseForAMoment(Monster& character, Anim)
     : m_Character(character) {}
 MonsterAnimation::PoseForAMoment::~PoseForAMoment() {}

@@ -155,6 +155,12 @@ TEST(AnimationSets, DamagedEntriesAreDropped) {
         "anim RUN_STAND set NO_SUCH_SLOT once\n"
         "anim WALK_STAND random 0 cont\n"
         "anim IDLE_SIT random 2 random 1 \"a\" 5 3 \"b\" 1 speed 1.5\n"
+        "anim IDLE_LAY simple \"a\" speed 0\n"
+        "anim AIM_STAND set AIM_SIT\n"
+        "anim AIM_SIT simple \"a\" set AIM_LAY\n"
+        "anim AIM_LAY set AIM_STAND\n"
+        "anim AIMING_STAND set AIM_STAND\n"
+        "anim SHOOT_STAND clean simple \"a\" set IDLE_SIT\n"
         "END\n",
         "AnimInfo");
     AnimationSetTable table;
@@ -167,8 +173,13 @@ TEST(AnimationSets, DamagedEntriesAreDropped) {
     std::shared_ptr<ActorType> dummy = ActorType::Load("DUMMY");
     ASSERT_TRUE(dummy);
     table.Read(reader, *dummy);
-    EXPECT_EQ(table.Get(FindAnimationSlot("RUN_STAND"))->Modifiers.size(), 1u);   // "once" only
-    EXPECT_EQ(table.Get(FindAnimationSlot("WALK_STAND"))->Modifiers.size(), 1u);  // "cont" only
+    // An entry left with a modifier before any clip, with a speed of 0, or whose "set" items
+    // lead back to it (or into such a loop) could not be played: it is dropped whole.
+    for (const char* dropped :
+         {"RUN_STAND", "WALK_STAND", "IDLE_LAY", "AIM_STAND", "AIM_SIT", "AIM_LAY", "AIMING_STAND"})
+        EXPECT_FALSE(table.Get(FindAnimationSlot(dropped))) << dropped;
+    ASSERT_TRUE(table.Get(FindAnimationSlot("SHOOT_STAND")));
+    EXPECT_EQ(table.Get(FindAnimationSlot("SHOOT_STAND"))->Modifiers.size(), 3u);
     const AnimationSet* sit = table.Get(FindAnimationSlot("IDLE_SIT"));
     ASSERT_TRUE(sit);
     ASSERT_EQ(sit->Modifiers.size(), 2u);

@@ -140,10 +140,12 @@ TEST_F(TakingHitsTest, TheWoundTakesThePartsShareAndBlowsBleedLittle) {
 }
 
 TEST_F(TakingHitsTest, StaminaLossStaggersKnocksDownOrKnocksOut) {
-    // Stagger: the energy stays above 0 and a hit reaction runs first.
+    // Stagger: the energy stays above 0 and a hit reaction runs first; x = 4 x 10 / 100 stays
+    // within the hurt animation (0.5 s for a character without a model), so nothing is left over
+    // for a stun.
     Monster& staggered = Make();
-    staggered.TakeHit(nullptr, 5, 0.01f, 20, BodyPart::Torso, true);
-    EXPECT_FLOAT_EQ(staggered.Body().Energy, 80);
+    staggered.TakeHit(nullptr, 5, 0.01f, 10, BodyPart::Torso, true);
+    EXPECT_FLOAT_EQ(staggered.Body().Energy, 90);
     ASSERT_TRUE(staggered.HasActions());
     ASSERT_TRUE(staggered.Head()->Is(ActionKind::HitReaction));
     EXPECT_EQ(staggered.Head()->As<action::HitReaction>()->Reaction, 2);

@@ -1,5 +1,7 @@
 #include "model/animation/animation_set.h"
 
+#include <cmath>
+
 #include "core/base/log.h"
 #include "core/files/text_reader.h"
 #include "core/math/random.h"
@@ -258,6 +260,28 @@ bool IsRifleClass(WeaponClass c) {
     }
 }
 
+// Whether the entry can be played: every modifier follows a clip item and no speed is 0.
+bool PlayableEntry(const AnimationSet& set) {
+    bool clip = false;
+    for (const AnimModifier& modifier : set.Modifiers) {
+        switch (modifier.Kind) {
+            case AnimModifierKind::Random:
+            case AnimModifierKind::SelectHands:
+            case AnimModifierKind::Simple:
+            case AnimModifierKind::Set: clip = true; break;
+            case AnimModifierKind::Clean: break;
+            case AnimModifierKind::Speed: {
+                const float* speed = std::get_if<float>(&modifier.Argument);
+                if (!clip || !speed || *speed == 0 || !std::isfinite(*speed)) return false;
+                break;
+            }
+            default:
+                if (!clip) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string_view AnimationSlotName(int slot) {
@@ -280,7 +304,7 @@ const ChoiceItem& ChooseByWeight(const ChoiceList& list, Random& random) {
         running += item.Value;
         if (running > draw) return item;
     }
-    return list.Items.front();
+    return list.Items.back();
 }
 
 const ChoiceItem& ChooseByWeaponClass(const ChoiceList& list, WeaponClass weaponClass) {
@@ -346,7 +370,42 @@ void AnimationSetTable::Read(TextReader& reader, ActorType& type) {
             }
             if (keep) set->Modifiers.push_back(std::move(modifier));
         }
-        if (set->Slot >= 0) m_Slots[std::size_t(set->Slot)] = std::move(set);
+        if (set->Slot >= 0 && !PlayableEntry(*set)) {
+            LogMessage(LogLevel::Note,
+                       "{}: the entry {} is dropped: a modifier without a clip "
+                       "or a speed of 0",
+                       reader.Name(), AnimationSlotName(set->Slot));
+        } else if (set->Slot >= 0) {
+            m_Slots[std::size_t(set->Slot)] = std::move(set);
+        }
+    }
+    DropSetCycles(reader.Name());
+}
+
+void AnimationSetTable::DropSetCycles(std::string_view source) {
+    // 0 unvisited, 1 on the walk, 2 done; a "set" reaching a slot on the walk closes a cycle.
+    std::array<int, AnimationSlotCount> state{};
+    std::array<bool, AnimationSlotCount> cyclic{};
+    auto visit = [&](auto& self, int slot) -> bool {
+        if (state[std::size_t(slot)] == 1) return true;
+        if (state[std::size_t(slot)] == 2) return cyclic[std::size_t(slot)];
+        state[std::size_t(slot)] = 1;
+        bool cycle = false;
+        if (const AnimationSet* set = Get(slot))
+            for (const AnimModifier& modifier : set->Modifiers)
+                if (const int* next = std::get_if<int>(&modifier.Argument);
+                    next && modifier.Kind == AnimModifierKind::Set && Get(*next))
+                    cycle = self(self, *next) || cycle;
+        state[std::size_t(slot)] = 2;
+        cyclic[std::size_t(slot)] = cycle;
+        return cycle;
+    };
+    for (int slot = 0; slot < AnimationSlotCount; ++slot) visit(visit, slot);
+    for (int slot = 0; slot < AnimationSlotCount; ++slot) {
+        if (!cyclic[std::size_t(slot)]) continue;
+        LogMessage(LogLevel::Note, "{}: the entry {} is dropped: its \"set\" items lead back to it",
+                   source, AnimationSlotName(slot));
+        m_Slots[std::size_t(slot)].reset();
     }
 }
 

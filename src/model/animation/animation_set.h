@@ -118,6 +118,9 @@ public:
     }
 
 private:
+    // Entries whose "set" items lead back to themselves would never finish building.
+    void DropSetCycles(std::string_view source);
+
     std::array<std::shared_ptr<const AnimationSet>, AnimationSlotCount> m_Slots;
 };
 

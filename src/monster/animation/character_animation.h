@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "monster/animation/animation_numbers.h"
 #include "monster/pose.h"
@@ -38,6 +39,20 @@ Anim IdleAnimationFor(Pose pose, bool wounded);
 
 // The animation state of the body model: clips playing and their times.
 struct Animator;
+class MotionData;
+class MotionLadder;
+struct ChoiceList;
+struct AnimationSet;
+
+// The animation number in the low half of an animator's key, the hands class in the high half.
+inline constexpr int AnimationKey(int animation, int handsClass) {
+    return animation | handsClass << 16;
+}
+
+// The clip of a "select_hands" or "add" item for the hands class: the class's own selector at
+// once, else the Default, AllRifles or Shotgun fallback that matches, else the first selector; a
+// weighted group is drawn from. once tells whether the chosen selector plays its clip once.
+std::string_view SelectAnimationVariant(const ChoiceList& selectors, int handsClass, bool& once);
 
 class MonsterAnimation {
 public:
@@ -58,6 +73,9 @@ public:
     float GetAnimationLength(Anim animation) const;
     bool HasAnimation(Anim animation) const;
     int HandsClass() const;
+    // The motion stages of the animation for the hands class, none without a set for it.
+    std::optional<MotionLadder> BuildMotionLadder(int animation, int handsClass, bool load);
+    MotionData* Motion();
     // The variant of the current animation chosen for the item in the hands.
     int AnimationVariant() const;
 
@@ -84,10 +102,14 @@ public:
     };
 
     bool NeedsAnimationUpdate = true;
-    int UpdateState = 3;
-    int DeadHandsClass = -1;
+    int UpdateState = 3;  // frames animated whatever the distance
+    mutable int DeadHandsClass = -1;
+    float AnimationSpeed = 1;  // multiplies every animation step and divides every length
 
 private:
+    Animator& CurrentAnimator();
+    float SetLength(const AnimationSet& set, int handsClass, int depth) const;
+
     std::unique_ptr<Animator> m_Animator;
     std::unique_ptr<Animator> m_SavedAnimator;
     int m_LastAnimation = -1;

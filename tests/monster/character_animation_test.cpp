@@ -1,0 +1,159 @@
+// The starter mercenary plays his animation sets: walking moves his legs, kneeling lowers his hips,
+// an animation already playing is not built again, a dying one keeps his death, and the lengths
+// and node times come from the clips.
+#include <gtest/gtest.h>
+
+#include "core/files/game_folder.h"
+#include "model/actor/actor_type.h"
+#include "model/animation/animation_clip.h"
+#include "model/animation/animation_set.h"
+#include "model/animation/motion_data.h"
+#include "model/model_instance.h"
+#include "monster/character_fixture.h"
+#include "support/baked_game.h"
+
+namespace w9 {
+namespace {
+
+class CharacterAnimationTest : public CharacterTest {
+protected:
+    CharacterAnimationTest() : m_Folder(BakedStarterData()) {}
+
+    Monster& Merc() {
+        Monster& merc = m_Registry->Create({}, "MONSTERS\\MERC");
+        EXPECT_TRUE(merc.Model() && merc.Model()->IsSkinned());
+        return merc;
+    }
+    static Vector3 Joint(Monster& merc, std::string_view bone) {
+        Matrix4 m;
+        merc.Model()->GetPointMatrix(merc.Model()->FindPoint(bone), m);
+        return m.Translation();
+    }
+    static float ClipLength(Monster& merc, std::string_view clip) {
+        return merc.Model()->FindAnimation(clip, -1, false)->Length();
+    }
+
+    Installed<GameFolder> m_Folder;
+};
+
+TEST_F(CharacterAnimationTest, WalkingMovesTheLegsAndKneelingLowersTheHips) {
+    Monster& merc = Merc();
+    merc.PlayAnimation(Anim::WalkStand);
+    float lowest = 1000, highest = -1000;
+    for (int frame = 0; frame < 40; ++frame) {
+        merc.UpdateAnimation(0.05f, 0.05f, true);
+        float ahead = Joint(merc, "Bip01 L Foot").Z - Joint(merc, "Bip01 R Foot").Z;
+        lowest = std::min(lowest, ahead);
+        highest = std::max(highest, ahead);
+    }
+    // Each foot goes in front of the other in turn.
+    EXPECT_LT(lowest, -0.2f);
+    EXPECT_GT(highest, 0.2f);
+
+    float standing = Joint(merc, "Bip01 Pelvis").Y;
+    merc.PlayAnimation(Anim::IdleSit);
+    for (int frame = 0; frame < 40; ++frame) merc.UpdateAnimation(0.05f, 0.05f, true);
+    EXPECT_LT(Joint(merc, "Bip01 Pelvis").Y, standing - 0.25f);
+}
+
+TEST_F(CharacterAnimationTest, AnAnimationIsBuiltOnceAndTheDeadKeepTheirDeath) {
+    Monster& merc = Merc();
+    MotionData& motion = *merc.Motion();
+    merc.PlayAnimation(Anim::IdleStand);
+    merc.PlayAnimation(Anim::IdleStand, true);
+    ASSERT_EQ(motion.Items().size(), 1u);
+    EXPECT_TRUE(motion.Items().front().Ladder.Stages().front().Stopped);
+
+    // Two places down the list, the animation comes back with its own ladder.
+    merc.PlayAnimation(Anim::WalkStand);
+    merc.PlayAnimation(Anim::RunStand);
+    const MotionLadder* idle = &std::next(motion.Items().begin(), 2)->Ladder;
+    merc.PlayAnimation(Anim::IdleStand);
+    EXPECT_EQ(&motion.Items().front().Ladder, idle);
+    EXPECT_EQ(motion.Items().front().Key, AnimationKey(int(Anim::IdleStand), 0));
+    EXPECT_EQ(motion.Items().size(), 3u);
+
+    merc.PlayAnimation(Anim::DeathStand1, true);
+    merc.Body().Health = 0;
+    merc.PlayAnimation(Anim::IdleStand);
+    merc.PlayAnimation(-1);
+    EXPECT_EQ(merc.LastAnimationState(), int(Anim::DeathStand1));
+    merc.Body().Health = merc.Body().MaxHealth;
+    merc.PlayAnimation(Anim::IdleStand);
+    EXPECT_EQ(merc.LastAnimationState(), int(Anim::IdleStand));
+}
+
+TEST_F(CharacterAnimationTest, LengthsAndNodeTimesComeFromTheClips) {
+    Monster& merc = Merc();
+    float fire = ClipLength(merc, "fire_stand");
+    ASSERT_GT(fire, 0);
+    EXPECT_FLOAT_EQ(merc.GetAnimationLength(Anim::ShootStand), fire);
+    EXPECT_FLOAT_EQ(merc.GetAnimationLength(Anim::Sleep), 0.5f);  // no entry
+    merc.AnimationSpeed = 2;
+    EXPECT_FLOAT_EQ(merc.GetAnimationLength(Anim::ShootStand), fire / 2);
+    merc.AnimationSpeed = 1;
+
+    struct Case {
+        ActionNode Node;
+        Pose From;
+        float Seconds;
+    };
+    Case cases[] = {
+        {SetPose(Pose::Sit), Pose::Sit, 0},
+        {SetPose(Pose::Sit), Pose::Stand, 0.5f},         // the mercenary has no pose change clips
+        {ActionNode{action::Reload{}}, Pose::Stand, 0},  // no living enemy
+        {ActionNode{action::LaunchGrenade{}}, Pose::Stand, fire},
+        {ActionNode{action::DisarmMine{}}, Pose::Lay, 1.3f},
+        {ActionNode{action::FireAtCharacter{}}, Pose::Stand, 1.0f},  // empty hands
+        {ActionNode{action::Wait{}}, Pose::Stand, 0.1f},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(int(c.Node.Kind()));
+        merc.SetDurationFromAnimation(c.Node, c.From);
+        EXPECT_FLOAT_EQ(c.Node.Remaining, c.Seconds);
+        EXPECT_FLOAT_EQ(c.Node.Total, c.Seconds);
+    }
+}
+
+TEST(AnimationVariants, TheHandsClassChoosesTheClip) {
+    auto list = [](std::initializer_list<WeaponClass> classes) {
+        ChoiceList l;
+        for (WeaponClass c : classes) {
+            ChoiceItem item;
+            item.Choice = std::string(1, char('a' + int(l.Items.size())));
+            item.Value = int(c);
+            l.Items.push_back(std::move(item));
+        }
+        return l;
+    };
+    struct Case {
+        ChoiceList List;
+        WeaponClass Hands;
+        std::string_view Clip;
+    };
+    Case cases[] = {
+        {list({WeaponClass::Pistol, WeaponClass::Default, WeaponClass::Rifle}), WeaponClass::Knife,
+         "b"},
+        {list({WeaponClass::Pistol, WeaponClass::Knife}), WeaponClass::Grenade, "a"},
+        {list({WeaponClass::Pistol, WeaponClass::Shotgun}), WeaponClass::AutoShotgun, "b"},
+        {list({WeaponClass::Default, WeaponClass::AllRifles}), WeaponClass::BoltRifle, "b"},
+        {list({WeaponClass::Default, WeaponClass::AllRifles}), WeaponClass::Pistol, "a"},
+    };
+    for (const Case& c : cases) {
+        bool once = true;
+        EXPECT_EQ(SelectAnimationVariant(c.List, int(c.Hands), once), c.Clip);
+        EXPECT_FALSE(once);
+    }
+    // A weighted group plays once.
+    ChoiceList group;
+    ChoiceItem weighted;
+    weighted.Choice = std::make_unique<ChoiceList>(list({WeaponClass::Knife}));
+    weighted.Value = 4;
+    group.Items.push_back(std::move(weighted));
+    bool once = false;
+    EXPECT_EQ(SelectAnimationVariant(group, 4, once), "a");
+    EXPECT_TRUE(once);
+}
+
+}  // namespace
+}  // namespace w9
