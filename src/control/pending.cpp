@@ -28,7 +28,6 @@ bool ScrollHudPanel(float) { return false; }
 void ClearSkillHighlighter() {}
 void CreateSkillHighlighter() {}
 void DeleteSkillHighlighter() {}
-void DrawLoadingScreen(float) {}
 void ShowSlowMotionIndicator(bool) {}
 
 void SetMarkerStyle(EffectHandle, int) {}

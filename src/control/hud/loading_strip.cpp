@@ -1,0 +1,71 @@
+#include "control/hud/loading_strip.h"
+
+#include "control/hud/hud_pictures.h"
+#include "control/player_input.h"
+#include "core/base/installed.h"
+#include "gui/gui_context.h"
+#include "render/overlay/overlay_queue.h"
+#include "render/textures/texture_resource.h"
+
+namespace w9 {
+
+namespace {
+
+// Places on the 800 x 600 layout.
+constexpr float BarLayoutX = 536.0f;
+constexpr float BarLayoutY = 35.4f;
+constexpr float EnteringLayoutX = 181.25f;
+constexpr float EnteringLayoutY = 533.59f;
+
+LoadingProgressStrip g_Strip;
+
+}  // namespace
+
+LoadingProgressStrip& LoadingStrip() { return g_Strip; }
+
+void LoadingProgressStrip::Reset(float scaleX, float scaleY) {
+    Progress = 0;
+    BarX = static_cast<int>(BarLayoutX * scaleX);
+    BarY = static_cast<int>(BarLayoutY * scaleY);
+    EnteringX = static_cast<int>(EnteringLayoutX * scaleX);
+    EnteringY = static_cast<int>(EnteringLayoutY * scaleY);
+}
+
+void LoadingProgressStrip::DrawBar(float progress, TextureResource* bar, OverlayQueue& overlay) {
+    Progress = progress;
+    if (!bar || progress <= 0) return;
+    float top = (1 - progress) * bar->Height;
+    SpriteRect rect{0, bar->Width, top, bar->Height};
+    overlay.QueueSpriteRegion(bar, rect, static_cast<float>(BarX), static_cast<float>(BarY) + top);
+}
+
+void LoadingProgressStrip::Draw(float progress, TextureResource* bar,
+                                TextureResource* const* enteringFrames, OverlayQueue& overlay) {
+    Progress = progress;
+    Drawing = true;
+    if (progress > 1) {
+        DrawBar(1, bar, overlay);
+        ++AnimationFrame;
+        if (enteringFrames) {
+            if (TextureResource* frame = enteringFrames[AnimationFrame % EnteringFrameCount]) {
+                overlay.QueueSprite(frame, static_cast<float>(EnteringX),
+                                    static_cast<float>(EnteringY));
+            }
+        }
+        Drawing = false;
+        return;
+    }
+    DrawBar(progress, bar, overlay);
+    Drawing = false;
+}
+
+void DrawLoadingScreen(float progress) {
+    LoadingProgressStrip& strip = LoadingStrip();
+    if (progress == 0) strip.Reset(ScreenScaleX(), ScreenScaleY());
+    OverlayQueue* overlay = Installed<OverlayQueue>::Find();
+    if (!overlay) return;
+    const HudPictureSet& pictures = HudPictures();
+    strip.Draw(progress, pictures.LoadingBar, pictures.EnteringFrames.data(), *overlay);
+}
+
+}  // namespace w9
