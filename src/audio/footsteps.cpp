@@ -2,9 +2,22 @@
 
 #include <fmt/format.h>
 
+#include "audio/game_sounds.h"
+#include "core/math/random.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/selection.h"
+#include "scene/effects/effect_blocks.h"
+#include "scene/effects/effect_world.h"
+
 namespace w9 {
 
 namespace {
+
+// A near miss at no delay is heard at once; the sound carries this far.
+constexpr float NearMissAtOnce = 0.01f;
+constexpr float NearMissHearing = 10.0f;
+constexpr float CloseCallChance = 0.2f;
 
 // Metres, by pose row (lying, crouching, standing) and movement class.
 constexpr float NoiseTable[3][8] = {
@@ -72,6 +85,30 @@ SoundEvent NearMissEvent(float distance, int kind) {
     bool bullet = kind == 1;
     if (distance > 4.0f) return bullet ? SoundEvent::BulletNearFar : SoundEvent::ShotNearFar;
     return bullet ? SoundEvent::BulletNearNear : SoundEvent::ShotNearNear;
+}
+
+void ReactToNearMiss(Monster& character, float delay, const Vector3& point, int kind,
+                     bool wasTarget) {
+    if (!character.IsLocalSide()) return;
+    SoundEvent list = NearMissEvent(VectorDistance(point, character.Position()), kind);
+    if (delay < NearMissAtOnce && &character == MainSelectedCharacter()) {
+        EmitSoundAt(CurrentSoundTables().PickEvent(list), point, NearMissHearing, 0, nullptr);
+        return;
+    }
+    EffectWorld* world = CurrentEffectWorld();
+    if (!world) return;
+    NearMissRecord record{character.Id(), point, list, wasTarget};
+    CreateEffectTimer(
+        *world, TimerKind::OwnsData, delay, [record] { OnNearMissTimer(record); }, false, false);
+}
+
+void OnNearMissTimer(const NearMissRecord& record) {
+    Monster* character = FindMonsterById(record.Character);
+    if (!character || !character->IsLocalSide()) return;
+    if (record.WasTarget && RandomUnit() < CloseCallChance) character->SayPhrase("Close Call ");
+    if (character == MainSelectedCharacter())
+        EmitSoundAt(CurrentSoundTables().PickEvent(record.List), record.Point, NearMissHearing, 0,
+                    nullptr);
 }
 
 bool HearsNoise(float distance, float radius, float hearingFactor, float random) {

@@ -7,8 +7,12 @@
 #include <string>
 
 #include "audio/sound_tables.h"
+#include "core/math/vector.h"
+#include "world/monster_id.h"
 
 namespace w9 {
+
+class Monster;
 
 // What a character keeps for its steps.
 struct FootstepState {
@@ -42,6 +46,21 @@ std::optional<FootstepSound> StepFootstep(FootstepState& state, float phase,
 
 // The list a shot passing at that distance from a character draws from (kind 1 is a bullet).
 SoundEvent NearMissEvent(float distance, int kind);
+
+// A shot passed near a character of the local side: the point of its path closest to the
+// character, the delay until it is heard there, its kind and whether the character was aimed at.
+// The main selected character hears a bullet or shot sound; one that was aimed at may remark.
+void ReactToNearMiss(Monster& character, float delay, const Vector3& point, int kind,
+                     bool wasTarget);
+
+// What a near miss keeps until its delay has passed.
+struct NearMissRecord {
+    MonsterId Character;
+    Vector3 Point;
+    SoundEvent List = SoundEvent::None;
+    bool WasTarget = false;
+};
+void OnNearMissTimer(const NearMissRecord& record);
 
 // Whether a character at that distance from a noise hears it: surely within half the radius
 // (scaled by its hearing), never beyond it, and in between with a chance falling linearly;

@@ -23,6 +23,7 @@
 #include "level/materials/surface_material.h"
 #include "level/nav/check_point.h"
 #include "level/nav/nav_graph.h"
+#include "level/noise_marker.h"
 #include "level/objects/scene_object.h"
 #include "level/rooms/level_rooms.h"
 #include "world/monster_id.h"
@@ -222,6 +223,9 @@ public:
     bool ActivateWallSwitch(int wallSwitch, bool local);
     int& PlanningCounter() { return m_PlanningCounter; }
 
+    // The markers of heard enemies, newest first.
+    std::vector<NoiseMarker>& NoiseMarkers() { return m_NoiseMarkers; }
+
 private:
     Level() = default;
     bool Fail(std::optional<FileError>* error, FileError problem);
@@ -243,6 +247,7 @@ private:
     LevelGeometry m_Geometry;
     LevelModelScene m_Models{m_Geometry};
     std::vector<LevelPiece> m_Pieces;
+    std::vector<NoiseMarker> m_NoiseMarkers;
     std::vector<LevelDoor> m_Doors;
     std::vector<std::uint8_t> m_SwitchStates;
     std::vector<std::uint32_t> m_SwitchMasks;

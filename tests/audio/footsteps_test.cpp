@@ -1,7 +1,11 @@
 // Footsteps, near misses and who hears a noise.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "audio/footsteps.h"
+#include "audio/heard_sounds.h"
 #include "core/files/text_reader.h"
 
 namespace w9 {
@@ -77,6 +81,29 @@ TEST(Footsteps, NearMissesAndHearing) {
     EXPECT_TRUE(HearsNoise(7.5f, 10, 1, 0.51f));
     EXPECT_FALSE(HearsNoise(7.5f, 10, 1, 0.49f));
     EXPECT_FALSE(HearsNoise(0.0f, 0, 1, 0.5f));
+}
+
+TEST(Footsteps, AHeardSourceKeepsOneMarker) {
+    std::vector<NoiseMarker> markers;
+    MonsterId enemy(7), other(8);
+    EXPECT_TRUE(MarkHeardSource(markers, enemy, {1, 0, 2}, 0.5f));
+    markers[0].TimeLeft = 0.5f;
+    markers[0].Spin(1.0f);
+
+    // Heard again: the marker is renewed in place unless the draw moves it.
+    EXPECT_FALSE(MarkHeardSource(markers, enemy, {5, 0, 5}, 0.1f));
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_EQ(markers[0].TimeLeft, NoiseMarker::Lifetime);
+    EXPECT_EQ(markers[0].Position, (Vector3{1, 0, 2}));
+    EXPECT_FALSE(MarkHeardSource(markers, enemy, {5, 0, 5}, 0.09f));
+    EXPECT_EQ(markers[0].Position, (Vector3{5, 0, 5}));
+    EXPECT_EQ(markers[0].World.Translation(), (Vector3{5, 0, 5}));
+    EXPECT_EQ(markers[0].SpinAngle, 1.0f);
+    EXPECT_NEAR(markers[0].World.M[0][0], std::cos(1.0f), 1e-6f);
+
+    EXPECT_TRUE(MarkHeardSource(markers, other, {0, 0, 0}, 0.5f));
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_EQ(markers[0].Source, other);
 }
 
 }  // namespace

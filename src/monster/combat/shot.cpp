@@ -6,6 +6,7 @@
 #include <set>
 
 #include "ai/squad_ai.h"
+#include "audio/footsteps.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
 #include "control/camera.h"
@@ -51,6 +52,9 @@ constexpr float GlowTime = 0.5f;
 constexpr float WornSilencer = 0.15f;
 constexpr int LongBurst = 8;
 constexpr float WhizReach = 104.0f;
+// The kinds of shot a near miss tells apart.
+constexpr int BulletKind = 1;
+constexpr int LauncherShotKind = 2;
 constexpr float CloseWhiz = 4.0f;
 constexpr float MinCameraTime = 0.1f;
 // Adrenaline kind of a round passing close.
@@ -332,6 +336,13 @@ void MonsterCombat::Shoot(ShotRecord& record, bool camera, bool launcher, Monste
             Vector3 closest;
             float distance =
                 DistanceToSegment(character->Position(), first.Start, first.End, t, closest);
+            // The local side hears the rounds pass once they have flown to the closest point.
+            if (character != &self && character->IsLocalSide() && distance <= WhizReach) {
+                float speed = flying ? flying->BulletSpeed : 0;
+                float delay = speed > 0 ? VectorDistance(self.Position(), closest) / speed : 0;
+                ReactToNearMiss(*character, delay, closest,
+                                launcher ? LauncherShotKind : BulletKind, character == target);
+            }
             if (RelationBetweenSides(self.SideIndex(), character->SideIndex()) != Relation::Enemy)
                 continue;
             if (distance <= CloseWhiz)

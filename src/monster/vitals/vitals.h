@@ -113,6 +113,8 @@ public:
 
     // Hearing, vision and the camera rule, lowered by wounds and recovering with time.
     std::array<float, 3> HearVisCam{0, 1, 1};
+    // How far this character hears, as a share of a noise's radius.
+    float HearingFactor = 1.0f;
     float AiImmuneToSelfGrenadeTime = 0;
     float AiDoNotCheckVisByHandTime = 0;
     float ResourceDecreaseDuringSleep = 0;
