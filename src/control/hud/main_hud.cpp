@@ -13,6 +13,7 @@
 #include "gui/gui_context.h"
 #include "gui/hint_popup.h"
 #include "gui/scroll_bar.h"
+#include "items/item.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
 #include "render/overlay/overlay_queue.h"
@@ -28,7 +29,9 @@ MainHud* g_MainHud = nullptr;
 constexpr std::string_view HudFolder = "HUD\\";
 constexpr int ScriptTextFont = 6;
 constexpr float SlideSpeed = 1000.0f;  // layout pixels a second
-constexpr float HintDelay = 0.25f;     // seconds
+// Hand types of the animation sets.
+constexpr int ThrowingWeaponClass = 7;
+constexpr int CreepingWeaponClass = 10;
 
 enum class Kind { Plain, Toggle, Push, Slider, LinkBack };
 
@@ -261,6 +264,7 @@ void MainHud::UpdateControls(float frameTime) {
 
     GuiControl* takeAim = Slot(HudSlot::TakeAim);
     if (!takeAim->Captured) takeAim->Checked = takeAim->Pressed = mode == 6 || mode == 7;
+    RefreshCreepingWeapon(*main);
 
     Slot(HudSlot::Wait)->Hidden = main->HasActions();
     RefreshWeaponControls(*main);
@@ -279,20 +283,50 @@ void MainHud::RefreshLeaveButton() {
     Slot(HudSlot::LeavePanel)->Hide();
 }
 
-void MainHud::RefreshWeaponControls(Monster&) {
+void MainHud::RefreshWeaponControls(Monster& main) {
     for (HudSlot slot : {HudSlot::FireTrigger, HudSlot::SingleFireTrigger, HudSlot::Reload,
                          HudSlot::AimKindPicture, HudSlot::FireTypePicture}) {
         Slot(slot)->Hidden = false;
     }
-    bool usable = MainHasUsableFireMode();
+    if (main.CurrentPose() == Pose::Lay) main.SetAltMoveMode(0, false);
+    const Item* held = main.ItemInHand();
+    bool throwing = held && held->Type().GetHandType() == ThrowingWeaponClass;
     GuiControl* trigger = Slot(HudSlot::FireTrigger);
     GuiControl* single = Slot(HudSlot::SingleFireTrigger);
     GuiControl* reload = Slot(HudSlot::Reload);
-    single->Hidden = usable;
-    single->Disabled = usable;
-    trigger->Hidden = !usable;
-    trigger->Disabled = !usable;
-    reload->Disabled = !usable;
+    if (!MainHasUsableFireMode() || throwing) {
+        single->Hidden = false;
+        single->Disabled = false;
+        trigger->Hidden = true;
+        trigger->Disabled = true;
+        reload->Disabled = true;
+        main.SetAltMoveMode(0, false);
+    } else {
+        single->Hidden = true;
+        single->Disabled = true;
+        trigger->Disabled = false;
+        reload->Disabled = false;
+    }
+}
+
+// A weapon held ready in two hands creeps when its bearer crouches or stands, and is lowered
+// when its bearer lies.
+void MainHud::RefreshCreepingWeapon(Monster& main) {
+    const Item* held = main.ItemInHand();
+    if (!held || held->Type().GetHandType() != CreepingWeaponClass) return;
+    GuiControl* takeAim = Slot(HudSlot::TakeAim);
+    bool creeping = IsCreeping(main.CurWalkType());
+    if (main.CurrentPose() == Pose::Lay) {
+        if (creeping) {
+            main.SetAltMoveMode(0, false);
+            takeAim->Checked = takeAim->Pressed = false;
+        } else if (main.WeaponRaised()) {
+            main.LowerWeapon(true);
+        }
+    } else if (!creeping) {
+        main.SetAltMoveMode(1, false);
+        takeAim->Checked = takeAim->Pressed = true;
+    }
 }
 
 void MainHud::Draw(float frameTime) {

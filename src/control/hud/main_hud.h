@@ -90,6 +90,7 @@ private:
     GuiControl* AddSlotControl(int slot);
     void RefreshLeaveButton();
     void RefreshWeaponControls(Monster& main);
+    void RefreshCreepingWeapon(Monster& main);
 
     std::array<GuiControl*, HudSlotCount> m_Slots{};
     GuiControl* m_EnemyPauseMessage = nullptr;
