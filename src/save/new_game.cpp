@@ -143,6 +143,9 @@ void StartNewGame() {
     LoadFreshLevel(sector->Id(), false);
     if (!IsLevelLoaded())
         return ReturnToMainMenu("the level " + std::string(level) + " did not load");
+    // Without one of the player's people in the level there is nothing to see or to command.
+    if (FirstLocalSideMember() < 0)
+        return ReturnToMainMenu("nobody of the player's side is in " + std::string(level));
 
     // A game the player cannot see is no game: rather the menu than a screen that never goes.
     if (!SwitchScreen(ScreenId::MainHud)) {

@@ -109,7 +109,8 @@ TEST_F(CampaignRoadTest, ACandidateANicknameAndTheAnswersMakeTheHerosFile) {
     EXPECT_EQ(heroFile.ReadDelimited(), "\x01Hawkeye of");
 
     // The hero, made by the quest program from that file, is the first squad of the campaign.
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+    // (Until the level's sides take the player's people in, the game then goes back to the menu.)
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
     ASSERT_EQ(StratSquads().size(), 1u);
     ASSERT_EQ(StratSquads().front()->MemberCount(), 1);
     SectorActorEntry* hero = FindSectorActorByName("\x01Hawkeye of");
