@@ -5,7 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "items/item.h"
 #include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "monster/roster/sector_roster.h"
 #include "monster/selection.h"
 #include "quest/game_functions.h"
@@ -76,11 +78,48 @@ void WoundCount(QuestState&, ScriptArguments arguments, ScriptValue& result) {
                   int(body.HeadWounded));
 }
 
+float HealthFromPercent(int percent, const MonsterBody& body) {
+    return static_cast<float>(percent) * 0.01f * body.MaxHealth;
+}
+
 void SetHealthPercent(QuestState&, ScriptArguments arguments, ScriptValue&) {
     Monster* character = QuestCharacter(arguments);
     if (!character) return;
     MonsterBody& body = character->Body();
-    body.Health = static_cast<float>(arguments.Int(1)) * 0.01f * body.MaxHealth;
+    body.Health = HealthFromPercent(arguments.Int(1), body);
+}
+
+// A replay needs the call only when the health changes.
+bool ChangesHealth(ScriptArguments arguments) {
+    Monster* character = QuestCharacter(arguments);
+    if (!character) return false;
+    const MonsterBody& body = character->Body();
+    return HealthFromPercent(arguments.Int(1), body) != body.Health;
+}
+
+void HoldsWeapon(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    Monster* character = FindMonsterByName(arguments.Text(0));
+    Item* item = character ? character->ItemInHand() : nullptr;
+    result.SetInt(item && item->Kind() == ItemKind::Weapon ? 1 : 0);
+}
+
+// Full health and energy, no wounds still working, no damaged body parts.
+void Restore(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    Monster* character = QuestCharacter(arguments);
+    if (!character) return;
+    MonsterBody& body = character->Body();
+    body.Health = body.MaxHealth;
+    body.ChangeEnergy(body.MaxEnergy);
+    body.Wounds.clear();
+    body.LegsWounded = false;
+    body.LeftArmWounded = false;
+    body.RightArmWounded = false;
+    body.HeadWounded = false;
+}
+
+bool NeedsRestoring(ScriptArguments arguments) {
+    Monster* character = QuestCharacter(arguments);
+    return character && character->Body().Health != character->Body().MaxHealth;
 }
 
 // The skills with a code pair: the odd code answers, the even one sets.
@@ -140,7 +179,11 @@ void AddCharacterFunctions(GameFunctionTable& table) {
     table[5].Run = WoundCount;
     table[6].Run = SetHealthPercent;
     AddSkillCodes(table, std::make_index_sequence<SkillCodes.size()>{});
+    table[6].RecordIf = ChangesHealth;
     table[88].Run = SetQuestSide;
+    table[148].Run = HoldsWeapon;
+    table[175].Run = Restore;
+    table[175].RecordIf = NeedsRestoring;
     table[168].Run = LookUpSectorActor;
     table[177].Run = SelectedName;
     table[181].Run = SelectedHasActions;

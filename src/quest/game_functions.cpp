@@ -42,7 +42,7 @@ void UserFunc(QuestState& state, int code, ScriptArguments arguments, ScriptValu
     const GameFunctionEntry& entry = Functions().Entries[code];
     // A recording holds every recorded call with a fresh seed, so that its replay draws the
     // same random numbers.
-    if (entry.Recorded && IsRecording()) {
+    if (entry.Recorded && IsRecording() && (!entry.RecordIf || entry.RecordIf(arguments))) {
         std::vector<ScriptValue> copies;
         for (std::size_t i = 0; i < arguments.Count(); ++i) copies.push_back(*arguments.Value(i));
         RecordGameFunction(ReseedRandom(), code, copies);

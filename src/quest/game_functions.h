@@ -26,6 +26,9 @@ using GameFunction = void (*)(QuestState& state, ScriptArguments arguments, Scri
 struct GameFunctionEntry {
     GameFunction Run = nullptr;
     bool Recorded = false;
+    // For a recorded code that is recorded only when the call changes something: whether it
+    // does. Null: every call is recorded.
+    bool (*RecordIf)(ScriptArguments arguments) = nullptr;
 };
 using GameFunctionTable = GameFunctionEntry[GameFunctionCount + 1];
 void AddCharacterFunctions(GameFunctionTable& table);

@@ -204,4 +204,12 @@ std::optional<ScriptNode> ParseCondition(std::string_view text, std::string* err
     return tree;
 }
 
+std::string ParseConditionTest() {
+    constexpr std::string_view sample =
+        "X!=1 && X > 5 && (A == \"ttt\" || !(11==Y)) || Y <= \"3434\"";
+    std::string error;
+    std::optional<ScriptNode> tree = ParseCondition(sample, &error);
+    return tree ? DumpTree(*tree) : error;
+}
+
 }  // namespace w9

@@ -38,4 +38,8 @@ ConditionToken NextConditionToken(std::string_view text, std::size_t start, std:
 // no condition.
 std::optional<ScriptNode> ParseCondition(std::string_view text, std::string* error = nullptr);
 
+// A debugging aid: parses a sample condition that uses every operator and gives its tree as
+// DumpTree prints it (the error text when the sample does not parse).
+std::string ParseConditionTest();
+
 }  // namespace w9

@@ -78,6 +78,13 @@ TEST_F(CharacterFunctionsTest, HealthWoundsAndSkillsOfAQuestCharacter) {
     Call(6, {ScriptValue("Ivo"), ScriptValue(100)});
     EXPECT_FLOAT_EQ(ivo.Body().Health, 50);
 
+    // Restoring heals and mends every damaged part.
+    ivo.Body().Health = 10;
+    ivo.Body().LegsWounded = ivo.Body().RightArmWounded = true;
+    Call(175, {ScriptValue("Ivo")});
+    EXPECT_FLOAT_EQ(ivo.Body().Health, 50);
+    EXPECT_EQ(Call(5, {ScriptValue("Ivo")}).PeekInt(), 0);
+
     // Each skill's odd code answers and the even one sets: the first, a middle and the last pair.
     struct Case {
         int Get;

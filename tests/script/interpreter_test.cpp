@@ -382,6 +382,12 @@ TEST(ConditionParser, ParsesLeftToRight) {
     std::string error;
     EXPECT_FALSE(ParseCondition("", &error));
     EXPECT_TRUE(error.empty());
+
+    // The sample of the debugging aid: left to right, the last || lands inside the group that
+    // the ! closes, so the root is the and of the first comparisons.
+    std::string sample = ParseConditionTest();
+    EXPECT_EQ(sample.rfind("39 (0:\"\")\n  39 (0:\"\")\n    41 (0:\"\")\n", 0), 0u) << sample;
+    EXPECT_NE(sample.find("35 (0:\"3434\")"), std::string::npos) << sample;
 }
 
 }  // namespace
