@@ -12,6 +12,7 @@
 #include "monster/selection.h"
 #include "quest/game_functions.h"
 #include "quest/quest_characters.h"
+#include "strategy/strat_squad.h"
 
 namespace w9 {
 namespace {
@@ -155,6 +156,27 @@ void SetQuestSide(QuestState&, ScriptArguments arguments, ScriptValue&) {
     }
 }
 
+// Characters outside the sectors where the player is are too far for any distance.
+constexpr std::int32_t UnknownDistance = 10000;
+
+void DistanceBetween(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    SectorActorEntry* a = FindSectorActorByName(arguments.Text(0));
+    SectorActorEntry* b = FindSectorActorByName(arguments.Text(1));
+    Monster* first = a ? a->Character() : nullptr;
+    Monster* second = b ? b->Character() : nullptr;
+    if (!first || !second || !IsPlayerInLoadedSector(a->Sector) ||
+        !IsPlayerInLoadedSector(b->Sector)) {
+        return result.SetInt(UnknownDistance);
+    }
+    result.SetInt(static_cast<std::int32_t>(Length(first->Position() - second->Position())));
+}
+
+void CancelQueuedActions(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    if (Monster* character = FindMonsterByName(arguments.Text(0))) {
+        character->CancelActions(CancelScope::KeepUncancellable);
+    }
+}
+
 void LookUpSectorActor(QuestState&, ScriptArguments arguments, ScriptValue&) {
     SectorActor(arguments);
 }
@@ -182,6 +204,8 @@ void AddCharacterFunctions(GameFunctionTable& table) {
     table[6].RecordIf = ChangesHealth;
     table[88].Run = SetQuestSide;
     table[148].Run = HoldsWeapon;
+    table[149].Run = CancelQueuedActions;
+    table[170].Run = DistanceBetween;
     table[175].Run = Restore;
     table[175].RecordIf = NeedsRestoring;
     table[168].Run = LookUpSectorActor;

@@ -84,6 +84,8 @@ TEST_F(CharacterFunctionsTest, HealthWoundsAndSkillsOfAQuestCharacter) {
     Call(175, {ScriptValue("Ivo")});
     EXPECT_FLOAT_EQ(ivo.Body().Health, 50);
     EXPECT_EQ(Call(5, {ScriptValue("Ivo")}).PeekInt(), 0);
+    // The player is in no sector here: no distance can be measured.
+    EXPECT_EQ(Call(170, {ScriptValue("Ivo Brant"), ScriptValue("Ivo Brant")}).PeekInt(), 10000);
 
     // Each skill's odd code answers and the even one sets: the first, a middle and the last pair.
     struct Case {
