@@ -1,0 +1,107 @@
+// A group entering a small baked level around a point: stand places first, then the ground.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "bake/bake_job.h"
+#include "bake/level_recipe.h"
+#include "core/files/package_reader.h"
+#include "core/math/angles.h"
+#include "level/loaded_levels.h"
+#include "level/nav/check_point.h"
+#include "monster/character_fixture.h"
+#include "monster/placement.h"
+#include "support/temp_folder.h"
+
+namespace w9 {
+namespace {
+
+constexpr std::string_view OpenGround = R"(# open ground with a house
+level Field extent 30 height 20 lightmap 64 spacing 3
+ground size 50 cell 5 colour 7f7a4c
+house at 0 0 size 6 5 floors 1 door front 0
+)";
+
+class GroupPlacement : public CharacterTest {
+protected:
+    void SetUp() override {
+        for (const bake::BakeOutput& output :
+             bake::BakeLevel(OpenGround, "levels/Field.level", "Media.pack/Field")) {
+            std::ofstream out(m_Folder.Path() / std::filesystem::path(output.Path).filename(),
+                              std::ios::binary);
+            out.write(reinterpret_cast<const char*>(output.Bytes.data()),
+                      static_cast<std::streamsize>(output.Bytes.size()));
+        }
+        PackageReader package(m_Folder.Path() / "Field.w9p");
+        std::unique_ptr<Level> level = Level::LoadFromPackage(package, "Field", 0);
+        ASSERT_TRUE(level);
+        m_Levels->Adopt(std::move(level));
+    }
+
+    std::vector<MonsterId> Group(int size, const Vector3& at) {
+        std::vector<MonsterId> group;
+        for (int i = 0; i < size; ++i) group.push_back(Make(at).Id());
+        return group;
+    }
+    Monster& Member(MonsterId id) { return *m_Registry->Find(id); }
+
+    // How many of the level's stand places lie in the ring.
+    static int SpotsInRing(const Vector3& p, float inner, float outer) {
+        int count = 0;
+        for (const auto& spot : CurrentLevel()->CheckPoints().Points()) {
+            float d = LengthSquared(spot->Position - p);
+            if (d >= inner * inner && d <= outer * outer && spot->Position.Y < 5) ++count;
+        }
+        return count;
+    }
+
+    test::TempFolder m_Folder;
+    Installed<LoadedLevels> m_Levels;
+};
+
+TEST_F(GroupPlacement, MembersStandApartInTheRingFacingThePoint) {
+    const Vector3 p{14, 0, -14};
+    ASSERT_GE(SpotsInRing(p, 1, 7), 4) << "the ring needs stand places";
+    std::vector<MonsterId> group = Group(3, {-100, 0, -100});
+    PlaceGroupAroundPoint(group, p, 1, 7);
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        const Monster& member = Member(group[i]);
+        float d = std::sqrt(LengthSquared(member.Position() - p));
+        EXPECT_GE(d, 0.5f);
+        EXPECT_LE(d, 8.0f);
+        EXPECT_NEAR(member.Position().Y, 0, 0.5f);
+        EXPECT_NEAR(member.Heading(), HeadingTo(member.Position(), p), 1e-4f);
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_GE(LengthSquared(member.Position() - Member(group[j]).Position()), 2.25f - 1e-3f)
+                << "members " << j << " and " << i;
+    }
+}
+
+TEST_F(GroupPlacement, GroupLargerThanTheStandPlacesStillFindsGround) {
+    const Vector3 p{14, 0, -14};
+    int spots = SpotsInRing(p, 0, 2.5f);
+    std::vector<MonsterId> group = Group(spots + 4, {-100, 0, -100});
+    PlaceGroupAroundPoint(group, p, 0, 2.5f);
+    for (MonsterId id : group) {
+        const Vector3& at = Member(id).Position();
+        EXPECT_LE(std::sqrt(LengthSquared(at - p)), 3.5f);
+        EXPECT_NEAR(at.Y, 0, 0.5f);
+    }
+}
+
+TEST_F(GroupPlacement, WithoutGroundOrLevelMembersKeepTheirPlaces) {
+    // Far outside the level no trace meets ground.
+    std::vector<MonsterId> group = Group(2, {3, 0, -9});
+    PlaceGroupAroundPoint(group, {900, 0, 900}, 0, 2);
+    for (MonsterId id : group) ExpectNear(Member(id).Position(), {3, 0, -9});
+    m_Levels->ForgetCurrent();
+    PlaceGroupAroundPoint(group, {14, 0, -14}, 0, 2);
+    for (MonsterId id : group) ExpectNear(Member(id).Position(), {3, 0, -9});
+    PlaceGroupAroundPoint({}, {14, 0, -14}, 0, 2);
+}
+
+}  // namespace
+}  // namespace w9
