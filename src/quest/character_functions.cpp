@@ -1,17 +1,21 @@
 // Game functions of single characters: their names, health, wounds and skills, their quest side
-// and the selected mercenary.
+// and the selected mercenary; quest groups placed around a point.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "items/item.h"
+#include "level/loaded_levels.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/placement.h"
 #include "monster/roster/sector_roster.h"
 #include "monster/selection.h"
 #include "quest/game_functions.h"
 #include "quest/quest_characters.h"
+#include "quest/quest_groups.h"
 #include "strategy/strat_squad.h"
 
 namespace w9 {
@@ -191,6 +195,28 @@ void SelectedHasActions(QuestState&, ScriptArguments, ScriptValue& result) {
     result.SetInt(selected && selected->HasActions() ? 1 : 0);
 }
 
+std::vector<MonsterId> GroupCharacters(int groupId) {
+    std::vector<MonsterId> characters;
+    if (QuestGroup* group = QuestGroups().Find(groupId))
+        for (std::int32_t member : group->Members) characters.push_back(MonsterId{member});
+    return characters;
+}
+
+// Only where the player is: elsewhere the group has no level to stand in.
+void PlaceGroupAtEntry(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    const Level* level = CurrentLevel();
+    if (!level || !IsPlayerInLoadedSector(level->SectorIndex())) return;
+    PlaceGroupAtSectorEntry(GroupCharacters(arguments.Int(0)), arguments.Int(1) != 0);
+}
+
+void PlaceGroupAroundCharacter(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    Monster* centre = FindMonsterByName(arguments.Text(1));
+    if (!centre) return;
+    PlaceGroupAroundPoint(GroupCharacters(arguments.Int(0)), centre->Position(),
+                          static_cast<float>(arguments.Int(2)),
+                          static_cast<float>(arguments.Int(3)));
+}
+
 }  // namespace
 
 void AddCharacterFunctions(GameFunctionTable& table) {
@@ -205,6 +231,8 @@ void AddCharacterFunctions(GameFunctionTable& table) {
     table[88].Run = SetQuestSide;
     table[148].Run = HoldsWeapon;
     table[149].Run = CancelQueuedActions;
+    table[135].Run = PlaceGroupAtEntry;
+    table[136].Run = PlaceGroupAroundCharacter;
     table[170].Run = DistanceBetween;
     table[175].Run = Restore;
     table[175].RecordIf = NeedsRestoring;
