@@ -90,7 +90,6 @@ void MonsterAllegiance::RestorePlayerAttitude() {}
 void ActionExecutor::UpdateAreaPoll(float, float) {}
 
 // Motion.
-void MonsterMotion::UpdateFootsteps(const Vector3&) {}
 bool MonsterMotion::IsFacingPoint(const Vector3&) const { return false; }
 void MonsterMotion::AnnouncePoseChange(Pose) {}
 

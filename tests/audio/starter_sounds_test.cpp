@@ -1,6 +1,7 @@
 // The starter data's sounds and music load and play.
 #include <gtest/gtest.h>
 
+#include "audio/footsteps.h"
 #include "audio/music_manager.h"
 #include "audio/sound_effect.h"
 #include "audio/sound_tables.h"
@@ -54,6 +55,16 @@ TEST(StarterSounds, EveryNameOfTheSoundTablesAndTheHitsPlays) {
           "MiscFX\\Stroke\\BodyArmor.wav", "MiscFX\\Stroke\\HeadArmor.wav", "Weapons\\Rifle.wav",
           "Weapons\\Pistol.wav", "Weapons\\Silenced.wav"})
         names.emplace_back(hit);
+    // Every step of every gait and pose on every surface, on either foot.
+    for (int gait : {0, 1, 6})
+        for (int pose = 0; pose < 3; ++pose)
+            for (int material = 0; material < SurfaceMaterialCount; ++material)
+                for (bool right : {false, true}) {
+                    std::optional<FootstepSound> step =
+                        ChooseFootstep(tables, gait, pose, material, 7, right);
+                    ASSERT_TRUE(step) << gait << " " << pose << " " << material;
+                    names.push_back(step->Name);
+                }
     std::unique_ptr<AudioDevice> device = CreateSilentAudioDevice();
     SoundCache cache(*device);
     for (const std::string& name : names)

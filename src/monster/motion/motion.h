@@ -70,9 +70,11 @@ public:
     std::vector<MonsterId> TakeBlockers() { return std::move(m_Blockers); }
     void PutBackBlockers(std::vector<MonsterId> blockers) { m_Blockers = std::move(blockers); }
 
-    // Footsteps sound along the way walked.
+    // A movement step of a walking character: a step sounds twice a walk cycle, by the pose,
+    // the gait and the surface underfoot, and is a noise others may hear.
     void UpdateFootsteps(const Vector3& from);
-    float FootstepDistance = 0;
+    // The walk-cycle phase seen at the last movement step.
+    float PreviousWalkPhase = 0;
 
 private:
     // The move step re-plans round a blocker toward the goal; whether the character goes on.
