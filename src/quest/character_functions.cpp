@@ -13,6 +13,7 @@
 #include "monster/placement.h"
 #include "monster/roster/sector_roster.h"
 #include "monster/selection.h"
+#include "multiplayer/network_game.h"
 #include "quest/game_functions.h"
 #include "quest/quest_characters.h"
 #include "quest/quest_groups.h"
@@ -181,6 +182,37 @@ void CancelQueuedActions(QuestState&, ScriptArguments arguments, ScriptValue&) {
     }
 }
 
+// The seconds after which a side no longer acts on what it saw of a character.
+constexpr float ForgottenSightTime = 3.01f;
+
+// The selected mercenary stops, and the enemies of the local side lose track of it.
+void StopAndBeForgotten(QuestState&, ScriptArguments, ScriptValue&) {
+    Monster* selected = MainSelectedCharacter();
+    if (!selected) return;
+    selected->CancelActions(CancelScope::All);
+    int local = LocalSideIndex();
+    for (Monster* member : CharactersInSideOrder()) {
+        if (!member->HasSide() ||
+            RelationBetweenSides(local, member->SideIndex()) != Relation::Enemy) {
+            continue;
+        }
+        member->SetSpottedBy(local, {});
+        member->SetTimeSinceSeenBy(local, ForgottenSightTime);
+    }
+}
+
+// The idle members of the local side and its friends pick their fire modes again.
+void IdleFriendsChooseFireMode(QuestState&, ScriptArguments, ScriptValue&) {
+    int local = LocalSideIndex();
+    for (Monster* member : CharactersInSideOrder()) {
+        if (!member->HasSide() || member->HasActions() ||
+            RelationBetweenSides(local, member->SideIndex()) != Relation::Friend) {
+            continue;
+        }
+        member->ChooseFireMode(0);
+    }
+}
+
 void LookUpSectorActor(QuestState&, ScriptArguments arguments, ScriptValue&) {
     SectorActor(arguments);
 }
@@ -238,6 +270,8 @@ void AddCharacterFunctions(GameFunctionTable& table) {
     table[175].RecordIf = NeedsRestoring;
     table[168].Run = LookUpSectorActor;
     table[177].Run = SelectedName;
+    table[178].Run = StopAndBeForgotten;
+    table[180].Run = IdleFriendsChooseFireMode;
     table[181].Run = SelectedHasActions;
     for (int code : {6, 88, 128, 141, 167, 168, 175}) table[code].Recorded = true;
 }

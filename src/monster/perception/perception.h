@@ -47,6 +47,7 @@ public:
     MonsterId SpottedBy(int side) const { return m_SpottedBy[side]; }
     void SetSpottedBy(int side, MonsterId spotter) { m_SpottedBy[side] = spotter; }
     float TimeSinceSeenBy(int side) const { return m_LastSeen[side]; }
+    void SetTimeSinceSeenBy(int side, float seconds) { m_LastSeen[side] = seconds; }
     bool VisibleToSide(int side) const { return m_VisibleToSide[side]; }
     void SetVisibleToSide(int side, bool visible) { m_VisibleToSide[side] = visible; }
 
