@@ -18,6 +18,7 @@
 #include "quest/quest_characters.h"
 #include "quest/quest_groups.h"
 #include "strategy/strat_squad.h"
+#include "world/game_mode.h"
 
 namespace w9 {
 namespace {
@@ -176,6 +177,24 @@ void DistanceBetween(QuestState&, ScriptArguments arguments, ScriptValue& result
     result.SetInt(static_cast<std::int32_t>(Length(first->Position() - second->Position())));
 }
 
+// Whether an enemy of B's side stands within the distance of A; never in a network game.
+void EnemyNear(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    if (CurrentGameMode().IsMultiplayer()) return;
+    Monster* a = FindMonsterByName(arguments.Text(0));
+    float distance = static_cast<float>(arguments.Int(1));
+    Monster* b = FindMonsterByName(arguments.Text(2));
+    if (!a || !b || !b->HasSide()) return;
+    for (Monster* member : CharactersInSideOrder()) {
+        if (!member->HasSide() ||
+            RelationBetweenSides(b->SideIndex(), member->SideIndex()) != Relation::Enemy) {
+            continue;
+        }
+        if (LengthSquared(member->Position() - a->Position()) < distance * distance) {
+            return result.SetInt(1);
+        }
+    }
+}
+
 void CancelQueuedActions(QuestState&, ScriptArguments arguments, ScriptValue&) {
     if (Monster* character = FindMonsterByName(arguments.Text(0))) {
         character->CancelActions(CancelScope::KeepUncancellable);
@@ -265,6 +284,7 @@ void AddCharacterFunctions(GameFunctionTable& table) {
     table[149].Run = CancelQueuedActions;
     table[135].Run = PlaceGroupAtEntry;
     table[136].Run = PlaceGroupAroundCharacter;
+    table[167].Run = EnemyNear;
     table[170].Run = DistanceBetween;
     table[175].Run = Restore;
     table[175].RecordIf = NeedsRestoring;
