@@ -13,7 +13,6 @@ void ReselectMainCharacter() {}
 bool LocalSideHasMembers() { return false; }
 bool MainCharacterEyes(EyeState&) { return false; }
 
-void UpdatePerception() {}
 void CountTimeInLevel(float) {}
 void UpdateMemberStatusEffects(float) {}
 void ResetOutsiderMarkers() {}
@@ -90,7 +89,6 @@ void MonsterAllegiance::RestorePlayerAttitude() {}
 void ActionExecutor::UpdateAreaPoll(float, float) {}
 
 // Motion.
-bool MonsterMotion::IsFacingPoint(const Vector3&) const { return false; }
 void MonsterMotion::AnnouncePoseChange(Pose) {}
 
 // Animation.
@@ -152,22 +150,9 @@ void MonsterVitals::UpdateSenses(float) {}
 // Perception.
 float ComputeLightLevel(const Vector3&) { return 1.0f; }
 int BeginnerBonusKills() { return 0; }
-void MonsterPerception::UpdateSighting(float) {}
-bool MonsterPerception::SpotNewEnemy() { return false; }
-bool MonsterPerception::CanSee(const Monster&) const { return false; }
-bool MonsterPerception::SeesCharacter(const Monster&) const { return false; }
-bool MonsterPerception::IsPointInSight(const Vector3&) const { return false; }
-Vector3 MonsterPerception::GetEyePoint() const { return SelfOf(*this).Position(); }
-float MonsterPerception::GetViewHalfAngle() const { return 0; }
-bool MonsterPerception::IsAimedAt(const Vector3&, bool) const { return false; }
 Vector3 MonsterPerception::GetKnownPosition(const Monster& target) const {
     return target.Position();
 }
-const Monster* MonsterPerception::FindFriendlySpotter(const Monster&) const {
-    return &SelfOf(*this);
-}
-bool MonsterPerception::IsSeenByFriendOf(int) const { return false; }
-Monster* MonsterPerception::FindEnemySighting() const { return nullptr; }
 float MonsterPerception::AwarenessOf(int) const { return 0; }
 
 // Planning.

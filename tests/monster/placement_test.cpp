@@ -42,21 +42,19 @@ TEST_F(Placement, CharacterAlreadyNearStaysPut) {
     }
 }
 
-TEST_F(Placement, NoUsableSpotFailsOrFallsBackOnTheLastSpot) {
-    // Nothing is in sight yet, so all ten spots fail.
-    Monster& target = At({1, 3, 1});
-    Monster& character = At({11, 0, 1});
-    EXPECT_FALSE(MoveNearTarget(character, target, 2, false, false));
-    ExpectNear(character.Position(), {11, 0, 1});
-
-    // The tenth spot is the first turned by 324 degrees about the vertical through the target.
-    // The first lies towards the character at the target's height, its x and z offsets scaled by
-    // the wanted over the full distance (which counts the difference in height).
-    EXPECT_TRUE(MoveNearTarget(character, target, 2, false, true));
+TEST_F(Placement, WithoutALevelTheFirstSpotTowardsTheCharacterServes) {
+    // Nothing hides a spot without a level. The first lies towards the character at the target's
+    // height, its x and z offsets scaled by the wanted over the full distance (which counts the
+    // difference in height); the character walks there, or is put there when asked.
     float radius = 2 * 10 / std::sqrt(109.0f);
-    float angle = 9 * 0.62831855f;
-    ExpectNear(character.Position(),
-               {1 + radius * std::cos(angle), 3, 1 - radius * std::sin(angle)});
+    Monster& target = At({1, 3, 1});
+    Monster& walker = At({11, 0, 1});
+    EXPECT_TRUE(MoveNearTarget(walker, target, 2, false, false));
+    ExpectNear(walker.Position(), {11, 0, 1});
+    ExpectNear(walker.GetQueuedEndPosition(), {1 + radius, 3, 1});
+    Monster& placed = At({11, 0, 1});
+    EXPECT_TRUE(MoveNearTarget(placed, target, 2, true, false));
+    ExpectNear(placed.Position(), {1 + radius, 3, 1});
 }
 
 TEST_F(Placement, PlacingForcesThePositionOrSendsTheCharacter) {

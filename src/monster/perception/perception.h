@@ -1,8 +1,10 @@
 // What a character sees and who sees it: its sighting update, the sides that have spotted it and
-// since when, the light on it, and the sight tests between characters.
+// since when, the light on it, the viewers that are noticing it, and the sight tests between
+// characters.
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "core/math/vector.h"
 #include "world/monster_id.h"
@@ -10,38 +12,89 @@
 namespace w9 {
 
 class Monster;
+struct DetectionInput;
 
 inline constexpr float NotSeenForLong = 20.0f;
 
-// The light at a point, 0 dark to 1 full light.
+// The light at a point, 0.2 dark to 1 full light.
 float ComputeLightLevel(const Vector3& point);
+
+// A viewer that has the character in sight and the seconds it still needs to notice it (at or
+// below 0 noticed; CannotNotice when it cannot).
+struct SeeMeEntry {
+    MonsterId Viewer;
+    float TimeToNotice = 0;
+    float Unrefreshed = 0;  // seconds since a line test last refreshed the entry
+    bool Refreshed = false;
+};
+
+// The character seen as a target: its cached light and the viewers noticing it, newest first.
+struct VisibilityCache {
+    Vector3 LightPosition{1000000, 1000000, 1000000};
+    int DetectionPose = -1;
+    int DetectionMoveMode = 0;
+    bool LightDirty = true;
+    float StaticLight = -1;
+    float DynamicLight = -1;
+    Vector3 MovedPosition{1000000, 1000000, 1000000};
+    std::vector<SeeMeEntry> SeeMeInfo;
+
+    void Init() { *this = VisibilityCache{}; }
+    void Clear() { SeeMeInfo.clear(); }
+    SeeMeEntry* Find(MonsterId viewer);
+};
 
 class MonsterPerception {
 public:
     MonsterPerception();
 
-    // The sighting of the frame: who this character notices and who notices it.
+    // The sighting of the frame: which sides see this character, and what follows when one
+    // notices it.
     void UpdateSighting(float step);
+    // The reaction of a spotter of the local side to a character it spotted: flags of
+    // SpottingFlag.
+    void OnSpotted(Monster& spotted, int flags);
+
+    // The line from the eye (or the weapon) to the target is clear of level and smoke; with
+    // wantNoticed the target must also be faced and noticed by this side or a friend's.
+    bool CheckSight(const Monster& target, bool wantNoticed, bool& blocked, bool fromWeapon,
+                    bool checkFits) const;
+    bool SeesCharacter(const Monster& other, bool wantNoticed = true) const;
+    bool CheckFireLine(const Monster& other, bool wantNoticed, bool checkFits) const;
     bool CanSee(const Monster& other) const;
-    bool SeesCharacter(const Monster& other) const;
-    // A ray from the eye (raised by 0.1) reaches the point.
-    bool IsPointInSight(const Vector3& point) const;
+    // A ray from the eye to the point (raised by 0.1) is clear of level and smoke.
+    bool IsPointInSight(const Vector3& point, bool checkFacing = false) const;
     Vector3 GetEyePoint() const;
-    // A watcher asks whether an enemy has newly come into sight.
+    // A watcher of the local side asks whether an enemy has newly come into sight.
     bool SpotNewEnemy();
+    bool SeesNoEnemy() const;
     float GetViewHalfAngle() const;
+    float GetFireHalfAngle() const;
     // The weapon lies on the line to the point (and, when asked, is raised).
     bool IsAimedAt(const Vector3& point, bool raisedOnly) const;
     // Where this character believes the target to be.
     Vector3 GetKnownPosition(const Monster& target) const;
     // A member of a side friendly to this character's side that sees the target, or null.
     const Monster* FindFriendlySpotter(const Monster& target) const;
-    // A side friendly to the given side has the character in its sight table.
+    // A side friendly to the given side has spotted this character.
     bool IsSeenByFriendOf(int side) const;
-    // A character of a side hostile to this one's in its vision record, or null.
+    // A member of a side that regards this one's as an enemy that sees this character, or null.
     Monster* FindEnemySighting() const;
     // How aware the side is of this character.
     float AwarenessOf(int side) const;
+
+    // The light on the character, at most 1; the static part is cached until it moves.
+    float GetLightLevel() const;
+    float GetStealth() const;
+
+    // The viewer's countdown to noticing this character, started or refreshed by a clear line.
+    void UpdateSeeMeEntry(const Monster& viewer) const;
+    // A shot gives its shooter away: the target notices this character at once.
+    void AddInstantSeeMeEntry(const Monster& target) const;
+    // Once a frame: the countdowns run and entries that were not refreshed for long go.
+    void UpdateSeeMeInfo(float dt);
+    const VisibilityCache& Visibility() const { return m_Visibility; }
+    VisibilityCache& Visibility() { return m_Visibility; }
 
     // Per side: the character of that side that sees this one, and the seconds since it did.
     MonsterId SpottedBy(int side) const { return m_SpottedBy[side]; }
@@ -50,11 +103,31 @@ public:
     void SetTimeSinceSeenBy(int side, float seconds) { m_LastSeen[side] = seconds; }
     bool VisibleToSide(int side) const { return m_VisibleToSide[side]; }
     void SetVisibleToSide(int side, bool visible) { m_VisibleToSide[side] = visible; }
+    // Out of the level: no side sees the character and no viewer is noticing it.
+    void ForgetSightings();
 
 private:
+    // The detection of the viewer against this character in a pose, for its countdown.
+    float DetectBy(const Monster& viewer, int pose) const;
+    void UpdateComputerSideSighting(int side, float step);
+    void UpdateHumanSideSighting(int side, float step);
+    bool SideSeesOtherEnemy(int side) const;
+
     std::array<MonsterId, 16> m_SpottedBy{};
     std::array<float, 16> m_LastSeen{};
     std::array<bool, 16> m_VisibleToSide{};
+    // Noticing is a cache of what viewers have seen; const sight tests refresh it.
+    mutable VisibilityCache m_Visibility;
+    std::vector<MonsterId> m_SpottedEnemies;
+    bool m_SpottedEnemiesStarted = false;
 };
+
+// Flags of a spotting.
+namespace spotting_flag {
+inline constexpr int Sound = 1;
+inline constexpr int Pause = 2;
+inline constexpr int NewSighting = 4;
+inline constexpr int Renewed = 8;
+}  // namespace spotting_flag
 
 }  // namespace w9

@@ -1,0 +1,214 @@
+// The sighting of a frame: which member of each side sees the character, how long each side has
+// not seen it, and what a side does when it notices the character newly or again.
+#include <cmath>
+
+#include "ai/ai_events.h"
+#include "audio/game_sounds.h"
+#include "control/camera.h"
+#include "model/model_instance.h"
+#include "monster/facet.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/perception/detection.h"
+#include "monster/perception/perception.h"
+#include "monster/world_facts.h"
+#include "multiplayer/network_game.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr float GlanceTime = 1.0f;
+constexpr float RenewedTime = 3.0f;
+constexpr float RenewedRaise = 3.01f;
+constexpr int NewSightingEvent = 4;
+constexpr int RenewedSightingEvent = 5;
+constexpr float CameraWeight = 0.3f;
+constexpr std::string_view EnemySound = "GUI\\Enemy.WAV";
+
+bool IsFriend(int from, int to) { return from == to || SideRelation(from, to) == Relation::Friend; }
+
+std::vector<Monster*> MembersOf(int side) {
+    std::vector<Monster*> members;
+    for (Monster* character : CharactersInSideOrder())
+        if (character->SideIndex() == side && !character->IsDead()) members.push_back(character);
+    return members;
+}
+
+// Seconds until the watcher reacts to the character, by distance and by its aim.
+float ReactionTimeOf(const Monster& watcher, const Monster& seen) {
+    float time = WatcherReactionTime(Length(watcher.Position() - seen.Position()));
+    if (watcher.IsAimedAt(seen.Position(), true)) return time * 0.2f;
+    if (watcher.IsAimedAt(seen.Position(), false)) return time * 0.3f;
+    if (watcher.AimMode() >= 1 && watcher.AimMode() <= 3) return time * 0.5f;
+    return time;
+}
+
+void React(Monster& watcher, Monster& seen) {
+    watcher.AddAdrenaline(1, ReactionTimeOf(watcher, seen));
+    watcher.GainSkill(Skill::REA, 1);
+}
+
+}  // namespace
+
+void MonsterPerception::UpdateSighting(float step) {
+    Monster& self = SelfOf(*this);
+    if (IsGamePaused() || self.IsDead()) return;
+    if (IsMultiplayerGame() && CurrentNetworkGameState() != NetworkGameState::Playing) return;
+    if (CurrentNetworkRole() == NetworkRole::Client) return;
+    int sides = std::min(SideCount(), MaxSides);
+    std::array<bool, 16> oldVisible = m_VisibleToSide;
+    for (int side = 0; side < sides; ++side) {
+        if (IsFriend(side, self.SideIndex())) {
+            m_SpottedBy[std::size_t(side)] = {};
+            continue;
+        }
+        if (IsComputerSideIndex(side))
+            UpdateComputerSideSighting(side, step);
+        else
+            UpdateHumanSideSighting(side, step);
+    }
+    // What the local player is shown follows what its side sees.
+    int local = LocalSideIndex();
+    if (local >= 0 && local < MaxSides && m_VisibleToSide != oldVisible) {
+        bool shown = IsFriend(local, self.SideIndex()) || m_VisibleToSide[std::size_t(local)];
+        if (ModelInstance* model = self.Model()) model->Visible = shown;
+        if (ModelInstance* hand = self.HandModel()) hand->Visible = shown;
+    }
+}
+
+void MonsterPerception::UpdateComputerSideSighting(int side, float step) {
+    Monster& self = SelfOf(*this);
+    MonsterId& spotter = m_SpottedBy[std::size_t(side)];
+    if (const Monster* old = FindMonsterById(spotter); !old || !old->SeesCharacter(self, true))
+        spotter = {};
+    std::vector<Monster*> members = MembersOf(side);
+    for (Monster* member : members) {
+        bool noticing = !IsSeenByFriendOf(side);
+        if (!member->SeesCharacter(self, noticing)) continue;
+        spotter = member->Id();
+        bool enemy = SideRelation(side, self.SideIndex()) == Relation::Enemy;
+        if (enemy)
+            PostAiEvent(side, member->AssignedToGroup(), AiEventKind::SpottedEnemy, member, &self);
+        if (m_LastSeen[std::size_t(side)] >= NotSeenForLong) {
+            for (Monster* watcher : members) {
+                if (!watcher->SeesCharacter(self, false) || !enemy) continue;
+                PostAiEvent(side, watcher->AssignedToGroup(), AiEventKind::SpottedEnemy, watcher,
+                            &self);
+                React(*watcher, self);
+            }
+            break;
+        }
+    }
+    if (IsSeenByFriendOf(side))
+        m_LastSeen[std::size_t(side)] = 0;
+    else
+        m_LastSeen[std::size_t(side)] += step;
+}
+
+bool MonsterPerception::SideSeesOtherEnemy(int side) const {
+    const Monster& self = SelfOf(*this);
+    for (Monster* other : CharactersInSideOrder()) {
+        if (other == &self || !other->HasSide() || other->IsDead()) continue;
+        if (SideRelation(side, other->SideIndex()) != Relation::Enemy) continue;
+        if (other->IsSeenByFriendOf(side)) return true;
+    }
+    return false;
+}
+
+void MonsterPerception::UpdateHumanSideSighting(int side, float step) {
+    Monster& self = SelfOf(*this);
+    std::size_t i = std::size_t(side);
+    bool viewClear = true;
+    bool blocked = false;
+    const Monster* old = FindMonsterById(m_SpottedBy[i]);
+    if (!old || old->IsIncapacitated() || !old->CheckSight(self, true, blocked, false, false))
+        m_SpottedBy[i] = {};
+    if (m_SpottedBy[i] && side == LocalSideIndex()) m_VisibleToSide[i] = true;
+    if (blocked) viewClear = false;
+
+    bool enemy = SideRelation(side, self.SideIndex()) == Relation::Enemy;
+    bool newly = false;
+    if (!IsSeenByFriendOf(side)) {
+        bool first = true;
+        bool reported = false;
+        bool stop = false;
+        int sides = std::min(SideCount(), MaxSides);
+        for (int friendSide = 0; friendSide < sides && !stop; ++friendSide) {
+            if (!IsFriend(side, friendSide)) continue;
+            for (Monster* member : MembersOf(friendSide)) {
+                if (member->IsIncapacitated()) continue;
+                bool memberBlocked = false;
+                if (!member->CheckSight(self, true, memberBlocked, false, false)) continue;
+                if (memberBlocked) viewClear = false;
+                if (first) {
+                    m_SpottedBy[std::size_t(friendSide)] = member->Id();
+                    m_VisibleToSide[std::size_t(friendSide)] = true;
+                }
+                bool renewed = false;
+                if (m_LastSeen[i] > GlanceTime && !SideSeesOtherEnemy(side)) {
+                    renewed = true;
+                    if (m_LastSeen[i] <= RenewedTime) m_LastSeen[i] = RenewedRaise;
+                }
+                if (m_LastSeen[i] <= RenewedTime) {
+                    stop = true;
+                    break;
+                }
+                if (m_LastSeen[i] >= NotSeenForLong) newly = true;
+                if (first && !reported && !member->IsComputerSide() &&
+                    SideRelation(member->SideIndex(), self.SideIndex()) == Relation::Enemy) {
+                    int flags = 0;
+                    if (newly)
+                        flags = spotting_flag::NewSighting | spotting_flag::Sound |
+                                (CameraRulePauses(NewSightingEvent) ? spotting_flag::Pause : 0);
+                    else if (renewed)
+                        flags = spotting_flag::Renewed |
+                                (CameraRulePauses(RenewedSightingEvent) ? spotting_flag::Pause : 0);
+                    if (flags) member->OnSpotted(self, flags);
+                    reported = true;
+                }
+                first = false;
+            }
+        }
+    }
+    if (newly && enemy) {
+        bool pause = false;
+        Monster* firstMember = nullptr;
+        for (Monster* watcher : MembersOf(side)) {
+            if (!firstMember) firstMember = watcher;
+            if (watcher->IsIncapacitated() || !watcher->SeesCharacter(self, false)) continue;
+            React(*watcher, self);
+            SightingRemarkTimer(watcher->Id().Value);
+            if (CameraRulePauses(NewSightingEvent)) pause = true;
+        }
+        if (pause && firstMember) firstMember->OnSpotted(self, spotting_flag::Pause);
+    }
+    if (IsSeenByFriendOf(side)) {
+        m_LastSeen[i] = 0;
+        if (CurrentNetworkRole() == NetworkRole::Server && enemy) ReportEnemyToAllies(side, self);
+    } else {
+        if (m_LastSeen[i] >= RenewedTime || viewClear) {
+            m_VisibleToSide[i] = false;
+            if (m_LastSeen[i] < RenewedTime) m_LastSeen[i] = RenewedTime;
+        }
+        m_LastSeen[i] += step;
+    }
+}
+
+void MonsterPerception::OnSpotted(Monster& spotted, int flags) {
+    Monster& self = SelfOf(*this);
+    if (!self.IsLocalSide()) return;
+    if (flags & spotting_flag::Sound) PlayInterfaceSound(EnemySound);
+    if (flags & spotting_flag::Pause) ScheduleHardPause(0.05f);
+    if (flags & spotting_flag::NewSighting) {
+        float weight = CameraRulePauses(NewSightingEvent)
+                           ? CameraWeight
+                           : std::min(1.0f, spotted.Skills().GetStunTime());
+        QueueAutoCameraEvent(NewSightingEvent, self.Id().Value, spotted.Id().Value, weight);
+    }
+    if (flags & spotting_flag::Renewed)
+        QueueAutoCameraEvent(RenewedSightingEvent, self.Id().Value, spotted.Id().Value,
+                             CameraRulePauses(RenewedSightingEvent) ? CameraWeight : 1.0f);
+}
+
+}  // namespace w9

@@ -1,0 +1,79 @@
+#include "monster/perception/perception.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "character_fixture.h"
+#include "core/math/angles.h"
+#include "monster/perception/detection.h"
+#include "monster/perception/squad_member_table.h"
+
+namespace w9 {
+namespace {
+
+class Perception : public CharacterTest {
+protected:
+    // Without a level every line is clear: only the cone, the distance and time decide. The
+    // members are numbered into the sight-line table as they come.
+    Monster& Viewer() {
+        Monster& viewer = Make({0, 0, 0});
+        viewer.SetSideIndex(0);
+        BuildSquadMemberTable();
+        return viewer;
+    }
+    Monster& Target(const Vector3& at) {
+        Monster& target = Make(at);
+        target.SetSideIndex(1);
+        BuildSquadMemberTable();
+        return target;
+    }
+};
+
+TEST_F(Perception, AClearLineCountsDownUntilTheTargetIsNoticed) {
+    Monster& viewer = Viewer();
+    // Outside the inner cone at 60 m: D = 90 against R = 40, one second to notice.
+    Monster& target = Target({-std::sin(1.0f) * 60, 0, std::cos(1.0f) * 60});
+    EXPECT_TRUE(viewer.SeesCharacter(target, false));
+    EXPECT_FALSE(viewer.SeesCharacter(target, true));
+    ASSERT_EQ(target.Visibility().SeeMeInfo.size(), 1u);
+    EXPECT_FLOAT_EQ(target.Visibility().SeeMeInfo[0].TimeToNotice, 1.0f);
+    target.UpdateSeeMeInfo(0.6f);
+    EXPECT_FALSE(viewer.SeesCharacter(target, true));
+    target.UpdateSeeMeInfo(0.5f);
+    EXPECT_TRUE(viewer.SeesCharacter(target, true));
+    // A friend of the viewer shares what it noticed; the target's own side does not.
+    Monster& friendly = Viewer();
+    EXPECT_TRUE(friendly.SeesCharacter(target, true));
+    Monster& ally = Target({5, 0, 5});
+    EXPECT_FALSE(ally.SeesCharacter(target, true));
+}
+
+TEST_F(Perception, UnrefreshedEntriesGoAfterThreeSecondsAndTheViewerMustFace) {
+    Monster& viewer = Viewer();
+    Monster& target = Target({0, 0, 10});
+    EXPECT_TRUE(viewer.SeesCharacter(target, true));  // inside the inner cone: at once
+    target.UpdateSeeMeInfo(0.1f);
+    target.UpdateSeeMeInfo(2.9f);
+    EXPECT_EQ(target.Visibility().SeeMeInfo.size(), 1u);
+    target.UpdateSeeMeInfo(0.2f);
+    EXPECT_TRUE(target.Visibility().SeeMeInfo.empty());
+
+    // Turned away, the viewer has a clear line but does not notice.
+    viewer.SetOrientation({0, Pi, 0});
+    EXPECT_FALSE(viewer.SeesCharacter(target, true));
+    EXPECT_TRUE(viewer.SeesCharacter(target, false));
+}
+
+TEST_F(Perception, FacingIsStrictAtTheViewHalfAngle) {
+    Monster& viewer = Viewer();
+    float half = viewer.GetViewHalfAngle();
+    EXPECT_FLOAT_EQ(half, 1.4137167f);
+    EXPECT_TRUE(
+        viewer.IsFacingPoint({-std::sin(half - 0.01f) * 10, 0, std::cos(half - 0.01f) * 10}));
+    EXPECT_FALSE(
+        viewer.IsFacingPoint({-std::sin(half + 0.01f) * 10, 0, std::cos(half + 0.01f) * 10}));
+}
+
+}  // namespace
+}  // namespace w9
