@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/files/text_reader.h"
+#include "core/settings/local_strings.h"
 #include "items/item.h"
 #include "level/loaded_levels.h"
 #include "monster/monster.h"
@@ -17,6 +19,7 @@
 #include "quest/game_functions.h"
 #include "quest/quest_characters.h"
 #include "quest/quest_groups.h"
+#include "quest/quest_state.h"
 #include "strategy/strat_squad.h"
 #include "world/game_mode.h"
 
@@ -236,6 +239,30 @@ void LookUpSectorActor(QuestState&, ScriptArguments arguments, ScriptValue&) {
     SectorActor(arguments);
 }
 
+constexpr int UnnamedHeroText = 895;
+
+// The hero's name: in the tutorial the candidate whose actor file the tutorial hero uses.
+void HeroName(QuestState&, ScriptArguments, ScriptValue& result) {
+    if (CurrentGameMode().Type() != GameType::Tutorial) {
+        const std::string& name = MainCharFullName();
+        result.SetText(name.empty() ? std::string(GetLocalString(UnnamedHeroText)) : name);
+        return;
+    }
+    TextReader hero(GamePath("ActorsINI\\tutorial_main.ini"), true);
+    std::string actorFile = hero.FindKeyword("ActorFile") ? hero.ReadDelimited() : std::string();
+    TextReader candidates(GamePath("INI\\Test\\characters.ini"), true);
+    std::string answer;
+    while (candidates.FindKeyword("Name")) {
+        std::string name = candidates.ReadDelimited();
+        if (!candidates.FindKeyword("ActorFile")) break;
+        if (candidates.ReadDelimited() == actorFile) {
+            answer = name;
+            break;
+        }
+    }
+    result.SetText(answer);
+}
+
 void SelectedName(QuestState&, ScriptArguments, ScriptValue& result) {
     Monster* selected = MainSelectedCharacter();
     result.SetText(selected && !selected->Name().empty() ? selected->Name() : "noname");
@@ -285,6 +312,7 @@ void AddCharacterFunctions(GameFunctionTable& table) {
     table[135].Run = PlaceGroupAtEntry;
     table[136].Run = PlaceGroupAroundCharacter;
     table[167].Run = EnemyNear;
+    table[169].Run = HeroName;
     table[170].Run = DistanceBetween;
     table[175].Run = Restore;
     table[175].RecordIf = NeedsRestoring;

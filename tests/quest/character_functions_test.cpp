@@ -111,6 +111,10 @@ TEST_F(CharacterFunctionsTest, TheQuestSideGoesByDisplayNameAndMakesItAFriendOfI
     EXPECT_TRUE(SectorActors().HasPlayerSide());
     EXPECT_TRUE(IsRecordedGameFunction(88));
     EXPECT_EQ(Call(177, {}).AsText(), "noname");
+
+    SetMainCharFullName("Ardan Voss");
+    EXPECT_EQ(Call(169, {}).AsText(), "Ardan Voss");
+    SetMainCharFullName(std::nullopt);
 }
 
 }  // namespace
