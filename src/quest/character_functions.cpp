@@ -235,6 +235,13 @@ void IdleFriendsChooseFireMode(QuestState&, ScriptArguments, ScriptValue&) {
     }
 }
 
+// While clear, attacks on the character are not reported to the quests.
+void SetAttackReports(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    if (Monster* character = SectorActor(arguments)) {
+        character->ReactsToAttack = arguments.Int(1) == 1;
+    }
+}
+
 void LookUpSectorActor(QuestState&, ScriptArguments arguments, ScriptValue&) {
     SectorActor(arguments);
 }
@@ -307,6 +314,7 @@ void AddCharacterFunctions(GameFunctionTable& table) {
     AddSkillCodes(table, std::make_index_sequence<SkillCodes.size()>{});
     table[6].RecordIf = ChangesHealth;
     table[88].Run = SetQuestSide;
+    table[128].Run = SetAttackReports;
     table[148].Run = HoldsWeapon;
     table[149].Run = CancelQueuedActions;
     table[135].Run = PlaceGroupAtEntry;

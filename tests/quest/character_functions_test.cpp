@@ -108,6 +108,10 @@ TEST_F(CharacterFunctionsTest, TheQuestSideGoesByDisplayNameAndMakesItAFriendOfI
     Call(88, {ScriptValue("Ivo Brant"), ScriptValue(1001)});
     EXPECT_EQ(ivo.QuestSide(), GlobalSide::Player);
     EXPECT_EQ(ivo.AttitudeTo(GlobalSide::Player), Relation::Friend);
+    Call(128, {ScriptValue("Ivo Brant"), ScriptValue(0)});
+    EXPECT_FALSE(ivo.ReactsToAttack);
+    Call(128, {ScriptValue("Ivo Brant"), ScriptValue(1)});
+    EXPECT_TRUE(ivo.ReactsToAttack);
     EXPECT_TRUE(SectorActors().HasPlayerSide());
     EXPECT_TRUE(IsRecordedGameFunction(88));
     EXPECT_EQ(Call(177, {}).AsText(), "noname");
