@@ -4,6 +4,8 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/roster/sector_roster.h"
+#include "monster/selection.h"
+#include "multiplayer/network_game.h"
 
 namespace w9 {
 
@@ -36,6 +38,52 @@ void MoveTutorialHeroToSector(int sector) {
         }
     }
 }
+
+namespace {
+
+// The player's characters join the local side; the others keep a side they were given, or wait
+// on the first computer side until the sides are regrouped.
+void JoinSide(Monster& character) {
+    constexpr int FirstComputerSide = 1;
+    if (character.QuestSide() == GlobalSide::Player) {
+        character.SetSideIndex(LocalSideIndex());
+    } else if (!character.HasSide()) {
+        character.SetSideIndex(FirstComputerSide);
+    }
+}
+
+}  // namespace
+
+void LoadSectorActorsIntoLevel(int sector) {
+    // A task may take an entry out of the roster: walk the ids and fetch each entry again.
+    std::vector<MonsterId> ids;
+    for (const auto& entry : SectorActors().Entries()) ids.push_back(entry->Id);
+    for (MonsterId id : ids) {
+        SectorActorEntry* entry = SectorActors().Find(id);
+        Monster* character = entry ? entry->Character() : nullptr;
+        if (!character) continue;
+        if (entry->Sector != sector) {
+            entry->Left = true;
+            continue;
+        }
+        if (!character->Model()) {
+            JoinSide(*character);
+            character->LoadModel();
+            character->PlaceModel(true);
+        }
+        entry->Left = false;
+        RunSectorTasks(*entry);
+    }
+}
+
+int FirstLocalSideMember() {
+    for (Monster* character : CharactersInSideOrder()) {
+        if (character->IsLocalSide() && !character->IsDead()) return character->Id().Value;
+    }
+    return -1;
+}
+
+bool LocalSideHasMembers() { return FirstLocalSideMember() >= 0; }
 
 std::vector<int> PlayerSideCharacters() {
     std::vector<int> ids;

@@ -10,7 +10,6 @@ namespace w9 {
 
 void FinishMainCharacterPlanning() {}
 void ReselectMainCharacter() {}
-bool LocalSideHasMembers() { return false; }
 bool MainCharacterEyes(EyeState&) { return false; }
 
 void CountTimeInLevel(float) {}
@@ -31,10 +30,8 @@ void FreeGlobalCharacters() {}
 void LoadCharacterTables() {}
 void LoadCharacterPhrases() {}
 void FreeCharacterTables() {}
-void LoadSectorActorsIntoLevel(int) {}
 void RunSectorActorTasks() {}
 void PoseMembersAfterLoad() {}
-int FirstLocalSideMember() { return -1; }
 void SetEnemyKillCountdown(int) {}
 
 // Presence.

@@ -108,9 +108,9 @@ TEST_F(CampaignRoadTest, ACandidateANicknameAndTheAnswersMakeTheHerosFile) {
     ASSERT_TRUE(heroFile.FindKeyword("Name"));
     EXPECT_EQ(heroFile.ReadDelimited(), "\x01Hawkeye of");
 
-    // The hero, made by the quest program from that file, is the first squad of the campaign.
-    // (Until the level's sides take the player's people in, the game then goes back to the menu.)
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+    // The hero, made by the quest program from that file, is the first squad of the campaign and
+    // stands in the village under the tactical screen.
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
     ASSERT_EQ(StratSquads().size(), 1u);
     ASSERT_EQ(StratSquads().front()->MemberCount(), 1);
     SectorActorEntry* hero = FindSectorActorByName("\x01Hawkeye of");

@@ -13,6 +13,7 @@
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
 #include "model/mesh/mesh_node.h"
+#include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/roster/sector_roster.h"
 #include "quest/quest_characters.h"
@@ -87,10 +88,10 @@ TEST_F(NewGameTest, TheTutorialButtonLoadsTheRangeSector) {
     EXPECT_EQ(CurrentLevel()->SectorIndex(), range->Id());
     EXPECT_TRUE(range->Visited);
     EXPECT_EQ(CurrentGameMode().Type(), GameType::Tutorial);
-    // Until the level's sides take the player's people in, nobody stands in the level for the
-    // player, and the game goes back to the menu rather than to an empty field.
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
-    EXPECT_FALSE(game.App().GameInProgress());
+    // The range's mercenary stands in the level for the player, under the tactical screen.
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+    EXPECT_TRUE(game.App().GameInProgress());
+    EXPECT_GE(FirstLocalSideMember(), 0);
     EXPECT_TRUE(StratSquads().empty());  // the tutorial has no strategic squads
 
     // The quest program made the range's mercenary, and the new game moved him to the range.
