@@ -7,6 +7,7 @@
 #include "core/files/game_folder.h"
 #include "core/files/game_path.h"
 #include "core/files/text_reader.h"
+#include "model/actor/actor_type.h"
 #include "model/model_instance.h"
 
 namespace w9 {
@@ -165,6 +166,8 @@ ActorEntity::ActorEntity(std::string_view fileName, int drawFlags, int objectFla
 
 ActorEntity::~ActorEntity() {
     if (!m_Owned) return;
+    // The next owner starts without this one's clip variants and asks no character of the past.
+    if (m_Owned->Actor) m_Owned->Actor->Reset();
     m_Owned->OwnerCharacter = 0;
     if (ModelCache* cache = Installed<ModelCache>::Find()) {
         cache->Hold(m_Name, std::move(m_Owned));

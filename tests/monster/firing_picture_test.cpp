@@ -27,23 +27,12 @@
 #include "scene/scene_frame.h"
 #include "support/baked_game.h"
 #include "support/harness.h"
+#include "support/saved_picture.h"
 #include "world/game_mode.h"
 #include "world/game_timer.h"
 
 namespace w9 {
 namespace {
-
-void SavePicture(const std::vector<gfx::Color>& pixels, int width, int height, const char* name) {
-    const char* folder = std::getenv("W9_PICTURE_DIR");
-    if (!folder) return;
-    std::vector<std::uint8_t> rgb;
-    for (gfx::Color c : pixels) rgb.insert(rgb.end(), {RedOf(c), GreenOf(c), BlueOf(c)});
-    std::string error;
-    auto jpeg = gfx::EncodeJpeg(rgb, width, height, 90, error);
-    ASSERT_TRUE(jpeg) << error;
-    std::ofstream(std::string(folder) + "/" + name + ".jpg", std::ios::binary)
-        .write(reinterpret_cast<const char*>(jpeg->data()), std::streamsize(jpeg->size()));
-}
 
 std::unique_ptr<Item> MakeNamed(const char* name) {
     const ItemType* type = FindItemTypeByName(name);

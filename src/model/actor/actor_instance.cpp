@@ -39,6 +39,7 @@ ActorInstance::~ActorInstance() = default;
 
 void ActorInstance::Reset() {
     CurrentMotion = 0;
+    Variants = nullptr;  // the owner character is gone
     m_Variants.clear();
     m_RetiredVariants.clear();
 }

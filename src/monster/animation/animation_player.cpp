@@ -13,6 +13,7 @@
 #include "model/animation/motion_data.h"
 #include "model/mesh/mesh_hooks.h"
 #include "model/model_instance.h"
+#include "monster/animation/character_aim.h"
 #include "monster/animation/character_animation.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
@@ -87,7 +88,12 @@ std::string_view SelectAnimationVariant(const ChoiceList& selectors, int handsCl
 }
 
 MonsterAnimation::MonsterAnimation() : m_Animator(std::make_unique<Animator>()) {}
-MonsterAnimation::~MonsterAnimation() = default;
+MonsterAnimation::~MonsterAnimation() {
+    // The body model outlives this part of the character, and may go back to the model cache.
+    if (ModelInstance* model = SelfOf(*this).Model();
+        model && model->Actor && model->Actor->Variants == m_Aim.get())
+        model->Actor->Variants = nullptr;
+}
 
 void MonsterAnimation::SaveAnimator() {
     m_SavedAnimator = std::move(m_Animator);
@@ -102,8 +108,10 @@ void MonsterAnimation::RestoreAnimator() {
 }
 
 Animator& MonsterAnimation::CurrentAnimator() {
-    if (const ModelInstance* model = SelfOf(*this).Model(); model && model->Actor)
+    if (const ModelInstance* model = SelfOf(*this).Model(); model && model->Actor) {
         m_Animator->Motion.SetBoneCount(model->Actor->BoneCount());
+        InstallAimAdjustment();
+    }
     return *m_Animator;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "model/animation/ik_transform.h"
 #include "monster/animation/animation_numbers.h"
 #include "monster/pose.h"
 
@@ -39,6 +40,7 @@ Anim IdleAnimationFor(Pose pose, bool wounded);
 
 // The animation state of the body model: clips playing and their times.
 struct Animator;
+class CharacterAim;
 class MotionData;
 class MotionLadder;
 struct ChoiceList;
@@ -101,17 +103,28 @@ public:
         Monster& m_Character;
     };
 
+    // The adjustment of a clip for the weapon in the hands and the aim, none when the clip plays
+    // as it is.
+    std::unique_ptr<IKTransformData> CreateIKTransformData(int clipNumber);
+    // Lets the body's actor ask this character for adjusted clips.
+    void InstallAimAdjustment();
+
     bool NeedsAnimationUpdate = true;
+    bool KeepAim = false;  // the next adjustment aims as the last one did
+    IKType LastIkType = IKType::None;
+    AimingInfo Aiming;
     int UpdateState = 3;  // frames animated whatever the distance
     mutable int DeadHandsClass = -1;
     float AnimationSpeed = 1;  // multiplies every animation step and divides every length
 
 private:
     Animator& CurrentAnimator();
+    IKType ChooseIkType(int clipNumber) const;
     float SetLength(const AnimationSet& set, int handsClass, int depth) const;
 
     std::unique_ptr<Animator> m_Animator;
     std::unique_ptr<Animator> m_SavedAnimator;
+    std::unique_ptr<CharacterAim> m_Aim;
     int m_LastAnimation = -1;
     float m_AnimationTime = 0;
     bool m_StopAtEnd = false;
