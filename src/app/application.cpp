@@ -104,7 +104,9 @@ bool Application::Create(std::string& error) {
     m_Device->EndScene();
     m_Device->Present();
     SetDefaultRenderStates(*m_Device);
-    return InitDeviceObjects(error);
+    if (!InitDeviceObjects(error)) return false;
+    SetWorldProjection();
+    return true;
 }
 
 bool Application::InitDeviceObjects(std::string&) {
@@ -131,6 +133,7 @@ bool Application::RestoreLostDevice() {
     std::string error;
     if (m_Device->Reset(error)) {
         SetDefaultRenderStates(*m_Device);
+        SetWorldProjection();
         return true;
     }
 

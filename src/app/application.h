@@ -203,6 +203,7 @@ private:
     void RunStrategicFrame();
     void DrawStrategicScene(bool ownFrame);
     void SetViewFromCamera();
+    void SetWorldProjection();
     void HandleKey(const KeyDown& key);
     void HandleKeyUp(const KeyUp& key);
     void HandleMouse(const MouseEvent& mouse);

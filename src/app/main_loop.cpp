@@ -2,6 +2,7 @@
 
 #include "app/render_links.h"
 #include "control/camera.h"
+#include "control/camera/game_camera.h"
 #include "core/base/log.h"
 #include "gui/message_box.h"
 #include "level/level_frame.h"
@@ -110,6 +111,23 @@ void Application::PresentFrame() {
 
 void Application::SetViewFromCamera() {
     m_Device->SetTransform(gfx::Transform::View, ToDevice(BuildViewMatrix()));
+}
+
+// The world is seen through the camera's field of view, from 0.3 m to 2 km; before the camera
+// exists its starting field of view stands in.
+void Application::SetWorldProjection() {
+    constexpr float NearPlane = 0.3f;
+    constexpr float FarPlane = 2000.0f;
+    constexpr float QuarterPi = 0.7853982f;
+    float vertical = QuarterPi;
+    float horizontal = QuarterPi * 4.0f / 3.0f;
+    if (const Camera* camera = FindCamera(); camera && camera->VerticalFov() > 0) {
+        vertical = camera->VerticalFov();
+        horizontal = camera->HorizontalFov();
+    }
+    m_Device->SetTransform(
+        gfx::Transform::Projection,
+        ToDevice(Matrix4::PerspectiveFovLH(vertical, horizontal / vertical, NearPlane, FarPlane)));
 }
 
 }  // namespace w9
