@@ -88,35 +88,35 @@ int MaterialOfTriangle(const CollisionTriangle* triangle) {
 
 }  // namespace
 
-EffectHandle CreateProjectile(const ShotSpec& spec, Monster* shooter, const Projectile* previous) {
-    if (!spec.Ammo) return {};
+EffectHandle CreateProjectile(const ShotSpec& shot, Monster* shooter, const Projectile* previous) {
+    if (!shot.Ammo) return {};
     auto p = std::make_unique<Projectile>();
-    p->Direction = Normalize(spec.End - spec.Start);
+    p->Direction = Normalize(shot.End - shot.Start);
     p->Velocity = p->Direction;
-    p->StartPos = spec.Start;
-    p->BulletPos = spec.Start;
-    if (spec.OnSurface) {
+    p->StartPos = shot.Start;
+    p->BulletPos = shot.Start;
+    if (shot.OnSurface) {
         p->CreateDecal = true;
-        p->DecalNormal = spec.SurfaceNormal;
-        p->DecalPoint = spec.SurfacePoint;
+        p->DecalNormal = shot.SurfaceNormal;
+        p->DecalPoint = shot.SurfacePoint;
     }
     p->HitForce = previous ? previous->HitForce : 1.0f;
     p->Hole = previous ? previous->Hole : 0;
-    p->TriUID = spec.Triangle;
+    p->TriUID = shot.Triangle;
     if (shooter) p->Shooter = shooter->Id();
-    p->CharacterHit = spec.CharacterHit;
-    p->BodyPart = spec.BodyPart;
-    p->Category = spec.Category;
-    p->WeaponSpeed = spec.SpeedFactor;
-    p->FlashLifeLeft = spec.FlashTime;
-    p->Ammo = spec.Ammo;
-    p->Bullet = std::make_unique<Item>(*spec.Ammo);
-    p->BulletSpeed = spec.Ammo->Ammo.MuzzleSpeed * spec.SpeedFactor;
-    p->InitBulletTime = p->BulletSpeed > 0 ? spec.Distance / p->BulletSpeed : 0;
+    p->CharacterHit = shot.CharacterHit;
+    p->BodyPart = shot.BodyPart;
+    p->Category = shot.Category;
+    p->WeaponSpeed = shot.SpeedFactor;
+    p->FlashLifeLeft = shot.FlashTime;
+    p->Ammo = shot.Ammo;
+    p->Bullet = std::make_unique<Item>(*shot.Ammo);
+    p->BulletSpeed = shot.Ammo->Ammo.MuzzleSpeed * shot.SpeedFactor;
+    p->InitBulletTime = p->BulletSpeed > 0 ? shot.Distance / p->BulletSpeed : 0;
     p->BulletTimeLeft = p->InitBulletTime;
-    p->Angle3d = HeadingTo(spec.Start, spec.End);
+    p->Angle3d = HeadingTo(shot.Start, shot.End);
     if (EffectWorld* world = CurrentEffectWorld())
-        p->Trail.Init(*world, p->InitBulletTime, p->BulletSpeed, spec.Ammo->Ammo.Pellets > 1);
+        p->Trail.Init(*world, p->InitBulletTime, p->BulletSpeed, shot.Ammo->Ammo.Pellets > 1);
     return Projectile::Start(std::move(p));
 }
 
@@ -317,27 +317,27 @@ EffectHandle Projectile::Penetrate(ImpactRecord* info, bool paneBroke) {
     HitForce = energy;
     ++Hole;
 
-    ShotSpec spec;
-    spec.SpeedFactor = WeaponSpeed;
-    spec.Ammo = Ammo;
-    spec.Start = nearPoint;
-    spec.End = end;
-    spec.Distance = VectorDistance(nearPoint, end);
-    spec.Category = Category;
-    spec.FlashTime = -1;
+    ShotSpec shot;
+    shot.SpeedFactor = WeaponSpeed;
+    shot.Ammo = Ammo;
+    shot.Start = nearPoint;
+    shot.End = end;
+    shot.Distance = VectorDistance(nearPoint, end);
+    shot.Category = Category;
+    shot.FlashTime = -1;
     if (next) {
-        spec.OnSurface = true;
-        spec.SurfacePoint = end;
-        spec.SurfaceNormal = decides ? trace.Normal : next->Normal;
-        spec.Triangle = next->Id;
+        shot.OnSurface = true;
+        shot.SurfacePoint = end;
+        shot.SurfaceNormal = decides ? trace.Normal : next->Normal;
+        shot.Triangle = next->Id;
     }
     if (decides) {
-        spec.CharacterHit =
-            hit ? CharacterAtTrace(trace.Model, trace.Point, spec.BodyPart) : MonsterId{};
+        shot.CharacterHit =
+            hit ? CharacterAtTrace(trace.Model, trace.Point, shot.BodyPart) : MonsterId{};
     } else {
-        spec.CharacterHit = info->ContinuationHit;
+        shot.CharacterHit = info->ContinuationHit;
     }
-    EffectHandle handle = CreateProjectile(spec, FindMonsterById(Shooter, true), this);
+    EffectHandle handle = CreateProjectile(shot, FindMonsterById(Shooter, true), this);
     EffectWorld* world = CurrentEffectWorld();
     Projectile* made = world ? world->ResolveAs<Projectile>(handle) : nullptr;
     if (!made) return {};
@@ -347,7 +347,7 @@ EffectHandle Projectile::Penetrate(ImpactRecord* info, bool paneBroke) {
         if (!decides && info) entry->Id = info->Continuation;
         if (info && decides) {
             info->Continuation = entry->Id;
-            info->ContinuationHit = spec.CharacterHit;
+            info->ContinuationHit = shot.CharacterHit;
         }
     }
     return handle;
@@ -380,36 +380,36 @@ EffectHandle Projectile::Ricochet(ImpactRecord* info, bool& ricocheted) {
 
     Vector3 start = ImpactPoint() - Direction * RicochetBackOff;
     Vector3 probe = start + r * ProbeLength;
-    ShotSpec spec;
-    spec.SpeedFactor = WeaponSpeed;
-    spec.Ammo = Ammo;
-    spec.Start = start;
-    spec.Category = Category;
-    spec.FlashTime = -1;
+    ShotSpec shot;
+    shot.SpeedFactor = WeaponSpeed;
+    shot.Ammo = Ammo;
+    shot.Start = start;
+    shot.Category = Category;
+    shot.FlashTime = -1;
     float distance = RicochetDistance;
     const LevelGeometry* level = Geometry();
     TraceResult trace;
     if (decides) {
         if (level && level->TraceSegment(start, probe, RicochetProbeMask, ProbeMode, trace)) {
             distance = ProbeLength * trace.Fraction;
-            spec.CharacterHit = CharacterAtTrace(trace.Model, trace.Point, spec.BodyPart);
+            shot.CharacterHit = CharacterAtTrace(trace.Model, trace.Point, shot.BodyPart);
         }
     } else if (info) {
-        spec.CharacterHit = info->ContinuationHit;
-        if (!spec.CharacterHit && level &&
+        shot.CharacterHit = info->ContinuationHit;
+        if (!shot.CharacterHit && level &&
             level->TraceSegment(start, probe, ProbeMask, trace_mode::SceneObjects, trace))
             distance = ProbeLength * trace.Fraction;
     }
-    if (spec.CharacterHit) {
-        if (Monster* target = FindMonsterById(spec.CharacterHit)) {
+    if (shot.CharacterHit) {
+        if (Monster* target = FindMonsterById(shot.CharacterHit)) {
             Vector3 point = start + r * distance;
-            if (!decides) spec.BodyPart = int(target->GetBodyPartAt(point));
+            if (!decides) shot.BodyPart = int(target->GetBodyPartAt(point));
         }
     }
-    spec.End = start + r * distance;
-    spec.Distance = distance;
+    shot.End = start + r * distance;
+    shot.Distance = distance;
 
-    EffectHandle handle = CreateProjectile(spec, FindMonsterById(Shooter, true), this);
+    EffectHandle handle = CreateProjectile(shot, FindMonsterById(Shooter, true), this);
     EffectWorld* world = CurrentEffectWorld();
     Projectile* made = world ? world->ResolveAs<Projectile>(handle) : nullptr;
     if (!made) return {};
@@ -419,7 +419,7 @@ EffectHandle Projectile::Ricochet(ImpactRecord* info, bool& ricocheted) {
         if (!decides && info) entry->Id = info->Continuation;
         if (info && decides) {
             info->Continuation = entry->Id;
-            info->ContinuationHit = spec.CharacterHit;
+            info->ContinuationHit = shot.CharacterHit;
         }
     }
     return handle;

@@ -126,7 +126,7 @@ bool RevealShooterByFlash(Monster& shooter, const Vector3& muzzle);
 
 // Builds and starts a projectile; previous is the one it continues through a wall or off a
 // ricochet, whose energy and pass count it takes.
-EffectHandle CreateProjectile(const ShotSpec& spec, Monster* shooter,
+EffectHandle CreateProjectile(const ShotSpec& shot, Monster* shooter,
                               const Projectile* previous = nullptr);
 
 }  // namespace w9
