@@ -1,6 +1,10 @@
 #include "monster/allegiance.h"
 
+#include "monster/character_passes.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "multiplayer/network_game.h"
+#include "multiplayer/side_manager.h"
 
 namespace w9 {
 
@@ -29,12 +33,34 @@ void MonsterAllegiance::UpdatePendingAttitude(float step) {
 
 bool MonsterAllegiance::IsLocalSide() const { return HasSide() && m_SideIndex == LocalSideIndex(); }
 
+Relation RelationBetweenSides(int from, int toward) {
+    if (from == NoSide || toward == NoSide) return Relation::Neutral;
+    return SideRelation(from, toward);
+}
+
+bool MonsterAllegiance::IsComputerSide() const {
+    return HasSide() && IsComputerSideIndex(m_SideIndex);
+}
+
+bool MonsterAllegiance::IsFriendOfLocalSide() const {
+    return RelationBetweenSides(LocalSideIndex(), m_SideIndex) == Relation::Friend;
+}
+
+Relation MonsterAllegiance::RelationToward(const Monster& other) const {
+    return RelationBetweenSides(m_SideIndex, other.SideIndex());
+}
+
 bool MonsterAllegiance::IsRunHere() const {
     switch (CurrentNetworkRole()) {
         case NetworkRole::Client: return IsLocalSide();
         case NetworkRole::Server: return IsLocalSide() || IsComputerSide();
         default: return true;
     }
+}
+
+int CountEnemiesOfLocalSide() {
+    const SideManager* sides = Sides();
+    return sides && sides->LocalSide() != NoSide ? sides->CountEnemiesOf(sides->LocalSide()) : 0;
 }
 
 }  // namespace w9

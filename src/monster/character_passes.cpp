@@ -6,6 +6,7 @@
 #include "monster/roster/sector_roster.h"
 #include "monster/selection.h"
 #include "multiplayer/network_game.h"
+#include "multiplayer/side_manager.h"
 
 namespace w9 {
 
@@ -45,6 +46,11 @@ namespace {
 // on the first computer side until the sides are regrouped.
 void JoinSide(Monster& character) {
     constexpr int FirstComputerSide = 1;
+    if (SideManager* sides = Sides()) {
+        if (character.QuestSide() == GlobalSide::Player || !character.HasSide())
+            sides->AddMonster(character);
+        return;
+    }
     if (character.QuestSide() == GlobalSide::Player) {
         character.SetSideIndex(LocalSideIndex());
     } else if (!character.HasSide()) {

@@ -82,6 +82,17 @@ bool MonsterRegistry::Renumber(Monster& character, MonsterId id) {
     return true;
 }
 
+std::vector<MonsterId> MembersOfSide(int side) {
+    std::vector<MonsterId> members;
+    MonsterRegistry* registry = Characters();
+    if (!registry) return members;
+    for (MonsterId id : registry->Ids())
+        if (const Monster* character = registry->Find(id);
+            character && !registry->IsCorpse(id) && character->SideIndex() == side)
+            members.push_back(id);
+    return members;
+}
+
 std::vector<Monster*> CharactersInSideOrder() {
     std::vector<Monster*> characters;
     MonsterRegistry* registry = Characters();

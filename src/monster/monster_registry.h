@@ -69,6 +69,9 @@ private:
 // characters without a side come last.
 std::vector<Monster*> CharactersInSideOrder();
 
+// The living characters of a side, in the order they were made.
+std::vector<MonsterId> MembersOfSide(int side);
+
 // The first character of that exact name, corpses included; none for an empty name.
 Monster* FindMonsterByName(std::string_view name);
 

@@ -19,12 +19,10 @@ void SettleCharacters() {}
 void FinishMovesInLoadedSector() {}
 bool IsSelectedControlled() { return false; }
 void FollowHardPause(bool) {}
-int CountEnemiesOfLocalSide() { return 0; }
 bool MarkEnemySightings() { return false; }
 bool EnemySeenOrNone() { return true; }
 bool RemindOfEnemyPosition() { return false; }
 void FreeSquadMembers() {}
-void ResetSides() {}
 void DeleteOutsiders() {}
 void FreeGlobalCharacters() {}
 void LoadCharacterTables() {}
@@ -66,12 +64,6 @@ void MonsterAppearance::ClearSelectionHighlight() {}
 void MonsterAppearance::RemoveNightBrightening() {}
 
 // Allegiance.
-Relation RelationBetweenSides(int from, int toward) {
-    return from == toward && from != NoSide ? Relation::Friend : Relation::Neutral;
-}
-bool MonsterAllegiance::IsComputerSide() const { return false; }
-bool MonsterAllegiance::IsFriendOfLocalSide() const { return IsLocalSide(); }
-Relation MonsterAllegiance::RelationToward(const Monster&) const { return Relation::Neutral; }
 void MonsterAllegiance::ProvokeNeutral(const Monster&) {}
 void MonsterAllegiance::SetAttitudeToSide(GlobalSide side, Relation relation) {
     int index = int(side) - int(GlobalSide::Player);

@@ -1,5 +1,4 @@
 // Neutral bodies of the network game's and the recorder's operations that are not written yet.
-#include "monster/allegiance.h"
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
 
@@ -13,14 +12,8 @@ void SetNetworkRole(NetworkRole) {}
 NetworkGameState CurrentNetworkGameState() { return NetworkGameState::None; }
 void NetworkStep(float) {}
 bool NetworkHoldsSimulation() { return false; }
-int LocalSideIndex() { return 0; }
-int SideCount() { return 0; }
-bool IsComputerSideIndex(int) { return false; }
-int SideKind(int) { return 1; }
-Relation SideRelation(int, int) { return Relation::Neutral; }
 bool IsLocalSideEliminated() { return false; }
 PauseSideInfo DescribeSideForPause(int) { return {}; }
-std::string SideName(int) { return {}; }
 void SendPauseRequest(PauseKind, bool) {}
 void SendBodyStateMessage(std::span<const std::uint8_t>) {}
 void RecordGameFunction(std::uint32_t, int, std::span<const ScriptValue>) {}
@@ -33,8 +26,6 @@ void SendStunMessage(int, float, bool) {}
 void SendAdrenalineMessage(int, int, float) {}
 void AnnounceRealTime() {}
 void CloseNetworkTransport() {}
-void CreateNetworkManager() {}
-void DeleteNetworkManager() {}
 
 bool IsReplayPlaying() { return false; }
 bool IsReplayPaused() { return false; }

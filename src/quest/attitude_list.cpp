@@ -32,7 +32,7 @@ Relation AttitudeList::GetAttitude(std::int32_t gumid1, std::int32_t gumid2) con
     if (gumid1 == gumid2) return Relation::Friend;
     auto found = std::find_if(m_Records.begin(), m_Records.end(),
                               [&](const AttitudeRecord& r) { return Names(r, gumid1, gumid2); });
-    return found != m_Records.end() ? found->Att : Relation::Undefined;
+    return found != m_Records.end() ? found->Att : Relation::None;
 }
 
 void AttitudeList::RemoveMonster(std::int32_t gumid) {

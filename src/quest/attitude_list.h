@@ -15,7 +15,7 @@ class TextStream;
 struct AttitudeRecord {
     std::int32_t Gumid1 = 0;
     std::int32_t Gumid2 = 0;
-    Relation Att = Relation::Undefined;
+    Relation Att = Relation::None;
 };
 
 class AttitudeList {

@@ -41,7 +41,7 @@ std::optional<int> FindGlobalSide(std::string_view name) {
 }
 
 Relation GetGlobalRelation(int a, int b) {
-    if (!IsGlobalSideCode(a) || !IsGlobalSideCode(b)) return Relation::Undefined;
+    if (!IsGlobalSideCode(a) || !IsGlobalSideCode(b)) return Relation::None;
     return Matrix()[a - FirstGlobalSide][b - FirstGlobalSide];
 }
 

@@ -6,17 +6,16 @@
 #include <optional>
 #include <string_view>
 
+#include "monster/allegiance.h"
+
 namespace w9 {
 
 class TextStream;
 class TextReader;
 
-// Stored values, as saves and the network carry them.
-enum class Relation : std::uint8_t { Friend = 0, Enemy = 1, Neutral = 2, Undefined = 3 };
-
 constexpr int FirstGlobalSide = 1001;
 constexpr int LastGlobalSide = 1007;
-constexpr int GlobalSideCount = LastGlobalSide - FirstGlobalSide + 1;
+static_assert(GlobalSideCount == LastGlobalSide - FirstGlobalSide + 1);
 // What GlobalSideCode answers for a name that is no global side.
 constexpr int NoGlobalSide = 64;
 
@@ -29,7 +28,7 @@ std::string_view GlobalSideName(int code);
 // The code of the side of exactly that name (case-sensitive), or none.
 std::optional<int> FindGlobalSide(std::string_view name);
 
-// How side a regards side b; Undefined for a code outside the seven.
+// How side a regards side b; None for a code outside the seven.
 Relation GetGlobalRelation(int a, int b);
 // Sets both directions; a side is always its own friend. Codes outside the seven are ignored.
 void SetGlobalRelation(int a, int b, Relation relation);

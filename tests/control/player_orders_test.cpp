@@ -8,6 +8,7 @@
 #include "monster/character_fixture.h"
 #include "monster/character_passes.h"
 #include "monster/selection.h"
+#include "multiplayer/side_manager.h"
 #include "platform/system/virtual_keys.h"
 
 namespace w9 {
@@ -56,6 +57,8 @@ protected:
         m_Controller.ReadCursor();
     }
 
+    // Side 0 is the local side.
+    Installed<SideManager> m_Sides;
     FlatGroundHost m_Host;
     PlayerController m_Controller{m_Host};
 };

@@ -1,0 +1,293 @@
+#include "multiplayer/side_manager.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "core/base/assert.h"
+#include "core/base/installed.h"
+#include "core/files/text_reader.h"
+#include "core/files/text_stream.h"
+#include "core/settings/config.h"
+#include "core/settings/local_strings.h"
+#include "monster/character_passes.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "multiplayer/network_game.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr int DefaultPlayerNameText = 93;
+
+std::string ComputerName() {
+    char buffer[256] = {};
+    if (gethostname(buffer, sizeof buffer - 1) != 0) return {};
+    return std::string(buffer, std::min<std::size_t>(std::char_traits<char>::length(buffer), 128));
+}
+
+}  // namespace
+
+void PlayerRecord::SetName(std::string_view name) {
+    PlayerName.assign(name.substr(0, MaxNameLength));
+    for (char& c : PlayerName)
+        if (c == '"' || c == '\n' || c == '\r') c = ' ';
+}
+
+SideManager::SideManager() {
+    for (auto& row : m_Relations) row.fill(Relation::Enemy);
+    for (int i = 0; i < MaxSides; ++i) m_Relations[i][i] = Relation::Friend;
+    CreateLocalSide();
+}
+
+const MPSide* SideManager::Side(int index) const {
+    return index >= 0 && index < Count() ? &m_Sides[index] : nullptr;
+}
+
+int SideManager::AppendSide() {
+    if (Count() >= MaxSides) {
+        AssertFailed("Not enough sides!");
+        return -1;
+    }
+    int index = Count();
+    m_Sides.push_back(MPSide{index, {}, 2});
+    for (int i = 0; i <= index; ++i) {
+        m_Relations[index][i] = Relation::Neutral;
+        m_Relations[i][index] = Relation::Neutral;
+    }
+    m_Relations[index][index] = Relation::Friend;
+    return index;
+}
+
+int SideManager::AddSide(bool computer) {
+    int index = AppendSide();
+    if (index < 0) return -1;
+    MPSide& side = m_Sides[index];
+    side.Player.AI = computer;
+    side.Player.Type = 1;
+    if (computer) side.Player.ManID = m_NextPlayerId++;
+    return index;
+}
+
+int SideManager::CreateLocalSide() {
+    int index = AppendSide();
+    if (index < 0) return -1;
+    m_LocalSide = index;
+    PlayerRecord& player = m_Sides[index].Player;
+    std::string name;
+    if (const Config* config = Installed<Config>::Find()) name = config->LastPlayerName;
+    if (name.empty()) name = ComputerName();
+    if (name.empty()) name = std::string(GetLocalString(DefaultPlayerNameText));
+    player.SetName(name);
+    return index;
+}
+
+int SideManager::AddMonster(Monster& character) {
+    if (character.QuestSide() == GlobalSide::Player) {
+        if (m_LocalSide == NoSide && CreateLocalSide() < 0) return NoSide;
+        character.SetSideIndex(m_LocalSide);
+        return m_LocalSide;
+    }
+    // Every other character waits on side 1 until the sides are regrouped by their relations.
+    while (Count() < 2)
+        if (AddSide(true) < 0) return NoSide;
+    character.SetSideIndex(1);
+    return 1;
+}
+
+std::vector<MonsterId> SideManager::Members(int index) const {
+    if (index < 0 || index >= Count()) return {};
+    return MembersOfSide(index);
+}
+
+void SideManager::Renumber(int from, int to) {
+    for (int i = 0; i < MaxSides; ++i) {
+        if (i == to) continue;
+        Relation relation = m_Relations[from][i];
+        m_Relations[to][i] = relation;
+        m_Relations[i][to] = relation;
+    }
+    m_Relations[to][to] = Relation::Friend;
+    if (MonsterRegistry* registry = Characters()) {
+        for (MonsterId id : registry->Ids())
+            if (Monster* character = registry->Find(id);
+                character && character->SideIndex() == from)
+                character->SetSideIndex(to);
+    }
+    m_Sides[to] = m_Sides[from];
+    m_Sides[to].Index = to;
+    if (m_LocalSide == from) m_LocalSide = to;
+}
+
+int SideManager::RemoveSide(int index) {
+    if (index < 0 || index >= Count()) return Count();
+    if (m_LocalSide == index) m_LocalSide = NoSide;
+    // What is left of the side's characters goes to side 0.
+    if (MonsterRegistry* registry = Characters()) {
+        for (MonsterId id : registry->Ids())
+            if (Monster* character = registry->Find(id);
+                character && character->SideIndex() == index)
+                character->SetSideIndex(0);
+    }
+    for (int next = index + 1; next < Count(); ++next) Renumber(next, next - 1);
+    m_Sides.pop_back();
+    return Count();
+}
+
+void SideManager::RemoveEmptySides() {
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (int index = 0; index < Count(); ++index) {
+            if (!Members(index).empty()) continue;
+            RemoveSide(index);
+            removed = true;
+            break;
+        }
+    }
+}
+
+void SideManager::ClearSides() {
+    if (MonsterRegistry* registry = Characters()) {
+        for (MonsterId id : registry->Ids())
+            if (Monster* character = registry->Find(id)) character->SetSideIndex(NoSide);
+    }
+    m_Sides.clear();
+    m_LocalSide = NoSide;
+}
+
+Relation SideManager::RelationOf(int from, int toward) const {
+    if (from < 0 || from >= MaxSides || toward < 0 || toward >= MaxSides) return Relation::Neutral;
+    return m_Relations[from][toward];
+}
+
+void SideManager::SetRelation(int a, int b, Relation relation) {
+    if (a < 0 || a >= MaxSides || b < 0 || b >= MaxSides || a == b) return;
+    m_Relations[a][b] = relation;
+    m_Relations[b][a] = relation;
+}
+
+int SideManager::CountEnemiesOf(int index) const {
+    if (index < 0 || index >= MaxSides) return 0;
+    int count = 0;
+    for (int side = 0; side < Count(); ++side)
+        if (m_Relations[side][index] == Relation::Enemy) count += int(Members(side).size());
+    return count;
+}
+
+int SideManager::FindSideOfPlayer(int playerId) const {
+    for (const MPSide& side : m_Sides)
+        if (side.Player.ManID == playerId) return side.Index;
+    return NoSide;
+}
+
+void SideManager::Save(TextStream& out) const {
+    out.WriteKeyword("NumSides");
+    out.WriteInt(Count());
+    for (const MPSide& side : m_Sides) {
+        out.WriteKeyword("ManID");
+        out.WriteInt(side.Player.ManID);
+        out.WriteKeyword("PlayerName");
+        out.WriteQuoted(side.Player.PlayerName);
+        out.WriteKeyword("AI");
+        out.WriteInt(side.Player.AI ? 1 : 0);
+        out.WriteKeyword("Type");
+        out.WriteInt(side.Player.Type);
+        out.WriteKeyword("AssignedToRole");
+        out.WriteInt(side.Player.AssignedToRole);
+    }
+    out.WriteKeyword("PlayerSideIndex");
+    out.WriteInt(m_LocalSide);
+    out.WriteKeyword("AttitudeMatrix");
+    for (const auto& row : m_Relations)
+        for (Relation relation : row) out.WriteInt(int(relation));
+}
+
+void SideManager::Load(TextReader& in) {
+    ClearSides();
+    in.SkipWord();
+    // A count beyond the sixteen sides is cut to them; the extra records are read over.
+    int count = in.GetInt();
+    for (int index = 0; index < std::max(count, 0); ++index) {
+        PlayerRecord player;
+        in.SkipWord();
+        player.ManID = in.GetInt();
+        in.SkipWord();
+        player.SetName(in.ReadDelimited('"'));
+        in.SkipWord();
+        player.AI = in.GetInt() != 0;
+        in.SkipWord();
+        player.Type = in.GetInt();
+        in.SkipWord();
+        player.AssignedToRole = in.GetInt();
+        if (index < MaxSides) m_Sides.push_back(MPSide{index, std::move(player), 2});
+    }
+    in.SkipWord();
+    int local = in.GetInt();
+    m_LocalSide = local >= 0 && local < Count() ? local : NoSide;
+    in.SkipWord();
+    for (auto& row : m_Relations)
+        for (Relation& relation : row) relation = Relation(std::clamp(in.GetInt(), 0, 2));
+}
+
+SideManager* Sides() { return Installed<SideManager>::Find(); }
+
+namespace {
+
+std::optional<Installed<SideManager>>& InstalledManager() {
+    static std::optional<Installed<SideManager>> manager;
+    return manager;
+}
+
+}  // namespace
+
+void CreateNetworkManager() { InstalledManager().emplace(); }
+void DeleteNetworkManager() {
+    if (SideManager* sides = Sides()) sides->ClearSides();
+    InstalledManager().reset();
+}
+
+// Leaving a level: the sides go and a fresh local side is made.
+void ResetSides() {
+    if (SideManager* sides = Sides()) {
+        sides->ClearSides();
+        sides->CreateLocalSide();
+    }
+}
+
+int LocalSideIndex() {
+    const SideManager* sides = Sides();
+    return sides ? sides->LocalSide() : NoSide;
+}
+
+int SideCount() {
+    const SideManager* sides = Sides();
+    return sides ? sides->Count() : 0;
+}
+
+bool IsComputerSideIndex(int index) {
+    const SideManager* sides = Sides();
+    const MPSide* side = sides ? sides->Side(index) : nullptr;
+    return side && side->Player.AI;
+}
+
+int SideKind(int index) {
+    const SideManager* sides = Sides();
+    const MPSide* side = sides ? sides->Side(index) : nullptr;
+    return side ? side->Player.Type : 1;
+}
+
+Relation SideRelation(int from, int to) {
+    const SideManager* sides = Sides();
+    if (!sides) return from == to && from != NoSide ? Relation::Friend : Relation::Neutral;
+    return sides->RelationOf(from, to);
+}
+
+std::string SideName(int index) {
+    const SideManager* sides = Sides();
+    const MPSide* side = sides ? sides->Side(index) : nullptr;
+    return side ? side->Player.PlayerName : std::string();
+}
+
+}  // namespace w9

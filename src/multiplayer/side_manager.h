@@ -1,0 +1,91 @@
+// The sides of a tactical game: up to sixteen, in index order without gaps, each with the player
+// that controls it, and the relation of every side towards every other. A character belongs to the
+// side whose index it carries; the character registry owns it, the sides only name it.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "monster/allegiance.h"
+#include "world/monster_id.h"
+
+namespace w9 {
+
+class Monster;
+class TextStream;
+class TextReader;
+
+struct PlayerRecord {
+    int ManID = 0;
+    bool AI = false;
+    // 1 soldiers, 2 civilians, 3 animals.
+    int Type = 1;
+    int AssignedToRole = 0;
+    std::string PlayerName;
+
+    static constexpr std::size_t MaxNameLength = 119;
+    // Cut to the field; quotes and line ends, which would break a save, become blanks.
+    void SetName(std::string_view name);
+};
+
+struct MPSide {
+    int Index = 0;
+    PlayerRecord Player;
+    // Handed to the squad AI when groups are made for the side's soldiers.
+    int AiType = 2;
+};
+
+class SideManager {
+public:
+    // A new manager has the local side, side 0.
+    SideManager();
+
+    int Count() const { return int(m_Sides.size()); }
+    const MPSide* Side(int index) const;
+    // The local player's side, or NoSide.
+    int LocalSide() const { return m_LocalSide; }
+    int NextPlayerId() const { return m_NextPlayerId; }
+
+    // Appends a side; -1 when all sixteen are taken.
+    int AddSide(bool computer);
+    // Appends a side for the local player and makes it the local side; -1 when all are taken.
+    int CreateLocalSide();
+    // Puts a character into the side of its quest side: the player's side, or side 1 for everyone
+    // else until the sides are regrouped.
+    int AddMonster(Monster& character);
+    // The side goes; its characters move to side 0 and the later sides move down by one.
+    int RemoveSide(int index);
+    void RemoveEmptySides();
+    // No sides and no local side; the characters keep to the registry without a side.
+    void ClearSides();
+
+    Relation RelationOf(int from, int toward) const;
+    // Both directions; a side stays its own friend.
+    void SetRelation(int a, int b, Relation relation);
+
+    // The characters of a side, in the order they were made.
+    std::vector<MonsterId> Members(int index) const;
+    // The members of every side that regards this one as an enemy.
+    int CountEnemiesOf(int index) const;
+    // NoSide when no side has that player.
+    int FindSideOfPlayer(int playerId) const;
+
+    void Save(TextStream& out) const;
+    void Load(TextReader& in);
+
+private:
+    int AppendSide();
+    void Renumber(int from, int to);
+
+    std::vector<MPSide> m_Sides;
+    std::array<std::array<Relation, MaxSides>, MaxSides> m_Relations{};
+    int m_LocalSide = NoSide;
+    int m_NextPlayerId = 1;
+};
+
+// The installed manager, or null before world set-up.
+SideManager* Sides();
+
+}  // namespace w9
