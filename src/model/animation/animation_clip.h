@@ -5,7 +5,9 @@
 // frames are bent for the character's weapon and aim as they are first sampled.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -81,7 +83,12 @@ public:
     void TakeVariantFrom(AnimationClip& source, std::unique_ptr<IKTransformData> data);
 
     float Length() const { return float(LengthTicks()) * SecondsPerTick; }
-    int LengthTicks() const { return m_FrameCount > 0 ? (m_FrameCount - 1) * m_TicksPerFrame : 0; }
+    // Damaged data may give a length beyond an int: it is held at the largest.
+    int LengthTicks() const {
+        if (m_FrameCount <= 0) return 0;
+        long long ticks = static_cast<long long>(m_FrameCount - 1) * m_TicksPerFrame;
+        return static_cast<int>(std::clamp<long long>(ticks, 0, std::numeric_limits<int>::max()));
+    }
     // False when this clip's class is 0, else whether both classes are equal.
     bool SameClass(const AnimationClip& other) const {
         return m_Class != 0 && m_Class == other.m_Class;

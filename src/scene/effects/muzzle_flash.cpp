@@ -200,7 +200,10 @@ bool MuzzleFlashEffect::Update(float dt) {
     return m_Elapsed <= MuzzleFlash::Period;
 }
 
-void MuzzleFlashEffect::Leave(bool) { m_Set.Destroy(*m_Flash); }
+void MuzzleFlashEffect::Leave(bool) {
+    // At shutdown the set may go before the effect world lets its entries go.
+    if (CurrentMuzzleFlashSet() == &m_Set) m_Set.Destroy(*m_Flash);
+}
 
 EffectHandle StartMuzzleFlash(EffectWorld& world, const FlashLook& look, const Matrix4& pose,
                               MuzzleFlashEffect::Follow follow) {
