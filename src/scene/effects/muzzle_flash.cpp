@@ -202,7 +202,7 @@ bool MuzzleFlashEffect::Update(float dt) {
 
 void MuzzleFlashEffect::Leave(bool) {
     // At shutdown the set may go before the effect world lets its entries go.
-    if (CurrentMuzzleFlashSet() == &m_Set) m_Set.Destroy(*m_Flash);
+    if (!m_SetToken.expired()) m_Set.Destroy(*m_Flash);
 }
 
 EffectHandle StartMuzzleFlash(EffectWorld& world, const FlashLook& look, const Matrix4& pose,

@@ -91,11 +91,14 @@ public:
     std::span<const std::unique_ptr<MuzzleFlash>> Live() const { return m_Live; }
     // Draws every live flash once; the caller draws this once per frame.
     void DrawAll(gfx::Device& device) const;
+    // Expires when the set goes, so that effects that outlive it leave it alone.
+    std::weak_ptr<const int> Token() const { return m_Token; }
 
 private:
     FlashShape m_First;
     FlashShape m_Second;
     std::vector<std::unique_ptr<MuzzleFlash>> m_Live;
+    std::shared_ptr<const int> m_Token = std::make_shared<const int>(0);
 };
 
 // Null until the game world is set up (or when the shapes could not be made).
@@ -108,13 +111,14 @@ public:
     using Follow = std::function<std::optional<Matrix4>()>;
 
     MuzzleFlashEffect(MuzzleFlashSet& set, MuzzleFlash& flash, Follow follow)
-        : m_Set(set), m_Flash(&flash), m_Follow(std::move(follow)) {}
+        : m_Set(set), m_SetToken(set.Token()), m_Flash(&flash), m_Follow(std::move(follow)) {}
     bool Update(float dt) override;
     void Leave(bool finalTeardown) override;
     float Elapsed() const { return m_Elapsed; }
 
 private:
     MuzzleFlashSet& m_Set;
+    std::weak_ptr<const int> m_SetToken;
     MuzzleFlash* m_Flash;  // in the set's list until this effect leaves
     Follow m_Follow;
     float m_Elapsed = 0;
