@@ -301,13 +301,13 @@ void MonsterCombat::Shoot(ShotRecord& record, bool camera, bool launcher, Monste
     EffectHandle last;
     bool made = false;
     for (int i = 0; i < int(record.Pellets.size()); ++i) {
-        ShotSpec spec;
-        if (!record.GetPellet(spec, i)) continue;
-        spec.FlashTime = GlowTime;
-        const Monster* victim = FindMonsterById(spec.CharacterHit, true);
+        ShotSpec shot;
+        if (!record.GetPellet(shot, i)) continue;
+        shot.FlashTime = GlowTime;
+        const Monster* victim = FindMonsterById(shot.CharacterHit, true);
         if (self.IsComputerSide() && victim && victim->SideIndex() == self.SideIndex()) continue;
-        if (made || silenced || (unnoticed && !visible)) spec.FlashTime = -1;
-        EffectHandle entry = CreateProjectile(spec, &self);
+        if (made || silenced || (unnoticed && !visible)) shot.FlashTime = -1;
+        EffectHandle entry = CreateProjectile(shot, &self);
         if (!entry) continue;
         if (world)
             if (EffectEntry* e = world->Resolve(entry)) e->Id = id;

@@ -24,28 +24,28 @@ Vector3 GetVector(ByteReader& in) {
 
 }  // namespace
 
-bool ShotRecord::GetPellet(ShotSpec& spec, int index) const {
-    return GetPellet(spec, index, ItemTypes());
+bool ShotRecord::GetPellet(ShotSpec& shot, int index) const {
+    return GetPellet(shot, index, ItemTypes());
 }
 
-bool ShotRecord::GetPellet(ShotSpec& spec, int index, const ItemDatabase& types) const {
+bool ShotRecord::GetPellet(ShotSpec& shot, int index, const ItemDatabase& types) const {
     if (index < 0 || index >= static_cast<int>(Pellets.size())) return false;
     const ItemType* ammo = types.At(AmmoType);
     if (!ammo || ammo->Kind != ItemKind::Ammunition) return false;
     const ShotPellet& pellet = Pellets[static_cast<std::size_t>(index)];
-    spec = ShotSpec{};
-    spec.SpeedFactor = SpeedFactor;
-    spec.Ammo = ammo;
-    spec.Start = pellet.Start;
-    spec.End = pellet.End;
-    spec.Distance = pellet.Distance;
-    spec.OnSurface = pellet.OnSurface;
-    spec.SurfacePoint = pellet.SurfacePoint;
-    spec.SurfaceNormal = pellet.SurfaceNormal;
-    spec.CharacterHit = pellet.CharacterHit;
-    spec.BodyPart = pellet.BodyPart;
-    spec.Triangle = pellet.OnSurface ? pellet.Triangle : -1;
-    spec.Category = Category;
+    shot = ShotSpec{};
+    shot.SpeedFactor = SpeedFactor;
+    shot.Ammo = ammo;
+    shot.Start = pellet.Start;
+    shot.End = pellet.End;
+    shot.Distance = pellet.Distance;
+    shot.OnSurface = pellet.OnSurface;
+    shot.SurfacePoint = pellet.SurfacePoint;
+    shot.SurfaceNormal = pellet.SurfaceNormal;
+    shot.CharacterHit = pellet.CharacterHit;
+    shot.BodyPart = pellet.BodyPart;
+    shot.Triangle = pellet.OnSurface ? pellet.Triangle : -1;
+    shot.Category = Category;
     return true;
 }
 

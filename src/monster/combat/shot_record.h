@@ -42,10 +42,10 @@ struct ShotRecord {
     std::int32_t Category = 0;
     std::vector<ShotPellet> Pellets;
 
-    // The projectile's spec of one pellet; false for an index out of range or an ammunition
-    // type that this peer does not know.
-    bool GetPellet(ShotSpec& spec, int index) const;
-    bool GetPellet(ShotSpec& spec, int index, const ItemDatabase& types) const;
+    // What the projectile of one pellet is made from; false for an index out of range or an
+    // ammunition type that this peer does not know.
+    bool GetPellet(ShotSpec& shot, int index) const;
+    bool GetPellet(ShotSpec& shot, int index, const ItemDatabase& types) const;
     // Bytes written (at most 255 pellets are sent).
     std::size_t Pack(ByteWriter& out) const;
     // Null for a record that is cut short or names an unknown ammunition type; used tells how
