@@ -19,6 +19,7 @@
 #include "level/level_frame.h"
 #include "menus/console.h"
 #include "monster/character_passes.h"
+#include "monster/monster_registry.h"
 #include "monster/roster/sector_roster.h"
 #include "monster/stats/nick_names.h"
 #include "multiplayer/gameplay_recorder.h"
@@ -151,6 +152,9 @@ void Application::Shutdown() {
     CloseNetworkTransport();
     FreeLevel(true);
     ReleaseWorld();
+    // The characters whose deletion the world asked for go while their models can still be
+    // given back to the device.
+    if (MonsterRegistry* characters = Characters()) characters->Clear();
     ClearBodyLists();
     DestroyLoadedLevels();
     m_Models.reset();

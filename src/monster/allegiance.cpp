@@ -17,6 +17,17 @@ GlobalSide MonsterAllegiance::SetQuestSide(GlobalSide side) {
     return side;
 }
 
+// A peaceful character given an enemy is peaceful no more; a character never stands neutral
+// towards its own quest side.
+void MonsterAllegiance::SetAttitudeToSide(GlobalSide side, Relation relation) {
+    int index = int(side) - int(GlobalSide::Player);
+    if (index < 0 || index >= GlobalSideCount) return;
+    if (relation == Relation::Enemy && m_SideType == PeacefulSideType)
+        m_SideType = FightingSideType;
+    if (side == m_QuestSide && relation == Relation::Neutral) relation = Relation::Friend;
+    m_Attitudes[index] = relation;
+}
+
 Relation MonsterAllegiance::AttitudeTo(GlobalSide side) const {
     int index = int(side) - int(GlobalSide::Player);
     return index >= 0 && index < GlobalSideCount ? m_Attitudes[index] : Relation::None;

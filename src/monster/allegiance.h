@@ -24,6 +24,12 @@ inline constexpr int GlobalSideCount = 7;
 // Stored values of a relation; None only in the attitudes of a fresh character.
 enum class Relation : std::uint8_t { Friend = 0, Enemy = 1, Neutral = 2, None = 3 };
 
+// How the regrouping of the level's sides treats a character: grouped by its relations, one
+// shared side for all peaceful characters, one for the third kind.
+inline constexpr int FightingSideType = 1;
+inline constexpr int PeacefulSideType = 2;
+inline constexpr int ThirdSideType = 3;
+
 // A side index that names no side.
 inline constexpr int NoSide = 64;
 inline constexpr int MaxSides = 16;
@@ -51,6 +57,9 @@ public:
     bool SeesAsEnemy(const Monster& other) const {
         return RelationToward(other) == Relation::Enemy;
     }
+    // The player's side attacked the character: a quest character remembers how it saw the
+    // player's side for a while.
+    void OnAttackedByPlayer();
     // A neutral character that was attacked or warned turns against the attacker's side.
     void ProvokeNeutral(const Monster& attacker);
     // Leaves the side: the queue and weapon go down, the selection passes on, and the quests
@@ -70,6 +79,11 @@ public:
     int SideType() const { return m_SideType; }
     void SetSideType(int type) { m_SideType = type; }
     int InitialSideType() const { return m_InitialSideType; }
+    void SetInitialSideType(int type) { m_InitialSideType = type; }
+    const std::array<Relation, GlobalSideCount>& SideAttitudes() const { return m_Attitudes; }
+    void SetSideAttitudes(const std::array<Relation, GlobalSideCount>& attitudes) {
+        m_Attitudes = attitudes;
+    }
     int AssignedToGroup() const { return m_AssignedToGroup; }
     void SetAssignedToGroup(int group) { m_AssignedToGroup = group; }
     bool TempNpc = false;

@@ -122,6 +122,17 @@ void RemoveExpiredCorpses() {
     }
 }
 
+// Leaving a level: the characters that only the level knew (the squads that came into it and
+// their dead) go with it; the roster's characters stay for their sectors.
+void DeleteOutsiders() {
+    MonsterRegistry* registry = Characters();
+    if (!registry) return;
+    for (MonsterId id : registry->Ids()) {
+        if (!SectorActors().Find(id)) registry->RequestDelete(id);
+    }
+    registry->DeleteRequested();
+}
+
 void RemoveCharacter(int character) {
     MonsterRegistry* registry = Characters();
     if (!registry) return;

@@ -23,7 +23,6 @@ bool MarkEnemySightings() { return false; }
 bool EnemySeenOrNone() { return true; }
 bool RemindOfEnemyPosition() { return false; }
 void FreeSquadMembers() {}
-void DeleteOutsiders() {}
 void FreeGlobalCharacters() {}
 void LoadCharacterTables() {}
 void LoadCharacterPhrases() {}
@@ -65,10 +64,7 @@ void MonsterAppearance::RemoveNightBrightening() {}
 
 // Allegiance.
 void MonsterAllegiance::ProvokeNeutral(const Monster&) {}
-void MonsterAllegiance::SetAttitudeToSide(GlobalSide side, Relation relation) {
-    int index = int(side) - int(GlobalSide::Player);
-    if (index >= 0 && index < GlobalSideCount) m_Attitudes[index] = relation;
-}
+void MonsterAllegiance::OnAttackedByPlayer() {}
 void MonsterAllegiance::StartTemporaryPlayerAttitude(Relation, float) {}
 void MonsterAllegiance::RestorePlayerAttitude() {}
 

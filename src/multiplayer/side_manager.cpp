@@ -157,6 +157,10 @@ void SideManager::ClearSides() {
     m_LocalSide = NoSide;
 }
 
+void SideManager::SetSideType(int index, int type) {
+    if (index >= 0 && index < Count()) m_Sides[index].Player.Type = type;
+}
+
 Relation SideManager::RelationOf(int from, int toward) const {
     if (from < 0 || from >= MaxSides || toward < 0 || toward >= MaxSides) return Relation::Neutral;
     return m_Relations[from][toward];

@@ -61,6 +61,9 @@ public:
     // No sides and no local side; the characters keep to the registry without a side.
     void ClearSides();
 
+    // How the regrouping treats the side's characters (1, 2 or 3, as the characters' side types).
+    void SetSideType(int index, int type);
+
     Relation RelationOf(int from, int toward) const;
     // Both directions; a side stays its own friend.
     void SetRelation(int a, int b, Relation relation);

@@ -4,6 +4,8 @@
 
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
 
 namespace w9 {
 namespace {
@@ -19,6 +21,14 @@ bool Names(const AttitudeRecord& record, std::int32_t a, std::int32_t b) {
 
 void AttitudeList::SetAttitude(std::int32_t gumid1, std::int32_t gumid2, Relation relation) {
     if (gumid1 == gumid2) return;
+    if (relation == Relation::Enemy) {
+        for (std::int32_t gumid : {gumid1, gumid2}) {
+            Monster* character = FindMonsterById(MonsterId{gumid}, true);
+            if (character && character->SideType() == PeacefulSideType) {
+                character->SetSideType(FightingSideType);
+            }
+        }
+    }
     auto found = std::find_if(m_Records.begin(), m_Records.end(),
                               [&](const AttitudeRecord& r) { return Names(r, gumid1, gumid2); });
     if (found != m_Records.end()) {
@@ -33,6 +43,14 @@ Relation AttitudeList::GetAttitude(std::int32_t gumid1, std::int32_t gumid2) con
     auto found = std::find_if(m_Records.begin(), m_Records.end(),
                               [&](const AttitudeRecord& r) { return Names(r, gumid1, gumid2); });
     return found != m_Records.end() ? found->Att : Relation::None;
+}
+
+std::optional<Relation> AttitudeList::DefinedAttitude(std::int32_t gumid1,
+                                                      std::int32_t gumid2) const {
+    for (const AttitudeRecord& r : m_Records) {
+        if (Names(r, gumid1, gumid2) && r.Att != Relation::None) return r.Att;
+    }
+    return std::nullopt;
 }
 
 void AttitudeList::RemoveMonster(std::int32_t gumid) {

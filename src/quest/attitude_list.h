@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <list>
+#include <optional>
 
 #include "quest/global_sides.h"
 
@@ -20,9 +21,12 @@ struct AttitudeRecord {
 
 class AttitudeList {
 public:
-    // Applies to the pair in either order; nothing for one character with itself.
+    // Applies to the pair in either order; nothing for one character with itself. An enemy makes
+    // a peaceful character of the pair a fighting one.
     void SetAttitude(std::int32_t gumid1, std::int32_t gumid2, Relation relation);
     Relation GetAttitude(std::int32_t gumid1, std::int32_t gumid2) const;
+    // The first record of the pair that holds a relation; none when no record decides.
+    std::optional<Relation> DefinedAttitude(std::int32_t gumid1, std::int32_t gumid2) const;
     void RemoveMonster(std::int32_t gumid);
     // Gives the character every attitude that the character of unique id 0 has.
     void InheritFromGumidZero(std::int32_t gumid);

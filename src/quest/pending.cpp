@@ -6,11 +6,7 @@
 namespace w9 {
 
 void UpdateQuestState() {}
-void ReportAttackOnMonster(int, int, bool) {}
 void RefreshCurrentSectorName(int) {}
-
-void RegroupLevelSides() {}
-int LevelSideCount() { return 0; }
 
 void AddWorldFunctions(GameFunctionTable&) {}
 void AddEconomyFunctions(GameFunctionTable&) {}

@@ -9,9 +9,10 @@ namespace w9 {
 enum class ScriptTimeEvent { RealSecond, GameSecond, TimeAdvanced, HourPassed };
 
 void RaiseScriptTimeEvent(ScriptTimeEvent event);
-// A neutral character (by id) was attacked by another: the quests hear of it; wasHostile when
-// its side already stood against the attacker's.
-void ReportAttackOnMonster(int victim, int attacker, bool wasHostile);
+// One character (by id) attacked another: the quests hear of it when the player's side attacked,
+// and the victim's party turns against the attacker's. With single only the victim turns, not
+// its whole quest group.
+void ReportAttackOnMonster(int victim, int attacker, bool single);
 // The quest state's step of a tactical frame.
 void UpdateQuestState();
 void RefreshCurrentSectorName(int reason);

@@ -1,15 +1,31 @@
 #include "quest/quest_groups.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <fmt/format.h>
 
+#include "core/base/log.h"
+#include "core/files/game_path.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
+#include "level/level_frame.h"
+#include "monster/files/character_file.h"
+#include "monster/files/character_loading.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "multiplayer/side_manager.h"
 #include "quest/attitude_list.h"
+#include "quest/global_sides.h"
 #include "quest/quest_events.h"
 
 namespace w9 {
+
+namespace {
+
+bool IsRelation(int relation) { return relation >= 0 && relation <= 3; }
+
+}  // namespace
 
 QuestGroup& QuestGroupList::NewGroup() {
     QuestGroup& group = m_Groups.emplace_front();
@@ -23,11 +39,31 @@ QuestGroup* QuestGroupList::Find(int id) {
     return found == m_Groups.end() ? nullptr : &*found;
 }
 
+QuestGroup* QuestGroupList::FindGroupOf(std::int32_t member) {
+    auto found = std::find_if(m_Groups.begin(), m_Groups.end(), [&](const QuestGroup& group) {
+        return std::find(group.Members.begin(), group.Members.end(), member) != group.Members.end();
+    });
+    return found == m_Groups.end() ? nullptr : &*found;
+}
+
 void QuestGroupList::Add(int id, std::int32_t member) {
     QuestGroup* target = Find(id);
     if (!target) return;
     for (QuestGroup& group : m_Groups) std::erase(group.Members, member);
-    target->Members.push_back(member);
+    target->Members.insert(target->Members.begin(), member);
+}
+
+bool QuestGroupList::Remove(int id, std::int32_t member) {
+    QuestGroup* group = Find(id);
+    if (!group) return false;
+    auto found = std::find(group->Members.begin(), group->Members.end(), member);
+    if (found == group->Members.end()) return false;
+    group->Members.erase(found);
+    return true;
+}
+
+void QuestGroupList::Delete(int id) {
+    m_Groups.remove_if([&](const QuestGroup& group) { return group.Id == id; });
 }
 
 void QuestGroupList::OnMemberDeath(std::int32_t member,
@@ -101,12 +137,6 @@ void OnQuestGroupMemberDeath(std::int32_t gumid) {
     QuestGroups().OnMemberDeath(gumid, [](const std::string& text) { PostQuestEvent(text); });
 }
 
-namespace {
-
-bool IsRelation(int relation) { return relation >= 0 && relation <= 3; }
-
-}  // namespace
-
 void SetQuestGroupsAttitude(int first, int second, int relation) {
     QuestGroup* a = QuestGroups().Find(first);
     QuestGroup* b = QuestGroups().Find(second);
@@ -126,6 +156,87 @@ void SetMonsterQuestGroupAttitude(std::int32_t gumid, int group, int relation) {
         Attitudes().SetAttitude(gumid, member, static_cast<Relation>(relation));
     }
     RebuildTeams();
+}
+
+namespace {
+
+// A group file named by a script: refused when it would leave the game folder.
+std::optional<GamePath> GroupFilePath(std::string_view fileName) {
+    GamePath path(fileName);
+    if (path.IsValid() && !path.IsEmpty()) return path;
+    LogMessage(LogLevel::Serious, "The group file \"{}\" lies outside the game folder", fileName);
+    return std::nullopt;
+}
+
+// Reads one group block of the file into the side and the quest group; the members made.
+std::vector<Monster*> SpawnFromFile(const GamePath& path, int side, int group) {
+    TextReader reader(path, true);
+    DefineActorIniSymbols(reader);
+    std::optional<LoadedGroup> loaded = LoadSquadGroup(side, reader, group);
+    std::vector<Monster*> members;
+    if (!loaded) return members;
+    for (MonsterId id : loaded->Members) {
+        if (Monster* member = FindMonsterById(id, true)) members.push_back(member);
+    }
+    return members;
+}
+
+bool IsSideType(int type) { return type >= FightingSideType && type <= ThirdSideType; }
+
+}  // namespace
+
+int SpawnQuestGroupFromFile(std::string_view fileName, int sideCode, int relationToPlayer,
+                            int sideType) {
+    if (!IsLevelLoaded()) return -1;
+    QuestGroup& group = QuestGroups().NewGroup();
+    int id = group.Id;
+    if (fileName.empty()) return id;
+    std::optional<GamePath> path = GroupFilePath(fileName);
+    SideManager* sides = Sides();
+    int side = path && sides ? sides->AddSide(true) : -1;
+    if (side < 0) {
+        QuestGroups().Delete(id);
+        return -1;
+    }
+    for (Monster* member : SpawnFromFile(*path, side, id)) {
+        if (IsGlobalSideCode(sideCode)) member->SetQuestSide(GlobalSide(sideCode));
+        if (IsRelation(relationToPlayer)) {
+            member->SetAttitudeToSide(GlobalSide::Player, Relation(relationToPlayer));
+        }
+        if (IsSideType(sideType)) {
+            member->SetSideType(sideType);
+            member->SetInitialSideType(sideType);
+        }
+    }
+    RebuildTeams();
+    return id;
+}
+
+int SpawnIntoQuestGroup(std::string_view fileName, int groupId) {
+    QuestGroup* group = QuestGroups().Find(groupId);
+    Monster* model = nullptr;
+    if (group) {
+        for (std::int32_t member : group->Members) {
+            if ((model = FindMonsterById(MonsterId{member}, true))) break;
+        }
+    }
+    std::optional<GamePath> path = GroupFilePath(fileName);
+    SideManager* sides = Sides();
+    if (!model || !path || !sides || !IsLevelLoaded()) return -1;
+    int side = sides->AddSide(true);
+    if (side < 0) return -1;
+    GlobalSide questSide = model->QuestSide();
+    auto attitudes = model->SideAttitudes();
+    int sideType = model->SideType();
+    int initialType = model->InitialSideType();
+    for (Monster* member : SpawnFromFile(*path, side, groupId)) {
+        member->SetQuestSide(questSide);
+        member->SetSideAttitudes(attitudes);
+        member->SetSideType(sideType);
+        member->SetInitialSideType(initialType);
+    }
+    RebuildTeams();
+    return groupId;
 }
 
 int CreateQuestGroup() { return QuestGroups().NewGroup().Id; }

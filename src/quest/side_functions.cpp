@@ -1,15 +1,27 @@
 // Game functions of the global sides, relations, the player's party, the character lists and the
 // quest groups.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "monster/character_passes.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/placement.h"
+#include "monster/roster/sector_roster.h"
+#include "multiplayer/network_game.h"
+#include "multiplayer/side_manager.h"
 #include "quest/attitude_list.h"
 #include "quest/game_functions.h"
 #include "quest/global_sides.h"
+#include "quest/key_places.h"
+#include "quest/quest_characters.h"
 #include "quest/quest_groups.h"
 #include "quest/quest_state.h"
+#include "quest/relations.h"
+#include "strategy/sector.h"
+#include "strategy/strategic_world.h"
 
 namespace w9 {
 namespace {
@@ -63,13 +75,44 @@ void PartyMember(QuestState& state, ScriptArguments arguments, ScriptValue& resu
     }
 }
 
-void LeaveParty(QuestState& state, ScriptArguments arguments, ScriptValue&) {
-    std::string name = arguments.Text(0);
-    if (state.Party().Leave(name)) state.PostQuestEvent("GetQuestSide " + name);
+Monster* SectorActor(ScriptArguments& arguments, std::size_t index = 0) {
+    SectorActorEntry* entry = FindSectorActorByName(arguments.Text(index));
+    return entry ? entry->Character() : nullptr;
 }
 
+// A character of the level moves to the side that its quest side gives it.
+void Reseat(Monster& character) {
+    SideManager* sides = Sides();
+    if (!sides || !character.HasSide()) return;
+    character.SetSideIndex(NoSide);
+    sides->AddMonster(character);
+}
+
+void LeaveParty(QuestState& state, ScriptArguments arguments, ScriptValue&) {
+    std::string name = arguments.Text(0);
+    state.Party().Leave(name);
+    Monster* character = SectorActor(arguments);
+    if (!character || character->Body().Health <= 0) return;
+    state.PostQuestEvent("GetQuestSide " + name);
+    if (IsGlobalSideCode(state.Party().ReturnSide)) {
+        character->SetQuestSide(GlobalSide(state.Party().ReturnSide));
+    }
+    Reseat(*character);
+    RebuildTeams();
+}
+
+// The character takes the player's side and the attitudes the player's people have.
 void JoinParty(QuestState& state, ScriptArguments arguments, ScriptValue&) {
-    if (state.Party().Join(arguments.Text(0))) RebuildTeams();
+    std::string name = arguments.Text(0);
+    const auto& members = state.Party().Members();
+    if (std::find(members.begin(), members.end(), name) != members.end()) return;
+    Monster* character = SectorActor(arguments);
+    if (!character || !state.Party().Join(name)) return;
+    character->SetQuestSide(GlobalSide::Player);
+    Attitudes().RemoveMonster(character->Id().Value);
+    Attitudes().InheritFromGumidZero(character->Id().Value);
+    Reseat(*character);
+    RebuildTeams();
 }
 
 void SetReturnSide(QuestState& state, ScriptArguments arguments, ScriptValue&) {
@@ -90,8 +133,129 @@ void ListMember(QuestState& state, ScriptArguments arguments, ScriptValue& resul
     }
 }
 
+void AddToList(QuestState& state, ScriptArguments arguments, ScriptValue&) {
+    std::string list = arguments.Text(0);
+    std::string name = arguments.Text(1);
+    const std::vector<std::string>* members = state.Party().List(list);
+    if (!members || std::find(members->begin(), members->end(), name) != members->end()) return;
+    SectorActorEntry* entry = FindQuestCharacter(arguments.Text(2));
+    if (entry && entry->Character()) state.Party().AddToList(list, name);
+}
+
 void RemoveFromList(QuestState& state, ScriptArguments arguments, ScriptValue&) {
     state.Party().RemoveFromList(arguments.Text(0), arguments.Text(1));
+}
+
+// The character regards every member of the local side so.
+void SideMembersRelation(Monster& character, Relation relation) {
+    SetMonsterAttitudeToSideMembers(character, LocalSideIndex(), relation);
+}
+
+void EnemyOfLocalSide(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    if (Monster* character = SectorActor(arguments))
+        SideMembersRelation(*character, Relation::Enemy);
+}
+
+void RelationToLocalSide(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    Monster* character = SectorActor(arguments);
+    std::optional<Relation> relation = RelationArgument(arguments, 1);
+    if (character && relation) SideMembersRelation(*character, *relation);
+}
+
+void GroupEnemyOfPlayer(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    if (QuestGroup* group = QuestGroups().Find(arguments.Int(0))) {
+        SetGroupAttitudeToSide(*group, FirstGlobalSide, Relation::Enemy);
+    }
+}
+
+void CharacterAndGroupAttitude(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    std::string name = arguments.Text(0);
+    Monster* character = nullptr;
+    if (SectorActorEntry* entry = FindSectorActorByName(name)) character = entry->Character();
+    if (!character) character = FindMonsterByName(name);
+    if (!character || !character->Id()) return;
+    SetMonsterQuestGroupAttitude(character->Id().Value, arguments.Int(1), arguments.Int(2));
+}
+
+void PairAttitude(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    Monster* a = SectorActor(arguments, 0);
+    Monster* b = SectorActor(arguments, 1);
+    std::optional<Relation> relation = RelationArgument(arguments, 2);
+    if (!a || !b || !relation) return;
+    Attitudes().SetAttitude(a->Id().Value, b->Id().Value, *relation);
+    RebuildTeams();
+}
+
+// The quest groups' members of a global side turn against the player's side.
+void GroupMembersOfSideEnemyOfPlayer(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    int code = arguments.Int(0);
+    if (!IsGlobalSideCode(code)) return;
+    for (const QuestGroup& group : QuestGroups().Groups()) {
+        for (std::int32_t member : group.Members) {
+            Monster* character = FindMonsterById(MonsterId{member}, true);
+            if (character && int(character->QuestSide()) == code) {
+                character->SetAttitudeToSide(GlobalSide::Player, Relation::Enemy);
+            }
+        }
+    }
+    RebuildTeams();
+}
+
+void GroupAttitudeToSide(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    QuestGroup* group = QuestGroups().Find(arguments.Int(0));
+    int code = arguments.Int(1);
+    std::optional<Relation> relation = RelationArgument(arguments, 2);
+    if (group && IsGlobalSideCode(code) && relation)
+        SetGroupAttitudeToSide(*group, code, *relation);
+}
+
+void SetNpcWithSide(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    if (Monster* character = SectorActor(arguments))
+        character->IsNpcWithSide = arguments.Int(1) != 0;
+}
+
+void SpawnGroup(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    result.SetInt(SpawnQuestGroupFromFile(arguments.Text(0), arguments.Int(1), arguments.Int(2),
+                                          arguments.Int(3)));
+}
+
+void SpawnIntoGroup(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    result.SetInt(SpawnIntoQuestGroup(arguments.Text(0), arguments.Int(1)));
+}
+
+void AddToGroup(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    if (Monster* character = SectorActor(arguments)) {
+        QuestGroups().Add(arguments.Int(1), character->Id().Value);
+    }
+}
+
+// Members in the level die now; the sectors kill the others when a level of theirs is entered.
+void KillGroup(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    QuestGroup* group = QuestGroups().Find(arguments.Int(0));
+    if (!group) return;
+    group->CurrentState = QuestGroup::Killed;
+    if (group->Members.empty()) return QuestGroups().Delete(group->Id);
+    for (std::int32_t member : std::vector<std::int32_t>(group->Members)) {
+        Monster* character = FindMonsterById(MonsterId{member});
+        if (character && character->HasSide() && !character->IsDead()) character->RequestDeath();
+    }
+    if (StratWorld* world = StrategicWorld()) {
+        for (int id = 0; id < MaxSectors; ++id) {
+            if (StratSector* sector = world->Sector(id)) {
+                sector->FindOrAddTask(int(RosterTaskKind::KillQuestGroup), group->Id);
+            }
+        }
+    }
+}
+
+void PlaceGroupAtKeyPlace(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    QuestGroup* group = QuestGroups().Find(arguments.Int(0));
+    const KeyPlace* place = FindKeyPlace(arguments.Text(1));
+    if (!group || !place) return;
+    std::vector<MonsterId> characters;
+    for (std::int32_t member : group->Members) characters.push_back(MonsterId{member});
+    PlaceGroupAroundPoint(characters, place->Centre, static_cast<float>(arguments.Int(2)),
+                          static_cast<float>(arguments.Int(3)));
 }
 
 void MergeGroups(QuestState&, ScriptArguments arguments, ScriptValue& result) {
@@ -140,7 +304,21 @@ void AddSideAndPartyFunctions(GameFunctionTable& table) {
     table[84].Run = ListCount;
     table[85].Run = ListMember;
     table[87].Run = RemoveFromList;
+    table[69].Run = EnemyOfLocalSide;
+    table[70].Run = RelationToLocalSide;
+    table[71].Run = GroupEnemyOfPlayer;
+    table[72].Run = CharacterAndGroupAttitude;
+    table[73].Run = PairAttitude;
+    table[77].Run = GroupMembersOfSideEnemyOfPlayer;
+    table[86].Run = AddToList;
+    table[107].Run = SpawnGroup;
+    table[108].Run = SpawnIntoGroup;
+    table[109].Run = AddToGroup;
     table[110].Run = MergeGroups;
+    table[127].Run = GroupAttitudeToSide;
+    table[131].Run = KillGroup;
+    table[137].Run = PlaceGroupAtKeyPlace;
+    table[172].Run = SetNpcWithSide;
     table[126].Run = GroupsAttitude;
     table[133].Run = AnyEnemyOfLocalSide;
     table[174].Run = GroupSize;

@@ -1,0 +1,97 @@
+// A campaign started on the baked starter data: the village's patrols come into the level with the
+// start of the game and stand against the player's side.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/application.h"
+#include "app/screen_switch.h"
+#include "core/base/installed.h"
+#include "gui/gui_window.h"
+#include "level/level_frame.h"
+#include "monster/character_passes.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "multiplayer/network_game.h"
+#include "multiplayer/side_manager.h"
+#include "quest/quest_groups.h"
+#include "support/baked_game.h"
+#include "support/harness.h"
+#include "world/game_mode.h"
+
+namespace w9 {
+namespace {
+
+HarnessOptions BakedOptions() {
+    HarnessOptions options;
+    options.Source = BakedStarterData();
+    return options;
+}
+
+class CampaignVillageTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.Start());
+        ScreenSwitcher& screens = Installed<ScreenSwitcher>::Get();
+        if (!screens.Has(ScreenId::MainHud)) {
+            screens.Register(
+                ScreenId::MainHud,
+                {[] { return std::make_unique<GuiWindow>(int(ScreenId::MainHud)); }, {}});
+        }
+        game.RunFrames(1);
+        CurrentGameMode().SetType(GameType::Campaign);
+        game.App().PostNewGame();
+        game.RunFrames(3);
+        ASSERT_TRUE(IsLevelLoaded());
+        ASSERT_EQ(CurrentGameMode().Type(), GameType::Campaign);
+    }
+
+    // The living characters that the player's side counts as enemies.
+    static std::vector<Monster*> Hostiles() {
+        std::vector<Monster*> hostile;
+        int local = LocalSideIndex();
+        for (Monster* character : CharactersInSideOrder()) {
+            if (character->HasSide() && !character->IsDead() &&
+                RelationBetweenSides(local, character->SideIndex()) == Relation::Enemy) {
+                hostile.push_back(character);
+            }
+        }
+        return hostile;
+    }
+
+    GameHarness game{BakedOptions()};
+};
+
+TEST_F(CampaignVillageTest, TheVillagePatrolsStandAgainstThePlayer) {
+    std::vector<Monster*> hostile = Hostiles();
+    ASSERT_EQ(hostile.size(), 8u);
+    std::set<std::string> names;
+    for (Monster* enemy : hostile) {
+        names.insert(enemy->Name());
+        EXPECT_EQ(enemy->QuestSide(), GlobalSide(1005));
+        EXPECT_EQ(enemy->SideType(), 1);
+        EXPECT_NE(enemy->SideIndex(), LocalSideIndex());
+        // Hostility runs both ways.
+        EXPECT_EQ(RelationBetweenSides(enemy->SideIndex(), LocalSideIndex()), Relation::Enemy);
+    }
+    EXPECT_TRUE(names.contains("Sgt. Havel Roos"));
+    EXPECT_EQ(CountEnemiesOfLocalSide(), 8);
+
+    // Two quest groups of four, one for each patrol file.
+    int groupsOfFour = 0;
+    for (const QuestGroup& group : QuestGroups().Groups())
+        groupsOfFour += group.Members.size() == 4;
+    EXPECT_EQ(groupsOfFour, 2);
+
+    // The two patrols of one militia regard each other alike: they share one side.
+    EXPECT_EQ(hostile.front()->SideIndex(), hostile.back()->SideIndex());
+
+    // The fight goes on for a while without the sides coming apart.
+    game.RunFrames(120);
+    EXPECT_GE(Hostiles().size(), 1u);
+    EXPECT_GE(FirstLocalSideMember(), 0);
+}
+
+}  // namespace
+}  // namespace w9
