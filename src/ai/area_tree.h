@@ -24,11 +24,22 @@ struct AreaTreeNode {
     const AiGroup* Owner = nullptr;  // the group whose sweep claimed the area
 };
 
+// The root's square, in metres either way of the origin.
+inline constexpr float AreaTreeHalfSize = 150.0f;
+
 // The tree of the current level in place of the old one.
 void BuildAreaTree();
 void FreeAreaTree();
 AreaTreeNode* AreaTreeRoot();
+// Fills an empty node from the outdoor points of the list that lie in its rectangle, and with
+// split its quadrants below it, cut at the centroid. Ids come from the counter.
+void BuildAreaNode(AreaTreeNode& node, bool split, const std::vector<const CheckPoint*>& points,
+                   int& idCounter);
+// The tree over the points, with the root's square.
+std::unique_ptr<AreaTreeNode> MakeAreaTree(const std::vector<const CheckPoint*>& points);
 AreaTreeNode* FindAreaById(int id);
+// Depth first, a node before its children; null when no node has the id.
+AreaTreeNode* FindAreaByIdFrom(AreaTreeNode* node, int id);
 // The node of the subtree whose representative is seen from the point nearest, below the best
 // distance; null when none.
 AreaTreeNode* FindVisibleArea(AreaTreeNode* node, const Vector3& point, float& bestDistance);

@@ -20,16 +20,6 @@ constexpr float PointScale = 0.4f;
 constexpr float SearchRadius = 5.0f;
 constexpr float NoDistance = 1000000.0f;
 
-// The box a character sweeps to tell whether it can walk somewhere: its pose box raised at the
-// bottom and narrowed on every side.
-BoundingBox WalkingBox(const Monster& character) {
-    BoundingBox box = character.CollisionBox();
-    box.Min.Y += 0.1875f;
-    box.Refresh();
-    box.InflateXZ(-0.15f);
-    return box;
-}
-
 bool CanWalk(const Level& level, const Monster& character, const Vector3& to) {
     return NavEdgeCost(level.Geometry(), character.Position(), to, WalkingBox(character)) <
            BlockedCost;
@@ -49,6 +39,19 @@ void Weigh(const Vector3& from, const Vector3& to, const Vector3& direction, con
 }
 
 }  // namespace
+
+BoundingBox WalkingBox(const Monster& character) {
+    BoundingBox box = character.CollisionBox();
+    box.Min.Y += 0.1875f;
+    box.Refresh();
+    box.InflateXZ(-0.15f);
+    return box;
+}
+
+bool CanWalkStraightTo(const Monster& character, const Vector3& from, const Vector3& to) {
+    Level* level = CurrentLevel();
+    return level && NavEdgeCost(level->Geometry(), from, to, WalkingBox(character)) < BlockedCost;
+}
 
 float PoseScale(const Monster& character) { return character.CollisionSize() * 0.5f; }
 

@@ -2,6 +2,7 @@
 // character can walk to, which one gives cover from the enemies and a threat point. Queries only.
 #pragma once
 
+#include "core/math/box.h"
 #include "core/math/vector.h"
 
 namespace w9 {
@@ -9,6 +10,11 @@ namespace w9 {
 class Monster;
 struct CheckPoint;
 
+// The box a character sweeps to tell whether it can walk somewhere: its pose box raised at the
+// bottom and narrowed on every side.
+BoundingBox WalkingBox(const Monster& character);
+// The character's walking box passes straight from one point to the other on the current level.
+bool CanWalkStraightTo(const Monster& character, const Vector3& from, const Vector3& to);
 // The scale at which a character stands on a check point: the radius of its pose box.
 float PoseScale(const Monster& character);
 const CheckPoint* FindCheckPointAt(const Vector3& point, bool anyNearest);

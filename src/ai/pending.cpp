@@ -1,5 +1,4 @@
 // Neutral bodies of the squad AI's operations that are not written yet.
-#include "ai/area_tree.h"
 #include "ai/enemy_reaction.h"
 #include "ai/item_scoring.h"
 #include "ai/orders/aim_orders.h"
@@ -23,8 +22,20 @@ OrderCallbacks ApproachOrderCallbacks(CharacterOrderType) { return {}; }
 OrderCallbacks StepOutOrderCallbacks() { return {}; }
 OrderCallbacks GroupFireOrderCallbacks(CharacterOrderType) { return {}; }
 OrderCallbacks AimOrderCallbacks(CharacterOrderType) { return {}; }
-OrderCallbacks IdleWatchCallbacks() { return {}; }
+// Until the watcher's everyday life is written, a watcher just stands and watches.
+OrderCallbacks IdleWatchCallbacks() {
+    OrderCallbacks callbacks;
+    callbacks.Update = [](Monster&, CharacterOrder&, int) { return true; };
+    return callbacks;
+}
 void AlertIdleWatch(CharacterOrder&) {}
+CharacterOrder& MakeIdleWatchOrder(OrderList& list) {
+    return PushOrder(list, CharacterOrderType::IdleWatch, {}, IdleWatchRecord{});
+}
+void MakeTakeCoverOrder(OrderList&, Monster&, float, float) {}
+CharacterOrder& MakeSearchGroundAndWaitOrder(OrderList& list, float seconds) {
+    return PushOrder(list, CharacterOrderType::SearchGroundAndWait, {seconds, seconds, seconds});
+}
 Item* FindInHandBayonet(const Monster&) { return nullptr; }
 Item* FindBayonet(const Monster&) { return nullptr; }
 Item* FindLoadedLauncher(const Monster&) { return nullptr; }
@@ -50,22 +61,12 @@ bool FindSideMemberWithOrder(int, int) { return false; }
 float ScoreGroundWeapon(int, const Item*, int, float) { return -1000000.0f; }
 float ScoreGroundAmmo(int, const Item*, int, float) { return -1000000.0f; }
 
-std::unique_ptr<Plan> MakeOtherPlanOfType(PlanType) { return nullptr; }
 void PushFlankAttackPlan(AiGroup&, MemberList) {}
 std::unique_ptr<SubPlan> MakePeekFireSubPlan(Plan*) { return nullptr; }
 std::unique_ptr<SubPlan> MakeSuppressSubPlan(Plan*) { return nullptr; }
 std::unique_ptr<SubPlan> MakeGrenadeSubPlan(Plan*) { return nullptr; }
 std::unique_ptr<SubPlan> MakeMoveToPointSubPlan(Plan*) { return nullptr; }
 
-void PushGroupPlan(AiGroup&, int, AreaTreeNode*&, int) {}
-void PushInvestigatePlan(AiGroup&, const Vector3&) {}
-void PushPursuitPlan(AiGroup&, Monster&) {}
 void ReactToAiEvent(Monster&, Monster&, int) {}
-
-void BuildAreaTree() {}
-void FreeAreaTree() {}
-AreaTreeNode* AreaTreeRoot() { return nullptr; }
-AreaTreeNode* FindAreaById(int) { return nullptr; }
-AreaTreeNode* FindVisibleArea(AreaTreeNode*, const Vector3&, float&) { return nullptr; }
 
 }  // namespace w9

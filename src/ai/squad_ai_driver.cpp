@@ -268,9 +268,9 @@ void StartGroupAttack(AiGroup& group, MemberList batch) {
         std::move(batch));
 }
 
-void StartInvestigatePlan(AiGroup& group, Monster& body, Monster&) {
+void StartInvestigatePlan(AiGroup& group, Monster& body, Monster& finder) {
     if (group.Behaviour().Kind == int(BehaviourKind::OwnOrders)) return;
-    PushInvestigatePlan(group, body.Position());
+    PushInvestigatePlan(group, body, finder);
 }
 
 void StartDefaultPlan(AiGroup& group) {

@@ -29,7 +29,7 @@ void ReleaseCivilianWatch(Monster& character);
 void PushGroupPlan(AiGroup& group, int type, AreaTreeNode*& area, int areaShare);
 void PushAttackPlan(AiGroup& group, int type, MemberList batch);
 void PushFlankAttackPlan(AiGroup& group, MemberList batch);
-void PushInvestigatePlan(AiGroup& group, const Vector3& point);
+void PushInvestigatePlan(AiGroup& group, Monster& body, Monster& finder);
 void PushPursuitPlan(AiGroup& group, Monster& character);
 
 // The reactions and notices of the frame.

@@ -21,7 +21,7 @@ class AiGroup;
 class Monster;
 
 inline constexpr int AiSideCount = 16;
-class AreaTree;
+struct AreaTreeNode;
 
 // Stored kinds of a global warning.
 enum class WarningKind : int { ImpactPoint = 1, LineOfFire = 2, DangerPoint = 3 };
@@ -91,6 +91,7 @@ public:
     float FullPassTimer = -1;
     int ReactionCount = 0;  // reactions to enemy reports in this frame
     bool EventsPosted = true;
+    std::unique_ptr<AreaTreeNode> AreaRoot;  // the areas of the current level
 
     SideAiState* Side(int side);
     AiGroup* Group(int side, int index);

@@ -7,6 +7,8 @@
 namespace w9 {
 
 OrderCallbacks IdleWatchCallbacks();
+// An idle watch in front of the list.
+CharacterOrder& MakeIdleWatchOrder(OrderList& list);
 // Jolts the watcher into moving on at once.
 void AlertIdleWatch(CharacterOrder& order);
 

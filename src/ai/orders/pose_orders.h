@@ -19,5 +19,10 @@ OrderCallbacks SearchGroundCallbacks();
 void MakeChangePoseOrder(OrderList& list, Monster& character, int pose);
 void MakeLockPoseOrder(OrderList& list);
 CharacterOrder& MakeTimeLimitOrder(OrderList& list, float seconds, bool cancel);
+// Cover from the nearest character within the squared radius, else from a round flying past;
+// nothing is added without a threat. Of the threatened, the chance share drops low at once.
+void MakeTakeCoverOrder(OrderList& list, Monster& character, float radiusSq, float dropChance);
+// Two searching motions, then the pause.
+CharacterOrder& MakeSearchGroundAndWaitOrder(OrderList& list, float seconds);
 
 }  // namespace w9

@@ -61,7 +61,7 @@ void Plan::OnNoise(Monster& source, float radius) {
 
 void Plan::OnEnemySpotted(Monster&, Monster&) {}
 
-const NavGraph* Plan::GetNavGraph() const {
+NavGraph* Plan::GetNavGraph() {
     Level* level = CurrentLevel();
     return level ? &level->Graph() : nullptr;
 }

@@ -67,7 +67,7 @@ public:
     virtual bool AcceptAttackTargets(MemberList& entries);
     virtual void OnNoise(Monster& source, float radius);
     virtual void OnEnemySpotted(Monster& character, Monster& finder);
-    virtual const NavGraph* GetNavGraph() const;
+    virtual NavGraph* GetNavGraph();
     // The attack plans answer their list of targets.
     virtual MemberList* GetMembers();
     GroupMember* FindMemberWithOrder(CharacterOrderType type);

@@ -1,0 +1,101 @@
+#include "ai/plans/plan_helpers.h"
+
+#include <vector>
+
+#include "ai/ai_group.h"
+#include "ai/orders/aim_orders.h"
+#include "core/files/text_reader.h"
+#include "core/files/text_stream.h"
+#include "core/math/random.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+
+namespace w9 {
+
+namespace {
+constexpr const char* NoRefKeyword = "NoRef";
+}
+
+bool IsAble(const Monster& character) {
+    return !character.IsDead() && !character.IsIncapacitated();
+}
+
+Monster* FindAble(MonsterId id) {
+    Monster* character = FindMonsterById(id, true);
+    return character && IsAble(*character) ? character : nullptr;
+}
+
+bool HearsNoise(float distance, float radius) {
+    return RandomUnit() < (radius - distance) / (radius * 0.5f);
+}
+
+void WatchNoise(Monster& character, GroupMember& member, const Vector3& point) {
+    if (HasOrderOfType(member.Orders, CharacterOrderType::WatchPoint)) return;
+    character.CancelActions(CancelScope::KeepUncancellable);
+    MakeWatchPointOrder(member.Orders, point);
+}
+
+GroupMember* SendListenersToWatch(MemberList& members, Monster& source, float radius) {
+    GroupMember* nearest = nullptr;
+    Monster* nearestCharacter = nullptr;
+    float nearestDistance = 0;
+    for (GroupMember& member : members) {
+        Monster* character = member.Find();
+        if (!character) continue;
+        float distance = Length(source.Position() - character->Position());
+        if (!HearsNoise(distance, radius)) continue;
+        if (!nearest) {
+            nearest = &member, nearestCharacter = character, nearestDistance = distance;
+        } else if (distance < nearestDistance) {
+            WatchNoise(*nearestCharacter, *nearest, source.Position());
+            nearest = &member, nearestCharacter = character, nearestDistance = distance;
+        } else {
+            WatchNoise(*character, member, source.Position());
+        }
+    }
+    if (nearestCharacter) nearestCharacter->CancelActions(CancelScope::KeepUncancellable);
+    return nearest;
+}
+
+void StopMembers(AiGroup& group, bool cancelActions) {
+    for (GroupMember& member : group.Members()) {
+        member.Orders.clear();
+        if (Monster* character = member.Find(); character && cancelActions)
+            character->CancelActions(CancelScope::KeepUncancellable);
+    }
+}
+
+GroupMember* FindGroupMember(AiGroup* group, MonsterId character) {
+    return group && character ? FindMember(group->Members(), character) : nullptr;
+}
+
+std::vector<MonsterId> MemberSnapshot(const AiGroup& group) {
+    std::vector<MonsterId> ids;
+    for (const GroupMember& member : group.Members()) ids.push_back(member.Character);
+    return ids;
+}
+
+void WriteMemberRef(TextStream& stream, const AiGroup* group, MonsterId member) {
+    if (group && member) {
+        int position = 0;
+        for (const GroupMember& entry : group->Members()) {
+            if (entry.Character == member) {
+                stream.WriteInt(position);
+                return;
+            }
+            ++position;
+        }
+    }
+    stream.WriteKeyword(NoRefKeyword, false);
+}
+
+MonsterId ReadMemberRef(TextReader& reader, AiGroup* group) {
+    if (reader.TestKeyword(NoRefKeyword)) return {};
+    int position = reader.GetInt();
+    if (!group || position < 0 || position >= int(group->Members().size())) return {};
+    auto entry = group->Members().begin();
+    std::advance(entry, position);
+    return entry->Character;
+}
+
+}  // namespace w9

@@ -1,0 +1,39 @@
+// What the group plans share: who can still act, how members hear a noise and turn to watch it,
+// and how a plan names one of its group's members in a save.
+#pragma once
+
+#include "ai/group_member.h"
+#include "core/math/vector.h"
+#include "world/monster_id.h"
+
+namespace w9 {
+
+class AiGroup;
+class Monster;
+class TextReader;
+class TextStream;
+
+// Neither dead nor incapacitated.
+bool IsAble(const Monster& character);
+// The character of the id, when it is there and can act.
+Monster* FindAble(MonsterId id);
+// One draw: a member at the distance hears a noise of the radius.
+bool HearsNoise(float distance, float radius);
+// Unless the member already watches something: its queue is cut and it watches the point.
+void WatchNoise(Monster& character, GroupMember& member, const Vector3& point);
+// Of the members that hear the source, all but the nearest turn to watch it; the nearest (whose
+// queue is cut) is for the caller, null when nobody heard.
+GroupMember* SendListenersToWatch(MemberList& members, Monster& source, float radius);
+// The member's queue is cut and its orders freed, for every member of the group.
+void StopMembers(AiGroup& group, bool cancelActions);
+// The member entry of the id in the group, or null.
+GroupMember* FindGroupMember(AiGroup* group, MonsterId character);
+// The ids of the group's members in list order: a snapshot to walk while the list may change.
+std::vector<MonsterId> MemberSnapshot(const AiGroup& group);
+
+// A member as its position in the group's list ("NoRef" for none); a position that names no
+// entry reads as none.
+void WriteMemberRef(TextStream& stream, const AiGroup* group, MonsterId member);
+MonsterId ReadMemberRef(TextReader& reader, AiGroup* group);
+
+}  // namespace w9

@@ -1,0 +1,50 @@
+// The makers of the plan types: a group's new plan by its type number, and the plans a save
+// names, made with their defaults before they read their fields.
+#include "ai/ai_group.h"
+#include "ai/plans/check_point_round_plan.h"
+#include "ai/plans/investigate_plan.h"
+#include "ai/plans/own_orders_plans.h"
+#include "ai/squad_ai_driver.h"
+#include "ai/subplans/sub_plan.h"
+#include "monster/monster.h"
+
+namespace w9 {
+
+std::unique_ptr<Plan> MakeOtherPlanOfType(PlanType type) {
+    switch (type) {
+        case PlanType::OwnOrders: return std::make_unique<OwnOrdersPlan>();
+        case PlanType::CheckPointRound: return std::make_unique<CheckPointRoundPlan>();
+        case PlanType::Investigate: return std::make_unique<InvestigatePlan>();
+        case PlanType::Watch: return std::make_unique<WatchPlan>();
+        case PlanType::ScriptedIdle: return std::make_unique<ScriptedIdlePlan>();
+        case PlanType::ScriptedPursuit: return std::make_unique<ScriptedPursuitPlan>();
+        default: return nullptr;
+    }
+}
+
+void PushGroupPlan(AiGroup& group, int type, AreaTreeNode*& area, int areaShare) {
+    (void)area;
+    (void)areaShare;
+    switch (PlanType(type)) {
+        case PlanType::OwnOrders: group.PushPlan(std::make_unique<OwnOrdersPlan>(group)); break;
+        case PlanType::CheckPointRound:
+            group.PushPlan(std::make_unique<CheckPointRoundPlan>(group));
+            break;
+        case PlanType::Watch: group.PushPlan(std::make_unique<WatchPlan>(group)); break;
+        case PlanType::ScriptedIdle:
+            group.PushPlan(std::make_unique<ScriptedIdlePlan>(group));
+            break;
+        default: break;
+    }
+}
+
+void PushInvestigatePlan(AiGroup& group, Monster& body, Monster& finder) {
+    group.PushPlan(
+        std::make_unique<InvestigatePlan>(group, body.Position(), body.Id(), finder.Id()));
+}
+
+void PushPursuitPlan(AiGroup& group, Monster& character) {
+    group.PushPlan(std::make_unique<ScriptedPursuitPlan>(group, character.Id()));
+}
+
+}  // namespace w9
