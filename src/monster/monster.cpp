@@ -35,7 +35,7 @@ void Monster::ReleaseModel() {
     FreeRemovedActions();
     SentAction.reset();
     RecordedAction.reset();
-    ReleaseAllBlockers();
+    ReleaseAllBlockers(false, false, true);
     ReleaseHandModel();
     ReleaseBodyModel();
 }

@@ -90,8 +90,6 @@ void MonsterOrders::QueueLeaveSector() {}
 void MonsterOrders::QueueVictory() {}
 void MonsterOrders::QueueResumeActionGraph() {}
 void MonsterOrders::QueueLookAround() {}
-void MonsterOrders::ClearAlertsWhenIdle() {}
-bool MonsterOrders::RememberAiEvent(int, MonsterId) { return false; }
 bool MonsterOrders::ExecuteItemAction(ActionNode&, float) { return true; }
 bool MonsterOrders::ExecuteScriptedAction(ActionNode&, float) { return true; }
 void MonsterOrders::RequestControl() {}

@@ -62,6 +62,12 @@ inline constexpr int MeleeReactionMessage = 7;
 inline constexpr int MeleeHitMessage = 8;
 // A character message of a sub-kind for the peers that run the side's characters.
 void SendCharacterMessage(int side, int subKind, std::span<const std::uint8_t> payload);
+// A walker makes a blocker wait (message kind 13: walker id, blocker id, the wait in seconds),
+// and ends that wait (kind 14: walker id, blocker id, remove-pauses and force bytes). Sent to
+// the side's player and kept by the recorder while it records.
+inline constexpr int BlockerMessageKind = 13;
+inline constexpr int BlockerEndMessageKind = 14;
+void SendToSideAndRecord(int side, int kind, std::span<const std::uint8_t> payload);
 // A stun, for the peer that runs the character.
 void SendStunMessage(int character, float seconds, bool cancel);
 // An adrenaline event of a character decided here.

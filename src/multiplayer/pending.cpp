@@ -23,6 +23,7 @@ void SendImpactMessage(int, std::span<const std::uint8_t>) {}
 void SendDeathMessage(int, std::span<const std::uint8_t>) {}
 void SendCharacterMessage(int, int, std::span<const std::uint8_t>) {}
 void SendStunMessage(int, float, bool) {}
+void SendToSideAndRecord(int, int, std::span<const std::uint8_t>) {}
 void SendAdrenalineMessage(int, int, float) {}
 void AnnounceRealTime() {}
 void CloseNetworkTransport() {}

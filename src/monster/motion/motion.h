@@ -61,11 +61,18 @@ public:
     // The characters this one deals with as blockers, newest first.
     const std::vector<MonsterId>& HandlingBlockers() const { return m_Blockers; }
     bool IsHandlingBlocker(MonsterId character) const;
-    // The blocker waits (a Pause for this character at the head of its queue) for the seconds.
+    // The blocker waits (a Pause for this character at the head of its queue) for the seconds;
+    // the server tells the human players of both characters.
     void AddBlocker(Monster& blocker, float seconds);
-    // Ends the dealing with a blocker, and its waits when asked; true while a wait still runs.
+    // The same as a peer's message asks it: nothing is sent.
+    void AddBlockerLocal(Monster& blocker, float seconds);
+    // Ends the dealing with a blocker, and its waits when asked (a running one only when
+    // forced); true while a wait still runs, which keeps the entry.
     bool RemoveBlocker(MonsterId blocker, bool removePauses, bool force);
-    void ReleaseAllBlockers(bool removePauses = false, bool force = false);
+    // The same, told to the peers first.
+    bool RemoveBlockerAndNotify(MonsterId blocker, bool removePauses, bool force);
+    // Every entry goes. Unless local, only where this character is run, and told to the peers.
+    void ReleaseAllBlockers(bool removePauses, bool force, bool local);
     // The blocker list set aside for a moment, as while testing a leg.
     std::vector<MonsterId> TakeBlockers() { return std::move(m_Blockers); }
     void PutBackBlockers(std::vector<MonsterId> blockers) { m_Blockers = std::move(blockers); }

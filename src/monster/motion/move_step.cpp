@@ -319,7 +319,7 @@ float SendMeeting(Monster& partner, Monster& mover, const Vector3& point) {
 
 void MonsterMotion::ReleasePassedBlockers() {
     Monster& self = SelfOf(*this);
-    if (!self.HasActions() || self.IsIncapacitated()) return ReleaseAllBlockers(true, true);
+    if (!self.HasActions() || self.IsIncapacitated()) return ReleaseAllBlockers(true, true, false);
     std::erase_if(m_Blockers, [](MonsterId id) { return !FindMonsterById(id, true); });
     for (MonsterId id : m_Blockers) {
         Monster* blocker = FindMonsterById(id, true);
@@ -337,57 +337,9 @@ void MonsterMotion::ReleasePassedBlockers() {
             passed = gap >= (self.CollisionSize() + blocker->CollisionSize()) / 2;
         }
         if (passed) {
-            RemoveBlocker(id, true, true);
+            RemoveBlockerAndNotify(id, true, true);
             return;
         }
-    }
-}
-
-bool MonsterMotion::IsHandlingBlocker(MonsterId character) const {
-    return std::find(m_Blockers.begin(), m_Blockers.end(), character) != m_Blockers.end();
-}
-
-void MonsterMotion::AddBlocker(Monster& blocker, float seconds) {
-    Monster& self = SelfOf(*this);
-    if (!IsHandlingBlocker(blocker.Id())) m_Blockers.insert(m_Blockers.begin(), blocker.Id());
-    if (!blocker.IsRunHere()) return;
-    ActionNode pause{action::Pause{self.Id()}, blocker.Position(), blocker.Position(), seconds};
-    blocker.Actions().push_front(std::move(pause));
-}
-
-bool MonsterMotion::RemoveBlocker(MonsterId id, bool removePauses, bool force) {
-    Monster& self = SelfOf(*this);
-    Monster* blocker = FindMonsterById(id, true);
-    if (removePauses && blocker) {
-        ActionList& queue = blocker->Actions();
-        for (auto it = queue.begin(); it != queue.end();) {
-            const auto* pause = it->As<action::Pause>();
-            if (!pause || pause->WaitedFor != self.Id()) {
-                ++it;
-                continue;
-            }
-            if (queue.front().Remaining > 0 && !force) return true;
-            if (!blocker->IsRunHere()) {
-                ++it;
-                continue;
-            }
-            ActionList gone;
-            gone.splice(gone.end(), queue, it++);
-            blocker->ForgetNodes(gone);
-        }
-    }
-    auto found = std::find(m_Blockers.begin(), m_Blockers.end(), id);
-    if (found == m_Blockers.end()) return false;
-    m_Blockers.erase(found);
-    return false;
-}
-
-void MonsterMotion::ReleaseAllBlockers(bool removePauses, bool force) {
-    while (!m_Blockers.empty()) {
-        MonsterId first = m_Blockers.front();
-        RemoveBlocker(first, removePauses, force);
-        // A wait that still runs keeps its entry; it is dropped all the same.
-        std::erase(m_Blockers, first);
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "core/math/vector.h"
 #include "monster/actions/action_node.h"
@@ -13,6 +14,7 @@
 namespace w9 {
 
 class Monster;
+class Plan;
 
 class MonsterOrders {
 public:
@@ -36,6 +38,16 @@ public:
     // it holds one with that key (true when added); they go once the queue has run empty.
     bool RememberAiEvent(int key, MonsterId other);
     void ClearAlertsWhenIdle();
+    // The current plan of the character's AI group; null off a computer side, without a group or
+    // without a plan.
+    Plan* GetGroupPlan() const;
+    // -1 off a computer side; 0 without a group or outside its member list; else the value of
+    // the character's member entry.
+    int GetGroupMemberValue() const;
+    // Moves the character from its level region to another, keeping the level's per-region
+    // counts (regions 1 to 13; 0 is none).
+    void SetLevelRegion(int region);
+    int LevelRegion() const { return m_LevelRegion; }
 
     // The executors of the item and mine kinds, and of the door, meeting, care and scripted
     // kinds.
@@ -58,7 +70,14 @@ public:
     ActionList PlanningRecords;
 
 private:
+    struct HandledAiEvent {
+        int Key = 0;
+        MonsterId Other;
+    };
+
     int m_ControlState = 0;
+    int m_LevelRegion = 0;
+    std::vector<HandledAiEvent> m_HandledAiEvents;  // newest first
 };
 
 }  // namespace w9

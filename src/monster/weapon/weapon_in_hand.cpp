@@ -112,6 +112,15 @@ bool MonsterWeapon::HoldsNewMine() const {
     return item && item->Kind() == ItemKind::Mine;
 }
 
+bool MonsterWeapon::HoldsItemTwoHanded(bool flag) const {
+    const Item* item = ItemInHand();
+    if (!item) return false;
+    int hand = item->Type().GetHandType();
+    if ((hand >= 4 && hand <= 8) || (hand >= 13 && hand <= 15)) return true;
+    if (hand == 3 || hand == 9 || hand == 10) return !flag;
+    return false;
+}
+
 bool MonsterWeapon::HoldsBayonet() const {
     const Item* item = ItemInHand();
     return SelfOf(*this).CurrentPose() != Pose::Lay && item &&

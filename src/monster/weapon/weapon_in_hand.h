@@ -68,6 +68,9 @@ public:
     bool HoldsNewMine() const;
     bool HoldsBayonet() const;
     bool HoldsKnife() const;
+    // The arm chain holds the item in hand with both hands; the hand types 3, 9 and 10 only when
+    // the flag is clear.
+    bool HoldsItemTwoHanded(bool flag) const;
     bool HoldsGrenade() const;
     bool HeldLauncherHasAmmo(bool* empty = nullptr) const;
     bool IsLauncherLoaded() const;
