@@ -63,6 +63,10 @@ public:
     bool MoveFreely() const { return m_MoveFreely; }
     void SetMoveFreely(bool on) { m_MoveFreely = on; }
 
+    // The key place the character stands in (its id), -1 for none; kept by the quest state's
+    // frame check.
+    int CurrentKeyPlace = -1;
+
     // Ground under the character.
     const Vector3& GroundPoint() const { return m_GroundPoint; }
     int ZoneIndex() const { return m_ZoneIndex; }

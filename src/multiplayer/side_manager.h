@@ -43,6 +43,7 @@ public:
     SideManager();
 
     int Count() const { return int(m_Sides.size()); }
+    bool IsFull() const { return Count() >= MaxSides; }
     const MPSide* Side(int index) const;
     // The local player's side, or NoSide.
     int LocalSide() const { return m_LocalSide; }

@@ -5,6 +5,11 @@
 
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "quest/quest_events.h"
 
 namespace w9 {
 
@@ -145,6 +150,22 @@ const KeyPlace* FindKeyPlace(std::string_view name) {
     return std::as_const(KeyPlaces()).Find(name);
 }
 void FreeKeyPlaces() { KeyPlaces().Free(); }
+
+void UpdateKeyPlaces() {
+    HoldQuestEvents();
+    const Level* level = CurrentLevel();
+    if (level) {
+        std::vector<KeyPlaceVisitor> visitors;
+        for (Monster* character : CharactersInSideOrder()) {
+            if (!character->HasSide() || character->IsDead()) continue;
+            visitors.push_back({character->Position(), character->Name(), character->IsLocalSide(),
+                                !character->RoomName().empty(), &character->CurrentKeyPlace});
+        }
+        KeyPlaceHooks hooks{[](const std::string& text) { PostQuestEvent(text); }, OpenShopOfPlace};
+        KeyPlaces().Update(level->SectorIndex(), visitors, hooks);
+    }
+    FlushQuestEvents();
+}
 void SaveKeyPlacesStates(TextStream& out) { KeyPlaces().SaveStates(out); }
 void LoadKeyPlacesStates(TextReader& in) { KeyPlaces().LoadStates(in); }
 

@@ -80,6 +80,11 @@ KeyPlaceList& KeyPlaces();
 void LoadKeyPlaces(TextReader& in, int sector);
 const KeyPlace* FindKeyPlace(std::string_view name);
 void FreeKeyPlaces();
+// The frame's check over the loaded level's characters, with the quest events it raises run
+// after the whole check.
+void UpdateKeyPlaces();
+// The shop named like the place opens for a visitor who walked into it.
+void OpenShopOfPlace(const KeyPlace& place, const Vector3& visitorPosition);
 void SaveKeyPlacesStates(TextStream& out);
 void LoadKeyPlacesStates(TextReader& in);
 

@@ -1,12 +1,12 @@
 // Neutral bodies of the quest state's operations that are not written yet.
 #include "quest/attitude_list.h"
 #include "quest/game_functions.h"
+#include "quest/key_places.h"
 #include "quest/quest_events.h"
 
 namespace w9 {
 
-void UpdateQuestState() {}
-void RefreshCurrentSectorName(int) {}
+void OpenShopOfPlace(const KeyPlace&, const Vector3&) {}
 
 void AddWorldFunctions(GameFunctionTable&) {}
 void AddEconomyFunctions(GameFunctionTable&) {}

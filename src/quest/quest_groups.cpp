@@ -193,7 +193,7 @@ int SpawnQuestGroupFromFile(std::string_view fileName, int sideCode, int relatio
     if (fileName.empty()) return id;
     std::optional<GamePath> path = GroupFilePath(fileName);
     SideManager* sides = Sides();
-    int side = path && sides ? sides->AddSide(true) : -1;
+    int side = path && sides && !sides->IsFull() ? sides->AddSide(true) : -1;
     if (side < 0) {
         QuestGroups().Delete(id);
         return -1;
@@ -223,7 +223,7 @@ int SpawnIntoQuestGroup(std::string_view fileName, int groupId) {
     std::optional<GamePath> path = GroupFilePath(fileName);
     SideManager* sides = Sides();
     if (!model || !path || !sides || !IsLevelLoaded()) return -1;
-    int side = sides->AddSide(true);
+    int side = sides->IsFull() ? -1 : sides->AddSide(true);
     if (side < 0) return -1;
     GlobalSide questSide = model->QuestSide();
     auto attitudes = model->SideAttitudes();

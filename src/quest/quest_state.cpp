@@ -10,6 +10,8 @@
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "core/settings/game_complexity.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
 #include "monster/character_passes.h"
 #include "quest/attitude_list.h"
 #include "quest/game_functions.h"
@@ -17,6 +19,9 @@
 #include "quest/key_places.h"
 #include "quest/quest_events.h"
 #include "quest/quest_groups.h"
+#include "strategy/sector.h"
+#include "strategy/strat_squad.h"
+#include "strategy/strategic_world.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -259,13 +264,12 @@ bool QuestState::LoadQuestState(TextReader& in, const std::vector<std::uint8_t>*
     in.ReadWord();
     in.Commit();
     int count = in.GetInt();
-    if (count < 0 || count > static_cast<int>(QuestParty::MaxMembers)) {
-        return fail("party size out of range");
-    }
+    if (count < 0) return fail("party size out of range");
     m_Party.ClearAll();
+    // Names beyond the party's room are read over and left out.
     for (int i = 0; i < count; ++i) {
+        if (!in.HasMoreData()) return fail("party cut short");
         std::string name = in.ReadDelimited();
-        if (in.IsAtEnd()) return fail("party cut short");
         m_Party.Join(name);
     }
     if (CurrentType() != GameType::Multiplayer) {
@@ -356,6 +360,21 @@ void ResetQuestState() {
 void FreeQuestRecords() {
     KeyPlaces().Free();
     QuestGroups().Free();
+}
+
+void UpdateQuestState() { UpdateKeyPlaces(); }
+
+// The sector of the loaded level while the player is there; unless forced, empty otherwise.
+void RefreshCurrentSectorName(int forced) {
+    std::string& name = Quests().Variables().CurrentSectorName;
+    const Level* level = CurrentLevel();
+    if (!forced && (!level || !IsPlayerInLoadedSector(level->SectorIndex()))) {
+        name.clear();
+        return;
+    }
+    StratWorld* world = StrategicWorld();
+    const StratSector* sector = world && level ? world->Sector(level->SectorIndex()) : nullptr;
+    name = sector ? sector->Name : std::string();
 }
 
 void RaiseScriptTimeEvent(ScriptTimeEvent event) {

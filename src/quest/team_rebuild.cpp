@@ -10,6 +10,7 @@
 #include "ai/ai_group.h"
 #include "ai/area_tree.h"
 #include "ai/squad_ai_state.h"
+#include "core/base/installed.h"
 #include "level/level_frame.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -150,7 +151,7 @@ void PlaceFighting(const std::vector<Monster*>& pool, SideManager& sides) {
             if (s != sides.LocalSide() && FitsSide(*c, s, pool, sides)) chosen = s;
         }
         if (chosen < 0) {
-            chosen = sides.AddSide(true);
+            chosen = sides.IsFull() ? -1 : sides.AddSide(true);
             if (chosen >= 0) {
                 sides.SetSideType(chosen, c->SideType());
                 for (int t = 0; t < sides.Count(); ++t) {
@@ -168,7 +169,7 @@ void PlaceFighting(const std::vector<Monster*>& pool, SideManager& sides) {
 
 void PlaceShared(const std::vector<Monster*>& pool, int type, SideManager& sides) {
     if (pool.empty()) return;
-    int side = sides.AddSide(true);
+    int side = sides.IsFull() ? -1 : sides.AddSide(true);
     if (side >= 0) {
         sides.SetSideType(side, type);
     } else {
@@ -212,7 +213,8 @@ int LevelSideCount() {
 
 void RegroupLevelSides() {
     SideManager* sides = Sides();
-    if (!sides || CurrentGameMode().Type() == GameType::Multiplayer || !IsLevelLoaded()) return;
+    GameMode* mode = Installed<GameMode>::Find();
+    if (!sides || (mode && mode->Type() == GameType::Multiplayer) || !IsLevelLoaded()) return;
     if (sides->LocalSide() == NoSide || MembersOfSide(sides->LocalSide()).empty()) return;
 
     std::vector<Tracking> tracking = NoteTracking(*sides);

@@ -270,9 +270,16 @@ TEST_F(QuestStateTest, SaveAndLoadRoundTrip) {
     loaded.PostQuestEvent("ping");
     EXPECT_EQ(*loaded.Engine().FindIntVariable(Trace), 95);
 
-    // Damage: a party too large, or a script state named but not given.
-    TextReader big = TextReader::OverMemory("WarStarted 0 TeamSize 33");
-    EXPECT_FALSE(loaded.LoadQuestState(big, nullptr));
+    // A party larger than its room keeps the first 32; damage: a party cut short, or a script
+    // state named but not given.
+    std::string crowd = "WarStarted 0 TeamSize 33";
+    for (int i = 0; i < 33; ++i) crowd += " \"M" + std::to_string(i) + "\"";
+    TextReader big = TextReader::OverMemory(crowd + " QuestGroups Count 0 Count 0");
+    EXPECT_TRUE(loaded.LoadQuestState(big, nullptr));
+    EXPECT_EQ(loaded.Party().Members().size(), 32u);
+    EXPECT_EQ(loaded.Party().Members().back(), "M31");
+    TextReader cut = TextReader::OverMemory("WarStarted 0 TeamSize 3 \"A\"");
+    EXPECT_FALSE(loaded.LoadQuestState(cut, nullptr));
     TextReader missing = TextReader::OverMemory(saved);
     EXPECT_FALSE(loaded.LoadQuestState(missing, nullptr));
     EXPECT_EQ(ScriptStateFileName("abc.nsv"), "abc.w9q");
