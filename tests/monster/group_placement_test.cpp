@@ -3,17 +3,14 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
-#include "bake/bake_job.h"
-#include "bake/level_recipe.h"
-#include "core/files/package_reader.h"
 #include "core/math/angles.h"
 #include "level/loaded_levels.h"
 #include "level/nav/check_point.h"
 #include "monster/character_fixture.h"
 #include "monster/placement.h"
+#include "support/baked_level.h"
 #include "support/temp_folder.h"
 
 namespace w9 {
@@ -27,19 +24,7 @@ house at 0 0 size 6 5 floors 1 door front 0
 
 class GroupPlacement : public CharacterTest {
 protected:
-    void SetUp() override {
-        for (const bake::BakeOutput& output :
-             bake::BakeLevel(OpenGround, "levels/Field.level", "Media.pack/Field")) {
-            std::ofstream out(m_Folder.Path() / std::filesystem::path(output.Path).filename(),
-                              std::ios::binary);
-            out.write(reinterpret_cast<const char*>(output.Bytes.data()),
-                      static_cast<std::streamsize>(output.Bytes.size()));
-        }
-        PackageReader package(m_Folder.Path() / "Field.w9p");
-        std::unique_ptr<Level> level = Level::LoadFromPackage(package, "Field", 0);
-        ASSERT_TRUE(level);
-        m_Levels->Adopt(std::move(level));
-    }
+    void SetUp() override { AdoptBakedLevel(OpenGround, "Field", m_Folder.Path(), *m_Levels); }
 
     std::vector<MonsterId> Group(int size, const Vector3& at) {
         std::vector<MonsterId> group;

@@ -3,12 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
-#include "bake/bake_job.h"
-#include "bake/level_recipe.h"
 #include "core/base/installed.h"
-#include "core/files/package_reader.h"
 #include "level/loaded_levels.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
@@ -19,6 +15,7 @@
 #include "quest/quest_events.h"
 #include "quest/quest_groups.h"
 #include "quest/relations.h"
+#include "support/baked_level.h"
 #include "support/temp_folder.h"
 
 namespace w9 {
@@ -111,17 +108,7 @@ class Regrouping : public Relations {
 protected:
     void SetUp() override {
         Relations::SetUp();
-        for (const bake::BakeOutput& output :
-             bake::BakeLevel(OpenGround, "levels/Field.level", "Media.pack/Field")) {
-            std::ofstream out(m_Folder.Path() / std::filesystem::path(output.Path).filename(),
-                              std::ios::binary);
-            out.write(reinterpret_cast<const char*>(output.Bytes.data()),
-                      static_cast<std::streamsize>(output.Bytes.size()));
-        }
-        PackageReader package(m_Folder.Path() / "Field.w9p");
-        std::unique_ptr<Level> level = Level::LoadFromPackage(package, "Field", 0);
-        ASSERT_TRUE(level);
-        m_Levels->Adopt(std::move(level));
+        AdoptBakedLevel(OpenGround, "Field", m_Folder.Path(), *m_Levels);
     }
 
     Monster& Join(GlobalSide questSide, int sideType = FightingSideType) {
