@@ -78,11 +78,11 @@ TEST(ShotRecord, PelletSizesFollowTheirOptionalFieldsAndSurviveTheWire) {
         EXPECT_EQ(p.OnSurface, c.Surface);
         EXPECT_EQ(p.Triangle, record.Pellets[0].Triangle);
         EXPECT_FLOAT_EQ(p.End.Z, 6);
-        ShotSpec spec;
-        ASSERT_TRUE(back->GetPellet(spec, 0, types));
-        EXPECT_EQ(spec.Ammo, types.At(1));
-        EXPECT_EQ(spec.Category, 5);
-        EXPECT_FALSE(back->GetPellet(spec, 1, types));
+        ShotSpec shot;
+        ASSERT_TRUE(back->GetPellet(shot, 0, types));
+        EXPECT_EQ(shot.Ammo, types.At(1));
+        EXPECT_EQ(shot.Category, 5);
+        EXPECT_FALSE(back->GetPellet(shot, 1, types));
     }
 }
 
@@ -144,13 +144,13 @@ struct ProjectileTest : CharacterTest {
     ProjectileTest() : types(LoadTypes()) {}
 
     ShotSpec Shot(const Vector3& from, const Vector3& to) {
-        ShotSpec spec;
-        spec.Ammo = types.At(1);
-        spec.Start = from;
-        spec.End = to;
-        spec.Distance = VectorDistance(from, to);
-        spec.Category = 5;
-        return spec;
+        ShotSpec shot;
+        shot.Ammo = types.At(1);
+        shot.Start = from;
+        shot.End = to;
+        shot.Distance = VectorDistance(from, to);
+        shot.Category = 5;
+        return shot;
     }
     std::vector<Projectile*> Flying() {
         std::vector<Projectile*> found;
@@ -165,9 +165,9 @@ struct ProjectileTest : CharacterTest {
 
 TEST_F(ProjectileTest, FlightTimeComesFromDistanceAndSpeedAndTheShooterCountsIt) {
     Monster& shooter = Make();
-    ShotSpec spec = Shot({0, 1, 0}, {0, 1, 25});
-    spec.SpeedFactor = 0.5f;
-    EffectHandle handle = CreateProjectile(spec, &shooter);
+    ShotSpec shot = Shot({0, 1, 0}, {0, 1, 25});
+    shot.SpeedFactor = 0.5f;
+    EffectHandle handle = CreateProjectile(shot, &shooter);
     Projectile* p = scene.world->ResolveAs<Projectile>(handle);
     ASSERT_TRUE(p);
     EXPECT_FLOAT_EQ(p->BulletSpeed, 250);
@@ -191,15 +191,15 @@ TEST_F(ProjectileTest, ARoundOfNoDistanceResolvesInItsFirstStep) {
 }
 
 TEST_F(ProjectileTest, ARoundThroughAWallGoesOnDeformedAndTheFlashLightShrinks) {
-    ShotSpec spec = Shot({0, 1, 0}, {3, 1, 0});
-    spec.OnSurface = true;
-    spec.SurfacePoint = {3, 1, 0};
-    spec.SurfaceNormal = {-1, 0, 0};
+    ShotSpec shot = Shot({0, 1, 0}, {3, 1, 0});
+    shot.OnSurface = true;
+    shot.SurfacePoint = {3, 1, 0};
+    shot.SurfaceNormal = {-1, 0, 0};
     TraceResult trace;
     ASSERT_TRUE(scene.surroundings.Level.TraceSegment({0, 1, 0}, {5, 1, 0}, 0x173F, 3, trace));
-    spec.Triangle = trace.Triangle->Id;
-    spec.FlashTime = 0.02f;
-    CreateProjectile(spec, nullptr);
+    shot.Triangle = trace.Triangle->Id;
+    shot.FlashTime = 0.02f;
+    CreateProjectile(shot, nullptr);
     for (int i = 0; i < 4 && Flying().size() < 2; ++i) scene.Frame(0.005f, 0.005f);
     std::vector<Projectile*> rounds = Flying();
     ASSERT_EQ(rounds.size(), 2u);
@@ -235,10 +235,10 @@ TEST_F(ProjectileTest, RoundsThatStrikeABodyWoundItUntilItDies) {
     int rounds = 0;
     float firstWound = 0;
     while (!m_Registry->IsCorpse(victim.Id()) && rounds < 12) {
-        ShotSpec spec = Shot({0, 1.4f, -20}, {0, 1.2f, 0});
-        spec.CharacterHit = victim.Id();
-        spec.BodyPart = int(BodyPart::Torso);
-        CreateProjectile(spec, &shooter);
+        ShotSpec shot = Shot({0, 1.4f, -20}, {0, 1.2f, 0});
+        shot.CharacterHit = victim.Id();
+        shot.BodyPart = int(BodyPart::Torso);
+        CreateProjectile(shot, &shooter);
         ++rounds;
         scene.Frames(4, 0.05f);
         if (rounds == 1) firstWound = 100 - victim.Body().Health + victim.Body().PendingDamage();
@@ -275,12 +275,12 @@ TEST_F(ProjectileTest, NoRicochetOffFloorsOrWithLittleEnergyLeft) {
         {{-0.9f, 0.43589f, 0}, 0.31f, true},
     };
     for (const Case& c : cases) {
-        ShotSpec spec = Shot({0, 1, 0}, {3, 1, 0});
-        spec.Ammo = &bouncy;
-        spec.OnSurface = true;
-        spec.SurfacePoint = {3, 1, 0};
-        spec.SurfaceNormal = c.Normal;
-        Projectile* p = scene.world->ResolveAs<Projectile>(CreateProjectile(spec, nullptr));
+        ShotSpec shot = Shot({0, 1, 0}, {3, 1, 0});
+        shot.Ammo = &bouncy;
+        shot.OnSurface = true;
+        shot.SurfacePoint = {3, 1, 0};
+        shot.SurfaceNormal = c.Normal;
+        Projectile* p = scene.world->ResolveAs<Projectile>(CreateProjectile(shot, nullptr));
         ASSERT_TRUE(p);
         p->HitForce = c.Energy;
         ImpactRecord info;
@@ -321,11 +321,11 @@ TEST_F(ProjectileTest, RandomFightingWithDeathsAndRemovalsStaysSound) {
                                BodyPartFromIndex(random.Int(6)), true);
                     break;
                 case 1: {
-                    ShotSpec spec = Shot(a->Position() + Vector3{0, 1.4f, 0},
+                    ShotSpec shot = Shot(a->Position() + Vector3{0, 1.4f, 0},
                                          b->Position() + Vector3{0, 1.2f, 0});
-                    spec.CharacterHit = b->Id();
-                    spec.BodyPart = random.Int(5);
-                    CreateProjectile(spec, a);
+                    shot.CharacterHit = b->Id();
+                    shot.BodyPart = random.Int(5);
+                    CreateProjectile(shot, a);
                     break;
                 }
                 case 2: b->Stun(random.Unit() * 3, random.Int(2) == 1); break;

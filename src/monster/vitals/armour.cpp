@@ -17,35 +17,37 @@ ArmourSide ArmourHitSide(const Vector3& direction, float heading) {
 bool PenetrateArmourZone(Item& round, Item& armour, int zone, ArmourPassage& passage) {
     const auto& zones = armour.Type().Zones;
     if (zone < 0 || zone >= static_cast<int>(zones.size())) return true;
-    const ArmourZone& spec = zones[static_cast<std::size_t>(zone)];
-    float multiplier = ArmourWearMultiplier(spec.Material);
+    const ArmourZone& protection = zones[static_cast<std::size_t>(zone)];
+    float multiplier = ArmourWearMultiplier(protection.Material);
     float p = passage.Piercing;
-    if (p < spec.Stopping) {
+    if (p < protection.Stopping) {
         passage.Energy = 0;
-        passage.BluntHealth += spec.BluntHealth * p;
-        passage.BluntStamina += spec.BluntStamina * p;
+        passage.BluntHealth += protection.BluntHealth * p;
+        passage.BluntStamina += protection.BluntStamina * p;
         passage.Piercing = 0;
         return false;
     }
-    if (p > spec.Penetration) {
-        armour.SetZoneCondition(zone, armour.ZoneCondition(zone) - multiplier * spec.Wear);
+    if (p > protection.Penetration) {
+        armour.SetZoneCondition(zone, armour.ZoneCondition(zone) - multiplier * protection.Wear);
         RoundState& r = round.Round;
-        passage.Energy = r.Piercing > 0 ? (p - spec.Penetration) / r.Piercing : 0;
-        float e = spec.Penetration / p;
+        passage.Energy = r.Piercing > 0 ? (p - protection.Penetration) / r.Piercing : 0;
+        float e = protection.Penetration / p;
         float k = round.Type().Ammo.Deformation;
         r.Damage *= 1 + 0.5f * e * k;
         r.Shock *= 1 + 0.8f * e * k;
         r.Piercing *= 1 - e * k;
-        passage.BluntHealth += spec.BluntHealth * spec.Penetration;
-        passage.BluntStamina += spec.BluntStamina * spec.Penetration;
+        passage.BluntHealth += protection.BluntHealth * protection.Penetration;
+        passage.BluntStamina += protection.BluntStamina * protection.Penetration;
         return true;
     }
     // Caught inside the zone: the zone wears by how hard it was struck.
-    float share = multiplier == 1.0f || spec.Penetration <= 0 ? 1.0f : p / spec.Penetration;
-    armour.SetZoneCondition(zone, armour.ZoneCondition(zone) - share * spec.Wear * multiplier);
+    float share =
+        multiplier == 1.0f || protection.Penetration <= 0 ? 1.0f : p / protection.Penetration;
+    armour.SetZoneCondition(zone,
+                            armour.ZoneCondition(zone) - share * protection.Wear * multiplier);
     passage.Energy = 0;
-    passage.BluntHealth += spec.BluntHealth * p;
-    passage.BluntStamina += spec.BluntStamina * p;
+    passage.BluntHealth += protection.BluntHealth * p;
+    passage.BluntStamina += protection.BluntStamina * p;
     return false;
 }
 
