@@ -2,6 +2,8 @@
 // character can walk to, which one gives cover from the enemies and a threat point. Queries only.
 #pragma once
 
+#include <vector>
+
 #include "core/math/box.h"
 #include "core/math/vector.h"
 
@@ -19,6 +21,9 @@ bool CanWalkStraightTo(const Monster& character, const Vector3& from, const Vect
 float PoseScale(const Monster& character);
 const CheckPoint* FindCheckPointAt(const Vector3& point, bool anyNearest);
 const CheckPoint* FindReachableCheckPoint(const Monster& character, bool anyNearest);
+// Beside each check point the character sees within 60 m, its first usable child that the
+// character does not see; newest first.
+std::vector<const CheckPoint*> CollectHiddenChildSpots(const Monster& character);
 // The best cover from the enemies and the threat point between the two squared distances.
 const CheckPoint* FindCoverCheckPoint(const Vector3& threat, const Monster& character,
                                       float minDistanceSq, float maxDistanceSq);

@@ -353,6 +353,42 @@ T& AttackPlan::SubPlanOfType() {
     return result;
 }
 
+TargetChoice ChooseTarget(Monster& m, MemberList& targets, bool launcherStaysAtHighChance) {
+    TargetChoice choice;
+    choice.AimMode = m.IsFireModeAvailable(4, 0) ? 4 : 3;
+    bool launcher = FindLoadedLauncher(m) != nullptr;
+    float bestScore = NoDistance;
+    for (GroupMember& target : targets) {
+        Monster* t = target.Find();
+        if (!t) continue;
+        float d = Length(t->Position() - m.Position());
+        float h = 0;
+        {
+            PoseForEstimate aside(m, Pose::Lay);
+            h = HitChanceAt(m, *t, choice.AimMode, d);
+        }
+        choice.Greatest = std::max(choice.Greatest, h);
+        if (!m.SeesCharacter(*t)) continue;
+        bool fires = m.CountFiringPoses(*t, false) > 0;
+        if (launcher && !choice.Launcher && d > 30 && choice.BestChance <= 0.6f &&
+            HoldsSniperWeapon(*t) && fires)
+            choice.Launcher = &target;
+        float score = d * std::cbrt(float(target.State));
+        if (score < bestScore && (h > 0.25f || choice.BestChance <= 0.25f)) {
+            if (fires) {
+                choice.Chosen = &target;
+                choice.BestChance = h;
+                bestScore = score;
+                if (h >= 0.6f && !launcherStaysAtHighChance) choice.Launcher = nullptr;
+            } else if (choice.BestChance < 0.1f) {
+                choice.Chosen = &target;
+                choice.BestChance = 0.1f;
+            }
+        }
+    }
+    return choice;
+}
+
 void AttackPlan::AssignMembers(const std::vector<MonsterId>& members) {
     for (GroupMember& target : m_Targets) target.State = 1;
     auto joinOther = [&](SubPlanType type, Monster& character) {
@@ -368,41 +404,11 @@ void AttackPlan::AssignMembers(const std::vector<MonsterId>& members) {
         Monster* m = FindMonsterById(id, true);
         if (!m) continue;
         m->CancelActions(CancelScope::KeepUncancellable);
-        int aimMode = m->IsFireModeAvailable(4, 0) ? 4 : 3;
-        bool launcher = FindLoadedLauncher(*m) != nullptr;
-        GroupMember* chosen = nullptr;
-        GroupMember* launcherTarget = nullptr;
-        float bestChance = 0;
-        float bestScore = NoDistance;
-        float greatest = 0;
-        for (GroupMember& target : m_Targets) {
-            Monster* t = target.Find();
-            if (!t) continue;
-            float d = Length(t->Position() - m->Position());
-            float h = 0;
-            {
-                PoseForEstimate aside(*m, Pose::Lay);
-                h = HitChanceAt(*m, *t, aimMode, d);
-            }
-            greatest = std::max(greatest, h);
-            if (!m->SeesCharacter(*t)) continue;
-            bool fires = m->CountFiringPoses(*t, false) > 0;
-            if (launcher && !launcherTarget && d > 30 && bestChance <= 0.6f &&
-                HoldsSniperWeapon(*t) && fires)
-                launcherTarget = &target;
-            float score = d * std::cbrt(float(target.State));
-            if (score < bestScore && (h > 0.25f || bestChance <= 0.25f)) {
-                if (fires) {
-                    chosen = &target;
-                    bestChance = h;
-                    bestScore = score;
-                    if (h >= 0.6f) launcherTarget = nullptr;
-                } else if (bestChance < 0.1f) {
-                    chosen = &target;
-                    bestChance = 0.1f;
-                }
-            }
-        }
+        TargetChoice choice = ChooseTarget(*m, m_Targets, false);
+        GroupMember* chosen = choice.Chosen;
+        GroupMember* launcherTarget = choice.Launcher;
+        float bestChance = choice.BestChance;
+        float greatest = choice.Greatest;
         if (launcherTarget) {
             LauncherSubPlan& launchers = SubPlanOfType<LauncherSubPlan>();
             launchers.AddMember(id);

@@ -58,6 +58,17 @@ private:
     std::vector<int> m_ExcludedNodes;
 };
 
+// The target a member should attack and whether to use its launcher: the nearest seen target
+// weighted by its attackers, among those it can hit well enough; the aim mode it would use.
+struct TargetChoice {
+    GroupMember* Chosen = nullptr;
+    GroupMember* Launcher = nullptr;
+    float BestChance = 0;
+    float Greatest = 0;  // the best chance over all targets, seen or not
+    int AimMode = 3;
+};
+TargetChoice ChooseTarget(Monster& member, MemberList& targets, bool launcherStaysAtHighChance);
+
 // The timer that the top plan of the character's group keeps for the target; 0 for none.
 float GetTargetTimer(const Monster& character, MonsterId key);
 void SetTargetTimer(const Monster& character, MonsterId key, float value);

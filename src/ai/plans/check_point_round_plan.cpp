@@ -102,16 +102,10 @@ bool CheckPointRoundPlan::Update(float) {
 void CheckPointRoundPlan::OnNoise(Monster& source, float radius) {
     AiGroup* group = Group();
     if (!group) return;
-    GroupMember* nearest = SendListenersToWatch(group->Members(), source, radius);
+    GroupMember* nearest = NearestBlockedListener(group->Members(), source, radius);
     Monster* character = nearest ? nearest->Find() : nullptr;
-    if (!character) return;
-    if (CanWalkStraightTo(*character, character->Position(), source.Position())) {
-        WatchNoise(*character, *nearest, source.Position());
-    } else if (LengthSquared(source.Position() - character->Position()) < NearbySq &&
-               !HasOrderOfType(nearest->Orders, CharacterOrderType::MoveNearPoint)) {
-        MakeMoveNearPointOrder(nearest->Orders, source.Position(), 1);
-        MakeChangePoseOrder(nearest->Orders, *character, int(Pose::Stand));
-    }
+    if (character && LengthSquared(source.Position() - character->Position()) < NearbySq)
+        ApproachNoise(*character, *nearest, source.Position());
 }
 
 Monster* CheckPointRoundPlan::GetLeader() {

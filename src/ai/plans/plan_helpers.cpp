@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "ai/ai_group.h"
+#include "ai/check_point_queries.h"
 #include "ai/orders/aim_orders.h"
+#include "ai/orders/go_to_orders.h"
+#include "ai/orders/pose_orders.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "core/math/random.h"
@@ -55,6 +58,21 @@ GroupMember* SendListenersToWatch(MemberList& members, Monster& source, float ra
     }
     if (nearestCharacter) nearestCharacter->CancelActions(CancelScope::KeepUncancellable);
     return nearest;
+}
+
+GroupMember* NearestBlockedListener(MemberList& members, Monster& source, float radius) {
+    GroupMember* nearest = SendListenersToWatch(members, source, radius);
+    Monster* character = nearest ? nearest->Find() : nullptr;
+    if (!character) return nullptr;
+    if (!CanWalkStraightTo(*character, character->Position(), source.Position())) return nearest;
+    WatchNoise(*character, *nearest, source.Position());
+    return nullptr;
+}
+
+void ApproachNoise(Monster& character, GroupMember& member, const Vector3& point) {
+    if (HasOrderOfType(member.Orders, CharacterOrderType::MoveNearPoint)) return;
+    MakeMoveNearPointOrder(member.Orders, point, 1);
+    MakeChangePoseOrder(member.Orders, character, int(Pose::Stand));
 }
 
 void StopMembers(AiGroup& group, bool cancelActions) {

@@ -24,6 +24,11 @@ void WatchNoise(Monster& character, GroupMember& member, const Vector3& point);
 // Of the members that hear the source, all but the nearest turn to watch it; the nearest (whose
 // queue is cut) is for the caller, null when nobody heard.
 GroupMember* SendListenersToWatch(MemberList& members, Monster& source, float radius);
+// As above; a nearest listener that can walk straight to the source watches it too. Null then,
+// else the nearest for the caller to send.
+GroupMember* NearestBlockedListener(MemberList& members, Monster& source, float radius);
+// Unless it already moves there, the member stands up and walks to near the point.
+void ApproachNoise(Monster& character, GroupMember& member, const Vector3& point);
 // The member's queue is cut and its orders freed, for every member of the group.
 void StopMembers(AiGroup& group, bool cancelActions);
 // The member entry of the id in the group, or null.

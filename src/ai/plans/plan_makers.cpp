@@ -1,6 +1,7 @@
 // The makers of the plan types: a group's new plan by its type number, and the plans a save
 // names, made with their defaults before they read their fields.
 #include "ai/ai_group.h"
+#include "ai/plans/area_sweep_plans.h"
 #include "ai/plans/check_point_round_plan.h"
 #include "ai/plans/investigate_plan.h"
 #include "ai/plans/own_orders_plans.h"
@@ -14,6 +15,9 @@ std::unique_ptr<Plan> MakeOtherPlanOfType(PlanType type) {
     switch (type) {
         case PlanType::OwnOrders: return std::make_unique<OwnOrdersPlan>();
         case PlanType::CheckPointRound: return std::make_unique<CheckPointRoundPlan>();
+        case PlanType::AreaSweep: return std::make_unique<AreaSweepPlan>();
+        case PlanType::CarefulAreaSweep: return std::make_unique<CarefulAreaSweepPlan>();
+        case PlanType::BoundingAdvance: return std::make_unique<BoundingAdvancePlan>();
         case PlanType::Investigate: return std::make_unique<InvestigatePlan>();
         case PlanType::Watch: return std::make_unique<WatchPlan>();
         case PlanType::ScriptedIdle: return std::make_unique<ScriptedIdlePlan>();
@@ -23,12 +27,19 @@ std::unique_ptr<Plan> MakeOtherPlanOfType(PlanType type) {
 }
 
 void PushGroupPlan(AiGroup& group, int type, AreaTreeNode*& area, int areaShare) {
-    (void)area;
-    (void)areaShare;
     switch (PlanType(type)) {
         case PlanType::OwnOrders: group.PushPlan(std::make_unique<OwnOrdersPlan>(group)); break;
         case PlanType::CheckPointRound:
             group.PushPlan(std::make_unique<CheckPointRoundPlan>(group));
+            break;
+        case PlanType::AreaSweep:
+            group.PushPlan(std::make_unique<AreaSweepPlan>(group, area, areaShare));
+            break;
+        case PlanType::CarefulAreaSweep:
+            group.PushPlan(std::make_unique<CarefulAreaSweepPlan>(group, area, areaShare));
+            break;
+        case PlanType::BoundingAdvance:
+            group.PushPlan(std::make_unique<BoundingAdvancePlan>(group, area, areaShare));
             break;
         case PlanType::Watch: group.PushPlan(std::make_unique<WatchPlan>(group)); break;
         case PlanType::ScriptedIdle:

@@ -84,4 +84,18 @@ std::optional<FileError> ReadCheckPointList(TextReader& reader, const CheckPoint
     }
 }
 
+std::optional<FileError> ReadCheckPoint(TextReader& reader, const CheckPointSet& level,
+                                        CheckPointRef& entry) {
+    entry = {};
+    int id = reader.GetInt();
+    if (id == CheckPointListEnd) return std::nullopt;
+    if (id == CheckPointOwnedMark) {
+        entry.Owned = std::make_unique<CheckPoint>();
+        return ReadRecord(reader, *entry.Owned, 0);
+    }
+    entry.Level = level.FindById(id);
+    if (!entry.Level) return reader.ErrorHere("a check point the level does not have");
+    return std::nullopt;
+}
+
 }  // namespace w9

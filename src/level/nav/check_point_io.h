@@ -31,5 +31,8 @@ void WriteCheckPointList(TextStream& stream, const std::vector<CheckPointRef>& l
 // Ids are looked up among the level's points; an id the level does not know is an error.
 std::optional<FileError> ReadCheckPointList(TextReader& reader, const CheckPointSet& level,
                                             std::vector<CheckPointRef>& list);
+// One point as WriteCheckPoint wrote it; the list's end mark reads as none.
+std::optional<FileError> ReadCheckPoint(TextReader& reader, const CheckPointSet& level,
+                                        CheckPointRef& entry);
 
 }  // namespace w9
