@@ -43,7 +43,6 @@ void SetPreparedAimPoint(PlayerController&) {}
 void OrderAimedFire(PlayerController&) {}
 void OrderPlaceMine(PlayerController&) {}
 void UseDetonator(PlayerController&) {}
-void OrderPickUp(PlayerController&) {}
 void OrderUseSwitch(PlayerController&, int) {}
 void OrderUseObject(PlayerController&, int) {}
 void OrderGoThroughPassage(PlayerController&, int) {}

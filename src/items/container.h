@@ -16,6 +16,7 @@ enum class PocketKind : int {
     Head = 3,
     Face = 4,
     Hands = 5,
+    Neck = 6,  // a weapon slung in front
     // The weapon slung over the shoulder, shown on the back; the second takes over when the
     // first holds no weapon.
     Shoulder = 7,
@@ -24,6 +25,8 @@ enum class PocketKind : int {
     Waist = 12,
     BagPin = 13,
     VestPin = 14,
+    CartoucheLeft = 15,
+    CartoucheRight = 16,
     Vest = 18,
     Belt = 36,
     Holster = 39,
@@ -39,6 +42,8 @@ struct PocketRules {
     int Height = 1;
     bool Single = false;
     std::vector<ItemKind> Allowed = {};
+    // Seconds a skilled hand needs to reach an item in the pocket.
+    float HandlingTime = 0;
 
     bool Allows(const ItemType& type) const;
 };

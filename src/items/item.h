@@ -136,6 +136,8 @@ struct ItemType {
     std::string Calibre = {};
     // Rounds of a clip, of a full ammunition box.
     int Capacity = 0;
+    // A clip: 1 for one filled round by round, which takes longer to handle.
+    int ClipKind = 0;
     // A weapon: the clip types it takes (none means any of its calibre), the attachment kinds.
     std::vector<std::string> Clips = {};
     std::vector<AttachmentKind> Attachments = {};

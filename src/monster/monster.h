@@ -56,6 +56,11 @@ public:
 
     MonsterId Id() const { return m_Id; }
 
+    // A living member of the local side becomes the only highlighted one and the main selected
+    // character; the quiet way (pick-ups, the automatic camera) does not flash its portrait.
+    void SelectAsMain();
+    void SelectAsMainQuiet();
+
     // The frame of the character: its queue run for the game step, its body, animation and
     // timers.
     void Update(float step, float animationStep);

@@ -58,9 +58,6 @@ int MonsterAppearance::GetSex() const { return 0; }
 void MonsterAppearance::LoadDummyPictures(std::string_view) {}
 void MonsterAppearance::UpdateNameLabel() {}
 void MonsterAppearance::RenderNameLabel(std::string_view, unsigned) {}
-void MonsterAppearance::ApplySelectionHighlight() {}
-void MonsterAppearance::ClearSelectionHighlight() {}
-void MonsterAppearance::RemoveNightBrightening() {}
 
 // Allegiance.
 void MonsterAllegiance::ProvokeNeutral(const Monster&) {}
@@ -82,9 +79,6 @@ MonsterAnimation::PoseForAMoment::PoseForAMoment(Monster& character, Anim)
 MonsterAnimation::PoseForAMoment::~PoseForAMoment() {}
 
 // Orders.
-void MonsterOrders::QueueSetPose(Pose, MoveMode, bool) {}
-void MonsterOrders::QueueTurnTo(const Vector3&, bool) {}
-void MonsterOrders::QueuePickUp(int) {}
 void MonsterOrders::QueueTalkTo(Monster&) {}
 void MonsterOrders::QueueLeaveSector() {}
 void MonsterOrders::QueueVictory() {}

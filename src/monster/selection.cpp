@@ -1,14 +1,43 @@
 #include "monster/selection.h"
 
+#include "control/controller/player_controller.h"
+#include "control/hud/main_hud.h"
+#include "core/base/installed.h"
+#include "core/math/random.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/world_facts.h"
+#include "quest/quest_events.h"
+#include "world/command_queue.h"
+#include "world/game_mode.h"
 
 namespace w9 {
 namespace {
 
 // Held by id, so that a main character that died or left the level resolves to none.
 MonsterId g_MainSelected;
+// Set when the player changes the main selection; the main portrait flashes while it is.
+bool g_PortraitFlash = false;
+
+constexpr std::string_view AttentionPhrase = "Attention Sound ";
+constexpr std::string_view NewMainSelectedEvent = "New MainSelected ";
+constexpr float AttentionChance = 0.5f;
+
+bool OnScreen(ScreenId screen) {
+    const GameMode* mode = Installed<GameMode>::Find();
+    return mode && mode->Is(screen);
+}
+
+bool InTutorial() {
+    const GameMode* mode = Installed<GameMode>::Find();
+    return mode && mode->Type() == GameType::Tutorial;
+}
+
+bool LevelLoading() {
+    const CommandQueue* commands = Installed<CommandQueue>::Find();
+    return commands && commands->IsLoading();
+}
 
 }  // namespace
 
@@ -16,14 +45,57 @@ Monster* MainSelectedCharacter() { return FindMonsterById(g_MainSelected); }
 
 bool HasSelectedCharacter() { return MainSelectedCharacter() != nullptr; }
 
+bool PortraitFlash() { return g_PortraitFlash; }
+
+void SelectMainCharacter(Monster* chosen) {
+    // Without a controller (as in tests) only the selection itself changes.
+    PlayerController* controller = FindPlayerController();
+    if (controller && controller->Mode() == ControllerMode::CarryingItem &&
+        !OnScreen(ScreenId::Shop))
+        return;
+    Monster* old = MainSelectedCharacter();
+    bool changed = chosen != old;
+    bool onHud = controller && OnScreen(ScreenId::MainHud);
+    if (old && onHud && changed) {
+        if (controller->Mode() == ControllerMode::ContextMenu && controller->SavedModeCount() > 0)
+            controller->PopMode();
+        if (old->IsControlled()) old->LeaveControl(true);
+    }
+    g_MainSelected = chosen ? chosen->Id() : MonsterId{};
+    if (chosen && onHud && InTutorial())
+        PostTutorialEvent(std::string(NewMainSelectedEvent) + chosen->Name());
+    if (!onHud) return;
+    MainHud* hud = MainHudWindow();
+    if (!hud) return;
+    if (changed && chosen && !IsGamePaused() && !LevelLoading() && RandomUnit() < AttentionChance)
+        chosen->SayPhrase(AttentionPhrase);
+    hud->OnMainSelectedChanged();
+}
+
 void SelectAsMainCharacter(int character) {
-    Monster* chosen = FindMonsterById(MonsterId{character});
-    if (!chosen || chosen->IsDead() || !chosen->IsLocalSide()) return;
-    g_MainSelected = chosen->Id();
-    chosen->SetSelected(true);
-    chosen->ApplySelectionHighlight();
+    if (Monster* chosen = FindMonsterById(MonsterId{character})) {
+        chosen->SelectAsMain();
+    } else if (character < 0) {
+        SelectMainCharacter(nullptr);
+    }
 }
 
 void ClearMainSelection() { g_MainSelected = MonsterId{}; }
+
+void Monster::SelectAsMain() {
+    if (!IsLocalSide() || IsDead()) return;
+    Monster* old = MainSelectedCharacter();
+    bool announce = old != this;
+    if (old && old != this) g_PortraitFlash = true;
+    for (Monster* member : CharactersInSideOrder())
+        if (member->IsLocalSide()) member->ClearSelectionHighlight();
+    ApplySelectionHighlight(announce);
+    SelectMainCharacter(this);
+}
+
+void Monster::SelectAsMainQuiet() {
+    SelectAsMain();
+    g_PortraitFlash = false;
+}
 
 }  // namespace w9

@@ -9,6 +9,11 @@ class Monster;
 
 // The main selected character, or null.
 Monster* MainSelectedCharacter();
+// Makes the character (or none) the main selected one, leaving the highlights alone; ignored
+// while an item is carried outside the shop.
+void SelectMainCharacter(Monster* character);
+// The player changed the main selection: its portrait flashes.
+bool PortraitFlash();
 
 // When the main character is planning moves, its plan becomes its action queue.
 void FinishMainCharacterPlanning();

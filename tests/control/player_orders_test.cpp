@@ -3,6 +3,7 @@
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
 #include "control/orders/player_orders.h"
+#include "control/orders/squad_orders.h"
 #include "level/geometry/trace.h"
 #include "monster/animation/character_animation.h"
 #include "monster/character_fixture.h"
@@ -69,7 +70,7 @@ TEST_F(PlayerOrdersTest, AClickOnTheGroundSendsEverySelectedMemberThere) {
     Monster& idle = Member({4, 0, 0}, false);
     Monster& stranger = Make({6, 0, 0});
     stranger.SetSelected(true);
-    SelectAsMainCharacter(main.Id().Value);
+    SelectMainCharacter(&main);
     PointAt(3, 5);
 
     OrderMove(m_Controller, false);
@@ -89,7 +90,7 @@ TEST_F(PlayerOrdersTest, AClickOnTheGroundSendsEverySelectedMemberThere) {
 
 TEST_F(PlayerOrdersTest, AClickOnThePointAlreadyGoneToKeepsThePlan) {
     Monster& main = Member({0, 0, 0}, true);
-    SelectAsMainCharacter(main.Id().Value);
+    SelectMainCharacter(&main);
     PointAt(3, 5);
     OrderMove(m_Controller, false);
     const ActionNode* first = &main.Actions().front();
@@ -103,7 +104,7 @@ TEST_F(PlayerOrdersTest, AClickOnThePointAlreadyGoneToKeepsThePlan) {
 
 TEST_F(PlayerOrdersTest, ShiftClickTurnsTowardTheCursorAfterWhatRuns) {
     Monster& main = Member({0, 0, 0}, true);
-    SelectAsMainCharacter(main.Id().Value);
+    SelectMainCharacter(&main);
     PointAt(3, 0);
     OrderTurnToCursor(m_Controller);
     ASSERT_EQ(Kinds(main), std::vector<ActionKind>{ActionKind::Turn});
@@ -114,7 +115,7 @@ TEST_F(PlayerOrdersTest, ShiftClickTurnsTowardTheCursorAfterWhatRuns) {
 
 TEST_F(PlayerOrdersTest, ThePreviewTellsWhatAClickWouldDoAndLeavesTheCharacterAsItWas) {
     Monster& main = Member({0, 0, 0}, true);
-    SelectAsMainCharacter(main.Id().Value);
+    SelectMainCharacter(&main);
     main.EnqueueActions(List({Move({0, 0, 0}, {0, 0, 8}, 4)}));
     main.CursorAimingType = 3;
     main.CursorBurstType = 2;
@@ -147,7 +148,7 @@ TEST_F(PlayerOrdersTest, TheRubberBandSelectsTheMembersInsideIt) {
     Monster& b = Member({3, 0, 1}, false);
     Monster& main = Member({6, 0, 1}, true);
     Monster& stranger = Make({2, 0, 1});
-    SelectAsMainCharacter(main.Id().Value);
+    SelectMainCharacter(&main);
     m_Controller.ChangeMode(ControllerMode::Move);
     auto drag = [&](float x0, float z0, float x1, float z1) {
         PointAt(x0, z0);

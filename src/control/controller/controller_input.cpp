@@ -6,8 +6,10 @@
 #include "control/controller/player_controller.h"
 #include "control/input/key_bindings.h"
 #include "control/orders/player_orders.h"
+#include "control/orders/squad_orders.h"
 #include "gui/gui_context.h"
 #include "gui/gui_window.h"
+#include "monster/monster.h"
 #include "platform/system/virtual_keys.h"
 
 namespace w9 {
@@ -528,6 +530,23 @@ void PlayerController::RecheckByMode() {
     }
 }
 
+bool PlayerController::RunSquadCommand(int command) {
+    switch (static_cast<KeyCommand>(command)) {
+        case KeyCommand::Stand: SetPoseForSelected(Pose::Stand, MoveMode::Walk, false); break;
+        case KeyCommand::Crouch: SetPoseForSelected(Pose::Sit, MoveMode::Walk, false); break;
+        case KeyCommand::Run: SetPoseForSelected(Pose::Stand, MoveMode::Run, false); break;
+        case KeyCommand::LieDown: SetPoseForSelected(Pose::Lay, MoveMode::Walk, false); break;
+        case KeyCommand::RaiseWeapons: RaiseWeaponsOfSelected(false); break;
+        case KeyCommand::Stop: StopSelected(false); break;
+        case KeyCommand::NextMercenary: SelectNextSquadNumber(m_Mode); break;
+        case KeyCommand::SelectAll:
+            for (Monster* member : LocalSideMembers()) member->ApplySelectionHighlight(true);
+            break;
+        default: return false;
+    }
+    return true;
+}
+
 void PlayerController::RunKeyCommand(int code) {
     int command = CommandOfKey(code);
     if (code < 0 || code == ControllerInput::LeftClick || code == ControllerInput::RightClick) {
@@ -541,6 +560,7 @@ void PlayerController::RunKeyCommand(int code) {
         if (command <= squad1 && command >= squad1 - 8) {
             return m_Host.SelectSquadNumber(squad1 - command + 1);
         }
+        if (m_Host.InMainScreen() && RunSquadCommand(command)) return;
     }
     if (m_Host.CanLoadNow()) {
         if (is(KeyCommand::QuickLoad)) return m_Host.QuickLoad();

@@ -136,7 +136,6 @@ bool IsCharacterHighlighted(int character) {
 void HighlightCharacter(int character, bool on) {
     Monster* found = Find(character);
     if (!found) return;
-    found->SetSelected(on);
     if (on) {
         found->ApplySelectionHighlight();
     } else {
@@ -157,6 +156,13 @@ std::vector<Monster*> SelectedCharacters() {
         if (character->IsLocalSide() && character->Selected() && !character->IsDead())
             selected.push_back(character);
     return selected;
+}
+
+std::vector<Monster*> LocalSideMembers() {
+    std::vector<Monster*> members;
+    for (Monster* character : CharactersInSideOrder())
+        if (character->IsLocalSide() && !character->IsDead()) members.push_back(character);
+    return members;
 }
 
 void SelectCharacterAsMain(int character) { SelectAsMainCharacter(character); }

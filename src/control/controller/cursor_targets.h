@@ -45,6 +45,8 @@ bool IsHostileToLocalSide(const Monster& character);
 std::optional<ScreenTarget> ClassifyCharacter(const Monster& character);
 // The living members of the local side whose selection highlight is on, in side order.
 std::vector<Monster*> SelectedCharacters();
+// The living members of the local side, in side order: their squad numbers count from 1.
+std::vector<Monster*> LocalSideMembers();
 
 int MainCharacter();
 bool CharacterExists(int character);

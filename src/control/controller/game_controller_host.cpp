@@ -8,6 +8,7 @@
 #include "control/camera/game_camera.h"
 #include "control/controller/player_controller.h"
 #include "control/orders/player_orders.h"
+#include "control/orders/squad_orders.h"
 #include "control/screen_projection.h"
 #include "core/files/game_folder.h"
 #include "core/settings/local_strings.h"

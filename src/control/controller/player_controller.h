@@ -244,6 +244,8 @@ private:
     void LeftClickByMode();
     void DoubleClickByMode();
     void RunKeyCommand(int code);
+    // The keys that set the selection's pose, weapons and stop; false for another command.
+    bool RunSquadCommand(int command);
     void IssuePreviewClick();
     // A click on the ground in the move mode: a move, a turn with Shift, a step with Alt.
     void ClickGround(bool shift, bool alt);

@@ -6,11 +6,13 @@
 #include "control/controller/player_controller.h"
 #include "control/orders/order_targets.h"
 #include "control/orders/player_orders.h"
+#include "items/item.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "level/nav/check_point.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
+#include "monster/orders/order_remarks.h"
 #include "monster/selection.h"
 #include "monster/world_facts.h"
 
@@ -24,6 +26,18 @@ constexpr float PreviewRetry = 0.5f;
 constexpr float StraightStepReach = 2.0f;
 constexpr float MoveLift = 0.02f;
 constexpr const char* GoingStartedText = "Going started";
+// Hand type of a trophy carried in both arms: it is never run with.
+constexpr int TrophyHandType = 16;
+// A pick-up point is looked for this far above the cursor's point, and its ground may lie
+// this far above or below it.
+constexpr float PickUpPointHeight = 0.0375f;
+constexpr float PickUpProbeLift = 0.1f;
+constexpr float PickUpGroundReach = 1.2f;
+
+bool HoldsTrophy(const Monster& character) {
+    const Item* held = character.ItemInHand();
+    return held && held->Type().GetHandType() == TrophyHandType;
+}
 
 MoveMode FasterGait(MoveMode mode) {
     switch (mode) {
@@ -83,16 +97,17 @@ void MoveOne(PlayerController& controller, Monster& c, const Vector3& point, boo
     MoveMode m = c.GetQueuedMoveMode();
     MoveMode w = m;
     if (faster) {
-        w = FasterGait(m);
+        if (!HoldsTrophy(c)) w = FasterGait(m);
     } else if (!preview && c.GetQueuedEndPosition() == point) {
         return;
     }
-    bool ok = c.CanStandAt(point, int(c.GetQueuedPose()));
+    bool ok = c.CanStandAt(point, int(c.CurrentPose()));
     if (ok) {
         if (IsSelectedControlled()) {
             Pose pose = c.GetQueuedPose();
             c.AppendMoveTo(point, int(w), 0);
-            if (w != m) c.QueueSetPose(pose, m, false);
+            // The old gait returns after the move.
+            if (w != m) c.QueueSetPose(pose, m, true);
         } else {
             if (preview) {
                 controller.MoveRepeatTimer -= RealFrameTime();
@@ -105,10 +120,16 @@ void MoveOne(PlayerController& controller, Monster& c, const Vector3& point, boo
             if (!found &&
                 DistanceSquared(point, c.Position()) < StraightStepReach * StraightStepReach)
                 found = StepStraightOffGraph(c, point);
-            if (w != m && c.HasActions()) c.QueueSetPose(pose, m, false);
+            if (w != m && c.HasActions()) c.QueueSetPose(pose, m, true);
             if (preview && !c.HasActions()) controller.MoveRepeatTimer = PreviewRetry;
         }
         if (!preview && controller.Host().Tutorial()) AddGoingStarted(c);
+    }
+    if (preview) return;
+    if (ok) {
+        SayOrderConfirmation(OrderRemark::Move, c, point);
+    } else {
+        SayImpossibleToPerform(OrderRemark::Move, c);
     }
 }
 
@@ -133,7 +154,7 @@ void OrderTurnToCursor(PlayerController& controller) {
             turns.splice(turns.end(), queue, trailing, queue.end());
             c->ForgetNodes(turns);
         }
-        ActionNode turn = MakeTurnNode(c->Orientation(), c->Position(), point, MoveMode::Walk);
+        ActionNode turn = c->MakeTurnToPoint(point, MoveMode::Walk, true);
         if (PoseClass(int(c->GetQueuedPose())) == Pose::Lay) {
             Vector3 before = c->Orientation();
             c->SetOrientation(turn.Destination);
@@ -149,6 +170,20 @@ void OrderTurnToCursor(PlayerController& controller) {
             c->InsertActions(std::move(list));
         }
     }
+}
+
+void OrderPickUp(PlayerController& controller) {
+    Monster* c = MainSelectedCharacter();
+    if (!c) return;
+    c->CancelActions(CancelScope::KeepUncancellable);
+    ControllerMode mode = controller.Mode();
+    int object = -1;
+    if (mode == ControllerMode::PickUp || mode == ControllerMode::Interact)
+        object = GroundObjectAt(controller.CursorX(), controller.CursorY());
+    Vector3 point = controller.GetCursorWorldPoint(PickUpPointHeight, true);
+    Vector3 ground = controller.GetGroundPointBelow(point + Vector3{0, PickUpProbeLift, 0});
+    if (std::fabs(point.Y - ground.Y) > PickUpGroundReach) return;
+    c->QueuePickUp(object, point, c->CurWalkType());
 }
 
 }  // namespace w9

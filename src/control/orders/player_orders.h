@@ -8,7 +8,9 @@
 
 namespace w9 {
 
+class ControllerHost;
 class PlayerController;
+struct Vector3;
 
 void OrderMove(PlayerController& controller, bool run);
 void OrderTurnToCursor(PlayerController& controller);
@@ -32,9 +34,9 @@ void OrderTalkTo(PlayerController& controller, int character);
 // Posts the text of a quest object near the main character.
 void UseQuestObject(PlayerController& controller, int object);
 void SelectInRectangle(PlayerController& controller);
-// The member of the local side with that squad number (1 and up) becomes the main selected one;
-// nothing while an item or a window is carried.
-void SelectSquadNumber(int number, ControllerMode mode);
+// Whether the point shows on the screen within the rectangle (pixels, edges included).
+bool IsPointInScreenRect(ControllerHost& host, const Vector3& point, int left, int top, int right,
+                         int bottom);
 void DropCarriedItem(PlayerController& controller);
 void SellCarriedItem(PlayerController& controller);
 void EndGuiCapture(PlayerController& controller);

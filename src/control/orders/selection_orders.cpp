@@ -11,16 +11,13 @@
 #include "platform/system/virtual_keys.h"
 
 namespace w9 {
-namespace {
 
-std::vector<Monster*> LocalMembers() {
-    std::vector<Monster*> members;
-    for (Monster* character : CharactersInSideOrder())
-        if (character->IsLocalSide() && !character->IsDead()) members.push_back(character);
-    return members;
+bool IsPointInScreenRect(ControllerHost& host, const Vector3& point, int left, int top, int right,
+                         int bottom) {
+    int x = 0, y = 0;
+    if (!host.ProjectToScreen(point, x, y)) return false;
+    return x >= left && x <= right && y >= top && y <= bottom;
 }
-
-}  // namespace
 
 void SelectInRectangle(PlayerController& controller) {
     Monster* main = MainSelectedCharacter();
@@ -32,33 +29,29 @@ void SelectInRectangle(PlayerController& controller) {
     int right = std::max(controller.DragStartX(), controller.CursorX());
     int top = std::min(controller.DragStartY(), controller.CursorY());
     int bottom = std::max(controller.DragStartY(), controller.CursorY());
-    std::vector<Monster*> members = LocalMembers();
+    std::vector<Monster*> members = LocalSideMembers();
     if (!ctrl)
-        for (Monster* member : members) HighlightCharacter(member->Id().Value, false);
+        for (Monster* member : members) member->ClearSelectionHighlight();
     for (Monster* member : members) {
         Vector3 point = member->Position();
         point.Y += member->CollisionBox().Max.Y * 0.5f;
-        int x = 0, y = 0;
-        if (!host.ProjectToScreen(point, x, y)) continue;
-        if (x < left || x > right || y < top || y > bottom) continue;
-        HighlightCharacter(member->Id().Value, !alt);
+        if (!IsPointInScreenRect(host, point, left, top, right, bottom)) continue;
+        if (alt) {
+            member->ClearSelectionHighlight();
+        } else {
+            member->ApplySelectionHighlight();
+        }
     }
-    if (main->Selected()) return;
-    auto highlighted = std::find_if(members.begin(), members.end(),
-                                    [](const Monster* member) { return member->Selected(); });
-    if (highlighted != members.end()) {
-        SelectAsMainCharacter((*highlighted)->Id().Value);
-    } else {
-        HighlightCharacter(main->Id().Value, true);
+    if (!main->Selected()) {
+        auto highlighted = std::find_if(members.begin(), members.end(),
+                                        [](const Monster* member) { return member->Selected(); });
+        if (highlighted != members.end()) {
+            main = *highlighted;
+        } else {
+            main->ApplySelectionHighlight();
+        }
     }
-}
-
-void SelectSquadNumber(int number, ControllerMode mode) {
-    if (number < 1 || mode == ControllerMode::CarryingItem || mode == ControllerMode::WindowDrag)
-        return;
-    std::vector<Monster*> members = LocalMembers();
-    if (static_cast<int>(members.size()) < number) return;
-    SelectAsMainCharacter(members[number - 1]->Id().Value);
+    SelectMainCharacter(main);
 }
 
 }  // namespace w9

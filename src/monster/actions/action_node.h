@@ -142,7 +142,9 @@ struct ResumeActionGraph {};
 struct CustomAction {
     int Action = 0;
 };
-struct ReLock {};
+struct ReLock {
+    bool ClearJam = true;  // the re-lock also clears a jam
+};
 struct MoveItem {
     MoveItemRecord Move;
 };

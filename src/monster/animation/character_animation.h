@@ -35,6 +35,10 @@ DecodedMotion DecodeMoveAnimation(int animation);
 // The animation of a motion for a walk type and pose; wounded characters walk and stand wounded.
 int ChooseAnimationForPose(int motion, MoveMode mode, Pose pose, bool wounded = false,
                            bool right = false);
+// The one of three animations that belongs to the pose.
+constexpr Anim AnimationByPose(Pose pose, Anim lay, Anim sit, Anim stand) {
+    return pose == Pose::Lay ? lay : pose == Pose::Sit ? sit : stand;
+}
 // The idle animation of a pose.
 Anim IdleAnimationFor(Pose pose, bool wounded);
 

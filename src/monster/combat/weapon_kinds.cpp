@@ -183,7 +183,8 @@ void MonsterCombat::FinishReload(ActionNode& node) {
 bool MonsterCombat::ExecuteReLock(ActionNode& node, float /*slice*/) {
     Monster& self = SelfOf(*this);
     self.PlayAnimation(ByPose(self.CurrentPose(), Anim::UseLay, Anim::UseSit, Anim::UseStand));
-    if (node.Remaining <= 0 && !self.IsControlled()) ReLockWeapon(true);
+    if (node.Remaining <= 0 && !self.IsControlled())
+        ReLockWeapon(node.As<action::ReLock>()->ClearJam);
     return true;
 }
 

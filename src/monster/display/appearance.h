@@ -103,9 +103,11 @@ public:
     // Selection highlight and night brightening of the model.
     bool Selected() const { return m_Selected; }
     void SetSelected(bool on) { m_Selected = on; }
-    void ApplySelectionHighlight();
+    // With announce the HUD refreshes its panels for the newly highlighted character.
+    void ApplySelectionHighlight(bool announce = false);
     void ClearSelectionHighlight();
     void RemoveNightBrightening();
+    bool NightBrightened() const { return m_NightBrightened; }
     float IdleTime = 0;
     bool ShowIdleStatus = true;
 

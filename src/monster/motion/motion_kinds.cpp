@@ -330,14 +330,14 @@ void MonsterMotion::ReplanWait(const Vector3& origin, const Vector3& destination
     ActionList old;
     old.splice(old.end(), self.Actions());
     self.OrderMoveTo(origin, int(MoveMode::Run), 0);
-    self.QueueTurnTo(destination, true);
+    self.QueueTurnTo(destination, false);
     float plain = self.GetQueuedDuration();
     ActionList first;
     first.splice(first.end(), self.Actions());
     MoveMode side =
         self.GetQueuedPose() == Pose::Lay ? MoveMode::SideStepLying : MoveMode::SideStep;
     self.OrderMoveTo(origin, int(side), 0);
-    self.QueueTurnTo(destination, true);
+    self.QueueTurnTo(destination, false);
     if (self.GetQueuedDuration() < 1.2f * plain) {
         self.ForgetNodes(first);
     } else {

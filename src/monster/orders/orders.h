@@ -13,8 +13,13 @@
 
 namespace w9 {
 
+class Item;
 class Monster;
 class Plan;
+class Pocket;
+
+// Seconds to handle an item of the handling time with that dexterity (skill DXT).
+float HandlingTimeWithSkill(float handlingTime, int dexterity);
 
 class MonsterOrders {
 public:
@@ -22,9 +27,26 @@ public:
     bool AppendMoveTo(const Vector3& point, int moveMode, int option);
     // The same after cancelling all of the queue but its running part.
     bool OrderMoveTo(const Vector3& point, int moveMode, int option);
+    // A pose change at the end of the queue (append), or at once, before the moves and turns
+    // that wait; asking at the end for the pose the character has drops pending pose changes.
     void QueueSetPose(Pose pose, MoveMode mode, bool append);
-    void QueueTurnTo(const Vector3& point, bool append);
-    void QueuePickUp(int groundObject);
+    // A Turn toward the point from now (queued right after the running part) or from where the
+    // queue ends (appended); extra is the walk type the turn is made for.
+    ActionNode MakeTurnToPoint(const Vector3& point, MoveMode extra, bool fromCurrent);
+    void QueueTurnTo(const Vector3& point, bool fromCurrent, MoveMode extra = MoveMode::Walk);
+    // The queue is replaced by a walk to the ground object (or point) and the pick-up.
+    void QueuePickUp(int groundObject, const Vector3& point, MoveMode mode);
+    // Seconds to use or move an item in the pocket.
+    float GetItemUseTime(const Pocket* pocket) const;
+    // A UseItem node of that time for the pocket, only on the main and character screens; in
+    // front of the queue answers the node that was first before.
+    ActionNode* QueueItemAction(float time, const Pocket* pocket, int value, bool inFront);
+    // Moving units of items (and perhaps clips) between pockets.
+    void QueueItemHandling(int units, const Item* first, const Item* second, bool inFront);
+    ActionNode* QueueReload(bool inFront, bool launcher);
+    void QueueLauncherReload(bool inFront);
+    // Re-locks the weapon in the hands; a weapon in good condition is likelier to clear its jam.
+    void QueueReLock(bool inFront);
     void QueueTalkTo(Monster& partner);
     void QueueLeaveSector();
     void QueueVictory();
@@ -66,6 +88,8 @@ public:
     // Where the queue ends, at once.
     void JumpToQueuedEnd();
     int PlanningCounter = 0;
+    // The kind of the player's last order the character answered (an OrderRemark), -1 none.
+    int LastOrder = -1;
     // The kept copies of the planned queue, one list per planning frame.
     ActionList PlanningRecords;
 
@@ -74,6 +98,10 @@ private:
         int Key = 0;
         MonsterId Other;
     };
+
+    void DropReturningPoseChanges();
+    // keep: the node cannot be cancelled.
+    ActionNode* QueueOwnNode(ActionNode node, bool inFront, bool keep);
 
     int m_ControlState = 0;
     int m_LevelRegion = 0;

@@ -44,6 +44,8 @@ public:
     bool IsIncapacitated() const { return m_Body.Incapacitated(); }
     bool IsWounded() const { return m_Body.Wounded(); }
     bool CannotWalk() const;
+    // Dead or out of action: takes no orders.
+    bool CannotAct() const { return IsDead() || IsIncapacitated(); }
     // How well the arms still serve, 0 to 1.
     float ArmCondition() const;
     bool IsBlastShocked() const;

@@ -1,0 +1,168 @@
+// The squad number keys and the settings given to the whole selection.
+#include "control/orders/squad_orders.h"
+
+#include <algorithm>
+
+#include "control/controller/cursor_targets.h"
+#include "control/controller/player_controller.h"
+#include "core/base/installed.h"
+#include "items/item.h"
+#include "monster/character_passes.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/selection.h"
+#include "world/game_mode.h"
+#include "world/game_timer.h"
+
+namespace w9 {
+namespace {
+
+// A second press of a squad number within this many real seconds centres the view.
+constexpr float DoublePressTime = 0.5f;
+// Hand type of a trophy carried in both arms: no running, no creeping with it.
+constexpr int TrophyHandType = 16;
+
+struct SquadPick {
+    MonsterId Character;
+    double At = -1000000.0;
+};
+SquadPick g_LastPick;
+
+double RealClock() {
+    const GameTimer* timer = Installed<GameTimer>::Find();
+    return timer ? timer->GlobalRealTime() : 0.0;
+}
+
+std::vector<Monster*> Addressed(bool all) {
+    return all ? LocalSideMembers() : SelectedCharacters();
+}
+
+bool CarryingSomething(ControllerMode mode) {
+    return mode == ControllerMode::CarryingItem || mode == ControllerMode::WindowDrag;
+}
+
+bool HoldsTrophy(const Monster& character) {
+    const Item* held = character.ItemInHand();
+    return held && held->Type().GetHandType() == TrophyHandType;
+}
+
+bool StartsWithWait(const Monster& character) {
+    const ActionNode* head = character.Head();
+    return head && head->Is(ActionKind::Wait);
+}
+
+void DropLeadingWait(Monster& character) {
+    ActionList& queue = character.Actions();
+    if (queue.empty() || !queue.front().Is(ActionKind::Wait)) return;
+    ActionList dropped;
+    dropped.splice(dropped.end(), queue, queue.begin());
+    character.ForgetNodes(dropped);
+}
+
+// The weapon comes up in the aim mode toward where the character looks.
+void AimWithFireMode(Monster& character, int aimMode) {
+    character.CursorAimingType = aimMode;
+    if (!character.HoldsWeapon()) return;
+    ActionList list;
+    list.push_back(character.MakeAimNode(character.GetEyePoint(), character.AimPoint(), aimMode));
+    character.EnqueueActions(std::move(list));
+}
+
+}  // namespace
+
+void SelectSquadNumber(int number, ControllerMode mode) {
+    if (number < 1 || CarryingSomething(mode)) return;
+    std::vector<Monster*> members = LocalSideMembers();
+    if (static_cast<int>(members.size()) < number) return;
+    Monster* chosen = members[number - 1];
+    double now = RealClock();
+    bool again = g_LastPick.Character == chosen->Id() && now - g_LastPick.At < DoublePressTime;
+    if (chosen == MainSelectedCharacter() && again) FocusCharacter(chosen->Id().Value);
+    g_LastPick = {chosen->Id(), now};
+    chosen->SelectAsMain();
+}
+
+void SelectNextSquadNumber(ControllerMode mode) {
+    if (CarryingSomething(mode)) return;
+    std::vector<Monster*> members = LocalSideMembers();
+    if (members.empty()) return;
+    auto main = std::find(members.begin(), members.end(), MainSelectedCharacter());
+    int next = main == members.end() ? 1 : int(main - members.begin()) + 2;
+    if (next > int(members.size())) next = 1;
+    members[next - 1]->SelectAsMain();
+}
+
+void SetAimModeForIdleSquad(int aimMode) {
+    for (Monster* member : LocalSideMembers())
+        if (!member->HasActions()) member->ChooseFireMode(aimMode);
+}
+
+void ApplyFireModeToSelected(int aimMode) {
+    for (Monster* member : SelectedCharacters()) {
+        int chosen = aimMode;
+        if (chosen == 4 && !member->IsFireModeAvailable(4, member->CursorBurstType)) chosen = 3;
+        if (member->HasActions()) {
+            if (!StartsWithWait(*member)) continue;
+            member->CancelActions(CancelScope::KeepUncancellable);
+            if (chosen != 0) AimWithFireMode(*member, chosen);
+        } else if (chosen != 0) {
+            AimWithFireMode(*member, chosen);
+        } else {
+            member->ChooseFireMode(0);
+        }
+    }
+}
+
+void RaiseWeaponsOfSelected(bool all) {
+    for (Monster* member : Addressed(all)) {
+        const Item* held = member->ItemInHand();
+        if (!held || held->Kind() != ItemKind::Weapon || member->HoldsGrenade()) continue;
+        member->ReadyWeapon();
+    }
+}
+
+void SetPoseForSelected(Pose pose, MoveMode mode, bool all) {
+    Monster* main = MainSelectedCharacter();
+    if (!main || main->CannotAct()) return;
+    bool fast = mode == MoveMode::Run || mode == MoveMode::Sprint || IsCreeping(mode);
+    if (HoldsTrophy(*main) && fast) return;
+    const GameMode* screen = Installed<GameMode>::Find();
+    if (screen && screen->Is(ScreenId::CharacterInfo)) main->QueueSetPose(pose, mode, false);
+    bool controlled = IsSelectedControlled();
+    for (Monster* member : Addressed(all)) {
+        if (controlled) {
+            member->QueueSetPose(pose, mode, true);
+            continue;
+        }
+        MoveMode gait = mode;
+        if (pose == Pose::Lay) {
+            gait = MoveMode::Walk;
+        } else if (IsCreeping(member->CurWalkType())) {
+            // The weapon stays raised.
+            if (mode == MoveMode::Walk) gait = MoveMode::Creep;
+            if (mode == MoveMode::Run) gait = MoveMode::RunCreep;
+        }
+        DropLeadingWait(*member);
+        member->QueueSetPose(pose, gait, false);
+    }
+}
+
+void StopSelected(bool all) {
+    Monster* main = MainSelectedCharacter();
+    for (Monster* member : Addressed(all)) {
+        member->CancelActions(CancelScope::KeepUncancellable);
+        member->LowerWeapon(true);
+        member->SetWalkType(MoveMode::Walk);
+        if (member == main && member->IsControlled()) member->LeaveControl(false);
+        const ActionNode* head = member->Head();
+        if (head && head->Cancellable &&
+            (head->Is(ActionKind::FireAt) || head->Is(ActionKind::FireAtCharacter))) {
+            ActionList& queue = member->Actions();
+            ActionList dropped;
+            dropped.splice(dropped.end(), queue, queue.begin());
+            member->ForgetNodes(dropped);
+        }
+    }
+}
+
+}  // namespace w9

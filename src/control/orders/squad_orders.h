@@ -1,0 +1,28 @@
+// Settings the player gives the whole selection at once (aim and fire mode, weapons raised, pose
+// and gait, stop) and the squad number keys. The HUD's buttons and keys call them.
+#pragma once
+
+#include "control/controller_mode.h"
+#include "monster/pose.h"
+
+namespace w9 {
+
+// The member of the local side with that squad number (1 and up) becomes the main selected one;
+// a second press within half a second centres the view on it. Nothing while an item or a window
+// is carried.
+void SelectSquadNumber(int number, ControllerMode mode);
+void SelectNextSquadNumber(ControllerMode mode);
+// Every member of the local side with an empty queue chooses its aim in the mode.
+void SetAimModeForIdleSquad(int aimMode);
+// The selected members aim in the mode (0: each chooses its own).
+void ApplyFireModeToSelected(int aimMode);
+// The selected members (or all) raise the firearms in their hands.
+void RaiseWeaponsOfSelected(bool all);
+void SetPoseForSelected(Pose pose, MoveMode mode, bool all);
+void StopSelected(bool all);
+// Either code is the launcher's aim or fire mode.
+constexpr bool IsLauncherAimOrFireMode(int aimMode, int fireMode) {
+    return aimMode == 5 || fireMode == 5;
+}
+
+}  // namespace w9
