@@ -8,8 +8,10 @@
 #include "model/mesh/level_source.h"
 #include "model/mesh/mesh_chain.h"
 #include "model/mesh/mesh_draw.h"
+#include "model/mesh/mesh_hooks.h"
 #include "model/mesh/transparency_entry.h"
 #include "platform/gfx/device.h"
+#include "render/textures/texture_resource.h"
 #include "support/temp_folder.h"
 
 namespace w9 {
@@ -286,6 +288,33 @@ TEST_F(MeshDrawTest, DrawWithTexturePutsItsStatesBack) {
     gfx::TextureId texture = m_Device->CreateTexture({.Width = 2, .Height = 2});
     node.DrawWithTexture(*m_Device, texture, true);
     EXPECT_EQ(m_Device->CurrentState(), before);
+}
+
+// A light-mapped piece with a character shadow on it: what the receiver pass samples.
+class ShadowedPieceHooks : public MeshHooks {
+public:
+    TextureResource* LightMapTexture(int) override { return &LightMap; }
+    bool ReceivesShadow(const MeshNode&) override { return true; }
+    void EndShadowReceiver(gfx::Device& device) override {
+        PictureStage = device.CurrentState().Textures[1];
+    }
+    TextureResource LightMap;
+    gfx::TextureId PictureStage;
+};
+
+TEST_F(MeshDrawTest, AShadowedPieceWithoutAPictureSamplesNoStalePicture) {
+    // A ground of vertex colours has no picture; the stage held another piece's light map.
+    ShadowedPieceHooks hooks;
+    InstallMeshHooks(&hooks);
+    MeshNode node;
+    node.Geometry = Mesh(mesh_formats::Model, 3, 1);
+    node.Subsets.resize(1);
+    node.HasVertexColours = true;
+    node.LightMapIndex = 0;
+    m_Device->SetTexture(1, m_Device->CreateTexture({.Width = 2, .Height = 2}));
+    node.Draw(*m_Device);
+    InstallMeshHooks(nullptr);
+    EXPECT_FALSE(hooks.PictureStage);
 }
 
 }  // namespace

@@ -230,8 +230,8 @@ void MeshNode::DrawShadowReceiver(gfx::Device& device) {
     int layer = GetTextureLayer();
     for (std::uint32_t i = 0; i < SubsetCount(); ++i) {
         device.SetMaterial(night ? Subsets[i].NightMaterial : Subsets[i].Material);
-        if (TextureResource* texture = SubsetTexture(i, layer))
-            device.SetTexture(1, TextureOfResource(texture));
+        // A subset without a picture samples plain white, not what the stage held before.
+        device.SetTexture(1, TextureOfResource(SubsetTexture(i, layer)));
         DrawSubset(device, i);
     }
     hooks.EndShadowReceiver(device);

@@ -46,6 +46,8 @@ const char* const ReceiverFragment = R"(
 void main() {
     vec4 shadow = texture(Texture0, VsTex0.xy / VsTex0.w);
     vec4 base = texture(Texture1, VsTex1.xy);
+    // Vertex colours tint the picture, or are the colour where there is none.
+    if (BLENDED) base.rgb *= VsDiffuse.rgb;
     vec4 lightMap = texture(Texture2, VsTex2.xy);
     float receiver = clamp(VsTex3.x, 0.0, 1.0);
     vec4 shaded = min(lightMap, vec4(shadow.a));
