@@ -10,6 +10,8 @@
 #include "core/settings/local_strings.h"
 #include "items/item.h"
 #include "level/loaded_levels.h"
+#include "monster/files/character_loading.h"
+#include "monster/files/inventory_file.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/placement.h"
@@ -198,6 +200,17 @@ void EnemyNear(QuestState&, ScriptArguments arguments, ScriptValue& result) {
     }
 }
 
+// A new item of the type, into the hands when they are free.
+void GiveNewItem(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    Monster* character = SectorActor(arguments);
+    if (!character) return;
+    InventoryPick pick;
+    pick.Slot = InventorySlot::Weapon;
+    pick.Item.Type = arguments.Text(1);
+    pick.File = "a quest program";
+    GiveInventory(*character, std::span<const InventoryPick>(&pick, 1));
+}
+
 void CancelQueuedActions(QuestState&, ScriptArguments arguments, ScriptValue&) {
     if (Monster* character = FindMonsterByName(arguments.Text(0))) {
         character->CancelActions(CancelScope::KeepUncancellable);
@@ -315,6 +328,7 @@ void AddCharacterFunctions(GameFunctionTable& table) {
     table[6].RecordIf = ChangesHealth;
     table[88].Run = SetQuestSide;
     table[128].Run = SetAttackReports;
+    table[141].Run = GiveNewItem;
     table[148].Run = HoldsWeapon;
     table[149].Run = CancelQueuedActions;
     table[135].Run = PlaceGroupAtEntry;

@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "ai/ai_group.h"
+#include "ai/squad_ai_driver.h"
+#include "ai/squad_ai_state.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -258,6 +261,36 @@ void PlaceGroupAtKeyPlace(QuestState&, ScriptArguments arguments, ScriptValue&) 
                           static_cast<float>(arguments.Int(3)));
 }
 
+// The AI group that the character belongs to, or none.
+AiGroup* AiGroupOf(const Monster& character) {
+    SquadAiState* ai = SquadAi();
+    if (!ai || !character.HasSide()) return nullptr;
+    return ai->Group(character.SideIndex(), character.AssignedToGroup());
+}
+
+// Every AI group that holds a member of the quest group goes after the character.
+void GroupsPursue(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    Monster* target = SectorActor(arguments);
+    QuestGroup* group = QuestGroups().Find(arguments.Int(1));
+    if (!target || !group) return;
+    std::vector<AiGroup*> pursuing;
+    for (std::int32_t member : group->Members) {
+        Monster* character = FindMonsterById(MonsterId{member});
+        AiGroup* ai = character ? AiGroupOf(*character) : nullptr;
+        if (ai && std::find(pursuing.begin(), pursuing.end(), ai) == pursuing.end()) {
+            pursuing.push_back(ai);
+        }
+    }
+    for (AiGroup* ai : pursuing) StartScriptedPursuitPlan(*ai, *target);
+}
+
+void GroupOfCharacterPursues(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    Monster* target = SectorActor(arguments, 0);
+    Monster* pursuer = SectorActor(arguments, 1);
+    AiGroup* ai = pursuer ? AiGroupOf(*pursuer) : nullptr;
+    if (target && ai) StartScriptedPursuitPlan(*ai, *target);
+}
+
 void MergeGroups(QuestState&, ScriptArguments arguments, ScriptValue& result) {
     QuestGroupList& groups = QuestGroups();
     QuestGroup* first = groups.Find(arguments.Int(0));
@@ -318,6 +351,8 @@ void AddSideAndPartyFunctions(GameFunctionTable& table) {
     table[127].Run = GroupAttitudeToSide;
     table[131].Run = KillGroup;
     table[137].Run = PlaceGroupAtKeyPlace;
+    table[138].Run = GroupsPursue;
+    table[139].Run = GroupOfCharacterPursues;
     table[172].Run = SetNpcWithSide;
     table[126].Run = GroupsAttitude;
     table[133].Run = AnyEnemyOfLocalSide;
