@@ -25,9 +25,6 @@ void ReleaseTakeButtonOfKey(int) {}
 void ControllerFrameStep() {}
 void DrawItemModelView() {}
 bool ScrollHudPanel(float) { return false; }
-void ClearSkillHighlighter() {}
-void CreateSkillHighlighter() {}
-void DeleteSkillHighlighter() {}
 void ShowSlowMotionIndicator(bool) {}
 
 void SetMarkerStyle(EffectHandle, int) {}

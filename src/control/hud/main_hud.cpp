@@ -15,6 +15,7 @@
 #include "gui/scroll_bar.h"
 #include "items/item.h"
 #include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_cache.h"
@@ -236,6 +237,9 @@ MainHud::MainHud() : GuiWindow(static_cast<int>(ScreenId::MainHud)) {
 
     UpdateControls();
 
+    LoadStatusPictures();
+    ConnectStatusDisplays();
+    ConnectButtons();
     m_Heart = GetTexture("bmp\\HUD\\Main\\Heart.w9b", {}, true);
     m_HeartSmall = GetTexture("bmp\\HUD\\Main\\HeartSmall.w9b", {}, true);
     m_ScriptText.Init(ScaledX(580), ScaledY(148), ScaledX(213), ScaledY(277), ScriptTextFont);
@@ -256,6 +260,8 @@ void MainHud::UpdateControls(float frameTime) {
     Monster* main = MainSelectedCharacter();
     if (!main) return;
     RefreshLeaveButton();
+    ArrangeSquadPortraits(m_Portraits, main->Id() != m_LastMain);
+    m_LastMain = main->Id();
 
     int pose = static_cast<int>(main->CurrentPose());
     int mode = static_cast<int>(main->CurWalkType());
@@ -307,6 +313,7 @@ void MainHud::RefreshWeaponControls(Monster& main) {
         trigger->Disabled = false;
         reload->Disabled = false;
     }
+    RefreshFireTrigger();
 }
 
 // A weapon held ready in two hands creeps when its bearer crouches or stands, and is lowered
@@ -333,7 +340,9 @@ void MainHud::Draw(float frameTime) {
     if (Hidden()) return;
     if (!MainSelectedCharacter()) return;
     UpdateControls(frameTime);
+    DrawBodyIcons(frameTime);
     GuiWindow::Draw(frameTime);
+    DrawPortraits(frameTime);
 
     if (CurrentWindow() == this) {
         std::vector<GuiControl*> controls;
@@ -341,6 +350,10 @@ void MainHud::Draw(float frameTime) {
         m_Slide.Step(controls, frameTime);
     }
     m_ScriptText.Draw(frameTime);
+    if (!CurrentGameMode().IsMultiplayer()) {
+        DrawMoneyAndTime();
+        DrawSpeedMessage(frameTime);
+    }
 
     Monster* main = MainSelectedCharacter();
     if (TextureResource* arrow = HudPictures().PoseSliderArrow; arrow && main) {
@@ -356,7 +369,19 @@ void MainHud::Draw(float frameTime) {
 
 GuiControl* MainHud::HitTest(int x, int y, bool useMask, bool rectangleOnly) {
     if (!m_Slide.Done) return DefaultControl;
-    return GuiWindow::HitTest(x, y, useMask, rectangleOnly);
+    GuiControl* hit = GuiWindow::HitTest(x, y, useMask, rectangleOnly);
+    if (hit && hit != DefaultControl) return hit;
+    GuiControl* portraitHit = nullptr;
+    for (auto& [id, portrait] : m_Portraits) {
+        Monster* member = FindMonsterById(id);
+        if (!member || member->IsDead()) continue;
+        if (GuiControl* found = portrait->HitTest(x, y, false, true)) portraitHit = found;
+    }
+    return portraitHit ? portraitHit : hit;
+}
+
+void MainHud::DrawPortraits(float frameTime) {
+    for (auto& [id, portrait] : m_Portraits) portrait->Draw(frameTime);
 }
 
 void MainHud::SetScriptText(std::string_view text) {

@@ -5,9 +5,14 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "control/hud/squad_portraits.h"
 #include "gui/gui_window.h"
 #include "gui/slide_animation.h"
 #include "gui/text_list.h"
@@ -17,6 +22,7 @@ namespace w9 {
 
 class Monster;
 class ScrollBar;
+struct MonsterBody;
 
 // The controls' slots, with their stored numbers.
 enum class HudSlot : int {
@@ -55,6 +61,17 @@ inline constexpr int HudSlotCount = 28;
 // pose changes at the head of the queue counts as already done. -1 when no level fits.
 int PoseIndex(int pose, int movementMode, const ActionList& queue);
 
+// The selected mercenaries of the local side take the pose with that walk type.
+void SetPoseForSelected(Pose pose, MoveMode mode);
+
+// One step along the pose slider's scale, toward standing or toward lying; none at the end.
+std::optional<std::pair<Pose, MoveMode>> PoseKeyStep(Pose pose, MoveMode mode, bool up);
+// The game speed after a faster or slower key: by half again up to 5, by a third down to 0.2.
+float NextGameSpeed(float speed, bool faster);
+// Steps the fire type of the main character's orders up or down to the next one its weapon
+// offers with the current aim kind, at most three steps.
+void CycleFireType(Monster& main, int direction);
+
 // A mark of a newly seen enemy.
 struct NewEnemyMark {
     int Character = -1;
@@ -69,6 +86,7 @@ public:
     MainHud();
     ~MainHud() override;
 
+    bool OnKey(int code) override;
     void Draw(float frameTime) override;
     GuiControl* HitTest(int x, int y, bool useMask, bool rectangleOnly) override;
 
@@ -76,6 +94,8 @@ public:
     void UpdateControls(float frameTime = 0);
     void SetScriptText(std::string_view text);
     void OnMainSelectedChanged() {}
+    // The pictures of the current aim kind and fire type, or of what the hands hold instead.
+    void RefreshFireTrigger();
 
     GuiControl* Slot(HudSlot slot) const { return m_Slots[static_cast<int>(slot)]; }
     GuiControl* LeaveButton() const { return m_LeaveButton; }
@@ -88,6 +108,19 @@ public:
 
 private:
     GuiControl* AddSlotControl(int slot);
+    void ConnectButtons();
+    void LoadStatusPictures();
+    void ConnectStatusDisplays();
+    // The status displays of the main selected character.
+    void DrawMoneyAndTime();
+    void DrawSpeedMessage(float frameTime);
+    void DrawStatusLine(const Monster& main);
+    void DrawFaceAndAdrenaline(float frameTime);
+    void DrawHealthBars();
+    void DrawBodyBars(const MonsterBody& body, float left, float top, float width, float height);
+    void DrawSkillPanel(float frameTime);
+    void DrawBodyIcons(float frameTime);
+    void DrawPortraits(float frameTime);
     void RefreshLeaveButton();
     void RefreshWeaponControls(Monster& main);
     void RefreshCreepingWeapon(Monster& main);
@@ -107,6 +140,13 @@ private:
     TextureResource* m_HeartSmall = nullptr;
     std::array<float, 2> m_HeartDurations{0.2f, 0.8f};
     float m_HeartPhase = 0;
+    // Legs, left arm, right arm, head.
+    std::array<TextureResource*, 4> m_WoundPictures{};
+    TextureResource* m_BarTrough = nullptr;
+    // Health, wounds still to bleed, energy.
+    std::array<TextureResource*, 3> m_BarFills{};
+    std::map<MonsterId, std::unique_ptr<PortraitControl>> m_Portraits;
+    MonsterId m_LastMain;
 };
 
 // The open main HUD, or null.

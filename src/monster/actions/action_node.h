@@ -196,6 +196,8 @@ struct ActionNode {
     }
 
     bool HasStarted() const { return Remaining != Total; }
+    // The local text that names the step on the HUD, or -1 when it shows no name.
+    int GetNameText() const;
     // Elapsed share of the node, 0 before it runs and 1 at its end; 1 for a node of no time.
     float ElapsedFraction() const;
     // The point on the line from the origin to the destination at an elapsed share.

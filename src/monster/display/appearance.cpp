@@ -23,13 +23,15 @@ int LabelSide(int size) {
     return side;
 }
 
-// A picture of the character's by its base name; none for a name that could leave its folder.
+// A picture of the character's by its base name; none for a name that could leave its folder,
+// nor for one that the game folder lacks (a soldier of a group has no face of its own).
 const TextureResource* Picture(std::string_view folder, std::string_view baseName,
                                std::string_view suffix) {
     if (baseName.empty() || !IsSafeResourceName(baseName) || !Installed<TextureCache>::Find())
         return nullptr;
     std::string path(folder);
     path.append(baseName).append(suffix);
+    if (!ResourceExists(path)) return nullptr;
     return GetTexture(path);
 }
 
@@ -87,12 +89,12 @@ void MonsterAppearance::SetFacePictures(const TextureResource* face,
 void MonsterAppearance::LoadFacePictures(std::string_view baseName) {
     if (!IsSafeResourceName(baseName)) return;
     m_FaceMapName = baseName;
-    m_Face = Picture("bmp\\hud\\faces\\", baseName, ".w9b");
-    m_FaceDisabled = Picture("bmp\\hud\\faces\\", baseName, "_Disabled.w9b");
+    m_Face = Picture("bmp\\HUD\\Faces\\", baseName, ".w9b");
+    m_FaceDisabled = Picture("bmp\\HUD\\Faces\\", baseName, "_Disabled.w9b");
 }
 
 void MonsterAppearance::LoadLargeFace(std::string_view baseName) {
-    m_LargeFace = Picture("bmp\\hud\\LargeFaces\\", baseName, "_big.w9b");
+    m_LargeFace = Picture("bmp\\HUD\\LargeFaces\\", baseName, "_big.w9b");
 }
 
 void MonsterAppearance::LoadCorpsePicture() {

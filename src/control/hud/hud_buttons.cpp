@@ -1,0 +1,166 @@
+// What the main HUD's buttons do when they are let go: pause and resume, hold fire, clear the
+// queue, the take toggle, the map, raising the weapon, aiming at a point, the sight and fire-zone
+// overlays, reloading, the pose slider and bringing the camera to the main mercenary.
+#include <array>
+
+#include "ai/actiongraph/reload_step.h"
+#include "app/application.h"
+#include "app/screen_switch.h"
+#include "control/controller_mode.h"
+#include "control/hud/main_hud.h"
+#include "gui/scroll_bar.h"
+#include "items/item.h"
+#include "monster/character_passes.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/selection.h"
+#include "quest/quest_events.h"
+#include "world/game_mode.h"
+#include "world/pause_state.h"
+
+namespace w9 {
+
+namespace {
+
+// The captured state cleared; a toggle flips and shows its state, any other button pops up.
+void ReleaseToggleForm(GuiControl& control) {
+    control.Captured = false;
+    if (control.Toggle) {
+        control.Checked = !control.Checked;
+        control.Pressed = control.Checked;
+    } else {
+        control.Pressed = false;
+    }
+}
+
+// The checked state flips; the button pops up when it was checked.
+void ReleaseBareFlip(GuiControl& control) {
+    bool wasChecked = control.Checked;
+    control.Checked = !control.Checked;
+    if (wasChecked) control.Pressed = false;
+    control.Captured = false;
+}
+
+// The hand types of weapons that are raised to aim.
+bool RaisedToAim(int handType) {
+    return (handType >= 3 && handType <= 7) || handType == 9 || (handType >= 13 && handType <= 15);
+}
+
+// The pose and its walk type for each level of the pose slider, lying to standing upright.
+constexpr std::array<std::pair<Pose, MoveMode>, 6> SliderPoses = {{
+    {Pose::Lay, MoveMode::Walk},
+    {Pose::Sit, MoveMode::Walk},
+    {Pose::Sit, MoveMode::Run},
+    {Pose::Stand, MoveMode::Walk},
+    {Pose::Stand, MoveMode::Run},
+    {Pose::Stand, MoveMode::Sprint},
+}};
+
+}  // namespace
+
+void SetPoseForSelected(Pose pose, MoveMode mode) {
+    for (Monster* member : CharactersInSideOrder()) {
+        if (member->IsLocalSide() && member->Selected() && !member->IsDead()) {
+            member->RequestPose(pose, mode);
+        }
+    }
+}
+
+void MainHud::ConnectButtons() {
+    auto onRelease = [this](HudSlot slot, std::function<void(GuiControl&)> action) {
+        if (GuiControl* control = Slot(slot)) {
+            control->OnLeftRelease = [action = std::move(action)](GuiControl& c) { action(c); };
+        }
+    };
+    onRelease(HudSlot::Pause, [this](GuiControl& c) {
+        ReleaseButton(c);
+        App().Pause().RequestHardPause(true);
+        Slot(HudSlot::Resume)->Hidden = false;
+    });
+    onRelease(HudSlot::Resume, [this](GuiControl& c) {
+        ReleaseButton(c);
+        App().Pause().RequestHardPause(false);
+        Slot(HudSlot::Resume)->Hidden = true;
+    });
+    onRelease(HudSlot::Wait, [](GuiControl& c) {
+        ReleaseToggleForm(c);
+        // The selected mercenaries hold their fire.
+        for (Monster* member : CharactersInSideOrder()) {
+            if (member->IsLocalSide() && member->Selected()) member->CursorAimingType = 0;
+        }
+    });
+    onRelease(HudSlot::ClearActions, [](GuiControl& c) {
+        ReleaseButton(c);
+        if (Monster* main = MainSelectedCharacter()) {
+            main->CancelActions(CancelScope::KeepUncancellable);
+        }
+    });
+    onRelease(HudSlot::Take, [](GuiControl& c) { ReleaseBareFlip(c); });
+    onRelease(HudSlot::StrategicMap, [](GuiControl& c) {
+        ReleaseButton(c);
+        if (CurrentGameMode().Type() == GameType::Tutorial) return;
+        SwitchScreen(ScreenId::StrategicMap);
+    });
+    onRelease(HudSlot::TakeAim, [](GuiControl& c) {
+        ReleaseButton(c);
+        Monster* main = MainSelectedCharacter();
+        if (!main) return;
+        const Item* held = main->ItemInHand();
+        if (IsCreeping(main->CurWalkType())) {
+            main->LowerWeapon(true);
+        } else if (held && held->Type().Kind == ItemKind::Weapon &&
+                   RaisedToAim(held->Type().GetHandType())) {
+            main->ReadyWeapon();
+        } else {
+            c.Checked = c.Pressed = false;
+        }
+    });
+    onRelease(HudSlot::AimPoint, [](GuiControl& c) {
+        Monster* main = MainSelectedCharacter();
+        if (!main || !main->HoldsWeapon()) {
+            c.Checked = c.Pressed = false;
+            c.Captured = false;
+            return;
+        }
+        ReleaseButton(c);
+        main->IsAimingPoint = c.Checked;
+        if (c.Checked) {
+            PushControllerMode();
+            ChangeControllerMode(ControllerMode::AimAtPoint);
+        } else {
+            ChangeControllerMode(ControllerMode::Move);
+        }
+    });
+    onRelease(HudSlot::FieldOfView, [this](GuiControl& c) {
+        ReleaseToggleForm(c);
+        ClearButtonState(*Slot(HudSlot::FieldOfFire));
+    });
+    onRelease(HudSlot::FieldOfFire, [this](GuiControl& c) {
+        ReleaseToggleForm(c);
+        ClearButtonState(*Slot(HudSlot::FieldOfView));
+    });
+    onRelease(HudSlot::Reload, [](GuiControl& c) {
+        if (c.Disabled) return;
+        if (Monster* main = MainSelectedCharacter()) TryReloadWeapon(*main);
+        ReleaseToggleForm(c);
+    });
+    if (GuiControl* bar = Slot(HudSlot::ActionTimeBar)) {
+        bar->OnLeftPress = [](GuiControl&) {
+            if (Monster* main = MainSelectedCharacter()) CentreCameraOn(*main);
+        };
+    }
+    m_PoseSlider->OnLeftPress = [this](GuiControl& c) {
+        PressButton(c);
+        m_PoseSlider->GrabThumb();
+    };
+    m_PoseSlider->OnLeftRelease = [this](GuiControl& c) {
+        Monster* main = MainSelectedCharacter();
+        if (!main || main->IsDead() || main->IsIncapacitated()) return;
+        ClearButtonState(c);
+        int level = std::clamp(static_cast<int>(std::lround(m_PoseSlider->Position)), 0, 5);
+        auto [pose, mode] = SliderPoses[static_cast<std::size_t>(level)];
+        SetPoseForSelected(pose, mode);
+    };
+}
+
+}  // namespace w9

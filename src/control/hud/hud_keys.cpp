@@ -1,0 +1,230 @@
+// The keys of the tactical screen: poses, pause and game speed, the HUD's buttons, fire modes,
+// selecting the whole squad, hiding the HUD and leaving for the main menu.
+#include <array>
+
+#include "app/application.h"
+#include "app/pause_controls.h"
+#include "app/screen_switch.h"
+#include "control/controller_mode.h"
+#include "control/hud/main_hud.h"
+#include "control/input/key_bindings.h"
+#include "gui/gui_context.h"
+#include "monster/character_passes.h"
+#include "monster/monster.h"
+#include "monster/selection.h"
+#include "platform/system/virtual_keys.h"
+#include "quest/quest_events.h"
+#include "world/game_mode.h"
+#include "world/game_timer.h"
+#include "world/pause_state.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr int EnterKey = 13;
+constexpr int EscapeKey = 27;
+constexpr int NumpadMultiplyKey = 106;
+constexpr float SlowestSpeed = 0.2f;
+constexpr float FastestSpeed = 5.0f;
+
+struct PoseStep {
+    Pose Wanted;
+    MoveMode Mode;
+};
+
+// One step down the pose scale of the slider from a pose and walk type; none when lying.
+std::optional<PoseStep> StepDown(Pose pose, MoveMode mode) {
+    switch (pose) {
+        case Pose::Stand:
+            if (mode == MoveMode::Walk) return PoseStep{Pose::Sit, MoveMode::Run};
+            if (mode == MoveMode::Run) return PoseStep{Pose::Stand, MoveMode::Walk};
+            return PoseStep{Pose::Stand, MoveMode::Run};
+        case Pose::Sit:
+            if (mode != MoveMode::Walk) return PoseStep{Pose::Sit, MoveMode::Walk};
+            return PoseStep{Pose::Lay, MoveMode::Walk};
+        default: return std::nullopt;
+    }
+}
+
+// One step up the scale; none at the top.
+std::optional<PoseStep> StepUp(Pose pose, MoveMode mode) {
+    switch (pose) {
+        case Pose::Sit:
+            if (mode != MoveMode::Walk) return PoseStep{Pose::Stand, MoveMode::Walk};
+            return PoseStep{Pose::Sit, MoveMode::Run};
+        case Pose::Stand:
+            if (mode == MoveMode::Walk) return PoseStep{Pose::Stand, MoveMode::Run};
+            if (mode == MoveMode::Run) return PoseStep{Pose::Stand, MoveMode::Sprint};
+            return std::nullopt;
+        default: return PoseStep{Pose::Sit, MoveMode::Walk};
+    }
+}
+
+void SelectWholeSquad() {
+    for (Monster* member : CharactersInSideOrder()) {
+        if (member->IsLocalSide() && !member->IsDead()) {
+            member->SetSelected(true);
+            member->ApplySelectionHighlight();
+        }
+    }
+}
+
+// A fire mode chosen by a key: taken only when the weapon in hand offers it.
+bool ChooseFireMode(Monster& main, int aimKind, int fireType) {
+    if (!main.IsFireModeAvailable(aimKind, fireType)) return false;
+    main.CursorAimingType = aimKind;
+    main.CursorBurstType = fireType;
+    return true;
+}
+
+}  // namespace
+
+float NextGameSpeed(float speed, bool faster);
+
+namespace {
+
+// Not in a network game, where the speed is the session's.
+bool ChangeSpeed(bool faster) {
+    GameTimer* timer = App().Timer();
+    if (!timer || CurrentGameMode().IsMultiplayer()) return false;
+    timer->SetVelocity(NextGameSpeed(timer->Velocity(), faster));
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::pair<Pose, MoveMode>> PoseKeyStep(Pose pose, MoveMode mode, bool up) {
+    std::optional<PoseStep> step = up ? StepUp(pose, mode) : StepDown(pose, mode);
+    if (!step) return std::nullopt;
+    return std::pair{step->Wanted, step->Mode};
+}
+
+float NextGameSpeed(float speed, bool faster) {
+    if (faster) return speed < FastestSpeed ? speed * 1.5f : speed;
+    return speed > SlowestSpeed ? speed * (2.0f / 3.0f) : speed;
+}
+
+bool MainHud::OnKey(int code) {
+    if (GuiWindow::OnKey(code)) return true;
+    bool ctrl = IsKeyHeld(VirtualKey::Control);
+    if (code >= 'A' && code <= 'Z') {
+        std::string event = "? Key Pressed";
+        event[0] = static_cast<char>(code);
+        PostTutorialEvent(event);
+        if (code == 'A' && ctrl) {
+            SelectWholeSquad();
+            return true;
+        }
+    }
+    Monster* main = MainSelectedCharacter();
+    switch (code) {
+        case EnterKey: PostTutorialEvent("ENTER Key Pressed"); return true;
+        case EscapeKey:
+            App().CaptureScreen(false);
+            SwitchScreen(ScreenId::MainMenu);
+            return true;
+        case NumpadMultiplyKey: SetHidden(!Hidden()); return true;
+        default: break;
+    }
+
+    int command = CommandOfKey(code);
+    auto click = [this](HudSlot slot) {
+        if (GuiControl* control = Slot(slot)) ClickControl(*control);
+    };
+    auto pose = [](Pose wanted, MoveMode mode) {
+        SetPoseForSelected(wanted, mode);
+        return true;
+    };
+    auto fireMode = [this, main](std::initializer_list<std::pair<int, int>> modes) {
+        if (!main) return false;
+        for (auto [aim, type] : modes) {
+            if (ChooseFireMode(*main, aim, type)) break;
+        }
+        RefreshFireTrigger();
+        return false;
+    };
+    switch (static_cast<KeyCommand>(command)) {
+        case KeyCommand::HardPauseOff: App().Pause().RequestHardPause(false); return true;
+        case KeyCommand::HardPauseOn: App().Pause().RequestHardPause(true); return true;
+        case KeyCommand::Slower: return ChangeSpeed(false);
+        case KeyCommand::Faster: return ChangeSpeed(true);
+        case KeyCommand::PoseDown:
+        case KeyCommand::PoseUp: {
+            if (!main) return true;
+            bool up = command == static_cast<int>(KeyCommand::PoseUp);
+            std::optional<PoseStep> step = up ? StepUp(main->CurrentPose(), main->CurWalkType())
+                                              : StepDown(main->CurrentPose(), main->CurWalkType());
+            if (step) SetPoseForSelected(step->Wanted, step->Mode);
+            return true;
+        }
+        case KeyCommand::SelectAll: SelectWholeSquad(); return false;
+        case KeyCommand::AimedAuto: return fireMode({{3, 3}});
+        case KeyCommand::AimedShort: return fireMode({{4, 1}, {3, 1}});
+        case KeyCommand::AimedSingle: return fireMode({{4, 0}, {3, 0}});
+        case KeyCommand::RoughAuto: return fireMode({{2, 3}});
+        case KeyCommand::RoughShort: return fireMode({{2, 1}});
+        case KeyCommand::RoughSingle: return fireMode({{2, 0}});
+        case KeyCommand::SnapAuto: return fireMode({{1, 3}});
+        case KeyCommand::SnapShort: return fireMode({{1, 1}});
+        case KeyCommand::SnapSingle: return fireMode({{1, 0}});
+        case KeyCommand::FireTypeDown:
+        case KeyCommand::FireTypeUp:
+            if (main) {
+                CycleFireType(*main, command == static_cast<int>(KeyCommand::FireTypeUp) ? 1 : -1);
+                RefreshFireTrigger();
+            }
+            return false;
+        case KeyCommand::Ground: click(HudSlot::Ground); return false;
+        case KeyCommand::PickUp: {
+            ControllerMode mode = CurrentControllerMode();
+            if (mode != ControllerMode::Melee && mode != ControllerMode::KnifeThrow) {
+                if (GuiControl* take = Slot(HudSlot::Take)) take->Checked = take->Pressed = true;
+            }
+            return true;
+        }
+        case KeyCommand::AimPoint: click(HudSlot::AimPoint); return false;
+        case KeyCommand::Inventory: click(HudSlot::Inventory); return true;
+        case KeyCommand::StrategicMap:
+            if (CurrentControllerMode() != ControllerMode::CarryingItem)
+                click(HudSlot::StrategicMap);
+            return false;
+        case KeyCommand::Stop:
+            for (Monster* member : CharactersInSideOrder()) {
+                if (member->IsLocalSide() && member->Selected()) {
+                    member->CancelActions(CancelScope::KeepUncancellable);
+                }
+            }
+            return true;
+        case KeyCommand::Pause:
+            if (ctrl) {
+                App().Pause().RequestHardPause(true);
+            } else {
+                ClickPauseToggle();
+            }
+            return true;
+        case KeyCommand::RaiseWeapons:
+            for (Monster* member : CharactersInSideOrder()) {
+                if (member->IsLocalSide() && member->Selected() && member->HoldsWeapon()) {
+                    member->ReadyWeapon();
+                }
+            }
+            return true;
+        case KeyCommand::LieDown: return pose(Pose::Lay, MoveMode::Walk);
+        case KeyCommand::Run: return pose(Pose::Stand, MoveMode::Run);
+        case KeyCommand::Crouch: return pose(Pose::Sit, MoveMode::Walk);
+        case KeyCommand::Stand: return pose(Pose::Stand, MoveMode::Walk);
+        // The names the player reads in the key list decide which run is which.
+        case KeyCommand::CrouchRun: pose(Pose::Sit, MoveMode::Sprint); return false;
+        case KeyCommand::StandRun: pose(Pose::Stand, MoveMode::Sprint); return false;
+        case KeyCommand::SightOverlay: {
+            GuiControl* sight = Slot(HudSlot::FieldOfView);
+            GuiControl* fire = Slot(HudSlot::FieldOfFire);
+            click(sight->Pressed || fire->Pressed ? HudSlot::FieldOfFire : HudSlot::FieldOfView);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+}  // namespace w9

@@ -1,0 +1,212 @@
+#include "control/hud/squad_portraits.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "control/camera.h"
+#include "control/camera/game_camera.h"
+#include "control/hud/hud_pictures.h"
+#include "control/hud/main_hud.h"
+#include "core/base/data_format.h"
+#include "core/base/installed.h"
+#include "core/settings/local_strings.h"
+#include "gui/gui_context.h"
+#include "monster/character_passes.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/selection.h"
+#include "platform/system/virtual_keys.h"
+#include "quest/quest_events.h"
+#include "render/overlay/font_table.h"
+#include "render/overlay/overlay_queue.h"
+#include "render/textures/texture_cache.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr float FirstPortraitY = 15.0f;  // layout pixels
+constexpr float PortraitSpacing = 69.0f;
+constexpr float SelectBlinkTime = 1.0f;
+constexpr float SelectBlinkPeriod = 0.2f;
+constexpr int DistanceText = 396;
+constexpr Argb NumberColour = 0xFFFFDB8Eu;
+
+TextureResource* HudTexture(std::string_view name) { return GetTexture(name, {}, true); }
+
+void DrawScaled(TextureResource* picture, float x, float y, float width, float height) {
+    OverlayQueue* overlay = Installed<OverlayQueue>::Find();
+    if (!overlay || !picture || picture->Width <= 0 || picture->Height <= 0) return;
+    overlay->QueueSpriteScaled(picture, x, y, width / static_cast<float>(picture->Width),
+                               height / static_cast<float>(picture->Height));
+}
+
+}  // namespace
+
+PortraitControl::PortraitControl(MonsterId character) : Character(character) {
+    OnLeftPress = [](GuiControl& c) { PressButton(c); };
+    OnLeftRelease = [](GuiControl& c) { ReleasePortrait(static_cast<PortraitControl&>(c)); };
+}
+
+void PortraitControl::Draw(float frameTime) {
+    if (Hidden) return;
+    Monster* member = FindMonsterById(Character, true);
+    if (!member) return;
+    const TextureResource* face = member->IsDead() && member->FaceDisabledPicture()
+                                      ? member->FaceDisabledPicture()
+                                      : member->FacePicture();
+    float x = static_cast<float>(X);
+    float y = static_cast<float>(Y);
+    float width = static_cast<float>(Width);
+    float height = static_cast<float>(Height);
+    DrawScaled(const_cast<TextureResource*>(face), x, y, width, height);
+
+    // Health along the bottom edge, inside the frame.
+    const MonsterBody& body = member->Body();
+    float share = body.MaxHealth > 0 ? std::clamp(body.Health / body.MaxHealth, 0.0f, 1.0f) : 0;
+    float strip = std::max(2.0f, 3 * ScreenScaleY());
+    float inset = 2 * ScreenScaleX();
+    DrawScaled(HudTexture("bmp\\HUD\\Main\\BarTrough.w9b"), x + inset, y + height - strip - inset,
+               width - 2 * inset, strip);
+    if (share > 0) {
+        DrawScaled(HudTexture("bmp\\HUD\\Main\\HealthFill.w9b"), x + inset,
+                   y + height - strip - inset, (width - 2 * inset) * share, strip);
+    }
+    DrawPictures(frameTime);
+    if (OverlayQueue* overlay = Installed<OverlayQueue>::Find()) {
+        overlay->QueueText(X + static_cast<int>(4 * ScreenScaleX()),
+                           Y + static_cast<int>(3 * ScreenScaleY()), std::to_string(Number),
+                           NumberColour, 1);
+    }
+}
+
+std::vector<PortraitPlace> LayoutPortraits(std::vector<MonsterId> members, float scaleY) {
+    std::sort(members.begin(), members.end());
+    members.erase(std::unique(members.begin(), members.end()), members.end());
+    std::vector<PortraitPlace> places;
+    float y = std::round(FirstPortraitY * scaleY);
+    int number = 1;
+    for (MonsterId member : members) {
+        places.push_back({member, number++, static_cast<int>(y)});
+        y = std::round(y + PortraitSpacing * scaleY);
+    }
+    return places;
+}
+
+void ArrangeSquadPortraits(std::map<MonsterId, std::unique_ptr<PortraitControl>>& portraits,
+                           bool mainChanged) {
+    std::vector<MonsterId> members;
+    for (Monster* character : CharactersInSideOrder()) {
+        if (character->IsLocalSide()) members.push_back(character->Id());
+    }
+    const HudPictureSet& pictures = HudPictures();
+    Monster* main = MainSelectedCharacter();
+    for (const PortraitPlace& place : LayoutPortraits(members, ScreenScaleY())) {
+        std::unique_ptr<PortraitControl>& portrait = portraits[place.Character];
+        if (!portrait) portrait = std::make_unique<PortraitControl>(place.Character);
+        Monster* member = FindMonsterById(place.Character, true);
+        bool isMain = member && member == main;
+        portrait->X = 0;
+        portrait->Y = place.Y;
+        portrait->Number = place.Number;
+        portrait->Picture.Blink = pictures.MercFaceFrame;
+        portrait->SetPicture(isMain || (member && member->Selected()) ? pictures.SelectedMercFrame
+                                                                      : pictures.MercFaceFrame);
+        portrait->Hidden = false;
+        if (isMain && mainChanged) {
+            portrait->BlinkPeriod = SelectBlinkPeriod;
+            portrait->BlinkTimeLeft = SelectBlinkTime;
+        }
+    }
+    // Members that left the side keep no portrait.
+    for (auto it = portraits.begin(); it != portraits.end();) {
+        bool listed = std::find(members.begin(), members.end(), it->first) != members.end();
+        it = listed ? std::next(it) : portraits.erase(it);
+    }
+}
+
+void ReleasePortrait(PortraitControl& portrait) {
+    ReleaseButton(portrait);
+    MainHud* hud = MainHudWindow();
+    if (!hud || hud->HitTest(PointerX(), PointerY(), true, false) != &portrait) return;
+    Monster* member = FindMonsterById(portrait.Character, true);
+    if (!member) return;
+    Monster* main = MainSelectedCharacter();
+    bool wasMain = member == main;
+    if (member->IsLocalSide() && !member->IsDead() && !wasMain) {
+        for (Monster* other : CharactersInSideOrder()) {
+            if (other->IsLocalSide() && other != member) {
+                other->SetSelected(false);
+                other->ClearSelectionHighlight();
+            }
+        }
+        SelectAsMainCharacter(member->Id().Value);
+        PostTutorialEvent("Link Pressed");
+    }
+    if (IsKeyHeld(VirtualKey::Shift) || wasMain) {
+        if (member->IsLocalSide()) CentreCameraOn(*member);
+    }
+}
+
+void CentreCameraOn(const Monster& character) {
+    Camera* camera = FindCamera();
+    if (!camera) return;
+    Vector3 target = character.Position();
+    Vector3 eye = camera->Position();
+    Vector3 look = camera->Look();
+    Vector3 seen = eye;
+    if (look.Y < -0.05f) {
+        float t = (target.Y - eye.Y) / look.Y;
+        seen = eye + look * t;
+    }
+    Vector3 moved = eye;
+    moved.X += target.X - seen.X;
+    moved.Z += target.Z - seen.Z;
+    camera->SetPosition(camera->ClampPosition(moved), true);
+    camera->MarkDirty();
+}
+
+CameraLinkControl::CameraLinkControl(int x, int y) {
+    X = x;
+    Y = y;
+}
+
+GuiControl* CameraLinkControl::HitTest(int x, int y, bool useMask, bool rectangleOnly) {
+    if (Hidden) return nullptr;
+    if (X - Width <= x && x < X && Y <= y && y < Y + Height) return this;
+    for (std::size_t i = Children.Size(); i-- > 0;) {
+        if (GuiControl* hit = Children.At(i)->HitTest(x, y, useMask, rectangleOnly)) return hit;
+    }
+    return nullptr;
+}
+
+void CameraLinkControl::Draw(float frameTime) {
+    if (Hidden) return;
+    OverlayQueue* overlay = Installed<OverlayQueue>::Find();
+    if (!overlay) return;
+    TextureResource* back = HudPictures().LinkBack;
+    float left = static_cast<float>(X - Width);
+    float top = static_cast<float>(Y);
+    if (back) overlay->QueueSprite(back, left, top);
+    if (First) {
+        float bw = back ? static_cast<float>(back->Width) : 0;
+        float bh = back ? static_cast<float>(back->Height) : 0;
+        overlay->QueueSprite(First, left + (bw - static_cast<float>(First->Width)) / 2,
+                             top + (bh - static_cast<float>(First->Height)) / 2);
+        if (Second) {
+            overlay->QueueSprite(Second, left - static_cast<float>(Second->Width) / 2, top);
+        }
+    }
+    for (std::size_t i = 0; i < Children.Size(); ++i) Children.At(i)->Draw(frameTime);
+    if (Distance > 0) {
+        std::string text =
+            FormatDataText(GetLocalString(DistanceText), static_cast<int>(Distance)).Text;
+        int x = static_cast<int>(static_cast<float>(X + Width) -
+                                 1.2f * static_cast<float>(GetTextWidth(text, 6)));
+        int y = static_cast<int>(static_cast<float>(Y + Height) -
+                                 1.2f * static_cast<float>(GetTextHeight(text, 6)));
+        overlay->QueueText(x, y, text, 0xFFFFFFFFu, 6);
+    }
+}
+
+}  // namespace w9

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "control/hud/squad_portraits.h"
+#include "monster/actions/action_node.h"
+#include "monster/animation/character_animation.h"
+
+namespace w9 {
+namespace {
+
+TEST(SquadPortraits, MembersStandByAscendingIdFromTheTop) {
+    std::vector<PortraitPlace> places =
+        LayoutPortraits({MonsterId{7}, MonsterId{2}, MonsterId{5}}, 1.0f);
+    ASSERT_EQ(places.size(), 3u);
+    const int ids[] = {2, 5, 7};
+    const int ys[] = {15, 84, 153};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(places[i].Character.Value, ids[i]);
+        EXPECT_EQ(places[i].Number, i + 1);
+        EXPECT_EQ(places[i].Y, ys[i]);
+    }
+    // 15 x 1.28 = 19.2 -> 19; 19 + 88.32 = 107.32 -> 107.
+    std::vector<PortraitPlace> scaled = LayoutPortraits({MonsterId{1}, MonsterId{3}}, 1.28f);
+    EXPECT_EQ(scaled[0].Y, 19);
+    EXPECT_EQ(scaled[1].Y, 107);
+}
+
+TEST(SquadPortraits, CameraLinkIsHitOnlyLeftOfItsPosition) {
+    CameraLinkControl link(650, 71);
+    link.Width = 150;
+    link.Height = 40;
+    EXPECT_EQ(link.HitTest(600, 80, false, true), &link);
+    EXPECT_EQ(link.HitTest(500, 71, false, true), &link);
+    EXPECT_EQ(link.HitTest(650, 80, false, true), nullptr);
+    EXPECT_EQ(link.HitTest(700, 80, false, true), nullptr);
+    link.Hidden = true;
+    EXPECT_EQ(link.HitTest(600, 80, false, true), nullptr);
+}
+
+TEST(ActionNames, KindsAndMovesNameTheirTexts) {
+    EXPECT_EQ(ActionNode(action::Reload{}).GetNameText(), 13);
+    EXPECT_EQ(ActionNode(action::Wait{}).GetNameText(), -1);
+    EXPECT_EQ(ActionNode(action::Marker28{}).GetNameText(), 0);
+    ActionNode up(action::LadderUp{}, Vector3{0, 0, 0}, Vector3{0, 3, 0}, 1);
+    EXPECT_EQ(up.GetNameText(), 918);
+    ActionNode down(action::LadderDown{}, Vector3{0, 3, 0}, Vector3{0, 0, 0}, 1);
+    EXPECT_EQ(down.GetNameText(), 919);
+    int roll = ChooseAnimationForPose(MotionMove, MoveMode::SideStepLying, Pose::Lay);
+    int run = ChooseAnimationForPose(MotionMove, MoveMode::Run, Pose::Stand);
+    int walk = ChooseAnimationForPose(MotionMove, MoveMode::Walk, Pose::Stand);
+    EXPECT_EQ(ActionNode(action::Move{roll, 0, {}}).GetNameText(), 924);
+    EXPECT_EQ(ActionNode(action::Move{run, 0, {}}).GetNameText(), 923);
+    EXPECT_EQ(ActionNode(action::Move{walk, 0, {}}).GetNameText(), 922);
+}
+
+}  // namespace
+}  // namespace w9
