@@ -150,4 +150,92 @@ const CheckPoint* FindCoverCheckPoint(const Vector3& threatPoint, const Monster&
     return winner;
 }
 
+namespace {
+
+constexpr float HiddenSpotRange = 60.0f;      // metres
+constexpr float UnwatchedSightRange = 20.0f;  // metres
+constexpr float BodyEyeHeight = 0.8f;         // metres
+
+Vector3 Lifted(const Vector3& point, float height) { return point + Vector3{0, height, 0}; }
+
+bool VisibleWithin(const Level& level, const Vector3& from, const Vector3& to, float range) {
+    return ClearDistanceWithin(level.Geometry(), from, to, range) < BlockedCost;
+}
+
+}  // namespace
+
+std::vector<const CheckPoint*> CollectHiddenChildSpots(const Monster& character) {
+    std::vector<const CheckPoint*> spots;
+    Level* level = CurrentLevel();
+    if (!level) return spots;
+    float scale = PoseScale(character);
+    const Vector3& from = character.Position();
+    for (const auto& point : level->CheckPoints().Points()) {
+        if (!VisibleWithin(*level, from, point->StandPoint(scale), HiddenSpotRange)) continue;
+        for (const auto& child : point->Children) {
+            if (child->Flags[1] == 0) continue;
+            if (VisibleWithin(*level, from, child->StandPoint(scale), HiddenSpotRange)) continue;
+            spots.insert(spots.begin(), child.get());
+            break;
+        }
+    }
+    return spots;
+}
+
+std::vector<const CheckPoint*> CollectUnwatchedChildSpots(const Monster& body,
+                                                          const std::vector<MonsterId>& watchers,
+                                                          float minDistanceSq,
+                                                          float maxDistanceSq) {
+    std::vector<const CheckPoint*> spots;
+    Level* level = CurrentLevel();
+    if (!level) return spots;
+    float scale = PoseScale(body);
+    Vector3 eyes = Lifted(body.Position(), BodyEyeHeight);
+    for (const auto& point : level->CheckPoints().Points()) {
+        float distance = LengthSquared(point->Position - body.Position());
+        if (distance <= minDistanceSq || distance >= maxDistanceSq) continue;
+        if (!VisibleWithin(*level, eyes, Lifted(point->StandPoint(scale), BodyEyeHeight),
+                           UnwatchedSightRange))
+            continue;
+        for (const auto& child : point->Children) {
+            if (child->Flags[1] == 0) continue;
+            Vector3 stand = Lifted(child->StandPoint(scale), BodyEyeHeight);
+            for (MonsterId id : watchers) {
+                const Monster* watcher = FindMonsterById(id, false);
+                if (watcher && !watcher->IsPointInSight(stand)) {
+                    spots.insert(spots.begin(), child.get());
+                    break;
+                }
+            }
+        }
+    }
+    return spots;
+}
+
+const CheckPoint* FindNearestUnwatchedSpot(const Monster& body,
+                                           const std::vector<MonsterId>& watchers) {
+    const CheckPoint* nearest = nullptr;
+    float best = 0;
+    for (const CheckPoint* spot : CollectUnwatchedChildSpots(body, watchers, 2.25f, 400)) {
+        float distance = LengthSquared(spot->Position - body.Position());
+        if (!nearest || distance < best) nearest = spot, best = distance;
+    }
+    return nearest;
+}
+
+std::vector<const CheckPoint*> CollectVisibleOutdoorCheckPoints(const Monster& character,
+                                                                float minDistanceSq) {
+    std::vector<const CheckPoint*> spots;
+    Level* level = CurrentLevel();
+    if (!level) return spots;
+    float scale = PoseScale(character);
+    for (const auto& point : level->CheckPoints().Points()) {
+        if (point->Room > 0) continue;
+        if (LengthSquared(point->Position - character.Position()) <= minDistanceSq) continue;
+        if (character.IsPointInSight(Lifted(point->StandPoint(scale), BodyEyeHeight)))
+            spots.insert(spots.begin(), point.get());
+    }
+    return spots;
+}
+
 }  // namespace w9

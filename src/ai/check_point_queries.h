@@ -6,6 +6,7 @@
 
 #include "core/math/box.h"
 #include "core/math/vector.h"
+#include "world/monster_id.h"
 
 namespace w9 {
 
@@ -27,5 +28,19 @@ std::vector<const CheckPoint*> CollectHiddenChildSpots(const Monster& character)
 // The best cover from the enemies and the threat point between the two squared distances.
 const CheckPoint* FindCoverCheckPoint(const Vector3& threat, const Monster& character,
                                       float minDistanceSq, float maxDistanceSq);
+// For every check point the character sees within 60 m, its first usable child hidden from it;
+// newest first.
+std::vector<const CheckPoint*> CollectHiddenChildSpots(const Monster& character);
+// The usable children of check points in the band that the body sees, which some watcher cannot
+// see; newest first.
+std::vector<const CheckPoint*> CollectUnwatchedChildSpots(const Monster& body,
+                                                          const std::vector<MonsterId>& watchers,
+                                                          float minDistanceSq, float maxDistanceSq);
+// The nearest of those between 1.5 m and 20 m, or none.
+const CheckPoint* FindNearestUnwatchedSpot(const Monster& body,
+                                           const std::vector<MonsterId>& watchers);
+// The outdoor check points beyond the squared distance that the character sees; newest first.
+std::vector<const CheckPoint*> CollectVisibleOutdoorCheckPoints(const Monster& character,
+                                                                float minDistanceSq);
 
 }  // namespace w9

@@ -20,6 +20,8 @@ Item* FindLoadedLauncher(const Monster& character);
 float ScoreWeaponForRole(const Item& weapon, int role, bool near);
 // The character carries rounds that fit the weapon.
 bool HasCompatibleRounds(const Monster& character, const Item& weapon);
+// The rounds the character carries that can be loaded into the weapon.
+int CountCompatibleRounds(const Monster& character, const Item& weapon);
 // The ground object that scores best for the character above the threshold; object -1 for none.
 using GroundItemScore = float (*)(int groundObject, const Item* context, int role, float distance);
 struct GroundPick {

@@ -98,6 +98,7 @@ bool MonsterWeapon::WeaponForbidsRunning() const { return false; }
 int MonsterWeapon::LauncherFirstByte() const { return 0; }
 void MonsterWeapon::TakeItemInTransitInto(ItemThrowRecord&) {}
 void MonsterWeapon::ChooseFireMode(int) {}
+void MonsterWeapon::AimWithFireMode(int) {}
 bool MonsterWeapon::HoldsKnife() const { return false; }
 void MonsterWeapon::SetAimModeAfterMotion() {}
 bool MonsterWeapon::IsAimPitchAllowed(const Vector3&) const { return true; }
@@ -111,6 +112,13 @@ int MonsterCombat::CountFiringPoses(const Monster&, bool, std::array<bool, 3>*, 
     return 0;
 }
 void ComputeShotGeometry(const Monster&, Vector3&, Pose, const Item*) {}
+float EstimateAimTime(const Monster&, const Vector3&, int, const Vector3&, const Item*) {
+    return 1;
+}
+void MonsterCombat::QueueFireActionAt(Monster*, const Vector3&, const Vector3&, bool, int) {}
+void MonsterCombat::SetPreparedAimPoint(const Vector3&) {}
+void MonsterCombat::QueueGrenadeThrow(const Vector3&, bool, bool) {}
+void MonsterCombat::QueueLaunchGrenade(const Vector3&, bool) {}
 void MonsterCombat::QueueThrowItemAt(Monster&, const Vector3&, int) {}
 
 // Vitals.
@@ -131,6 +139,7 @@ Vector3 MonsterPerception::GetKnownPosition(const Monster& target) const {
     return target.Position();
 }
 float MonsterPerception::AwarenessOf(int) const { return 0; }
+Monster* MonsterPerception::FindSeenEnemyOfPlayer() const { return nullptr; }
 
 // Planning.
 bool MonsterPlanning::LegIsClearOfCharacters(const ActionNode&, float) const { return true; }

@@ -1,14 +1,39 @@
 #include "ai/orders/pose_orders.h"
 
+#include <limits>
+
 #include "ai/ai_frame.h"
+#include "ai/check_point_queries.h"
+#include "ai/plans/attack_plan.h"
+#include "ai/side_queries.h"
 #include "ai/squad_ai_state.h"
+#include "core/math/angles.h"
+#include "core/math/random.h"
+#include "level/nav/check_point.h"
+#include "monster/combat/projectile.h"
 #include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "multiplayer/network_game.h"
+#include "scene/effects/effect_world.h"
 
 namespace w9 {
 
 namespace {
 
 constexpr int PoseValues = 3;
+constexpr std::int32_t PauseQueued = std::numeric_limits<std::int32_t>::max();
+constexpr int LookForCover = 0;
+constexpr int DropLow = 1;
+constexpr int CoverDone = 2;
+constexpr float TargetedRangeSq = 100;         // squared metres round the watched point
+constexpr float TargetedAngle = 0.017453292f;  // radians, 1 degree
+constexpr float EyeLift = 0.8f;                // metres above the feet for a passing round
+
+void QueuePause(Monster& character, float seconds) {
+    ActionList list;
+    list.emplace_back(action::Wait{}, character.Position(), character.Position(), seconds);
+    character.EnqueueActions(std::move(list));
+}
 
 bool UpdateChangePose(Monster& character, CharacterOrder& order, int) {
     int pose = order.Number();
@@ -35,6 +60,116 @@ bool UpdateTimeLimit(Monster& character, CharacterOrder& order, int) {
     return false;
 }
 
+bool MayTakePose(Monster& character, Pose pose) {
+    return character.GetQueuedPose() != pose && !AiOf(character).PoseLock &&
+           character.CanTakePose(pose);
+}
+
+bool UpdateTakeCover(Monster& character, CharacterOrder& order, int) {
+    if (character.HasActions()) return true;
+    switch (order.Number()) {
+        case LookForCover: {
+            const CheckPoint* cover = FindCoverCheckPoint(order.Position, character, 100, 10000);
+            if (cover) {
+                order.Data = std::int32_t(CoverDone);
+                if (MayTakePose(character, Pose::Stand))
+                    character.QueueSetPose(Pose::Stand, MoveMode::Sprint, true);
+                if (character.AppendMoveTo(cover->StandPoint(PoseScale(character)),
+                                           int(MoveMode::Sprint), 0)) {
+                    character.TrimActions((1 + RandomUnit()) * 5);
+                    return true;
+                }
+            }
+            order.Data = std::int32_t(DropLow);
+            return true;
+        }
+        case DropLow: {
+            if (MayTakePose(character, Pose::Sit))
+                character.QueueSetPose(Pose::Sit, MoveMode::Walk, true);
+            character.ChooseFireMode(0);
+            if (ActionNode* head = character.Head(); head && head->Is(ActionKind::Wait))
+                head->Remaining = head->Total = 3 + 5 * RandomUnit();
+            order.Data = std::int32_t(CoverDone);
+            return true;
+        }
+        case CoverDone: return false;
+        default: return true;
+    }
+}
+
+bool UpdateWaitStoredTime(Monster& character, CharacterOrder& order, int) {
+    if (character.HasActions()) return true;
+    const MonsterId* key = order.DataAs<MonsterId>();
+    MonsterId target = key ? *key : MonsterId{};
+    float seconds = GetTargetTimer(character, target);
+    if (seconds < 0.5f) {
+        seconds = 1 + 4 * RandomUnit();
+        SetTargetTimer(character, target, seconds);
+    }
+    QueuePause(character, seconds);
+    return false;
+}
+
+// An enemy whose fire action is about to go off near the point or along the line to it.
+bool IsPointTargeted(const Monster& character, const Vector3& point) {
+    for (int side = 0; side < SideCount(); ++side) {
+        if (SideRelation(character.SideIndex(), side) != Relation::Enemy) continue;
+        for (MonsterId id : SideMemberIds(side)) {
+            const Monster* member = FindMonsterById(id, false);
+            const ActionNode* head = member ? member->Head() : nullptr;
+            if (!head || !head->Is(ActionKind::FireAtCharacter)) continue;
+            if (LengthSquared(member->Position() - point) < TargetedRangeSq ||
+                AngleAtPoint(head->Destination, member->Position(), point) < TargetedAngle)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool UpdateHoldWhileTargeted(Monster& character, CharacterOrder& order, int) {
+    if (character.HasActions()) return true;
+    if (!IsPointTargeted(character, order.Position)) return false;
+    QueuePause(character, 0.2f + 0.5f * RandomUnit());
+    return true;
+}
+
+bool UpdateSearchGround(Monster& character, CharacterOrder& order, int) {
+    if (character.HasActions()) return true;
+    std::int32_t pause = order.Number();
+    if (pause == PauseQueued) return false;
+    if (pause <= 0) {
+        QueuePause(character, float(-pause) / 1000);
+        order.Data = PauseQueued;
+        return true;
+    }
+    order.Data = std::int32_t(-pause);
+    ActionList list;
+    for (int i = 0; i < 2; ++i) {
+        ActionNode pick{action::PickUp{-1, -1}, character.Position(), character.Position(), 0};
+        character.SetActionDuration(pick);
+        list.push_back(std::move(pick));
+    }
+    character.EnqueueActions(std::move(list));
+    return true;
+}
+
+// The point nearest to the character's eyes on the path of a round flying within the radius.
+std::optional<Vector3> PassingRound(const Monster& character, float radiusSq) {
+    EffectWorld* world = CurrentEffectWorld();
+    if (!world) return std::nullopt;
+    Vector3 eyes = character.Position() + Vector3{0, EyeLift, 0};
+    for (EffectHandle handle : world->Entries()) {
+        EffectEntry* entry = world->Resolve(handle);
+        if (!entry || entry->Type() != EffectType::Projectile) continue;
+        const auto* round = dynamic_cast<const Projectile*>(&entry->Behaviour());
+        if (!round) continue;
+        Vector3 path = round->Direction * (round->BulletSpeed * round->InitBulletTime);
+        SegmentDistance gap = DistanceToSegment(eyes, round->StartPos, path);
+        if (gap.T > 0 && gap.DistanceSquared < radiusSq) return round->StartPos + path * gap.T;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 OrderCallbacks PoseOrderCallbacks(CharacterOrderType type) {
@@ -51,6 +186,19 @@ OrderCallbacks PoseOrderCallbacks(CharacterOrderType type) {
     }
     return callbacks;
 }
+
+OrderCallbacks TakeCoverCallbacks() { return {UpdateTakeCover}; }
+
+OrderCallbacks WaitStoredTimeCallbacks() {
+    OrderCallbacks callbacks{UpdateWaitStoredTime};
+    callbacks.Save = SaveCharacterData;
+    callbacks.Load = LoadCharacterData;
+    return callbacks;
+}
+
+OrderCallbacks HoldWhileTargetedCallbacks() { return {UpdateHoldWhileTargeted}; }
+
+OrderCallbacks SearchGroundCallbacks() { return {UpdateSearchGround}; }
 
 void MakeChangePoseOrder(OrderList& list, Monster& character, int pose) {
     Pose queued = character.GetQueuedPose();
@@ -71,6 +219,38 @@ void MakeLockPoseOrder(OrderList& list) {
 CharacterOrder& MakeTimeLimitOrder(OrderList& list, float seconds, bool cancel) {
     return PushOrder(list, CharacterOrderType::TimeLimit, {seconds, seconds, seconds},
                      std::int32_t(cancel ? 1 : 0));
+}
+
+void MakeTakeCoverOrder(OrderList& list, Monster& character, float radiusSq, float dropChance) {
+    std::optional<Vector3> threat;
+    for (int side = 0; side < SideCount() && !threat; ++side) {
+        if (SideRelation(side, LocalSideIndex()) == Relation::Neutral) continue;
+        for (MonsterId id : SideMemberIds(side)) {
+            const Monster* member = FindMonsterById(id, false);
+            if (member && LengthSquared(member->Position() - character.Position()) < radiusSq) {
+                threat = member->Position();
+                break;
+            }
+        }
+    }
+    if (!threat) threat = PassingRound(character, radiusSq);
+    if (!threat) return;
+    character.CancelActions(CancelScope::All);
+    int state = RandomUnit() < dropChance ? DropLow : LookForCover;
+    PushOrder(list, CharacterOrderType::TakeCover, *threat, std::int32_t(state));
+}
+
+CharacterOrder& MakeWaitStoredTimeOrder(OrderList& list, MonsterId key) {
+    return PushOrder(list, CharacterOrderType::WaitStoredTime, {}, key);
+}
+
+CharacterOrder& MakeHoldWhileTargetedOrder(OrderList& list, const Vector3& point) {
+    return PushOrder(list, CharacterOrderType::HoldWhileTargeted, point, std::int32_t(0));
+}
+
+CharacterOrder& MakeSearchGroundAndWaitOrder(OrderList& list, float seconds) {
+    return PushOrder(list, CharacterOrderType::SearchGroundAndWait, {},
+                     std::int32_t(seconds * 1000));
 }
 
 }  // namespace w9

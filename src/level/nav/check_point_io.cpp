@@ -63,6 +63,20 @@ void WriteCheckPointList(TextStream& stream, const std::vector<CheckPointRef>& l
     stream.WriteInt(CheckPointListEnd);
 }
 
+std::optional<FileError> ReadCheckPoint(TextReader& reader, const CheckPointSet* level,
+                                        CheckPointRef& entry) {
+    entry = {};
+    int id = reader.GetInt();
+    if (id == CheckPointOwnedMark) {
+        auto owned = std::make_unique<CheckPoint>();
+        if (auto error = ReadRecord(reader, *owned, 0)) return error;
+        entry.Owned = std::move(owned);
+    } else if (id >= 0 && level) {
+        entry.Level = level->FindById(id);
+    }
+    return std::nullopt;
+}
+
 std::optional<FileError> ReadCheckPointList(TextReader& reader, const CheckPointSet& level,
                                             std::vector<CheckPointRef>& list) {
     list.clear();

@@ -28,6 +28,10 @@ inline constexpr int CheckPointListEnd = -2;
 
 void WriteCheckPoint(TextStream& stream, const CheckPoint& point);
 void WriteCheckPointList(TextStream& stream, const std::vector<CheckPointRef>& list);
+// One check point as WriteCheckPoint wrote it, or the list end (-2) for none. A level id that
+// the level does not know gives none as well.
+std::optional<FileError> ReadCheckPoint(TextReader& reader, const CheckPointSet* level,
+                                        CheckPointRef& entry);
 // Ids are looked up among the level's points; an id the level does not know is an error.
 std::optional<FileError> ReadCheckPointList(TextReader& reader, const CheckPointSet& level,
                                             std::vector<CheckPointRef>& list);

@@ -50,6 +50,10 @@ struct HitOdds {
 };
 // Moves a thrown or launched aim point to where the item would land from the shooter in the pose.
 void ComputeShotGeometry(const Monster& shooter, Vector3& point, Pose pose, const Item* weapon);
+// The seconds the character needs from the position to aim at the point in the aim mode, with
+// the scope (or none).
+float EstimateAimTime(const Monster& character, const Vector3& from, int aimMode,
+                      const Vector3& point, const Item* scope);
 HitOdds ComputeHitChanceWithRange(const Monster& shooter, const Item* weapon, int aimMode,
                                   const Monster* target, float distance, float light);
 
@@ -70,6 +74,16 @@ public:
     // believes the target is), the weapon raised toward a point.
     void QueueFireAction(Monster* target, Vector3& point, bool replace, bool launcher, bool repeat);
     void QueueAimAtPoint(const Vector3& point);
+    // A burst swept from one point to the other at the target (or none); rounds -1 lets the fire
+    // action choose.
+    void QueueFireActionAt(Monster* target, const Vector3& from, const Vector3& to, bool replace,
+                           int rounds);
+    // The weapon is raised toward the point for the next fire action.
+    void SetPreparedAimPoint(const Vector3& point);
+    // The grenade in the hands thrown at the point; queued throws are replaced.
+    void QueueGrenadeThrow(const Vector3& target, bool immediate, bool doNotSetup);
+    // One shot of the under-barrel launcher at the point.
+    void QueueLaunchGrenade(const Vector3& point, bool forced);
     // A melee attack at the target with bare hands (0), the bayonet (1) or a blade (2) at a body
     // zone (5 any), closing in first when asked; 1 when the character cannot walk.
     int QueueMeleeAttack(Monster& target, int variant, int zone, bool approach);

@@ -80,6 +80,8 @@ public:
     bool IsSeenByFriendOf(int side) const;
     // A member of a side that regards this one's as an enemy that sees this character, or null.
     Monster* FindEnemySighting() const;
+    // An enemy of the player's side that this character sees, or null.
+    Monster* FindSeenEnemyOfPlayer() const;
     // How aware the side is of this character.
     float AwarenessOf(int side) const;
 

@@ -54,6 +54,8 @@ public:
     const ItemType* GetHeldWeaponType() const;
     // The computer picks the aim mode and fire pattern of its next fire action.
     void ChooseFireMode(int flag);
+    // Queues taking aim with the aim mode (1 snap to 4 optical).
+    void AimWithFireMode(int aimMode);
     // The weapon in the hands is too heavy to run with.
     bool WeaponForbidsRunning() const;
     // A weapon of the launcher class in the hands, and the first byte of its state.
