@@ -1,13 +1,17 @@
 // The weapon, ammunition and pick-up scoring of the squad AI: which items of the inventory or the
-// ground serve a character's weapons.
+// ground serve a character's weapons, and which movement region a group may claim.
 #pragma once
 
+#include <vector>
+
 #include "core/math/vector.h"
+#include "world/monster_id.h"
 
 namespace w9 {
 
 class Item;
 class Monster;
+class Plan;
 
 // A bayonet fitted to the weapon in the character's hands, or null.
 Item* FindInHandBayonet(const Monster& character);
@@ -16,12 +20,14 @@ Item* FindBayonet(const Monster& character);
 // A loaded launcher in the hands or the inventory, or null.
 Item* FindLoadedLauncher(const Monster& character);
 
-// How well a weapon serves a group role, near an enemy or not.
+// How well a weapon serves a group role, near an enemy or not; 0 for a role outside 0 to 3.
 float ScoreWeaponForRole(const Item& weapon, int role, bool near);
 // The character carries rounds that fit the weapon.
 bool HasCompatibleRounds(const Monster& character, const Item& weapon);
 // The rounds the character carries that can be loaded into the weapon.
 int CountCompatibleRounds(const Monster& character, const Item& weapon);
+// The carried clip or weapon whose rounds suit the weapon best (a clip counts half again).
+Item* FindBestAmmoSource(const Monster& character, const Item& weapon);
 // The ground object that scores best for the character above the threshold; object -1 for none.
 using GroundItemScore = float (*)(int groundObject, const Item* context, int role, float distance);
 struct GroundPick {
@@ -35,5 +41,11 @@ GroundPick FindBestGroundItem(const Monster& character, GroundItemScore score, c
 bool FindSideMemberWithOrder(int orderType, int side);
 float ScoreGroundWeapon(int groundObject, const Item* context, int role, float distance);
 float ScoreGroundAmmo(int groundObject, const Item* weapon, int role, float distance);
+
+// Moves the members into the first free region 1 to 13, where their routes ask the plan which
+// edges are exposed; 0 (and region 0 for all) when every region is in use.
+int ClaimNavRegion(const std::vector<MonsterId>& members, const Plan* routeOwner);
+// The members go back to region 0 without a route owner.
+void ReleaseNavRegion(const std::vector<MonsterId>& members);
 
 }  // namespace w9

@@ -19,18 +19,8 @@ void AlertIdleWatch(CharacterOrder&) {}
 CharacterOrder& MakeIdleWatchOrder(OrderList& list) {
     return PushOrder(list, CharacterOrderType::IdleWatch, {}, IdleWatchRecord{});
 }
-Item* FindInHandBayonet(const Monster&) { return nullptr; }
-Item* FindBayonet(const Monster&) { return nullptr; }
-Item* FindLoadedLauncher(const Monster&) { return nullptr; }
 bool MakeStepOutToFireOrderAt(Monster&, Monster&, OrderList&) { return false; }
 
-float ScoreWeaponForRole(const Item&, int, bool) { return 0; }
-bool HasCompatibleRounds(const Monster&, const Item&) { return false; }
-int CountCompatibleRounds(const Monster&, const Item&) { return 0; }
-GroundPick FindBestGroundItem(const Monster&, GroundItemScore, const Item*, int, float) {
-    return {};
-}
-bool FindSideMemberWithOrder(int, int) { return false; }
 float ScoreGroundWeapon(int, const Item*, int, float) { return -1000000.0f; }
 float ScoreGroundAmmo(int, const Item*, int, float) { return -1000000.0f; }
 

@@ -19,6 +19,7 @@ namespace w9 {
 
 class AiGroup;
 class Monster;
+class Plan;
 
 inline constexpr int AiSideCount = 16;
 struct AreaTreeNode;
@@ -69,6 +70,7 @@ struct CharacterAi {
     float Skill12Share = 0;
     float WeaponCheckTimer = 0;  // seconds
     float OwnFireGrace = 0;
+    const Plan* RouteOwner = nullptr;  // the plan whose region the character's routes keep to
     ActionGraphRunner Graph;  // idle while the character has no graph      // seconds in which the
                               // character's own fire does not scare it
 };
