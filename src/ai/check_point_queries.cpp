@@ -91,29 +91,6 @@ const CheckPoint* FindReachableCheckPoint(const Monster& character, bool anyNear
     return best ? best : first;
 }
 
-std::vector<const CheckPoint*> CollectHiddenChildSpots(const Monster& character) {
-    constexpr float SightReach = 60.0f;
-    std::vector<const CheckPoint*> spots;
-    Level* level = CurrentLevel();
-    if (!level) return spots;
-    const Vector3& from = character.Position();
-    float scale = PoseScale(character);
-    auto seen = [&](const CheckPoint& point) {
-        return ClearDistanceWithin(level->Geometry(), from, point.StandPoint(scale), SightReach) <
-               NoDistance;
-    };
-    for (const auto& point : level->CheckPoints().Points()) {
-        if (!seen(*point)) continue;
-        for (const auto& child : point->Children)
-            if (child->Flags[1] != 0 && !seen(*child)) {
-                spots.push_back(child.get());
-                break;
-            }
-    }
-    std::reverse(spots.begin(), spots.end());
-    return spots;
-}
-
 const CheckPoint* FindCoverCheckPoint(const Vector3& threatPoint, const Monster& character,
                                       float minDistanceSq, float maxDistanceSq) {
     Level* level = CurrentLevel();

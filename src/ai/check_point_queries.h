@@ -22,9 +22,6 @@ bool CanWalkStraightTo(const Monster& character, const Vector3& from, const Vect
 float PoseScale(const Monster& character);
 const CheckPoint* FindCheckPointAt(const Vector3& point, bool anyNearest);
 const CheckPoint* FindReachableCheckPoint(const Monster& character, bool anyNearest);
-// Beside each check point the character sees within 60 m, its first usable child that the
-// character does not see; newest first.
-std::vector<const CheckPoint*> CollectHiddenChildSpots(const Monster& character);
 // The best cover from the enemies and the threat point between the two squared distances.
 const CheckPoint* FindCoverCheckPoint(const Vector3& threat, const Monster& character,
                                       float minDistanceSq, float maxDistanceSq);
