@@ -24,7 +24,6 @@ bool MakeStepOutToFireOrderAt(Monster&, Monster&, OrderList&) { return false; }
 float ScoreGroundWeapon(int, const Item*, int, float) { return -1000000.0f; }
 float ScoreGroundAmmo(int, const Item*, int, float) { return -1000000.0f; }
 
-void PushFlankAttackPlan(AiGroup&, MemberList) {}
 std::unique_ptr<SubPlan> MakePeekFireSubPlan(Plan*) { return nullptr; }
 
 }  // namespace w9

@@ -6,6 +6,7 @@
 #include "ai/ai_group.h"
 #include "ai/check_point_queries.h"
 #include "ai/item_scoring.h"
+#include "ai/plans/plan_helpers.h"
 #include "ai/pose_for_estimate.h"
 #include "ai/side_queries.h"
 #include "ai/squad_ai_driver.h"
@@ -33,10 +34,6 @@ namespace {
 constexpr float NoDistance = 1000000.0f;
 constexpr float EyeHeight = 1.4f;
 constexpr float LostAfter = 5.0f;
-
-bool IsAble(const Monster& character) {
-    return !character.IsDead() && !character.IsIncapacitated();
-}
 
 float GiveUpTime() { return 30.0f + float(RandomInt(20)); }
 
@@ -143,28 +140,14 @@ bool AttackPlan::Update(float frameTime) {
         OnCharacterEvent(*character);
         if (m_Targets.empty()) SetDestination(position);
     }
-    for (auto target = m_Targets.begin(); target != m_Targets.end();) {
-        target->Timer -= frameTime;
-        Monster* character = target->Find();
-        if (character && IsAble(*character)) {
-            ++target;
-            continue;
-        }
-        for (const GroupMember& member : group->Members())
-            if (Monster* found = member.Find(); found && character)
-                found->RemoveShotsAt(*character);
-        target = m_Targets.erase(target);
-    }
+    AgeTargets(m_Targets, *group, frameTime);
     if (m_Targets.empty()) return false;
     ResetTimerIfMemberIdle(group->Members(), Timer);
     Timer -= frameTime;
     m_GraphTimer -= frameTime;
     m_SubPlanTimer -= frameTime;
     if (Timer > 0 && m_SubPlanTimer > 0) {
-        for (auto& subPlan : SubPlans())
-            for (GroupMember& member : subPlan->Members())
-                if (Monster* character = member.Find(); character && !member.Orders.empty())
-                    RunOrders(*character, member.Orders, 0);
+        RunSubPlanOrders(*this);
         return true;
     }
     Timer = 0.5f + RandomUnit();
@@ -194,40 +177,17 @@ bool AttackPlan::Update(float frameTime) {
         waiting.push_back(member.Character);
     }
     AssignMembers(waiting);
-    if (SubPlans().empty()) return false;
-    group = Group();
-    if (!group) return false;
-    for (const GroupMember& member : group->Members()) {
-        bool placed = false;
-        for (auto& subPlan : SubPlans())
-            if (FindMember(subPlan->Members(), member.Character)) placed = true;
-        if (!placed) return false;
-    }
-    return true;
+    return EveryMemberPlaced(*this);
 }
 
 void AttackPlan::OnCharacterEvent(Monster& character) {
     Plan::OnCharacterEvent(character);
-    m_Targets.remove_if(
-        [&](const GroupMember& entry) { return entry.Character == character.Id(); });
-    if (AiGroup* group = Group())
-        for (const GroupMember& member : group->Members())
-            if (Monster* found = member.Find()) found->RemoveShotsAt(character);
+    ForgetTarget(m_Targets, Group(), character);
     m_GraphTimer *= 0.5f;
 }
 
 bool AttackPlan::AcceptAttackTargets(MemberList& entries) {
-    bool added = false;
-    for (GroupMember& entry : entries) {
-        Monster* character = entry.Find();
-        if (!character || FindMember(m_Targets, entry.Character)) continue;
-        GroupMember& target = m_Targets.emplace_front(entry.Role, entry.Character);
-        target.LastSeenPosition = character->Position();
-        for (auto& subPlan : SubPlans()) subPlan->OnCharacterEvent(*character);
-        added = true;
-    }
-    entries.clear();
-    if (added) m_GraphTimer *= 0.5f;
+    if (AddNewTargets(*this, m_Targets, entries, true)) m_GraphTimer *= 0.5f;
     Timer = 0;
     return true;
 }

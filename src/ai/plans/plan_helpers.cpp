@@ -7,6 +7,8 @@
 #include "ai/orders/aim_orders.h"
 #include "ai/orders/go_to_orders.h"
 #include "ai/orders/pose_orders.h"
+#include "ai/plans/plan.h"
+#include "ai/subplans/sub_plan.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "core/math/random.h"
@@ -91,6 +93,61 @@ std::vector<MonsterId> MemberSnapshot(const AiGroup& group) {
     std::vector<MonsterId> ids;
     for (const GroupMember& member : group.Members()) ids.push_back(member.Character);
     return ids;
+}
+
+void AgeTargets(MemberList& targets, const AiGroup& group, float frameTime) {
+    for (auto target = targets.begin(); target != targets.end();) {
+        target->Timer -= frameTime;
+        Monster* character = target->Find();
+        if (character && IsAble(*character)) {
+            ++target;
+            continue;
+        }
+        for (const GroupMember& member : group.Members())
+            if (Monster* found = member.Find(); found && character)
+                found->RemoveShotsAt(*character);
+        target = targets.erase(target);
+    }
+}
+
+void ForgetTarget(MemberList& targets, AiGroup* group, Monster& character) {
+    targets.remove_if([&](const GroupMember& entry) { return entry.Character == character.Id(); });
+    if (group)
+        for (const GroupMember& member : group->Members())
+            if (Monster* found = member.Find()) found->RemoveShotsAt(character);
+}
+
+bool AddNewTargets(Plan& plan, MemberList& targets, MemberList& entries, bool setLastSeen) {
+    bool added = false;
+    for (GroupMember& entry : entries) {
+        Monster* character = entry.Find();
+        if (!character || FindMember(targets, entry.Character)) continue;
+        GroupMember& target = targets.emplace_front(entry.Role, entry.Character);
+        if (setLastSeen) target.LastSeenPosition = character->Position();
+        for (auto& subPlan : plan.SubPlans()) subPlan->OnCharacterEvent(*character);
+        added = true;
+    }
+    entries.clear();
+    return added;
+}
+
+void RunSubPlanOrders(Plan& plan) {
+    for (auto& subPlan : plan.SubPlans())
+        for (GroupMember& member : subPlan->Members())
+            if (Monster* character = member.Find(); character && !member.Orders.empty())
+                RunOrders(*character, member.Orders, 0);
+}
+
+bool EveryMemberPlaced(Plan& plan) {
+    AiGroup* group = plan.Group();
+    if (plan.SubPlans().empty() || !group) return false;
+    for (const GroupMember& member : group->Members()) {
+        bool placed = false;
+        for (auto& subPlan : plan.SubPlans())
+            if (FindMember(subPlan->Members(), member.Character)) placed = true;
+        if (!placed) return false;
+    }
+    return true;
 }
 
 void WriteMemberRef(TextStream& stream, const AiGroup* group, MonsterId member) {

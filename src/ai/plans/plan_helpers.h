@@ -36,6 +36,20 @@ GroupMember* FindGroupMember(AiGroup* group, MonsterId character);
 // The ids of the group's members in list order: a snapshot to walk while the list may change.
 std::vector<MonsterId> MemberSnapshot(const AiGroup& group);
 
+// What the attack plans share over their targets and sub-plans.
+class Plan;
+// Each target's timer runs down; dead and incapacitated targets go, and no member aims at them.
+void AgeTargets(MemberList& targets, const AiGroup& group, float frameTime);
+// The character is no target any more, and no member aims at it.
+void ForgetTarget(MemberList& targets, AiGroup* group, Monster& character);
+// New characters of the entries become targets at the front (the sub-plans are told), with their
+// position as last seen when asked; the entries are used up. Whether one was new.
+bool AddNewTargets(Plan& plan, MemberList& targets, MemberList& entries, bool setLastSeen);
+// The sub-plans' members with orders run them.
+void RunSubPlanOrders(Plan& plan);
+// The plan has sub-plans and every member of its group is in one of them.
+bool EveryMemberPlaced(Plan& plan);
+
 // A member as its position in the group's list ("NoRef" for none); a position that names no
 // entry reads as none.
 void WriteMemberRef(TextStream& stream, const AiGroup* group, MonsterId member);

@@ -3,6 +3,7 @@
 #include "ai/ai_group.h"
 #include "ai/plans/area_sweep_plans.h"
 #include "ai/plans/check_point_round_plan.h"
+#include "ai/plans/flank_attack_plan.h"
 #include "ai/plans/investigate_plan.h"
 #include "ai/plans/own_orders_plans.h"
 #include "ai/squad_ai_driver.h"
@@ -19,6 +20,7 @@ std::unique_ptr<Plan> MakeOtherPlanOfType(PlanType type) {
         case PlanType::CarefulAreaSweep: return std::make_unique<CarefulAreaSweepPlan>();
         case PlanType::BoundingAdvance: return std::make_unique<BoundingAdvancePlan>();
         case PlanType::Investigate: return std::make_unique<InvestigatePlan>();
+        case PlanType::FlankAttack: return std::make_unique<FlankAttackPlan>();
         case PlanType::Watch: return std::make_unique<WatchPlan>();
         case PlanType::ScriptedIdle: return std::make_unique<ScriptedIdlePlan>();
         case PlanType::ScriptedPursuit: return std::make_unique<ScriptedPursuitPlan>();
@@ -47,6 +49,10 @@ void PushGroupPlan(AiGroup& group, int type, AreaTreeNode*& area, int areaShare)
             break;
         default: break;
     }
+}
+
+void PushFlankAttackPlan(AiGroup& group, MemberList batch) {
+    group.PushPlan(std::make_unique<FlankAttackPlan>(group, std::move(batch)));
 }
 
 void PushInvestigatePlan(AiGroup& group, Monster& body, Monster& finder) {
