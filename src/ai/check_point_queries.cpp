@@ -141,6 +141,24 @@ bool VisibleWithin(const Level& level, const Vector3& from, const Vector3& to, f
 
 }  // namespace
 
+std::vector<const CheckPoint*> CollectHiddenChildSpots(const Monster& character) {
+    std::vector<const CheckPoint*> spots;
+    Level* level = CurrentLevel();
+    if (!level) return spots;
+    float scale = PoseScale(character);
+    const Vector3& from = character.Position();
+    for (const auto& point : level->CheckPoints().Points()) {
+        if (!VisibleWithin(*level, from, point->StandPoint(scale), HiddenSpotRange)) continue;
+        for (const auto& child : point->Children) {
+            if (child->Flags[1] == 0) continue;
+            if (VisibleWithin(*level, from, child->StandPoint(scale), HiddenSpotRange)) continue;
+            spots.insert(spots.begin(), child.get());
+            break;
+        }
+    }
+    return spots;
+}
+
 std::vector<const CheckPoint*> CollectUnwatchedChildSpots(const Monster& body,
                                                           const std::vector<MonsterId>& watchers,
                                                           float minDistanceSq,

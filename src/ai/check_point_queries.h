@@ -25,6 +25,9 @@ const CheckPoint* FindReachableCheckPoint(const Monster& character, bool anyNear
 // The best cover from the enemies and the threat point between the two squared distances.
 const CheckPoint* FindCoverCheckPoint(const Vector3& threat, const Monster& character,
                                       float minDistanceSq, float maxDistanceSq);
+// For every check point the character sees within 60 m, its first usable child hidden from it;
+// newest first.
+std::vector<const CheckPoint*> CollectHiddenChildSpots(const Monster& character);
 // The usable children of check points in the band that the body sees, which some watcher cannot
 // see; newest first.
 std::vector<const CheckPoint*> CollectUnwatchedChildSpots(const Monster& body,
