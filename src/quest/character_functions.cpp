@@ -19,6 +19,7 @@
 #include "monster/selection.h"
 #include "multiplayer/network_game.h"
 #include "quest/game_functions.h"
+#include "quest/global_sides.h"
 #include "quest/quest_characters.h"
 #include "quest/quest_groups.h"
 #include "quest/quest_state.h"
@@ -162,9 +163,9 @@ void AddSkillCodes(GameFunctionTable& table, std::index_sequence<I...>) {
 }
 
 void SetQuestSide(QuestState&, ScriptArguments arguments, ScriptValue&) {
-    if (Monster* character = SectorActor(arguments)) {
-        character->SetQuestSide(static_cast<GlobalSide>(arguments.Int(1)));
-    }
+    std::int32_t code = arguments.Int(1);
+    Monster* character = SectorActor(arguments);
+    if (character && IsGlobalSideCode(code)) character->SetQuestSide(GlobalSide(code));
 }
 
 // Characters outside the sectors where the player is are too far for any distance.

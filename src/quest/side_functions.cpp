@@ -8,11 +8,14 @@
 #include "ai/ai_group.h"
 #include "ai/squad_ai_driver.h"
 #include "ai/squad_ai_state.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/placement.h"
 #include "monster/roster/sector_roster.h"
+#include "monster/selection.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
 #include "quest/attitude_list.h"
@@ -24,6 +27,7 @@
 #include "quest/quest_state.h"
 #include "quest/relations.h"
 #include "strategy/sector.h"
+#include "strategy/strat_squad.h"
 #include "strategy/strategic_world.h"
 
 namespace w9 {
@@ -96,6 +100,7 @@ void LeaveParty(QuestState& state, ScriptArguments arguments, ScriptValue&) {
     state.Party().Leave(name);
     Monster* character = SectorActor(arguments);
     if (!character || character->Body().Health <= 0) return;
+    RemoveFromStratSquads(character->Id().Value);
     state.PostQuestEvent("GetQuestSide " + name);
     if (IsGlobalSideCode(state.Party().ReturnSide)) {
         character->SetQuestSide(GlobalSide(state.Party().ReturnSide));
@@ -111,6 +116,14 @@ void JoinParty(QuestState& state, ScriptArguments arguments, ScriptValue&) {
     if (std::find(members.begin(), members.end(), name) != members.end()) return;
     Monster* character = SectorActor(arguments);
     if (!character || !state.Party().Join(name)) return;
+    // The newcomer travels with the squad of the mercenary the player talks with.
+    Monster* speaker = FindMonsterByName(state.Variables().SpeakerName);
+    if (!speaker) speaker = MainSelectedCharacter();
+    if (speaker) {
+        const Level* level = CurrentLevel();
+        AddToComradeSquad(speaker->Id().Value, character->Id().Value, PlayerSideCharacters(),
+                          level ? level->SectorIndex() : -1);
+    }
     character->SetQuestSide(GlobalSide::Player);
     Attitudes().RemoveMonster(character->Id().Value);
     Attitudes().InheritFromGumidZero(character->Id().Value);
