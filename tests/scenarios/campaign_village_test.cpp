@@ -93,5 +93,20 @@ TEST_F(CampaignVillageTest, TheVillagePatrolsStandAgainstThePlayer) {
     EXPECT_GE(FirstLocalSideMember(), 0);
 }
 
+TEST_F(CampaignVillageTest, APatrolThatDiesToTheLastManIsGone) {
+    ASSERT_EQ(QuestGroups().Groups().size(), 2u);
+    QuestGroup north = QuestGroups().Groups().back();  // the first made lies last
+    ASSERT_EQ(north.Members.size(), 4u);
+    for (std::int32_t member : north.Members) {
+        Monster* character = FindMonsterById(MonsterId{member});
+        ASSERT_NE(character, nullptr);
+        character->RequestDeath();
+    }
+    game.RunFrames(5);
+    EXPECT_EQ(QuestGroups().Find(north.Id), nullptr);
+    EXPECT_EQ(QuestGroups().Groups().size(), 1u);
+    EXPECT_EQ(Hostiles().size(), 4u);
+}
+
 }  // namespace
 }  // namespace w9
