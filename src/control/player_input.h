@@ -66,6 +66,9 @@ void ClickHudControl(std::string_view picture);
 // A control of the main HUD lies at the screen position.
 bool IsHudControlAt(int x, int y);
 
+// A member of the player's side noticed a new enemy (by id): the HUD marks it.
+void MarkNewEnemy(int character);
+
 // The loading picture with its progress bar (0..1).
 void DrawLoadingScreen(float progress);
 // The main HUD shows that slow motion is on.

@@ -234,6 +234,7 @@ MainHud::MainHud() : GuiWindow(static_cast<int>(ScreenId::MainHud)) {
     m_PoseSlider->Position = 2;
     m_PoseSlider->WholeNumbers = true;
     Slot(HudSlot::PauseMessage)->Hide();
+    Slot(HudSlot::PauseMessage)->DrawCallback = [this](float) { DrawEnemySign(); };
 
     UpdateControls();
 
@@ -365,6 +366,7 @@ void MainHud::Draw(float frameTime) {
         Installed<OverlayQueue>::Get().QueueSprite(arrow, x, y);
     }
     if (HintPopup* popup = Popup()) popup->Update(frameTime);
+    StepNewEnemyMarks(frameTime);
 }
 
 GuiControl* MainHud::HitTest(int x, int y, bool useMask, bool rectangleOnly) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "control/hud/hud_indicators.h"
 #include "control/hud/squad_portraits.h"
 #include "gui/gui_window.h"
 #include "gui/slide_animation.h"
@@ -72,17 +73,8 @@ float NextGameSpeed(float speed, bool faster);
 // offers with the current aim kind, at most three steps.
 void CycleFireType(Monster& main, int direction);
 
-// A mark of a newly seen enemy.
-struct NewEnemyMark {
-    int Character = -1;
-    bool OnScreen = false;
-    float Time = -1000000.0f;
-};
-
 class MainHud : public GuiWindow {
 public:
-    static constexpr int NewEnemyMarkCount = 16;
-
     MainHud();
     ~MainHud() override;
 
@@ -104,7 +96,9 @@ public:
     GuiControl* ControlByPicture(std::string_view picture) const;
     const SlideGroup& Slide() const { return m_Slide; }
     float TargetBlinkTimer() const { return m_TargetBlink; }
-    const std::array<NewEnemyMark, NewEnemyMarkCount>& NewEnemyMarks() const { return m_Marks; }
+    const NewEnemyMarks& EnemyMarks() const { return m_Marks; }
+    // A character of the player's side noticed a new enemy.
+    void AddNewEnemyMark(int character);
 
 private:
     GuiControl* AddSlotControl(int slot);
@@ -121,6 +115,8 @@ private:
     void DrawSkillPanel(float frameTime);
     void DrawBodyIcons(float frameTime);
     void DrawPortraits(float frameTime);
+    void StepNewEnemyMarks(float frameTime);
+    void DrawEnemySign();
     void RefreshLeaveButton();
     void RefreshWeaponControls(Monster& main);
     void RefreshCreepingWeapon(Monster& main);
@@ -132,7 +128,7 @@ private:
     std::array<std::string, HudSlotCount + 2> m_PictureNames;
     std::array<GuiControl*, HudSlotCount + 2> m_Named{};
     SlideGroup m_Slide;
-    std::array<NewEnemyMark, NewEnemyMarkCount> m_Marks{};
+    NewEnemyMarks m_Marks{};
     float m_TargetBlink = 0;
     int m_SavedControllerMode = -1;
     TextList m_ScriptText;

@@ -5,6 +5,7 @@
 #include "ai/ai_events.h"
 #include "audio/game_sounds.h"
 #include "control/camera.h"
+#include "control/player_input.h"
 #include "model/model_instance.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
@@ -205,6 +206,7 @@ void MonsterPerception::OnSpotted(Monster& spotted, int flags) {
                            ? CameraWeight
                            : std::min(1.0f, spotted.Skills().GetStunTime());
         QueueAutoCameraEvent(NewSightingEvent, self.Id().Value, spotted.Id().Value, weight);
+        MarkNewEnemy(spotted.Id().Value);
     }
     if (flags & spotting_flag::Renewed)
         QueueAutoCameraEvent(RenewedSightingEvent, self.Id().Value, spotted.Id().Value,
