@@ -19,7 +19,6 @@ bool CameraRulePauses(int) { return false; }
 void ClearCameraQueue() {}
 void FreeAutoCameraEvents() {}
 
-int GetBurstLengthSpread(int, int, const Monster&) { return 0; }
 bool MouseBlocked() { return false; }
 void ReleaseTakeButtonOfKey(int) {}
 void ControllerFrameStep() {}
@@ -58,6 +57,5 @@ int FindMenuTarget(PlayerController&) { return 0; }
 void RunMenuCommand(PlayerController&) {}
 void DrawContextMenu(PlayerController&) {}
 bool IsPickUpButtonArmed() { return false; }
-void ToggleFireTriggerPanel() {}
 
 }  // namespace w9

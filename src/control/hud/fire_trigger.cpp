@@ -1,16 +1,26 @@
 // The main HUD's pictures of how the main mercenary fires: the aim kind and the fire type of its
 // orders over the fire-trigger button, or what it holds instead of a firearm, and stepping the
 // fire type with the keys.
+#include <algorithm>
+
+#include "control/controller_mode.h"
 #include "control/hud/hud_pictures.h"
 #include "control/hud/main_hud.h"
+#include "control/orders/player_orders.h"
 #include "core/settings/local_strings.h"
+#include "gui/gui_context.h"
 #include "items/item.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
+#include "quest/quest_events.h"
+#include "world/game_mode.h"
 
 namespace w9 {
 
 namespace {
+
+constexpr int FireTriggerHint = 192;
+constexpr int BurstLengthHint = 900;
 
 // The weapon classes of firearms and of throwing weapons.
 constexpr int FirstFirearmClass = 1;
@@ -67,6 +77,13 @@ void CycleFireType(Monster& main, int direction) {
 void MainHud::RefreshFireTrigger() {
     Monster* main = MainSelectedCharacter();
     if (!main) return;
+    if (FireTriggerOpen()) {
+        if (m_FireTrigger->Update(*main)) {
+            PlaceFireTrigger(false);
+        } else {
+            CloseFireTrigger(true);
+        }
+    }
     const HudPictureSet& pictures = HudPictures();
     GuiControl* typePicture = Slot(HudSlot::AimKindPicture);
     GuiControl* aimPicture = Slot(HudSlot::FireTypePicture);
@@ -92,6 +109,165 @@ void MainHud::RefreshFireTrigger() {
     if (aim >= 0 && aim < AimKindCount) {
         aimPicture->SetPicture(pictures.AimKind[static_cast<std::size_t>(aim)]);
     }
+}
+
+void MainHud::CreateFireTrigger() {
+    m_FireTrigger = std::make_unique<FireTriggerPanel>();
+    GuiControl* panel = Slot(HudSlot::FireTriggerBack);
+    float sx = ScreenScaleX();
+    float sy = ScreenScaleY();
+    std::vector<TableColumn> columns(4);
+    for (TableColumn& column : columns) {
+        column.Picture = true;
+        column.Width = 25.78125f * sx;
+        column.PictureScaleX = sx;
+        column.PictureScaleY = sy;
+    }
+    m_FireTrigger->Table.Init(std::move(columns), static_cast<int>(4 * 25.78125f * sx),
+                              static_cast<int>(4 * 25.78125f * sy), panel->X, panel->Y);
+    m_FireTrigger->Table.SetRowHeight(25.78125f * sy);
+    // The panel shows its stack of pictures; its own picture only gives it its width.
+    panel->Picture.Normal = panel->Picture.Pressed = nullptr;
+    auto bar = std::make_unique<BurstLengthBar>();
+    m_FireTrigger->Bar = bar.get();
+    bar->Hidden = true;
+    SetControlHint(*bar, GetLocalString(BurstLengthHint));
+    panel->AddChild(std::move(bar));
+    panel->DrawCallback = [this, panel](float) {
+        m_FireTrigger->Draw(*panel);
+        int aim = 0;
+        int type = 0;
+        const HintText* note = nullptr;
+        if (m_FireTrigger->ModeAt(PointerX(), PointerY(), aim, type)) {
+            note = m_FireTrigger->Table.FindCellNote(
+                m_FireTrigger->Table.RowAt(PointerX(), PointerY()),
+                std::max(0, m_FireTrigger->Table.ColumnAt(PointerX(), PointerY())));
+        }
+        std::string text = note ? note->Text : std::string(GetLocalString(FireTriggerHint));
+        if (!panel->Hint || panel->Hint->Text != text) SetControlHint(*panel, text);
+    };
+    panel->OnLeftPress = [](GuiControl& c) {
+        if (!c.Disabled) PressButton(c);
+    };
+    panel->OnLeftRelease = [this](GuiControl& c) {
+        ReleaseButton(c);
+        ChooseFromFireTrigger();
+    };
+    Slot(HudSlot::FireTrigger)->OnLeftRelease = [this](GuiControl& c) {
+        c.Captured = false;
+        if (c.Disabled) return;
+        c.Checked = !c.Checked;
+        c.Pressed = c.Checked;
+        if (c.Checked) {
+            ToggleFireTrigger();
+        } else {
+            CloseFireTrigger(false);
+        }
+    };
+    Slot(HudSlot::SingleFireTrigger)->OnLeftRelease = [](GuiControl& c) {
+        ReleaseButton(c);
+        Monster* main = MainSelectedCharacter();
+        if (!main) return;
+        switch (HandClassOf(*main)) {
+            case HandClass::Launcher:
+                ChangeControllerMode(ControllerMode::LauncherAim);
+                main->CursorAimingType = LauncherFireMode;
+                break;
+            case HandClass::Throw: ChangeControllerMode(ControllerMode::GrenadeAim); break;
+            default: ChangeControllerMode(ControllerMode::AimAtPoint); break;
+        }
+    };
+}
+
+bool MainHud::FireTriggerOpen() const {
+    GuiControl* panel = Slot(HudSlot::FireTriggerBack);
+    return panel && !panel->Hidden;
+}
+
+void MainHud::ToggleFireTrigger() {
+    Monster* main = MainSelectedCharacter();
+    if (!main) return;
+    if (!m_FireTrigger->Update(*main)) {
+        ClearButtonState(*Slot(HudSlot::FireTrigger));
+        return;
+    }
+    if (FireTriggerOpen()) {
+        CloseFireTrigger(false);
+        return;
+    }
+    PostTutorialEvent("FireTrigger");
+    PlaceFireTrigger(true);
+    Slot(HudSlot::FireTriggerBack)->Hidden = false;
+}
+
+void MainHud::PlaceFireTrigger(bool saveMode) {
+    Monster* main = MainSelectedCharacter();
+    if (!main) return;
+    GuiControl* panel = Slot(HudSlot::FireTriggerBack);
+    GuiControl* button = Slot(HudSlot::FireTrigger);
+    float sx = ScreenScaleX();
+    float sy = ScreenScaleY();
+    panel->Height = static_cast<int>(m_FireTrigger->Height);
+    panel->HomeY = static_cast<int>(535.9375f * sy - m_FireTrigger->Height);
+    if (button->Checked) {
+        panel->X = panel->HomeX;
+        panel->Y = panel->HomeY;
+    } else {
+        button->Checked = button->Pressed = true;
+        int x = PointerX();
+        int y = PointerY();
+        x = std::min(x, ScreenWidth() - static_cast<int>(40 * sx) - panel->Width);
+        y = std::min(y, ScreenHeight() - static_cast<int>(106 * sy) - panel->Height);
+        panel->X = std::max(0, x);
+        panel->Y = std::max(0, y);
+    }
+    if (saveMode) {
+        m_FireTrigger->SavedMode = static_cast<int>(CurrentControllerMode());
+        m_FireTrigger->SavedCursorX = PointerX();
+        m_FireTrigger->SavedCursorY = PointerY();
+    }
+    m_FireTrigger->Layout(*panel, *main);
+}
+
+void MainHud::CloseFireTrigger(bool restoreMode) {
+    Slot(HudSlot::FireTriggerBack)->Hidden = true;
+    GuiControl* button = Slot(HudSlot::FireTrigger);
+    if (button->Checked) ClearButtonState(*button);
+    Monster* main = MainSelectedCharacter();
+    if (!restoreMode || !main || !CurrentGameMode().Is(ScreenId::MainHud)) return;
+    auto saved = static_cast<ControllerMode>(m_FireTrigger->SavedMode);
+    m_FireTrigger->SavedMode = -1;
+    int type = main->CursorBurstType;
+    if (type == TriggerMode::Bayonet) return;
+    ControllerMode next = type == TriggerMode::GrenadeLauncher ? ControllerMode::LauncherAim
+                                                               : ControllerMode::AimAtPoint;
+    switch (saved) {
+        case ControllerMode::Move:
+        case ControllerMode::AimAtPoint:
+        case ControllerMode::Interface: break;
+        case ControllerMode::Attack:
+            if (next == ControllerMode::AimAtPoint) next = ControllerMode::Attack;
+            break;
+        default: return;
+    }
+    PushControllerMode();
+    ChangeControllerMode(next);
+}
+
+void MainHud::ChooseFromFireTrigger() {
+    Monster* main = MainSelectedCharacter();
+    int aim = 0;
+    int type = 0;
+    if (!main || !m_FireTrigger->ModeAt(PointerX(), PointerY(), aim, type)) return;
+    if (!CurrentGameMode().Is(ScreenId::MainHud) || !main->IsFireModeAvailable(aim, type)) return;
+    main->CursorAimingType = aim;
+    main->CursorBurstType = type;
+    m_FireTrigger->Update(*main);
+    CloseFireTrigger(true);
+}
+
+void ToggleFireTriggerPanel() {
+    if (MainHud* hud = MainHudWindow()) hud->ToggleFireTrigger();
 }
 
 }  // namespace w9

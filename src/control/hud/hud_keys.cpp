@@ -121,6 +121,10 @@ bool MainHud::OnKey(int code) {
     switch (code) {
         case EnterKey: PostTutorialEvent("ENTER Key Pressed"); return true;
         case EscapeKey:
+            if (FireTriggerOpen()) {
+                CloseFireTrigger(false);
+                return true;
+            }
             App().CaptureScreen(false);
             SwitchScreen(ScreenId::MainMenu);
             return true;

@@ -225,6 +225,7 @@ MainHud::MainHud() : GuiWindow(static_cast<int>(ScreenId::MainHud)) {
 
     HudPictureSet& pictures = HudPictures();
     for (int kind = 1; kind <= 4; ++kind) pictures.FireModeNameText[kind] = 156 + kind;
+    CreateFireTrigger();
     Slot(HudSlot::FireTriggerBack)->Hide();
 
     m_SavedControllerMode = -1;
@@ -371,6 +372,17 @@ void MainHud::Draw(float frameTime) {
 
 GuiControl* MainHud::HitTest(int x, int y, bool useMask, bool rectangleOnly) {
     if (!m_Slide.Done) return DefaultControl;
+    if (FireTriggerOpen()) {
+        // The panel is drawn from its pictures, not its own, so its rectangle decides.
+        GuiControl* panel = Slot(HudSlot::FireTriggerBack);
+        if (BurstLengthBar* bar = m_FireTrigger->Bar; bar && !bar->Hidden) {
+            if (x >= bar->X && x < bar->X + bar->Width && y >= bar->Y && y < bar->Y + bar->Height)
+                return bar;
+        }
+        if (x >= panel->X && x < panel->X + panel->Width && y >= panel->Y &&
+            y < panel->Y + panel->Height)
+            return panel;
+    }
     GuiControl* hit = GuiWindow::HitTest(x, y, useMask, rectangleOnly);
     if (hit && hit != DefaultControl) return hit;
     GuiControl* portraitHit = nullptr;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "control/hud/fire_trigger_panel.h"
 #include "control/hud/hud_indicators.h"
 #include "control/hud/squad_portraits.h"
 #include "gui/gui_window.h"
@@ -86,8 +87,16 @@ public:
     void UpdateControls(float frameTime = 0);
     void SetScriptText(std::string_view text);
     void OnMainSelectedChanged() {}
-    // The pictures of the current aim kind and fire type, or of what the hands hold instead.
+    // The pictures of the current aim kind and fire type, or of what the hands hold instead, and
+    // the fire-trigger panel when it is open.
     void RefreshFireTrigger();
+    // The fire-trigger panel: opened at the cursor (remembering the controller's mode) when the
+    // main mercenary holds a firearm, or closed.
+    void ToggleFireTrigger();
+    // Closes the panel; with restoreMode the controller takes up the order the panel interrupted.
+    void CloseFireTrigger(bool restoreMode);
+    bool FireTriggerOpen() const;
+    const FireTriggerPanel& FireTrigger() const { return *m_FireTrigger; }
 
     GuiControl* Slot(HudSlot slot) const { return m_Slots[static_cast<int>(slot)]; }
     GuiControl* LeaveButton() const { return m_LeaveButton; }
@@ -103,6 +112,9 @@ public:
 private:
     GuiControl* AddSlotControl(int slot);
     void ConnectButtons();
+    void CreateFireTrigger();
+    void PlaceFireTrigger(bool saveMode);
+    void ChooseFromFireTrigger();
     void LoadStatusPictures();
     void ConnectStatusDisplays();
     // The status displays of the main selected character.
@@ -143,6 +155,7 @@ private:
     std::array<TextureResource*, 3> m_BarFills{};
     std::map<MonsterId, std::unique_ptr<PortraitControl>> m_Portraits;
     MonsterId m_LastMain;
+    std::unique_ptr<FireTriggerPanel> m_FireTrigger;
 };
 
 // The open main HUD, or null.
