@@ -33,20 +33,11 @@ std::optional<ShotGeometry> MainThrowGeometry(const Vector3&, float, int) { retu
 std::optional<ShotGeometry> MainLauncherGeometry(const Vector3&, bool) { return std::nullopt; }
 bool GiveTargetAt(int, int) { return false; }
 
-void StepOrTurn(PlayerController&, bool) {}
-void StepOutAndFire(PlayerController&) {}
 void SetPreparedAimPoint(PlayerController&) {}
-void OrderAimedFire(PlayerController&) {}
-void OrderPlaceMine(PlayerController&) {}
 void UseDetonator(PlayerController&) {}
 void OrderUseSwitch(PlayerController&, int) {}
 void OrderUseObject(PlayerController&, int) {}
 void OrderGoThroughPassage(PlayerController&, int) {}
-void OrderGrenadeThrow(PlayerController&) {}
-void OrderLauncherFire(PlayerController&) {}
-void OrderTreatCharacter(PlayerController&) {}
-void OrderMelee(PlayerController&) {}
-void OrderThrowAtCharacter(PlayerController&) {}
 void OrderTalkTo(PlayerController&, int) {}
 void UseQuestObject(PlayerController&, int) {}
 void DropCarriedItem(PlayerController&) {}

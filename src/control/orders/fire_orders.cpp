@@ -1,10 +1,17 @@
-// The fire order of a click on a hostile character or, in the aim mode, on a point.
+// The fire orders of the main selected character: a shot at the character or the point under the
+// cursor, a sweep along a dragged line, the launcher, the grenade throw at the end of the drawn
+// trajectory, hand-to-hand and the throw of the held item at a character.
+#include "ai/actiongraph/reload_step.h"
+#include "control/camera.h"
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
 #include "control/orders/player_orders.h"
+#include "items/item.h"
+#include "level/geometry/trace.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/orders/order_remarks.h"
 #include "monster/selection.h"
 #include "platform/system/virtual_keys.h"
 
@@ -13,11 +20,49 @@ namespace {
 
 // The fire type that fires the under-barrel launcher.
 constexpr int LauncherFireType = 4;
+constexpr int AimedFire = 3;
+constexpr int OpticalAimFire = 4;
+// What the screen ray of a fire order meets: the level and every character's model.
+constexpr std::uint32_t FireTraceMask = 3103;
+// Hand-to-hand: bare hands, the bayonet on the weapon, a blade in the hand; any body zone.
+constexpr int BareHands = 0;
+constexpr int FixedBayonet = 1;
+constexpr int BladeInHand = 2;
+constexpr int AnyZone = 5;
+// How far below the cursor's point the ground under a mine is looked for.
+constexpr float MineGroundProbe = 0.0375f;
 
-bool WeaponCanFire(const Monster& shooter, bool launcher) {
-    bool blocked = false, empty = false;
-    if (launcher) return MainLauncherHasAmmo(empty) && !empty;
-    return shooter.CanFireHeldWeapon(false, &blocked);
+Monster* FindCharacter(int id) { return FindMonsterById(MonsterId{id}); }
+
+// The weapon fires now; when it does not, a jammed one is re-locked and an empty one reloaded,
+// and the character says so when nothing helped.
+bool ReadyToFire(PlayerController& controller, Monster& shooter, bool launcher) {
+    if (launcher) {
+        if (shooter.HeldLauncherHasAmmo()) return true;
+        SayImpossibleToPerform(OrderRemark::Fire, shooter);
+        return false;
+    }
+    bool blocked = false;
+    if (shooter.CanFireHeldWeapon(false, &blocked)) return true;
+    bool helped = false;
+    if (blocked) {
+        shooter.QueueReLock(false);
+    } else if (!IsHudWindowOpen()) {
+        helped = TryReloadWeapon(shooter);
+    }
+    if (!helped && !controller.Previewing) SayImpossibleToPerform(OrderRemark::Fire, shooter);
+    return false;
+}
+
+// The character whose model the ray through the cursor meets first, the shooter's own passed.
+bool TraceFromCursor(PlayerController& controller, const Monster& shooter, TraceResult& result) {
+    bool hit = controller.Host().TraceScreenPoint(controller.CursorX(), controller.CursorY(),
+                                                  FireTraceMask, -1, result);
+    if (hit && CharacterHitBy(result) == &shooter) {
+        // The shooter's own body is no target: the point behind it is the level's.
+        result.Model = -1;
+    }
+    return hit;
 }
 
 }  // namespace
@@ -26,22 +71,140 @@ void OrderFire(PlayerController& controller) {
     Monster* shooter = MainSelectedCharacter();
     if (!shooter) return;
     bool launcher = shooter->CursorBurstType == LauncherFireType;
-    if (!controller.Previewing && !WeaponCanFire(*shooter, launcher)) return;
+    if (!controller.Previewing && !ReadyToFire(controller, *shooter, launcher)) return;
 
     Monster* target = nullptr;
     Vector3 point;
     if (controller.Mode() == ControllerMode::Attack) {
-        target = FindMonsterById(MonsterId{controller.Params().Target.Character});
+        target = FindCharacter(controller.Params().Target.Character);
         if (target == shooter) target = nullptr;
         point = controller.GetCursorWorldPoint();
-        bool aimed = shooter->CursorAimingType == 3 || shooter->CursorAimingType == 4;
-        if (controller.CursorHitModel() < 0 && aimed) target = nullptr;
+        int aim = shooter->CursorAimingType;
+        // Aimed shots go to the point the cursor names when it names no character.
+        if (controller.CursorHitModel() < 0 && (aim == AimedFire || aim == OpticalAimFire))
+            target = nullptr;
     } else {
         point = controller.GetCursorWorldPoint(controller.AimOffset);
     }
     if (!shooter->IsAimPitchAllowed(point) || !controller.Host().InMainScreen()) return;
     bool repeat = controller.Host().KeyDown(VirtualKey::Alt);
     shooter->QueueFireAction(target, point, !IsSelectedControlled(), launcher, repeat);
+    if (!controller.Previewing && target) SayOrderConfirmation(OrderRemark::Fire, *shooter, point);
+}
+
+void OrderAimedFire(PlayerController& controller) {
+    Monster* shooter = MainSelectedCharacter();
+    if (!shooter) return;
+    if (!shooter->CanFireHeldWeapon(false)) {
+        if (!controller.Previewing) SayImpossibleToPerform(OrderRemark::Fire, *shooter);
+        return;
+    }
+    TraceResult result;
+    TraceFromCursor(controller, *shooter, result);
+    Vector3 aim = result.Point + Vector3{0, controller.AimOffset, 0};
+    ModeLine& line = controller.Params().Line;
+    if (line.LineTarget < 0)
+        if (Monster* hit = CharacterHitBy(result); hit && hit != shooter)
+            line.LineTarget = hit->Id().Value;
+    Monster* target = FindCharacter(line.LineTarget);
+    if (controller.Host().KeyDown(VirtualKey::Alt) && target) {
+        shooter->QueueFireAction(target, aim, true, false, true);
+    } else {
+        Vector3 from = line.LineStart.value_or(aim);
+        shooter->QueueFireActionAt(target, from, aim, true, -1);
+    }
+    if (!controller.Previewing) SayOrderConfirmation(OrderRemark::Fire, *shooter, aim);
+}
+
+void OrderLauncherFire(PlayerController& controller) {
+    Monster* shooter = MainSelectedCharacter();
+    if (!shooter) return;
+    bool underBarrel = shooter->HeldLauncherHasAmmo();
+    if (!underBarrel && !shooter->IsLauncherLoaded()) {
+        if (!controller.Previewing) SayImpossibleToPerform(OrderRemark::Launcher, *shooter);
+        return;
+    }
+    Vector3 point = controller.GetCursorWorldPoint(controller.AimOffset);
+    if (shooter->IsAimPitchAllowed(point)) {
+        if (underBarrel) {
+            shooter->QueueFireAction(nullptr, point, true, true, false);
+        } else {
+            shooter->QueueLaunchGrenade(point, true);
+        }
+    }
+    if (controller.Previewing) return;
+    controller.PopMode();
+    SayOrderConfirmation(OrderRemark::Launcher, *shooter, point);
+}
+
+void OrderGrenadeThrow(PlayerController& controller) {
+    Monster* thrower = MainSelectedCharacter();
+    if (!thrower || !thrower->HoldsGrenade()) return;
+    std::vector<Vector3>& path = controller.Params().Aim.TrajectoryPoints;
+    // The trajectory is drawn as the cursor moves: a click before that draws it first.
+    if (path.empty()) controller.UpdateFrame(true);
+    if (path.empty()) return;
+    Vector3 point = path.back();
+    thrower->CancelActions(CancelScope::KeepUncancellable);
+    thrower->QueueGrenadeThrow(point, true, false);
+    if (!controller.Previewing) controller.ChangeMode(ControllerMode::Move);
+}
+
+void StepOutAndFire(PlayerController& controller) {
+    Monster* shooter = MainSelectedCharacter();
+    if (!shooter || !StepOrTurn(controller, true)) return;
+    Vector3 point = controller.GetCursorWorldPoint(controller.AimOffset);
+    shooter->LowerWeapon(true);
+    shooter->SetAimModeOnly(shooter->CursorAimingType);
+    shooter->AimTriggerMode = shooter->CursorBurstType;
+    shooter->QueueFireAction(nullptr, point, false, false, false);
+}
+
+void OrderMelee(PlayerController& controller) {
+    Monster* attacker = MainSelectedCharacter();
+    if (!attacker) return;
+    Monster* target =
+        FindCharacter(OtherSideCharacterAt(controller.CursorX(), controller.CursorY()));
+    if (!target) {
+        if (!controller.Previewing) SayImpossibleToPerform(OrderRemark::Melee, *attacker);
+        return;
+    }
+    int move = BareHands;
+    const Item* held = attacker->ItemInHand();
+    if (attacker->HoldsBayonet()) {
+        move = BladeInHand;
+    } else if (held && held->FindAttachment(AttachmentKind::Bayonet)) {
+        move = FixedBayonet;
+    }
+    attacker->QueueMeleeAttack(*target, move, AnyZone, true);
+    if (!controller.Previewing)
+        SayOrderConfirmation(OrderRemark::Melee, *attacker, target->Position());
+}
+
+void OrderThrowAtCharacter(PlayerController& controller) {
+    Monster* thrower = MainSelectedCharacter();
+    if (!thrower) return;
+    Monster* target = FindCharacter(HostileCharacterAt(controller.CursorX(), controller.CursorY()));
+    if (!target) return;
+    TraceResult result;
+    Vector3 offset = target->CollisionBox().Centre();
+    if (TraceFromCursor(controller, *thrower, result) && CharacterHitBy(result) == target)
+        offset = result.Point - target->Position();
+    thrower->QueueThrowItemAt(*target, offset, 0);
+    if (!controller.Previewing) controller.ChangeMode(ControllerMode::Melee);
+}
+
+void OrderPlaceMine(PlayerController& controller) {
+    Monster* placer = MainSelectedCharacter();
+    if (!placer || !placer->HoldsNewMine()) return;
+    float height = placer->GetWeaponPoint().Y - placer->Position().Y;
+    Vector3 point = controller.GetCursorWorldPoint(height);
+    Vector3 ground = controller.GetGroundPointBelow(point, MineGroundProbe);
+    const ModeLine& line = controller.Params().Line;
+    bool withString = controller.Mode() == ControllerMode::StringMine && line.LineGround;
+    Vector3 spot = withString ? *line.LineGround : ground;
+    placer->QueuePlaceMine(spot, ground, withString);
+    if (!controller.Previewing) controller.PopMode();
 }
 
 }  // namespace w9

@@ -4,6 +4,7 @@
 
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
+#include "control/input/key_bindings.h"
 #include "control/orders/order_targets.h"
 #include "control/orders/player_orders.h"
 #include "items/item.h"
@@ -12,6 +13,7 @@
 #include "level/nav/check_point.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "monster/orders/order_remarks.h"
 #include "monster/selection.h"
 #include "monster/world_facts.h"
@@ -33,6 +35,17 @@ constexpr int TrophyHandType = 16;
 constexpr float PickUpPointHeight = 0.0375f;
 constexpr float PickUpProbeLift = 0.1f;
 constexpr float PickUpGroundReach = 1.2f;
+
+// A patient farther than this is walked to, up to a little short of it.
+constexpr float TreatReach = 1.5f;
+constexpr float TreatStandOff = 0.3f * 0.9f;
+
+// A planned approach runs when the character runs, else walks.
+MoveMode ApproachGait(const Monster& character) {
+    MoveMode mode = character.CurWalkType();
+    bool fast = mode == MoveMode::Run || mode == MoveMode::Sprint || mode == MoveMode::RunCreep;
+    return fast ? MoveMode::Run : MoveMode::Walk;
+}
 
 bool HoldsTrophy(const Monster& character) {
     const Item* held = character.ItemInHand();
@@ -184,6 +197,43 @@ void OrderPickUp(PlayerController& controller) {
     Vector3 ground = controller.GetGroundPointBelow(point + Vector3{0, PickUpProbeLift, 0});
     if (std::fabs(point.Y - ground.Y) > PickUpGroundReach) return;
     c->QueuePickUp(object, point, c->CurWalkType());
+}
+
+void OrderTreatCharacter(PlayerController& controller) {
+    Monster* c = MainSelectedCharacter();
+    if (!c) return;
+    c->CancelActions(CancelScope::KeepUncancellable);
+    Monster* patient = nullptr;
+    if (!IsCommandKeyDown(KeyCommand::ForceAttack))
+        patient = FindMonsterById(
+            MonsterId{NonHostileCharacterAt(controller.CursorX(), controller.CursorY())});
+    if (!patient) return;
+    Vector3 ground = controller.GetGroundPointBelow(patient->Position());
+    if (std::fabs(patient->Position().Y - ground.Y) > PickUpGroundReach) return;
+
+    Vector3 end = c->GetQueuedEndPosition();
+    bool far = VectorDistance(end, ground) > TreatReach &&
+               VectorDistance(end, patient->GetEyePoint()) > TreatReach;
+    Vector3 spot = far ? ground + Normalize(end - ground) * TreatStandOff : ground;
+    if (patient != c) c->QueueTurnTo(spot, false);
+    if (far) {
+        if (!c->CanStandAt(spot, int(c->CurrentPose()))) return;
+        ActionList plan = c->PlanMove(spot, int(ApproachGait(*c)), false, 0);
+        if (plan.empty()) return;
+        c->EnqueueActions(std::move(plan));
+    }
+    Vector3 here = c->Position();
+    ActionList list;
+    ActionNode treat{action::Revive{patient->Id()}, spot, spot, 0};
+    c->SetActionDuration(treat);
+    list.push_back(std::move(treat));
+    if (c->GetQueuedPose() == Pose::Stand) {
+        ActionNode stand{action::SetPose{Pose::Stand, c->CurWalkType(), PoseCheck::Plain}, here,
+                         here, 0};
+        c->SetActionDuration(stand);
+        list.push_back(std::move(stand));
+    }
+    c->EnqueueActions(std::move(list));
 }
 
 }  // namespace w9

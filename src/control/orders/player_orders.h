@@ -14,7 +14,9 @@ struct Vector3;
 
 void OrderMove(PlayerController& controller, bool run);
 void OrderTurnToCursor(PlayerController& controller);
-void StepOrTurn(PlayerController& controller, bool turnOnly);
+// An Alt+click: a step to the next navigation point, round a corner, aside or back; true when
+// the click was used. With navigationOnly only the navigation-point steps are tried.
+bool StepOrTurn(PlayerController& controller, bool navigationOnly);
 void OrderFire(PlayerController& controller);
 void StepOutAndFire(PlayerController& controller);
 void SetPreparedAimPoint(PlayerController& controller);

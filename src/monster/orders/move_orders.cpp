@@ -9,6 +9,12 @@ namespace {
 constexpr float PickUpReach = 1.5f;
 // The walk stops this short of the object, on the line toward the character.
 constexpr float PickUpStandOff = 0.3f * 0.9f;
+// A mine farther than this is walked to before it is placed.
+constexpr float MineReach = 1.0f;
+// The modes of a placing node: a plain mine, a mine with a string, the string's far end.
+constexpr int PlantPlain = 0;
+constexpr int PlantStringEnd = 1;
+constexpr int PlantWithString = 2;
 
 }  // namespace
 
@@ -71,6 +77,30 @@ void MonsterOrders::QueuePickUp(int groundObject, const Vector3& point, MoveMode
     self.SetActionDuration(pick);
     list.push_back(std::move(pick));
     self.EnqueueActions(std::move(list));
+}
+
+void MonsterOrders::QueuePlaceMine(const Vector3& spot, const Vector3& end, bool withString) {
+    Monster& self = SelfOf(*this);
+    if (!self.IsControlled()) self.RemoveNodesOfKinds({ActionKind::PlantMine});
+    MoveMode gait = self.GetQueuedMoveMode();
+    if (VectorDistance(self.Position(), spot) > MineReach) {
+        ActionList plan = self.PlanMove(spot, int(gait), false, 0);
+        if (plan.empty()) return;
+        self.EnqueueActions(std::move(plan));
+    }
+    auto plant = [&self](const Vector3& at, int mode) {
+        ActionNode node{action::PlantMine{mode, -1}, at, at, 0};
+        self.SetActionDuration(node);
+        ActionList list;
+        list.push_back(std::move(node));
+        self.EnqueueActions(std::move(list));
+    };
+    plant(spot, withString ? PlantWithString : PlantPlain);
+    if (!withString) return;
+    ActionList walk = self.PlanMove(end, int(gait), false, 0);
+    for (ActionNode& node : walk) node.Cancellable = false;
+    self.EnqueueActions(std::move(walk));
+    plant(end, PlantStringEnd);
 }
 
 }  // namespace w9

@@ -36,6 +36,9 @@ public:
     void QueueTurnTo(const Vector3& point, bool fromCurrent, MoveMode extra = MoveMode::Walk);
     // The queue is replaced by a walk to the ground object (or point) and the pick-up.
     void QueuePickUp(int groundObject, const Vector3& point, MoveMode mode);
+    // The mine in the hands placed at the spot (walked to when farther than 1 m); a mine with a
+    // string is walked from there to the end, where the string is fixed.
+    void QueuePlaceMine(const Vector3& spot, const Vector3& end, bool withString);
     // Seconds to use or move an item in the pocket.
     float GetItemUseTime(const Pocket* pocket) const;
     // A UseItem node of that time for the pocket, only on the main and character screens; in
