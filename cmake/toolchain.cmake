@@ -26,6 +26,10 @@ set(W9_WARNINGS -Wall -Wextra -Werror)
 # -O3 makes GCC 12 report false array-bounds faults inside the standard library.
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+# Line tables are all that the sanitizers' reports need; full debug information would multiply the
+# size of the build.
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
 
 option(W9_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(W9_SANITIZE)

@@ -71,6 +71,11 @@ GameHarness::~GameHarness() {
         });
         if (!afterExpected) ADD_FAILURE() << "Error in the game's log: " << line;
     }
+    // A passing test's copy of the game is not needed again; a failing one's is kept to look at.
+    if (!testing::Test::HasFailure()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
 }
 
 // The game's developer console takes the log's lines once the world is set up: the harness then
