@@ -122,15 +122,36 @@ void RemoveExpiredCorpses() {
     }
 }
 
-// Leaving a level: the characters that only the level knew (the squads that came into it and
-// their dead) go with it; the roster's characters stay for their sectors.
-void DeleteOutsiders() {
+namespace {
+
+// Leaving a level: the characters that only the level knew go with it; the roster's characters
+// stay for their sectors. The deletion itself waits for DeleteOutsiders.
+void RequestDeleteOfLevelCharacters(bool inSides) {
     MonsterRegistry* registry = Characters();
     if (!registry) return;
     for (MonsterId id : registry->Ids()) {
-        if (!SectorActors().Find(id)) registry->RequestDelete(id);
+        Monster* character = registry->Find(id);
+        if (character && character->HasSide() == inSides && !SectorActors().Find(id)) {
+            registry->RequestDelete(id);
+        }
     }
-    registry->DeleteRequested();
+}
+
+}  // namespace
+
+// The sides' members that came in with the level (squads, their dead).
+void FreeSquadMembers() { RequestDeleteOfLevelCharacters(true); }
+
+// The characters outside the sides, and every deletion asked for so far.
+void DeleteOutsiders() {
+    RequestDeleteOfLevelCharacters(false);
+    if (MonsterRegistry* registry = Characters()) registry->DeleteRequested();
+}
+
+// A new game and shutdown: the roster, the record of the dead and every character left go.
+void FreeGlobalCharacters() {
+    FreeSectorActorList();
+    if (MonsterRegistry* registry = Characters()) registry->Clear();
 }
 
 void RemoveCharacter(int character) {

@@ -22,8 +22,6 @@ void FollowHardPause(bool) {}
 bool MarkEnemySightings() { return false; }
 bool EnemySeenOrNone() { return true; }
 bool RemindOfEnemyPosition() { return false; }
-void FreeSquadMembers() {}
-void FreeGlobalCharacters() {}
 void LoadCharacterTables() {}
 void LoadCharacterPhrases() {}
 void FreeCharacterTables() {}

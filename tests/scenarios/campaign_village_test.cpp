@@ -93,6 +93,17 @@ TEST_F(CampaignVillageTest, TheVillagePatrolsStandAgainstThePlayer) {
     EXPECT_GE(FirstLocalSideMember(), 0);
 }
 
+TEST_F(CampaignVillageTest, ASecondCampaignMeetsTheSamePatrolsAndNoMore) {
+    std::size_t characters = Characters()->Count();
+    CurrentGameMode().SetType(GameType::Campaign);
+    game.App().PostNewGame();
+    game.RunFrames(3);
+    ASSERT_TRUE(IsLevelLoaded());
+    EXPECT_EQ(Hostiles().size(), 8u);
+    EXPECT_EQ(Characters()->Count(), characters);
+    EXPECT_EQ(QuestGroups().Groups().size(), 2u);
+}
+
 TEST_F(CampaignVillageTest, APatrolThatDiesToTheLastManIsGone) {
     ASSERT_EQ(QuestGroups().Groups().size(), 2u);
     QuestGroup north = QuestGroups().Groups().back();  // the first made lies last
