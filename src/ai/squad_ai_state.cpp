@@ -15,7 +15,11 @@ AiGroup* SideAiState::Group(int index) const {
 }
 
 SquadAiState::SquadAiState() = default;
-SquadAiState::~SquadAiState() = default;
+SquadAiState::~SquadAiState() {
+    Destroying = true;
+    // The groups go first, while the characters' records still stand.
+    for (SideAiState& side : Sides) side.Groups.clear();
+}
 
 SideAiState* SquadAiState::Side(int side) {
     return side >= 0 && side < AiSideCount ? &Sides[side] : nullptr;

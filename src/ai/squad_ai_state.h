@@ -94,6 +94,7 @@ public:
     int ReactionCount = 0;  // reactions to enemy reports in this frame
     bool EventsPosted = true;
     std::unique_ptr<AreaTreeNode> AreaRoot;  // the areas of the current level
+    bool Destroying = false;  // set while the state goes: plans leave the characters' records be
 
     SideAiState* Side(int side);
     AiGroup* Group(int side, int index);

@@ -10,12 +10,7 @@ namespace {
 
 class FlankTest : public AiTest {
 protected:
-    Monster& Member(const Vector3& at) {
-        Monster& character = Make(at);
-        character.SetSideIndex(1);
-        m_Group.AddMember(1, character.Id());
-        return character;
-    }
+    Monster& Member(const Vector3& at) { return Join(m_Group, at); }
     MemberList Targets(std::initializer_list<MonsterId> ids) {
         MemberList list;
         for (MonsterId id : ids) list.emplace_front(0, id);

@@ -110,11 +110,7 @@ TEST_F(ScoringTest, ALooseClipCountsHalfAgainAsTheBestSource) {
 TEST_F(ScoringTest, RegionsAreClaimedUntilAllThirteenAreInUse) {
     test::TempFolder folder;
     Installed<LoadedLevels> levels;
-    AdoptBakedLevel(R"(# a small field
-level Field extent 20 height 10 lightmap 32 spacing 4
-ground size 30 cell 5 colour 7f7a4c
-)",
-                    "Field", folder.Path(), *levels);
+    AdoptBakedLevel(SmallField, "Field", folder.Path(), *levels);
     NavGraph& graph = CurrentLevel()->Graph();
     Monster& a = Make();
     Monster& b = Make();

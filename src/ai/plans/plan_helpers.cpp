@@ -77,6 +77,16 @@ void ApproachNoise(Monster& character, GroupMember& member, const Vector3& point
     MakeChangePoseOrder(member.Orders, character, int(Pose::Stand));
 }
 
+void StandAndRunOrders(AiGroup& group) {
+    for (MonsterId id : MemberSnapshot(group)) {
+        GroupMember* member = FindMember(group.Members(), id);
+        Monster* character = member ? member->Find() : nullptr;
+        if (!character) continue;
+        MakeChangePoseOrder(member->Orders, *character, int(Pose::Stand));
+        RunOrders(*character, member->Orders, 0);
+    }
+}
+
 void StopMembers(AiGroup& group, bool cancelActions) {
     for (GroupMember& member : group.Members()) {
         member.Orders.clear();

@@ -29,6 +29,8 @@ GroupMember* SendListenersToWatch(MemberList& members, Monster& source, float ra
 GroupMember* NearestBlockedListener(MemberList& members, Monster& source, float radius);
 // Unless it already moves there, the member stands up and walks to near the point.
 void ApproachNoise(Monster& character, GroupMember& member, const Vector3& point);
+// Every member stands up (a pose order in front) and runs its orders.
+void StandAndRunOrders(AiGroup& group);
 // The member's queue is cut and its orders freed, for every member of the group.
 void StopMembers(AiGroup& group, bool cancelActions);
 // The member entry of the id in the group, or null.

@@ -6,6 +6,7 @@
 #include "ai/plans/flank_attack_plan.h"
 #include "ai/plans/investigate_plan.h"
 #include "ai/plans/own_orders_plans.h"
+#include "ai/plans/retreat_plans.h"
 #include "ai/squad_ai_driver.h"
 #include "ai/subplans/sub_plan.h"
 #include "monster/monster.h"
@@ -19,6 +20,9 @@ std::unique_ptr<Plan> MakeOtherPlanOfType(PlanType type) {
         case PlanType::AreaSweep: return std::make_unique<AreaSweepPlan>();
         case PlanType::CarefulAreaSweep: return std::make_unique<CarefulAreaSweepPlan>();
         case PlanType::BoundingAdvance: return std::make_unique<BoundingAdvancePlan>();
+        case PlanType::Retreat: return std::make_unique<RetreatPlan>();
+        case PlanType::NoWeapon: return std::make_unique<NoWeaponPlan>();
+        case PlanType::HoldOrders: return std::make_unique<HoldOrdersPlan>();
         case PlanType::Investigate: return std::make_unique<InvestigatePlan>();
         case PlanType::FlankAttack: return std::make_unique<FlankAttackPlan>();
         case PlanType::Watch: return std::make_unique<WatchPlan>();
@@ -43,6 +47,8 @@ void PushGroupPlan(AiGroup& group, int type, AreaTreeNode*& area, int areaShare)
         case PlanType::BoundingAdvance:
             group.PushPlan(std::make_unique<BoundingAdvancePlan>(group, area, areaShare));
             break;
+        case PlanType::Retreat: group.PushPlan(std::make_unique<RetreatPlan>(group)); break;
+        case PlanType::NoWeapon: group.PushPlan(std::make_unique<NoWeaponPlan>(group)); break;
         case PlanType::Watch: group.PushPlan(std::make_unique<WatchPlan>(group)); break;
         case PlanType::ScriptedIdle:
             group.PushPlan(std::make_unique<ScriptedIdlePlan>(group));
