@@ -25,5 +25,6 @@ float ScoreGroundWeapon(int, const Item*, int, float) { return -1000000.0f; }
 float ScoreGroundAmmo(int, const Item*, int, float) { return -1000000.0f; }
 
 std::unique_ptr<SubPlan> MakePeekFireSubPlan(Plan*) { return nullptr; }
+void SuspendAiForTalk(MonsterId) {}
 
 }  // namespace w9

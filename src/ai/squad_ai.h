@@ -1,6 +1,8 @@
 // The squad AI as the frame routines run it.
 #pragma once
 
+#include "world/monster_id.h"
+
 namespace w9 {
 
 // Some side has a hostile side with members: the AI then thinks fully every frame.
@@ -22,6 +24,8 @@ inline constexpr int MemberHit = 6;
 // Tells the squad AI of a side's group (-1 all) of an event about a character and another (ids,
 // -1 none).
 void PostAiEvent(int side, int group, int kind, int subject, int other);
+// A character is talked to by the player: its AI drops its current orders.
+void SuspendAiForTalk(MonsterId character);
 // The AI manager of the strategic sides lives from world set-up to shutdown, and is made again
 // for every new single-player game.
 void CreateAiManager();

@@ -9,6 +9,7 @@
 namespace w9 {
 
 bool StartTalkWhenReady() { return false; }
+void StartTalk(MonsterId, MonsterId) {}
 
 bool IsHudWindowOpen() { return false; }
 void QueueAutoCameraEvent(int, int, int, float) {}

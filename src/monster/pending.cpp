@@ -77,13 +77,13 @@ MonsterAnimation::PoseForAMoment::PoseForAMoment(Monster& character, Anim)
 MonsterAnimation::PoseForAMoment::~PoseForAMoment() {}
 
 // Orders.
-void MonsterOrders::QueueTalkTo(Monster&) {}
-void MonsterOrders::QueueLeaveSector() {}
 void MonsterOrders::QueueVictory() {}
-void MonsterOrders::QueueResumeActionGraph() {}
 void MonsterOrders::QueueLookAround() {}
 bool MonsterOrders::ExecuteItemAction(ActionNode&, float) { return true; }
-bool MonsterOrders::ExecuteScriptedAction(ActionNode&, float) { return true; }
+bool MonsterOrders::TreatCharacter(MonsterId& patient, float, bool) {
+    patient = MonsterId{};
+    return true;
+}
 void MonsterOrders::RequestControl() {}
 void MonsterOrders::EnterControl() {}
 void MonsterOrders::LeaveControl(bool) {}
@@ -121,7 +121,6 @@ void MonsterCombat::QueueThrowItemAt(Monster&, const Vector3&, int) {}
 
 // Vitals.
 float MonsterVitals::ArmCondition() const { return 1; }
-bool MonsterVitals::IsBlastShocked() const { return false; }
 bool MonsterVitals::TryWakeUp() {
     m_Body.Sleeping = false;
     return true;

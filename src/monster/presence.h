@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/math/box.h"
 #include "core/math/vector.h"
@@ -11,6 +12,7 @@
 namespace w9 {
 
 class Monster;
+struct BehaviourInfo;
 
 // The four pose boxes: lying, sitting, standing and the flat box of a body on the ground.
 enum class PoseBoxKind : int { Lay = 0, Sit = 1, Stand = 2, Flat = 3 };
@@ -96,6 +98,20 @@ public:
     // the body there (check), else a random point of the body that a ray meets (confirm).
     Vector3 GetAimPointOnBody(const Monster& target, const Vector3& point, const Vector3& from,
                               bool check, bool confirm) const;
+
+    // Out of the level: the models, the name label and the inventory go (kept in the actors
+    // snapshot with save for a roster character); only the model's name stays.
+    void LeaveLevel(bool save);
+    // The model comes back; from the snapshot (or the character's file) also the inventory.
+    void EnterLevel(bool fromSnapshot);
+    // Out of the strategic sector: the character leaves its side and its AI group (whose
+    // behaviour it keeps) and, for a roster character, the level.
+    void LeaveSector(bool notifyStrategy, bool save);
+    // Back into the sector of a roster character out of the level: its side, its group and, when
+    // given, its place; whether it was placed. Nothing for a character in the level.
+    bool EnterSector(const Vector3* place);
+    // The AI group's behaviour kept while the character is out of its sector.
+    std::shared_ptr<BehaviourInfo> SavedBehaviour;
 
 private:
     Vector3 m_Position;

@@ -1,9 +1,15 @@
 // Entering and leaving sectors, starting and loading games, as the command queue runs them.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "world/monster_id.h"
+
 namespace w9 {
+
+class ItemContainer;
+class Monster;
 
 // Loads the sector's level (kept from an earlier visit, or fresh) and puts the player there;
 // with fightKind 1 the squad was ambushed.
@@ -14,6 +20,10 @@ void StartNewGame();
 void LoadGame(const std::string& savePath);
 // The sector of the loaded level keeps its state, and its characters leave it with saving.
 void StoreLoadedSector();
+// The actors snapshot keeps the characters that left the level or the sector: one is written
+// there, and the inventory it was kept with read back (none when the snapshot does not hold it).
+void WriteActorSnapshot(const Monster& character);
+std::unique_ptr<ItemContainer> ReadActorSnapshotInventory(MonsterId character);
 // Saves of an older version are converted before anything reads them.
 void ConvertOldSaves();
 // Stored values of the kinds of saves.

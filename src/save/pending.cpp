@@ -1,11 +1,15 @@
 // Neutral bodies of the save games' operations that are not written yet.
 #include "save/game_entry.h"
 
+#include "items/container.h"
+
 namespace w9 {
 
 void LoadGame(const std::string&) {}
 void StoreLoadedSector() {}
 void ConvertOldSaves() {}
+void WriteActorSnapshot(const Monster&) {}
+std::unique_ptr<ItemContainer> ReadActorSnapshotInventory(MonsterId) { return nullptr; }
 bool CanSaveNow() { return false; }
 bool SaveGame(const std::string&, SaveKind) { return false; }
 

@@ -148,6 +148,7 @@ struct Opening {
     int Floor = 0;
     bool Door = false;
     bool Locked = false;
+    bool ClosesBehind = false;  // a computer character shuts it again after passing
 };
 
 class ShapeBuilder {
@@ -547,7 +548,8 @@ void ShapeBuilder::House(const LevelStatement& s) {
     std::uint32_t trimColour = s.Colour("trim", 0xFF6E5638);
     std::string roofKind = s.Word("roofshape", "gable");
 
-    // The openings, in the order written: "door SIDE OFFSET [locked]", "window SIDE OFFSET [F]".
+    // The openings, in the order written: "door SIDE OFFSET [locked] [closes]", "window SIDE
+    // OFFSET [F]".
     std::vector<Opening> openings;
     for (std::size_t i = 0; i < s.Words.size(); ++i) {
         if (s.Words[i] != "door" && s.Words[i] != "window") continue;
@@ -559,7 +561,10 @@ void ShapeBuilder::House(const LevelStatement& s) {
         } catch (const std::exception&) {
             s.Fail("an opening needs a side and an offset");
         }
-        if (i + 3 < s.Words.size() && s.Words[i + 3] == "locked") o.Locked = true;
+        for (std::size_t k = i + 3; o.Door && k < std::min(i + 5, s.Words.size()); ++k) {
+            if (s.Words[k] == "locked") o.Locked = true;
+            if (s.Words[k] == "closes") o.ClosesBehind = true;
+        }
         if (!o.Door && i + 3 < s.Words.size() &&
             std::isdigit(static_cast<unsigned char>(s.Words[i + 3][0])))
             o.Floor = std::stoi(s.Words[i + 3]);
@@ -662,6 +667,7 @@ void ShapeBuilder::House(const LevelStatement& s) {
                     LevelDoorRecord record;
                     record.Piece = door;
                     record.Locked = o->Locked;
+                    record.ClosesBehind = o->ClosesBehind;
                     m_Level.Index.Doors.push_back(record);
                     ShapeDoorway doorway;
                     doorway.Centre = frame.Apply((c0 + c1) * 0.5f + inward);

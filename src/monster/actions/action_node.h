@@ -130,7 +130,8 @@ struct HitReaction {
 };
 struct Marker28 {};
 struct Revive {
-    MonsterId Patient;
+    MonsterId Patient;  // none once the care has ended
+    bool FirstCall = true;
 };
 struct Marker30 {};
 struct TalkTo {

@@ -41,6 +41,15 @@ constexpr Anim AnimationByPose(Pose pose, Anim lay, Anim sit, Anim stand) {
 }
 // The idle animation of a pose.
 Anim IdleAnimationFor(Pose pose, bool wounded);
+// One of three animations by the pose.
+constexpr Anim ByPose(Pose pose, Anim lay, Anim sit, Anim stand) {
+    switch (pose) {
+        case Pose::Lay: return lay;
+        case Pose::Sit: return sit;
+        case Pose::Stand: return stand;
+    }
+    return stand;
+}
 
 // The animation state of the body model: clips playing and their times.
 struct Animator;

@@ -32,15 +32,6 @@ constexpr float ReloadHearing = 30.0f;
 constexpr float ReloadNoise = 15.0f;
 constexpr std::string_view OutOfAmmoPhrase = "Out of ammo in weapon ";
 
-Anim ByPose(Pose pose, Anim lay, Anim sit, Anim stand) {
-    switch (pose) {
-        case Pose::Lay: return lay;
-        case Pose::Sit: return sit;
-        case Pose::Stand: return stand;
-    }
-    return stand;
-}
-
 bool IsFireKind(const ActionNode& node) {
     return node.Is(ActionKind::FireAt) || node.Is(ActionKind::FireAtCharacter) ||
            node.Is(ActionKind::LaunchGrenade) || node.Is(ActionKind::Aim);

@@ -30,15 +30,6 @@ constexpr float FreeFall = 1000000.0f;
 
 bool ReplayHoldsNodes() { return IsReplayPlaying() || IsReplayPaused(); }
 
-Anim ByPose(Pose pose, Anim lay, Anim sit, Anim stand) {
-    switch (pose) {
-        case Pose::Lay: return lay;
-        case Pose::Sit: return sit;
-        case Pose::Stand: return stand;
-    }
-    return stand;
-}
-
 // The movement stance of a walk type, held while the game is paused in sight of enemies.
 std::optional<Anim> StanceOf(Pose pose, MoveMode mode, bool wounded) {
     switch (pose) {

@@ -16,15 +16,6 @@ constexpr float DriftMax = 4.0f;
 constexpr float StandUpEnergy = 7.0f;
 constexpr float TiredShare = 0.1f;
 
-Anim ByPose(Pose pose, Anim lay, Anim sit, Anim stand) {
-    switch (pose) {
-        case Pose::Lay: return lay;
-        case Pose::Sit: return sit;
-        case Pose::Stand: return stand;
-    }
-    return stand;
-}
-
 }  // namespace
 
 void MonsterMotion::SetPose(Pose pose) {

@@ -50,8 +50,15 @@ public:
     void QueueLauncherReload(bool inFront);
     // Re-locks the weapon in the hands; a weapon in good condition is likelier to clear its jam.
     void QueueReLock(bool inFront);
-    void QueueTalkTo(Monster& partner);
-    void QueueLeaveSector();
+    // A talk with the partner after what is queued (with cancel, instead of it; the partner's
+    // queue is parked meanwhile). Nothing under planning control, without a partner or once
+    // the character is to leave the sector; whether it was queued.
+    bool QueueTalkTo(Monster* partner, bool cancel, float duration, int turns);
+    // The step of the head TalkTo: walk up, turn toward each other, then talk or chat.
+    bool StepTalkTo(Monster& partner);
+    // Two characters take turns talking and waiting, in one to three exchanges.
+    void StartChat(ActionNode* node, Monster* partner);
+    void QueueLeaveSector(float duration);
     void QueueVictory();
     void QueueResumeActionGraph();
     void QueueLookAround();
@@ -78,6 +85,9 @@ public:
     // kinds.
     bool ExecuteItemAction(ActionNode& node, float slice);
     bool ExecuteScriptedAction(ActionNode& node, float slice);
+    // One step of first aid on the patient (this character itself too); false while the care
+    // goes on. The patient is forgotten (none) when the care ends without effect.
+    bool TreatCharacter(MonsterId& patient, float slice, bool firstCall);
 
     // Planning control: the player plans the main character's orders under the hard pause.
     bool IsControlled() const { return m_ControlState == 1; }
@@ -97,6 +107,13 @@ public:
     ActionList PlanningRecords;
 
 private:
+    bool ExecuteUseDoor(ActionNode& node);
+    // An AI character walks on for a moment, turns to the door and closes it, then goes on.
+    void CloseDoorBehind(int door, const Vector3& doorCentre);
+    bool ExecuteRevive(ActionNode& node, float slice);
+    void ApproachForTalk(Monster& partner);
+    void OpenTalk(Monster& partner);
+
     struct HandledAiEvent {
         int Key = 0;
         MonsterId Other;

@@ -7,6 +7,14 @@
 #include "scene/effects/blood.h"
 
 namespace w9 {
+namespace {
+
+// A blast shock above this share of the health, or a health this low, leaves the character
+// shaken.
+constexpr float BlastShockLimit = 0.15f;
+constexpr float ShockedHealth = 10.0f;
+
+}  // namespace
 
 MonsterVitals::MonsterVitals() = default;
 MonsterVitals::~MonsterVitals() = default;
@@ -34,6 +42,10 @@ void MonsterVitals::UpdateBody(float step) {
     }
     if (update.Died && !m_DeathRequested)
         RequestDeath(FindMonsterById(MonsterId(update.Killer), true), 0);
+}
+
+bool MonsterVitals::IsBlastShocked() const {
+    return SelfOf(*this).BlastShock > BlastShockLimit || m_Body.Health <= ShockedHealth;
 }
 
 bool MonsterVitals::CannotWalk() const { return m_Body.LegsWounded || m_Body.Energy <= 0; }

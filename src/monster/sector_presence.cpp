@@ -1,0 +1,125 @@
+// A character leaves the loaded level (its model and inventory go, its name and its place in
+// the roster stay) and enters it again; it leaves its strategic sector with its side and AI
+// group, and comes back into them.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ai/ai_group.h"
+#include "ai/squad_ai_state.h"
+#include "core/base/installed.h"
+#include "core/files/text_reader.h"
+#include "items/container.h"
+#include "items/pocket_layouts.h"
+#include "monster/facet.h"
+#include "monster/files/character_file.h"
+#include "monster/files/character_loading.h"
+#include "monster/monster.h"
+#include "monster/placement.h"
+#include "monster/roster/sector_roster.h"
+#include "monster/world_facts.h"
+#include "multiplayer/side_manager.h"
+#include "quest/attitude_list.h"
+#include "quest/quest_events.h"
+#include "save/game_entry.h"
+#include "world/game_mode.h"
+
+namespace w9 {
+namespace {
+
+// The inventory block of the character's own file, read again.
+void ReloadInventoryFromFile(Monster& character) {
+    GameMode* mode = Installed<GameMode>::Find();
+    bool tutorial = mode && mode->Type() == GameType::Tutorial;
+    std::optional<std::string> path =
+        CharacterFilePath(SectorActorFileName(character.IniName(), tutorial));
+    if (!path) return;
+    TextReader reader(GamePath(*path), true);
+    DefineActorIniSymbols(reader);
+    if (reader.TestKeyword("Sector", false)) {
+        reader.SkipWord();
+        reader.ReadDelimited('"');
+    }
+    std::vector<FileError> errors;
+    std::optional<CharacterRecord> record =
+        ReadCharacterRecord(reader, GameCharacterContext(false), errors);
+    if (record) GiveInventory(character, record->Inventory);
+}
+
+}  // namespace
+
+void MonsterPresence::LeaveLevel(bool save) {
+    Monster& self = SelfOf(*this);
+    if (save && SectorActors().Find(self.Id())) WriteActorSnapshot(self);
+    m_ZoneIndex = -1;
+    m_ManualZone = -1;
+    self.ReleaseHandModel();
+    self.ReleaseBodyModel();
+    self.SetInventory(nullptr);
+    self.ForgetSightings();
+}
+
+void MonsterPresence::EnterLevel(bool fromSnapshot) {
+    Monster& self = SelfOf(*this);
+    self.LoadModel();
+    self.PlaceModel(false);
+    SetCollisionBox(PoseBoxOf(static_cast<PoseBoxKind>(int(PoseClass(int(self.CurrentPose()))))));
+    self.UpdateNameLabel();
+    if (!fromSnapshot) return;
+    std::unique_ptr<ItemContainer> kept = ReadActorSnapshotInventory(self.Id());
+    if (kept) {
+        self.SetInventory(std::move(kept));
+    } else {
+        self.SetInventory(MakeDollInventory());
+        ReloadInventoryFromFile(self);
+    }
+}
+
+void MonsterPresence::LeaveSector(bool notifyStrategy, bool save) {
+    Monster& self = SelfOf(*this);
+    SectorActorEntry* entry = SectorActors().Find(self.Id());
+    if (entry) {
+        self.Body().ChangeEnergy(self.Body().MaxEnergy);
+        if (!self.CannotWalk()) self.SetPoseNow(Pose::Stand, MoveMode::Walk);
+        self.RestorePlayerAttitude();
+        // The group's behaviour is kept before leaving the side takes the group away.
+        if (self.AssignedToGroup() != -1 && SquadAi())
+            if (AiGroup* group = SquadAi()->Group(self.SideIndex(), self.AssignedToGroup()))
+                SavedBehaviour = std::make_shared<BehaviourInfo>(group->Behaviour().Clone());
+        self.RemoveAllReferences();
+        self.DetachFromSide(notifyStrategy);
+        LeaveLevel(save);
+    } else {
+        self.RemoveAllReferences();
+        self.LeaveGroupRecords(false);
+        self.DetachFromSide(notifyStrategy);
+    }
+    self.SetAssignedToGroup(-1);
+    self.SetSideIndex(NoSide);
+    if (entry) entry->Left = true;
+}
+
+bool MonsterPresence::EnterSector(const Vector3* place) {
+    Monster& self = SelfOf(*this);
+    if (self.HasModel()) return false;
+    EnterLevel(true);
+    if (SideManager* sides = Sides()) sides->AddMonster(self);
+    if (SavedBehaviour && self.HasSide()) {
+        std::vector<MonsterId> members{self.Id()};
+        int index = CreateAiGroup(self.SideIndex(), members, SavedBehaviour->Kind, -1);
+        if (AiGroup* group = SquadAi() ? SquadAi()->Group(self.SideIndex(), index) : nullptr)
+            group->SetBehaviourInfo(SavedBehaviour->Clone());
+    }
+    SavedBehaviour.reset();
+    RebuildTeams();
+    if (SectorActorEntry* entry = SectorActors().Find(self.Id())) {
+        entry->Left = false;
+        if (!IsSaveLoading()) PostQuestEvent("Character " + self.Name() + " entered to sector");
+    }
+    if (place) PlaceMonsterAt(self, *place, false);
+    self.TriggerCountdown = 1000000.0f;
+    return place != nullptr;
+}
+
+}  // namespace w9
