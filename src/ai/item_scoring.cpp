@@ -200,6 +200,36 @@ GroundPick FindBestGroundItem(const Monster& character, GroundItemScore score, c
     return pick;
 }
 
+namespace {
+
+const Item* GroundItem(int groundObject) {
+    BodyLists* lists = FindBodyLists();
+    auto* object =
+        lists ? dynamic_cast<GroundObject*>(lists->GroundObjects.FindById(groundObject)) : nullptr;
+    return object ? object->GetItem() : nullptr;
+}
+
+}  // namespace
+
+float ScoreGroundWeapon(int groundObject, const Item*, int role, float distance) {
+    const Item* item = GroundItem(groundObject);
+    if (!item) return NoScore;
+    if (item->Kind() != ItemKind::Weapon)
+        return IsScenarioObjectiveItem(*item) ? -NoScore : NoScore;
+    float score = ScoreWeaponForRole(*item, role, true);
+    if (distance <= 1.5f) return score * 1.1f;
+    return distance <= 8 ? score : score / (distance - 7);
+}
+
+float ScoreGroundAmmo(int groundObject, const Item* weapon, int, float distance) {
+    const Item* item = GroundItem(groundObject);
+    if (!item || !weapon || item->Kind() != ItemKind::Clip || item->GetRounds() <= 0 ||
+        !CanCombineItems(*weapon, *item))
+        return NoScore;
+    float score = float(item->GetRounds() + 50);
+    return distance > 1.5f ? score / distance : score;
+}
+
 bool FindSideMemberWithOrder(int orderType, int side) {
     SquadAiState* state = SquadAi();
     SideAiState* sideState = state ? state->Side(side) : nullptr;

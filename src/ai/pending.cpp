@@ -3,6 +3,7 @@
 #include "ai/orders/idle_watch_order.h"
 #include "ai/orders/step_out_order.h"
 #include "ai/plans/plan.h"
+#include "ai/side_queries.h"
 #include "ai/squad_ai_driver.h"
 #include "ai/subplans/sub_plan.h"
 
@@ -21,8 +22,7 @@ CharacterOrder& MakeIdleWatchOrder(OrderList& list) {
 }
 bool MakeStepOutToFireOrderAt(Monster&, Monster&, OrderList&) { return false; }
 
-float ScoreGroundWeapon(int, const Item*, int, float) { return -1000000.0f; }
-float ScoreGroundAmmo(int, const Item*, int, float) { return -1000000.0f; }
+bool IsScenarioObjectiveItem(const Item&) { return false; }
 
 std::unique_ptr<SubPlan> MakePeekFireSubPlan(Plan*) { return nullptr; }
 void SuspendAiForTalk(MonsterId) {}

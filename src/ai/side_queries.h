@@ -42,6 +42,8 @@ int GetDifficultyTier();
 // The shooter's chance to hit the target in the aim mode at the distance, for the target's pose.
 float HitChanceAt(const Monster& shooter, const Monster& target, int aimMode, float distance);
 bool CanHitWithChance(const Monster& target, const Monster& shooter, float threshold);
+// The item a multiplayer scenario is about.
+bool IsScenarioObjectiveItem(const Item& item);
 // No member of the side within 12 m of the point can see it.
 bool IsPointUnseenBySide(int side, const Vector3& point);
 

@@ -7,6 +7,7 @@
 #include "items/item.h"
 #include "level/loaded_levels.h"
 #include "level/nav/nav_graph.h"
+#include "physics/ground_object.h"
 #include "support/baked_level.h"
 #include "support/temp_folder.h"
 
@@ -127,6 +128,27 @@ TEST_F(ScoringTest, RegionsAreClaimedUntilAllThirteenAreInUse) {
     ReleaseNavRegion({a.Id(), b.Id()});
     EXPECT_EQ(graph.RegionMembers(1), 0);
     EXPECT_EQ(AiOf(a).RouteOwner, nullptr);
+}
+
+TEST_F(ScoringTest, GroundWeaponsAreScoredWithinTwentyMetres) {
+    test::TempFolder folder;
+    Installed<LoadedLevels> levels;
+    AdoptBakedLevel(SmallField, "Field", folder.Path(), *levels);
+    Installed<BodyLists> bodies;
+    Monster& seeker = Make({0, 0, 0});
+    auto lay = [&](float x) {
+        auto object = std::make_unique<GroundObject>(Vector3{x, 0, 0}, "",
+                                                     std::make_unique<Item>(m_Rifle), true);
+        return int(bodies->GroundObjects.Add(std::move(object)).Id());
+    };
+    int near = lay(19.9f);
+    GroundPick pick = FindBestGroundItem(seeker, ScoreGroundWeapon, nullptr, 1, -1000000);
+    EXPECT_EQ(pick.Object, near);
+    // A rifle for role 1 scores 2, over 8 m divided by the distance less 7.
+    EXPECT_NEAR(pick.Score, 2 / 12.9f, 1e-5f);
+    bodies->GroundObjects.Clear();
+    lay(20);
+    EXPECT_EQ(FindBestGroundItem(seeker, ScoreGroundWeapon, nullptr, 1, -1000000).Object, -1);
 }
 
 }  // namespace

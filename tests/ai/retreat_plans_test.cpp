@@ -62,6 +62,12 @@ TEST_F(RetreatTest, AnEdgeIsExposedWhereAThreatStandsCloseAhead) {
     EXPECT_TRUE(plan.IsRouteEdgeExposed(a, b, 20));
     EXPECT_FALSE(plan.IsRouteEdgeExposed(a, b, 1.5f)) << "too short an edge to matter";
     EXPECT_FALSE(plan.IsRouteEdgeExposed(a, behind, 20));
+    // Routes ask the plan of the walker that keeps to its region, and no one else's.
+    Monster& walker = Make();
+    EXPECT_TRUE(RouteEdgeFilter(walker, a, b, 20));
+    AiOf(walker).RouteOwner = &plan;
+    EXPECT_FALSE(RouteEdgeFilter(walker, a, b, 20));
+    EXPECT_TRUE(RouteEdgeFilter(walker, a, behind, 20));
 }
 
 TEST_F(RetreatTest, TheRetreatLeadsAwayFromTheThreats) {

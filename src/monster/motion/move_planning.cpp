@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ai/plans/retreat_plans.h"
 #include "core/math/angles.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
@@ -14,6 +15,21 @@
 
 namespace w9 {
 namespace {
+
+// Where the walker counts in a level region, its group's plan says which edges are exposed.
+class RegionRoutes : public NavSearchHooks {
+public:
+    RegionRoutes(const Monster& walker, const NavGraph& graph) : m_Walker(walker), m_Graph(graph) {}
+    bool RouteAllowed(int, std::int32_t from, std::int32_t to, const NavEdge& edge) override {
+        const CheckPoint* a = m_Graph.Node(from).Point;
+        const CheckPoint* b = m_Graph.Node(to).Point;
+        return !a || !b || RouteEdgeFilter(m_Walker, *a, *b, edge.Cost);
+    }
+
+private:
+    const Monster& m_Walker;
+    const NavGraph& m_Graph;
+};
 
 constexpr float AlreadyThere = 0.1f;
 constexpr float ExactlyThere = 0.005f;
@@ -232,12 +248,16 @@ ActionList MonsterPlanning::SearchGraph(Level& level, const Vector3& start, cons
             if (d < BlockedCost) graph.AddEdge(startSlot, i, d);
         }
     }
-    graph.SetSearcher(nullptr,
-                      self.IsComputerSide() ? NavSearcherSide::Computer : NavSearcherSide::Player);
+    NavSearcherSide side =
+        self.IsComputerSide() ? NavSearcherSide::Computer : NavSearcherSide::Player;
+    RegionRoutes routes(self, graph);
+    graph.SetSearcher(&routes, side, self.LevelRegion());
     graph.SetBox(box);
     PathBuilder builder(self, mode, pose);
     std::vector<std::int32_t> doors;
     bool found = graph.FindPath(startSlot, goalSlot, maxCost);
+    // The hooks live only as long as this search.
+    graph.SetSearcher(nullptr, side);
     int steps = 0;
     if (found) {
         // Read from the goal back; each step's nodes go in front.
