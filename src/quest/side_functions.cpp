@@ -264,6 +264,34 @@ void KillGroup(QuestState&, ScriptArguments arguments, ScriptValue&) {
     }
 }
 
+// The group's squad characters in the level leave it and are gone; the sectors take out those
+// elsewhere when a level of theirs is entered. The walk goes over a copy: leaving drops a member.
+void TakeGroupOutOfWorld(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    QuestGroup* group = QuestGroups().Find(arguments.Int(0));
+    if (!group) return;
+    int id = group->Id;
+    group->CurrentState = QuestGroup::TakenOut;
+    MonsterRegistry* registry = Characters();
+    for (std::int32_t member : std::vector<std::int32_t>(group->Members)) {
+        Monster* character = FindMonsterById(MonsterId{member});
+        // Named characters of the roster keep to their sectors until sectors can give them up.
+        if (!character || !character->HasSide() || SectorActors().Find(character->Id())) continue;
+        character->DetachFromSide();
+        OnQuestGroupMemberDeath(member);
+        Attitudes().RemoveMonster(member);
+        if (registry) registry->RequestDelete(character->Id());
+    }
+    group = QuestGroups().Find(id);
+    if (group && group->Members.empty()) return QuestGroups().Delete(id);
+    if (StratWorld* world = StrategicWorld()) {
+        for (int sector = 0; sector < MaxSectors; ++sector) {
+            if (StratSector* found = world->Sector(sector)) {
+                found->FindOrAddTask(int(RosterTaskKind::RemoveQuestGroup), id);
+            }
+        }
+    }
+}
+
 void PlaceGroupAtKeyPlace(QuestState&, ScriptArguments arguments, ScriptValue&) {
     QuestGroup* group = QuestGroups().Find(arguments.Int(0));
     const KeyPlace* place = FindKeyPlace(arguments.Text(1));
@@ -362,6 +390,7 @@ void AddSideAndPartyFunctions(GameFunctionTable& table) {
     table[109].Run = AddToGroup;
     table[110].Run = MergeGroups;
     table[127].Run = GroupAttitudeToSide;
+    table[130].Run = TakeGroupOutOfWorld;
     table[131].Run = KillGroup;
     table[137].Run = PlaceGroupAtKeyPlace;
     table[138].Run = GroupsPursue;

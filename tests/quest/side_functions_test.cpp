@@ -134,6 +134,21 @@ TEST_F(SideFunctionsTest, QuestGroupsAreFilledTurnedAndKilled) {
     int empty = QuestGroups().NewGroup().Id;
     Call(131, empty);
     EXPECT_EQ(QuestGroups().Find(empty), nullptr);
+
+    // Taken out of the world: squad characters leave the level and the group, which goes when
+    // nobody is left; a named character of the roster stays.
+    Monster& stranger = m_Registry->Create({}, "Merc", true);
+    m_Sides->AddMonster(stranger);
+    int squad = QuestGroups().NewGroup().Id;
+    QuestGroups().Add(squad, stranger.Id().Value);
+    Call(130, squad);
+    EXPECT_EQ(QuestGroups().Find(squad), nullptr);
+    EXPECT_EQ(FindMonsterById(stranger.Id()), nullptr);
+    int mixed = QuestGroups().NewGroup().Id;
+    QuestGroups().Add(mixed, hero.Id().Value);
+    Call(130, mixed);
+    ASSERT_NE(QuestGroups().Find(mixed), nullptr);
+    EXPECT_EQ(QuestGroups().Find(mixed)->CurrentState, QuestGroup::TakenOut);
 }
 
 }  // namespace
