@@ -29,7 +29,6 @@ void ShowSlowMotionIndicator(bool) {}
 
 void SetMarkerStyle(EffectHandle, int) {}
 
-int GroundObjectAt(int, int) { return -1; }
 std::optional<ShotGeometry> MainThrowGeometry(const Vector3&, float, int) { return std::nullopt; }
 std::optional<ShotGeometry> MainLauncherGeometry(const Vector3&, bool) { return std::nullopt; }
 bool GiveTargetAt(int, int) { return false; }
@@ -48,6 +47,5 @@ void ClickOverlayWindows(PlayerController&) {}
 int FindMenuTarget(PlayerController&) { return 0; }
 void RunMenuCommand(PlayerController&) {}
 void DrawContextMenu(PlayerController&) {}
-bool IsPickUpButtonArmed() { return false; }
 
 }  // namespace w9

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "control/controller/player_controller.h"
+#include "control/orders/item_orders.h"
 #include "control/orders/player_orders.h"
 #include "control/orders/squad_orders.h"
 #include "level/geometry/trace.h"
@@ -102,6 +103,20 @@ TEST_F(StepOrdersTest, PoseKeysReachTheSelectionAndStopClearsIt) {
 
     StopSelected(false);
     EXPECT_FALSE(m.HasActions());
+}
+
+TEST(ItemOrders, RectanglesOverlapByTheirSharedArea) {
+    struct Case {
+        ScreenRect A, B;
+        int Area;
+    };
+    for (const Case& c : {
+             Case{{0, 10, 0, 10}, {5, 15, 5, 15}, 25},
+             Case{{0, 10, 0, 10}, {2, 4, 3, 9}, 12},     // one inside the other
+             Case{{0, 10, 0, 10}, {10, 20, 0, 10}, -1},  // edges touching
+             Case{{0, 10, 0, 10}, {20, 30, 20, 30}, -1},
+         })
+        EXPECT_EQ(RectOverlapArea(c.A, c.B), c.Area);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
 #include "control/input/key_bindings.h"
+#include "control/orders/item_orders.h"
 #include "control/orders/player_orders.h"
 #include "control/orders/squad_orders.h"
 #include "gui/gui_context.h"
@@ -539,6 +540,8 @@ bool PlayerController::RunSquadCommand(int command) {
         case KeyCommand::RaiseWeapons: RaiseWeaponsOfSelected(false); break;
         case KeyCommand::Stop: StopSelected(false); break;
         case KeyCommand::NextMercenary: SelectNextSquadNumber(m_Mode); break;
+        case KeyCommand::SwapWeapon: SwapHeldWeapon(); break;
+        case KeyCommand::PickUp: ArmPickUpButton(); break;
         case KeyCommand::SelectAll:
             for (Monster* member : LocalSideMembers()) member->ApplySelectionHighlight(true);
             break;

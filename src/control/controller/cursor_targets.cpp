@@ -12,6 +12,7 @@
 #include "monster/selection.h"
 #include "monster/world_facts.h"
 #include "multiplayer/network_game.h"
+#include "physics/ground_object.h"
 
 namespace w9 {
 namespace {
@@ -23,6 +24,9 @@ int IdOf(const Monster* character) { return character ? character->Id().Value : 
 Relation LocalRelationToward(const Monster& character) {
     return RelationBetweenSides(LocalSideIndex(), character.SideIndex());
 }
+
+// Ground objects are picked by their box grown by this much on every side.
+constexpr float PickBoxGrowth = 0.05f;
 
 int CharacterAtCursor(int x, int y, const CharacterFilter& accept) {
     std::optional<ScreenRay> ray = ScreenRayAt(x, y);
@@ -106,6 +110,29 @@ int OtherSideCharacterAt(int x, int y) {
     return CharacterAtCursor(x, y, [](const Monster& c) { return !IsOwnSide(c); });
 }
 
+int GroundObjectAt(int x, int y) {
+    std::optional<ScreenRay> ray = ScreenRayAt(x, y);
+    BodyLists* lists = FindBodyLists();
+    if (!ray || !lists) return -1;
+    int best = -1;
+    float nearest = std::numeric_limits<float>::max();
+    for (const std::unique_ptr<PhysicsBody>& body : lists->GroundObjects.Bodies()) {
+        if (!body || body->RemoveMark || !body->IsGroundObject()) continue;
+        auto& object = static_cast<GroundObject&>(*body);
+        if (object.Hidden || !object.GetItem() || !object.IsPickable()) continue;
+        // Small items are hard to point at: the box is at least a hand wide.
+        Vector3 grow{PickBoxGrowth, PickBoxGrowth, PickBoxGrowth};
+        std::optional<float> at =
+            SegmentEntersBox(ray->Start, ray->End, object.Position + object.Box.Min - grow,
+                             object.Position + object.Box.Max + grow);
+        if (at && *at < nearest) {
+            nearest = *at;
+            best = object.Id();
+        }
+    }
+    return best;
+}
+
 std::optional<ScreenTarget> ClassifyCharacter(const Monster& character) {
     ScreenTarget target;
     target.Object = character.Id().Value;
@@ -125,7 +152,12 @@ std::optional<ScreenTarget> ClassifyCharacter(const Monster& character) {
 std::optional<ScreenTarget> ClassifyScreenTargetAt(int x, int y) {
     int character = CharacterAtCursor(x, y, [](const Monster&) { return true; });
     if (Monster* found = Find(character)) return ClassifyCharacter(*found);
-    return std::nullopt;
+    int object = GroundObjectAt(x, y);
+    BodyLists* lists = FindBodyLists();
+    if (object < 0 || !lists) return std::nullopt;
+    const PhysicsBody* body = lists->GroundObjects.FindById(object);
+    if (!body) return std::nullopt;
+    return ScreenTarget{ScreenTargetKind::GroundItem, object, body->Position};
 }
 
 bool IsCharacterHighlighted(int character) {

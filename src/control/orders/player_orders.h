@@ -47,8 +47,6 @@ void ClickOverlayWindows(PlayerController& controller);
 int FindMenuTarget(PlayerController& controller);
 void RunMenuCommand(PlayerController& controller);
 void DrawContextMenu(PlayerController& controller);
-// The HUD's take button is armed (or the pick-up key held).
-bool IsPickUpButtonArmed();
 // The HUD's fire-trigger panel.
 void ToggleFireTriggerPanel();
 
