@@ -46,8 +46,10 @@ void LoadGroup(TextReader& reader, AiGroup& group) {
     // A group keeps a behaviour in any case: without one in the file it takes the default.
     if (!reader.TestKeyword("NoBehInfo")) {
         info.Kind = reader.GetInt();
-        if (Level* level = CurrentLevel())
-            (void)ReadCheckPointList(reader, level->CheckPoints(), info.Route);
+        // The list is read in any case, so that what follows it is read where it stands.
+        static const CheckPointSet NoPoints;
+        Level* level = CurrentLevel();
+        (void)ReadCheckPointList(reader, level ? level->CheckPoints() : NoPoints, info.Route);
     }
     // The behaviour first: taking one drops the calm plans.
     group.SetBehaviourInfo(std::move(info));

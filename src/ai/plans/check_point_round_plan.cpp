@@ -90,12 +90,7 @@ bool CheckPointRoundPlan::Update(float) {
         PassOn(started);
         if (!m_Current) m_StartUp = false;
     }
-    for (GroupMember& member : members) {
-        Monster* character = member.Find();
-        if (!character) continue;
-        MakeChangePoseOrder(member.Orders, *character, int(Pose::Stand));
-        RunOrders(*character, member.Orders, 0);
-    }
+    StandAndRunOrders(*group);
     return true;
 }
 
