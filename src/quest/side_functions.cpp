@@ -302,6 +302,20 @@ void PlaceGroupAtKeyPlace(QuestState&, ScriptArguments arguments, ScriptValue&) 
                           static_cast<float>(arguments.Int(3)));
 }
 
+// 1 when a member of the group within the distance of the character has a line of fire to it.
+void GroupCanFireAt(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    Monster* target = SectorActor(arguments);
+    QuestGroup* group = QuestGroups().Find(arguments.Int(1));
+    if (!target || !group) return;
+    float reach = static_cast<float>(arguments.Int(2));
+    for (std::int32_t member : group->Members) {
+        Monster* character = FindMonsterById(MonsterId{member});
+        if (!character || character == target || character->IsDead()) continue;
+        if (Length(character->Position() - target->Position()) >= reach) continue;
+        if (character->CheckFireLine(*target, false, true)) return result.SetInt(1);
+    }
+}
+
 // The AI group that the character belongs to, or none.
 AiGroup* AiGroupOf(const Monster& character) {
     SquadAiState* ai = SquadAi();
@@ -393,6 +407,7 @@ void AddSideAndPartyFunctions(GameFunctionTable& table) {
     table[130].Run = TakeGroupOutOfWorld;
     table[131].Run = KillGroup;
     table[137].Run = PlaceGroupAtKeyPlace;
+    table[134].Run = GroupCanFireAt;
     table[138].Run = GroupsPursue;
     table[139].Run = GroupOfCharacterPursues;
     table[172].Run = SetNpcWithSide;

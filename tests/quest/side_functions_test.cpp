@@ -128,6 +128,14 @@ TEST_F(SideFunctionsTest, QuestGroupsAreFilledTurnedAndKilled) {
     Call(73, "Guard A", "Rook", 0);
     EXPECT_EQ(Attitudes().GetAttitude(a.Id().Value, hero.Id().Value), Relation::Friend);
 
+    // A member within reach with a clear line of fire.
+    a.SetPosition({0, 0, 0});
+    hero.SetPosition({4, 0, 0});
+    b.SetPosition({12, 0, 0});
+    EXPECT_EQ(Call(134, "Rook", group, 3).PeekInt(), 0);
+    EXPECT_EQ(Call(134, "Rook", group, 6).PeekInt(), 1);
+    EXPECT_EQ(Call(134, "Rook", group + 9, 6).PeekInt(), 0);
+
     // Killing the group kills its members in the level; the deaths are processed later.
     Call(131, group);
     EXPECT_EQ(QuestGroups().Find(group)->CurrentState, QuestGroup::Killed);
