@@ -357,6 +357,7 @@ void MainHud::Draw(float frameTime) {
         DrawSpeedMessage(frameTime);
     }
 
+    if (CurrentWindow() == this) DrawCursorHint();
     Monster* main = MainSelectedCharacter();
     if (TextureResource* arrow = HudPictures().PoseSliderArrow; arrow && main) {
         int index = PoseIndex(static_cast<int>(main->CurrentPose()),

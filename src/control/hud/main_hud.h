@@ -128,6 +128,7 @@ private:
     void DrawBodyIcons(float frameTime);
     void DrawPortraits(float frameTime);
     void StepNewEnemyMarks(float frameTime);
+    void DrawCursorHint();
     void DrawEnemySign();
     void RefreshLeaveButton();
     void RefreshWeaponControls(Monster& main);

@@ -21,23 +21,31 @@ constexpr int RunText = 923;
 constexpr int ClimbUpText = 918;
 constexpr int ClimbDownText = 919;
 
-int MoveNameText(int animation) {
-    DecodedMotion motion = DecodeMoveAnimation(animation);
-    switch (motion.PoseValue) {
-        case Pose::Lay: return motion.Mode == MoveMode::SideStepLying ? RollText : CrawlText;
+}  // namespace
+
+int MoveNameText(Pose pose, MoveMode mode) {
+    switch (pose) {
+        case Pose::Lay: return mode == MoveMode::SideStepLying ? RollText : CrawlText;
         case Pose::Sit: return CrouchWalkText;
         case Pose::Stand:
-            return motion.Mode == MoveMode::Run || motion.Mode == MoveMode::Sprint ? RunText
-                                                                                   : WalkText;
+            return mode == MoveMode::Run || mode == MoveMode::Sprint ? RunText : WalkText;
         default: return -1;
     }
 }
 
-}  // namespace
+int ActionKindNameText(ActionKind kind) {
+    if (!IsActionKind(static_cast<int>(kind))) return -1;
+    if (kind == ActionKind::LadderUp) return ClimbUpText;
+    if (kind == ActionKind::LadderDown) return ClimbDownText;
+    return KindNames[static_cast<std::size_t>(kind)];
+}
 
 int ActionNode::GetNameText() const {
     switch (Kind()) {
-        case ActionKind::Move: return MoveNameText(As<action::Move>()->Animation);
+        case ActionKind::Move: {
+            DecodedMotion motion = DecodeMoveAnimation(As<action::Move>()->Animation);
+            return MoveNameText(motion.PoseValue, motion.Mode);
+        }
         case ActionKind::LadderUp:
         case ActionKind::LadderDown: return Destination.Y > Origin.Y ? ClimbUpText : ClimbDownText;
         default: return KindNames[static_cast<std::size_t>(Kind())];

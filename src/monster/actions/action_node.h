@@ -212,6 +212,11 @@ struct ActionNode {
 // put while nodes are added, moved between lists and removed around them.
 using ActionList = std::list<ActionNode>;
 
+// The local text that names a move of the pose and walk type on the HUD, or -1.
+int MoveNameText(Pose pose, MoveMode mode);
+// The name of a step of the kind when it is no move; ladders by their climb up.
+int ActionKindNameText(ActionKind kind);
+
 // Links b behind a; b is left empty.
 void AppendActionNodes(ActionList& a, ActionList& b);
 // The sum of the remaining times.
