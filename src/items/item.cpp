@@ -22,6 +22,16 @@ Item::Item(const ItemType& type) : m_Type(&type) {
     Round = {type.Ammo.DamageFactor, type.Ammo.ShockFactor, type.Ammo.PiercingFactor};
     m_ZoneConditions.assign(type.Zones.size(), 1.0f);
     m_Plates.resize(type.Zones.size());
+    if (type.Grenade.Present || type.Firing.Class == 8) Explosive = ItemExplosiveState{};
+}
+
+bool IsItemFlagged(const Item& item, int kind) {
+    return kind == 1 && item.Explosive && item.Explosive->Armed &&
+           item.Explosive->GroundObjectId != -1;
+}
+
+bool IsRocket(const ItemType& ammo) {
+    return ammo.Grenade.Present && ammo.Grenade.Type == ExplosiveType::Rpg;
 }
 
 float Item::ZoneCondition(int zone) const {
@@ -56,6 +66,7 @@ std::unique_ptr<Item> Item::Clone(bool withContents) const {
     copy->m_ZoneConditions = m_ZoneConditions;
     copy->Heat = Heat;
     copy->Jammed = Jammed;
+    copy->Explosive = Explosive;
     if (!withContents) return copy;
     for (std::size_t i = 0; i < m_Plates.size(); ++i)
         if (m_Plates[i]) copy->m_Plates[i] = m_Plates[i]->Clone(true);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,36 @@ struct FiringData {
     bool IsLauncher = false;
 };
 
+// What an explosive item does when it goes off (stored values, as the explosive tables name
+// them).
+enum class ExplosiveType : std::int32_t {
+    StdDefense = 0,     // "HStdDefense"
+    StdOffensive = 1,   // "HStdOffensive"
+    Smoke = 2,          // "HSmoke"
+    Flash = 3,          // "HFlash"
+    HighExplosive = 4,  // "LVHighExplosive"
+    AirBurst = 5,       // "LVAirBurst"
+    Flare = 6,          // "LVFlare"
+    LaunchedSmoke = 7,  // "LVSmoke"
+    Rpg = 8,            // "RPG"
+};
+
+// The explosive record of a hand grenade or a launcher round ("Explosive" and the keys after
+// it in the info files). Times in seconds, lengths in metres.
+struct GrenadeData {
+    bool Present = false;
+    ExplosiveType Type = ExplosiveType::StdDefense;
+    float FuseMin = 0, FuseMax = 0;
+    float DelayMin = -1, DelayMax = -1;  // a negative minimum: no second delay
+    float Radius = 0;                    // of the blast wave, and the stun of a flash grenade
+    float WaveForce = 0;
+    int Fragments = 0;
+    float FragmentForce = 1;
+    float FragmentRange = 30;
+    float Smoke = 0;  // seconds a smoke grenade smokes
+    std::string Sound = {};
+};
+
 // The hand type of an item that is not held in any particular way.
 inline constexpr int NoHandType = 17;
 
@@ -165,6 +196,18 @@ struct ItemType {
     }
     // Turns of the model on the back, radians about x, y and z.
     Vector3 BackRotation = {};
+    GrenadeData Grenade = {};
+};
+
+// The state of an explosive item (a grenade, a launcher round, a launcher weapon): where it was
+// thrown to, the ground object that carries it while it flies or lies armed, and the mark of a
+// spent launcher shell.
+struct ItemExplosiveState {
+    bool SpentShell = false;
+    bool Armed = false;  // its fuse runs on the ground object
+    Vector3 LandingPoint;
+    std::int32_t GroundObjectId = -1;
+    std::int32_t LastWord = 0;
 };
 
 struct RoundStack {
@@ -207,6 +250,8 @@ public:
     float Durability = 0;
     float Cleanliness = 0;
     int Id = 0;
+    // Made with the item for grenades, launcher rounds and launcher weapons.
+    std::optional<ItemExplosiveState> Explosive;
     // A round in flight: its values, the type's at first.
     RoundState Round;
 
@@ -238,6 +283,12 @@ private:
     std::vector<float> m_ZoneConditions;
     std::vector<std::unique_ptr<Item>> m_Plates;
 };
+
+// Whether the item carries its explosive state with the flag of the kind set; kind 1: an armed
+// grenade whose ground object already exists and ticks.
+bool IsItemFlagged(const Item& item, int kind);
+// A launcher round that flies as a rocket (an "RPG" round).
+bool IsRocket(const ItemType& ammo);
 
 bool ClipFitsWeapon(const ItemType& weapon, const ItemType& clip);
 bool AmmoFitsClip(const ItemType& clip, const ItemType& ammo);

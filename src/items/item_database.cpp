@@ -77,6 +77,46 @@ bool IsFiringKey(const std::string& key) {
     return std::find(Keys.begin(), Keys.end(), key) != Keys.end();
 }
 
+bool IsGrenadeKey(const std::string& key) {
+    static constexpr std::array<std::string_view, 8> Keys = {
+        "Fuse",      "Delay",         "Radius",     "WaveForce",
+        "Fragments", "FragmentForce", "BlastSound", "Smoke"};
+    return std::find(Keys.begin(), Keys.end(), key) != Keys.end();
+}
+
+// "Explosive <type>" opens the record; its keys follow.
+bool ReadGrenadeKey(TextReader& reader, const std::string& key, GrenadeData& grenade) {
+    static constexpr std::array<std::string_view, 9> Types = {
+        "HStdDefense", "HStdOffensive", "HSmoke",  "HFlash", "LVHighExplosive",
+        "LVAirBurst",  "LVFlare",       "LVSmoke", "RPG"};
+    auto number = [&](float& value, float low, float high) {
+        value = reader.GetFloat();
+        return value >= low && value <= high;
+    };
+    if (key == "Explosive") {
+        int type = 0;
+        if (!IndexOfWord(reader.ReadWord(), Types, type)) return false;
+        grenade.Present = true;
+        grenade.Type = static_cast<ExplosiveType>(type);
+        return true;
+    }
+    if (key == "Fuse")
+        return number(grenade.FuseMin, 0, 60) && number(grenade.FuseMax, grenade.FuseMin, 60);
+    if (key == "Delay")
+        return number(grenade.DelayMin, -1, 60) &&
+               number(grenade.DelayMax, std::max(grenade.DelayMin, 0.0f), 60);
+    if (key == "Radius") return number(grenade.Radius, 0, 100);
+    if (key == "WaveForce") return number(grenade.WaveForce, 0, 100000);
+    if (key == "FragmentForce") return number(grenade.FragmentForce, 0, 100);
+    if (key == "Smoke") return number(grenade.Smoke, 0, 3600);
+    if (key == "Fragments") {
+        grenade.Fragments = reader.GetInt();
+        return grenade.Fragments >= 0 && grenade.Fragments <= 255;
+    }
+    grenade.Sound = reader.ReadDelimited('"');
+    return true;
+}
+
 bool NumberWord(const std::string& word) {
     if (word.empty()) return false;
     std::size_t i = word[0] == '-' ? 1 : 0;
@@ -181,6 +221,8 @@ bool ItemDatabase::ReadKey(TextReader& reader, const std::string& key, ItemType&
         (key == "HandType" ? type.HandType : type.AltHandType) = hand;
     } else if (key == "Zone") {
         return ReadArmourZone(reader, type);
+    } else if (key == "Explosive" || (type.Grenade.Present && IsGrenadeKey(key))) {
+        return ReadGrenadeKey(reader, key, type.Grenade);
     } else if (IsFiringKey(key)) {
         return ReadFiringKey(reader, key, type.Firing);
     } else {

@@ -103,21 +103,15 @@ bool MonsterWeapon::IsAimPitchAllowed(const Vector3&) const { return true; }
 void MonsterWeapon::UpdateWeaponAttachments() {}
 
 // Combat.
-bool MonsterCombat::ExecuteThrowGrenade(ActionNode&, float) { return true; }
-bool MonsterCombat::ExecuteLaunchGrenade(ActionNode&, float) { return true; }
 
 int MonsterCombat::CountFiringPoses(const Monster&, bool, std::array<bool, 3>*, bool*) const {
     return 0;
 }
-void ComputeShotGeometry(const Monster&, Vector3&, Pose, const Item*) {}
 float EstimateAimTime(const Monster&, const Vector3&, int, const Vector3&, const Item*) {
     return 1;
 }
 void MonsterCombat::QueueFireActionAt(Monster*, const Vector3&, const Vector3&, bool, int) {}
 void MonsterCombat::SetPreparedAimPoint(const Vector3&) {}
-void MonsterCombat::QueueGrenadeThrow(const Vector3&, bool, bool) {}
-void MonsterCombat::QueueLaunchGrenade(const Vector3&, bool) {}
-void MonsterCombat::QueueThrowItemAt(Monster&, const Vector3&, int) {}
 
 // Vitals.
 float MonsterVitals::ArmCondition() const { return 1; }

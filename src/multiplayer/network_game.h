@@ -55,6 +55,8 @@ void SendBodyStateMessage(std::span<const std::uint8_t> payload);
 void SendEffectRemoval(int effectId);
 // How the impact of the projectile of this network id came out (message kind 31).
 void SendImpactMessage(int effectId, std::span<const std::uint8_t> record);
+// A grenade throw of the character (by id) with its packed throw record (message kind 33).
+void SendThrowMessage(int thrower, std::span<const std::uint8_t> record);
 // Sub-kinds of the character messages.
 inline constexpr int StunMessage = 0;
 inline constexpr int MeleeReachMessage = 6;

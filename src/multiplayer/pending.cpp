@@ -20,6 +20,7 @@ void RecordGameFunction(std::uint32_t, int, std::span<const ScriptValue>) {}
 void SendPauseBlock(std::span<const std::byte>) {}
 void SendEffectRemoval(int) {}
 void SendImpactMessage(int, std::span<const std::uint8_t>) {}
+void SendThrowMessage(int, std::span<const std::uint8_t>) {}
 void SendDeathMessage(int, std::span<const std::uint8_t>) {}
 void SendCharacterMessage(int, int, std::span<const std::uint8_t>) {}
 void SendStunMessage(int, float, bool) {}

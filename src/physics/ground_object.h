@@ -17,6 +17,13 @@ namespace w9 {
 
 class Item;
 
+// What another part of the game hangs on a ground object (a live explosive): it goes with the
+// object.
+class GroundObjectAttachment {
+public:
+    virtual ~GroundObjectAttachment() = default;
+};
+
 class GroundObject : public PhysicsBody {
 public:
     // The model is the one named (a name-only body when it is empty); the object takes the next
@@ -51,6 +58,7 @@ public:
     float LookTimer = 0;
     bool SnapshotHidden = false;
     bool TakeFromGround = false;
+    std::unique_ptr<GroundObjectAttachment> Attachment;
 
 private:
     std::unique_ptr<Item> m_Item;

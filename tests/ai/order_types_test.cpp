@@ -106,7 +106,7 @@ TEST_F(OrderTypesTest, OrderDataComesBackFromTheSaveAsItWasWritten) {
     EXPECT_EQ(readSweep->Targets.front().Character, target.Id());
     EXPECT_TRUE(at->Callbacks.Notify);
     ++at;
-    const ThrowRecord* readThrow = at->DataAs<ThrowRecord>();
+    const ThrowAtPointRecord* readThrow = at->DataAs<ThrowAtPointRecord>();
     ASSERT_TRUE(readThrow);
     ExpectNear(at->Position, {5, 0, 5});
     ExpectNear(readThrow->Point, {6, 0, 6});

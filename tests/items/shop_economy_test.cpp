@@ -94,7 +94,14 @@ TEST(StarterItems, LoadWithoutErrorsAndATraderSellsThem) {
         types.LoadInfo(reader);
     }
     EXPECT_TRUE(types.Errors().empty()) << types.Errors()[0].Text();
-    EXPECT_EQ(types.Count(), 10);
+    EXPECT_EQ(types.Count(), 12);
+    const ItemType* grenade = types.Find("RG-4 Grenade");
+    ASSERT_TRUE(grenade);
+    EXPECT_TRUE(grenade->Grenade.Present);
+    EXPECT_EQ(grenade->Grenade.Type, ExplosiveType::StdDefense);
+    EXPECT_FLOAT_EQ(grenade->Grenade.DelayMax, 1.5f);
+    EXPECT_EQ(grenade->Grenade.Sound, "Explosions\\Grenade.wav");
+    EXPECT_TRUE(Item(*grenade).Explosive.has_value());
     ShopEconomy economy;
     TextReader data = TextReader::OverMemory(ReadAsset("Economy.ini"), "Economy.ini");
     economy.Load(data, types);

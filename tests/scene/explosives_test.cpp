@@ -65,29 +65,30 @@ struct RecordingSite : ExplosionSite {
     int fragments = 0, waves = 0;
 };
 
-TEST(ThrowRecord, PacksFortyFiveBytesInFieldOrderAndRefusesShortPayloads) {
+TEST(ThrowRecord, PacksFortyEightBytesInFieldOrderAndRefusesShortPayloads) {
     ThrowRecord record;
-    record.First = {1, 2, 3};
-    record.Second = {-4, 5.5f, 6};
-    record.ValueA = 7;
-    record.ValueB = -1;
-    record.Flag = true;
-    record.Third = {0, 0, 9};
+    record.ReleasePoint = {1, 2, 3};
+    record.LandingPoint = {-4, 5.5f, 6};
+    record.GroundObjectId = 7;
+    record.Spin = 2.5f;
+    record.DoNotSetup = -1;
+    record.Velocity = {0, 0, 9};
     std::vector<std::uint8_t> bytes = PackThrowRecord(record);
-    ASSERT_EQ(bytes.size(), 45u);
-    EXPECT_EQ(bytes[24], 7);     // the first value after two vectors
-    EXPECT_EQ(bytes[28], 0xFF);  // -1
-    EXPECT_EQ(bytes[44], 1);     // the flag last, after the third vector
+    ASSERT_EQ(bytes.size(), 48u);
+    EXPECT_EQ(bytes[24], 7);     // the object id after two vectors
+    EXPECT_EQ(bytes[31], 0x40);  // 2.5f is 0x40200000
+    EXPECT_EQ(bytes[32], 0xFF);  // -1
+    EXPECT_EQ(bytes[47], 0x41);  // 9.0f is 0x41100000, the last field
     std::optional<ThrowRecord> back = UnpackThrowRecord(bytes);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->Second, record.Second);
-    EXPECT_EQ(back->ValueB, -1);
-    EXPECT_TRUE(back->Flag);
-    EXPECT_EQ(back->Third, record.Third);
+    EXPECT_EQ(back->LandingPoint, record.LandingPoint);
+    EXPECT_EQ(back->DoNotSetup, -1);
+    EXPECT_FLOAT_EQ(back->Spin, 2.5f);
+    EXPECT_EQ(back->Velocity, record.Velocity);
     test::FeedDamagedCopies(bytes, [](std::span<const std::uint8_t> copy) {
         return UnpackThrowRecord(copy).has_value();
     });
-    EXPECT_FALSE(UnpackThrowRecord(std::span(bytes).first(44)));
+    EXPECT_FALSE(UnpackThrowRecord(std::span(bytes).first(47)));
 }
 
 TEST(Explosion, FiresItsFragmentsAndFlashesForASecond) {

@@ -93,7 +93,7 @@ bool ThrowBayonet(Monster& character, Monster& target, CharacterOrder& order) {
     if (character.CurrentPose() == Pose::Lay)
         character.QueueSetPose(Pose::Sit, MoveMode::Walk, false);
     if (!character.HoldsKnife()) character.SwitchHeldItem(bayonet, true);
-    character.QueueThrowItemAt(target, target.GetAnchorPoint() - target.Position(), 0);
+    character.QueueThrowKnife(target, target.GetAnchorPoint() - target.Position(), false);
     order.Data = std::monostate{};
     return true;
 }

@@ -96,7 +96,7 @@ struct IdleWatchRecord {
     MemberList RecentPartners;  // newest first, at most 3
 };
 // A grenade thrown once at a point (ThrowAtPoint).
-struct ThrowRecord {
+struct ThrowAtPointRecord {
     bool Done = false;
     Vector3 Point;
 };
@@ -109,7 +109,7 @@ struct GroundObjectRef {
 // milliseconds), a character, a list of targets (GrenadeAtGroup) or a record the order owns.
 using OrderData = std::variant<std::monostate, std::int32_t, MonsterId, WatchRecord, MemberList,
                                SweepRecord, FireLineRecord, StepOutRecord, ExitRectangle,
-                               IdleWatchRecord, ThrowRecord, GroundObjectRef>;
+                               IdleWatchRecord, ThrowAtPointRecord, GroundObjectRef>;
 
 // The behaviour of an order's type. Update answers true while the order is busy; an order
 // without one ends on its first run. Notify is called for the head order of each member of a

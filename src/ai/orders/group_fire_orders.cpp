@@ -180,7 +180,7 @@ bool UpdateLauncherShot(Monster& character, CharacterOrder& order, int) {
 
 bool UpdateThrowAtPoint(Monster& character, CharacterOrder& order, int) {
     if (character.HasActions()) return true;
-    ThrowRecord* record = order.DataAs<ThrowRecord>();
+    ThrowAtPointRecord* record = order.DataAs<ThrowAtPointRecord>();
     if (!record || record->Done) return false;
     if (Item* grenade = character.FindGrenade(false)) {
         character.SwitchHeldItem(grenade, true);
@@ -238,7 +238,7 @@ OrderData LoadLineData(TextReader& reader) {
 }
 
 void SaveThrowData(TextStream& stream, const OrderData& data) {
-    const ThrowRecord* record = std::get_if<ThrowRecord>(&data);
+    const ThrowAtPointRecord* record = std::get_if<ThrowAtPointRecord>(&data);
     if (!record) return stream.WriteKeyword("NoData", true);
     stream.WriteByte(record->Done ? 1 : 0);
     stream.WriteVector3(record->Point);
@@ -246,7 +246,7 @@ void SaveThrowData(TextStream& stream, const OrderData& data) {
 
 OrderData LoadThrowData(TextReader& reader) {
     if (reader.TestKeyword("NoData")) return std::monostate{};
-    ThrowRecord record;
+    ThrowAtPointRecord record;
     record.Done = reader.GetInt() != 0;
     record.Point = reader.GetVector3();
     return record;
@@ -311,7 +311,7 @@ bool MakeFireAlongLineOrder(OrderList& list, Monster& character, const Vector3& 
 CharacterOrder& MakeThrowAtPointOrder(OrderList& list, const Vector3& target,
                                       const Vector3& afterwards) {
     return PushOrder(list, CharacterOrderType::ThrowAtPoint, target,
-                     ThrowRecord{false, afterwards});
+                     ThrowAtPointRecord{false, afterwards});
 }
 
 }  // namespace w9

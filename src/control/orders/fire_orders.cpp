@@ -190,7 +190,7 @@ void OrderThrowAtCharacter(PlayerController& controller) {
     Vector3 offset = target->CollisionBox().Centre();
     if (TraceFromCursor(controller, *thrower, result) && CharacterHitBy(result) == target)
         offset = result.Point - target->Position();
-    thrower->QueueThrowItemAt(*target, offset, 0);
+    thrower->QueueThrowKnife(*target, offset, false);
     if (!controller.Previewing) controller.ChangeMode(ControllerMode::Melee);
 }
 

@@ -66,7 +66,8 @@ struct ThrowGrenade {
     ThrowOrder Throw;
 };
 struct LaunchGrenade {
-    LaunchRecord Launch;
+    std::optional<LaunchRecord> Launch;  // none once the round has left
+    bool Snap = false;                   // a snap shot from the hip
 };
 struct PlantMine {
     int Mode = 0;  // 0 or 2 at the destination (2: a mine with a second point), 1 the second point

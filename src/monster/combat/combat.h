@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "core/math/vector.h"
 #include "items/body.h"
@@ -17,6 +18,7 @@ class Item;
 class Monster;
 struct ActionNode;
 struct ShotRecord;
+struct ThrowRecord;
 struct TraceResult;
 
 // The option word of a round (FireAtCharacter node): the trigger mode in the low byte, the
@@ -43,13 +45,35 @@ bool TraceShotPastFriends(int side, const Vector3& from, const Vector3& to, Trac
 // The character whose model a trace met, or null.
 Monster* CharacterHitBy(const TraceResult& result);
 
+// A Turn node toward the point, from now or from the end of the queue, with the turn animation
+// of the queued pose and its time set.
+ActionNode TurnTowardPoint(Monster& character, bool fromNow, const Vector3& point);
+
 // The shooter's chance to hit at a distance in an aim mode, and the seconds it takes to aim.
 struct HitOdds {
     float Chance = 0;
     float AimTime = 0;
 };
-// Moves a thrown or launched aim point to where the item would land from the shooter in the pose.
-void ComputeShotGeometry(const Monster& shooter, Vector3& point, Pose pose, const Item* weapon);
+// A worked-out throw or launch: where it leaves, how fast, its elevation, and the target, which
+// the solvers move to where the arc really comes down.
+struct ThrowSolution {
+    Vector3 Release;
+    Vector3 Velocity;
+    Vector3 Target;
+    float Angle = 0;
+};
+// The player's throw height above the hand (0.3 by default) and the apex of the chosen arc.
+struct LobRecord {
+    float Height = 0.3f;
+    float Apex = 0;
+};
+// The hand throw of the item (the one in hand without one) at the solution's target: a lob
+// when a lob record is given, else the flattest arc that meets nothing, or the farthest throw
+// when none reaches. 1 when a throw was found (with a lob: at an elevation below 72 degrees).
+int ComputeShotGeometry(const Monster& thrower, ThrowSolution& solution, LobRecord* lob, Pose pose,
+                        const Item* item);
+// The same without a lob: the point moves to where the item would come down.
+void ComputeShotGeometry(const Monster& thrower, Vector3& point, Pose pose, const Item* item);
 // The seconds the character needs from the position to aim at the point in the aim mode, with
 // the scope (or none).
 float EstimateAimTime(const Monster& character, const Vector3& from, int aimMode,
@@ -80,10 +104,6 @@ public:
                            int rounds);
     // The weapon is raised toward the point for the next fire action.
     void SetPreparedAimPoint(const Vector3& point);
-    // The grenade in the hands thrown at the point; queued throws are replaced.
-    void QueueGrenadeThrow(const Vector3& target, bool immediate, bool doNotSetup);
-    // One shot of the under-barrel launcher at the point.
-    void QueueLaunchGrenade(const Vector3& point, bool forced);
     // A melee attack at the target with bare hands (0), the bayonet (1) or a blade (2) at a body
     // zone (5 any), closing in first when asked; 1 when the character cannot walk.
     int QueueMeleeAttack(Monster& target, int variant, int zone, bool approach);
@@ -99,8 +119,28 @@ public:
                                  int attackingMove);
     // Whether the target can defend itself against the attacker, and whether it sees it.
     static bool CanDefendMelee(const Monster& attacker, const Monster& target, bool& seen);
+    // Throw orders; with immediate the list starts from now and runs next, else it is queued.
+    // The grenade in hand thrown at a point; doNotSetup keeps the fuse and the lever.
+    void QueueGrenadeThrow(const Vector3& target, bool immediate, int doNotSetup);
+    // The launcher in hand fired at a point, with the character's fire mode.
+    void QueueLaunchGrenade(const Vector3& target, bool immediate);
+    // An item (out of the inventory) thrown to a point.
+    void QueueThrowItem(std::unique_ptr<Item> item, const Vector3& target, bool immediate,
+                        bool skipTiming);
     // The held item thrown at the target's position plus the offset.
-    void QueueThrowItemAt(Monster& target, const Vector3& offset, int flag);
+    void QueueThrowKnife(Monster& target, const Vector3& offset, bool immediate);
+    // The hand point at the moment of release of a throw in the pose.
+    Vector3 GetThrowReleasePoint(Pose pose) const;
+    // The launcher solver for the item's launcher; false when it has none.
+    bool ComputeLaunch(ThrowSolution& solution, Pose pose, const Item* item, bool ricochet) const;
+
+    // The grenade leaves: a round out of the launcher, or the throw worked out, sent and let go.
+    void PerformLaunch(Vector3& launchPoint, const LaunchRecord& record);
+    void PerformThrow(const Vector3& landingPoint, const ThrowOrder& order);
+    bool PrepareThrow(ThrowRecord& record, const Vector3& landingPoint, const ThrowOrder& order);
+    void ReleaseThrownItem(const ThrowRecord& record);
+    // The spent shell of the under-barrel launcher thrown out at a reload.
+    void EjectLauncherShell(Item& launcher);
     // Removes the queued rounds at a character.
     void RemoveShotsAt(const Monster& target);
 

@@ -72,16 +72,6 @@ void FitFireModeToPose(Monster& shooter, const ItemType& weapon, Pose pose) {
     if (shooter.CursorAimingType == 1 && pose != Pose::Stand) shooter.CursorAimingType = 2;
 }
 
-ActionNode TurnToward(Monster& shooter, bool fromNow, const Vector3& point) {
-    Vector3 from = fromNow ? shooter.Position() : shooter.GetQueuedEndPosition();
-    Vector3 angles = fromNow ? shooter.Orientation() : shooter.GetQueuedEndOrientation();
-    ActionNode turn = MakeTurnNode(angles, from, point, MoveMode::Walk);
-    turn.As<action::Turn>()->Animation =
-        ChooseAnimationForPose(MotionTurn, MoveMode::Walk, shooter.GetQueuedPose());
-    shooter.SetActionDuration(turn);
-    return turn;
-}
-
 // The point ahead along a direction, cut at the first wall.
 Vector3 TracedAimPoint(const Vector3& origin, const Vector3& direction) {
     Vector3 point = origin + direction * AimReach;
@@ -111,6 +101,16 @@ void PostFireTutorialEvents(const Monster& shooter, bool burst) {
 }
 
 }  // namespace
+
+ActionNode TurnTowardPoint(Monster& shooter, bool fromNow, const Vector3& point) {
+    Vector3 from = fromNow ? shooter.Position() : shooter.GetQueuedEndPosition();
+    Vector3 angles = fromNow ? shooter.Orientation() : shooter.GetQueuedEndOrientation();
+    ActionNode turn = MakeTurnNode(angles, from, point, MoveMode::Walk);
+    turn.As<action::Turn>()->Animation =
+        ChooseAnimationForPose(MotionTurn, MoveMode::Walk, shooter.GetQueuedPose());
+    shooter.SetActionDuration(turn);
+    return turn;
+}
 
 void MonsterCombat::QueueFireAction(Monster* target, Vector3& point, bool replace, bool launcher,
                                     bool repeat) {
@@ -152,7 +152,7 @@ void MonsterCombat::QueueFireAction(Monster* target, Vector3& point, bool replac
     }
 
     ActionList list;
-    list.push_back(TurnToward(self, replace, point));
+    list.push_back(TurnTowardPoint(self, replace, point));
     ActionNode& turn = list.back();
 
     ActionList shotNodes;
@@ -257,7 +257,7 @@ void MonsterCombat::QueueAimAtPoint(const Vector3& point) {
         fireAt.Total *= 0.5f;
     }
     ActionList list;
-    list.push_back(TurnToward(self, false, point));
+    list.push_back(TurnTowardPoint(self, false, point));
     if (aimed)
         list.back().As<action::Turn>()->Group = -1;
     else

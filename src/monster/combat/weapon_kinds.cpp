@@ -19,6 +19,7 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/world_facts.h"
+#include "multiplayer/gameplay_recorder.h"
 
 namespace w9 {
 namespace {
@@ -115,6 +116,55 @@ bool MonsterCombat::ExecuteFireAtCharacter(ActionNode& node, float /*slice*/) {
     for (const ActionNode& other : self.Actions())
         if (&other != &node && IsFireKind(other)) moreFire = true;
     if (!moreFire) self.FireDoneFlag = true;
+    return true;
+}
+
+bool MonsterCombat::ExecuteThrowGrenade(ActionNode& node, float slice) {
+    Monster& self = SelfOf(*this);
+    Pose pose = self.CurrentPose();
+    self.PlayAnimation(ByPose(pose, Anim::ThrowLay, Anim::ThrowSit, Anim::ThrowStand));
+    // The grenade leaves the hand halfway through the throw.
+    if (node.Remaining <= node.Total / 2) {
+        self.PerformThrow(node.Destination, node.As<action::ThrowGrenade>()->Throw);
+        self.PerformIdleChecks = 0;
+    }
+    if (!IsReplayPlaying() && !IsReplayPaused())
+        self.ChargeEnergy(int(ActionKind::ThrowGrenade), MoveMode::Walk, pose, slice);
+    self.LowerWeapon(false);
+    return true;
+}
+
+bool MonsterCombat::ExecuteLaunchGrenade(ActionNode& node, float /*slice*/) {
+    Monster& self = SelfOf(*this);
+    auto& launch = *node.As<action::LaunchGrenade>();
+    if (node.Remaining <= node.Total / 2 && launch.Launch) {
+        self.PerformLaunch(node.Destination, *launch.Launch);
+        launch.Launch.reset();
+        bool moreFire = false;
+        for (const ActionNode& other : self.Actions())
+            if (&other != &node && IsFireKind(other)) moreFire = true;
+        if (!moreFire) self.FireDoneFlag = true;
+    }
+    Pose pose = self.CurrentPose();
+    if (self.HoldsLauncherWeapon()) {
+        if (pose == Pose::Lay) {
+            node.Remaining = -1.0f;
+            return true;
+        }
+        self.PlayAnimation(pose == Pose::Sit ? Anim::ShootSit : Anim::ShootStand);
+        // A launcher of its one round is thrown away at the feet once it has fired.
+        if (node.Remaining <= 0 && self.IsRunHere() && !IsReplayPlaying())
+            if (ItemContainer* inventory = self.Inventory())
+                if (std::unique_ptr<Item> spent = inventory->Remove(self.ItemInHand())) {
+                    self.AttachHandModel(nullptr);
+                    self.QueueThrowItem(std::move(spent), self.Position(), false, false);
+                }
+        return true;
+    }
+    if (pose == Pose::Stand && launch.Snap)
+        self.PlayAnimation(Anim::RshootStand);
+    else
+        self.PlayAnimation(ByPose(pose, Anim::ShootLay, Anim::ShootSit, Anim::ShootStand));
     return true;
 }
 

@@ -80,6 +80,8 @@ public:
     // A movement step of a walking character: a step sounds twice a walk cycle, by the pose,
     // the gait and the surface underfoot, and is a noise others may hear.
     void UpdateFootsteps(const Vector3& from);
+    // The energy an action of the kind costs per second in the walk type and pose.
+    void ChargeEnergy(int action, MoveMode mode, Pose pose, float slice);
     // The walk-cycle phase seen at the last movement step.
     float PreviousWalkPhase = 0;
 
@@ -88,8 +90,6 @@ private:
     bool ReplanAround(Monster& blocker, const Vector3& goal, bool goalIsHead);
     // The walk back to a watch post after the watcher was pushed off it.
     void ReplanWait(const Vector3& origin, const Vector3& destination, int watchMode);
-    // The energy an action of the kind costs per second in the walk type and pose.
-    void ChargeEnergy(int action, MoveMode mode, Pose pose, float slice);
     void PlayAimOrIdle();
 
     std::vector<MonsterId> m_Blockers;

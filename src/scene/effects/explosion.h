@@ -14,23 +14,11 @@
 #include <vector>
 
 #include "core/math/vector.h"
+#include "items/item.h"
 #include "scene/effects/effect_blocks.h"
 #include "scene/effects/effect_world.h"
 
 namespace w9 {
-
-// Stored values, as the explosive tables name them.
-enum class ExplosiveType : std::int32_t {
-    StdDefense = 0,     // "HStdDefense"
-    StdOffensive = 1,   // "HStdOffensive"
-    Smoke = 2,          // "HSmoke"
-    Flash = 3,          // "HFlash"
-    HighExplosive = 4,  // "LVHighExplosive"
-    AirBurst = 5,       // "LVAirBurst"
-    Flare = 6,          // "LVFlare"
-    LaunchedSmoke = 7,  // "LVSmoke"
-    Rpg = 8,            // "RPG"
-};
 
 // What a blast reads of its explosive: a grenade's record, or a mine's blast values.
 struct ExplosiveValues {

@@ -24,12 +24,12 @@ Vector3 GetVector(ByteReader& in) {
 
 std::vector<std::uint8_t> PackThrowRecord(const ThrowRecord& record) {
     ByteWriter out;
-    PutVector(out, record.First);
-    PutVector(out, record.Second);
-    out.I32(record.ValueA);
-    out.I32(record.ValueB);
-    PutVector(out, record.Third);
-    out.U8(record.Flag ? 1 : 0);
+    PutVector(out, record.ReleasePoint);
+    PutVector(out, record.LandingPoint);
+    out.I32(record.GroundObjectId);
+    out.F32(record.Spin);
+    out.I32(record.DoNotSetup);
+    PutVector(out, record.Velocity);
     return out.Take();
 }
 
@@ -37,12 +37,12 @@ std::optional<ThrowRecord> UnpackThrowRecord(std::span<const std::uint8_t> paylo
     if (payload.size() < ThrowRecord::PackedSize) return std::nullopt;
     ByteReader in(payload.first(ThrowRecord::PackedSize), "throw message");
     ThrowRecord record;
-    record.First = GetVector(in);
-    record.Second = GetVector(in);
-    record.ValueA = in.I32();
-    record.ValueB = in.I32();
-    record.Third = GetVector(in);
-    record.Flag = in.U8() != 0;
+    record.ReleasePoint = GetVector(in);
+    record.LandingPoint = GetVector(in);
+    record.GroundObjectId = in.I32();
+    record.Spin = in.F32();
+    record.DoNotSetup = in.I32();
+    record.Velocity = GetVector(in);
     if (!in.Ok()) return std::nullopt;
     return record;
 }

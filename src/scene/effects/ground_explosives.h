@@ -1,0 +1,28 @@
+// Grenades and launcher rounds lying or flying in the level as ground objects: arming one hangs
+// its live state (fuse and blast timers, smoke, flight sound) on the object, and when it goes off
+// the blast is played through the level's explosion site: the object is gone, fragments fly as
+// projectiles of its thrower and the wave pushes what lies around.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "scene/effects/explosion.h"
+
+namespace w9 {
+
+class GroundObject;
+
+// Arms the explosive the object carries: its fuse runs, its contacts may set it off. Nothing for
+// an object without an explosive item; arming again only renews the contact handling.
+void DetonateThrownItem(GroundObject& object);
+// Whether the object carries an armed explosive.
+bool IsArmedExplosive(const GroundObject& object);
+
+// The blast values of an explosive item type; none for an item without its explosive record.
+std::optional<ExplosiveValues> ExplosiveValuesOf(const ItemType& type);
+
+// The site explosions of the game's level happen at.
+ExplosionSite& LevelExplosionSite();
+
+}  // namespace w9
