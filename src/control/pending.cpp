@@ -35,7 +35,6 @@ bool GiveTargetAt(int, int) { return false; }
 
 void SetPreparedAimPoint(PlayerController&) {}
 void UseDetonator(PlayerController&) {}
-void OrderUseSwitch(PlayerController&, int) {}
 void OrderUseObject(PlayerController&, int) {}
 void OrderGoThroughPassage(PlayerController&, int) {}
 void OrderTalkTo(PlayerController&, int) {}

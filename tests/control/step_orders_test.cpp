@@ -6,6 +6,7 @@
 #include "control/orders/player_orders.h"
 #include "control/orders/squad_orders.h"
 #include "level/geometry/trace.h"
+#include "level/level.h"
 #include "level/loaded_levels.h"
 #include "monster/animation/character_animation.h"
 #include "monster/character_fixture.h"
@@ -117,6 +118,38 @@ TEST(ItemOrders, RectanglesOverlapByTheirSharedArea) {
              Case{{0, 10, 0, 10}, {20, 30, 20, 30}, -1},
          })
         EXPECT_EQ(RectOverlapArea(c.A, c.B), c.Area);
+}
+
+class DoorOrdersTest : public StepOrdersTest {
+protected:
+    void SetUp() override {
+        AdoptBakedLevel(R"(# a house with a door
+level Field extent 30 height 20 lightmap 64 spacing 3
+ground size 50 cell 5 colour 7f7a4c
+house at 0 0 size 6 5 floors 1 door front 0
+)",
+                        "Field", m_Folder.Path(), *m_Levels);
+    }
+};
+
+TEST_F(DoorOrdersTest, AClosedDoorIsOpenedAndAnOpenOneClosedAtItsMiddle) {
+    Level* level = CurrentLevel();
+    ASSERT_NE(level, nullptr);
+    ASSERT_GT(level->DoorCount(), 0);
+    Vector3 middle = level->Door(0).Box.Centre();
+    // Close by, outside the house on the door's side.
+    Vector3 side = Normalize(Vector3{middle.X, 0, middle.Z});
+    Monster& m = Member(Vector3{middle.X, 0, middle.Z} + side * 1.0f);
+    for (int wanted : {0, 1}) {
+        if (wanted == 1) level->ToggleSwitch(0, false, true);
+        OrderUseSwitch(m_Controller, 0);
+        ASSERT_FALSE(m.Actions().empty());
+        const ActionNode& use = m.Actions().back();
+        ASSERT_EQ(use.Kind(), ActionKind::UseDoor) << wanted;
+        EXPECT_EQ(use.As<action::UseDoor>()->Door, 0);
+        EXPECT_EQ(use.As<action::UseDoor>()->WantedState, wanted);
+        ExpectNear(use.Destination, middle);
+    }
 }
 
 }  // namespace

@@ -33,6 +33,20 @@ int CharacterAtCursor(int x, int y, const CharacterFilter& accept) {
     return ray ? PickCharacterOnRay(*ray, accept) : -1;
 }
 
+// The door whose piece the ray through the screen point meets first.
+std::optional<ScreenTarget> DoorAt(int x, int y) {
+    Level* level = CurrentLevel();
+    std::optional<ScreenRay> ray = ScreenRayAt(x, y);
+    if (!level || !ray) return std::nullopt;
+    TraceResult hit;
+    if (!level->TraceSegment(ray->Start, ray->End, CursorPointMask, 0, hit) || hit.Piece < 0)
+        return std::nullopt;
+    for (int door = 0; door < level->DoorCount(); ++door)
+        if (level->Door(door).Piece == hit.Piece)
+            return ScreenTarget{ScreenTargetKind::Switch, door, hit.Point};
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<float> SegmentEntersBox(const Vector3& from, const Vector3& to, const Vector3& min,
@@ -154,10 +168,10 @@ std::optional<ScreenTarget> ClassifyScreenTargetAt(int x, int y) {
     if (Monster* found = Find(character)) return ClassifyCharacter(*found);
     int object = GroundObjectAt(x, y);
     BodyLists* lists = FindBodyLists();
-    if (object < 0 || !lists) return std::nullopt;
-    const PhysicsBody* body = lists->GroundObjects.FindById(object);
-    if (!body) return std::nullopt;
-    return ScreenTarget{ScreenTargetKind::GroundItem, object, body->Position};
+    if (const PhysicsBody* body =
+            lists && object >= 0 ? lists->GroundObjects.FindById(object) : nullptr)
+        return ScreenTarget{ScreenTargetKind::GroundItem, object, body->Position};
+    return DoorAt(x, y);
 }
 
 bool IsCharacterHighlighted(int character) {

@@ -1,4 +1,5 @@
 // The move and turn orders of a click on the ground.
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -36,6 +37,9 @@ constexpr float PickUpPointHeight = 0.0375f;
 constexpr float PickUpProbeLift = 0.1f;
 constexpr float PickUpGroundReach = 1.2f;
 
+// A door is worked from this far in front of its middle, and walked to from farther.
+constexpr float DoorStandOff = 0.6f;
+constexpr float DoorReach = 1.5f;
 // A patient farther than this is walked to, up to a little short of it.
 constexpr float TreatReach = 1.5f;
 constexpr float TreatStandOff = 0.3f * 0.9f;
@@ -234,6 +238,48 @@ void OrderTreatCharacter(PlayerController& controller) {
         list.push_back(std::move(stand));
     }
     c->EnqueueActions(std::move(list));
+}
+
+void OrderUseSwitch(PlayerController& controller, int door) {
+    Monster* c = MainSelectedCharacter();
+    Level* level = CurrentLevel();
+    if (!c || !level || door < 0 || door >= level->DoorCount()) return;
+    c->CancelActions(CancelScope::KeepUncancellable);
+    const LevelDoor& target = level->Door(door);
+    Vector3 centre = target.Box.Centre();
+    // The door is worked from the side the character comes from.
+    Vector3 end = c->GetQueuedEndPosition();
+    Vector3 across = Vector3{end.X - centre.X, 0, end.Z - centre.Z};
+    Vector3 front = centre;
+    if (LengthSquared(across) > 0) front = centre + Normalize(across) * DoorStandOff;
+    Vector3 spot = controller.GetGroundPointBelow(front);
+    bool close = target.Open;
+
+    if (VectorDistance(end, spot) > DoorReach) {
+        if (!c->CanStandAt(spot, int(c->CurrentPose()))) return;
+        ActionList plan = c->PlanMove(spot, int(ApproachGait(*c)), false, 0);
+        if (plan.empty()) return;
+        // A way through the door opens it on the way: the walk ends there.
+        auto through = std::find_if(plan.begin(), plan.end(), [door](const ActionNode& node) {
+            const auto* use = node.As<action::UseDoor>();
+            return use && use->Door == door;
+        });
+        if (through != plan.end()) {
+            through->As<action::UseDoor>()->WantedState = close ? 1 : 0;
+            plan.erase(std::next(through), plan.end());
+            c->EnqueueActions(std::move(plan));
+            return;
+        }
+        c->EnqueueActions(std::move(plan));
+    }
+    c->QueueTurnTo(centre, false);
+    Vector3 from = c->GetQueuedEndPosition();
+    ActionNode use{action::UseDoor{door, close ? 1 : 0}, from, centre, 0};
+    c->SetActionDuration(use);
+    ActionList list;
+    list.push_back(std::move(use));
+    c->EnqueueActions(std::move(list));
+    if (!controller.Previewing) SayOrderConfirmation(OrderRemark::Use, *c, centre);
 }
 
 }  // namespace w9
