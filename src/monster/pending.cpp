@@ -133,8 +133,6 @@ float MonsterPerception::AwarenessOf(int) const { return 0; }
 Monster* MonsterPerception::FindSeenEnemyOfPlayer() const { return nullptr; }
 
 // Planning.
-bool MonsterPlanning::LegIsClearOfCharacters(const ActionNode&, float) const { return true; }
-bool MonsterPlanning::CanWalkStraight(const Vector3&, const Vector3&) const { return false; }
 
 // Skills.
 float MonsterSkills::LevelFactor() const { return 1; }

@@ -10,6 +10,7 @@
 #include "core/math/angles.h"
 #include "level/loaded_levels.h"
 #include "monster/character_fixture.h"
+#include "monster/motion/leg_checks.h"
 #include "multiplayer/side_manager.h"
 #include "support/temp_folder.h"
 
@@ -149,6 +150,16 @@ TEST_F(ScriptedKinds, TwoComputerCharactersWithinReachChatTakingTurns) {
     Run(other, 40);
     EXPECT_FALSE(one.HasActions());
     EXPECT_FALSE(other.HasActions());
+}
+
+TEST_F(ScriptedKinds, GroundProbesAlongALegFindTheGroundOrFail) {
+    // The ground ends some 30 m out; probes stand at least 2 m apart.
+    EXPECT_TRUE(IsGroundContinuous(TheLevel(), {0, 0, -10}, {0, 0, -20}));
+    EXPECT_TRUE(IsGroundContinuous(TheLevel(), {0, 0, -20}, {0, 0, -24.5f}));
+    EXPECT_FALSE(IsGroundContinuous(TheLevel(), {0, 0, -20}, {0, 0, -40}));
+    // A short leg is probed once, 2 m along its line, beyond its end.
+    EXPECT_TRUE(IsGroundContinuous(TheLevel(), {0, 0, -10}, {0, 0, -10.5f}));
+    EXPECT_FALSE(IsGroundContinuous(TheLevel(), {0, 0, -33}, {0, 0, -33.5f}));
 }
 
 }  // namespace

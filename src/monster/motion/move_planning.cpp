@@ -12,14 +12,17 @@
 #include "level/nav/nav_graph.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
+#include "monster/motion/leg_checks.h"
 
 namespace w9 {
 namespace {
 
-// Where the walker counts in a level region, its group's plan says which edges are exposed.
-class RegionRoutes : public NavSearchHooks {
+// The character's own questions of the search; where the walker counts in a level region, its
+// group's plan says which edges are exposed.
+class RegionRoutes : public CharacterNavHooks {
 public:
-    RegionRoutes(const Monster& walker, const NavGraph& graph) : m_Walker(walker), m_Graph(graph) {}
+    RegionRoutes(Level& level, Monster& walker)
+        : CharacterNavHooks(level, walker), m_Walker(walker), m_Graph(level.Graph()) {}
     bool RouteAllowed(int, std::int32_t from, std::int32_t to, const NavEdge& edge) override {
         const CheckPoint* a = m_Graph.Node(from).Point;
         const CheckPoint* b = m_Graph.Node(to).Point;
@@ -49,15 +52,6 @@ struct PlanStart {
     int Ladder = -1;
 };
 
-// The box a planned leg is swept with: the pose box lifted and slimmed.
-BoundingBox PlanningBox(const BoundingBox& poseBox) {
-    BoundingBox box = poseBox;
-    box.Min.Y += 0.1875f;
-    box.Refresh();
-    box.InflateXZ(-0.15f);
-    return box;
-}
-
 // Whether a point may be linked to a navigation point by the sides it faces.
 bool Links(const CheckPoint& point, const Vector3& x) {
     Vector3 d = x - point.Position;
@@ -76,6 +70,17 @@ public:
             from, to, 0};
         m_Character.SetActionDuration(node);
         Nodes.push_back(std::move(node));
+    }
+    // A leg walked round the characters that stand on it.
+    void Leg(const Vector3& from, const Vector3& to, const BoundingBox& box) {
+        std::unique_ptr<DetourNode> tree;
+        BeginPlanPass(m_Character);
+        if (CheckLegForCharacters(from, to, m_Character, true, box, &tree, false) !=
+            LegCheck::Detoured)
+            return Move(from, to);
+        ActionList legs;
+        BuildDetourNodes(from, to, tree.get(), m_Character, box, legs, m_Mode, m_Pose);
+        Nodes.splice(Nodes.end(), legs);
     }
     void PushFront(ActionNode node) {
         m_Character.SetActionDuration(node);
@@ -171,6 +176,14 @@ void AddFacingTurns(PathBuilder& builder, ActionList& nodes, Vector3 angles) {
 
 }  // namespace
 
+BoundingBox PlanningBox(const BoundingBox& poseBox) {
+    BoundingBox box = poseBox;
+    box.Min.Y += 0.1875f;
+    box.Refresh();
+    box.InflateXZ(-0.15f);
+    return box;
+}
+
 ActionList MonsterPlanning::PlanMove(const Vector3& target, int moveMode, bool fromNow,
                                      int /*motionPoints*/, const PlanRequest* request) {
     Monster& self = SelfOf(*this);
@@ -204,10 +217,10 @@ ActionList MonsterPlanning::PlanMove(const Vector3& target, int moveMode, bool f
     if (cost < BlockedCost) {
         Vector3 from = start.Position;
         for (const Vector3& corner : corners) {
-            builder.Move(from, corner);
+            builder.Leg(from, corner, box);
             from = corner;
         }
-        builder.Move(from, target);
+        builder.Leg(from, target, box);
         if (!builder.InsertDoorSteps(doors) && self.IsLocalSide()) return {};
         builder.PushFront(builder.Turn(start.Angles, start.Position, target));
         return std::move(builder.Nodes);
@@ -248,9 +261,10 @@ ActionList MonsterPlanning::SearchGraph(Level& level, const Vector3& start, cons
             if (d < BlockedCost) graph.AddEdge(startSlot, i, d);
         }
     }
-    NavSearcherSide side =
-        self.IsComputerSide() ? NavSearcherSide::Computer : NavSearcherSide::Player;
-    RegionRoutes routes(self, graph);
+    NavSearcherSide side = !self.IsComputerSide() ? NavSearcherSide::Player
+                           : self.SideType() == 2 ? NavSearcherSide::ComputerType2
+                                                  : NavSearcherSide::Computer;
+    RegionRoutes routes(level, self);
     graph.SetSearcher(&routes, side, self.LevelRegion());
     graph.SetBox(box);
     PathBuilder builder(self, mode, pose);
@@ -295,11 +309,12 @@ ActionList MonsterPlanning::SearchGraph(Level& level, const Vector3& start, cons
             } else if (Dot(to - from, to - from) > ShortestEdge2) {
                 PathBuilder legs(self, mode, pose);
                 Vector3 at = from;
+                bool round = edge->Flags & nav_edge_flag::CharacterDetour;
                 for (const Vector3& way : edge->WayPoints) {
-                    legs.Move(at, way);
+                    round ? legs.Leg(at, way, box) : legs.Move(at, way);
                     at = way;
                 }
-                legs.Move(at, to);
+                round ? legs.Leg(at, to, box) : legs.Move(at, to);
                 step.splice(step.end(), legs.Nodes);
             }
             for (std::int32_t id : edge->Switches)

@@ -24,6 +24,8 @@ Vector3 FacingAngles(Vector3& angles, const Vector3& from, const Vector3& to, Mo
 // A Turn node of no time from the angles to those facing from one point to the other.
 ActionNode MakeTurnNode(const Vector3& fromAngles, const Vector3& from, const Vector3& to,
                         MoveMode mode);
+// The box a planned leg is swept with: the pose box lifted and slimmed.
+BoundingBox PlanningBox(const BoundingBox& poseBox);
 // How far a Turn node turns, in radians.
 float TurnSize(const ActionNode& turn);
 
