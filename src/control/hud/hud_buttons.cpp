@@ -8,6 +8,7 @@
 #include "app/screen_switch.h"
 #include "control/controller_mode.h"
 #include "control/hud/main_hud.h"
+#include "control/orders/squad_orders.h"
 #include "gui/scroll_bar.h"
 #include "items/item.h"
 #include "monster/character_passes.h"
@@ -58,14 +59,6 @@ constexpr std::array<std::pair<Pose, MoveMode>, 6> SliderPoses = {{
 
 }  // namespace
 
-void SetPoseForSelected(Pose pose, MoveMode mode) {
-    for (Monster* member : CharactersInSideOrder()) {
-        if (member->IsLocalSide() && member->Selected() && !member->IsDead()) {
-            member->RequestPose(pose, mode);
-        }
-    }
-}
-
 void MainHud::ConnectButtons() {
     auto onRelease = [this](HudSlot slot, std::function<void(GuiControl&)> action) {
         if (GuiControl* control = Slot(slot)) {
@@ -84,10 +77,7 @@ void MainHud::ConnectButtons() {
     });
     onRelease(HudSlot::Wait, [](GuiControl& c) {
         ReleaseToggleForm(c);
-        // The selected mercenaries hold their fire.
-        for (Monster* member : CharactersInSideOrder()) {
-            if (member->IsLocalSide() && member->Selected()) member->CursorAimingType = 0;
-        }
+        ApplyFireModeToSelected(0);  // the selected mercenaries hold their fire
     });
     onRelease(HudSlot::ClearActions, [](GuiControl& c) {
         ReleaseButton(c);
@@ -159,7 +149,7 @@ void MainHud::ConnectButtons() {
         ClearButtonState(c);
         int level = std::clamp(static_cast<int>(std::lround(m_PoseSlider->Position)), 0, 5);
         auto [pose, mode] = SliderPoses[static_cast<std::size_t>(level)];
-        SetPoseForSelected(pose, mode);
+        SetPoseForSelected(pose, mode, false);
     };
 }
 

@@ -5,9 +5,11 @@
 #include "app/application.h"
 #include "app/pause_controls.h"
 #include "app/screen_switch.h"
+#include "control/camera.h"
 #include "control/controller_mode.h"
 #include "control/hud/main_hud.h"
 #include "control/input/key_bindings.h"
+#include "control/orders/squad_orders.h"
 #include "gui/gui_context.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
@@ -136,10 +138,7 @@ bool MainHud::OnKey(int code) {
     auto click = [this](HudSlot slot) {
         if (GuiControl* control = Slot(slot)) ClickControl(*control);
     };
-    auto pose = [](Pose wanted, MoveMode mode) {
-        SetPoseForSelected(wanted, mode);
-        return true;
-    };
+    auto pose = [](Pose wanted, MoveMode mode) { SetPoseForSelected(wanted, mode, false); };
     auto fireMode = [this, main](std::initializer_list<std::pair<int, int>> modes) {
         if (!main) return false;
         for (auto [aim, type] : modes) {
@@ -148,7 +147,10 @@ bool MainHud::OnKey(int code) {
         RefreshFireTrigger();
         return false;
     };
+    // The squad's poses, stop, raising weapons, the take key, the next mercenary, swapping the
+    // weapon and selecting everyone are the controller's own keys.
     switch (static_cast<KeyCommand>(command)) {
+        case KeyCommand::CameraBackToPose: ReturnCameraToRememberedPose(); return true;
         case KeyCommand::HardPauseOff: App().Pause().RequestHardPause(false); return true;
         case KeyCommand::HardPauseOn: App().Pause().RequestHardPause(true); return true;
         case KeyCommand::Slower: return ChangeSpeed(false);
@@ -159,10 +161,9 @@ bool MainHud::OnKey(int code) {
             bool up = command == static_cast<int>(KeyCommand::PoseUp);
             std::optional<PoseStep> step = up ? StepUp(main->CurrentPose(), main->CurWalkType())
                                               : StepDown(main->CurrentPose(), main->CurWalkType());
-            if (step) SetPoseForSelected(step->Wanted, step->Mode);
+            if (step) SetPoseForSelected(step->Wanted, step->Mode, false);
             return true;
         }
-        case KeyCommand::SelectAll: SelectWholeSquad(); return false;
         case KeyCommand::AimedAuto: return fireMode({{3, 3}});
         case KeyCommand::AimedShort: return fireMode({{4, 1}, {3, 1}});
         case KeyCommand::AimedSingle: return fireMode({{4, 0}, {3, 0}});
@@ -180,26 +181,12 @@ bool MainHud::OnKey(int code) {
             }
             return false;
         case KeyCommand::Ground: click(HudSlot::Ground); return false;
-        case KeyCommand::PickUp: {
-            ControllerMode mode = CurrentControllerMode();
-            if (mode != ControllerMode::Melee && mode != ControllerMode::KnifeThrow) {
-                if (GuiControl* take = Slot(HudSlot::Take)) take->Checked = take->Pressed = true;
-            }
-            return true;
-        }
         case KeyCommand::AimPoint: click(HudSlot::AimPoint); return false;
         case KeyCommand::Inventory: click(HudSlot::Inventory); return true;
         case KeyCommand::StrategicMap:
             if (CurrentControllerMode() != ControllerMode::CarryingItem)
                 click(HudSlot::StrategicMap);
             return false;
-        case KeyCommand::Stop:
-            for (Monster* member : CharactersInSideOrder()) {
-                if (member->IsLocalSide() && member->Selected()) {
-                    member->CancelActions(CancelScope::KeepUncancellable);
-                }
-            }
-            return true;
         case KeyCommand::Pause:
             if (ctrl) {
                 App().Pause().RequestHardPause(true);
@@ -207,17 +194,6 @@ bool MainHud::OnKey(int code) {
                 ClickPauseToggle();
             }
             return true;
-        case KeyCommand::RaiseWeapons:
-            for (Monster* member : CharactersInSideOrder()) {
-                if (member->IsLocalSide() && member->Selected() && member->HoldsWeapon()) {
-                    member->ReadyWeapon();
-                }
-            }
-            return true;
-        case KeyCommand::LieDown: return pose(Pose::Lay, MoveMode::Walk);
-        case KeyCommand::Run: return pose(Pose::Stand, MoveMode::Run);
-        case KeyCommand::Crouch: return pose(Pose::Sit, MoveMode::Walk);
-        case KeyCommand::Stand: return pose(Pose::Stand, MoveMode::Walk);
         // The names the player reads in the key list decide which run is which.
         case KeyCommand::CrouchRun: pose(Pose::Sit, MoveMode::Sprint); return false;
         case KeyCommand::StandRun: pose(Pose::Stand, MoveMode::Sprint); return false;

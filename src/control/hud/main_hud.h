@@ -63,9 +63,6 @@ inline constexpr int HudSlotCount = 28;
 // pose changes at the head of the queue counts as already done. -1 when no level fits.
 int PoseIndex(int pose, int movementMode, const ActionList& queue);
 
-// The selected mercenaries of the local side take the pose with that walk type.
-void SetPoseForSelected(Pose pose, MoveMode mode);
-
 // One step along the pose slider's scale, toward standing or toward lying; none at the end.
 std::optional<std::pair<Pose, MoveMode>> PoseKeyStep(Pose pose, MoveMode mode, bool up);
 // The game speed after a faster or slower key: by half again up to 5, by a third down to 0.2.
