@@ -29,8 +29,6 @@ void ShowSlowMotionIndicator(bool) {}
 
 void SetMarkerStyle(EffectHandle, int) {}
 
-std::optional<ShotGeometry> MainThrowGeometry(const Vector3&, float, int) { return std::nullopt; }
-std::optional<ShotGeometry> MainLauncherGeometry(const Vector3&, bool) { return std::nullopt; }
 bool GiveTargetAt(int, int) { return false; }
 
 void SetPreparedAimPoint(PlayerController&) {}

@@ -85,7 +85,7 @@ void Monster::Update(float step, float animationStep) {
 
         float realStep = RealFrameTime();
         if (RealTimeCountdown > 0) RealTimeCountdown -= realStep;
-        if (Body().Energy > 0 || IsClearOfCharacters()) UpdateBody(s);
+        if (Body().Energy > 0 || IsClearOfCharacters(Position(), false)) UpdateBody(s);
         UpdateSenses(step);
         if (!HasGroundInfo()) UpdateGroundInfo(false);
         if (IsLocalSide()) {

@@ -34,21 +34,13 @@ void MonsterPresence::UpdatePoseBoxFromBones() {}
 int MonsterPresence::GetPlaceIndex(bool) const { return -1; }
 int MonsterPresence::GetPlaceSubIndex() const { return -1; }
 Vector3 MonsterPresence::GetAnchorPoint() const { return m_Position; }
-bool MonsterPresence::CanTakePose(Pose) const { return true; }
-bool MonsterPresence::UpdateGroundInfo(bool) { return true; }
 void MonsterPresence::SetManualZone(int zone, int floor) {
     m_ManualZone = zone;
     m_ManualFloor = floor;
 }
-bool MonsterPresence::CanStandAt(const Vector3&, int) const { return true; }
-bool MonsterPresence::IsClearOfCharacters() const { return true; }
 float MonsterPresence::MeasureAnimationClearance(int) const { return 1000000.0f; }
 void MonsterPresence::ApplyPush(const Vector3&, float) {}
 void MonsterPresence::SimulateBody(float) {}
-Vector3 MonsterPresence::GetAimPointOnBody(const Monster& target, const Vector3&, const Vector3&,
-                                           bool, bool) const {
-    return target.Position() + target.CollisionBox().Centre();
-}
 
 // Appearance.
 void MonsterAppearance::SayPhrase(std::string_view) {}

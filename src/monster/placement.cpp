@@ -81,7 +81,7 @@ void PlaceOnSpots(const std::vector<Monster*>& members, std::vector<const CheckP
         while (!candidates.empty()) {
             const CheckPoint* spot = TakeRandomSpot(candidates);
             Vector3 stand = spot->StandPoint(PoseScale(*character));
-            if (!character->CanStandAt(stand, int(character->CurrentPose()))) continue;
+            if (!character->CanStandAt(stand, false)) continue;
             StandFacing(*character, stand, point);
             RemoveSpotsNear(candidates, *character, MemberSpacingSq);
             break;
@@ -106,7 +106,7 @@ void PlaceByTracing(const Level& level, Monster& character, const Vector3& point
                                 PlacementGroundMask, trace_mode::None, hit))
             continue;
         bool last = attempt == TracedAttempts - 1;
-        if (!character.CanStandAt(hit.Point, int(character.CurrentPose())) && !last) continue;
+        if (!character.CanStandAt(hit.Point, false) && !last) continue;
         StandFacing(character, hit.Point, point);
         if (ReachesPoint(character, point)) return;
     }

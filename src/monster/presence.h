@@ -77,17 +77,26 @@ public:
     int SurfaceMaterial() const { return m_SurfaceMaterial; }
     bool HasGroundInfo() const { return m_GroundPiece != -1; }
     void ForgetGroundInfo() { m_GroundPiece = -1; }
-    // Refreshes zone, floor and ground piece under the feet; refuses (false) a point whose ground
-    // lies more than 0.3 above or 0.4 below the feet unless forced.
+    // Refreshes zone, floor, ground piece and surface under the feet and snaps the height to the
+    // floor; refuses (false, the height kept) ground more than 0.3 above or 0.4 below the feet
+    // unless forced.
     bool UpdateGroundInfo(bool force);
     void SetManualZone(int zone, int floor);
-    // Whether a character of the pose fits at the point.
-    bool CanStandAt(const Vector3& point, int pose) const;
+    // The zone and floor the character stands in (own), or those the player chose for the
+    // manual slicing of building floors.
+    int GetZoneIndex(bool own) const;
+    int GetZoneFloor(bool own) const;
+    // Whether the character fits at the point in its pose (or the pose given): no level triangle
+    // in the box of the body, and no other character in the way (with all, moving, dead and
+    // hidden ones count too).
+    bool CanStandAt(const Vector3& point, bool all) const;
+    bool CanStandAt(const Vector3& point, bool all, Pose pose) const;
     // How far a fall of the body playing the animation is free; 1000000 when nothing is in the
     // way.
     float MeasureAnimationClearance(int animation) const;
-    // No other character's body overlaps the position.
-    bool IsClearOfCharacters() const;
+    // No other character's body overlaps the point (with all, moving, dead and hidden ones
+    // count too); characters more than 1 m above or below do not count.
+    bool IsClearOfCharacters(const Vector3& point, bool all) const;
 
     // The push of the physics step after a hit or a blast.
     bool PhysicsDriven() const { return m_PhysicsDriven; }
@@ -98,6 +107,9 @@ public:
     // the body there (check), else a random point of the body that a ray meets (confirm).
     Vector3 GetAimPointOnBody(const Monster& target, const Vector3& point, const Vector3& from,
                               bool check, bool confirm) const;
+    // A point beside this character's body that a ray from the point from misses, near the
+    // given one; the better the accuracy (0..1), the closer.
+    Vector3 GetBodyPointNear(const Vector3& point, const Vector3& from, float accuracy);
 
     // Out of the level: the models, the name label and the inventory go (kept in the actors
     // snapshot with save for a roster character); only the model's name stays.

@@ -108,7 +108,8 @@ TEST_F(ScriptedKinds, AComputerCharacterClosesADoorThatClosesBehind) {
     Run(soldier, 8.0f);
     EXPECT_FALSE(TheLevel().Door(1).Open);
     EXPECT_FALSE(soldier.HasActions());
-    ExpectNear(soldier.Position(), {15, 0, -1}, 0.05f);
+    // Inside, on the house's floor 0.15 above the ground.
+    ExpectNear(soldier.Position(), {15, 0.15f, -1}, 0.05f);
 }
 
 TEST_F(ScriptedKinds, AMeetingEndsThePartnersWaitForTheCharacter) {

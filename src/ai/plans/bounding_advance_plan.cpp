@@ -252,7 +252,7 @@ void BoundingAdvancePlan::SendToCover() {
 
 bool BoundingAdvancePlan::AcceptsCover(const Monster& member, const Vector3& point) const {
     float scale = PoseScale(member);
-    if (!member.CanStandAt(point, int(member.CurrentPose()))) return false;
+    if (!member.CanStandAt(point, false, member.CurrentPose())) return false;
     if (Length(point - m_LegStart) < 2 * scale) return false;
     if (!m_Route.empty() && Length(point - m_Route.front().Destination) < 2 * scale) return false;
     if (AiGroup* group = Group())

@@ -1,12 +1,14 @@
 #include "control/controller/cursor_targets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "control/controller/game_controller_host.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "monster/character_passes.h"
+#include "monster/combat/combat.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
@@ -291,5 +293,29 @@ bool MainHasUsableFireMode() {
 }
 
 bool SelectedControlled() { return IsSelectedControlled(); }
+
+std::optional<ShotGeometry> MainThrowGeometry(const Vector3& target, float height, int) {
+    Monster* main = MainSelectedCharacter();
+    const Item* item = main ? main->ItemInHand() : nullptr;
+    if (!item) return std::nullopt;
+    ThrowSolution solution;
+    solution.Target = target;
+    LobRecord lob;
+    if (!std::isnan(height)) lob.Height = height;
+    Pose pose = main->CurrentPose() == Pose::Lay ? Pose::Sit : main->CurrentPose();
+    ComputeShotGeometry(*main, solution, &lob, pose, item);
+    return ShotGeometry{solution.Release, solution.Velocity, solution.Target, lob.Height,
+                        solution.Angle};
+}
+
+std::optional<ShotGeometry> MainLauncherGeometry(const Vector3& target, bool snap) {
+    Monster* main = MainSelectedCharacter();
+    if (!main) return std::nullopt;
+    ThrowSolution solution;
+    solution.Target = target;
+    if (!main->ComputeLaunch(solution, main->CurrentPose(), main->ItemInHand(), snap))
+        return std::nullopt;
+    return ShotGeometry{solution.Release, solution.Velocity, solution.Target, 0, solution.Angle};
+}
 
 }  // namespace w9

@@ -118,7 +118,7 @@ void MoveOne(PlayerController& controller, Monster& c, const Vector3& point, boo
     } else if (!preview && c.GetQueuedEndPosition() == point) {
         return;
     }
-    bool ok = c.CanStandAt(point, int(c.CurrentPose()));
+    bool ok = c.CanStandAt(point, false, c.CurrentPose());
     if (ok) {
         if (IsSelectedControlled()) {
             Pose pose = c.GetQueuedPose();
@@ -175,7 +175,7 @@ void OrderTurnToCursor(PlayerController& controller) {
         if (PoseClass(int(c->GetQueuedPose())) == Pose::Lay) {
             Vector3 before = c->Orientation();
             c->SetOrientation(turn.Destination);
-            bool fits = c->CanStandAt(c->Position(), int(Pose::Lay));
+            bool fits = c->CanStandAt(c->Position(), false, Pose::Lay);
             c->SetOrientation(before);
             if (!fits) continue;
         }
@@ -221,7 +221,7 @@ void OrderTreatCharacter(PlayerController& controller) {
     Vector3 spot = far ? ground + Normalize(end - ground) * TreatStandOff : ground;
     if (patient != c) c->QueueTurnTo(spot, false);
     if (far) {
-        if (!c->CanStandAt(spot, int(c->CurrentPose()))) return;
+        if (!c->CanStandAt(spot, false, c->CurrentPose())) return;
         ActionList plan = c->PlanMove(spot, int(ApproachGait(*c)), false, 0);
         if (plan.empty()) return;
         c->EnqueueActions(std::move(plan));

@@ -122,7 +122,7 @@ bool StepToNeighbour(PlayerController& controller, Monster& m, const Level& leve
 bool StepBack(PlayerController& controller, Monster& m, const Level& level, const Vector3& to,
               const BoundingBox& box) {
     Vector3 start = m.Position();
-    if (!m.CanStandAt(to, int(m.CurrentPose())) || level.Geometry().SweepBox(start, to, box))
+    if (!m.CanStandAt(to, false, m.CurrentPose()) || level.Geometry().SweepBox(start, to, box))
         return true;
     action::Move move;
     move.Animation =
@@ -162,7 +162,8 @@ bool StepAside(PlayerController& controller, Monster& m, const Level& level, con
     Vector3 end = start;
     for (;;) {
         end = start + across * (std::floor(steps + 0.5f) * stride);
-        if (m.CanStandAt(end, int(m.CurrentPose())) && !level.Geometry().SweepBox(start, end, box))
+        if (m.CanStandAt(end, false, m.CurrentPose()) &&
+            !level.Geometry().SweepBox(start, end, box))
             break;
         steps -= 1;
         if (steps <= 0.5f) return false;

@@ -231,9 +231,11 @@ bool MonsterCombat::PrepareShot(ShotRecord& record, Vector3& aimPoint, std::int3
                         return false;
                     pellet.BodyPart = int(victim->GetBodyPartAt(end));
                     if (flags & ShotFlags::PlannedMiss) {
-                        // Stepped round the body and traced again.
+                        // Stepped beside the body and traced again.
                         end = pellet.Start +
-                              Normalize(end + trace.Normal * 0.5f - pellet.Start) * range;
+                              Normalize(victim->GetBodyPointNear(end, pellet.Start, 0) -
+                                        pellet.Start) *
+                                  range;
                         continue;
                     }
                 }

@@ -165,7 +165,7 @@ bool MonsterMotion::ExecuteSetPose(ActionNode& node, float slice) {
     }
     if (change.Check == PoseCheck::TestFirst) {
         change.Check = PoseCheck::Plain;
-        if (!self.CanStandAt(self.Position(), int(p))) {
+        if (!self.CanStandAt(self.Position(), false, p)) {
             change.Check = PoseCheck::TestFailed;
             node.Remaining = -1.0f;
         }

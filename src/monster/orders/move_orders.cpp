@@ -60,7 +60,7 @@ void MonsterOrders::QueuePickUp(int groundObject, const Vector3& point, MoveMode
     Vector3 spot = point;
     if (VectorDistance(end, point) > PickUpReach) {
         spot = point + Normalize(end - point) * PickUpStandOff;
-        if (!self.CanStandAt(spot, int(self.GetQueuedPose()))) return;
+        if (!self.CanStandAt(spot, false, self.GetQueuedPose())) return;
         ActionList plan = self.PlanMove(spot, int(mode), false, 0);
         if (plan.empty()) return;
         self.EnqueueActions(std::move(plan));

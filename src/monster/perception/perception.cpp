@@ -409,7 +409,7 @@ bool MonsterPerception::CheckSight(const Monster& target, bool wantNoticed, bool
     if (checkFits) {
         Monster& viewer = const_cast<Monster&>(self);
         viewer.UpdatePoseBoxFromBones();
-        if (!viewer.CanStandAt(self.Position(), 0)) {
+        if (!viewer.CanStandAt(self.Position(), false)) {
             storedBlocked = blocked = true;
             return false;
         }

@@ -1,0 +1,119 @@
+// The ground under characters and whether they fit at a point, on a small baked level with a
+// house (its floor 0.15 above the ground) and a row of sandbags.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "bake/bake_job.h"
+#include "bake/level_recipe.h"
+#include "core/files/package_reader.h"
+#include "level/loaded_levels.h"
+#include "monster/character_fixture.h"
+#include "multiplayer/side_manager.h"
+#include "support/temp_folder.h"
+
+namespace w9 {
+namespace {
+
+constexpr std::string_view Yard =
+    R"(# a house and a row of sandbags on flat ground
+level Yard extent 30 height 20 lightmap 64 spacing 3
+ground size 50 cell 5 colour 7f7a4c
+house at 0 0 size 6 5 floors 1 door front 0
+sandbags from 8 10 to 14 10
+)";
+
+class GroundAndFit : public CharacterTest {
+protected:
+    void SetUp() override {
+        for (const bake::BakeOutput& output :
+             bake::BakeLevel(Yard, "levels/Yard.level", "Media.pack/Yard")) {
+            std::ofstream out(m_Folder.Path() / std::filesystem::path(output.Path).filename(),
+                              std::ios::binary);
+            out.write(reinterpret_cast<const char*>(output.Bytes.data()),
+                      static_cast<std::streamsize>(output.Bytes.size()));
+        }
+        PackageReader package(m_Folder.Path() / "Yard.w9p");
+        std::unique_ptr<Level> level = Level::LoadFromPackage(package, "Yard", 0);
+        ASSERT_TRUE(level);
+        m_Levels->Adopt(std::move(level));
+    }
+
+    test::TempFolder m_Folder;
+    Installed<LoadedLevels> m_Levels;
+    Installed<SideManager> m_Sides;
+};
+
+TEST_F(GroundAndFit, TheHeightSnapsToGroundWithinAStepAndIsKeptBeyondUnlessForced) {
+    struct Case {
+        Vector3 At;
+        bool Force;
+        bool Taken;
+        float Y;  // the height afterwards
+    };
+    // The ground lies at 0 out in the yard and the house's floor at 0.15.
+    for (Case c :
+         {Case{{20, 0.35f, -20}, false, true, 0},  // 0.35 below: within the 0.4
+          Case{{20, 0.45f, -20}, false, false, 0.45f}, Case{{20, 0.45f, -20}, true, true, 0},
+          Case{{0, 0, 0}, false, true, 0.15f},  // 0.15 up onto the floor
+          Case{{20, -0.35f, -20}, false, false, -0.35f}}) {
+        Monster& walker = Make(c.At);
+        EXPECT_EQ(walker.UpdateGroundInfo(c.Force), c.Taken) << c.At.X << " " << c.At.Y;
+        EXPECT_NEAR(walker.Position().Y, c.Y, 0.01f) << c.At.X << " " << c.At.Y;
+        EXPECT_NEAR(walker.GroundPoint().Y, c.At.X == 0 ? 0.15f : 0.0f, 0.01f);
+        EXPECT_TRUE(walker.HasGroundInfo());
+    }
+}
+
+TEST_F(GroundAndFit, TheZoneIsTheBuildingUnlessTheFloorsAreSlicedByHand) {
+    Monster& inside = Make({0, 0.15f, 0});
+    Monster& outside = Make({20, 0, -20});
+    inside.UpdateGroundInfo(true);
+    outside.UpdateGroundInfo(true);
+    EXPECT_GE(inside.GetZoneIndex(true), 0);
+    EXPECT_EQ(outside.GetZoneIndex(true), -1);
+    inside.SetManualZone(5, 2);
+    EXPECT_EQ(inside.GetZoneIndex(false), 5);
+    EXPECT_EQ(inside.GetZoneFloor(false), 2);
+    EXPECT_GE(inside.GetZoneIndex(true), 0);
+    // Nothing changes at an unchanged position: the walker is not snapped again.
+    Vector3 before = outside.Position();
+    EXPECT_TRUE(outside.UpdateGroundInfo(false));
+    EXPECT_EQ(outside.Position(), before);
+}
+
+TEST_F(GroundAndFit, ACharacterFitsWhereNoWallOrStandingCharacterIs) {
+    Monster& walker = Make({20, 0, 20});
+    EXPECT_TRUE(walker.CanStandAt({20, 0, 20}, false));
+    EXPECT_FALSE(walker.CanStandAt({11, 0, 10}, false));  // in the sandbags
+    // Lying takes more room: close beside the bags a standing body fits, a lying one not.
+    EXPECT_TRUE(walker.CanStandAt({11, 0, 10.9f}, false, Pose::Stand));
+    EXPECT_FALSE(walker.CanStandAt({11, 0, 10.9f}, false, Pose::Lay));
+
+    Monster& other = Make({-20, 0, -20});
+    EXPECT_FALSE(walker.CanStandAt({-20, 0, -20.2f}, false));
+    // One who walks on is no obstacle, unless all characters count.
+    other.EnqueueActions(List({Move({-20, 0, -20}, {-20, 0, -10}, 5)}));
+    EXPECT_TRUE(walker.CanStandAt({-20, 0, -20.2f}, false));
+    EXPECT_FALSE(walker.CanStandAt({-20, 0, -20.2f}, true));
+    // Nor is one a floor above.
+    Make({20, 1.2f, -20});
+    EXPECT_TRUE(walker.CanStandAt({20, 0, -20}, true));
+}
+
+TEST_F(GroundAndFit, AMissPassesBesideTheBodyByAtLeastHalfItsPoseBox) {
+    Monster& victim = Make({20, 0, 20});
+    const Vector3 aimed{20, 1, 20};
+    const Vector3 from{20, 1, 0};  // looking along +z: the side axis is x
+    for (int i = 0; i < 20; ++i) {
+        Vector3 miss = victim.GetBodyPointNear(aimed, from, 0);
+        // The stand box is 0.6 wide and 1.7 high: at least 0.36 aside and 0.85 up or down.
+        EXPECT_GE(std::fabs(miss.X - aimed.X), 0.36f - 1e-4f);
+        EXPECT_GE(std::fabs(miss.Y - aimed.Y), 0.85f - 1e-4f);
+        EXPECT_NEAR(miss.Z, aimed.Z, 1e-4f);
+    }
+}
+
+}  // namespace
+}  // namespace w9
