@@ -71,7 +71,11 @@ MonsterAnimation::PoseForAMoment::~PoseForAMoment() {}
 // Orders.
 void MonsterOrders::QueueVictory() {}
 void MonsterOrders::QueueLookAround() {}
-bool MonsterOrders::ExecuteItemAction(ActionNode&, float) { return true; }
+void MonsterOrders::PlaceMine(const Vector3&, int) {}
+void MonsterOrders::DisarmMine(std::int32_t) {}
+void MonsterOrders::PerformItemThrow(const Vector3&, ItemThrowRecord&) {}
+void MonsterOrders::ThrowKnife(Monster&, const Vector3&, std::int32_t) {}
+bool MonsterOrders::ExecuteMoveItem(ActionNode&) { return true; }
 bool MonsterOrders::TreatCharacter(MonsterId& patient, float, bool) {
     patient = MonsterId{};
     return true;

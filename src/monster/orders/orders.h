@@ -14,8 +14,10 @@
 namespace w9 {
 
 class Item;
+class GroundObject;
 class Monster;
 class Plan;
+struct ItemThrowRecord;
 class Pocket;
 
 // Seconds to handle an item of the handling time with that dexterity (skill DXT).
@@ -85,6 +87,17 @@ public:
     // kinds.
     bool ExecuteItemAction(ActionNode& node, float slice);
     bool ExecuteScriptedAction(ActionNode& node, float slice);
+    // What the item kinds carry out at their moment: the mine in hand planted at the point (mode
+    // 0 or 2) or a wire mine's second point set (mode 1); a placed mine (by id) disarmed; the
+    // item of a throw sent flying to the point; the knife in hand thrown at the target's point
+    // plus the offset, as the ground object of that id (-1 a new one).
+    void PlaceMine(const Vector3& point, int mode);
+    void DisarmMine(std::int32_t mine);
+    void PerformItemThrow(const Vector3& point, ItemThrowRecord& record);
+    void ThrowKnife(Monster& target, const Vector3& offset, std::int32_t groundObject);
+    // The item of the ground object goes into the hands when they are free, else into the
+    // inventory; others on the way to it find nothing there.
+    void PickUpGroundObject(GroundObject& object);
     // One step of first aid on the patient (this character itself too); false while the care
     // goes on. The patient is forgotten (none) when the care ends without effect.
     bool TreatCharacter(MonsterId& patient, float slice, bool firstCall);
@@ -107,6 +120,9 @@ public:
     ActionList PlanningRecords;
 
 private:
+    bool ExecutePickUp(ActionNode& node);
+    bool ExecuteUseItem(ActionNode& node);
+    bool ExecuteMoveItem(ActionNode& node);
     bool ExecuteUseDoor(ActionNode& node);
     // An AI character walks on for a moment, turns to the door and closes it, then goes on.
     void CloseDoorBehind(int door, const Vector3& doorCentre);

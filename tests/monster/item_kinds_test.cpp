@@ -1,0 +1,74 @@
+#include <memory>
+
+#include "character_fixture.h"
+#include "items/container.h"
+#include "items/item.h"
+#include "multiplayer/side_manager.h"
+#include "physics/ground_object.h"
+
+namespace w9 {
+namespace {
+
+class ItemKinds : public CharacterTest {
+protected:
+    Monster& Member(const Vector3& at) {
+        Monster& character = Make(at);
+        character.SetSideIndex(m_Sides->LocalSide());
+        auto inventory = std::make_unique<ItemContainer>();
+        inventory->AddPocket({PocketKind::Hands, 1, 1, true, {}});
+        inventory->AddPocket({PocketKind::Bag, 4, 4, false, {}});
+        character.SetInventory(std::move(inventory));
+        return character;
+    }
+    static void Run(Monster& character, float seconds) {
+        for (float t = 0; t < seconds; t += 0.05f) character.Update(0.05f, 0.05f);
+    }
+
+    ItemType m_Type;
+    Installed<SideManager> m_Sides;
+    Installed<BodyLists> m_Bodies;
+};
+
+TEST_F(ItemKinds, TheFirstToFinishAPickUpTakesTheObjectAndTheOtherFindsNothing) {
+    auto object =
+        std::make_unique<GroundObject>(Vector3{1, 0, 0}, "", std::make_unique<Item>(m_Type), true);
+    std::int32_t id = m_Bodies->GroundObjects.Add(std::move(object)).Id();
+    Monster& quick = Member({0, 0, 0});
+    Monster& slow = Member({2, 0, 0});
+    quick.Actions().push_back(ActionNode{action::PickUp{id, -1}, {0, 0, 0}, {0, 0, 0}, 0.5f});
+    slow.Actions().push_back(ActionNode{action::PickUp{id, -1}, {2, 0, 0}, {2, 0, 0}, 2.0f});
+    Run(quick, 0.6f);
+    ASSERT_NE(quick.ItemInHand(), nullptr);
+    EXPECT_FALSE(quick.HasActions());
+    // The other's node ends at once, with nothing picked.
+    ASSERT_TRUE(slow.HasActions());
+    Run(slow, 0.1f);
+    EXPECT_FALSE(slow.HasActions());
+    EXPECT_EQ(slow.ItemInHand(), nullptr);
+}
+
+TEST_F(ItemKinds, PuttingOnArmourWhileLyingStandsUpFirstAndLiesDownAfter) {
+    Monster& merc = Member({0, 0, 0});
+    merc.SetPoseNow(Pose::Lay, MoveMode::Walk);
+    ActionNode armour{action::UseItem{int(PocketKind::Back), true}, {}, {}, 1.0f};
+    merc.Actions().push_back(armour);
+    merc.Actions().push_back(armour);
+    merc.Update(0.01f, 0.01f);
+    std::vector<ActionKind> kinds = Kinds(merc);
+    ASSERT_EQ(kinds.size(), 4u);
+    EXPECT_EQ(kinds[0], ActionKind::SetPose);
+    EXPECT_EQ(merc.Actions().front().As<action::SetPose>()->Wanted, Pose::Stand);
+    EXPECT_EQ(kinds[1], ActionKind::UseItem);
+    EXPECT_EQ(kinds[2], ActionKind::UseItem);
+    EXPECT_EQ(kinds[3], ActionKind::SetPose);
+    EXPECT_EQ(merc.Actions().back().As<action::SetPose>()->Wanted, Pose::Lay);
+    // A change of pocket needs no standing.
+    Monster& other = Member({3, 0, 0});
+    other.SetPoseNow(Pose::Sit, MoveMode::Walk);
+    other.Actions().push_back(ActionNode{action::UseItem{int(PocketKind::Bag), true}, {}, {}, 1});
+    other.Update(0.01f, 0.01f);
+    EXPECT_EQ(Kinds(other), std::vector<ActionKind>{ActionKind::UseItem});
+}
+
+}  // namespace
+}  // namespace w9
