@@ -5,11 +5,11 @@
 #include "ai/plans/plan.h"
 #include "ai/side_queries.h"
 #include "ai/squad_ai_driver.h"
+#include "ai/subplans/peek_fire_sub_plan.h"
 #include "ai/subplans/sub_plan.h"
 
 namespace w9 {
 
-OrderCallbacks StepOutOrderCallbacks() { return {}; }
 // Until the watcher's everyday life is written, a watcher just stands and watches.
 OrderCallbacks IdleWatchCallbacks() {
     OrderCallbacks callbacks;
@@ -20,11 +20,11 @@ void AlertIdleWatch(CharacterOrder&) {}
 CharacterOrder& MakeIdleWatchOrder(OrderList& list) {
     return PushOrder(list, CharacterOrderType::IdleWatch, {}, IdleWatchRecord{});
 }
-bool MakeStepOutToFireOrderAt(Monster&, Monster&, OrderList&) { return false; }
 
 bool IsScenarioObjectiveItem(const Item&) { return false; }
 
-std::unique_ptr<SubPlan> MakePeekFireSubPlan(Plan*) { return nullptr; }
 void SuspendAiForTalk(MonsterId) {}
+void RebuildAttackGraph(Plan&) {}
+void DropPeekPair(Plan&, const CheckPoint*) {}
 
 }  // namespace w9

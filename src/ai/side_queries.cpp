@@ -124,6 +124,17 @@ bool IsOutOfContact(const Monster& member, const MemberList& targets) {
     return true;
 }
 
+int CountCorpsesNear(const Vector3& point) {
+    MonsterRegistry* registry = Characters();
+    if (!registry) return 0;
+    int count = 0;
+    for (MonsterId id : registry->Ids())
+        if (Monster* dead = registry->Find(id);
+            dead && dead->IsDead() && LengthSquared(dead->Position() - point) < 9)
+            ++count;
+    return count;
+}
+
 bool IsMostlyInsideAreas(const MemberList& members) {
     int able = 0;
     int inside = 0;

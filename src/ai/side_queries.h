@@ -25,6 +25,8 @@ bool IsEnemyCloseOrUnarmed(const Monster& character);
 // A member of a side friendly to the local side with no line of fire to any of the targets, all
 // 25 m or more away.
 bool IsOutOfContact(const Monster& member, const MemberList& targets);
+// The dead lying closer than 3 m to the point.
+int CountCorpsesNear(const Vector3& point);
 bool IsMostlyInsideAreas(const MemberList& members);
 void ResetTimerIfMemberIdle(const MemberList& members, float& timer);
 // The class of the weapon in the character's hands (1 pistol to 8 launcher), 0 for none.

@@ -12,6 +12,10 @@ OrderCallbacks ApproachOrderCallbacks(CharacterOrderType type);
 
 CharacterOrder& MakeApproachCharacterOrder(OrderList& list, MonsterId character);
 CharacterOrder& MakeChaseCharacterOrder(OrderList& list, MonsterId character);
+// One step to the point, facing the character, or facing back to where the step starts.
+CharacterOrder& MakeStepFacingCharacterOrder(OrderList& list, const Vector3& point,
+                                             MonsterId character);
+CharacterOrder& MakeStepToPointOrder(OrderList& list, const Vector3& point);
 CharacterOrder& MakePickUpGroundObjectOrder(OrderList& list, int groundObject,
                                             const Vector3& position);
 CharacterOrder& MakeLeaveSectorOrder(OrderList& list, const ExitRectangle& exit);
