@@ -4,6 +4,7 @@
 #include "ai/orders/aim_orders.h"
 #include "ai/orders/go_to_orders.h"
 #include "ai/orders/group_fire_orders.h"
+#include "ai/orders/idle_watch_order.h"
 #include "ai/orders/personal_order.h"
 #include "ai/orders/pose_orders.h"
 #include "multiplayer/side_manager.h"
@@ -197,6 +198,49 @@ TEST_F(OrderTypesTest, ACharacterTakesCoverOnlyFromThoseWithinTheRadius) {
         ExpectNear(list.front().Position, {0, 0, 8});
         EXPECT_EQ(list.front().Number(), 0);
     }
+}
+
+TEST_F(OrderTypesTest, AnIdleWatchKeepsItsThreatInTheSaveAndAnAlertCutsItsWaitShort) {
+    Monster& threat = Make({0, 0, 8});
+    OrderList list;
+    CharacterOrder& order = MakeIdleWatchOrder(list);
+    EXPECT_FALSE(order.DataAs<IdleWatchRecord>());
+    AlertIdleWatch(order);
+    IdleWatchRecord* record = order.DataAs<IdleWatchRecord>();
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->Alerted);
+    EXPECT_FLOAT_EQ(record->Wait, -1);
+    EXPECT_FLOAT_EQ(record->ThreatTimer, 2.5f);
+    record->Threat = threat.Id();
+    record->ThreatTimer = 1.25f;
+    record->PhraseSaid = true;
+    std::string text = Written([&](TextStream& s) { SaveOrderList(s, list); });
+    TextReader reader = TextReader::OverMemory(text);
+    OrderList loaded = LoadOrderList(reader);
+    ASSERT_EQ(loaded.size(), 1u);
+    const IdleWatchRecord* read = loaded.front().DataAs<IdleWatchRecord>();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Threat, threat.Id());
+    EXPECT_FLOAT_EQ(read->ThreatTimer, 1.25f);
+    EXPECT_TRUE(read->PhraseSaid);
+    // What the save does not keep starts afresh.
+    EXPECT_FALSE(read->Alerted);
+    EXPECT_FLOAT_EQ(read->Wait, 0);
+    EXPECT_FALSE(read->Point);
+}
+
+TEST_F(OrderTypesTest, AMeetingCountsForBothPartners) {
+    Monster& host = Make();
+    Monster& guest = Make({2, 0, 0});
+    Monster& other = Make({4, 0, 0});
+    for (Monster* character : {&host, &guest, &other}) character->SetSideIndex(2);
+    EXPECT_FALSE(HasMeetAction(guest));
+    ActionList meet;
+    meet.emplace_back(action::TalkTo{guest.Id(), 3}, host.Position(), host.Position(), 5);
+    host.EnqueueActions(std::move(meet));
+    EXPECT_TRUE(HasMeetAction(host));
+    EXPECT_TRUE(HasMeetAction(guest));
+    EXPECT_FALSE(HasMeetAction(other));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@ namespace w9 {
 OrderCallbacks IdleWatchCallbacks();
 // An idle watch in front of the list.
 CharacterOrder& MakeIdleWatchOrder(OrderList& list);
+// The character's queue holds a meeting, or a mate's queue holds one with it.
+bool HasMeetAction(const Monster& character);
 // Jolts the watcher into moving on at once.
 void AlertIdleWatch(CharacterOrder& order);
 
