@@ -74,7 +74,8 @@ void LoadSectorActorsIntoLevel(int sector) {
         }
         if (!character->Model()) {
             JoinSide(*character);
-            character->LoadModel();
+            // The roster made it without a model or kit: both come with it into the level.
+            character->EnterLevel(true);
             character->PlaceModel(true);
         }
         entry->Left = false;

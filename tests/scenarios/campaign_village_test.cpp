@@ -1,7 +1,9 @@
-// A campaign started on the baked starter data: the village's patrols come into the level with the
-// start of the game and stand against the player's side.
+// A campaign started on the baked starter data: the hero comes armed, the two companions join the
+// party, and the village's patrols come into the level with the start of the game, stand against
+// the player's side and walk their rounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -9,13 +11,18 @@
 #include "app/screen_switch.h"
 #include "core/base/installed.h"
 #include "gui/gui_window.h"
+#include "items/container.h"
+#include "items/item.h"
 #include "level/level_frame.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/selection.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
 #include "quest/quest_groups.h"
+#include "quest/quest_state.h"
+#include "strategy/strat_squad.h"
 #include "support/baked_game.h"
 #include "support/harness.h"
 #include "world/game_mode.h"
@@ -60,8 +67,56 @@ protected:
         return hostile;
     }
 
+    // The names of the item types a character carries, in its hands and pockets.
+    static std::vector<std::string> Kit(const Monster& character) {
+        std::vector<std::string> kit;
+        if (!character.Inventory()) return kit;
+        for (const Pocket& pocket : character.Inventory()->Pockets()) {
+            for (const PlacedItem& placed : pocket.Items()) kit.push_back(placed.Held->Type().Name);
+        }
+        return kit;
+    }
+
+    static Monster* PlayerCharacter(const std::string& name) {
+        for (int id : PlayerSideCharacters()) {
+            Monster* character = FindMonsterById(MonsterId{id});
+            if (character && character->Name() == name) return character;
+        }
+        return nullptr;
+    }
+
     GameHarness game{BakedOptions()};
 };
+
+TEST_F(CampaignVillageTest, TheHeroIsArmedAndTheCompanionsJoinWithTheirWeapons) {
+    Monster* hero = MainSelectedCharacter();
+    ASSERT_NE(hero, nullptr);
+    const Item* rifle = hero->ItemInHand();
+    ASSERT_NE(rifle, nullptr);
+    EXPECT_EQ(rifle->Type().Name, "AR-7 Rifle");
+    std::vector<std::string> kit = Kit(*hero);
+    EXPECT_EQ(std::count(kit.begin(), kit.end(), "AR-7 Magazine"), 2);
+
+    // Hero and companions are the player's three, in one squad of the strategic world.
+    EXPECT_EQ(PlayerSideCharacters().size(), 3u);
+    struct Companion {
+        const char* Name;
+        const char* Weapon;
+    };
+    for (Companion companion :
+         {Companion{"Ivo Brandt", "AR-7 Rifle"}, Companion{"Maren Solberg", "P-9 Pistol"}}) {
+        SCOPED_TRACE(companion.Name);
+        Monster* character = PlayerCharacter(companion.Name);
+        ASSERT_NE(character, nullptr);
+        EXPECT_EQ(character->SideIndex(), hero->SideIndex());
+        ASSERT_NE(character->ItemInHand(), nullptr);
+        EXPECT_EQ(character->ItemInHand()->Type().Name, companion.Weapon);
+        StratSquad* squad = FindStratSquadOf(character->Id().Value);
+        ASSERT_NE(squad, nullptr);
+        EXPECT_TRUE(squad->HasMember(hero->Id().Value));
+    }
+    EXPECT_EQ(Quests().Party().Members().size(), 2u);
+}
 
 TEST_F(CampaignVillageTest, TheVillagePatrolsStandAgainstThePlayer) {
     std::vector<Monster*> hostile = Hostiles();
