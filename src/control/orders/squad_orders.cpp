@@ -5,6 +5,7 @@
 
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
+#include "control/hud/squad_portraits.h"
 #include "core/base/installed.h"
 #include "items/item.h"
 #include "monster/character_passes.h"
@@ -77,7 +78,7 @@ void SelectSquadNumber(int number, ControllerMode mode) {
     Monster* chosen = members[number - 1];
     double now = RealClock();
     bool again = g_LastPick.Character == chosen->Id() && now - g_LastPick.At < DoublePressTime;
-    if (chosen == MainSelectedCharacter() && again) FocusCharacter(chosen->Id().Value);
+    if (chosen == MainSelectedCharacter() && again) CentreCameraOn(*chosen);
     g_LastPick = {chosen->Id(), now};
     chosen->SelectAsMain();
 }
