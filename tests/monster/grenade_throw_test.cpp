@@ -1,0 +1,116 @@
+// A hand grenade from the order to the blast: the throw node lets it go as a ground object that
+// flies toward the aimed point, its fuse runs, and it goes off with its sound and flash.
+#include <gtest/gtest.h>
+
+#include "items/container.h"
+#include "items/item.h"
+#include "monster/character_fixture.h"
+#include "physics/body_lists.h"
+#include "physics/body_world.h"
+#include "physics/ground_object.h"
+#include "scene/effect_test_world.h"
+
+namespace w9 {
+namespace {
+
+class FlatWorld : public BodyWorld {
+public:
+    explicit FlatWorld(const LevelGeometry& level) : m_Level(level) {
+        m_Previous = InstallBodyWorld(this);
+    }
+    ~FlatWorld() override { InstallBodyWorld(m_Previous); }
+    const LevelGeometry* Geometry() const override { return &m_Level; }
+
+private:
+    const LevelGeometry& m_Level;
+    BodyWorld* m_Previous = nullptr;
+};
+
+class GrenadeThrow : public CharacterTest {
+protected:
+    GrenadeThrow() {
+        m_Grenade.Name = "Grenade";
+        m_Grenade.Kind = ItemKind::Weapon;
+        m_Grenade.Weight = 450;
+        m_Grenade.Firing.Class = 7;
+        m_Grenade.Grenade.Present = true;
+        m_Grenade.Grenade.Type = ExplosiveType::StdDefense;
+        m_Grenade.Grenade.FuseMin = 1.5f;
+        m_Grenade.Grenade.FuseMax = 2;
+        m_Grenade.Grenade.DelayMin = 1;
+        m_Grenade.Grenade.DelayMax = 1.5f;
+        m_Grenade.Grenade.Radius = 6;
+        m_Grenade.Grenade.Sound = "Explosions\\Grenade.wav";
+    }
+
+    Monster& Thrower(const Vector3& at) {
+        Monster& character = Make(at);
+        auto inventory = std::make_unique<ItemContainer>();
+        inventory->AddPocket({PocketKind::Hands, 1, 1, true, {}});
+        auto grenade = std::make_unique<Item>(m_Grenade);
+        inventory->FindPocket(PocketKind::Hands)->Put(grenade, 0, 0);
+        character.SetInventory(std::move(inventory));
+        return character;
+    }
+
+    void Step(Monster& character) {
+        character.Update(0.05f, 0.05f);
+        UpdateBodyPhysics(0.05f);
+        scene.Frame(0.05f, 0.05f);
+        PurgeRemovedBodies();
+    }
+
+    ItemType m_Grenade;
+    test::EffectTestWorld scene;
+    FlatWorld m_Bodies{scene.surroundings.Level};
+    Installed<BodyLists> m_Lists;
+};
+
+TEST_F(GrenadeThrow, TheGrenadeLeavesTheHandFliesToThePointAndGoesOff) {
+    Monster& thrower = Thrower({-10, 0, -8});
+    ASSERT_TRUE(thrower.HoldsGrenade());
+    const Vector3 aimed{-10, 0, 2};
+    thrower.QueueGrenadeThrow(aimed, true, 0);
+    ASSERT_TRUE(thrower.HasActions());
+
+    GroundObject* flying = nullptr;
+    for (int i = 0; i < 40 && !flying; ++i) {
+        Step(thrower);
+        if (m_Lists->GroundObjects.Count() > 0)
+            flying = static_cast<GroundObject*>(m_Lists->GroundObjects.Bodies()[0].get());
+    }
+    ASSERT_TRUE(flying);
+    EXPECT_FALSE(thrower.ItemInHand());
+    EXPECT_EQ(flying->Master, thrower.Id());
+    ASSERT_TRUE(flying->GetItem() && flying->GetItem()->Explosive);
+    EXPECT_TRUE(flying->GetItem()->Explosive->Armed);
+    // Toward the aimed point, upward at first.
+    EXPECT_GT(flying->Velocity.Z, 0);
+    EXPECT_GT(flying->Velocity.Y, 0);
+    EXPECT_NEAR(flying->Velocity.X, 0, 0.05f * Length(flying->Velocity));
+
+    // The fuse of 1.5 to 2 s and the delay of 1 to 1.5 s after it: gone within 3.5 s.
+    float farthest = -8;
+    int frames = 0;
+    for (; frames < 80 && m_Lists->GroundObjects.Count() > 0; ++frames) {
+        farthest = m_Lists->GroundObjects.Bodies()[0]->Position.Z;
+        Step(thrower);
+    }
+    EXPECT_EQ(m_Lists->GroundObjects.Count(), 0);
+    EXPECT_GE(frames, 40);
+    EXPECT_GT(farthest, -4);  // it came well down the way to the point 10 m off
+    ASSERT_EQ(scene.surroundings.Sounds.size(), 1u);
+    EXPECT_EQ(scene.surroundings.Sounds[0], "Explosions\\Grenade.wav");
+    scene.Frames(2);
+    EXPECT_FALSE(scene.surroundings.Ranges.empty());  // the flash lights up
+}
+
+TEST_F(GrenadeThrow, WithoutAGrenadeInHandNothingLeaves) {
+    Monster& thrower = Make({0, 0, -10});
+    thrower.QueueGrenadeThrow({0, 0, 0}, true, 0);
+    for (int i = 0; i < 40; ++i) Step(thrower);
+    EXPECT_EQ(m_Lists->GroundObjects.Count(), 0);
+}
+
+}  // namespace
+}  // namespace w9
