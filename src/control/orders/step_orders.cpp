@@ -157,11 +157,12 @@ bool StepAside(PlayerController& controller, Monster& m, const Level& level, con
     float stride = probe.Total > 0 ? m.GetAnimationLength(style.Animation) / probe.Total : 0;
     if (!(stride > 0)) return false;
 
-    // Whole steps toward the click, one fewer each time the end does not fit.
+    // Whole steps toward the click; when the end does not fit, the count goes down by one and
+    // the end found is scaled again, so that a second try may land between whole steps.
     float steps = VectorDistance(start, to) / stride;
-    Vector3 end = start;
+    Vector3 end = to;
     for (;;) {
-        end = start + across * (std::floor(steps + 0.5f) * stride);
+        end = start + (end - start) * (std::floor(steps + 0.5f) / steps);
         if (m.CanStandAt(end, false, m.CurrentPose()) &&
             !level.Geometry().SweepBox(start, end, box))
             break;
