@@ -152,6 +152,15 @@ struct GrenadeData {
     std::string Sound = {};
 };
 
+// What a medikit or a stimulant does ("Medikit" and the keys after it in the item info file).
+struct MedicineData {
+    bool Medikit = false;
+    float Heal = 0;            // health a full step of care restores, by the carer's skill
+    float EnergyFraction = 0;  // of the maximum energy given back at once
+    float EffectTime = 0;      // seconds of the adrenaline it brings on
+    bool StopsBleeding = false;
+};
+
 // The hand type of an item that is not held in any particular way.
 inline constexpr int NoHandType = 17;
 
@@ -179,6 +188,7 @@ struct ItemType {
     AmmoData Ammo = {};
     // Armour: its zones.
     std::vector<ArmourZone> Zones = {};
+    MedicineData Medicine = {};
     // A weapon: the category code its hits carry, its report.
     int Category = 0;
     std::string Report = {};
@@ -255,6 +265,8 @@ public:
     // A round in flight: its values, the type's at first.
     RoundState Round;
 
+    // How often a medikit or stimulant has been used.
+    int UseCount = 0;
     // Armour: the condition of a zone (0..1) and the plate fitted into it, if any.
     float ZoneCondition(int zone) const;
     void SetZoneCondition(int zone, float condition);

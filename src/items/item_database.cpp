@@ -221,6 +221,16 @@ bool ItemDatabase::ReadKey(TextReader& reader, const std::string& key, ItemType&
         (key == "HandType" ? type.HandType : type.AltHandType) = hand;
     } else if (key == "Zone") {
         return ReadArmourZone(reader, type);
+    } else if (key == "Medikit") {
+        type.Medicine.Medikit = reader.GetInt() != 0;
+    } else if (key == "Heal" || key == "EnergyFraction" || key == "EffectTime") {
+        float value = reader.GetFloat();
+        if (!(value >= 0 && value <= 1000)) return false;
+        (key == "Heal"             ? type.Medicine.Heal
+         : key == "EnergyFraction" ? type.Medicine.EnergyFraction
+                                   : type.Medicine.EffectTime) = value;
+    } else if (key == "StopsBleeding") {
+        type.Medicine.StopsBleeding = reader.GetInt() != 0;
     } else if (key == "Explosive" || (type.Grenade.Present && IsGrenadeKey(key))) {
         return ReadGrenadeKey(reader, key, type.Grenade);
     } else if (IsFiringKey(key)) {
@@ -376,7 +386,7 @@ void LoadItemTables() {
     database.LoadList(list);
     for (const char* info :
          {"INI\\Items\\WeaponInfo.", "INI\\Items\\ClipInfo.", "INI\\Items\\AmmoInfo.",
-          "INI\\Items\\AddonInfo.", "INI\\Items\\ArmourInfo."}) {
+          "INI\\Items\\AddonInfo.", "INI\\Items\\ArmourInfo.", "INI\\Items\\ItemInfo."}) {
         TextReader reader{GamePath(info)};
         if (reader.HasSource()) database.LoadInfo(reader);
     }

@@ -76,10 +76,6 @@ void MonsterOrders::DisarmMine(std::int32_t) {}
 void MonsterOrders::PerformItemThrow(const Vector3&, ItemThrowRecord&) {}
 void MonsterOrders::ThrowKnife(Monster&, const Vector3&, std::int32_t) {}
 bool MonsterOrders::ExecuteMoveItem(ActionNode&) { return true; }
-bool MonsterOrders::TreatCharacter(MonsterId& patient, float, bool) {
-    patient = MonsterId{};
-    return true;
-}
 void MonsterOrders::RequestControl() {}
 void MonsterOrders::EnterControl() {}
 void MonsterOrders::LeaveControl(bool) {}
@@ -122,9 +118,6 @@ void MonsterVitals::UpdateSenses(float) {}
 // Perception.
 float ComputeLightLevel(const Vector3&) { return 1.0f; }
 int BeginnerBonusKills() { return 0; }
-Vector3 MonsterPerception::GetKnownPosition(const Monster& target) const {
-    return target.Position();
-}
 float MonsterPerception::AwarenessOf(int) const { return 0; }
 Monster* MonsterPerception::FindSeenEnemyOfPlayer() const { return nullptr; }
 

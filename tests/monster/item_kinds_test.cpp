@@ -9,7 +9,7 @@
 namespace w9 {
 namespace {
 
-class ItemKinds : public CharacterTest {
+class ItemKindsBase : public CharacterTest {
 protected:
     Monster& Member(const Vector3& at) {
         Monster& character = Make(at);
@@ -28,6 +28,8 @@ protected:
     Installed<SideManager> m_Sides;
     Installed<BodyLists> m_Bodies;
 };
+
+using ItemKinds = ItemKindsBase;
 
 TEST_F(ItemKinds, TheFirstToFinishAPickUpTakesTheObjectAndTheOtherFindsNothing) {
     auto object =
@@ -68,6 +70,48 @@ TEST_F(ItemKinds, PuttingOnArmourWhileLyingStandsUpFirstAndLiesDownAfter) {
     other.Actions().push_back(ActionNode{action::UseItem{int(PocketKind::Bag), true}, {}, {}, 1});
     other.Update(0.01f, 0.01f);
     EXPECT_EQ(Kinds(other), std::vector<ActionKind>{ActionKind::UseItem});
+}
+
+}  // namespace
+}  // namespace w9
+
+namespace w9 {
+namespace {
+
+class FirstAid : public ItemKindsBase {};
+
+TEST_F(FirstAid, TheBudgetHealsWholeWoundsInOrderAndEatsIntoTheNext) {
+    Monster& medic = Member({0, 0, 0});
+    Monster& patient = Member({1, 0, 0});
+    m_Type.Kind = ItemKind::Other;
+    m_Type.Medicine.Medikit = true;
+    m_Type.Medicine.Heal = 1;
+    auto kit = std::make_unique<Item>(m_Type);
+    ASSERT_TRUE(medic.Inventory()->FindPocket(PocketKind::Hands)->Put(kit, 0, 0));
+    patient.Body().Wounds = {Wound{BodyPart::Torso, 1, 1}, Wound{BodyPart::Legs, 2, 2},
+                             Wound{BodyPart::Head, 1, 1}};
+    // A slice whose care budget is 5.
+    float slice = 5 / medic.Skills().GetHealingRate(1);
+    MonsterId slot = patient.Id();
+    EXPECT_FALSE(medic.TreatCharacter(slot, slice, true));
+    const auto& wounds = patient.Body().Wounds;
+    ASSERT_EQ(wounds.size(), 3u);
+    EXPECT_TRUE(wounds[0].Empty());
+    EXPECT_NEAR(wounds[1].Damage, 1, 1e-4f);
+    EXPECT_NEAR(wounds[1].Bleeding, 0, 1e-4f);
+    EXPECT_FLOAT_EQ(wounds[2].Damage, 1);
+    EXPECT_FLOAT_EQ(wounds[2].Bleeding, 1);
+    EXPECT_EQ(slot, patient.Id());
+    // Treating oneself goes a quarter as fast: a wound of 2 needs 1.6 slices.
+    MonsterId self = medic.Id();
+    medic.Body().Wounds = {Wound{BodyPart::Torso, 1, 1}};
+    EXPECT_FALSE(medic.TreatCharacter(self, slice * 1.5f, false));
+    medic.Body().Wounds = {Wound{BodyPart::Torso, 1, 1}};
+    EXPECT_TRUE(medic.TreatCharacter(self, slice * 1.7f, false));
+    // A patient out of reach ends the care.
+    patient.SetPosition({5, 0, 0});
+    EXPECT_TRUE(medic.TreatCharacter(slot, slice, false));
+    EXPECT_FALSE(slot);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // What the squad AI reads and keeps of a character: its group and plan, the AI events it has
-// already handled, and the level region it counts in.
+// already handled, the level region it counts in, and where its group believes a target is.
 #include <algorithm>
 
 #include "ai/ai_group.h"
 #include "ai/group_member.h"
+#include "ai/plans/plan.h"
 #include "ai/squad_ai_state.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
@@ -46,6 +47,16 @@ bool MonsterOrders::RememberAiEvent(int key, MonsterId other) {
 
 void MonsterOrders::ClearAlertsWhenIdle() {
     if (!SelfOf(*this).HasActions()) m_HandledAiEvents.clear();
+}
+
+Vector3 MonsterPerception::GetKnownPosition(const Monster& target) const {
+    const Monster& self = SelfOf(*this);
+    // An attacking group fires where it last saw its targets.
+    Plan* plan = self.GetGroupPlan();
+    if (!plan || plan->Type() != PlanType::Attack) return target.Position();
+    MemberList* remembered = plan->GetMembers();
+    GroupMember* entry = remembered ? FindMember(*remembered, target.Id()) : nullptr;
+    return entry ? entry->LastSeenPosition : target.Position();
 }
 
 void MonsterOrders::SetLevelRegion(int region) {

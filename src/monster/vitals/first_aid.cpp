@@ -1,0 +1,86 @@
+// First aid: a carer with a medikit in hand closes a patient's wounds step by step, or brings a
+// patient without wounds round.
+#include "ai/squad_ai.h"
+#include "items/item.h"
+#include "monster/facet.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+
+namespace w9 {
+namespace {
+
+// Farther than this from both the patient's feet and eyes the care stops.
+constexpr float CareReach = 1.5f;
+// A patient brought round without wounds is still weak and dazed.
+constexpr float BroughtRoundEnergy = -0.3f;
+constexpr float BroughtRoundStun = 30.0f;
+constexpr float SelfCareShare = 0.25f;
+constexpr float CareSkillGain = 4.5f;
+
+const Item* HeldMedikit(const Monster& carer, bool checkCondition) {
+    const Item* item = carer.ItemInHand();
+    if (!item || !item->Type().Medicine.Medikit) return nullptr;
+    if (checkCondition && item->GetCondition() <= 0) return nullptr;
+    return item;
+}
+
+}  // namespace
+
+bool MonsterOrders::TreatCharacter(MonsterId& slot, float slice, bool firstCall) {
+    Monster& self = SelfOf(*this);
+    Monster* patient = slot ? FindMonsterById(slot, true) : nullptr;
+    if (!slot) return true;
+    auto end = [&slot]() {
+        slot = MonsterId{};
+        return true;
+    };
+    const Item* medikit = HeldMedikit(self, false);
+    if (!patient || patient->IsDead() || !medikit) return end();
+    if (Length(patient->Position() - self.Position()) > CareReach &&
+        Length(patient->GetEyePoint() - self.Position()) > CareReach)
+        return end();
+    const MedicineData& medicine = medikit->Type().Medicine;
+    MonsterBody& body = patient->Body();
+    if (firstCall) {
+        if (!HeldMedikit(self, true)) return end();
+        ++self.ItemInHand()->UseCount;
+        if (medicine.EnergyFraction > 0)
+            body.ChangeEnergy(body.Energy + medicine.EnergyFraction * body.MaxEnergy);
+        if (medicine.StopsBleeding ||
+            (medicine.Heal > 0 && !SideHasEnemiesPresent(self.SideIndex()))) {
+            body.LegsWounded = body.LeftArmWounded = body.RightArmWounded = body.HeadWounded =
+                false;
+        }
+    }
+    float rate = self.Skills().GetHealingRate(slice) * medicine.Heal;
+    if (body.Wounds.empty()) {
+        if (patient->IsIncapacitated()) {
+            patient->CancelActions(CancelScope::KeepUncancellable);
+            patient->LowerWeapon(true);
+            body.ChangeEnergy(BroughtRoundEnergy * body.MaxEnergy);
+            patient->Stun(BroughtRoundStun, false);
+        }
+        return true;
+    }
+    if (medicine.Heal <= 0) return end();
+    float budget = patient == &self ? rate * SelfCareShare : rate;
+    for (Wound& wound : body.Wounds) {
+        float need = wound.Damage + wound.Bleeding;
+        if (budget >= need) {
+            wound.Damage = wound.Bleeding = 0;
+            budget -= need;
+            continue;
+        }
+        wound.Bleeding -= budget;
+        if (wound.Bleeding < 0) {
+            wound.Damage += wound.Bleeding;
+            wound.Bleeding = 0;
+        }
+        self.GainSkill(Skill::MED, slice * CareSkillGain);
+        return false;
+    }
+    std::erase_if(body.Wounds, [](const Wound& wound) { return wound.Empty(); });
+    return true;
+}
+
+}  // namespace w9
