@@ -13,7 +13,10 @@
 #include "gui/gui_window.h"
 #include "items/container.h"
 #include "items/item.h"
+#include "level/geometry/trace.h"
+#include "level/level.h"
 #include "level/level_frame.h"
+#include "level/loaded_levels.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -116,6 +119,24 @@ TEST_F(CampaignVillageTest, TheHeroIsArmedAndTheCompanionsJoinWithTheirWeapons) 
         EXPECT_TRUE(squad->HasMember(hero->Id().Value));
     }
     EXPECT_EQ(Quests().Party().Members().size(), 2u);
+}
+
+// A character that starts below the ground can neither take a pose nor walk off: every patrol
+// member starts on the ground under its feet.
+TEST_F(CampaignVillageTest, ThePatrolsStartOnTheGround) {
+    constexpr std::uint32_t GroundMask = 0x409F;  // the mask characters find their floor with
+    const Level* level = CurrentLevel();
+    ASSERT_NE(level, nullptr);
+    std::vector<Monster*> hostile = Hostiles();
+    ASSERT_EQ(hostile.size(), 8u);
+    for (Monster* enemy : hostile) {
+        SCOPED_TRACE(enemy->Name());
+        Vector3 at = enemy->Position();
+        TraceResult hit;
+        ASSERT_TRUE(level->TraceSegment(at + Vector3{0, 50, 0}, at - Vector3{0, 50, 0}, GroundMask,
+                                        0, hit));
+        EXPECT_NEAR(at.Y, hit.Point.Y, 0.05f);
+    }
 }
 
 TEST_F(CampaignVillageTest, TheVillagePatrolsStandAgainstThePlayer) {
