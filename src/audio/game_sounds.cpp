@@ -10,8 +10,13 @@
 #include "core/base/log.h"
 #include "core/files/text_reader.h"
 #include "core/settings/config.h"
+#include "level/loaded_levels.h"
 #include "menus/console_variables.h"
+#include "monster/allegiance.h"
 #include "monster/character_passes.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "multiplayer/network_game.h"
 #include "quest/quest_events.h"
 #include "scene/effects/effect_world.h"
 #include "scene/sky/sky_system.h"
@@ -35,6 +40,25 @@ public:
         return timer ? timer->Date().Hour : 14;
     }
     bool HasStrategicMap() const override { return Screen == ScreenId::StrategicMap; }
+    std::optional<int> LevelSector() const override {
+        const Level* level = CurrentLevel();
+        if (!level) return std::nullopt;
+        return level->SectorIndex();
+    }
+    // A character of the local side and one of a side it counts as its enemy are that close.
+    bool EnemyWithin(float metres) const override {
+        int local = LocalSideIndex();
+        std::vector<Monster*> characters = CharactersInSideOrder();
+        for (const Monster* own : characters) {
+            if (own->SideIndex() != local) continue;
+            for (const Monster* other : characters) {
+                if (RelationBetweenSides(local, other->SideIndex()) != Relation::Enemy) continue;
+                Vector3 offset = other->Position() - own->Position();
+                if (Dot(offset, offset) < metres * metres) return true;
+            }
+        }
+        return false;
+    }
 };
 
 // The device and everything that plays on it, from world set-up to shutdown.

@@ -182,6 +182,11 @@ TEST_F(SoundsTest, CacheSharesOneBufferAndTellsCasesApart) {
     m_Cache.GetBuffer("Sounds\\GUI\\click.wav", false);
     EXPECT_EQ(m_Cache.Size(), 2u);
     EXPECT_FALSE(m_Cache.GetBuffer("Sounds\\..\\..\\Click.wav", false));
+    // A missing sound plays the stand-by under its own name.
+    const WaveFile* standBy = m_Cache.FindWave("Sounds\\GUI\\NoSuchSound.wav");
+    ASSERT_NE(standBy, nullptr);
+    EXPECT_EQ(standBy->Samples.size(), 4000u);
+    EXPECT_TRUE(m_Cache.GetBuffer("Sounds\\GUI\\NoSuchSound.wav", false));
 }
 
 TEST_F(SoundsTest, InterfaceSoundsEndAndHandlesCount) {

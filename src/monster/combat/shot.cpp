@@ -284,6 +284,9 @@ void MonsterCombat::Shoot(ShotRecord& record, bool camera, bool launcher, Monste
     Monster& self = SelfOf(*this);
     PostTutorialEvent("Shoot");
     self.RecordShot();
+    // Every shot makes the dogs of the level more likely to bark and starts the battle music.
+    AmbientSoundOnShot();
+    PostMusicEvent(MusicEvent::UnderFire);
     Item* weapon = self.ItemInHand();
     if (!weapon || record.Pellets.empty()) return;
     const FiringData& firing = weapon->Type().Firing;
