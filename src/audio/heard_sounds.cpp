@@ -62,7 +62,7 @@ void HearSoundAt(Vector3 point, float radius, Monster* source) {
     if (!MarkHeardSource(level->NoiseMarkers(), source->Id(), source->Position(), RandomUnit()))
         return;
     if (hearer->SideIndex() != local) return;
-    QueueAutoCameraEvent(NewSoundEvent, hearer->Id().Value, -1, NewSoundSeconds);
+    QueueAutoCameraEvent(NewSoundEvent, hearer->Id().Value, -1, NewSoundSeconds, point);
     PauseForCameraRule(NewSoundEvent);
 }
 

@@ -1,6 +1,8 @@
 // The player's camera as the clock and the frame routines drive it.
 #pragma once
 
+#include <optional>
+
 #include "core/math/matrix.h"
 #include "core/math/vector.h"
 
@@ -31,14 +33,25 @@ bool CameraRulePauses(int rule);
 // The player controller's event flag: set while its own orders are carried out, when the
 // tutorial events and the throw scatter are held back.
 bool PlayerControllerEventFlag();
-// Events of the automatic camera (stored values of its rules).
+// Events of the automatic camera (their stored kinds).
 namespace camera_event {
+inline constexpr int ManualSelect = 0;
+inline constexpr int OutOfActions = 1;
 inline constexpr int Exploded = 2;
 inline constexpr int Wounded = 3;
+inline constexpr int NewEnemy = 4;
+inline constexpr int OldEnemy = 5;
+inline constexpr int UnderFire = 6;
 inline constexpr int KilledEnemy = 7;
+inline constexpr int Fires = 8;
+inline constexpr int Grenade = 9;
+inline constexpr int NewSound = 10;
+inline constexpr int NoTarget = 11;
 }  // namespace camera_event
-// Raises an event of the automatic camera for a character (by id), another and a duration.
-void QueueAutoCameraEvent(int event, int character, int other, float seconds);
+// Raises an event of the automatic camera for a character (by id), another and a duration, with
+// the place of a grenade or a noise.
+void QueueAutoCameraEvent(int event, int character, int other, float seconds,
+                          std::optional<Vector3> point = std::nullopt);
 // The values of a new level (also when a level is left); the bounds follow the loaded level.
 void ResetCamera();
 void ClearCameraQueue();
@@ -48,6 +61,9 @@ void FreeAutoCameraEvents();
 void AddCameraShake(const Vector3& position, float amplitude, float duration, int id);
 void ShakeCamera(float gameFrameTime);
 void ClearCameraShakes();
+// Stops what moves the camera and flies it to the eye and angles (pitch, yaw and roll as x, y and
+// z), looking at the focus on the way; the pose it leaves is remembered for the jump back.
+void StartCameraFlight(const Vector3& eye, const Vector3& angles, const Vector3& focus);
 // Flies back to the pose the player remembered, remembering the current one.
 void ReturnCameraToRememberedPose();
 

@@ -12,13 +12,9 @@ bool StartTalkWhenReady() { return false; }
 void StartTalk(MonsterId, MonsterId) {}
 
 bool IsHudWindowOpen() { return false; }
-void QueueAutoCameraEvent(int, int, int, float) {}
 bool PlayerControllerEventFlag() { return false; }
 void AdvanceCameraQueue() {}
-void StepAutoCamera(float, float) {}
-bool CameraRulePauses(int) { return false; }
 void ClearCameraQueue() {}
-void FreeAutoCameraEvents() {}
 
 bool MouseBlocked() { return false; }
 void ReleaseTakeButtonOfKey(int) {}

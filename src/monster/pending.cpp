@@ -19,7 +19,6 @@ void SettleCharacters() {}
 void FinishMovesInLoadedSector() {}
 bool IsSelectedControlled() { return false; }
 void FollowHardPause(bool) {}
-bool MarkEnemySightings() { return false; }
 bool EnemySeenOrNone() { return true; }
 bool RemindOfEnemyPosition() { return false; }
 void LoadCharacterTables() {}
@@ -125,10 +124,6 @@ Monster* MonsterPerception::FindSeenEnemyOfPlayer() const { return nullptr; }
 
 // Skills.
 float MonsterSkills::LevelFactor() const { return 1; }
-
-// Camera views.
-bool MonsterCameraViews::IsSeenByCamera() const { return false; }
-bool MonsterCameraViews::IsNearCamera() const { return false; }
 
 // Network state.
 bool NetworkAllowsHead(Monster&) { return true; }

@@ -86,6 +86,8 @@ void Monster::SelectAsMain() {
     if (!IsLocalSide() || IsDead()) return;
     Monster* old = MainSelectedCharacter();
     bool announce = old != this;
+    // The view of the one left is worth keeping: the camera can come back to it.
+    if (old) old->RememberSelectionView();
     if (old && old != this) g_PortraitFlash = true;
     for (Monster* member : CharactersInSideOrder())
         if (member->IsLocalSide()) member->ClearSelectionHighlight();

@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "control/camera.h"
+#include "control/camera/auto_camera.h"
 #include "control/camera/camera_path.h"
 #include "control/camera/camera_shake.h"
 #include "control/camera/game_camera.h"
@@ -89,6 +90,7 @@ void CameraMoved() {
 }  // namespace
 
 void CreateCamera() {
+    InitAutoCamera();
     g_Rig = std::make_unique<CameraRig>();
     g_Rig->View.SetWorld(&g_Rig->World);
     if (Application* app = FindApp(); app && app->ScreenHeight() > 0) {
@@ -208,6 +210,15 @@ void ZoomCamera(float amount) {
     Vector3 point = controller->GetCursorWorldPoint();
     g_Rig->View.ZoomToward(point, amount, IsCommandKeyDown(KeyCommand::FastCamera));
     CameraMoved();
+}
+
+void StartCameraFlight(const Vector3& eye, const Vector3& angles, const Vector3& focus) {
+    if (!g_Rig) return;
+    FollowLevel(*g_Rig);
+    // The pose the player had is the one the jump key flies back to.
+    if (!g_Rig->Path) RememberCameraPose(g_Rig->View);
+    g_Rig->Path = std::make_unique<CameraPath>(g_Rig->View);
+    g_Rig->Path->FindClearPosition(eye, {angles.X, angles.Y, angles.Z}, focus);
 }
 
 void ReturnCameraToRememberedPose() {

@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/screen_switch.h"
 #include "control/camera.h"
+#include "control/camera/auto_camera.h"
 #include "control/camera/game_camera.h"
 #include "control/controller/player_controller.h"
 #include "control/orders/player_orders.h"
@@ -62,6 +63,14 @@ bool GameControllerHost::Tutorial() { return App().Mode().Type() == GameType::Tu
 // The application's flag is set while the camera rests.
 bool GameControllerHost::CameraIdle() { return App().CameraMoved(); }
 bool GameControllerHost::CameraPathRunning() { return w9::CameraPathRunning(); }
+
+void GameControllerHost::EnableAutoCamera(bool on) {
+    if (on) {
+        w9::EnableAutoCamera();
+    } else {
+        DisableAutoCamera();
+    }
+}
 
 Vector3 GameControllerHost::CameraAngles() {
     Camera* camera = FindCamera();

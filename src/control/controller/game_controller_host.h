@@ -48,6 +48,7 @@ public:
     void OpenLoadScreen() override;
     void TakeScreenshot() override;
     void SelectSquadNumber(int number) override;
+    void EnableAutoCamera(bool on) override;
 };
 
 }  // namespace w9

@@ -149,21 +149,8 @@ void ReleasePortrait(PortraitControl& portrait) {
 }
 
 void CentreCameraOn(const Monster& character) {
-    Camera* camera = FindCamera();
-    if (!camera) return;
-    Vector3 target = character.Position();
-    Vector3 eye = camera->Position();
-    Vector3 look = camera->Look();
-    Vector3 seen = eye;
-    if (look.Y < -0.05f) {
-        float t = (target.Y - eye.Y) / look.Y;
-        seen = eye + look * t;
-    }
-    Vector3 moved = eye;
-    moved.X += target.X - seen.X;
-    moved.Z += target.Z - seen.Z;
-    camera->SetPosition(camera->ClampPosition(moved), true);
-    camera->MarkDirty();
+    // The flight to the character's remembered view, or to the best view found for it.
+    character.CentreCameraOn();
 }
 
 CameraLinkControl::CameraLinkControl(int x, int y) {

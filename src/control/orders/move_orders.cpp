@@ -154,8 +154,10 @@ void MoveOne(PlayerController& controller, Monster& c, const Vector3& point, boo
 
 void OrderMove(PlayerController& controller, bool faster) {
     Vector3 point = controller.GetCursorWorldPoint(MoveLift);
-    for (Monster* character : OrderedCharacters(controller))
+    for (Monster* character : OrderedCharacters(controller)) {
         MoveOne(controller, *character, point, faster);
+        if (!controller.Previewing) character->UpdateCameraSight(point, RememberedViewKind::None);
+    }
 }
 
 void OrderTurnToCursor(PlayerController& controller) {

@@ -11,6 +11,7 @@
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
 #include "audio/sound_tables.h"
+#include "control/camera/auto_camera.h"
 #include "core/base/installed.h"
 #include "core/files/byte_writer.h"
 #include "core/math/random.h"
@@ -243,6 +244,7 @@ void MonsterVitals::RemoveAllReferences() {
         if (member->IsHandlingBlocker(id)) member->RemoveBlocker(id, true, true);
     }
     if (EffectWorld* world = CurrentEffectWorld()) world->ForgetCharacter(self);
+    RemoveAutoCameraEventsOf(id.Value);
     PostDeathAiEvents(self, self.SideIndex(), self.AssignedToGroup());
 }
 

@@ -1,0 +1,63 @@
+// The automatic camera of the tactical fight: the one queue of events and its rules, worked once
+// per frame of the main HUD. The current event shows as a shortcut on the HUD and, when its time
+// comes, selects its mercenary and flies the camera to it; events with a shortcut also put small
+// icons beside the mercenary's portrait, which the player can click to be taken there.
+#pragma once
+
+#include <optional>
+
+#include "control/camera/auto_camera_queue.h"
+#include "core/math/vector.h"
+
+namespace w9 {
+
+class Monster;
+class TextReader;
+class TextStream;
+
+AutoCameraQueue& AutoCamera();
+
+// Reads the rules from the file, "AutoCamera.cfg" when none is named; a missing file leaves every
+// rule 0.
+void LoadAutoCameraRules(const char* fileName = nullptr);
+// At configuration load: an empty queue, the rules read, the automatic camera on.
+void InitAutoCamera();
+AutoCameraRecord* QueueAutoCameraEventAt(float delay, float wait, AutoCameraEvent kind,
+                                         int character, int other, float duration,
+                                         std::optional<Vector3> point);
+bool HasAutoCameraEvent(AutoCameraEvent kind, std::optional<int> character);
+void RemoveAutoCameraEvents(AutoCameraEvent kind, std::optional<int> character);
+void RemoveAutoCameraEventsOf(int character);
+void RemoveDuePausedAutoCameraEvents();
+void ClearAutoCameraQueue();
+void EnableAutoCamera();
+void DisableAutoCamera();
+void SaveAutoCameraQueue(TextStream& out);
+void LoadAutoCameraQueue(TextReader& in);
+
+// The event's selection and camera move; with shortcutOnly nothing is selected or moved.
+void PerformAutoCameraEvent(AutoCameraRecord& event, bool shortcutOnly);
+// The jump key and the link button: the current shortcut event is asked for, else the camera
+// flies back to the remembered pose.
+void JumpToAutoCameraEvent();
+// A click on an event icon.
+void RequestAutoCameraEvent(AutoCameraRecord& event);
+
+// The icons of a character's shortcut events, right of its portrait (left, top, width in
+// pixels).
+void DrawAutoCameraShortcuts(const Monster& character, int portraitX, int portraitY,
+                             int portraitWidth);
+AutoCameraRecord* FindAutoCameraShortcutAt(int x, int y, const Monster& character, int portraitX,
+                                           int portraitY, int portraitWidth);
+
+// What the HUD's event shortcut shows for the current event; Shown is false when nothing.
+struct AutoCameraShortcut {
+    bool Shown = false;
+    AutoCameraEvent Kind = AutoCameraEvent::ManualSelect;
+    int Character = -1;
+    float Distance = -1;
+    int SquadNumber = 0;
+};
+const AutoCameraShortcut& CurrentAutoCameraShortcut();
+
+}  // namespace w9
