@@ -6,6 +6,7 @@
 #include "app/pause_controls.h"
 #include "app/screen_switch.h"
 #include "control/camera.h"
+#include "control/camera/auto_camera.h"
 #include "control/controller_mode.h"
 #include "control/hud/main_hud.h"
 #include "control/input/key_bindings.h"
@@ -121,7 +122,10 @@ bool MainHud::OnKey(int code) {
     }
     Monster* main = MainSelectedCharacter();
     switch (code) {
-        case EnterKey: PostTutorialEvent("ENTER Key Pressed"); return true;
+        case EnterKey:
+            JumpToAutoCameraEvent();
+            PostTutorialEvent("ENTER Key Pressed");
+            return true;
         case EscapeKey:
             if (FireTriggerOpen()) {
                 CloseFireTrigger(false);

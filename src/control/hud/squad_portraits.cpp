@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "control/camera.h"
+#include "control/camera/auto_camera.h"
 #include "control/camera/game_camera.h"
 #include "control/hud/hud_pictures.h"
 #include "control/hud/main_hud.h"
@@ -73,6 +74,7 @@ void PortraitControl::Draw(float frameTime) {
                    y + height - strip - inset, (width - 2 * inset) * share, strip);
     }
     DrawPictures(frameTime);
+    if (member->IsLocalSide()) DrawAutoCameraShortcuts(*member, X, Y, Width);
     if (OverlayQueue* overlay = Installed<OverlayQueue>::Find()) {
         overlay->QueueText(X + static_cast<int>(4 * ScreenScaleX()),
                            Y + static_cast<int>(3 * ScreenScaleY()), std::to_string(Number),
@@ -131,6 +133,14 @@ void ReleasePortrait(PortraitControl& portrait) {
     if (!hud || hud->HitTest(PointerX(), PointerY(), true, false) != &portrait) return;
     Monster* member = FindMonsterById(portrait.Character, true);
     if (!member) return;
+    // A click on one of its event icons takes the camera to that event.
+    if (member->IsLocalSide()) {
+        if (AutoCameraRecord* event = FindAutoCameraShortcutAt(
+                PointerX(), PointerY(), *member, portrait.X, portrait.Y, portrait.Width)) {
+            RequestAutoCameraEvent(*event);
+            return;
+        }
+    }
     Monster* main = MainSelectedCharacter();
     bool wasMain = member == main;
     if (member->IsLocalSide() && !member->IsDead() && !wasMain) {
