@@ -108,11 +108,11 @@ TEST_F(CampaignRoadTest, ACandidateANicknameAndTheAnswersMakeTheHerosFile) {
     ASSERT_TRUE(heroFile.FindKeyword("Name"));
     EXPECT_EQ(heroFile.ReadDelimited(), "\x01Hawkeye of");
 
-    // The hero, made by the quest program from that file, is the first squad of the campaign and
-    // stands in the village under the tactical screen.
+    // The hero, made by the quest program from that file, leads the first squad of the campaign,
+    // with the two companions who join him, and stands in the village under the tactical screen.
     EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
     ASSERT_EQ(StratSquads().size(), 1u);
-    ASSERT_EQ(StratSquads().front()->MemberCount(), 1);
+    ASSERT_EQ(StratSquads().front()->MemberCount(), 3);
     SectorActorEntry* hero = FindSectorActorByName("\x01Hawkeye of");
     ASSERT_NE(hero, nullptr);
     EXPECT_TRUE(StratSquads().front()->HasMember(hero->Id.Value));
