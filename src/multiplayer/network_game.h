@@ -57,6 +57,11 @@ void SendEffectRemoval(int effectId);
 void SendImpactMessage(int effectId, std::span<const std::uint8_t> record);
 // A grenade throw of the character (by id) with its packed throw record (message kind 33).
 void SendThrowMessage(int thrower, std::span<const std::uint8_t> record);
+// An item of the character (by id) sent flying as the ground object with the body state (message
+// kind 39).
+void SendGrenadeThrowMessage(int thrower, std::int32_t object, std::span<const std::uint8_t> state);
+// A client lets the item in its character's hands go (message kind 40).
+void SendItemInHandMessage(int character);
 // Sub-kinds of the character messages.
 inline constexpr int StunMessage = 0;
 inline constexpr int MeleeReachMessage = 6;

@@ -21,6 +21,8 @@ void SendPauseBlock(std::span<const std::byte>) {}
 void SendEffectRemoval(int) {}
 void SendImpactMessage(int, std::span<const std::uint8_t>) {}
 void SendThrowMessage(int, std::span<const std::uint8_t>) {}
+void SendGrenadeThrowMessage(int, std::int32_t, std::span<const std::uint8_t>) {}
+void SendItemInHandMessage(int) {}
 void SendDeathMessage(int, std::span<const std::uint8_t>) {}
 void SendCharacterMessage(int, int, std::span<const std::uint8_t>) {}
 void SendStunMessage(int, float, bool) {}

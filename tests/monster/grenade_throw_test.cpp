@@ -2,6 +2,8 @@
 // flies toward the aimed point, its fuse runs, and it goes off with its sound and flash.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "items/container.h"
 #include "items/item.h"
 #include "monster/character_fixture.h"
@@ -110,6 +112,27 @@ TEST_F(GrenadeThrow, WithoutAGrenadeInHandNothingLeaves) {
     thrower.QueueGrenadeThrow({0, 0, 0}, true, 0);
     for (int i = 0; i < 40; ++i) Step(thrower);
     EXPECT_EQ(m_Lists->GroundObjects.Count(), 0);
+}
+
+TEST_F(GrenadeThrow, AnItemLetGoFromTheHandIsTossedLevelAndSomewhatToOneSide) {
+    for (int i = 0; i < 20; ++i) {
+        Monster& thrower = Thrower({float(i) * 2 - 20, 0, 10});
+        GroundObject* thrown = thrower.DropItemInHand(nullptr);
+        ASSERT_TRUE(thrown);
+        EXPECT_FALSE(thrower.ItemInHand());
+        EXPECT_EQ(thrown->Master, thrower.Id());
+        // From the body's centre without a model in the hands, level, 4.2 to 5.4 m/s.
+        float speed = Length(thrown->Velocity);
+        EXPECT_GE(speed, 4.2f - 1e-4f);
+        EXPECT_LE(speed, 5.4f + 1e-4f);
+        EXPECT_FLOAT_EQ(thrown->Velocity.Y, 0);
+        // Facing +z: the offset runs from -0.2 pi to +0.3 pi of the heading.
+        float heading = std::atan2(-thrown->Velocity.X, thrown->Velocity.Z);
+        EXPECT_GE(heading, -0.2f * 3.14159265f - 1e-4f);
+        EXPECT_LE(heading, 0.3f * 3.14159265f + 1e-4f);
+        EXPECT_FALSE(thrown->GetItem()->Explosive->Armed);  // let go, not thrown armed
+    }
+    EXPECT_EQ(m_Lists->GroundObjects.Count(), 20);
 }
 
 }  // namespace

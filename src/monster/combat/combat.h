@@ -45,6 +45,13 @@ bool TraceShotPastFriends(int side, const Vector3& from, const Vector3& to, Trac
 // The character whose model a trace met, or null.
 Monster* CharacterHitBy(const TraceResult& result);
 
+// Whether the local side may know of the character's throw: it is the local side's own, or a
+// member of the local side sees the thrower.
+bool IsThrowSeenByLocalSide(const Monster& thrower);
+// The neutrals less than 8 m from the point who see it turn against the thrower's side, their
+// sides' queues cancelled and the attack reported.
+void WarnNeutralsOfThrow(Monster& thrower, const Vector3& point);
+
 // A Turn node toward the point, from now or from the end of the queue, with the turn animation
 // of the queued pose and its time set.
 ActionNode TurnTowardPoint(Monster& character, bool fromNow, const Vector3& point);

@@ -46,7 +46,9 @@ const Item* LauncherOf(const Item* weapon) {
     return weapon ? weapon->FindAttachment(AttachmentKind::ILauncher) : nullptr;
 }
 
-bool SeenByLocalSide(const Monster& thrower) {
+}  // namespace
+
+bool IsThrowSeenByLocalSide(const Monster& thrower) {
     if (thrower.IsLocalSide()) return true;
     for (MonsterId id : MembersOfSide(LocalSideIndex()))
         if (const Monster* member = FindMonsterById(id, false);
@@ -55,8 +57,7 @@ bool SeenByLocalSide(const Monster& thrower) {
     return false;
 }
 
-// The neutrals who see the grenade come down near them turn against the thrower's side.
-void ProvokeWitnesses(Monster& thrower, const Vector3& landing) {
+void WarnNeutralsOfThrow(Monster& thrower, const Vector3& landing) {
     std::vector<MonsterId> witnesses;
     for (Monster* member : CharactersInSideOrder()) {
         if (member == &thrower || !member->HasSide() || !thrower.HasSide()) continue;
@@ -78,6 +79,8 @@ void ProvokeWitnesses(Monster& thrower, const Vector3& landing) {
         ReportAttackOnMonster(witness->Id().Value, thrower.Id().Value, wasNeutral);
     }
 }
+
+namespace {
 
 void WarnSquadAi(const Monster& thrower, const Item& grenade, int doNotSetup,
                  const Vector3& landing) {
@@ -242,7 +245,7 @@ void MonsterCombat::ReleaseThrownItem(const ThrowRecord& record) {
         flying =
             DropItemToGround(self.Id(), std::move(item), record.ReleasePoint, self.IsLocalSide());
     if (!flying) return;
-    flying->Revealed = SeenByLocalSide(self);
+    flying->Revealed = IsThrowSeenByLocalSide(self);
     flying->SetMass(float(grenade.GetWeight()) * 0.001f, true);
     Vector3 landing = record.LandingPoint;
     landing.Y = record.ReleasePoint.Y;
@@ -265,7 +268,7 @@ void MonsterCombat::ReleaseThrownItem(const ThrowRecord& record) {
     }
     if (!IsMultiplayerGame() && !IsReplayPlaying() && !IsReplayPaused() && self.IsLocalSide()) {
         RaiseNoise(&self, self.Position(), ThrowNoise);
-        ProvokeWitnesses(self, landing);
+        WarnNeutralsOfThrow(self, landing);
     }
     grenade.Explosive->LandingPoint = landing;
     WarnSquadAi(self, grenade, record.DoNotSetup, landing);

@@ -101,14 +101,8 @@ const std::string& PickFallSound(Monster& character) {
     return PickWeightedName(CurrentSoundTables().FallBody[int(GroundMaterial(character))]);
 }
 
-// The item in the hands falls to the ground.
-void DropHeldItem(Monster& character) {
-    Item* held = character.ItemInHand();
-    ItemContainer* inventory = character.Inventory();
-    if (!held || !inventory) return;
-    if (std::unique_ptr<Item> item = inventory->Remove(held))
-        character.DropItemAtFeet(std::move(item));
-}
+// The item in the hands falls from the hand.
+void DropHeldItem(Monster& character) { character.DropItemInHand(nullptr); }
 
 // The sum of the remaining times of the queue's head run up to the first node not yet started.
 float RunningQueueTime(const Monster& character) {

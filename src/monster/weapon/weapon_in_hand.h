@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -12,8 +13,11 @@
 
 namespace w9 {
 
+class GroundObject;
 class Item;
+struct BodyState;
 struct ItemType;
+struct Matrix4;
 class Monster;
 
 // Stored values of the trigger modes of the player's orders.
@@ -109,6 +113,18 @@ public:
     void TakeItemInTransitInto(ItemThrowRecord& record);
     // An item that no pocket holds any more falls to the ground at the character's feet.
     void DropItemAtFeet(std::unique_ptr<Item> item);
+    // The item (out of the pockets) leaves in flight from the hand's matrix (the body's centre
+    // without one) at the velocity, or tossed 4.2 to 5.4 m/s level and a little to the right of
+    // the heading without one; the ground object, or null.
+    GroundObject* ThrowGrenade(std::unique_ptr<Item> item, const Matrix4* hand,
+                               const Vector3* velocity);
+    // Makes the thrown item's ground object (or moves an armed one's) with the id and starts it.
+    GroundObject* LaunchThrownObject(std::unique_ptr<Item> item, std::int32_t id,
+                                     const BodyState& state);
+    // The item in the hands is let go from the hand.
+    GroundObject* DropItemInHand(const Vector3* velocity);
+    // The player lets the item in the hands go.
+    void ThrowHeldItem();
     // The light and laser of the weapon follow the character.
     void UpdateWeaponAttachments();
     Vector3 GetWeaponPoint() const;
