@@ -10,6 +10,5 @@ void OpenShopOfPlace(const KeyPlace&, const Vector3&) {}
 
 void AddWorldFunctions(GameFunctionTable&) {}
 void AddEconomyFunctions(GameFunctionTable&) {}
-void AddInterfaceFunctions(GameFunctionTable&) {}
 
 }  // namespace w9

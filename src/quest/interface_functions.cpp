@@ -1,0 +1,121 @@
+// Game functions that talk to the player: speech balloons over the HUD, voiced or timed, and the
+// subtitle table of voiced lines.
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "audio/game_sounds.h"
+#include "control/hud/phrase_balloon.h"
+#include "core/base/installed.h"
+#include "core/files/game_path.h"
+#include "core/files/text_reader.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/roster/sector_roster.h"
+#include "monster/world_facts.h"
+#include "quest/game_functions.h"
+#include "quest/quest_characters.h"
+#include "quest/quest_state.h"
+#include "quest/subtitles.h"
+#include "world/pause_state.h"
+
+namespace w9 {
+namespace {
+
+std::optional<std::vector<SubtitlePair>>& Subtitles() {
+    static std::optional<std::vector<SubtitlePair>> table;
+    return table;
+}
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+// A sound name from a script names a file under "Sounds": an absolute or climbing name names none.
+bool IsSafeSoundName(std::string_view name) {
+    return !name.empty() && GamePath("Sounds\\" + std::string(name)).IsValid();
+}
+
+// Speaker, text, sound name or seconds, colour, pause.
+void ShowSpeech(QuestState& state, ScriptArguments& arguments, bool voiced) {
+    std::string speakerName = arguments.Text(0);
+    std::string text = arguments.Text(1);
+    float seconds = 0;
+    if (voiced) {
+        std::string sound = arguments.Text(2);
+        if (IsSafeSoundName(sound)) {
+            seconds = static_cast<float>(SpeechSeconds(GetSoundLength(sound)));
+            PlaySpeech(sound);
+        } else {
+            seconds = static_cast<float>(SpeechSeconds(0.0f));
+        }
+        if (std::optional<std::string> subtitle = FindSubtitle(sound)) text = *subtitle;
+    } else {
+        seconds = static_cast<float>(arguments.Int(2));
+    }
+    Monster* speaker = nullptr;
+    if (!voiced && SameNoCase(state.Variables().SpeakerName, speakerName)) {
+        speaker = FindMonsterByName(state.Variables().SpeakerName);
+    }
+    if (!speaker) {
+        SectorActorEntry* entry = FindSectorActorByName(speakerName);
+        speaker = entry ? entry->Character() : nullptr;
+    }
+    if (!speaker) speaker = FindMonsterByName(speakerName);
+    if (!speaker) return;
+    ShowPhraseBalloon(speaker->FacePicture(), text, seconds, static_cast<Argb>(arguments.Int(3)));
+    if (arguments.Int(4) == 0 || IsMultiplayerGame()) return;
+    PauseState* pause = Installed<PauseState>::Find();
+    if (pause &&
+        (pause->Pause() || !(pause->Pause() || pause->HardPause() || pause->AutoPause()))) {
+        pause->RequestHardPause(true);
+    }
+}
+
+void VoicedBalloon(QuestState& state, ScriptArguments arguments, ScriptValue&) {
+    ShowSpeech(state, arguments, true);
+}
+
+void TimedBalloon(QuestState& state, ScriptArguments arguments, ScriptValue&) {
+    ShowSpeech(state, arguments, false);
+}
+
+}  // namespace
+
+std::vector<SubtitlePair> ReadSubtitles(TextReader& reader) {
+    std::vector<SubtitlePair> pairs;
+    while (reader.HasMoreData() && !reader.TestKeyword("END", false)) {
+        std::string key = reader.ReadDelimited();
+        if (key.empty() && !reader.HasMoreData()) break;  // only blanks were left
+        std::string subtitle = reader.ReadDelimited();
+        pairs.emplace_back(std::move(key), std::move(subtitle));
+    }
+    reader.TestKeyword("END");
+    return pairs;
+}
+
+std::optional<std::string> FindSubtitle(std::string_view key) {
+    std::optional<std::vector<SubtitlePair>>& table = Subtitles();
+    if (!table) {
+        TextReader reader(GamePath("INI\\Subtitles"));
+        table = reader.HasSource() ? ReadSubtitles(reader) : std::vector<SubtitlePair>{};
+    }
+    for (const SubtitlePair& pair : *table) {
+        if (SameNoCase(pair.first, key)) return pair.second;
+    }
+    return std::nullopt;
+}
+
+void SetSubtitles(std::vector<SubtitlePair> pairs) { Subtitles() = std::move(pairs); }
+
+int SpeechSeconds(float soundLength) { return std::max(2, static_cast<int>(soundLength)); }
+
+void AddInterfaceFunctions(GameFunctionTable& table) {
+    table[62].Run = VoicedBalloon;
+    table[63].Run = TimedBalloon;
+    table[62].Recorded = true;
+    table[63].Recorded = true;
+}
+
+}  // namespace w9
