@@ -86,8 +86,6 @@ void MonsterOrders::JumpToQueuedEnd() {}
 bool MonsterWeapon::WeaponForbidsRunning() const { return false; }
 int MonsterWeapon::LauncherFirstByte() const { return 0; }
 void MonsterWeapon::TakeItemInTransitInto(ItemThrowRecord&) {}
-void MonsterWeapon::ChooseFireMode(int) {}
-void MonsterWeapon::AimWithFireMode(int) {}
 bool MonsterWeapon::HoldsKnife() const { return false; }
 void MonsterWeapon::SetAimModeAfterMotion() {}
 bool MonsterWeapon::IsAimPitchAllowed(const Vector3&) const { return true; }

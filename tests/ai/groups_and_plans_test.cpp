@@ -127,6 +127,9 @@ TEST_F(GroupTest, ASubPlanKeepsOneEntryAndReleasesIdleMembers) {
     subPlan.AddMember(busy.Id());
     subPlan.AddMember(idle.Id());
     EXPECT_EQ(subPlan.Members().size(), 2u);
+    // Joining gives the idle member a watch; once that is gone it is idle again.
+    ASSERT_TRUE(idle.HasActions());
+    idle.CancelActions(CancelScope::All);
     MemberList released;
     EXPECT_TRUE(subPlan.Update(0.1f, released));
     ASSERT_EQ(released.size(), 1u);

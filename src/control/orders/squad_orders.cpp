@@ -60,15 +60,6 @@ void DropLeadingWait(Monster& character) {
     character.ForgetNodes(dropped);
 }
 
-// The weapon comes up in the aim mode toward where the character looks.
-void AimWithFireMode(Monster& character, int aimMode) {
-    character.CursorAimingType = aimMode;
-    if (!character.HoldsWeapon()) return;
-    ActionList list;
-    list.push_back(character.MakeAimNode(character.GetEyePoint(), character.AimPoint(), aimMode));
-    character.EnqueueActions(std::move(list));
-}
-
 }  // namespace
 
 void SelectSquadNumber(int number, ControllerMode mode) {
@@ -105,9 +96,9 @@ void ApplyFireModeToSelected(int aimMode) {
         if (member->HasActions()) {
             if (!StartsWithWait(*member)) continue;
             member->CancelActions(CancelScope::KeepUncancellable);
-            if (chosen != 0) AimWithFireMode(*member, chosen);
+            if (chosen != 0) member->AimWithFireMode(chosen);
         } else if (chosen != 0) {
-            AimWithFireMode(*member, chosen);
+            member->AimWithFireMode(chosen);
         } else {
             member->ChooseFireMode(0);
         }

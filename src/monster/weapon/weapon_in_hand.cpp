@@ -22,6 +22,7 @@ constexpr float AimReach = 300.0f;
 constexpr float DurabilityWearShare = 0.05f;
 constexpr float FoulingPerHeat = 200.0f;
 constexpr float AttachmentWear = 1.0f;
+constexpr float WatchDistance = 212.13751f;  // metres ahead of a watching character
 
 bool IsClass(const ItemType* type, WeaponClass weaponClass) {
     return type && type->Firing.Class == int(weaponClass);
@@ -304,5 +305,21 @@ void MonsterWeapon::CoolDownInventory(float step) {
         if (item.Kind() == ItemKind::Weapon) item.Heat = std::max(0.0f, item.Heat - step);
     });
 }
+
+void MonsterWeapon::ChooseFireMode(int) {
+    Monster& self = SelfOf(*this);
+    // Watch ahead in the aim mode the character is in, as far as the weapon allows it.
+    int mode = self.AimMode();
+    if (mode == 4 && !IsFireModeAvailable(4, CursorBurstType)) mode = 3;
+    if (!IsFireModeAvailable(mode, CursorBurstType)) mode = 0;
+    Vector3 from = self.GetQueuedEndPosition();
+    float yaw = self.GetQueuedEndOrientation().Y;
+    Vector3 ahead = from + WatchDistance * Vector3{-std::sin(yaw), 0, std::cos(yaw)};
+    ActionList list;
+    list.emplace_back(action::Wait{mode}, from, ahead, 0.0f);
+    self.EnqueueActions(std::move(list));
+}
+
+void MonsterWeapon::AimWithFireMode(int aimMode) { SelfOf(*this).QueueAimAhead(aimMode); }
 
 }  // namespace w9
