@@ -37,6 +37,8 @@ constexpr float TopHeight = 6.25f;
 constexpr float AttachmentX = 110.15625f;
 
 constexpr int FireTypeNameBase = 149;
+// The names of the aim kinds, kind 1 first.
+constexpr int AimKindNameBase = 156;
 constexpr int BurstHintText = 900;
 constexpr int FirstFirearmClass = 1;
 constexpr int LastFirearmClass = 6;
@@ -111,7 +113,7 @@ bool FireTriggerPanel::Update(Monster& character) {
             int type = ColumnTypes[static_cast<std::size_t>(c)];
             if (!character.IsFireModeAvailable(aim, type)) continue;
             std::string note = FormatDataText("%s, %s", GetLocalString(FireTypeNameBase + type),
-                                              GetLocalString(156 + aim))
+                                              GetLocalString(AimKindNameBase + aim))
                                    .Text;
             Table.SetCellNote(row, c, note);
         }
