@@ -126,6 +126,10 @@ function(w9_tests)
             PROPERTIES LABELS ${label} TIMEOUT 600
                        ENVIRONMENT "SDL_AUDIODRIVER=dummy;W9_TEST_LABEL=${label}")
     endforeach()
+    # The application's tests also start the real program.
+    if(TARGET test_app AND TARGET vestrel)
+        add_dependencies(test_app vestrel)
+    endif()
 endfunction()
 
 function(w9_benchmarks)
