@@ -137,11 +137,13 @@ protected:
     }
 
     std::unique_ptr<Child> StartGame() {
-        // Memory that the font configuration library keeps as caches for the life of the
-        // program is not a leak of the game's.
+        // Memory that the font configuration library keeps as caches, and that the desktop
+        // message bus library keeps for its connection, for the life of the program is not a
+        // leak of the game's.
         fs::path suppressions = m_Game.Write("leaks.supp",
                                              "leak:libfontconfig.so\nleak:libexpat.so\n"
-                                             "leak:libpango\nleak:libharfbuzz.so\n");
+                                             "leak:libpango\nleak:libharfbuzz.so\n"
+                                             "leak:libdbus-1.so\n");
         return std::make_unique<Child>(
             std::vector<std::string>{m_Program.string()},
             std::vector<std::string>{"DISPLAY=" + m_DisplayName, "SDL_AUDIODRIVER=dummy",
