@@ -13,6 +13,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -36,8 +37,20 @@ public:
         std::vector<char*> argv;
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
+        // The given variables replace those of this program, and the video driver is the
+        // window system's whatever an earlier test chose.
         std::vector<std::string> environment = extraEnvironment;
-        for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
+        environment.emplace_back("SDL_VIDEODRIVER=x11");
+        for (char** entry = environ; *entry; ++entry) {
+            std::string_view variable(*entry);
+            std::string_view name = variable.substr(0, variable.find('='));
+            bool replaced = false;
+            for (const std::string& given : environment) {
+                replaced =
+                    replaced || given.compare(0, name.size() + 1, std::string(name) + "=") == 0;
+            }
+            if (!replaced) environment.emplace_back(variable);
+        }
         std::vector<char*> envp;
         for (std::string& entry : environment) envp.push_back(entry.data());
         envp.push_back(nullptr);
