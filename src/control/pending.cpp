@@ -27,7 +27,6 @@ void SetMarkerStyle(EffectHandle, int) {}
 
 bool GiveTargetAt(int, int) { return false; }
 
-void SetPreparedAimPoint(PlayerController&) {}
 void UseDetonator(PlayerController&) {}
 void OrderUseObject(PlayerController&, int) {}
 void OrderGoThroughPassage(PlayerController&, int) {}

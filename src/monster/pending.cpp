@@ -93,15 +93,6 @@ void MonsterWeapon::UpdateWeaponAttachments() {}
 
 // Combat.
 
-int MonsterCombat::CountFiringPoses(const Monster&, bool, std::array<bool, 3>*, bool*) const {
-    return 0;
-}
-float EstimateAimTime(const Monster&, const Vector3&, int, const Vector3&, const Item*) {
-    return 1;
-}
-void MonsterCombat::QueueFireActionAt(Monster*, const Vector3&, const Vector3&, bool, int) {}
-void MonsterCombat::SetPreparedAimPoint(const Vector3&) {}
-
 // Vitals.
 float MonsterVitals::ArmCondition() const { return 1; }
 bool MonsterVitals::TryWakeUp() {
@@ -115,8 +106,6 @@ void MonsterVitals::UpdateSenses(float) {}
 // Perception.
 float ComputeLightLevel(const Vector3&) { return 1.0f; }
 int BeginnerBonusKills() { return 0; }
-float MonsterPerception::AwarenessOf(int) const { return 0; }
-Monster* MonsterPerception::FindSeenEnemyOfPlayer() const { return nullptr; }
 
 // Planning.
 

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "ai/ai_fixture.h"
+#include "level/loaded_levels.h"
+#include "support/baked_level.h"
+#include "support/temp_folder.h"
 
 namespace w9 {
 namespace {
@@ -53,8 +56,16 @@ TEST_F(AttackChoiceTest, AttackersAreCountedPerTargetFromTheMembersOrders) {
 }
 
 TEST_F(AttackChoiceTest, NoTargetOrNobodyToShootGivesNoOrder) {
-    Monster& shooter = Make();
-    Monster& target = Make({0, 0, 10});
+    test::TempFolder folder;
+    Installed<LoadedLevels> levels;
+    AdoptBakedLevel(R"(# a shut house between the two
+level Field extent 20 height 10 lightmap 32 spacing 4
+ground size 30 cell 5 colour 7f7a4c
+house at 0 0 size 6 5 floors 1
+)",
+                    "Field", folder.Path(), *levels);
+    Monster& shooter = Make({0, 0, -8});
+    Monster& target = Make({0, 0, 8});
     MemberList none;
     OrderList list;
     EXPECT_FALSE(ChooseAttackOrder(shooter, none, 0, list));

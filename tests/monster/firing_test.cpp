@@ -6,6 +6,7 @@
 #include "items/item.h"
 #include "monster/combat/combat.h"
 #include "monster/combat/shot_record.h"
+#include "multiplayer/side_manager.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -285,6 +286,108 @@ TEST_F(FiringTest, AWeaponAimsOnlyWithinItsElevationLimits) {
     EXPECT_TRUE(character.CanAimAt(at(50)));
     EXPECT_FALSE(character.CanAimAt(at(60)));
     EXPECT_FALSE(character.CanAimAt(at(-60)));
+}
+
+// The rounds of a queue and their points.
+std::vector<const ActionNode*> RoundsOf(const Monster& character) {
+    std::vector<const ActionNode*> rounds;
+    for (const ActionNode& node : character.Actions())
+        if (node.Is(ActionKind::FireAtCharacter)) rounds.push_back(&node);
+    return rounds;
+}
+
+TEST_F(FiringTest, AComputerSweepFiresItsCountBackAndForthAlongTheLine) {
+    Installed<SideManager> sides;
+    m_Rifle.Firing.FireTime = 1;  // the sweep lasts at least 4.5 s: twelve rounds turn back
+    Monster& gunner = Armed(5);
+    gunner.SetSideIndex(sides->AddSide(true));
+    Vector3 from{-2, 1, 10}, to{2, 1, 10};
+    gunner.QueueFireActionAt(nullptr, from, to, false, 12);
+
+    std::vector<ActionKind> expected{ActionKind::Turn, ActionKind::Aim, ActionKind::FireAt};
+    expected.insert(expected.end(), 12, ActionKind::FireAtCharacter);
+    EXPECT_EQ(Kinds(gunner), expected);  // the count is not cut to the five rounds loaded
+    const auto& fire = std::next(gunner.Actions().begin(), 2)->As<action::FireAt>()->Fire;
+    EXPECT_TRUE(fire.PointMode);
+    ExpectNear(fire.AimPoint, from);  // without a target the sweep starts at its first end
+
+    std::vector<const ActionNode*> rounds = RoundsOf(gunner);
+    bool turnedBack = false;
+    for (std::size_t i = 0; i < rounds.size(); ++i) {
+        const ActionNode& round = *rounds[i];
+        const auto& shot = *round.As<action::FireAtCharacter>();
+        EXPECT_FALSE(shot.Target);
+        EXPECT_EQ(bool(shot.Plan->Option & ShotFlags::Camera), i == 0);
+        // Every round lies on the line between the two ends.
+        EXPECT_GE(round.Destination.X, -2.0001f);
+        EXPECT_LE(round.Destination.X, 2.0001f);
+        EXPECT_FLOAT_EQ(round.Destination.Z, 10);
+        if (i > 0 && round.Destination.X < rounds[i - 1]->Destination.X) turnedBack = true;
+    }
+    EXPECT_TRUE(turnedBack);
+}
+
+TEST_F(FiringTest, ASweepAtAPlayersTuningFiresTheRoundsLoaded) {
+    Monster& shooter = Armed(4);
+    shooter.FireTuningBurst = 0;  // no length set: everything in the clip
+    shooter.QueueFireActionAt(nullptr, {-1, 1, 10}, {1, 1, 10}, false, 12);
+    EXPECT_EQ(RoundsOf(shooter).size(), 4u);
+}
+
+TEST_F(FiringTest, ANarrowSweepAtATargetFollowsTheTargetAndAWideOneThePoints) {
+    Monster& target = Make({0, 0, 10});
+    struct Case {
+        float Width;
+        bool FollowsTarget;
+    };
+    for (Case c : {Case{0.1f, true}, Case{2.0f, false}}) {
+        Monster& shooter = Armed(10);
+        shooter.CursorAimingType = 2;
+        shooter.FireTuningBurst = 3;
+        Vector3 from{0, 1, 10};
+        shooter.QueueFireActionAt(&target, from, from + Vector3{c.Width, 0, 0}, true, -1);
+        std::vector<const ActionNode*> rounds = RoundsOf(shooter);
+        ASSERT_FALSE(rounds.empty()) << c.Width;
+        for (const ActionNode* round : rounds) {
+            const auto& shot = *round->As<action::FireAtCharacter>();
+            EXPECT_EQ(shot.Target, c.FollowsTarget ? target.Id() : MonsterId{}) << c.Width;
+            // Following the target, the sweep collapses onto one point of the body, kept as an
+            // offset from the target.
+            if (c.FollowsTarget) ExpectNear(round->Destination, rounds.front()->Destination);
+        }
+        if (!c.FollowsTarget) {
+            EXPECT_GT(rounds.back()->Destination.X, 0);
+        }
+    }
+}
+
+TEST_F(FiringTest, FiringPosesAreCountedWithoutLeavingThePose) {
+    Installed<SideManager> sides;
+    Monster& target = Make({0, 0, 10});
+    // Without a level every line is clear; a computer character high above its target does not
+    // try lying, and standing fire brings the snap stance in.
+    Monster& sniper = Armed(10);
+    sniper.SetSideIndex(sides->AddSide(true));
+    sniper.SetPosition({0, 5, 0});
+    sniper.SetPose(Pose::Sit);
+    std::array<bool, 3> poses{};
+    bool extra = false;
+    EXPECT_EQ(sniper.CountFiringPoses(target, false, &poses, &extra), 2);
+    EXPECT_EQ(poses, (std::array<bool, 3>{false, true, true}));
+    EXPECT_TRUE(extra);
+    EXPECT_EQ(sniper.CurrentPose(), Pose::Sit);
+    // The quick question stops at the pose the character is in.
+    EXPECT_EQ(sniper.CountFiringPoses(target, false), 1);
+    // A strict count wants the target in front.
+    sniper.SetOrientation({0, 3.14159265f, 0});
+    EXPECT_EQ(sniper.CountFiringPoses(target, true, &poses), 0);
+
+    // Without a weapon only the eyes count, in the pose the character is in.
+    Monster& unarmed = Make();
+    unarmed.SetPose(Pose::Lay);
+    EXPECT_EQ(unarmed.CountFiringPoses(target, false, &poses, &extra), 1);
+    EXPECT_EQ(poses, (std::array<bool, 3>{true, false, false}));
+    EXPECT_FALSE(extra);
 }
 
 }  // namespace

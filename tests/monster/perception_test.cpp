@@ -8,6 +8,7 @@
 #include "core/math/angles.h"
 #include "monster/perception/detection.h"
 #include "monster/perception/squad_member_table.h"
+#include "multiplayer/side_manager.h"
 
 namespace w9 {
 namespace {
@@ -73,6 +74,45 @@ TEST_F(Perception, FacingIsStrictAtTheViewHalfAngle) {
         viewer.IsFacingPoint({-std::sin(half - 0.01f) * 10, 0, std::cos(half - 0.01f) * 10}));
     EXPECT_FALSE(
         viewer.IsFacingPoint({-std::sin(half + 0.01f) * 10, 0, std::cos(half + 0.01f) * 10}));
+}
+
+TEST_F(Perception, TheAimTimeAtAPointIsTheTimeToNoticeSomeoneStandingThere) {
+    Monster& watcher = Viewer();  // facing +z
+    // At 5 m in the inner cone, fully lit, on a night without a sky: D = 1.5 x 5 = 7.5 is
+    // within the aimed range.
+    EXPECT_FLOAT_EQ(EstimateAimTime(watcher, watcher.Position(), 3, {0, 0, 5}, nullptr), 0);
+    // Behind the watcher nothing is noticed, whatever the mode.
+    for (int mode : {0, 2, 3, 4})
+        EXPECT_EQ(EstimateAimTime(watcher, watcher.Position(), mode, {0, 0, -5}, nullptr),
+                  CannotNotice)
+            << mode;
+}
+
+TEST_F(Perception, OnlyThePlayersSideAndItsFriendsWatchACharacterForThePlayer) {
+    Installed<SideManager> sides;
+    int computer = sides->AddSide(true);
+    int neutral = sides->AddSide(true);
+    sides->SetRelation(sides->LocalSide(), neutral, Relation::Friend);
+    Monster& soldier = Make({0, 0, 10});
+    soldier.SetSideIndex(computer);
+    Monster& comrade = Make({5, 0, 10});
+    comrade.SetSideIndex(computer);
+    Monster& guide = Make({5, 0, 0});
+    guide.SetSideIndex(neutral);
+
+    soldier.SetSpottedBy(computer, comrade.Id());
+    EXPECT_EQ(soldier.FindSeenEnemyOfPlayer(), nullptr);
+    soldier.SetSpottedBy(neutral, guide.Id());
+    EXPECT_EQ(soldier.FindSeenEnemyOfPlayer(), &guide);
+    // A spotter that is gone watches no more.
+    MonsterId gone = guide.Id();
+    m_Registry->RequestDelete(gone);
+    m_Registry->DeleteRequested();
+    EXPECT_EQ(soldier.FindSeenEnemyOfPlayer(), nullptr);
+
+    soldier.SetTimeSinceSeenBy(sides->LocalSide(), 4.5f);
+    EXPECT_FLOAT_EQ(soldier.AwarenessOf(sides->LocalSide()), 4.5f);
+    EXPECT_FLOAT_EQ(soldier.AwarenessOf(-1), NotSeenForLong);
 }
 
 }  // namespace

@@ -84,7 +84,6 @@ float QueuedAimTime(Monster& character, int mode) {
 WatchRecord ChooseWatchAim(Monster& character, const Vector3& point) {
     Vector3 orientation = character.Orientation();
     character.SetOrientation({0, HeadingTo(character.Position(), point), 0});
-    character.Visibility().Init();
     const Item* held = character.ItemInHand();
     const Item* scope = held ? held->FindAttachment(AttachmentKind::Scope) : nullptr;
     const Vector3& from = character.Position();
@@ -105,7 +104,6 @@ WatchRecord ChooseWatchAim(Monster& character, const Vector3& point) {
         if (t4 < record.TimeLeft) record = {OpticalMode, t4};
     }
     character.SetOrientation(orientation);
-    character.Visibility().Clear();
     return record;
 }
 

@@ -92,6 +92,12 @@ void OrderFire(PlayerController& controller) {
     if (!controller.Previewing && target) SayOrderConfirmation(OrderRemark::Fire, *shooter, point);
 }
 
+void SetPreparedAimPoint(PlayerController& controller) {
+    Monster* shooter = MainSelectedCharacter();
+    if (!shooter) return;
+    shooter->SetPreparedAimPoint(controller.GetCursorWorldPoint(controller.AimOffset));
+}
+
 void OrderAimedFire(PlayerController& controller) {
     Monster* shooter = MainSelectedCharacter();
     if (!shooter) return;

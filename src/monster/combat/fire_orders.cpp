@@ -28,9 +28,23 @@ constexpr std::uint32_t AimTraceMask = 0x1049F;
 constexpr float CreepingAimShare = 0.7f;
 constexpr int ComputerTunedBurst = 10;
 constexpr int DefaultWeaponBurst = 3;
+constexpr float SweepTurns = 10;            // a sweep takes as long as this many turns across it
+constexpr float ShortestSweepShots = 4.5f;  // and at least as long as this many rounds
+constexpr float UnarmedShotTime = 0.5f;     // seconds a round takes with nothing in the hands
+constexpr float NarrowSweep = 0.25f;        // metres across the line of sight
 
 bool IsWeaponClass(const ItemType& type, WeaponClass weaponClass) {
     return type.Firing.Class == int(weaponClass);
+}
+
+// The burst set on the fire trigger, drawn within its spread and cut to the rounds loaded; all
+// the rounds when no length is set.
+int TunedBurst(const Monster& shooter, int rounds) {
+    int length = shooter.FireTuningBurst;
+    if (length <= 0) return rounds;
+    int spread = GetBurstLengthSpread(length, rounds, shooter);
+    int drawn = std::max(1, RandomInt(2 * spread) + length - spread);
+    return std::min(rounds, drawn);
 }
 
 // The number of rounds of a pull of the trigger.
@@ -42,14 +56,9 @@ int ShotsOfTrigger(const Monster& shooter, const ItemType& weapon, int rounds, b
             return std::min(rounds, length);
         }
         case TriggerMode::ShortBurst: return std::min(rounds, int(5 - 3 * RandomUnit()));
-        case TriggerMode::TunedBurst: {
+        case TriggerMode::TunedBurst:
             if (shooter.IsComputerSide()) return std::min(rounds, ComputerTunedBurst);
-            int length = shooter.FireTuningBurst;
-            if (length <= 0) return rounds;
-            int spread = GetBurstLengthSpread(length, rounds, shooter);
-            int drawn = std::max(1, RandomInt(2 * spread) + length - spread);
-            return std::min(rounds, drawn);
-        }
+            return TunedBurst(shooter, rounds);
         default: return 1;
     }
 }
@@ -98,6 +107,71 @@ void PostFireTutorialEvents(const Monster& shooter, bool burst) {
     PostTutorialEvent("Fire Action");
     if (burst) PostTutorialEvent("Burst Fire Action");
     if (const char* name = FireModeName(shooter.CursorAimingType)) PostTutorialEvent(name);
+}
+
+// Where along a sweep of the time the target stands: its position projected on the segment
+// along the axis in which the segment is longer.
+float SweepStart(const Vector3& from, const Vector3& to, const Vector3& at, float sweep) {
+    float s = 0;
+    if (std::abs(from.X - to.X) > std::abs(from.Z - to.Z))
+        s = (at.X - from.X) * sweep / (to.X - from.X);
+    else if (to.Z != from.Z)
+        s = (at.Z - from.Z) * sweep / (to.Z - from.Z);
+    return std::clamp(s, 0.0f, std::max(sweep, 0.0f));
+}
+
+// The next place along a sweep: a round's time on, give or take a fifth, turning back at either
+// end.
+float NextSweepStep(float s, float sweep, float perShot, bool& forward) {
+    float step = (0.4f * RandomUnit() + 0.8f) * perShot;
+    if (sweep <= 0) return 0;
+    if (forward) {
+        s += step;
+        if (s > sweep) {
+            forward = false;
+            s = sweep - std::fmod(s, sweep);
+        }
+    } else {
+        s -= step;
+        if (s < 0) {
+            forward = true;
+            s = std::fmod(-s, sweep);
+        }
+    }
+    return s;
+}
+
+// The common end of the fire orders: the turn toward the point, the aim step unless the aim mode
+// serves already, the FireAt node, which takes no time when the weapon is raised on the line and
+// less when it is on the line or the character creeps, and the rounds; replacing the queue puts
+// the list right after the running part.
+void HandOverFireOrder(Monster& self, const Vector3& point, const FireRecord& record,
+                       ActionList shots, bool replace) {
+    int fireMode = int(record.Mode);
+    ActionList list;
+    list.push_back(TurnTowardPoint(self, replace, point));
+    ActionNode& turn = list.back();
+    bool aimed = AimServes(self.AimMode(), fireMode);
+    bool onTarget = aimed && self.IsAimedAt(point, true);
+    ActionNode fireAt{action::FireAt{record}, self.Position(), record.AimPoint, FireAtStartTime};
+    if (!onTarget) {
+        self.SetActionDuration(fireAt);
+        float share = aimed && self.IsAimedAt(point, false) ? 0.5f
+                      : IsCreeping(self.CurWalkType())      ? CreepingAimShare
+                                                            : 1.0f;
+        fireAt.Remaining *= share;
+        fireAt.Total *= share;
+    }
+    if (aimed)
+        turn.As<action::Turn>()->Group = -1;
+    else
+        list.push_back(self.MakeAimNode(self.Position(), point, fireMode));
+    list.push_back(std::move(fireAt));
+    list.splice(list.end(), shots);
+    if (replace)
+        self.InsertActions(std::move(list));
+    else
+        self.EnqueueActions(std::move(list));
 }
 
 }  // namespace
@@ -151,10 +225,6 @@ void MonsterCombat::QueueFireAction(Monster* target, Vector3& point, bool replac
         target = nullptr;
     }
 
-    ActionList list;
-    list.push_back(TurnTowardPoint(self, replace, point));
-    ActionNode& turn = list.back();
-
     ActionList shotNodes;
     for (int i = 0; i < shots; ++i) {
         std::int32_t option = self.CursorBurstType & 0xFF;
@@ -168,37 +238,92 @@ void MonsterCombat::QueueFireAction(Monster* target, Vector3& point, bool replac
         shotNodes.push_back(std::move(shot));
     }
 
-    bool aimed = AimServes(self.AimMode(), fireMode);
-    bool onTarget = aimed && self.IsAimedAt(point, true);
     FireRecord record;
     record.PointMode = pointMode;
     record.Mode = static_cast<FireMode>(fireMode);
     record.Target = target ? target->Id() : MonsterId{};
     record.AimPoint = nodePoint;
     record.Repeat = repeat;
-    ActionNode fireAt{action::FireAt{record}, self.Position(), nodePoint, FireAtStartTime};
-    if (!onTarget) {
-        self.SetActionDuration(fireAt);
-        float share = aimed && self.IsAimedAt(point, false) ? 0.5f
-                      : IsCreeping(self.CurWalkType())      ? CreepingAimShare
-                                                            : 1.0f;
-        fireAt.Remaining *= share;
-        fireAt.Total *= share;
-    }
-    if (aimed)
-        turn.As<action::Turn>()->Group = -1;
-    else
-        list.push_back(self.MakeAimNode(self.Position(), point, fireMode));
-    list.push_back(std::move(fireAt));
-    list.splice(list.end(), shotNodes);
-
-    if (replace)
-        self.InsertActions(std::move(list));
-    else
-        self.EnqueueActions(std::move(list));
+    HandOverFireOrder(self, point, record, std::move(shotNodes), replace);
     if (launcher) self.CursorAimingType = rememberedMode;
     self.FireDoneFlag = false;
     PostFireTutorialEvents(self, self.CursorBurstType != TriggerMode::Single);
+}
+
+void MonsterCombat::QueueFireActionAt(Monster* target, const Vector3& from, const Vector3& to,
+                                      bool replace, int rounds) {
+    Monster& self = SelfOf(*this);
+    if (replace)
+        self.RemoveNodesOfKinds({ActionKind::FireAt, ActionKind::FireAtCharacter, ActionKind::Aim,
+                                 ActionKind::Marker28});
+    const Item* weapon = self.ItemInHand();
+    const ItemType* type = self.GetHeldWeaponType();
+
+    // The sweep lasts as long as ten turns from one end to the other would.
+    ActionNode toStart = MakeTurnNode(self.Orientation(), self.Position(), from, MoveMode::Walk);
+    ActionNode across = MakeTurnNode(toStart.Destination, self.Position(), to, MoveMode::Walk);
+    across.As<action::Turn>()->Animation =
+        ChooseAnimationForPose(MotionTurn, MoveMode::Walk, self.GetQueuedPose());
+    float sweep = SweepTurns * self.EstimateActionTime(across);
+
+    float perShot = type ? type->Firing.FireTime : UnarmedShotTime;
+    int loaded = weapon ? weapon->GetRounds() : 0;
+    int shots = self.IsComputerSide() && rounds >= 0 ? rounds : TunedBurst(self, loaded);
+    sweep = std::max(sweep, ShortestSweepShots * perShot);
+    if (sweep > 0 && shots > 0 && float(shots) * perShot < sweep) perShot = sweep / float(shots);
+
+    float along = 0;
+    if (target) {
+        Vector3 at = target->Position();
+        if (self.IsComputerSide() && !self.FindFriendlySpotter(*target)) {
+            at = self.GetKnownPosition(*target);
+            target = nullptr;
+        }
+        along = SweepStart(from, to, at, sweep);
+    }
+
+    if (type) FitFireModeToPose(self, *type, self.GetQueuedPose());
+    int fireMode = self.CursorAimingType;
+
+    Vector3 start = from, end = to;
+    Vector3 sight = from - self.Position();
+    Vector3 side = Normalize(Vector3{-sight.Z, 0, sight.X});
+    bool narrow = std::abs(Dot(from - to, side)) < NarrowSweep;
+    bool targetMode = target && narrow && (replace || self.SeesCharacter(*target));
+    if (targetMode && fireMode != 3 && fireMode != 4) {
+        bool check = self.IsComputerSide();
+        start = end = self.GetAimPointOnBody(*target, from, self.GetWeaponPoint(), check, check);
+    }
+    auto nodePointOf = [&](const Vector3& point) {
+        return targetMode ? point - target->Position() : point;
+    };
+    auto pointAt = [&](float s) { return start + (end - start) * (sweep > 0 ? s / sweep : 0); };
+
+    ActionList shotNodes;
+    bool forward = true;
+    Vector3 first = pointAt(along);
+    for (int i = 0; i < shots; ++i) {
+        Vector3 point = pointAt(along);
+        std::int32_t option = self.CursorBurstType & 0xFF;
+        if (fireMode == 1) option |= ShotFlags::Snap;
+        if (i == 0) option |= ShotFlags::Camera;
+        Vector3 nodePoint = nodePointOf(point);
+        ActionNode shot{action::FireAtCharacter{targetMode ? target->Id() : MonsterId{},
+                                                ShotPlan{true, option, {}}},
+                        nodePoint, nodePoint, 0};
+        self.SetActionDuration(shot);
+        shotNodes.push_back(std::move(shot));
+        along = NextSweepStep(along, sweep, perShot, forward);
+    }
+
+    FireRecord record;
+    record.PointMode = !targetMode;
+    record.Mode = static_cast<FireMode>(fireMode);
+    record.Target = target ? target->Id() : MonsterId{};
+    record.AimPoint = nodePointOf(first);
+    HandOverFireOrder(self, first, record, std::move(shotNodes), replace);
+    self.FireDoneFlag = false;
+    PostFireTutorialEvents(self, true);
 }
 
 void MonsterOrders::QueueAimAhead(int fireMode) {
@@ -265,6 +390,12 @@ void MonsterCombat::QueueAimAtPoint(const Vector3& point) {
     list.push_back(std::move(fireAt));
     self.EnqueueActions(std::move(list));
     self.FireDoneFlag = false;
+}
+
+void MonsterCombat::SetPreparedAimPoint(const Vector3& point) {
+    // The weapon comes up on the line to the point and stays there: a fire order at the point
+    // then needs no aiming time.
+    QueueAimAtPoint(point);
 }
 
 void MonsterCombat::RemoveShotsAt(const Monster& target) {

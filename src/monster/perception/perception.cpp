@@ -92,9 +92,7 @@ float ActivityFactor(const Monster& target) {
     }
 }
 
-std::optional<ScopeSight> ScopeOf(const Monster& viewer) {
-    const Item* item = viewer.ItemInHand();
-    const Item* scope = item ? item->FindAttachment(AttachmentKind::Scope) : nullptr;
+std::optional<ScopeSight> SightOf(const Item* scope) {
     if (!scope) return std::nullopt;
     ScopeSight sight;
     sight.SightType = scope->Type().Firing.ScopeType;
@@ -103,6 +101,11 @@ std::optional<ScopeSight> ScopeOf(const Monster& viewer) {
     sight.FieldOfView = 6;
     sight.LightThreshold = 0.9f;
     return sight;
+}
+
+std::optional<ScopeSight> ScopeOf(const Monster& viewer) {
+    const Item* item = viewer.ItemInHand();
+    return SightOf(item ? item->FindAttachment(AttachmentKind::Scope) : nullptr);
 }
 
 bool WearsFaceGear(const Monster& character) {
@@ -114,6 +117,17 @@ bool WearsFaceGear(const Monster& character) {
 bool UsesNightVision(const Monster& viewer) {
     std::optional<ScopeSight> scope = ScopeOf(viewer);
     return viewer.GetEffectiveAimMode(false) == 4 && scope && scope->SightType == 2;
+}
+
+// What the viewer brings to a detection, whatever it looks at.
+void FillViewer(DetectionInput& in, const Monster& viewer) {
+    if (const SkySystem* sky = CurrentSky()) in.Sky = sky->Daylight();
+    in.HasViewer = true;
+    in.ViewerSight = float(viewer.Skills()[Skill::EYE]);
+    in.ViewerRangeScale = viewer.HearVisCam[2];
+    in.ViewerHeadWounded = viewer.Body().HeadWounded;
+    in.ViewerIsLocal = viewer.IsLocalSide();
+    in.Multiplayer = IsMultiplayerGame();
 }
 
 }  // namespace
@@ -205,6 +219,22 @@ float MonsterPerception::GetLightLevel() const {
     return std::min(1.0f, m_Visibility.StaticLight + m_Visibility.DynamicLight);
 }
 
+float EstimateAimTime(const Monster& character, const Vector3& from, int aimMode,
+                      const Vector3& point, const Item* scope) {
+    DetectionInput in;
+    in.ViewerPoint = from;
+    // Modes beyond the optics look like snap fire.
+    in.AimMode = aimMode > 4 ? 1 : aimMode;
+    in.ViewerOrientation = character.Orientation();
+    in.TargetPoint = point;
+    in.Scope = SightOf(scope);
+    // Someone standing at the point, in the point's own light.
+    in.TargetLight = ComputeLightLevel(point);
+    FillViewer(in, character);
+    in.ViewerNightVision = in.AimMode == 4 && in.Scope && in.Scope->SightType == 2;
+    return ComputeDetectionTime(in);
+}
+
 float MonsterPerception::DetectBy(const Monster& viewer, int pose) const {
     const Monster& self = SelfOf(*this);
     DetectionInput in;
@@ -216,14 +246,8 @@ float MonsterPerception::DetectBy(const Monster& viewer, int pose) const {
     in.Scope = ScopeOf(viewer);
     in.TargetLight = GetLightLevel();
     in.TargetStealth = GetStealth();
-    if (const SkySystem* sky = CurrentSky()) in.Sky = sky->Daylight();
-    in.HasViewer = true;
-    in.ViewerSight = float(viewer.Skills()[Skill::EYE]);
-    in.ViewerRangeScale = viewer.HearVisCam[2];
-    in.ViewerHeadWounded = viewer.Body().HeadWounded;
+    FillViewer(in, viewer);
     in.ViewerNightVision = UsesNightVision(viewer);
-    in.ViewerIsLocal = viewer.IsLocalSide();
-    in.Multiplayer = IsMultiplayerGame();
     return ApplyStealthSkill(ComputeDetectionTime(in), self.Skills()[Skill::STH]);
 }
 
@@ -523,6 +547,21 @@ Monster* MonsterPerception::FindEnemySighting() const {
         if (Monster* spotter = FindMonsterById(m_SpottedBy[std::size_t(i)])) return spotter;
     }
     return nullptr;
+}
+
+Monster* MonsterPerception::FindSeenEnemyOfPlayer() const {
+    int local = LocalSideIndex();
+    if (local < 0) return nullptr;
+    for (int i = 0; i < SideCount() && i < MaxSides; ++i) {
+        if (!m_SpottedBy[std::size_t(i)] || !IsFriend(i, local)) continue;
+        if (Monster* spotter = FindMonsterById(m_SpottedBy[std::size_t(i)])) return spotter;
+    }
+    return nullptr;
+}
+
+float MonsterPerception::AwarenessOf(int side) const {
+    if (side < 0 || side >= MaxSides) return NotSeenForLong;
+    return m_LastSeen[std::size_t(side)];
 }
 
 }  // namespace w9

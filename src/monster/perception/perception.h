@@ -80,9 +80,10 @@ public:
     bool IsSeenByFriendOf(int side) const;
     // A member of a side that regards this one's as an enemy that sees this character, or null.
     Monster* FindEnemySighting() const;
-    // An enemy of the player's side that this character sees, or null.
+    // A member of the player's side, or of a side friendly to it, that sees this character (the
+    // player watches it), or null.
     Monster* FindSeenEnemyOfPlayer() const;
-    // How aware the side is of this character.
+    // Seconds since the side last saw this character.
     float AwarenessOf(int side) const;
 
     // The light on the character, at most 1; the static part is cached until it moves.
