@@ -167,7 +167,7 @@ float WeaponRoleWeight(int role, const Monster* character) {
 
 float RoleSuitability(int role, const Monster& character) {
     const CharacterAi& ai = AiOf(character);
-    float armour = character.Body().GetArmourValue() + 0.01f;
+    float armour = character.Body().GetArmourValue(character.Inventory()) + 0.01f;
     float experience = ai.Skill12Share + 0.01f;
     float rating = ai.CombatRating + 0.01f;
     float exposure = character.Skills().GetExposureFactor() + 0.01f;

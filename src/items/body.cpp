@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "items/container.h"
+
 namespace w9 {
 
 namespace {
@@ -17,7 +19,56 @@ constexpr float TiredPulseRise = 72.0f;
 constexpr int MinPulse = 28;
 constexpr int MaxPulse = 142;
 
+// How much of the body a zone of its side covers: front and back most, the flanks a little.
+float ZoneCoverage(ArmourSide side) {
+    switch (side) {
+        case ArmourSide::Full: return 1.0f;
+        case ArmourSide::Front:
+        case ArmourSide::Back: return 0.4f;
+        case ArmourSide::Left:
+        case ArmourSide::Right: break;
+    }
+    return 0.1f;
+}
+
+// Penetration thresholds are given against rounds of piercing up to about 100.
+constexpr float FullProtection = 100.0f;
+// A helmet guards a smaller target than a vest, a visor a smaller one still.
+constexpr float HeadArmourWeight = 0.25f;
+constexpr float FaceArmourWeight = 0.1f;
+
+float ArmourItemValue(const Item& armour) {
+    float value = 0;
+    const std::vector<ArmourZone>& zones = armour.Type().Zones;
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        int zone = static_cast<int>(i);
+        float threshold = zones[i].Penetration;
+        if (const Item* plate = armour.Plate(zone); plate && !plate->Type().Zones.empty())
+            threshold = std::max(threshold, plate->Type().Zones.front().Penetration);
+        value += ZoneCoverage(zones[i].Side) * std::min(threshold / FullProtection, 1.0f) *
+                 armour.ZoneCondition(zone);
+    }
+    return value;
+}
+
 }  // namespace
+
+float MonsterBody::GetArmourValue(const ItemContainer* inventory) const {
+    if (!inventory) return 0;
+    float value = 0;
+    for (const Pocket& pocket : inventory->Pockets()) {
+        for (const PlacedItem& placed : pocket.Items()) {
+            const Item& item = *placed.Held;
+            switch (item.Kind()) {
+                case ItemKind::BodyArmour: value += ArmourItemValue(item); break;
+                case ItemKind::HeadArmour: value += HeadArmourWeight * ArmourItemValue(item); break;
+                case ItemKind::FaceArmour: value += FaceArmourWeight * ArmourItemValue(item); break;
+                default: break;
+            }
+        }
+    }
+    return value;
+}
 
 std::string_view WoundPhraseText(WoundPhrase phrase) {
     switch (phrase) {

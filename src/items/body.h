@@ -8,6 +8,8 @@
 
 namespace w9 {
 
+class ItemContainer;
+
 // Where a hit landed (stored values). The wound flags are kept for legs, left arm, right arm and
 // head.
 enum class BodyPart : int { Torso = 0, Head = 1, RightArm = 2, LeftArm = 3, Legs = 4 };
@@ -100,8 +102,9 @@ struct MonsterBody {
     float PendingDamage() const;
     // The damage already recorded and due at the next update kills.
     bool PendingDeath() const;
-    // The sum over the worn armour of coverage times protection.
-    float GetArmourValue() const;
+    // The sum over the armour worn in the inventory of coverage times protection: about 1 for a
+    // good vest in full condition, 0 without armour.
+    float GetArmourValue(const ItemContainer* inventory) const;
 
     // Applies the wounds and recovers energy over a time step.
     BodyUpdate Update(float seconds);

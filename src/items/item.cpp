@@ -21,7 +21,7 @@ Item::Item(const ItemType& type) : m_Type(&type) {
     Cleanliness = type.DirtResource;
     Round = {type.Ammo.DamageFactor, type.Ammo.ShockFactor, type.Ammo.PiercingFactor};
     m_ZoneConditions.assign(type.Zones.size(), 1.0f);
-    m_Plates.resize(type.Zones.size());
+    m_Plates.resize(type.Kind == ItemKind::BodyArmour ? MaxArmourZones : type.Zones.size());
     if (type.Grenade.Present || type.Firing.Class == 8) Explosive = ItemExplosiveState{};
 }
 
@@ -57,6 +57,12 @@ bool Item::FitPlate(int zone, std::unique_ptr<Item>& plate) {
     return true;
 }
 
+std::unique_ptr<Item> Item::SwapPlate(int zone, std::unique_ptr<Item> plate) {
+    if (zone < 0 || zone >= static_cast<int>(m_Plates.size())) return plate;
+    std::swap(m_Plates[static_cast<std::size_t>(zone)], plate);
+    return plate;
+}
+
 std::unique_ptr<Item> Item::Clone(bool withContents) const {
     auto copy = std::make_unique<Item>(*m_Type);
     copy->Durability = Durability;
@@ -67,6 +73,8 @@ std::unique_ptr<Item> Item::Clone(bool withContents) const {
     copy->Heat = Heat;
     copy->Jammed = Jammed;
     copy->Explosive = Explosive;
+    copy->CardCounts = CardCounts;
+    copy->CardsCombined = CardsCombined;
     if (!withContents) return copy;
     for (std::size_t i = 0; i < m_Plates.size(); ++i)
         if (m_Plates[i]) copy->m_Plates[i] = m_Plates[i]->Clone(true);

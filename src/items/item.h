@@ -3,6 +3,7 @@
 // item or round is made or lost by loading, unloading, attaching or detaching.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -161,6 +162,16 @@ struct MedicineData {
     bool StopsBleeding = false;
 };
 
+// Stored values of the other items' subtype word.
+namespace OtherSubtype {
+inline constexpr int MineController = 1;
+inline constexpr int StringTemplate = 2;
+inline constexpr int Toolkit = 3;
+inline constexpr int Medikit = 5;
+inline constexpr int CamouflageKit = 7;
+inline constexpr int CreditCard = 10;
+}  // namespace OtherSubtype
+
 // The hand type of an item that is not held in any particular way.
 inline constexpr int NoHandType = 17;
 
@@ -186,8 +197,14 @@ struct ItemType {
     float DirtResource = 0;
     // Ammunition.
     AmmoData Ammo = {};
-    // Armour: its zones.
+    // Armour: its zones, and what each of its five carrier slots takes (0: no slot there).
     std::vector<ArmourZone> Zones = {};
+    std::array<int, MaxArmourZones> SlotCapacity = {};
+    // Other items: their subtype (OtherSubtype values) and, for cards, the card's class.
+    int Subtype = 0;
+    int CardClass = 0;
+    // The picture of the item in a pocket, under "bmp\" ("Items\AR7").
+    std::string Icon = {};
     MedicineData Medicine = {};
     // A weapon: the category code its hits carry, its report.
     int Category = 0;
@@ -273,6 +290,11 @@ public:
     Item* Plate(int zone) const;
     // On success the plate is taken; false when the zone is out of range or taken.
     bool FitPlate(int zone, std::unique_ptr<Item>& plate);
+    // Puts the plate into the slot and hands back what was there.
+    std::unique_ptr<Item> SwapPlate(int zone, std::unique_ptr<Item> plate);
+    // A card stack: its three counts once combined; a single card counts by its type's class.
+    std::array<std::uint8_t, 3> CardCounts = {};
+    bool CardsCombined = false;
     // A weapon's heat from its last rounds, and whether it jammed.
     float Heat = 0;
     bool Jammed = false;

@@ -219,6 +219,17 @@ bool ItemDatabase::ReadKey(TextReader& reader, const std::string& key, ItemType&
         int hand = reader.GetInt();
         if (hand < 0 || hand > NoHandType) return false;
         (key == "HandType" ? type.HandType : type.AltHandType) = hand;
+    } else if (key == "Slots") {
+        for (int& capacity : type.SlotCapacity) {
+            capacity = reader.GetInt();
+            if (capacity < 0 || capacity > MaxStackRounds) return false;
+        }
+    } else if (key == "Subtype") {
+        type.Subtype = reader.GetInt();
+    } else if (key == "CardClass") {
+        type.CardClass = reader.GetInt();
+    } else if (key == "Icon") {
+        type.Icon = reader.ReadDelimited('"');
     } else if (key == "Zone") {
         return ReadArmourZone(reader, type);
     } else if (key == "Medikit") {
