@@ -30,7 +30,7 @@ Matrix4 BuildViewMatrix();
 void StepAutoCamera(float gameFrameTime, float realFrameTime);
 // The automatic-camera rule asks for a pause when it is raised.
 bool CameraRulePauses(int rule);
-// The player controller's event flag: set while its own orders are carried out, when the
+// The player controller's event flag: set while the order preview simulates a click, when the
 // tutorial events and the throw scatter are held back.
 bool PlayerControllerEventFlag();
 // Events of the automatic camera (their stored kinds).

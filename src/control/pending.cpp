@@ -12,12 +12,10 @@ bool StartTalkWhenReady() { return false; }
 void StartTalk(MonsterId, MonsterId) {}
 
 bool IsHudWindowOpen() { return false; }
-bool PlayerControllerEventFlag() { return false; }
 void AdvanceCameraQueue() {}
 void ClearCameraQueue() {}
 
 bool MouseBlocked() { return false; }
-void ReleaseTakeButtonOfKey(int) {}
 void ControllerFrameStep() {}
 void DrawItemModelView() {}
 bool ScrollHudPanel(float) { return false; }
@@ -28,9 +26,6 @@ void SetMarkerStyle(EffectHandle, int) {}
 bool GiveTargetAt(int, int) { return false; }
 
 void UseDetonator(PlayerController&) {}
-void OrderUseObject(PlayerController&, int) {}
-void OrderGoThroughPassage(PlayerController&, int) {}
-void OrderTalkTo(PlayerController&, int) {}
 void UseQuestObject(PlayerController&, int) {}
 void DropCarriedItem(PlayerController&) {}
 void SellCarriedItem(PlayerController&) {}

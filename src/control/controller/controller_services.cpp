@@ -8,6 +8,7 @@
 #include "control/controller/game_controller_host.h"
 #include "control/controller/player_controller.h"
 #include "control/controller_mode.h"
+#include "control/hud/main_hud.h"
 #include "control/input/key_bindings.h"
 #include "control/player_input.h"
 
@@ -117,6 +118,18 @@ void UpdateControllerFrame() {
     if (!controller) return;
     GameTimer* timer = App().Timer();
     controller->UpdateFrame(false, timer ? timer->RealFrameTime() : 0);
+}
+
+bool PlayerControllerEventFlag() {
+    PlayerController* controller = Controller();
+    return controller && controller->Previewing;
+}
+
+void ReleaseTakeButtonOfKey(int key) {
+    if (CommandOfKey(key) != static_cast<int>(KeyCommand::PickUp)) return;
+    MainHud* hud = MainHudWindow();
+    if (GuiControl* take = hud ? hud->Slot(HudSlot::Take) : nullptr)
+        take->Pressed = take->Hover = false;
 }
 
 void DrawControllerCursor() {

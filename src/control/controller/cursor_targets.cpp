@@ -29,27 +29,57 @@ Relation LocalRelationToward(const Monster& character) {
 
 // Ground objects are picked by their box grown by this much on every side.
 constexpr float PickBoxGrowth = 0.05f;
+// A wall switch is pointed at within this of the point the cursor meets, a ladder within this
+// of the line between its ends.
+constexpr float WallSwitchReach = 0.5f;
+constexpr float LadderReach = 0.6f;
 
 int CharacterAtCursor(int x, int y, const CharacterFilter& accept) {
     std::optional<ScreenRay> ray = ScreenRayAt(x, y);
     return ray ? PickCharacterOnRay(*ray, accept) : -1;
 }
 
-// The door whose piece the ray through the screen point meets first.
-std::optional<ScreenTarget> DoorAt(int x, int y) {
+// The door whose piece the ray through the screen point meets first, else the wall switch or
+// the ladder by the point it meets.
+std::optional<ScreenTarget> LevelObjectAt(int x, int y) {
     Level* level = CurrentLevel();
     std::optional<ScreenRay> ray = ScreenRayAt(x, y);
     if (!level || !ray) return std::nullopt;
     TraceResult hit;
-    if (!level->TraceSegment(ray->Start, ray->End, CursorPointMask, 0, hit) || hit.Piece < 0)
-        return std::nullopt;
+    if (!level->TraceSegment(ray->Start, ray->End, CursorPointMask, 0, hit)) return std::nullopt;
     for (int door = 0; door < level->DoorCount(); ++door)
-        if (level->Door(door).Piece == hit.Piece)
+        if (hit.Piece >= 0 && level->Door(door).Piece == hit.Piece)
             return ScreenTarget{ScreenTargetKind::Switch, door, hit.Point};
+    std::vector<Vector3> switches;
+    for (const LevelSwitchRecord& wallSwitch : level->WallSwitches())
+        switches.push_back(wallSwitch.Point);
+    if (int found = NearestWithin(switches, hit.Point, WallSwitchReach); found >= 0)
+        return ScreenTarget{ScreenTargetKind::LevelPiece, found, hit.Point};
+    const std::vector<LevelLadder>& ladders = level->Ladders();
+    for (std::size_t i = 0; i < ladders.size(); ++i) {
+        if (!ladders[i].Upper || !ladders[i].Lower) continue;
+        Vector3 foot = ladders[i].Lower->Position;
+        Vector3 way = ladders[i].Upper->Position - foot;
+        if (DistanceToSegment(hit.Point, foot, way).DistanceSquared <= LadderReach * LadderReach)
+            return ScreenTarget{ScreenTargetKind::Passage, static_cast<int>(i), hit.Point};
+    }
     return std::nullopt;
 }
 
 }  // namespace
+
+int NearestWithin(const std::vector<Vector3>& points, const Vector3& at, float reach) {
+    int found = -1;
+    float best = reach * reach;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        float d = DistanceSquared(points[i], at);
+        if (found < 0 ? d <= best : d < best) {
+            best = d;
+            found = static_cast<int>(i);
+        }
+    }
+    return found;
+}
 
 std::optional<float> SegmentEntersBox(const Vector3& from, const Vector3& to, const Vector3& min,
                                       const Vector3& max) {
@@ -173,7 +203,7 @@ std::optional<ScreenTarget> ClassifyScreenTargetAt(int x, int y) {
     if (const PhysicsBody* body =
             lists && object >= 0 ? lists->GroundObjects.FindById(object) : nullptr)
         return ScreenTarget{ScreenTargetKind::GroundItem, object, body->Position};
-    return DoorAt(x, y);
+    return LevelObjectAt(x, y);
 }
 
 bool IsCharacterHighlighted(int character) {

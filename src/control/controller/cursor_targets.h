@@ -36,6 +36,8 @@ struct ScreenTarget {
 // Where the segment enters the box, as a share of its length (0 when it starts inside).
 std::optional<float> SegmentEntersBox(const Vector3& from, const Vector3& to, const Vector3& min,
                                       const Vector3& max);
+// The index of the point nearest to at within reach (the first of equals); -1 for none.
+int NearestWithin(const std::vector<Vector3>& points, const Vector3& at, float reach);
 using CharacterFilter = std::function<bool(const Monster&)>;
 // The nearest living character on the ray that the filter accepts, by its pose box; -1 for none.
 int PickCharacterOnRay(const ScreenRay& ray, const CharacterFilter& accept);

@@ -44,13 +44,6 @@ constexpr float DoorReach = 1.5f;
 constexpr float TreatReach = 1.5f;
 constexpr float TreatStandOff = 0.3f * 0.9f;
 
-// A planned approach runs when the character runs, else walks.
-MoveMode ApproachGait(const Monster& character) {
-    MoveMode mode = character.CurWalkType();
-    bool fast = mode == MoveMode::Run || mode == MoveMode::Sprint || mode == MoveMode::RunCreep;
-    return fast ? MoveMode::Run : MoveMode::Walk;
-}
-
 bool HoldsTrophy(const Monster& character) {
     const Item* held = character.ItemInHand();
     return held && held->Type().GetHandType() == TrophyHandType;

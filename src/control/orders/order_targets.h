@@ -4,11 +4,15 @@
 
 #include <vector>
 
+#include "monster/pose.h"
+
 namespace w9 {
 
 class Monster;
 class PlayerController;
 
 std::vector<Monster*> OrderedCharacters(const PlayerController& controller);
+// A planned approach runs when the character runs, else walks.
+MoveMode ApproachGait(const Monster& character);
 
 }  // namespace w9

@@ -10,6 +10,7 @@ namespace w9 {
 
 class ControllerHost;
 class PlayerController;
+struct CheckPoint;
 struct Vector3;
 
 void OrderMove(PlayerController& controller, bool run);
@@ -17,6 +18,9 @@ void OrderTurnToCursor(PlayerController& controller);
 // An Alt+click: a step to the next navigation point, round a corner, aside or back; true when
 // the click was used. With navigationOnly only the navigation-point steps are tried.
 bool StepOrTurn(PlayerController& controller, bool navigationOnly);
+// The first navigation point of a way from start to goal, for the main selected character, when
+// the straight way between them is blocked; null when it is clear or no way is found.
+const CheckPoint* FindFirstWaypoint(const Vector3& start, const Vector3& goal);
 void OrderFire(PlayerController& controller);
 void StepOutAndFire(PlayerController& controller);
 void SetPreparedAimPoint(PlayerController& controller);

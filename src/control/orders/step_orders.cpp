@@ -1,10 +1,12 @@
 // The short manoeuvres of an Alt+click in the move mode: a step to the neighbouring navigation
-// point toward the click, a side step or roll in whole steps, or a step back. In the tutorial each
-// ends with a marker that names it, for the tutorial's script.
+// point toward the click, a step round the corner that hides the click with a turn toward it, a
+// side step or roll in whole steps, or a step back. In the tutorial each ends with a marker that
+// names it, for the tutorial's script.
 #include <cmath>
 
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
+#include "control/orders/order_targets.h"
 #include "control/orders/player_orders.h"
 #include "core/math/angles.h"
 #include "core/math/box.h"
@@ -14,6 +16,7 @@
 #include "level/nav/check_point.h"
 #include "level/nav/edge_cost.h"
 #include "level/nav/nav_graph.h"
+#include "monster/animation/character_animation.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
@@ -37,7 +40,19 @@ constexpr float ShortestStepShare = 0.2f;
 // The pocket of the inventory whose content keeps a lying character from rolling.
 constexpr std::size_t RollBlockingPocket = 2;
 
+// A corner is stepped round only for a click farther than this from the corner's point.
+constexpr float CornerClickReach = 0.45f;
+// The walk to the point before the corner is left out when it is shorter than this.
+constexpr float CornerApproachReach = 0.05f;
+// The way round a corner is found for a thin box at knee height, and its stand points for the
+// horizontal diagonal of the default pose box; the first legs are capped at this cost.
+constexpr Vector3 WaypointBoxMin{-0.0375f, 0.1875f, -0.0375f};
+constexpr Vector3 WaypointBoxMax{0.0375f, 0.5625f, 0.0375f};
+constexpr float WaypointStandScale = 0.28284271f;
+constexpr float WaypointLinkLimit = 75.0f;
+
 constexpr const char* NeighbourMarker = "StepTurnOrSideOrBack";
+constexpr const char* CornerMarker = "StepTurn";
 constexpr const char* SideStepMarker = "SideStep";
 constexpr const char* SideRollMarker = "LaySideRoll";
 constexpr const char* BackStepMarker = "BackStep";
@@ -119,6 +134,87 @@ bool StepToNeighbour(PlayerController& controller, Monster& m, const Level& leve
     return false;
 }
 
+const CheckPoint* PointOfNode(const NavGraph& graph, int node) {
+    return graph.HasNode(node) ? graph.Node(node).Point : nullptr;
+}
+
+Vector3 AxisSum(const CheckPoint& point) { return point.Axis[0] + point.Axis[1]; }
+
+// Whether the point lies ahead of either of the check point's two directions.
+bool InFrontOf(const CheckPoint& point, const Vector3& at) {
+    Vector3 d = at - point.Position;
+    return Dot(d, point.Axis[0]) >= 0 || Dot(d, point.Axis[1]) >= 0;
+}
+
+// A step to the navigation point at the corner that hides the click, from the neighbouring point
+// of the corner that the character can walk to straight, ending turned toward the click.
+bool StepRoundCorner(PlayerController& controller, Monster& m, const Level& level,
+                     const Vector3& click, const BoundingBox& box) {
+    const NavGraph& graph = const_cast<Level&>(level).Graph();
+    Vector3 start = m.Position();
+    const CheckPoint* corner = FindFirstWaypoint(start, click);
+    if (!corner || !graph.HasNode(corner->Node)) return false;
+    float scale = m.CollisionSize();
+    const std::vector<NavEdge>& links = graph.Node(corner->Node).Edges;
+    const CheckPoint* reach = nullptr;
+    for (const NavEdge& link : links) {
+        const CheckPoint* point = PointOfNode(graph, link.To);
+        if (point &&
+            NavEdgeCost(level.Geometry(), start, point->StandPoint(scale), box) < BlockedWay) {
+            reach = point;
+            break;
+        }
+    }
+    if (!reach) return false;
+    const CheckPoint* other = nullptr;
+    for (const NavEdge& link : links) {
+        const CheckPoint* point = PointOfNode(graph, link.To);
+        if (point && point != reach) {
+            other = point;
+            break;
+        }
+    }
+    if (!other) return false;
+    Vector3 cornerStand = corner->StandPoint(scale);
+    Vector3 toClick = click - cornerStand;
+    if (Length(toClick) <= CornerClickReach) return false;
+    Vector3 way = Normalize(toClick);
+    if (!(Dot(way, AxisSum(*other)) > 0 && Dot(way, AxisSum(*reach)) < 0)) return false;
+
+    if (!IsSelectedControlled()) m.CancelActions(CancelScope::KeepUncancellable);
+    MoveMode gait = ApproachGait(m);
+    Vector3 reachStand = reach->StandPoint(scale);
+    if (DistanceSquared(reachStand, start) >= CornerApproachReach * CornerApproachReach) {
+        ActionList plan = m.PlanMove(reachStand, int(gait), false, 0);
+        if (!plan.empty()) {
+            ActionNode& first = plan.front();
+            int motion = first.Is(ActionKind::Turn) ? MotionTurn : MotionMove;
+            int animation = ChooseAnimationForPose(motion, gait, m.GetQueuedPose(), m.IsWounded());
+            if (auto* move = first.As<action::Move>()) move->Animation = animation;
+            if (auto* turn = first.As<action::Turn>()) turn->Animation = animation;
+            m.EnqueueActions(std::move(plan));
+        }
+    }
+    ActionNode face = m.MakeTurnToPoint(cornerStand, MoveMode::Walk, false);
+    m.SetActionDuration(face);
+    ActionList facing;
+    facing.push_back(std::move(face));
+    m.EnqueueActions(std::move(facing));
+
+    action::PlayMotion motion;
+    motion.Animation =
+        ChooseAnimationForPose(MotionPlay, MoveMode::Walk, m.GetQueuedPose(), m.IsWounded());
+    ActionNode step{motion, reachStand, cornerStand, 0};
+    m.SetActionDuration(step);
+    ActionNode turn = MakeTurnNode(m.GetQueuedEndOrientation(), cornerStand, click, MoveMode::Walk);
+    step.As<action::PlayMotion>()->Directions = DirectionPair{turn.Origin, turn.Destination};
+    ActionList list;
+    list.push_back(std::move(step));
+    m.EnqueueActions(std::move(list));
+    AddMarker(controller, m, CornerMarker);
+    return true;
+}
+
 bool StepBack(PlayerController& controller, Monster& m, const Level& level, const Vector3& to,
               const BoundingBox& box) {
     Vector3 start = m.Position();
@@ -192,6 +288,54 @@ bool StepAside(PlayerController& controller, Monster& m, const Level& level, con
 
 }  // namespace
 
+const CheckPoint* FindFirstWaypoint(const Vector3& start, const Vector3& goal) {
+    Level* level = CurrentLevel();
+    if (!level) return nullptr;
+    NavGraph& graph = level->Graph();
+    BoundingBox box;
+    box.Set(WaypointBoxMin, WaypointBoxMax);
+    if (graph.SlotCount() < 2 || NavEdgeCost(level->Geometry(), start, goal, box) < BlockedWay)
+        return nullptr;
+    int startSlot = graph.StartSlot(), goalSlot = graph.GoalSlot();
+    CheckPoint from, to;
+    from.Position = start;
+    to.Position = goal;
+    graph.SetNode(startSlot, &from);
+    graph.SetNode(goalSlot, &to);
+    for (int i = 0; i < startSlot; ++i) {
+        const CheckPoint* point = graph.Node(i).Point;
+        if (!point) continue;
+        Vector3 stand = point->StandPoint(WaypointStandScale);
+        if (InFrontOf(*point, start)) {
+            float cost = NavEdgeCostWithin(level->Geometry(), start, stand, box, WaypointLinkLimit);
+            if (cost > 0 && cost < BlockedWay) graph.AddEdge(startSlot, i, cost);
+        }
+        if (InFrontOf(*point, goal)) {
+            float cost = NavEdgeCostWithin(level->Geometry(), stand, goal, box, WaypointLinkLimit);
+            if (cost > 0 && cost < BlockedWay) graph.AddEdge(i, goalSlot, cost);
+        }
+    }
+    graph.SetBox(box);
+    graph.SetSearcher(nullptr, NavSearcherSide::Player);
+    const CheckPoint* first = nullptr;
+    if (graph.FindPath(startSlot, goalSlot)) {
+        // Read back from the goal: the node whose step comes from the start is the first.
+        int node = goalSlot;
+        for (int steps = 0; steps < graph.SlotCount(); ++steps) {
+            int previous = graph.PathStep(node);
+            if (previous < 0) break;
+            if (previous == startSlot) {
+                if (node != goalSlot) first = graph.Node(node).Point;
+                break;
+            }
+            node = previous;
+        }
+    }
+    graph.ClearNode(goalSlot);
+    graph.ClearNode(startSlot);
+    return first;
+}
+
 bool StepOrTurn(PlayerController& controller, bool navigationOnly) {
     Monster* m = MainSelectedCharacter();
     Level* level = CurrentLevel();
@@ -205,6 +349,7 @@ bool StepOrTurn(PlayerController& controller, bool navigationOnly) {
 
     if (!navigationOnly && here && StepToNeighbour(controller, *m, *level, *here, click))
         return true;
+    if (StepRoundCorner(controller, *m, *level, click, box)) return true;
     if (navigationOnly) return false;
 
     Vector3 to = cursor;
