@@ -8,8 +8,6 @@
 
 namespace w9 {
 
-void FinishMainCharacterPlanning() {}
-void ReselectMainCharacter() {}
 bool MainCharacterEyes(EyeState&) { return false; }
 
 void CountTimeInLevel(float) {}
@@ -17,8 +15,6 @@ void UpdateMemberStatusEffects(float) {}
 void ResetOutsiderMarkers() {}
 void SettleCharacters() {}
 void FinishMovesInLoadedSector() {}
-bool IsSelectedControlled() { return false; }
-void FollowHardPause(bool) {}
 bool EnemySeenOrNone() { return true; }
 bool RemindOfEnemyPosition() { return false; }
 void LoadCharacterTables() {}
@@ -75,12 +71,6 @@ void MonsterOrders::DisarmMine(std::int32_t) {}
 void MonsterOrders::PerformItemThrow(const Vector3&, ItemThrowRecord&) {}
 void MonsterOrders::ThrowKnife(Monster&, const Vector3&, std::int32_t) {}
 bool MonsterOrders::ExecuteMoveItem(ActionNode&) { return true; }
-void MonsterOrders::RequestControl() {}
-void MonsterOrders::EnterControl() {}
-void MonsterOrders::LeaveControl(bool) {}
-void MonsterOrders::CancelPlannedActions() {}
-void MonsterOrders::RunPlanningFrame() {}
-void MonsterOrders::JumpToQueuedEnd() {}
 
 // Weapon.
 bool MonsterWeapon::WeaponForbidsRunning() const { return false; }
@@ -115,7 +105,6 @@ float MonsterSkills::LevelFactor() const { return 1; }
 // Network state.
 bool NetworkAllowsHead(Monster&) { return true; }
 void ReportFinishedHead(Monster& character) { character.PopHeadAction(); }
-void SendLieDownCommand(const Monster&) {}
 void RecordHeadAction(Monster&) {}
 void RecordActionEnd(Monster&) {}
 

@@ -59,7 +59,7 @@ void SelectMainCharacter(Monster* chosen) {
     if (old && onHud && changed) {
         if (controller->Mode() == ControllerMode::ContextMenu && controller->SavedModeCount() > 0)
             controller->PopMode();
-        if (old->IsControlled()) old->LeaveControl(true);
+        if (old->IsControlled()) old->LeaveControl();
     }
     g_MainSelected = chosen ? chosen->Id() : MonsterId{};
     if (chosen && onHud && InTutorial())
@@ -81,6 +81,8 @@ void SelectAsMainCharacter(int character) {
 }
 
 void ClearMainSelection() { g_MainSelected = MonsterId{}; }
+
+void ReselectMainCharacter() { SelectMainCharacter(MainSelectedCharacter()); }
 
 void Monster::SelectAsMain() {
     if (!IsLocalSide() || IsDead()) return;

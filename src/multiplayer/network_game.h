@@ -64,6 +64,8 @@ void SendGrenadeThrowMessage(int thrower, std::int32_t object, std::span<const s
 void SendItemInHandMessage(int character);
 // Sub-kinds of the character messages.
 inline constexpr int StunMessage = 0;
+// A character that cannot walk lies down (its id).
+inline constexpr int LieDownMessage = 5;
 inline constexpr int MeleeReachMessage = 6;
 inline constexpr int MeleeReactionMessage = 7;
 inline constexpr int MeleeHitMessage = 8;

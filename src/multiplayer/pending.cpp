@@ -14,20 +14,7 @@ void NetworkStep(float) {}
 bool NetworkHoldsSimulation() { return false; }
 bool IsLocalSideEliminated() { return false; }
 PauseSideInfo DescribeSideForPause(int) { return {}; }
-void SendPauseRequest(PauseKind, bool) {}
-void SendBodyStateMessage(std::span<const std::uint8_t>) {}
 void RecordGameFunction(std::uint32_t, int, std::span<const ScriptValue>) {}
-void SendPauseBlock(std::span<const std::byte>) {}
-void SendEffectRemoval(int) {}
-void SendImpactMessage(int, std::span<const std::uint8_t>) {}
-void SendThrowMessage(int, std::span<const std::uint8_t>) {}
-void SendGrenadeThrowMessage(int, std::int32_t, std::span<const std::uint8_t>) {}
-void SendItemInHandMessage(int) {}
-void SendDeathMessage(int, std::span<const std::uint8_t>) {}
-void SendCharacterMessage(int, int, std::span<const std::uint8_t>) {}
-void SendStunMessage(int, float, bool) {}
-void SendToSideAndRecord(int, int, std::span<const std::uint8_t>) {}
-void SendAdrenalineMessage(int, int, float) {}
 void AnnounceRealTime() {}
 void CloseNetworkTransport() {}
 

@@ -30,12 +30,6 @@ std::string ComputerName() {
 
 }  // namespace
 
-void PlayerRecord::SetName(std::string_view name) {
-    PlayerName.assign(name.substr(0, MaxNameLength));
-    for (char& c : PlayerName)
-        if (c == '"' || c == '\n' || c == '\r') c = ' ';
-}
-
 SideManager::SideManager() {
     for (auto& row : m_Relations) row.fill(Relation::Enemy);
     for (int i = 0; i < MaxSides; ++i) m_Relations[i][i] = Relation::Friend;
@@ -52,7 +46,9 @@ int SideManager::AppendSide() {
         return -1;
     }
     int index = Count();
-    m_Sides.push_back(MPSide{index, {}, 2});
+    MPSide side{index, {}, 2};
+    side.Player.Type = 1;
+    m_Sides.push_back(std::move(side));
     for (int i = 0; i <= index; ++i) {
         m_Relations[index][i] = Relation::Neutral;
         m_Relations[i][index] = Relation::Neutral;
@@ -66,7 +62,7 @@ int SideManager::AddSide(bool computer) {
     if (index < 0) return -1;
     MPSide& side = m_Sides[index];
     side.Player.AI = computer;
-    side.Player.Type = 1;
+    side.Player.TakeDefaultName(m_DefaultNames);
     if (computer) side.Player.ManID = m_NextPlayerId++;
     return index;
 }
@@ -76,6 +72,7 @@ int SideManager::CreateLocalSide() {
     if (index < 0) return -1;
     m_LocalSide = index;
     PlayerRecord& player = m_Sides[index].Player;
+    player.ManID = 0;
     std::string name;
     if (const Config* config = Installed<Config>::Find()) name = config->LastPlayerName;
     if (name.empty()) name = ComputerName();
@@ -131,6 +128,7 @@ int SideManager::RemoveSide(int index) {
                 character && character->SideIndex() == index)
                 character->SetSideIndex(0);
     }
+    m_Sides[index].Player.ReleaseName(m_DefaultNames);
     for (int next = index + 1; next < Count(); ++next) Renumber(next, next - 1);
     m_Sides.pop_back();
     return Count();
@@ -153,6 +151,7 @@ void SideManager::ClearSides() {
         for (MonsterId id : registry->Ids())
             if (Monster* character = registry->Find(id)) character->SetSideIndex(NoSide);
     }
+    for (const MPSide& side : m_Sides) side.Player.ReleaseName(m_DefaultNames);
     m_Sides.clear();
     m_LocalSide = NoSide;
 }
@@ -189,18 +188,7 @@ int SideManager::FindSideOfPlayer(int playerId) const {
 void SideManager::Save(TextStream& out) const {
     out.WriteKeyword("NumSides");
     out.WriteInt(Count());
-    for (const MPSide& side : m_Sides) {
-        out.WriteKeyword("ManID");
-        out.WriteInt(side.Player.ManID);
-        out.WriteKeyword("PlayerName");
-        out.WriteQuoted(side.Player.PlayerName);
-        out.WriteKeyword("AI");
-        out.WriteInt(side.Player.AI ? 1 : 0);
-        out.WriteKeyword("Type");
-        out.WriteInt(side.Player.Type);
-        out.WriteKeyword("AssignedToRole");
-        out.WriteInt(side.Player.AssignedToRole);
-    }
+    for (const MPSide& side : m_Sides) side.Player.Save(out);
     out.WriteKeyword("PlayerSideIndex");
     out.WriteInt(m_LocalSide);
     out.WriteKeyword("AttitudeMatrix");
@@ -215,16 +203,7 @@ void SideManager::Load(TextReader& in) {
     int count = in.GetInt();
     for (int index = 0; index < std::max(count, 0); ++index) {
         PlayerRecord player;
-        in.SkipWord();
-        player.ManID = in.GetInt();
-        in.SkipWord();
-        player.SetName(in.ReadDelimited('"'));
-        in.SkipWord();
-        player.AI = in.GetInt() != 0;
-        in.SkipWord();
-        player.Type = in.GetInt();
-        in.SkipWord();
-        player.AssignedToRole = in.GetInt();
+        player.Load(in);
         if (index < MaxSides) m_Sides.push_back(MPSide{index, std::move(player), 2});
     }
     in.SkipWord();

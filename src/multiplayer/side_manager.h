@@ -4,11 +4,13 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "monster/allegiance.h"
+#include "multiplayer/player_record.h"
 #include "world/monster_id.h"
 
 namespace w9 {
@@ -16,19 +18,6 @@ namespace w9 {
 class Monster;
 class TextStream;
 class TextReader;
-
-struct PlayerRecord {
-    int ManID = 0;
-    bool AI = false;
-    // 1 soldiers, 2 civilians, 3 animals.
-    int Type = 1;
-    int AssignedToRole = 0;
-    std::string PlayerName;
-
-    static constexpr std::size_t MaxNameLength = 119;
-    // Cut to the field; quotes and line ends, which would break a save, become blanks.
-    void SetName(std::string_view name);
-};
 
 struct MPSide {
     int Index = 0;
@@ -79,10 +68,14 @@ public:
     void Save(TextStream& out) const;
     void Load(TextReader& in);
 
+    // The default player names that new sides draw from.
+    std::span<NameEntry> DefaultNames() { return m_DefaultNames; }
+
 private:
     int AppendSide();
     void Renumber(int from, int to);
 
+    std::vector<NameEntry> m_DefaultNames = MakeDefaultPlayerNames();
     std::vector<MPSide> m_Sides;
     std::array<std::array<Relation, MaxSides>, MaxSides> m_Relations{};
     int m_LocalSide = NoSide;

@@ -124,7 +124,7 @@ bool GroundObject::IsPickable() {
 }
 
 std::unique_ptr<GroundObject> GroundObject::Clone() {
-    std::unique_ptr<Item> item = m_Item ? m_Item->Clone(false) : nullptr;
+    std::unique_ptr<Item> item = m_Item ? m_Item->Clone(true) : nullptr;
     auto copy = std::make_unique<GroundObject>(Vector3{}, ModelName(), std::move(item), Revealed);
     --g_NextGroundObjectId;  // the copy takes this one's id instead
     copy->SetId(Id());

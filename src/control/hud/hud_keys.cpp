@@ -157,6 +157,16 @@ bool MainHud::OnKey(int code) {
         case KeyCommand::CameraBackToPose: ReturnCameraToRememberedPose(); return true;
         case KeyCommand::HardPauseOff: App().Pause().RequestHardPause(false); return true;
         case KeyCommand::HardPauseOn: App().Pause().RequestHardPause(true); return true;
+        case KeyCommand::ConfirmOrders:
+            // Planning the main character's orders: begun under the hard pause, or confirmed.
+            if (main && CurrentControllerMode() != ControllerMode::CarryingItem) {
+                if (main->IsControlled()) {
+                    main->LeaveControl();
+                } else {
+                    main->RequestControl();
+                }
+            }
+            return true;
         case KeyCommand::Slower: return ChangeSpeed(false);
         case KeyCommand::Faster: return ChangeSpeed(true);
         case KeyCommand::PoseDown:

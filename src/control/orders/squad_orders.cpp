@@ -145,7 +145,7 @@ void StopSelected(bool all) {
         member->CancelActions(CancelScope::KeepUncancellable);
         member->LowerWeapon(true);
         member->SetWalkType(MoveMode::Walk);
-        if (member == main && member->IsControlled()) member->LeaveControl(false);
+        if (member == main && member->IsControlled()) member->LeaveControl();
         const ActionNode* head = member->Head();
         if (head && head->Cancellable &&
             (head->Is(ActionKind::FireAt) || head->Is(ActionKind::FireAtCharacter))) {

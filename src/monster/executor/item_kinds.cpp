@@ -120,7 +120,11 @@ bool MonsterOrders::ExecutePickUp(ActionNode& node) {
     PhysicsBody* body = lists ? lists->GroundObjects.FindById(pick.GroundObject) : nullptr;
     auto* object = body && body->IsGroundObject() ? static_cast<GroundObject*>(body) : nullptr;
     if (!object || !object->GetItem()) {
-        // Gone: another character took it first.
+        // Gone: another character took it first. Under planning the plan starts afresh.
+        if (IsControlled()) {
+            self.CancelPlannedActions(nullptr);
+            return false;
+        }
         self.CancelActions(CancelScope::KeepUncancellable);
         return self.Head() != &node;
     }

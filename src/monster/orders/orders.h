@@ -3,6 +3,7 @@
 // main selected character under the hard pause.
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,7 @@ class Monster;
 class Plan;
 struct ItemThrowRecord;
 class Pocket;
+class PlanningSnapshot;
 
 // Seconds to handle an item of the handling time with that dexterity (skill DXT).
 float HandlingTimeWithSkill(float handlingTime, int dexterity);
@@ -103,11 +105,21 @@ public:
     bool TreatCharacter(MonsterId& patient, float slice, bool firstCall);
 
     // Planning control: the player plans the main character's orders under the hard pause.
+    // Each order runs at once on the live world and a copy of it is kept; leaving puts the world
+    // back and the copies become the queue, behind what could not be cancelled.
     bool IsControlled() const { return m_ControlState == 1; }
+    // 0 none, 1 planning, 2 asked for (waiting for the hard pause).
+    int ControlState() const { return m_ControlState; }
     void RequestControl();
     void EnterControl();
-    void LeaveControl(bool keep);
-    void CancelPlannedActions();
+    // Nothing unless the character is planning.
+    void LeaveControl();
+    // Under planning, every planned order goes and planning starts afresh; otherwise the planned
+    // order that holds the node and every later one are dropped (all of the queue without a
+    // node).
+    void CancelPlannedActions(const ActionNode* node);
+    // The queue holds a plan marker.
+    bool HasPlanMarker() const;
     // The frame of the main character under planning control: the queue runs at once and a copy
     // of it is kept.
     void RunPlanningFrame();
@@ -139,7 +151,20 @@ private:
     // keep: the node cannot be cancelled.
     ActionNode* QueueOwnNode(ActionNode node, bool inFront, bool keep);
 
+    // Asks for the hard pause, under which planning begins.
+    void AskForControl();
+
     int m_ControlState = 0;
+    // The pause flags when control was asked for: automatic x 4 + hard x 2 + pause.
+    int m_SavedPauseFlags = 0;
+    Vector3 m_PlanSavedOrientation;
+    Vector3 m_PlanSavedPosition;
+    Pose m_PlanSavedPose = Pose::Stand;
+    MoveMode m_PlanSavedMoveMode = MoveMode::Walk;
+    bool m_PlanWasCreeping = false;
+    // What could not be cancelled when planning began; it runs before the planned orders.
+    ActionList m_PlanKeptActions;
+    std::shared_ptr<PlanningSnapshot> m_PlanSnapshot;
     int m_LevelRegion = 0;
     std::vector<HandledAiEvent> m_HandledAiEvents;  // newest first
 };

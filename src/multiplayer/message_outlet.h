@@ -1,0 +1,29 @@
+// Where the messages that the game builds go: the transport of a network game sends them to the
+// other players, the recorder keeps those of the recorded kinds. Whoever carries messages
+// installs an outlet; without one a message goes nowhere.
+#pragma once
+
+#include "multiplayer/message_node.h"
+
+namespace w9 {
+
+class MessageOutlet {
+public:
+    virtual ~MessageOutlet() = default;
+    // To every other player.
+    virtual void Send(const MessageNode& node) = 0;
+    // To the player of one side.
+    virtual void SendToSide(int side, const MessageNode& node) = 0;
+    // Into the recording under way.
+    virtual void Record(const MessageNode& node) = 0;
+};
+
+// Installs the outlet (null for none) and gives back the one it replaces.
+MessageOutlet* InstallMessageOutlet(MessageOutlet* outlet);
+
+// In a network game to every other player, and into a recording under way when the kind is kept.
+void BroadcastMessage(const MessageNode& node);
+// In a network game to the side's player, and into a recording under way when the kind is kept.
+void SendMessageToSide(int side, const MessageNode& node);
+
+}  // namespace w9

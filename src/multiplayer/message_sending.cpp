@@ -1,0 +1,113 @@
+// The game's sending operations: each builds its message and hands it to the outlet.
+#include <utility>
+
+#include "core/files/byte_reader.h"
+#include "core/files/byte_writer.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/world_facts.h"
+#include "multiplayer/gameplay_recorder.h"
+#include "multiplayer/message_builders.h"
+#include "multiplayer/message_outlet.h"
+#include "multiplayer/network_game.h"
+
+namespace w9 {
+namespace {
+
+MessageOutlet* g_Outlet = nullptr;
+
+void Deliver(const MessageNode& node, int side) {
+    MessageOutlet* outlet = g_Outlet;
+    if (!outlet) return;
+    if (IsMultiplayerGame()) {
+        if (side == NoSide) {
+            outlet->Send(node);
+        } else {
+            outlet->SendToSide(side, node);
+        }
+    }
+    if (IsRecording() && IsRecordedKind(node.Kind)) outlet->Record(node);
+}
+
+}  // namespace
+
+MessageOutlet* InstallMessageOutlet(MessageOutlet* outlet) {
+    return std::exchange(g_Outlet, outlet);
+}
+
+void BroadcastMessage(const MessageNode& node) { Deliver(node, NoSide); }
+
+void SendMessageToSide(int side, const MessageNode& node) {
+    if (side == NoSide) return;
+    Deliver(node, side);
+}
+
+void SendPauseRequest(PauseKind kind, bool on) {
+    BroadcastMessage(BuildPauseRequestMessage(kind, on));
+}
+
+void SendPauseBlock(std::span<const std::byte> block) {
+    std::span<const std::uint8_t> bytes{reinterpret_cast<const std::uint8_t*>(block.data()),
+                                        block.size()};
+    BroadcastMessage(BuildScoreMessage(bytes));
+}
+
+void SendBodyStateMessage(std::span<const std::uint8_t> payload) {
+    BroadcastMessage(BuildBodyStateMessage(payload));
+}
+
+void SendEffectRemoval(int effectId) {
+    BroadcastMessage(BuildEffectMessage(MessageKind::EffectRemoved, effectId));
+}
+
+void SendImpactMessage(int effectId, std::span<const std::uint8_t> record) {
+    BroadcastMessage(BuildImpactMessage(effectId, record));
+}
+
+void SendThrowMessage(int thrower, std::span<const std::uint8_t> record) {
+    BroadcastMessage(BuildThrowMessage(thrower, record));
+}
+
+void SendGrenadeThrowMessage(int thrower, std::int32_t object,
+                             std::span<const std::uint8_t> state) {
+    BroadcastMessage(BuildGrenadeThrowMessage(thrower, object, state));
+}
+
+void SendItemInHandMessage(int character) { BroadcastMessage(BuildItemInHandMessage(character)); }
+
+void SendDeathMessage(int character, std::span<const std::uint8_t> record) {
+    ByteReader in(record, "death record");
+    std::uint32_t seed = in.U32();
+    std::int32_t killer = in.I32();
+    std::int32_t value = in.I32();
+    if (!in.Ok()) return;
+    BroadcastMessage(BuildDeathMessage(character, seed, killer, value));
+}
+
+void SendCharacterMessage(int side, int subKind, std::span<const std::uint8_t> payload) {
+    if (std::optional<MessageNode> node = BuildCharacterCommandMessage(subKind, payload))
+        SendMessageToSide(side, *node);
+}
+
+void SendStunMessage(int character, float seconds, bool cancel) {
+    const Monster* stunned = FindMonsterById(MonsterId{character});
+    if (!stunned || !stunned->HasSide()) return;
+    ByteWriter out;
+    out.I32(character);
+    out.F32(seconds);
+    out.U8(cancel ? 1 : 0);
+    SendCharacterMessage(stunned->SideIndex(), StunMessage, out.Data());
+}
+
+void SendToSideAndRecord(int side, int kind, std::span<const std::uint8_t> payload) {
+    if (kind != BlockerMessageKind && kind != BlockerEndMessageKind) return;
+    MessageNode node = MessageNode::Make(static_cast<MessageKind>(kind));
+    node.Payload.assign(payload.begin(), payload.end());
+    SendMessageToSide(side, node);
+}
+
+void SendAdrenalineMessage(int character, int kind, float amount) {
+    BroadcastMessage(BuildAdrenalineMessage(character, kind, amount));
+}
+
+}  // namespace w9
