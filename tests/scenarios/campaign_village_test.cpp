@@ -29,6 +29,7 @@
 #include "support/baked_game.h"
 #include "support/harness.h"
 #include "world/game_mode.h"
+#include "world/pause_state.h"
 
 namespace w9 {
 namespace {
@@ -193,6 +194,45 @@ TEST_F(CampaignVillageTest, APatrolThatDiesToTheLastManIsGone) {
     EXPECT_EQ(QuestGroups().Find(north.Id), nullptr);
     EXPECT_EQ(QuestGroups().Groups().size(), 1u);
     EXPECT_EQ(Hostiles().size(), 4u);
+}
+
+// The hero's orders planned under the hard pause are walked through at once, then confirmed: the
+// hero is back where it stood, the pauses are as they were, and once the game runs again the hero
+// walks the planned way.
+TEST_F(CampaignVillageTest, PlannedOrdersAreTriedOutThenWalkedForReal) {
+    Monster* hero = MainSelectedCharacter();
+    ASSERT_NE(hero, nullptr);
+    PauseState& pause = game.App().Pause();
+    game.RunFrames(5);
+    const int flags = pause.FlagsWord();
+    const Vector3 start = hero->Position();
+    hero->RequestControl();
+    ASSERT_TRUE(IsSelectedControlled());
+    EXPECT_TRUE(pause.HardPause());
+
+    Vector3 goal;
+    bool planned = false;
+    for (Vector3 step :
+         {Vector3{3, 0, 0}, Vector3{-3, 0, 0}, Vector3{0, 0, 3}, Vector3{0, 0, -3}}) {
+        goal = start + step;
+        if ((planned = hero->AppendMoveTo(goal, 0, 0))) break;
+    }
+    ASSERT_TRUE(planned);
+    game.RunFrames(2);
+    EXPECT_LT(VectorDistance(hero->Position(), goal), 0.5f);
+    EXPECT_FALSE(hero->HasActions());
+
+    hero->LeaveControl();
+    EXPECT_FALSE(IsSelectedControlled());
+    EXPECT_EQ(pause.FlagsWord(), flags);
+    EXPECT_LT(VectorDistance(hero->Position(), start), 0.01f);
+    ASSERT_TRUE(hero->HasActions());
+    EXPECT_TRUE(hero->HasPlanMarker());
+    for (int second = 0; second < 10 && VectorDistance(hero->Position(), goal) > 0.5f; ++second) {
+        pause.SwitchAllOff();
+        game.RunFrames(30);
+    }
+    EXPECT_LT(VectorDistance(hero->Position(), goal), 0.5f);
 }
 
 }  // namespace
