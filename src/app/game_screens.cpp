@@ -1,6 +1,7 @@
 // The game's screens, by their ids. A screen that is not listed is refused by the switch.
 #include "app/screen_switch.h"
 #include "control/hud/main_hud.h"
+#include "control/inventory/shop_window.h"
 #include "menus/character_selection.h"
 #include "menus/creation_dialog.h"
 #include "menus/hero_death_screen.h"
@@ -21,6 +22,11 @@ ScreenMaker MakerOf() {
 void RegisterGameScreens(ScreenSwitcher& screens) {
     screens.Register(ScreenId::MainHud, MakerOf<MainHud>());
     screens.Register(ScreenId::MainMenu, MakerOf<MainMenu>());
+    screens.Register(ScreenId::Shop,
+                     {[] { return std::make_unique<ShopWindow>(); },
+                      [](GuiWindow& screen, ScreenId previous) {
+                          static_cast<ShopWindow&>(screen).SetReturnScreen(previous);
+                      }});
     screens.Register(ScreenId::NewGame, MakerOf<NewGameWindow>());
     screens.Register(ScreenId::HeroDeath, MakerOf<HeroDeathScreen>());
     screens.Register(ScreenId::CharacterSelection, MakerOf<CharacterSelectionScreen>());

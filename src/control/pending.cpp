@@ -27,8 +27,6 @@ bool GiveTargetAt(int, int) { return false; }
 
 void UseDetonator(PlayerController&) {}
 void UseQuestObject(PlayerController&, int) {}
-void DropCarriedItem(PlayerController&) {}
-void SellCarriedItem(PlayerController&) {}
 void EndGuiCapture(PlayerController&) {}
 void ClickOverlayWindows(PlayerController&) {}
 int FindMenuTarget(PlayerController&) { return 0; }

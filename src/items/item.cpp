@@ -93,7 +93,9 @@ int Item::GetWeight() const {
     for (const auto& plate : m_Plates)
         if (plate) grams += plate->GetWeight();
     for (const RoundStack& stack : m_Stacks)
-        if (stack.Ammo) grams += stack.Ammo->Weight * stack.Count;
+        // The type's weight is that of a full box.
+        if (stack.Ammo)
+            grams += stack.Ammo->Weight * stack.Count / std::max(stack.Ammo->Capacity, 1);
     return grams;
 }
 

@@ -93,15 +93,18 @@ ItemContainer MakeContainer(const PocketLayout& layout) {
     return container;
 }
 
-std::unique_ptr<ItemContainer> MakeDollInventory() {
+const PocketLayouts& GamePocketLayouts() {
     static const PocketLayouts layouts = [] {
         PocketLayouts read;
         TextReader reader{GamePath("INI\\Pockets.ini")};
         if (reader.HasSource()) read.Load(reader);
         return read;
     }();
-    constexpr int DollSlot = 1;
-    const PocketLayout* doll = layouts.Find(DollSlot);
+    return layouts;
+}
+
+std::unique_ptr<ItemContainer> MakeDollInventory() {
+    const PocketLayout* doll = GamePocketLayouts().Find(DollLayoutSlot);
     return std::make_unique<ItemContainer>(doll ? MakeContainer(*doll) : ItemContainer());
 }
 

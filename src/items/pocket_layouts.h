@@ -45,6 +45,11 @@ private:
 
 // A container with the layout's pockets; the pins follow the pockets.
 ItemContainer MakeContainer(const PocketLayout& layout);
+// The layouts of "INI\\Pockets.ini", read on first use (none without the file).
+const PocketLayouts& GamePocketLayouts();
+// The slot number of the character's doll.
+inline constexpr int DollLayoutSlot = 1;
+
 // A character's doll from the doll layout of "INI\\Pockets.ini", which is read on first use;
 // without the file, a container with no pockets.
 std::unique_ptr<ItemContainer> MakeDollInventory();

@@ -6,8 +6,6 @@
 
 namespace w9 {
 
-void OpenShopOfPlace(const KeyPlace&, const Vector3&) {}
-
 void AddWorldFunctions(GameFunctionTable&) {}
 void AddEconomyFunctions(GameFunctionTable&) {}
 

@@ -161,7 +161,8 @@ TEST(ItemMoves, LoadedFittedWeaponWeighsItsParts) {
     EXPECT_FALSE(AttachItem(rifle, second)) << "one scope slot";
     EXPECT_NE(second, nullptr);
     EXPECT_EQ(rifle.GetRounds(), 30);
-    EXPECT_EQ(rifle.GetWeight(), 3600 + 150 + 30 * 900 + 300);
+    // 30 rounds of a 100-round box of 900 g.
+    EXPECT_EQ(rifle.GetWeight(), 3600 + 150 + 30 * 900 / 100 + 300);
     EXPECT_TRUE(rifle.UseRound());
     auto copy = rifle.Clone();
     EXPECT_EQ(copy->GetRounds(), 29);

@@ -20,8 +20,12 @@ TEST(PocketLayouts, StarterLayoutsLoadAndTakeTheirKinds) {
     for (int slot : {1, 2, 6, 7, 12, 14}) EXPECT_NE(layouts.Find(slot), nullptr) << slot;
     const PocketLayout* doll = layouts.Find(1);
     ASSERT_NE(doll, nullptr);
-    ASSERT_EQ(doll->Pins.size(), 3u);
-    EXPECT_EQ(doll->Pins[2].Rules.Kind, PocketKind::BagPin);
+    // The doll carries its vest, belt and backpack as grids of its own.
+    EXPECT_TRUE(doll->Pins.empty());
+    ItemContainer grids = MakeContainer(*doll);
+    ASSERT_NE(grids.FindPocket(PocketKind::Vest), nullptr);
+    EXPECT_EQ(grids.FindPocket(PocketKind::Vest)->Rules().Width, 8);
+    EXPECT_EQ(grids.FindPocket(PocketKind::Bag)->Rules().Height, 5);
 
     ItemContainer body = MakeContainer(*doll);
     ItemType rifle{.Name = "Rifle", .Kind = ItemKind::Weapon, .CellsWide = 4, .CellsHigh = 2};
@@ -31,7 +35,8 @@ TEST(PocketLayouts, StarterLayoutsLoadAndTakeTheirKinds) {
     auto armour = std::make_unique<Item>(vest);
     EXPECT_FALSE(body.FindPocket(PocketKind::Hands)->PutAnywhere(armour));
     EXPECT_TRUE(body.Put(armour));
-    EXPECT_EQ(body.Pockets()[0].Items().size(), 1u) << "armour goes on the body picture";
+    EXPECT_EQ(body.FindPocket(PocketKind::BodyPic)->Items().size(), 1u)
+        << "armour goes on the body picture";
 }
 
 TEST(PocketLayouts, DamagedLayoutIsReportedAndOthersLoad) {

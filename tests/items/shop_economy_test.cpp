@@ -94,7 +94,7 @@ TEST(StarterItems, LoadWithoutErrorsAndATraderSellsThem) {
         types.LoadInfo(reader);
     }
     EXPECT_TRUE(types.Errors().empty()) << types.Errors()[0].Text();
-    EXPECT_EQ(types.Count(), 12);
+    EXPECT_EQ(types.Count(), 14);
     const ItemType* grenade = types.Find("RG-4 Grenade");
     ASSERT_TRUE(grenade);
     EXPECT_TRUE(grenade->Grenade.Present);

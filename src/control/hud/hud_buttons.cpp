@@ -8,6 +8,7 @@
 #include "app/screen_switch.h"
 #include "control/controller_mode.h"
 #include "control/hud/main_hud.h"
+#include "control/inventory/item_panels.h"
 #include "control/orders/squad_orders.h"
 #include "gui/scroll_bar.h"
 #include "items/item.h"
@@ -86,6 +87,14 @@ void MainHud::ConnectButtons() {
         }
     });
     onRelease(HudSlot::Take, [](GuiControl& c) { ReleaseBareFlip(c); });
+    onRelease(HudSlot::Inventory, [](GuiControl& c) {
+        ReleaseToggleForm(c);
+        if (ItemPanelHost* panels = CurrentItemPanels()) panels->SetInventoryOpen(c.Checked);
+    });
+    onRelease(HudSlot::Ground, [](GuiControl& c) {
+        ReleaseToggleForm(c);
+        if (ItemPanelHost* panels = CurrentItemPanels()) panels->SetGroundOpen(c.Checked);
+    });
     onRelease(HudSlot::StrategicMap, [](GuiControl& c) {
         ReleaseButton(c);
         if (CurrentGameMode().Type() == GameType::Tutorial) return;

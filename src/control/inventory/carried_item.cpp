@@ -1,0 +1,184 @@
+// The item on the cursor.
+#include "control/inventory/carried_item.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/screen_switch.h"
+#include "control/controller/player_controller.h"
+#include "control/inventory/item_pictures.h"
+#include "gui/gui_context.h"
+#include "gui/gui_window.h"
+#include "items/container.h"
+#include "items/item.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/selection.h"
+
+namespace w9 {
+
+namespace {
+
+struct CursorItem {
+    std::unique_ptr<Item> Held;
+    CarriedItemSource Source;
+    int GrabX = 0;
+    int GrabY = 0;
+    // The item that carrying started with; compared only.
+    const Item* Taken = nullptr;
+    // The press that took the item, until its release.
+    bool AwaitingRelease = false;
+    int PressX = 0;
+    int PressY = 0;
+};
+
+CursorItem& Cursor() {
+    static CursorItem cursor;
+    return cursor;
+}
+
+// The picture's size on the screen.
+float PictureWidth(const Item& item) {
+    return ItemCellSize * static_cast<float>(item.Type().CellsWide) * ScreenScaleX();
+}
+float PictureHeight(const Item& item) {
+    return ItemCellSize * static_cast<float>(item.Type().CellsHigh) * ScreenScaleY();
+}
+
+bool PutBack(Monster& owner, std::unique_ptr<Item>& item, const CarriedItemSource& source) {
+    ItemContainer* inventory = owner.Inventory();
+    if (!inventory) return false;
+    auto index = static_cast<std::size_t>(source.PocketIndex);
+    if (source.PocketIndex >= 0 && index < inventory->Pockets().size() &&
+        inventory->Pockets()[index].Put(item, source.CellX, source.CellY))
+        return true;
+    return inventory->Put(item);
+}
+
+void Search(GuiControl& control, float left, float top, float right, float bottom, float& best,
+            ItemDropTarget*& found) {
+    if (control.Hidden) return;
+    for (std::size_t i = control.Children.Size(); i-- > 0;)
+        Search(*control.Children.At(i), left, top, right, bottom, best, found);
+    auto* target = dynamic_cast<ItemDropTarget*>(control.Pocket);
+    if (!target) return;
+    float w = std::min(right, static_cast<float>(control.X + control.Width)) -
+              std::max(left, static_cast<float>(control.X));
+    float h = std::min(bottom, static_cast<float>(control.Y + control.Height)) -
+              std::max(top, static_cast<float>(control.Y));
+    if (w <= 0 || h <= 0 || w * h <= best) return;
+    best = w * h;
+    found = target;
+}
+
+}  // namespace
+
+Item* ItemOnCursor() { return Cursor().Held.get(); }
+const CarriedItemSource& CarriedSource() { return Cursor().Source; }
+
+std::unique_ptr<Item> TakeCarriedItem() { return std::move(Cursor().Held); }
+
+void ReturnToCursor(std::unique_ptr<Item> item) {
+    CursorItem& cursor = Cursor();
+    if (!item) return;
+    if (cursor.Held) ReturnCarriedItem();
+    PlayerController* controller = FindPlayerController();
+    if (item.get() != cursor.Taken) {
+        cursor.Taken = item.get();
+        cursor.GrabX = -static_cast<int>(PictureWidth(*item) / 2);
+        cursor.GrabY = -static_cast<int>(PictureHeight(*item) / 2);
+        if (controller) {
+            controller->Params().Carry.CarriedItem = item->Id;
+            controller->Params().Carry.GrabOffsetX = cursor.GrabX;
+            controller->Params().Carry.GrabOffsetY = cursor.GrabY;
+        }
+    }
+    cursor.Held = std::move(item);
+}
+
+void PickUpItem(PlayerController& controller, std::unique_ptr<Item> item,
+                const CarriedItemSource& source, int grabX, int grabY) {
+    if (!item) return;
+    if (Cursor().Held) ReturnCarriedItem();
+    const Item* taken = item.get();
+    Cursor() = {std::move(item),
+                source,
+                grabX,
+                grabY,
+                taken,
+                controller.LeftDown(),
+                controller.CursorX(),
+                controller.CursorY()};
+    // The press that took the item must not leave its control holding the mouse.
+    if (GuiContext* context = FindGuiContext()) context->Captured = nullptr;
+    controller.PushMode();
+    controller.ChangeMode(ControllerMode::CarryingItem);
+    ModeCarry& carry = controller.Params().Carry;
+    carry.CarriedItem = Cursor().Held->Id;
+    carry.SourcePocket = source.Control;
+    carry.GrabOffsetX = grabX;
+    carry.GrabOffsetY = grabY;
+}
+
+bool IsReleaseOfPickPress(int x, int y, int distance) {
+    CursorItem& cursor = Cursor();
+    if (!cursor.AwaitingRelease) return false;
+    cursor.AwaitingRelease = false;
+    return std::abs(x - cursor.PressX) <= distance && std::abs(y - cursor.PressY) <= distance;
+}
+
+void EndCarrying(PlayerController& controller) {
+    if (controller.Mode() != ControllerMode::CarryingItem) return;
+    if (!controller.PopMode()) controller.ChangeMode(ControllerMode::Move);
+}
+
+void ReturnCarriedItem() {
+    CursorItem& cursor = Cursor();
+    if (!cursor.Held) return;
+    std::unique_ptr<Item> item = std::move(cursor.Held);
+    const CarriedItemSource& source = cursor.Source;
+    if (Monster* owner = FindMonsterById(source.Owner); owner && !owner->IsDead()) {
+        if (PutBack(*owner, item, source)) return;
+        owner->DropItemAtFeet(std::move(item));
+        return;
+    }
+    if (Monster* main = MainSelectedCharacter()) {
+        if (ItemContainer* inventory = main->Inventory(); inventory && inventory->Put(item)) return;
+        main->DropItemAtFeet(std::move(item));
+    }
+    // Without anybody to hold it the item is gone with the level.
+}
+
+void DrawCarriedItem(float) {
+    CursorItem& cursor = Cursor();
+    if (!cursor.Held) return;
+    PlayerController* controller = FindPlayerController();
+    if (!controller || controller->Mode() != ControllerMode::CarryingItem) {
+        ReturnCarriedItem();
+        return;
+    }
+    const Item& item = *cursor.Held;
+    float x = static_cast<float>(controller->CursorX() + cursor.GrabX);
+    float y = static_cast<float>(controller->CursorY() + cursor.GrabY);
+    float w = PictureWidth(item);
+    float h = PictureHeight(item);
+    DrawItemPicture(item, x, y, w, h);
+    DrawItemCell(item, x, y, w, h);
+}
+
+ItemDropTarget* FindItemDropTarget(int cursorX, int cursorY) {
+    GuiWindow* screen = CurrentScreen();
+    const Item* item = ItemOnCursor();
+    if (!screen || !item) return nullptr;
+    float left = static_cast<float>(cursorX + Cursor().GrabX);
+    float top = static_cast<float>(cursorY + Cursor().GrabY);
+    float right = left + PictureWidth(*item);
+    float bottom = top + PictureHeight(*item);
+    float best = 0;
+    ItemDropTarget* found = nullptr;
+    for (std::size_t i = screen->Children.Size(); i-- > 0;)
+        Search(*screen->Children.At(i), left, top, right, bottom, best, found);
+    return found;
+}
+
+}  // namespace w9

@@ -1,0 +1,195 @@
+// The rows of the ground-items window and what a click or a drop on them does.
+#include "control/inventory/ground_window.h"
+
+#include <cmath>
+#include <string>
+
+#include "control/controller/player_controller.h"
+#include "control/inventory/item_panels.h"
+#include "control/inventory/item_pictures.h"
+#include "gui/gui_context.h"
+#include "items/container.h"
+#include "items/item.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/selection.h"
+#include "physics/ground_object.h"
+#include "render/textures/texture_cache.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr Argb TitleColour = 0xFFFFDB8Eu;
+constexpr Argb RowColour = 0xFFEFE2C0u;
+constexpr Argb BodyColour = 0xFFE0A040u;
+constexpr float PanelWidth = 210;
+constexpr float ListLeft = 12, ListTop = 34, RowHeight = 27, RowWidth = 186;
+constexpr int VisibleRows = 9;
+constexpr float IconBox = 40;  // layout units of a row's picture
+
+int LayoutX(float x) { return static_cast<int>(std::lround(x * ScreenScaleX())); }
+int LayoutY(float y) { return static_cast<int>(std::lround(y * ScreenScaleY())); }
+
+bool WithinReach(const Vector3& a, const Vector3& b) {
+    float dx = a.X - b.X;
+    float dz = a.Z - b.Z;
+    return dx * dx + dz * dz <= GroundReach * GroundReach && std::fabs(a.Y - b.Y) <= GroundReach;
+}
+
+GroundObject* FindGroundObject(std::int32_t id) {
+    BodyLists* lists = FindBodyLists();
+    PhysicsBody* body = lists ? lists->GroundObjects.FindById(id) : nullptr;
+    return body && body->IsGroundObject() && !body->RemoveMark ? static_cast<GroundObject*>(body)
+                                                               : nullptr;
+}
+
+}  // namespace
+
+std::vector<GroundEntry> CollectGroundEntries(const Monster& main, MonsterId openedBody) {
+    std::vector<GroundEntry> entries;
+    if (BodyLists* lists = FindBodyLists()) {
+        for (const std::unique_ptr<PhysicsBody>& body : lists->GroundObjects.Bodies()) {
+            if (!body || body->RemoveMark || !body->IsGroundObject()) continue;
+            auto& object = static_cast<GroundObject&>(*body);
+            if (!object.GetItem() || object.Hidden ||
+                !WithinReach(object.Position, main.Position()))
+                continue;
+            entries.push_back({GroundEntry::Kind::Item, object.Id(), {}, object.GetItem(), false});
+        }
+    }
+    if (MonsterRegistry* registry = Characters()) {
+        for (MonsterId id : registry->Corpses()) {
+            Monster* dead = FindMonsterById(id, true);
+            if (!dead || !dead->Inventory() || !WithinReach(dead->Position(), main.Position()))
+                continue;
+            entries.push_back({GroundEntry::Kind::Character, -1, id, nullptr, false});
+            if (id != openedBody) continue;
+            for (const Pocket& pocket : dead->Inventory()->Pockets())
+                for (const PlacedItem& placed : pocket.Items())
+                    entries.push_back({GroundEntry::Kind::Item, -1, id, placed.Held.get(), true});
+        }
+    }
+    return entries;
+}
+
+// The list takes an item dropped on it: the main mercenary puts it down at its feet.
+class GroundWindow::ListTarget : public ItemDropTarget {
+public:
+    void Draw(GuiControl&, float) override {}
+    bool DropCarried(PlayerController& controller, int, int) override {
+        Monster* main = MainSelectedCharacter();
+        if (!main || !ItemOnCursor()) return false;
+        main->DropItemAtFeet(TakeCarriedItem());
+        EndCarrying(controller);
+        return true;
+    }
+};
+
+GroundWindow::GroundWindow(ItemPanelHost& host, float x, float y)
+    : GuiControl(LayoutX(x), LayoutY(y), "Inventory\\GroundPanel.w9b", "Inventory\\GroundPanel.w9b",
+                 {}),
+      m_Target(std::make_unique<ListTarget>()) {
+    auto list = std::make_unique<GuiControl>();
+    list->OffsetX = LayoutX(ListLeft);
+    list->OffsetY = LayoutY(ListTop);
+    list->Width = LayoutX(RowWidth);
+    list->Height = LayoutY(RowHeight * VisibleRows);
+    list->X = X + list->OffsetX;
+    list->Y = Y + list->OffsetY;
+    list->Pocket = m_Target.get();
+    list->OnLeftPress = [this](GuiControl&) {
+        PlayerController* controller = FindPlayerController();
+        if (controller && !ItemOnCursor())
+            Take(EntryAt(controller->CursorX(), controller->CursorY()));
+    };
+    m_List = list.get();
+    AddChild(std::move(list));
+    auto close = MakePanelCloseButton(PanelWidth, [&host] { host.SetGroundOpen(false); });
+    m_Close = close.get();
+    AddChild(std::move(close));
+}
+
+GroundWindow::~GroundWindow() { Children.Clear(); }
+
+void GroundWindow::Refresh() {
+    Monster* main = MainSelectedCharacter();
+    m_Entries = main ? CollectGroundEntries(*main, m_OpenedBody) : std::vector<GroundEntry>{};
+}
+
+int GroundWindow::EntryAt(int x, int y) const {
+    if (!m_List || x < m_List->X || x >= m_List->X + m_List->Width || y < m_List->Y) return -1;
+    int row = static_cast<int>(static_cast<float>(y - m_List->Y) / (RowHeight * ScreenScaleY()));
+    return row >= 0 && row < static_cast<int>(m_Entries.size()) && row < VisibleRows ? row : -1;
+}
+
+bool GroundWindow::Take(int entry) {
+    PlayerController* controller = FindPlayerController();
+    Monster* main = MainSelectedCharacter();
+    if (entry < 0 || entry >= static_cast<int>(m_Entries.size()) || !controller || !main)
+        return false;
+    const GroundEntry row = m_Entries[static_cast<std::size_t>(entry)];
+    if (row.What == GroundEntry::Kind::Character) {
+        m_OpenedBody = m_OpenedBody == row.Body ? MonsterId{} : row.Body;
+        Refresh();
+        return true;
+    }
+    std::unique_ptr<Item> item;
+    if (row.GroundObject >= 0) {
+        GroundObject* object = FindGroundObject(row.GroundObject);
+        if (!object || object->GetItem() != row.Shown) return false;
+        item = object->ReleaseItem();
+    } else if (Monster* dead = FindMonsterById(row.Body, true); dead && dead->Inventory()) {
+        item = dead->Inventory()->Remove(row.Shown);
+    }
+    if (!item) return false;
+    // Nothing to go back to: an item that finds no place returns to the mercenary.
+    CarriedItemSource source{CarriedItemSource::Place::Ground, main->Id(), -1, 0, 0, m_List};
+    int grabX = -LayoutX(ItemCellSize * static_cast<float>(item->Type().CellsWide) / 2);
+    int grabY = -LayoutY(ItemCellSize * static_cast<float>(item->Type().CellsHigh) / 2);
+    PickUpItem(*controller, std::move(item), source, grabX, grabY);
+    Refresh();
+    return true;
+}
+
+void GroundWindow::Draw(float frameTime) {
+    if (Hidden) return;
+    Refresh();
+    GuiControl::Draw(frameTime);
+    auto left = static_cast<float>(X);
+    auto top = static_cast<float>(Y);
+    DrawSmallText(left + static_cast<float>(LayoutX(16)), top + static_cast<float>(LayoutY(9)),
+                  "ON THE GROUND", TitleColour);
+    TextureResource* rowPicture = GetBmpTexture("Row.w9b", "HUD\\Inventory\\");
+    TextureResource* litPicture = GetBmpTexture("RowLit.w9b", "HUD\\Inventory\\");
+    PlayerController* controller = FindPlayerController();
+    int hovered = controller ? EntryAt(controller->CursorX(), controller->CursorY()) : -1;
+    float rowHeight = RowHeight * ScreenScaleY();
+    for (int i = 0; i < static_cast<int>(m_Entries.size()) && i < VisibleRows; ++i) {
+        const GroundEntry& row = m_Entries[static_cast<std::size_t>(i)];
+        float x = static_cast<float>(m_List->X) + (row.Nested ? LayoutX(10) : 0);
+        float y = static_cast<float>(m_List->Y) + static_cast<float>(i) * rowHeight;
+        float width = static_cast<float>(m_List->Width) - (row.Nested ? LayoutX(10) : 0);
+        DrawStretched(i == hovered && !ItemOnCursor() ? litPicture : rowPicture, x, y, width,
+                      rowHeight - ScreenScaleY());
+        float textY = y + (rowHeight - static_cast<float>(LayoutY(10))) / 2 - 1;
+        if (row.What == GroundEntry::Kind::Character) {
+            Monster* dead = FindMonsterById(row.Body, true);
+            std::string name = dead ? dead->Name() : std::string("Body");
+            DrawSmallText(x + static_cast<float>(LayoutX(8)), textY,
+                          (row.Body == m_OpenedBody ? "- " : "+ ") + name, BodyColour);
+            continue;
+        }
+        if (!row.Shown) continue;
+        float box = IconBox * ScreenScaleX();
+        DrawItemPicture(*row.Shown, x + 2, y + 1, box, rowHeight - 3);
+        DrawSmallText(x + box + static_cast<float>(LayoutX(8)), textY, row.Shown->Type().Name,
+                      RowColour);
+    }
+    if (m_Entries.empty())
+        DrawSmallText(static_cast<float>(m_List->X) + static_cast<float>(LayoutX(8)),
+                      static_cast<float>(m_List->Y) + static_cast<float>(LayoutY(8)),
+                      "Nothing within reach", 0xFF8A8466u);
+}
+
+}  // namespace w9

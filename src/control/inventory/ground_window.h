@@ -1,0 +1,62 @@
+// The ground-items window: what lies within reach of the main mercenary, one row per item on
+// the ground and per body, a body opening into the rows of what it carries. A click on a row
+// takes the item onto the cursor; an item dropped on the window is put down at the mercenary's
+// feet.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "control/inventory/carried_item.h"
+#include "gui/gui_control.h"
+#include "world/monster_id.h"
+
+namespace w9 {
+
+class Item;
+class ItemPanelHost;
+class Monster;
+
+// Metres from the mercenary within which ground items and bodies are listed.
+inline constexpr float GroundReach = 2.0f;
+
+// One row of the window: the stored kinds of the rows.
+struct GroundEntry {
+    enum class Kind : int { Item = 1, Character = 3 } What = Kind::Item;
+    std::int32_t GroundObject = -1;
+    MonsterId Body;
+    const Item* Shown = nullptr;  // compared and drawn within the frame only
+    bool Nested = false;          // an item of an opened body
+};
+
+// The rows for a mercenary, in list order: ground items, then bodies, each opened body followed
+// by its items.
+std::vector<GroundEntry> CollectGroundEntries(const Monster& main, MonsterId openedBody);
+
+class GroundWindow : public GuiControl {
+public:
+    GroundWindow(ItemPanelHost& host, float x, float y);
+    ~GroundWindow() override;
+
+    void Draw(float frameTime) override;
+    const std::vector<GroundEntry>& Entries() const { return m_Entries; }
+    GuiControl* CloseButton() const { return m_Close; }
+    // The row at a screen point, or -1.
+    int EntryAt(int x, int y) const;
+    // The row's item onto the cursor, or a body opened or closed; false for nothing there.
+    bool Take(int entry);
+
+private:
+    class ListTarget;
+
+    void Refresh();
+
+    std::vector<GroundEntry> m_Entries;
+    MonsterId m_OpenedBody;
+    GuiControl* m_List = nullptr;
+    GuiControl* m_Close = nullptr;
+    std::unique_ptr<ListTarget> m_Target;
+};
+
+}  // namespace w9

@@ -1,0 +1,139 @@
+// The host of a screen's item panels.
+#include "control/inventory/item_panels.h"
+
+#include <cmath>
+
+#include "app/screen_switch.h"
+#include "control/hud/main_hud.h"
+#include "control/inventory/carried_item.h"
+#include "control/inventory/ground_window.h"
+#include "control/inventory/inventory_panel.h"
+#include "gui/gui_context.h"
+#include "monster/monster.h"
+#include "monster/selection.h"
+
+namespace w9 {
+
+namespace {
+
+// The host of the current screen; it clears this when it goes with its screen.
+ItemPanelHost* g_Host = nullptr;
+
+constexpr float GroundX = 212, GroundY = 40;
+
+}  // namespace
+
+ItemPanelHost::ItemPanelHost(GuiWindow& window) : m_Window(window) {}
+
+ItemPanelHost::~ItemPanelHost() {
+    if (m_Window.ItemPanel == this) m_Window.ItemPanel = nullptr;
+    if (g_Host == this) g_Host = nullptr;
+    Children.Clear();
+}
+
+GuiControl* ItemPanelHost::Frame() { return m_Inventory; }
+GuiControl* ItemPanelHost::CloseControl() {
+    return m_Inventory ? m_Inventory->CloseButton() : nullptr;
+}
+
+void ItemPanelHost::PlaceInventory(float x, float y) {
+    m_InventoryX = x;
+    m_InventoryY = y;
+}
+
+void ItemPanelHost::Sync() {
+    Monster* main = MainSelectedCharacter();
+    bool inventory = m_InventoryWanted && main && main->Inventory();
+    if (m_Inventory && (!inventory || m_Inventory->Owner() != main->Id())) {
+        // What is carried from the old panel goes back before the panel goes.
+        if (ItemOnCursor()) ReturnCarriedItem();
+        Children.Remove(m_Inventory);
+        m_Inventory = nullptr;
+    }
+    if (inventory && !m_Inventory) {
+        auto panel = std::make_unique<InventoryPanel>(*main, *this, m_InventoryX, m_InventoryY);
+        m_Inventory = panel.get();
+        Children.Append(m_Inventory, std::move(panel));
+    }
+    bool ground = m_GroundWanted && main;
+    if (m_Ground && !ground) {
+        Children.Remove(m_Ground);
+        m_Ground = nullptr;
+    }
+    if (ground && !m_Ground) {
+        auto window = std::make_unique<GroundWindow>(*this, GroundX, GroundY);
+        m_Ground = window.get();
+        Children.Append(m_Ground, std::move(window));
+    }
+    if (!m_InventoryWanted && !m_GroundWanted && ItemOnCursor()) ReturnCarriedItem();
+    SyncHudButtons();
+}
+
+void ItemPanelHost::SyncHudButtons() {
+    MainHud* hud = MainHudWindow();
+    if (!hud || hud != &m_Window) return;
+    auto show = [](GuiControl* button, bool open) {
+        if (!button || button->Captured) return;
+        button->Checked = button->Pressed = open;
+    };
+    show(hud->Slot(HudSlot::Inventory), m_InventoryWanted);
+    show(hud->Slot(HudSlot::Ground), m_GroundWanted);
+}
+
+void ItemPanelHost::Draw(float frameTime) {
+    Sync();
+    for (std::size_t i = 0; i < Children.Size(); ++i) Children.At(i)->Draw(frameTime);
+    DrawCarriedItem(frameTime);
+}
+
+std::unique_ptr<GuiControl> MakePanelCloseButton(float panelWidth, std::function<void()> onClose) {
+    auto close = std::make_unique<GuiControl>(0, 0, "Inventory\\CloseBtn.w9b",
+                                              "Inventory\\CloseBtn_Sel.w9b", std::string_view{});
+    close->OffsetX = static_cast<int>(std::lround((panelWidth - 30) * ScreenScaleX()));
+    close->OffsetY = static_cast<int>(std::lround(6 * ScreenScaleY()));
+    close->OnLeftPress = [](GuiControl& c) { PressButton(c); };
+    close->OnLeftRelease = [onClose = std::move(onClose)](GuiControl& c) {
+        ReleaseButton(c);
+        onClose();
+    };
+    return close;
+}
+
+ItemPanelHost* CurrentItemPanels() {
+    GuiWindow* screen = CurrentScreen();
+    if (!screen) return nullptr;
+    if (g_Host && &g_Host->Window() == screen) return g_Host;
+    auto host = std::make_unique<ItemPanelHost>(*screen);
+    g_Host = host.get();
+    screen->ItemPanel = g_Host;
+    screen->Children.Append(g_Host, std::move(host));
+    return g_Host;
+}
+
+bool IsInventoryOpen() {
+    GuiWindow* screen = CurrentScreen();
+    return g_Host && screen && &g_Host->Window() == screen && g_Host->InventoryOpen();
+}
+
+bool IsGroundWindowOpen() {
+    GuiWindow* screen = CurrentScreen();
+    return g_Host && screen && &g_Host->Window() == screen && g_Host->GroundOpen();
+}
+
+void OpenInventory() {
+    if (ItemPanelHost* host = CurrentItemPanels()) host->SetInventoryOpen(true);
+}
+
+void CloseInventory() {
+    if (ItemPanelHost* host = CurrentItemPanels()) host->SetInventoryOpen(false);
+}
+
+void OpenGroundWindow() {
+    if (ItemPanelHost* host = CurrentItemPanels()) host->SetGroundOpen(true);
+}
+
+void CloseGroundWindow() {
+    if (ItemPanelHost* host = CurrentItemPanels()) host->SetGroundOpen(false);
+}
+
+}  // namespace w9

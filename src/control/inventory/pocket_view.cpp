@@ -1,0 +1,195 @@
+// Drawing a pocket and handling the clicks on it.
+#include "control/inventory/pocket_view.h"
+
+#include <cmath>
+
+#include "control/controller/player_controller.h"
+#include "control/inventory/item_pictures.h"
+#include "gui/gui_context.h"
+#include "items/carrier_slots.h"
+#include "items/container.h"
+#include "items/item.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "render/textures/texture_cache.h"
+
+namespace w9 {
+
+namespace {
+
+TextureResource* Picture(std::string_view name) { return GetBmpTexture(name, "HUD\\Inventory\\"); }
+
+bool IsEmptyAmmunitionBox(const Item& item) {
+    return item.Kind() == ItemKind::Ammunition && item.GetRounds() <= 0;
+}
+
+}  // namespace
+
+PocketView::PocketView(MonsterId owner, int pocketIndex, GuiControl& control)
+    : m_Owner(owner), m_Index(pocketIndex), m_Control(control) {}
+
+Pocket* PocketView::GetPocket() const {
+    Monster* owner = FindMonsterById(m_Owner);
+    ItemContainer* inventory = owner ? owner->Inventory() : nullptr;
+    if (!inventory || m_Index < 0 || m_Index >= static_cast<int>(inventory->Pockets().size()))
+        return nullptr;
+    return &inventory->Pockets()[static_cast<std::size_t>(m_Index)];
+}
+
+float PocketView::CellWidth() const {
+    const Pocket* pocket = GetPocket();
+    return pocket ? static_cast<float>(m_Control.Width) / static_cast<float>(pocket->Rules().Width)
+                  : 1;
+}
+
+float PocketView::CellHeight() const {
+    const Pocket* pocket = GetPocket();
+    return pocket
+               ? static_cast<float>(m_Control.Height) / static_cast<float>(pocket->Rules().Height)
+               : 1;
+}
+
+void PocketView::CellAt(float x, float y, int& cellX, int& cellY) const {
+    cellX = static_cast<int>(std::floor((x - static_cast<float>(m_Control.X)) / CellWidth()));
+    cellY = static_cast<int>(std::floor((y - static_cast<float>(m_Control.Y)) / CellHeight()));
+}
+
+void PocketView::ItemBox(const PlacedItem& placed, float& x, float& y, float& w, float& h) const {
+    const Pocket* pocket = GetPocket();
+    if (pocket && pocket->Rules().Single) {
+        x = static_cast<float>(m_Control.X);
+        y = static_cast<float>(m_Control.Y);
+        w = static_cast<float>(m_Control.Width);
+        h = static_cast<float>(m_Control.Height);
+        return;
+    }
+    x = static_cast<float>(m_Control.X) + static_cast<float>(placed.X) * CellWidth();
+    y = static_cast<float>(m_Control.Y) + static_cast<float>(placed.Y) * CellHeight();
+    w = static_cast<float>(placed.Held->Type().CellsWide) * CellWidth();
+    h = static_cast<float>(placed.Held->Type().CellsHigh) * CellHeight();
+}
+
+bool PocketView::Accepts(const Item& item) const {
+    const Pocket* pocket = GetPocket();
+    return pocket && pocket->Rules().Allows(item.Type());
+}
+
+void PocketView::Draw(GuiControl& control, float) {
+    const Pocket* pocket = GetPocket();
+    if (!pocket || control.Hidden) return;
+    const Item* carried = ItemOnCursor();
+    bool lit = carried && Accepts(*carried);
+    float x0 = static_cast<float>(control.X);
+    float y0 = static_cast<float>(control.Y);
+    if (pocket->Rules().Single) {
+        DrawStretched(Picture(lit ? "PlaceLit.w9b" : "Place.w9b"), x0, y0,
+                      static_cast<float>(control.Width), static_cast<float>(control.Height));
+    } else {
+        TextureResource* cell = Picture(lit ? "CellLit.w9b" : "Cell.w9b");
+        for (int row = 0; row < pocket->Rules().Height; ++row)
+            for (int col = 0; col < pocket->Rules().Width; ++col)
+                DrawStretched(cell, x0 + static_cast<float>(col) * CellWidth(),
+                              y0 + static_cast<float>(row) * CellHeight(), CellWidth(),
+                              CellHeight());
+    }
+    for (const PlacedItem& placed : pocket->Items()) {
+        float x = 0, y = 0, w = 0, h = 0;
+        ItemBox(placed, x, y, w, h);
+        DrawItemPicture(*placed.Held, x, y, w, h);
+        DrawItemCell(*placed.Held, x, y, w, h);
+    }
+}
+
+const PlacedItem* PocketView::ItemAt(int x, int y) const {
+    const Pocket* pocket = GetPocket();
+    if (!pocket) return nullptr;
+    for (const PlacedItem& placed : pocket->Items()) {
+        float bx = 0, by = 0, bw = 0, bh = 0;
+        ItemBox(placed, bx, by, bw, bh);
+        auto fx = static_cast<float>(x);
+        auto fy = static_cast<float>(y);
+        if (fx >= bx && fx < bx + bw && fy >= by && fy < by + bh) return &placed;
+    }
+    return nullptr;
+}
+
+bool PocketView::PickAt(PlayerController& controller, int x, int y) {
+    Pocket* pocket = GetPocket();
+    const PlacedItem* placed = ItemAt(x, y);
+    if (!pocket || !placed) return false;
+    float bx = 0, by = 0, bw = 0, bh = 0;
+    ItemBox(*placed, bx, by, bw, bh);
+    const ItemType& type = placed->Held->Type();
+    float w = ItemCellSize * static_cast<float>(type.CellsWide) * ScreenScaleX();
+    float h = ItemCellSize * static_cast<float>(type.CellsHigh) * ScreenScaleY();
+    // The picture stays where it was under the cursor; in a single place it is centred.
+    float left = pocket->Rules().Single ? bx + (bw - w) / 2 : bx;
+    float top = pocket->Rules().Single ? by + (bh - h) / 2 : by;
+    CarriedItemSource source{
+        CarriedItemSource::Place::Inventory, m_Owner, m_Index, placed->X, placed->Y, &m_Control};
+    std::unique_ptr<Item> item = pocket->Remove(placed->Held.get());
+    PickUpItem(controller, std::move(item), source, static_cast<int>(std::lround(left)) - x,
+               static_cast<int>(std::lround(top)) - y);
+    return true;
+}
+
+bool PocketView::CombineOrSwap(PlayerController& controller, Pocket& pocket,
+                               const PlacedItem& target) {
+    std::unique_ptr<Item> carried = TakeCarriedItem();
+    Item& onto = *target.Held;
+    bool changed = false;
+    bool placed = false;
+    if (CanCombineItems(onto, *carried)) {
+        placed = CombineItems(onto, carried) || carried == nullptr;
+        if (carried && IsEmptyAmmunitionBox(*carried)) carried.reset();
+        changed = placed;
+    } else if (onto.Kind() == ItemKind::BodyArmour && carried->Kind() == ItemKind::SlotArmour) {
+        placed = PutIntoCarrierSlot(onto, carried, changed, false) != nullptr;
+    } else if (IsCreditCard(onto.Type()) && IsCreditCard(carried->Type())) {
+        if (MergeCardStacks(onto, *carried, changed, false)) carried.reset();
+        placed = changed || !carried;
+    }
+    if (placed || changed) {
+        if (!carried) {
+            EndCarrying(controller);
+        } else {
+            // What came out (an old clip, the rest of a box) stays on the cursor.
+            ReturnToCursor(std::move(carried));
+        }
+        return true;
+    }
+    // The two change places: the carried item goes where the other lay, which comes up.
+    int x = target.X;
+    int y = target.Y;
+    std::unique_ptr<Item> lifted = pocket.Remove(&onto);
+    if (pocket.Put(carried, x, y)) {
+        ReturnToCursor(std::move(lifted));
+        return true;
+    }
+    pocket.Put(lifted, x, y);
+    ReturnToCursor(std::move(carried));
+    return false;
+}
+
+bool PocketView::DropCarried(PlayerController& controller, int x, int y) {
+    Pocket* pocket = GetPocket();
+    Item* carried = ItemOnCursor();
+    if (!pocket || !carried) return false;
+    if (const PlacedItem* target = ItemAt(x, y)) return CombineOrSwap(controller, *pocket, *target);
+    std::unique_ptr<Item> item = TakeCarriedItem();
+    int cellX = 0, cellY = 0;
+    if (!pocket->Rules().Single) {
+        // The cell under the picture's corner, to the nearest cell.
+        const ModeCarry& carry = controller.Params().Carry;
+        CellAt(static_cast<float>(x + carry.GrabOffsetX) + CellWidth() / 2,
+               static_cast<float>(y + carry.GrabOffsetY) + CellHeight() / 2, cellX, cellY);
+    }
+    if (pocket->Put(item, cellX, cellY) || (pocket->Rules().Single && pocket->PutAnywhere(item))) {
+        EndCarrying(controller);
+        return true;
+    }
+    ReturnToCursor(std::move(item));
+    return false;
+}
+
+}  // namespace w9

@@ -1,0 +1,325 @@
+// The shop screen.
+#include "control/inventory/shop_window.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "app/screen_switch.h"
+#include "control/controller/player_controller.h"
+#include "control/inventory/carried_item.h"
+#include "control/inventory/item_panels.h"
+#include "control/inventory/item_pictures.h"
+#include "core/base/installed.h"
+#include "gui/gui_context.h"
+#include "items/container.h"
+#include "monster/monster.h"
+#include "monster/selection.h"
+#include "platform/system/virtual_keys.h"
+#include "render/textures/texture_cache.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr Argb TitleColour = 0xFFFFDB8Eu;
+constexpr Argb TextColour = 0xFFEFE2C0u;
+constexpr Argb DimColour = 0xFF8A8466u;
+constexpr Argb GainColour = 0xFF7FBF4Au;
+constexpr Argb PayColour = 0xFFE0A040u;
+constexpr Argb WarnColour = 0xFFE05A3Au;
+
+constexpr float OfferLeft = 24, OfferTop = 92, RowWidth = 320, RowHeight = 27;
+constexpr int OfferRows = 11;
+constexpr float SaleLeft = 430, SaleTop = 352, SaleWidth = 360;
+constexpr int SaleRows = 4;
+
+int LayoutX(float x) { return static_cast<int>(std::lround(x * ScreenScaleX())); }
+int LayoutY(float y) { return static_cast<int>(std::lround(y * ScreenScaleY())); }
+float FX(float x) { return x * ScreenScaleX(); }
+float FY(float y) { return y * ScreenScaleY(); }
+
+TextureResource* ShopPicture(std::string_view name) { return GetBmpTexture(name, "HUD\\Shop\\"); }
+
+int RowAt(const GuiControl& list, int y, int rows) {
+    if (y < list.Y) return -1;
+    int row = static_cast<int>(static_cast<float>(y - list.Y) / FY(RowHeight));
+    return row < rows ? row : -1;
+}
+
+std::unique_ptr<GuiControl> ListControl(float x, float y, float width, int rows) {
+    auto list = std::make_unique<GuiControl>();
+    list->X = LayoutX(x);
+    list->Y = LayoutY(y);
+    list->Width = LayoutX(width);
+    list->Height = LayoutY(RowHeight * static_cast<float>(rows));
+    return list;
+}
+
+}  // namespace
+
+// Items dropped on the offers go back to the party: the trader takes nothing unasked.
+class ShopWindow::OfferList : public ItemDropTarget {
+public:
+    void Draw(GuiControl&, float) override {}
+    bool DropCarried(PlayerController&, int, int) override { return false; }
+};
+
+// Items dropped on the sale list are put up for sale.
+class ShopWindow::SaleList : public ItemDropTarget {
+public:
+    explicit SaleList(ShopWindow& shop) : m_Shop(shop) {}
+    void Draw(GuiControl&, float) override {}
+    bool DropCarried(PlayerController& controller, int, int) override {
+        if (!ItemOnCursor()) return false;
+        m_Shop.AddToSale(TakeCarriedItem());
+        EndCarrying(controller);
+        return true;
+    }
+
+private:
+    ShopWindow& m_Shop;
+};
+
+ShopWindow::ShopWindow()
+    : GuiWindow(static_cast<int>(ScreenId::Shop)),
+      m_OfferTarget(std::make_unique<OfferList>()),
+      m_SaleTarget(std::make_unique<SaleList>(*this)) {
+    auto back =
+        std::make_unique<GuiControl>(0, 0, "Shop\\Back.w9b", "Shop\\Back.w9b", std::string_view{});
+    DefaultControl = AddControl(std::move(back));
+
+    auto offers = ListControl(OfferLeft, OfferTop, RowWidth, OfferRows);
+    offers->Pocket = m_OfferTarget.get();
+    offers->OnLeftPress = [this](GuiControl& c) {
+        if (!ItemOnCursor()) ClickOffer(RowAt(c, PointerY(), OfferRows), 1);
+    };
+    offers->OnRightPress = [this](GuiControl& c) {
+        if (!ItemOnCursor()) ClickOffer(RowAt(c, PointerY(), OfferRows), -1);
+    };
+    m_OfferControl = AddControl(std::move(offers));
+
+    auto sale = ListControl(SaleLeft + 10, SaleTop + 28, SaleWidth - 20, SaleRows);
+    sale->Pocket = m_SaleTarget.get();
+    sale->OnLeftPress = [this](GuiControl& c) {
+        if (!ItemOnCursor()) ClickSale(RowAt(c, PointerY(), SaleRows));
+    };
+    m_SaleControl = AddControl(std::move(sale));
+
+    auto deal = std::make_unique<GuiControl>(LayoutX(24), LayoutY(520), "Shop\\DealBtn.w9b",
+                                             "Shop\\DealBtn_Sel.w9b", std::string_view{});
+    deal->Picture.Disabled = GetBmpTexture("DealBtn_Dis.w9b", "HUD\\Shop\\");
+    deal->OnLeftPress = [](GuiControl& c) { PressButton(c); };
+    deal->OnLeftRelease = [this](GuiControl& c) {
+        ReleaseButton(c);
+        Deal();
+    };
+    m_DealButton = AddControl(std::move(deal));
+
+    auto leave = std::make_unique<GuiControl>(LayoutX(194), LayoutY(520), "Shop\\LeaveBtn.w9b",
+                                              "Shop\\LeaveBtn_Sel.w9b", std::string_view{});
+    leave->OnLeftPress = [](GuiControl& c) { PressButton(c); };
+    leave->OnLeftRelease = [this](GuiControl& c) {
+        ReleaseButton(c);
+        Leave();
+    };
+    AddControl(std::move(leave));
+}
+
+ShopWindow::~ShopWindow() {
+    GiveBackSale();
+    Children.Clear();
+}
+
+void ShopWindow::SetTrader(std::string name, std::string greeting) {
+    m_Trader = std::move(name);
+    m_Greeting = std::move(greeting);
+    m_Offer.Buying.clear();
+}
+
+Shop* ShopWindow::FindTradersShop() const {
+    ShopEconomy& economy = GameEconomy();
+    if (Shop* shop = economy.FindShop(m_Trader)) return shop;
+    // A trader without a shop of its own name sells from the first one.
+    return economy.Shops.empty() ? nullptr : &economy.Shops.front();
+}
+
+void ShopWindow::AddToSale(std::unique_ptr<Item> item) {
+    if (item) m_Offer.Selling.push_back(std::move(item));
+    m_Message.clear();
+}
+
+int ShopWindow::Balance() const {
+    int balance = 0;
+    const Shop* shop = FindTradersShop();
+    if (!shop || !GameEconomy().PriceDeal(*shop, m_Offer, balance)) return 0;
+    return balance;
+}
+
+void ShopWindow::ClickOffer(int row, int change) {
+    Shop* shop = FindTradersShop();
+    if (!shop || row < 0 || row >= static_cast<int>(shop->Rows.size())) return;
+    m_Message.clear();
+    for (auto it = m_Offer.Buying.begin(); it != m_Offer.Buying.end(); ++it) {
+        if (it->Row != row) continue;
+        it->Count =
+            std::clamp(it->Count + change, 0, shop->Rows[static_cast<std::size_t>(row)].Stock);
+        if (it->Count == 0) m_Offer.Buying.erase(it);
+        return;
+    }
+    if (change > 0 && shop->Rows[static_cast<std::size_t>(row)].Stock > 0 &&
+        shop->Rows[static_cast<std::size_t>(row)].Available)
+        m_Offer.Buying.push_back({row, 1});
+}
+
+void ShopWindow::ClickSale(int row) {
+    PlayerController* controller = FindPlayerController();
+    Monster* main = MainSelectedCharacter();
+    if (!controller || !main || row < 0 || row >= static_cast<int>(m_Offer.Selling.size())) return;
+    std::unique_ptr<Item> item = std::move(m_Offer.Selling[static_cast<std::size_t>(row)]);
+    m_Offer.Selling.erase(m_Offer.Selling.begin() + row);
+    CarriedItemSource source{
+        CarriedItemSource::Place::ShopSale, main->Id(), -1, 0, 0, m_SaleControl};
+    int grabX = -LayoutX(ItemCellSize * static_cast<float>(item->Type().CellsWide) / 2);
+    int grabY = -LayoutY(ItemCellSize * static_cast<float>(item->Type().CellsHigh) / 2);
+    PickUpItem(*controller, std::move(item), source, grabX, grabY);
+}
+
+bool ShopWindow::Deal() {
+    Shop* shop = FindTradersShop();
+    Monster* main = MainSelectedCharacter();
+    if (!shop || !main) return false;
+    if (m_Offer.Buying.empty() && m_Offer.Selling.empty()) return false;
+    DealResult result = GameEconomy().MakeDeal(*shop, m_Offer);
+    if (!result.Done) {
+        m_Message = "Not enough money for this deal";
+        return false;
+    }
+    m_Offer.Buying.clear();
+    for (std::unique_ptr<Item>& item : result.Bought) {
+        ItemContainer* inventory = main->Inventory();
+        if (!inventory || !inventory->Put(item)) main->DropItemAtFeet(std::move(item));
+    }
+    m_Message = result.Balance < 0 ? fmt::format("Paid $ {}", -result.Balance)
+                                   : fmt::format("Received $ {}", result.Balance);
+    return true;
+}
+
+void ShopWindow::GiveBackSale() {
+    Monster* main = MainSelectedCharacter();
+    for (std::unique_ptr<Item>& item : m_Offer.Selling) {
+        if (!item || !main) continue;
+        ItemContainer* inventory = main->Inventory();
+        if (!inventory || !inventory->Put(item)) main->DropItemAtFeet(std::move(item));
+    }
+    m_Offer.Selling.clear();
+}
+
+void ShopWindow::Leave() {
+    if (ItemOnCursor()) return;
+    GiveBackSale();
+    m_Offer.Buying.clear();
+    SwitchScreen(m_Return);
+}
+
+bool ShopWindow::OnKey(int code) {
+    if (code == VirtualKey::Escape) {
+        Leave();
+        return true;
+    }
+    return GuiWindow::OnKey(code);
+}
+
+void ShopWindow::DrawOffers() {
+    Shop* shop = FindTradersShop();
+    DrawSmallText(FX(OfferLeft), FY(OfferTop - 18),
+                  "FOR SALE  (left click: buy one, right: one less)", DimColour);
+    if (!shop) return;
+    int hovered = RowAt(*m_OfferControl, PointerY(), OfferRows);
+    if (PointerX() < m_OfferControl->X || PointerX() >= m_OfferControl->X + m_OfferControl->Width)
+        hovered = -1;
+    for (int i = 0; i < static_cast<int>(shop->Rows.size()) && i < OfferRows; ++i) {
+        const ShopRow& row = shop->Rows[static_cast<std::size_t>(i)];
+        float x = static_cast<float>(m_OfferControl->X);
+        float y = static_cast<float>(m_OfferControl->Y) + FY(RowHeight) * static_cast<float>(i);
+        DrawStretched(ShopPicture(i == hovered ? "RowLit.w9b" : "Row.w9b"), x, y, FX(RowWidth),
+                      FY(RowHeight - 1));
+        Item sample(*row.Type);
+        DrawItemPicture(sample, x + 2, y + 1, FX(44), FY(RowHeight - 3));
+        int basket = 0;
+        for (const DealOffer::Purchase& purchase : m_Offer.Buying)
+            if (purchase.Row == i) basket += purchase.Count;
+        float textY = y + FY(8);
+        DrawSmallText(x + FX(52), textY, row.Type->Name, row.Stock > 0 ? TextColour : DimColour);
+        DrawSmallText(x + FX(196), textY, fmt::format("x{}", row.Stock), DimColour);
+        DrawSmallText(x + FX(228), textY, fmt::format("$ {}", GameEconomy().BuyPrice(row)),
+                      TextColour);
+        if (basket > 0) DrawSmallText(x + FX(290), textY, fmt::format("+{}", basket), GainColour);
+    }
+}
+
+void ShopWindow::DrawSale() {
+    DrawStretched(ShopPicture("ListPanel.w9b"), FX(SaleLeft), FY(SaleTop), FX(SaleWidth),
+                  FY(RowHeight * SaleRows + 40));
+    DrawSmallText(FX(SaleLeft + 16), FY(SaleTop + 9), "TO SELL  (drop items here)", TitleColour);
+    const Shop* shop = FindTradersShop();
+    for (int i = 0; i < static_cast<int>(m_Offer.Selling.size()) && i < SaleRows; ++i) {
+        const Item& item = *m_Offer.Selling[static_cast<std::size_t>(i)];
+        float x = static_cast<float>(m_SaleControl->X);
+        float y = static_cast<float>(m_SaleControl->Y) + FY(RowHeight) * static_cast<float>(i);
+        DrawStretched(ShopPicture("Row.w9b"), x, y, static_cast<float>(m_SaleControl->Width),
+                      FY(RowHeight - 1));
+        DrawItemPicture(item, x + 2, y + 1, FX(44), FY(RowHeight - 3));
+        DrawSmallText(x + FX(52), y + FY(8), item.Type().Name, TextColour);
+        if (shop)
+            DrawSmallText(x + FX(250), y + FY(8),
+                          fmt::format("$ {}", GameEconomy().SellPrice(item.Type(), *shop,
+                                                                      item.GetCondition())),
+                          GainColour);
+    }
+    if (m_Offer.Selling.size() > SaleRows)
+        DrawSmallText(FX(SaleLeft + 16), FY(SaleTop + 30 + RowHeight * SaleRows),
+                      fmt::format("and {} more", m_Offer.Selling.size() - SaleRows), DimColour);
+}
+
+void ShopWindow::Draw(float frameTime) {
+    if (Hidden()) return;
+    if (ItemPanelHost* host = CurrentItemPanels(); host && CurrentWindow() == this) {
+        host->PlaceInventory(430, 40);
+        host->SetInventoryOpen(true);
+    }
+    m_DealButton->Disabled = m_Offer.Buying.empty() && m_Offer.Selling.empty();
+    GuiWindow::Draw(frameTime);
+    DrawSmallText(FX(24), FY(20), m_Trader.empty() ? std::string("Trader") : m_Trader, TitleColour);
+    if (!m_Greeting.empty()) DrawSmallText(FX(24), FY(40), "\"" + m_Greeting + "\"", TextColour);
+    DrawOffers();
+    DrawSale();
+    int balance = Balance();
+    int money = GameEconomy().Money;
+    DrawSmallText(FX(24), FY(420), fmt::format("Money: $ {}", money), TextColour);
+    if (balance != 0)
+        DrawSmallText(FX(24), FY(440),
+                      balance < 0 ? fmt::format("You pay $ {}", -balance)
+                                  : fmt::format("You receive $ {}", balance),
+                      balance < 0 ? PayColour : GainColour);
+    if (money + balance < 0)
+        DrawSmallText(FX(24), FY(460), "Not enough money", WarnColour);
+    else if (!m_Message.empty())
+        DrawSmallText(FX(24), FY(460), m_Message, TextColour);
+}
+
+void OpenShop(std::string_view trader, std::string_view greeting) {
+    if (ItemOnCursor()) return;
+    if (!SwitchScreen(ScreenId::Shop)) return;
+    if (auto* shop = dynamic_cast<ShopWindow*>(CurrentScreen()))
+        shop->SetTrader(std::string(trader), std::string(greeting));
+}
+
+bool OfferCarriedItemForSale() {
+    auto* shop = dynamic_cast<ShopWindow*>(CurrentScreen());
+    if (!shop || !ItemOnCursor()) return false;
+    shop->AddToSale(TakeCarriedItem());
+    return true;
+}
+
+}  // namespace w9
