@@ -91,7 +91,6 @@ void Application::RunTacticalFrame(bool strategicMapShown) {
         DrawTacticalScene();
     }
     if (HasSelectedCharacter() && m_GameMode->Is(ScreenId::MainHud)) UpdateViewAreaOfSelected();
-    DrawMuzzleFlashes();
     DrawSmokeClouds();
     UpdateVisionOverlays();
     UpdateConsoleWindow(real);

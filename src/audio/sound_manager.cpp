@@ -150,10 +150,12 @@ void SoundManager::PlaySoundAt(std::string_view name, Vector3 point, float minDi
 
 SoundHandle SoundManager::PlayWorldSound(std::string_view name, Vector3 point, float minDistance,
                                          float maxDistance, float noiseRadius, Monster* source,
-                                         bool followsGameSpeed, bool stopsOnPause) {
+                                         bool followsGameSpeed, bool stopsOnPause, bool loop) {
     if (!name.empty() && source) RaiseNoise(source, point, noiseRadius);
-    return Play(MakePlaced(name, point, minDistance, maxDistance, followsGameSpeed),
-                SoundCategory::World, stopsOnPause);
+    std::unique_ptr<SoundInstance> instance =
+        MakePlaced(name, point, minDistance, maxDistance, followsGameSpeed);
+    if (instance) instance->Looping = loop;
+    return Play(std::move(instance), SoundCategory::World, stopsOnPause);
 }
 
 SoundManager::Slot* SoundManager::FindSlot(SoundHandle handle) {

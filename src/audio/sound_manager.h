@@ -65,10 +65,10 @@ public:
     // noise first (within the range too).
     void PlaySoundAt(std::string_view name, Vector3 point, float minDistance, float hearingRange,
                      float noiseRadius, Monster* source, bool followsGameSpeed, bool stopsOnPause);
-    // The same without the distance test, with a handle.
+    // The same without the distance test, with a handle; a looping one plays until stopped.
     SoundHandle PlayWorldSound(std::string_view name, Vector3 point, float minDistance,
                                float maxDistance, float noiseRadius, Monster* source,
-                               bool followsGameSpeed, bool stopsOnPause);
+                               bool followsGameSpeed, bool stopsOnPause, bool loop = false);
     // Plays an instance in a category; the empty handle when it was dropped.
     SoundHandle Play(std::unique_ptr<SoundInstance> instance, SoundCategory category,
                      bool stopsOnPause);

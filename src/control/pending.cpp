@@ -21,8 +21,6 @@ void DrawItemModelView() {}
 bool ScrollHudPanel(float) { return false; }
 void ShowSlowMotionIndicator(bool) {}
 
-void SetMarkerStyle(EffectHandle, int) {}
-
 bool GiveTargetAt(int, int) { return false; }
 
 void UseDetonator(PlayerController&) {}

@@ -7,6 +7,8 @@
 
 namespace w9 {
 
+struct GlassTextures;
+
 void StartEffectFrame();
 void StepWorldEffects(float gameFrameTime, float realFrameTime);
 void UpdateSky(float gameFrameTime);
@@ -17,8 +19,6 @@ void DrawScenePass();
 void UpdateLightLists();
 void DrawLights(float realFrameTime);
 void DrawSmokeClouds();
-// Every live muzzle flash, once a frame, drawn additively over the scene.
-void DrawMuzzleFlashes();
 // The tints of the main selected character's eyes, and night vision (on the main HUD).
 void UpdateVisionOverlays();
 void ResetLevelLights();
@@ -42,11 +42,14 @@ void CreateEffectWorld();
 void DeleteEffectWorld();
 // Glass pictures, explosion sprites.
 void LoadEffectPictures();
+// The pictures of broken window panes, loaded with the effect pictures.
+const GlassTextures& BrokenGlassTextures();
 void CreateLightsAndSky();
 void DeleteSkyAndLights();
 void CreateMuzzleFlashes();
 // The question-mark marker shown over characters, and the muzzle flashes.
 void LoadQuestionMarker();
+void DeleteQuestionMarker();
 void DeleteMarkersAndFlashes();
 
 }  // namespace w9

@@ -96,7 +96,6 @@ TEST(FiringPicture, AMercenaryFiresHisRifleOnTheRange) {
         SkyHorizonColour(clear);
         device.Clear(gfx::ClearFlags::Target | gfx::ClearFlags::Depth, clear | 0xFF000000u);
         DrawScenePass();
-        DrawMuzzleFlashes();
         if (fired) {
             pixels.resize(std::size_t(width) * height);
             EXPECT_TRUE(device.ReadPixels({0, 0, width, height}, pixels));

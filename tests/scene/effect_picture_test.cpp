@@ -224,7 +224,7 @@ TEST_F(EffectPicture, HitsFlashBloodSmokeAndABlast) {
         DrawBackdrop(device);
         DrawQueued(device, *textures, yard);
         DrawSmokeClouds(device, false);
-        flashes.DrawAll(device);
+        flash.Draw(device);
         EXPECT_TRUE(device.ReadPixels({0, 0, Width, Height}, pixels));
         device.EndScene();
         Save(pixels, name);

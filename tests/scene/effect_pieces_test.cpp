@@ -93,6 +93,29 @@ TEST(EffectTimer, RepeatsEveryDelayAndEndsWithoutRepeat) {
     EXPECT_FALSE(scene.world->Contains(single));
 }
 
+TEST(EffectTimer, IsFoundByWhatItIsFor) {
+    EffectTestWorld scene;
+    CreateEffectTimer(
+        *scene.world, TimerKind::Alarm, 0.2f, [] {}, false, true, 7);
+    EffectHandle fuse = CreateEffectTimer(
+                            *scene.world, TimerKind::Fuse, 1, [] {}, false, false, 9)
+                            .Handle();
+    EffectHandle newer = CreateEffectTimer(
+                             *scene.world, TimerKind::Delay, 2, [] {}, false, false, 9)
+                             .Handle();
+    CreateEffectTimer(
+        *scene.world, TimerKind::Remark, 1, [] {}, false, false);
+    // The newest of the active list first; a parked one is still found.
+    ASSERT_NE(FindTimerFor(*scene.world, 9), nullptr);
+    EXPECT_EQ(FindTimerFor(*scene.world, 9)->Handle(), newer);
+    scene.world->SetActive(newer, false);
+    EXPECT_EQ(FindTimerFor(*scene.world, 9)->Handle(), fuse);
+    scene.world->Remove(fuse);
+    EXPECT_EQ(FindTimerFor(*scene.world, 9)->Handle(), newer);
+    EXPECT_EQ(FindTimerFor(*scene.world, 8), nullptr);
+    EXPECT_EQ(FindTimerFor(*scene.world, EffectTimer::NoSubject), nullptr);
+}
+
 TEST(MuzzleFlash, StretchesFadesAndLeavesTheListAfterATenth) {
     EffectTestWorld scene;
     FlashShape shape;

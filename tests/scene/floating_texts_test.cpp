@@ -56,6 +56,11 @@ TEST(FloatingTexts, ATextRisesForTwoAndAHalfSecondsOfGameTime) {
     for (int i = 0; i <= FloatingTextPool::SlotCount; ++i)
         pool.Spawn(*scene.world, fonts, "7", {0, 0, 0}, 0xFFFFFFFFu);
     EXPECT_EQ(scene.world->Count(), std::size_t(FloatingTextPool::SlotCount));
+
+    // Settling the world ends every text at once and frees every slot.
+    pool.RemoveAll(*scene.world);
+    EXPECT_EQ(scene.world->Count(), 0u);
+    for (int i = 0; i < FloatingTextPool::SlotCount; ++i) EXPECT_FALSE(pool.Busy(i));
 }
 
 }  // namespace

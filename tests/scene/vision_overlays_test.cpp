@@ -33,6 +33,12 @@ TEST(VisionOverlays, TintsFollowTheEyes) {
     // Without a main character night vision goes off.
     EXPECT_TRUE(overlays.Update(std::nullopt).empty());
     EXPECT_FALSE(overlays.NightVisionOn());
+
+    // Switched from outside, as the update would: a change only when the state differs.
+    EXPECT_TRUE(overlays.SetNightVision(true));
+    EXPECT_TRUE(overlays.NightVisionChanged());
+    EXPECT_FALSE(overlays.SetNightVision(true));
+    EXPECT_TRUE(overlays.NightVisionOn());
 }
 
 }  // namespace

@@ -647,6 +647,15 @@ std::vector<BakeOutput> BakeItems(const BakeSources& sources, const std::string&
     return {{output + ".w9p", writer.DataBytes()}, {output + ".w9i", writer.IndexBytes()}};
 }
 
+// One rigid model as a plain file: its parts merged into one mesh.
+std::vector<BakeOutput> BakeModel(const BakeSources& sources, const std::string& shapeFile,
+                                  const std::string& output) {
+    ShapeModel model = BuildShapes(sources.Text(shapeFile), shapeFile, {});
+    XMesh merged = std::move(model.Parts.front().Mesh);
+    std::string text = WriteXFileText(merged);
+    return {{output, {text.begin(), text.end()}}};
+}
+
 }  // namespace
 
 void AddActorJobs(const BakeSources& sources, std::vector<BakeJob>& jobs) {
@@ -658,8 +667,20 @@ void AddActorJobs(const BakeSources& sources, std::vector<BakeJob>& jobs) {
         std::string output = words.Next();
         std::string folder = "actors/" + words.Next();
         words.End();
+        if (kind == "model") {
+            BakeJob job;
+            job.Name = output;
+            job.Recipe = "model/1";
+            job.Sources = {folder, table};
+            job.Outputs = {output};
+            job.Run = [folder, output](const BakeSources& sources) {
+                return BakeModel(sources, folder, output);
+            };
+            jobs.push_back(std::move(job));
+            continue;
+        }
         if (kind != "actor" && kind != "items")
-            words.Fail("a row is: actor or items, output, folder");
+            words.Fail("a row is: actor, items or model, output, folder");
         BakeJob job;
         job.Name = output + ".w9p";
         job.Recipe = kind + "/3";

@@ -35,7 +35,7 @@ EffectHandle MakeSpriteMarker(const Vector3& at, std::string_view baseName,
 EffectHandle MakeOrientedSpriteMarker(const Vector3& at, std::string_view baseName,
                                       std::string_view extension, int count, float size,
                                       float height, const Vector3& orientation);
-// A style word of the effect world (3, 5 or 8).
+// The marker's style word: its depth bias over the ground (3, 5 or 8).
 void SetMarkerStyle(EffectHandle marker, int style);
 
 void ShowMarker(EffectHandle marker, bool shown);

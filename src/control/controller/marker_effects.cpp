@@ -50,4 +50,13 @@ EffectHandle MakeOrientedSpriteMarker(const Vector3& at, std::string_view baseNa
     return StartMarker(at, Sequence(baseName, extension, count), size, height, orientation);
 }
 
+// The style word of a marker is its depth bias: the larger it is, the more surely the picture
+// lies over the ground and the other markers where they meet.
+void SetMarkerStyle(EffectHandle marker, int style) {
+    EffectWorld* world = CurrentEffectWorld();
+    if (!world) return;
+    if (auto* particle = world->ResolveAs<ParticleEffect>(marker))
+        particle->Particle().DepthBias = style;
+}
+
 }  // namespace w9

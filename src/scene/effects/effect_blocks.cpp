@@ -183,11 +183,24 @@ bool EffectTimer::FinishAtOnce() {
 }
 
 EffectEntry& CreateEffectTimer(EffectWorld& world, TimerKind kind, float delay,
-                               EffectTimer::Callback callback, bool realTime, bool repeat) {
-    EffectEntry& entry = world.Add(
-        EffectType::Timer, std::make_unique<EffectTimer>(kind, delay, repeat, std::move(callback)));
+                               EffectTimer::Callback callback, bool realTime, bool repeat,
+                               std::int32_t subject) {
+    EffectEntry& entry =
+        world.Add(EffectType::Timer,
+                  std::make_unique<EffectTimer>(kind, delay, repeat, std::move(callback), subject));
     entry.RealTime = realTime;
     return entry;
+}
+
+EffectEntry* FindTimerFor(const EffectWorld& world, std::int32_t subject) {
+    if (subject == EffectTimer::NoSubject) return nullptr;
+    for (EffectHandle handle : world.Entries()) {
+        EffectEntry* entry = world.Resolve(handle);
+        if (!entry || entry->Type() != EffectType::Timer) continue;
+        auto* timer = dynamic_cast<EffectTimer*>(&entry->Behaviour());
+        if (timer && timer->Subject() == subject) return entry;
+    }
+    return nullptr;
 }
 
 bool TimedMarker::Update(float dt) {

@@ -120,8 +120,10 @@ class EffectTimer final : public Effect {
 public:
     using Callback = std::function<void()>;
 
-    EffectTimer(TimerKind kind, float delay, bool repeat, Callback callback)
+    EffectTimer(TimerKind kind, float delay, bool repeat, Callback callback,
+                std::int32_t subject = NoSubject)
         : m_Kind(kind),
+          m_Subject(subject),
           m_Remaining(delay),
           m_Delay(delay),
           m_Repeat(repeat),
@@ -131,7 +133,11 @@ public:
     // A grenade's fuse and delay run out at once; a delay running out is a change (a blast).
     bool FinishAtOnce() override;
 
+    static constexpr std::int32_t NoSubject = -1;
+
     TimerKind Kind() const { return m_Kind; }
+    // The id of what the timer is for (the object a fuse burns on), NoSubject when none.
+    std::int32_t Subject() const { return m_Subject; }
     float Remaining() const { return m_Remaining; }
     void SetRemaining(float seconds) { m_Remaining = seconds; }
     float Delay() const { return m_Delay; }
@@ -139,6 +145,7 @@ public:
 
 private:
     TimerKind m_Kind;
+    std::int32_t m_Subject;
     float m_Remaining;
     float m_Delay;
     bool m_Repeat;
@@ -148,7 +155,10 @@ private:
 // Registers a timer in the active list; it holds still while the selected character is under
 // the player's direct control.
 EffectEntry& CreateEffectTimer(EffectWorld& world, TimerKind kind, float delay,
-                               EffectTimer::Callback callback, bool realTime, bool repeat);
+                               EffectTimer::Callback callback, bool realTime, bool repeat,
+                               std::int32_t subject = EffectTimer::NoSubject);
+// The first timer for the subject, active list first, then the parked ones; null when none.
+EffectEntry* FindTimerFor(const EffectWorld& world, std::int32_t subject);
 
 // A text at a screen position for a while; the last 1.3 s fade it out unless told not to.
 class TimedMarker final : public Effect {

@@ -13,9 +13,11 @@
 #include "multiplayer/network_game.h"
 #include "platform/gfx/device.h"
 #include "render/textures/texture_cache.h"
+#include "render/world/effect_quads.h"
 #include "render/world/queued_primitives.h"
 #include "render/world/world_batches.h"
 #include "scene/effects/effect_world.h"
+#include "scene/effects/floating_texts.h"
 #include "scene/scene_frame.h"
 #include "world/game_mode.h"
 #include "world/game_timer.h"
@@ -104,6 +106,7 @@ public:
 GameEffectSurroundings g_Surroundings;
 std::unique_ptr<Installed<EffectWorld>> g_World;
 std::int32_t g_NextSerial = 0;  // outlives the worlds, as saves keep it
+GlassTextures g_Glass;
 
 }  // namespace
 
@@ -121,12 +124,26 @@ void DeleteEffectWorld() {
     g_World.reset();
 }
 
+void LoadEffectPictures() {
+    TextureCache* textures = Installed<TextureCache>::Find();
+    if (!textures) return;
+    g_Glass = LoadGlassTextures(*textures);
+    // The explosion sprites and the other effect pictures, now that the pictures can be had.
+    if (EffectWorld* world = CurrentEffectWorld()) world->LoadPictures();
+}
+
+const GlassTextures& BrokenGlassTextures() { return g_Glass; }
+
 void StartEffectFrame() {
     if (EffectWorld* world = CurrentEffectWorld()) world->StartFrame();
 }
 
 void StepWorldEffects(float gameFrameTime, float realFrameTime) {
     if (EffectWorld* world = CurrentEffectWorld()) world->Update(gameFrameTime, realFrameTime);
+}
+
+void EndBoundEffects() {
+    if (EffectWorld* world = CurrentEffectWorld()) world->FloatingTexts().RemoveAll(*world);
 }
 
 bool SettleEffects() {

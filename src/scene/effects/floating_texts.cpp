@@ -124,6 +124,14 @@ void FloatingTextPool::Free(int slot, EffectHandle entry) {
     if (slot >= 0 && slot < SlotCount && m_Slots[slot].Entry == entry) m_Slots[slot].Entry = {};
 }
 
+void FloatingTextPool::RemoveAll(EffectWorld& world) {
+    for (Slot& slot : m_Slots) {
+        EffectHandle entry = slot.Entry;
+        slot.Entry = {};
+        world.Remove(entry);
+    }
+}
+
 void FloatingTextPool::Release() {
     for (Slot& slot : m_Slots) {
         if (slot.Picture) slot.Picture->Release();

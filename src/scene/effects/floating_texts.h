@@ -42,6 +42,8 @@ public:
     void Hold(int slot, EffectHandle entry) { m_Slots[slot].Entry = entry; }
     // The text of that entry has gone: its slot is free.
     void Free(int slot, EffectHandle entry);
+    // Every text's entry goes and every slot is free.
+    void RemoveAll(EffectWorld& world);
     // Lets the pictures go (the texts' entries go with the world's sweeps).
     void Release();
 

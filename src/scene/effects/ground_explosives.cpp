@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "audio/game_sounds.h"
+#include "audio/sound_manager.h"
+#include "audio/sound_tables.h"
 #include "core/math/random.h"
 #include "items/item.h"
 #include "items/item_database.h"
@@ -55,9 +58,30 @@ public:
             Explode(*world, LevelExplosionSite(), m_Object.Id(), m_Object.Position);
     }
 
+    void StartFlightSound() override {
+        SoundManager* sounds = CurrentSoundManager();
+        if (!sounds) return;
+        StopFlightSound();
+        const std::string& name = CurrentSoundTables().PickEvent(SoundEvent::Rpg);
+        m_FlightSound = sounds->PlayWorldSound(name, m_Object.Position, FlightSoundNear,
+                                               FlightSoundFar, 0, nullptr, false, true, true);
+    }
+    void MoveFlightSound() override {
+        if (SoundManager* sounds = CurrentSoundManager())
+            sounds->SetSoundPosition(m_FlightSound, m_Object.Position);
+    }
+    void StopFlightSound() override {
+        if (SoundManager* sounds = CurrentSoundManager()) sounds->StopSound(m_FlightSound);
+        m_FlightSound = {};
+    }
+
 private:
+    static constexpr float FlightSoundNear = 10.0f;
+    static constexpr float FlightSoundFar = 200.0f;
+
     GroundObject& m_Object;
-    LiveExplosive m_Live;
+    SoundHandle m_FlightSound;
+    LiveExplosive m_Live;  // last: its release stops the flight sound
 };
 
 // Fragments, waves and the removal of the object, for the game's level.

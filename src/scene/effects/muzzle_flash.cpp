@@ -94,6 +94,13 @@ float MuzzleFlash::DistanceToBox(const Vector3& point) const {
     return std::sqrt(x * x + y * y + z * z);
 }
 
+void MuzzleFlash::WorldBox(Vector3& boxMin, Vector3& boxMax) const {
+    Vector3 at = World.Translation();
+    Vector3 size = m_Shape ? m_Shape->BoxMax - m_Shape->BoxMin : Vector3{};
+    boxMin = {at.X - size.X / 2, at.Y, at.Z - size.Z / 2};
+    boxMax = {at.X + size.X / 2, at.Y + size.Y, at.Z + size.Z / 2};
+}
+
 void MuzzleFlash::Draw(gfx::Device& device) const {
     TextureCache* textures = Installed<TextureCache>::Find();
     if (!m_Shape || !textures) return;
@@ -175,19 +182,13 @@ void MuzzleFlashSet::Destroy(const MuzzleFlash& flash) {
     std::erase_if(m_Live, [&](const std::unique_ptr<MuzzleFlash>& f) { return f.get() == &flash; });
 }
 
-void MuzzleFlashSet::DrawAll(gfx::Device& device) const {
-    for (const auto& flash : m_Live) flash->Draw(device);
-}
-
 MuzzleFlashSet* CurrentMuzzleFlashSet() { return g_Set.get(); }
 
 void CreateMuzzleFlashes() { g_Set = std::make_unique<MuzzleFlashSet>(); }
 
-void DeleteMarkersAndFlashes() { g_Set.reset(); }
-
-void DrawMuzzleFlashes() {
-    Application* app = FindApp();
-    if (app && g_Set) g_Set->DrawAll(app->Device());
+void DeleteMarkersAndFlashes() {
+    DeleteQuestionMarker();
+    g_Set.reset();
 }
 
 bool MuzzleFlashEffect::Update(float dt) {

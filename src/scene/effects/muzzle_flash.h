@@ -61,6 +61,8 @@ public:
     void Draw(gfx::Device& device) const;
     // From the point to the flash's box, which stands on the muzzle point.
     float DistanceToBox(const Vector3& point) const;
+    // That box in the world: centred on the muzzle point in x and z, rising from it in y.
+    void WorldBox(Vector3& boxMin, Vector3& boxMax) const;
 
     Matrix4 World;  // the pose of the muzzle point
     float Alpha = 0;
@@ -88,9 +90,8 @@ public:
     const FlashShape* Pair(int kind) const;
     MuzzleFlash& Make();
     void Destroy(const MuzzleFlash& flash);
+    // The scene pass sorts and draws them with the other see-through things, once a frame.
     std::span<const std::unique_ptr<MuzzleFlash>> Live() const { return m_Live; }
-    // Draws every live flash once; the caller draws this once per frame.
-    void DrawAll(gfx::Device& device) const;
     // Expires when the set goes, so that effects that outlive it leave it alone.
     std::weak_ptr<const int> Token() const { return m_Token; }
 

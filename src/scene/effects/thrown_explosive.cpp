@@ -71,7 +71,7 @@ void LiveExplosive::Arm(EffectWorld& world) {
                                   m_FuseTimer = {};
                                   m_FuseBurnt = true;
                               },
-                              false, false)
+                              false, false, m_Carrier.ObjectId())
                               .Handle();
         } else {
             m_FuseBurnt = true;
@@ -85,13 +85,13 @@ void LiveExplosive::Arm(EffectWorld& world) {
                                    m_DelayTimer = {};
                                    m_Carrier.GoOff();
                                },
-                               false, false)
+                               false, false, m_Carrier.ObjectId())
                                .Handle();
         }
     }
     m_AlarmTimer = CreateEffectTimer(
                        world, TimerKind::Alarm, AlarmInterval,
-                       [this] { m_Carrier.AlertWatchers(); }, false, true)
+                       [this] { m_Carrier.AlertWatchers(); }, false, true, m_Carrier.ObjectId())
                        .Handle();
     m_Armed = true;
 
@@ -130,6 +130,7 @@ void LiveExplosive::StartFuseSmoke(EffectWorld& world) {
     smokeTemplate.HeightScale = FuseSmokeSize * float(2 + RandomInt(4));
     smokeTemplate.Visible = false;  // drawn by its step, turned by its twist
     ExplosiveCarrier* carrier = &m_Carrier;
+    LiveExplosive* live = this;
     ParticleEmitter& emitter = CreateParticleEmitter(
         world, EmitterKind::FuseSmoke, at, -1, FuseSmokeSize * 3, FuseSmokeRate, smokeTemplate,
         [](ParticleEmitter& e) {
@@ -140,8 +141,9 @@ void LiveExplosive::StartFuseSmoke(EffectWorld& world) {
         },
         &m_SmokeTrail);
     emitter.Owner = [carrier] { return std::optional(carrier->Motion()); };
-    emitter.FollowStep = [carrier](ParticleEmitter& e, float) {
+    emitter.FollowStep = [carrier, live](ParticleEmitter& e, float) {
         e.Emitter = carrier->Motion().Position;
+        if (live->m_FlightSound) carrier->MoveFlightSound();
     };
 }
 

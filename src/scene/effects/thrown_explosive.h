@@ -26,7 +26,9 @@ public:
     virtual void GoOff() = 0;
     // The members of the player's side who see the object notice it.
     virtual void AlertWatchers() {}
+    // The looping sound of a rocket in flight, which follows the object until it is stopped.
     virtual void StartFlightSound() {}
+    virtual void MoveFlightSound() {}
     virtual void StopFlightSound() {}
 };
 

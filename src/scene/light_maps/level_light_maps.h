@@ -18,6 +18,8 @@ void ClearLightmapSlots(int index);
 
 // A new level starts without night vision; the tints' pictures go with the device.
 void ResetVisionOverlays();
+// Switches night vision as the frame's overlay update does when the goggles go on or off.
+void SetNightVision(bool on);
 void ReleaseVisionOverlays();
 
 void CreateLightMaps();

@@ -12,6 +12,8 @@
 #include "scene/light_maps/level_light_maps.h"
 #include "scene/light_maps/time_of_day_light_maps.h"
 #include "scene/light_maps/vision_overlays.h"
+#include "scene/lights/game_lights.h"
+#include "scene/lights/light_manager.h"
 #include "scene/scene_frame.h"
 #include "scene/sky/sky_system.h"
 #include "world/game_mode.h"
@@ -20,6 +22,15 @@ namespace w9 {
 namespace {
 
 VisionOverlays g_Overlays;
+
+// Night vision has just been switched: the painted light maps come back whole to be painted
+// again in the other table, and the sky's dome takes the other colours at its next update.
+void ApplyNightVisionSwitch() {
+    if (LightManager* lights = CurrentLightManager()) lights->RestorePainting(true);
+    if (TimeOfDayLightMaps* maps = CurrentLightMaps())
+        maps->NightVisionOn = g_Overlays.NightVisionOn();
+    if (SkySystem* sky = CurrentSky()) sky->Dome().RequestRecolour();
+}
 // One-texel pictures of the tints, stretched over the screen; made on first use.
 std::array<std::unique_ptr<TextureResource>, 3> g_Tints;
 
@@ -38,6 +49,10 @@ TextureResource* Tint(gfx::Device& device, std::size_t slot, Argb colour) {
 
 }  // namespace
 
+void SetNightVision(bool on) {
+    if (g_Overlays.SetNightVision(on)) ApplyNightVisionSwitch();
+}
+
 void ResetVisionOverlays() { g_Overlays.Reset(); }
 
 void ReleaseVisionOverlays() {
@@ -51,11 +66,7 @@ void UpdateVisionOverlays() {
     std::optional<EyeState> state;
     if (MainCharacterEyes(eyes)) state = eyes;
     std::vector<Argb> tints = g_Overlays.Update(state);
-    if (g_Overlays.NightVisionChanged()) {
-        if (TimeOfDayLightMaps* maps = CurrentLightMaps())
-            maps->NightVisionOn = g_Overlays.NightVisionOn();
-        if (SkySystem* sky = CurrentSky()) sky->Dome().RequestRecolour();
-    }
+    if (g_Overlays.NightVisionChanged()) ApplyNightVisionSwitch();
     OverlayQueue* overlay = Installed<OverlayQueue>::Find();
     if (!overlay) return;
     gfx::Device& device = app->Device();

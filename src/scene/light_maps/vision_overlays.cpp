@@ -21,10 +21,15 @@ std::vector<Argb> VisionOverlays::Update(const std::optional<EyeState>& eyes) {
             wanted = false;
         }
     }
-    m_Changed = wanted != m_NightVision;
-    m_NightVision = wanted;
+    SetNightVision(wanted);
     if (m_NightVision) tints.push_back(NightVisionTint);
     return tints;
+}
+
+bool VisionOverlays::SetNightVision(bool on) {
+    m_Changed = on != m_NightVision;
+    m_NightVision = on;
+    return m_Changed;
 }
 
 void VisionOverlays::Reset() {

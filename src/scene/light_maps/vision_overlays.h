@@ -34,6 +34,8 @@ public:
     // repainting and the sky's dome recolours.
     bool NightVisionChanged() const { return m_Changed; }
     int EyeAlpha() const { return m_EyeAlpha; }
+    // Switches night vision as an update would; answers whether that changed it.
+    bool SetNightVision(bool on);
     // A new level: night vision off, the eyes' white opaque.
     void Reset();
 

@@ -21,6 +21,8 @@
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "platform/gfx/device.h"
+#include "scene/effects/muzzle_flash.h"
+#include "scene/render/noise_markers.h"
 #include "scene/render/render_lists.h"
 #include "scene/scene_frame.h"
 #include "scene/sky/sky_system.h"
@@ -33,8 +35,9 @@ struct ScenePass {
     RenderSorter Sorter;
     RenderLists Lists;
     std::vector<RenderCandidate> Candidates;
-    std::vector<MeshNode*> Nodes;
-    std::vector<MeshNode*> Pieces;  // the level's visible pieces
+    std::vector<MeshNode*> Nodes;             // null for a muzzle flash
+    std::vector<const MuzzleFlash*> Flashes;  // beside Nodes: the flash, or null for a node
+    std::vector<MeshNode*> Pieces;            // the level's visible pieces
     // The frame's queued records, by the object index of their render items.
     std::vector<const BatchGroup<Billboard>*> Billboards;
     std::vector<const BatchGroup<WorldQuad>*> Quads;
@@ -158,7 +161,13 @@ public:
             if (!mesh && !textures) continue;
             StartRun(mesh);
             switch (item.Kind) {
-                case RenderItemKind::Mesh: DrawMesh(*m_Pass.Nodes[item.Object]); break;
+                case RenderItemKind::Mesh:
+                    if (const MuzzleFlash* flash = m_Pass.Flashes[item.Object]) {
+                        flash->Draw(m_Device);
+                    } else {
+                        DrawMesh(*m_Pass.Nodes[item.Object]);
+                    }
+                    break;
                 case RenderItemKind::BillboardGroup:
                     WorldBatches::DrawBillboards(m_Device, *textures,
                                                  *m_Pass.Billboards[item.Object], m_Right, m_Up);
@@ -248,6 +257,7 @@ void DrawScenePass() {
     ScenePass& pass = Pass();
     pass.Candidates.clear();
     pass.Nodes.clear();
+    pass.Flashes.clear();
     const gfx::DeviceState& state = device.CurrentState();
     Matrix4 viewProjection = FromDeviceMatrix(state.Transforms[int(gfx::Transform::View)]) *
                              FromDeviceMatrix(state.Transforms[int(gfx::Transform::Projection)]);
@@ -262,6 +272,7 @@ void DrawScenePass() {
         c.Transparent = node->HasTransparentSubset || node->AlphaBlendingWanted;
         pass.Candidates.push_back(c);
         pass.Nodes.push_back(node);
+        pass.Flashes.push_back(nullptr);
     }
     pass.Pieces.clear();
     ClipVolume frustum = ClipVolume::FromViewProjection(viewProjection);
@@ -280,6 +291,19 @@ void DrawScenePass() {
         c.Hidden = !model->Visible;
         pass.Candidates.push_back(c);
         pass.Nodes.push_back(model);
+        pass.Flashes.push_back(nullptr);
+    }
+    // The live muzzle flashes are always visible, once each, and sorted as see-through pieces.
+    if (const MuzzleFlashSet* flashes = CurrentMuzzleFlashSet()) {
+        for (const std::unique_ptr<MuzzleFlash>& flash : flashes->Live()) {
+            if (!flash->Drawable()) continue;
+            RenderCandidate c;
+            flash->WorldBox(c.BoxMin, c.BoxMax);
+            c.Transparent = true;
+            pass.Candidates.push_back(c);
+            pass.Nodes.push_back(nullptr);
+            pass.Flashes.push_back(flash.get());
+        }
     }
     Vector3 camera = CameraOf(device);
     MeasureQueued(pass, camera);
@@ -296,6 +320,16 @@ void DrawScenePass() {
     {
         ListDrawer drawer(device, pass, ViewAxis(device, 0), ViewAxis(device, 1));
         drawer.Draw(pass.Lists.Opaque);
+    }
+    if (timer) {
+        gfx::StateBlock beforeMarkers = device.CaptureState(SceneRestoreMask());
+        ApplySceneDefaults(device);
+        DrawNoiseMarkers(level->NoiseMarkers(), device, timer->GameFrameTime(),
+                         timer->RealFrameTime());
+        device.Apply(beforeMarkers);
+    }
+    {
+        ListDrawer drawer(device, pass, ViewAxis(device, 0), ViewAxis(device, 1));
         drawer.Draw(pass.Lists.Transparent);
     }
     device.Apply(saved);  // the fog stays: the frame switches it off after the lights

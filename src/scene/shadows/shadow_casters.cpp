@@ -1,8 +1,21 @@
 #include "scene/shadows/shadow_casters.h"
 
 #include "model/model_instance.h"
+#include "physics/ground_object.h"
 
 namespace w9 {
+
+std::vector<ModelInstance*> GroundObjectShadowModels(bool movingOnly) {
+    std::vector<ModelInstance*> models;
+    BodyLists* lists = FindBodyLists();
+    if (!lists) return models;
+    for (const std::unique_ptr<PhysicsBody>& body : lists->GroundObjects.Bodies()) {
+        if (!body || body->RemoveMark || !body->IsVisible()) continue;
+        if (movingOnly && !body->Moving) continue;
+        if (ModelInstance* model = body->Instance()) models.push_back(model);
+    }
+    return models;
+}
 
 bool ModelShadow::Shown() const {
     const ModelInstance* parent = m_Model.Parent();

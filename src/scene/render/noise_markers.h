@@ -1,0 +1,33 @@
+// The question marks spun over the places where the local side heard an enemy it cannot see:
+// drawn between the opaque and the see-through things of the scene, each for as long as its time
+// lasts and its source stays out of sight.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "level/noise_marker.h"
+
+namespace w9 {
+
+class MeshNode;
+
+namespace gfx {
+class Device;
+}
+
+// Ages the markers by the game step (0 while paused) and drops those whose time is below 0 or
+// whose source can be seen; the kept ones turn by the real step, a radian a second. Answers
+// the markers to draw, in the level's order.
+std::vector<const NoiseMarker*> StepNoiseMarkers(
+    std::vector<NoiseMarker>& markers, float gameStep, float realStep,
+    const std::function<bool(MonsterId source)>& sourceSeen);
+
+// Steps the level's markers and draws the question-mark model at each kept one.
+void DrawNoiseMarkers(std::vector<NoiseMarker>& markers, gfx::Device& device, float gameStep,
+                      float realStep);
+
+// The question-mark model, loaded with the game world; null before (or when it is missing).
+MeshNode* QuestionMarker();
+
+}  // namespace w9
