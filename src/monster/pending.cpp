@@ -65,18 +65,12 @@ MonsterAnimation::PoseForAMoment::~PoseForAMoment() {}
 
 // Orders.
 void MonsterOrders::QueueVictory() {}
-void MonsterOrders::QueueLookAround() {}
 void MonsterOrders::PlaceMine(const Vector3&, int) {}
 void MonsterOrders::DisarmMine(std::int32_t) {}
-void MonsterOrders::PerformItemThrow(const Vector3&, ItemThrowRecord&) {}
-void MonsterOrders::ThrowKnife(Monster&, const Vector3&, std::int32_t) {}
-bool MonsterOrders::ExecuteMoveItem(ActionNode&) { return true; }
 
 // Weapon.
 bool MonsterWeapon::WeaponForbidsRunning() const { return false; }
 int MonsterWeapon::LauncherFirstByte() const { return 0; }
-void MonsterWeapon::TakeItemInTransitInto(ItemThrowRecord&) {}
-bool MonsterWeapon::HoldsKnife() const { return false; }
 void MonsterWeapon::SetAimModeAfterMotion() {}
 bool MonsterWeapon::IsAimPitchAllowed(const Vector3&) const { return true; }
 void MonsterWeapon::UpdateWeaponAttachments() {}

@@ -75,6 +75,10 @@ void SendGrenadeThrowMessage(int thrower, std::int32_t object,
 
 void SendItemInHandMessage(int character) { BroadcastMessage(BuildItemInHandMessage(character)); }
 
+void SendKnifeThrowMessage(int thrower, std::int32_t object, std::span<const std::uint8_t> state) {
+    BroadcastMessage(BuildKnifeThrowMessage(thrower, state, object));
+}
+
 void SendDeathMessage(int character, std::span<const std::uint8_t> record) {
     ByteReader in(record, "death record");
     std::uint32_t seed = in.U32();

@@ -60,6 +60,9 @@ void SendThrowMessage(int thrower, std::span<const std::uint8_t> record);
 // An item of the character (by id) sent flying as the ground object with the body state (message
 // kind 39).
 void SendGrenadeThrowMessage(int thrower, std::int32_t object, std::span<const std::uint8_t> state);
+// A knife thrown by the character (by id) as the ground object with the body state (message kind
+// 41).
+void SendKnifeThrowMessage(int thrower, std::int32_t object, std::span<const std::uint8_t> state);
 // A client lets the item in its character's hands go (message kind 40).
 void SendItemInHandMessage(int character);
 // Sub-kinds of the character messages.

@@ -203,13 +203,7 @@ void EnemyNear(QuestState&, ScriptArguments arguments, ScriptValue& result) {
 
 // A new item of the type, into the hands when they are free.
 void GiveNewItem(QuestState&, ScriptArguments arguments, ScriptValue&) {
-    Monster* character = SectorActor(arguments);
-    if (!character) return;
-    InventoryPick pick;
-    pick.Slot = InventorySlot::Weapon;
-    pick.Item.Type = arguments.Text(1);
-    pick.File = "a quest program";
-    GiveInventory(*character, std::span<const InventoryPick>(&pick, 1));
+    if (Monster* character = SectorActor(arguments)) character->GiveItemByName(arguments.Text(1));
 }
 
 void CancelQueuedActions(QuestState&, ScriptArguments arguments, ScriptValue&) {

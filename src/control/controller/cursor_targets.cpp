@@ -259,7 +259,7 @@ HeldItemFacts MainHeldItem() {
     facts.UnarmedMine = main->HoldsNewMine();
     facts.GrenadeClass = main->HoldsGrenade();
     facts.LoadedLauncher = main->IsLauncherLoaded();
-    facts.Knife = main->HoldsBayonet();
+    facts.Knife = main->HoldsKnife();
     return facts;
 }
 

@@ -43,7 +43,7 @@ HandClass HandClassOf(const Monster& character) {
     if (weaponClass >= FirstFirearmClass && weaponClass <= LastFirearmClass) {
         return HandClass::Firearm;
     }
-    if (character.CurrentPose() != Pose::Lay && character.HoldsBayonet()) return HandClass::Bayonet;
+    if (character.CurrentPose() != Pose::Lay && character.HoldsKnife()) return HandClass::Bayonet;
     if (weaponClass == ThrowingClass) return HandClass::Throw;
     if (character.IsLauncherLoaded()) return HandClass::Launcher;
     return HandClass::Fists;

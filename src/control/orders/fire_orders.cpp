@@ -177,7 +177,7 @@ void OrderMelee(PlayerController& controller) {
     }
     int move = BareHands;
     const Item* held = attacker->ItemInHand();
-    if (attacker->HoldsBayonet()) {
+    if (attacker->HoldsKnife()) {
         move = BladeInHand;
     } else if (held && held->FindAttachment(AttachmentKind::Bayonet)) {
         move = FixedBayonet;

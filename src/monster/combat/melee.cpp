@@ -63,7 +63,7 @@ bool DecidesHere() {
 // The strike variant that the character's hands give a counter.
 int CounterVariant(const Monster& character) {
     if (character.HandsClass() == 1) return MeleeKnife;
-    if (character.HoldsBayonet()) return MeleeBayonet;
+    if (character.HoldsKnife()) return MeleeBayonet;
     return MeleeHands;
 }
 

@@ -1,5 +1,6 @@
 #include "monster/combat/throw_arcs.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "level/geometry/level_geometry.h"
@@ -176,5 +177,12 @@ Vector3 LaunchVelocity(const Vector3& from, const Vector3& to, float angle, floa
 Vector3 LerpPoint(const Vector3& from, const Vector3& to, float t) {
     return from + (to - from) * t;
 }
+
+int KnifeSpinTurns(float draw, float flightTime) {
+    int turns = int((draw * 7 + 3) * 6.2831855f * flightTime / 6.2831855f);
+    return std::max(turns, 1);
+}
+
+float KnifeThrowSpeed(int throwingSkill) { return (float(throwingSkill) * 0.1f + 10) * 3; }
 
 }  // namespace w9

@@ -65,4 +65,9 @@ Vector3 LaunchVelocity(const Vector3& from, const Vector3& to, float angle, floa
 // from + (to - from) t.
 Vector3 LerpPoint(const Vector3& from, const Vector3& to, float t);
 
+// A thrown knife's speed in metres a second for the thrower's THR.
+float KnifeThrowSpeed(int throwingSkill);
+// The whole turns (at least one) a knife makes over its flight time, for a draw of 0..1.
+int KnifeSpinTurns(float draw, float flightTime);
+
 }  // namespace w9

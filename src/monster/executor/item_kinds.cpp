@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "items/container.h"
+#include "items/item.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -15,6 +16,10 @@ namespace {
 constexpr int CamouflageRefreshed = 1;
 // What worn camouflage starts at; it wears off over a day.
 constexpr float FreshCamouflage = 1.0f;
+// The option of a CustomAction behind a PickUp: the item is thrown away again.
+constexpr int ThrowAwayAfterPickUp = 2;
+// How far ahead an item picked up to be thrown away is thrown, metres.
+constexpr float ThrowAwayDistance = 25.0f;
 
 Anim UseAnimation(Pose pose) { return ByPose(pose, Anim::UseLay, Anim::UseSit, Anim::UseStand); }
 Anim TakeAnimation(Pose pose) {
@@ -82,7 +87,17 @@ bool MonsterOrders::ExecuteItemAction(ActionNode& node, float /*slice*/) {
             self.PlayAnimation(ThrowAnimation(pose));
             self.LowerWeapon(true);
             auto& thrown = node.As<action::ThrowItem>()->Throw;
-            if (AtHalfTime(node) && thrown.Thrown) self.PerformItemThrow(node.Destination, thrown);
+            if (AtHalfTime(node) && thrown.Thrown) {
+                GroundObject* flying = self.PerformItemThrow(node.Destination, thrown);
+                if (flying && thrown.PlaceholderId != -1 && !IsControlled()) {
+                    // The pick-ups queued behind the throw name the object it became.
+                    for (ActionNode& later : self.Actions())
+                        if (auto* pick = later.As<action::PickUp>();
+                            pick && pick->NamedObject == thrown.PlaceholderId)
+                            pick->NamedObject = flying->Id();
+                    thrown.PlaceholderId = -1;
+                }
+            }
             return true;
         }
         case ActionKind::UseItem: return ExecuteUseItem(node);
@@ -128,11 +143,15 @@ bool MonsterOrders::ExecutePickUp(ActionNode& node) {
         self.CancelActions(CancelScope::KeepUncancellable);
         return self.Head() != &node;
     }
-    PickUpGroundObject(*object);
+    auto next = std::next(self.Actions().begin());
+    bool throwAway = self.Head() == &node && next != self.Actions().end() &&
+                     next->Is(ActionKind::CustomAction) &&
+                     next->As<action::CustomAction>()->Action == ThrowAwayAfterPickUp;
+    PickUpGroundObject(*object, throwAway);
     return true;
 }
 
-void MonsterOrders::PickUpGroundObject(GroundObject& object) {
+void MonsterOrders::PickUpGroundObject(GroundObject& object, bool throwAway) {
     Monster& self = SelfOf(*this);
     const std::int32_t id = object.Id();
     // Whoever else was on the way to it finds nothing there.
@@ -142,8 +161,18 @@ void MonsterOrders::PickUpGroundObject(GroundObject& object) {
             if (auto* pick = queued.As<action::PickUp>(); pick && pick->GroundObject == id)
                 pick->GroundObject = pick->NamedObject = -1;
     }
-    std::unique_ptr<Item> item = object.ReleaseItem();
+    std::unique_ptr<Item> item;
+    if (const Item* lying = object.GetItem(); lying && IsItemFlagged(*lying, 1)) {
+        // A live explosive keeps its object, which carries the running fuse and goes with the
+        // character, hidden, until it is thrown again; the hands hold its likeness.
+        object.Master = self.Id();
+        object.Hide();
+        item = lying->Clone();
+    } else {
+        item = object.ReleaseItem();
+    }
     if (!item) return;
+    const Item* picked = item.get();
     ItemContainer* inventory = self.Inventory();
     Pocket* hands = inventory ? inventory->FindPocket(PocketKind::Hands) : nullptr;
     bool taken = (hands && hands->Empty() && hands->PutAnywhere(item)) ||
@@ -151,6 +180,12 @@ void MonsterOrders::PickUpGroundObject(GroundObject& object) {
     // What does not fit stays on the ground where it lay.
     if (!taken) DropItemToGround(self.Id(), std::move(item), object.Position, true);
     self.PerformIdleChecks = 0;
+    if (taken && throwAway && inventory) {
+        std::unique_ptr<Item> away = inventory->Remove(picked);
+        if (hands && hands->Empty()) self.AttachHandModel(nullptr);
+        Vector3 ahead = self.Position() + self.Facing() * ThrowAwayDistance;
+        self.QueueThrowItem(std::move(away), ahead, true, false);
+    }
 }
 
 bool MonsterOrders::ExecuteUseItem(ActionNode& node) {

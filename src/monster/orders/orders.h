@@ -65,7 +65,15 @@ public:
     void QueueLeaveSector(float duration);
     void QueueVictory();
     void QueueResumeActionGraph();
-    void QueueLookAround();
+    // Turns half the angle to the left, waits half the pause, turns the whole angle to the
+    // right, waits again and turns back to where it looked.
+    void QueueLookAround(float pause, float angle);
+    // A run to the nearest live explosive lying in the level to pick it up and throw it away;
+    // the object, or null when there is none.
+    GroundObject* QueueThrowAwayNearestExplosive();
+    // A new item of the named type, into the hands when they are free; null when no type has
+    // that name or the inventory has no room (the item then lies at the character's feet).
+    Item* GiveItemByName(std::string_view typeName);
     // An aim in the watch mode, queued where the queue ends.
     void QueueAimAhead(int watchMode);
     // The squad AI's graph of the character advances.
@@ -95,11 +103,12 @@ public:
     // plus the offset, as the ground object of that id (-1 a new one).
     void PlaceMine(const Vector3& point, int mode);
     void DisarmMine(std::int32_t mine);
-    void PerformItemThrow(const Vector3& point, ItemThrowRecord& record);
+    GroundObject* PerformItemThrow(const Vector3& point, ItemThrowRecord& record);
     void ThrowKnife(Monster& target, const Vector3& offset, std::int32_t groundObject);
     // The item of the ground object goes into the hands when they are free, else into the
-    // inventory; others on the way to it find nothing there.
-    void PickUpGroundObject(GroundObject& object);
+    // inventory; others on the way to it find nothing there. With throwAway it is thrown 25 m
+    // ahead at once.
+    void PickUpGroundObject(GroundObject& object, bool throwAway);
     // One step of first aid on the patient (this character itself too); false while the care
     // goes on. The patient is forgotten (none) when the care ends without effect.
     bool TreatCharacter(MonsterId& patient, float slice, bool firstCall);

@@ -122,7 +122,7 @@ bool MonsterWeapon::HoldsItemTwoHanded(bool flag) const {
     return false;
 }
 
-bool MonsterWeapon::HoldsBayonet() const {
+bool MonsterWeapon::HoldsKnife() const {
     const Item* item = ItemInHand();
     return SelfOf(*this).CurrentPose() != Pose::Lay && item &&
            item->Kind() == ItemKind::Attachment &&

@@ -72,7 +72,7 @@ public:
         return CanFireHeldWeapon(screensOnly);
     }
     bool HoldsNewMine() const;
-    bool HoldsBayonet() const;
+    // Standing or sitting with a knife (a bayonet off the weapon) in the hands.
     bool HoldsKnife() const;
     // The arm chain holds the item in hand with both hands; the hand types 3, 9 and 10 only when
     // the flag is clear.
@@ -109,7 +109,12 @@ public:
     void LowerWeapon(bool report);
     // Weapons cool down and other items run down their timers.
     void CoolDownInventory(float step);
-    // The item taken out of a pocket for a throw goes into the throw's record.
+    // The item taken out of a pocket and not yet put down; a second one pushes the first to
+    // the ground at the character's feet.
+    void SetItemInTransit(std::unique_ptr<Item> item);
+    const Item* ItemInTransit() const { return m_ItemInTransit.get(); }
+    std::unique_ptr<Item> TakeItemInTransit();
+    // The item in transit goes into the throw's record.
     void TakeItemInTransitInto(ItemThrowRecord& record);
     // An item that no pocket holds any more falls to the ground at the character's feet.
     void DropItemAtFeet(std::unique_ptr<Item> item);
@@ -167,6 +172,7 @@ private:
     int m_AimMode = 0;
     bool m_WeaponRaised = false;
     Vector3 m_AimPoint;
+    std::unique_ptr<Item> m_ItemInTransit;
 };
 
 }  // namespace w9
