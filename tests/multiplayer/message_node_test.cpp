@@ -213,7 +213,9 @@ TEST_F(MessageSendingTest, ANetworkGameSendsThroughTheOutletAndALocalGameSendsNo
     SendToSideAndRecord(1, BlockerMessageKind, Bytes(12, 5));
     SendToSideAndRecord(1, 30, Bytes(4, 5));  // only the blocker kinds go this way
     SendStunMessage(id, 2.0f, true);
-    ASSERT_EQ(m_Outlet.Sent.size(), 3u);
+    walker.SetAltMoveMode(1, false);  // creeping
+    walker.SetAltMoveMode(0, true);   // the network's own change is not sent back
+    ASSERT_EQ(m_Outlet.Sent.size(), 4u);
     std::uint8_t low = std::uint8_t(id);
     EXPECT_EQ(
         m_Outlet.Sent[0],
@@ -222,6 +224,7 @@ TEST_F(MessageSendingTest, ANetworkGameSendsThroughTheOutletAndALocalGameSendsNo
     EXPECT_EQ(
         m_Outlet.Sent[2],
         (std::pair<int, Bytes>{1, Join({{12, 0, 0, 9, low, 0, 0, 0}, FloatBytes(2.0f), {1}})}));
+    EXPECT_EQ(m_Outlet.Sent[3], (std::pair<int, Bytes>{-1, {50, 0, low, 0, 0, 0, 6, 0, 0, 0}}));
 }
 
 }  // namespace

@@ -30,6 +30,8 @@
 #include "monster/selection.h"
 #include "monster/world_facts.h"
 #include "multiplayer/gameplay_recorder.h"
+#include "multiplayer/message_builders.h"
+#include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
 #include "quest/quest_events.h"
 
@@ -110,6 +112,11 @@ void MonsterCombat::FireShot(Vector3 aimPoint, Monster* target, std::int32_t fla
     EffectWorld* world = CurrentEffectWorld();
     std::int32_t id = world ? world->TakeNextId() : 0;
     Shoot(record, camera, launcher, target, id);
+    // Every peer and the gameplay player fire the same pellets from the record.
+    if (IsMultiplayerGame() || IsRecording()) {
+        int targetId = target ? target->Id().Value : -1;
+        BroadcastMessage(BuildShotMessage(self.Id().Value, record, camera, launcher, targetId, id));
+    }
 }
 
 bool MonsterCombat::PrepareShot(ShotRecord& record, Vector3& aimPoint, std::int32_t flags,

@@ -5,6 +5,8 @@
 #include "monster/monster_registry.h"
 #include "monster/world_facts.h"
 #include "multiplayer/gameplay_recorder.h"
+#include "multiplayer/message_builders.h"
+#include "multiplayer/message_outlet.h"
 
 namespace w9 {
 namespace {
@@ -35,7 +37,7 @@ void MonsterMotion::RequestPose(Pose pose, MoveMode mode) {
     self.QueueSetPose(pose, mode, !self.IsControlled());
 }
 
-void MonsterMotion::SetAltMoveMode(int alternative, bool /*fromNetwork*/) {
+void MonsterMotion::SetAltMoveMode(int alternative, bool fromNetwork) {
     bool creep = alternative != 0;
     if (IsCreeping(m_WalkType) == creep) return;
     if (creep)
@@ -44,6 +46,8 @@ void MonsterMotion::SetAltMoveMode(int alternative, bool /*fromNetwork*/) {
                          : MoveMode::Creep;
     else
         m_WalkType = m_WalkType == MoveMode::RunCreep ? MoveMode::Run : MoveMode::Walk;
+    if (!fromNetwork && (IsMultiplayerGame() || IsRecording()))
+        BroadcastMessage(BuildMoveModeMessage(SelfOf(*this).Id().Value, int(m_WalkType)));
 }
 
 void MonsterMotion::ChargeEnergy(int action, MoveMode mode, Pose pose, float slice) {
