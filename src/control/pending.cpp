@@ -27,8 +27,5 @@ void UseDetonator(PlayerController&) {}
 void UseQuestObject(PlayerController&, int) {}
 void EndGuiCapture(PlayerController&) {}
 void ClickOverlayWindows(PlayerController&) {}
-int FindMenuTarget(PlayerController&) { return 0; }
-void RunMenuCommand(PlayerController&) {}
-void DrawContextMenu(PlayerController&) {}
 
 }  // namespace w9

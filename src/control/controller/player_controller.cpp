@@ -2,6 +2,7 @@
 
 #include "control/controller/cursor_markers.h"
 #include "control/controller/cursor_targets.h"
+#include "control/orders/player_orders.h"
 #include "core/base/installed.h"
 #include "gui/gui_window.h"
 #include "render/textures/texture_cache.h"
@@ -425,6 +426,7 @@ void PlayerController::EnterMode(bool restoring, const ModeParams* saved) {
         case ControllerMode::ContextMenu:
             // A menu is never given back: its target may have changed meanwhile.
             if (restoring) return FallBack(ControllerMode::Interface);
+            if (FindMenuTarget(*this) == 0) break;
             m_Host.SetAutoPause(true);
             m_Host.EnableAutoCamera(false);
             m_CursorHidden = false;
@@ -433,6 +435,7 @@ void PlayerController::EnterMode(bool restoring, const ModeParams* saved) {
             if (GuiWindow* screen = m_Host.Screen()) {
                 m_Params.Menu.ControlAtMenu = screen->HitTest(m_CursorX, m_CursorY, true, true);
             }
+            OpenContextMenu(*this);
             break;
         case ControllerMode::GrenadeAim: {
             a.AimHeight = a.ShotAngle = NotSet;

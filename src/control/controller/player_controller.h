@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "control/controller/context_menu.h"
 #include "control/controller/controller_host.h"
 #include "control/controller_mode.h"
 #include "core/math/vector.h"
@@ -21,6 +22,7 @@
 namespace w9 {
 
 class Camera;
+class Item;
 
 // A character or object a mode is about, by id: -1 for none.
 struct ModeTarget {
@@ -83,11 +85,12 @@ struct ModeDrag {
 struct ModeMenu {
     int MenuX = 0;
     int MenuY = 0;
-    int MenuTargetKind = 0;  // 0: nothing offers a menu
-    int MenuTarget = -1;
+    int MenuTargetKind = 0;          // 0: nothing offers a menu
+    int MenuTarget = -1;             // the character whose pocket holds the item
+    const Item* MenuItem = nullptr;  // compared with the pocket's items, never followed
     GuiControl* ControlAtMenu = nullptr;
-    std::vector<std::string> Entries;
-    int MenuWidth = 0;
+    std::vector<MenuEntry> Entries;
+    int MenuWidth = 0;  // the widest entry text and a little room
     int MenuHeight = 0;
 };
 

@@ -47,8 +47,10 @@ void DropCarriedItem(PlayerController& controller);
 void SellCarriedItem(PlayerController& controller);
 void EndGuiCapture(PlayerController& controller);
 void ClickOverlayWindows(PlayerController& controller);
-// The context menu: what it is about (0 for nothing that offers one), and its chosen entry.
+// The context menu: what it is about (0 for nothing that offers one; 1 an item of a pocket),
+// its entries laid out at the cursor, its chosen entry carried out, and its drawing.
 int FindMenuTarget(PlayerController& controller);
+void OpenContextMenu(PlayerController& controller);
 void RunMenuCommand(PlayerController& controller);
 void DrawContextMenu(PlayerController& controller);
 // The HUD's fire-trigger panel.

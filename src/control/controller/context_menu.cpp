@@ -1,0 +1,194 @@
+#include "control/controller/context_menu.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/base/installed.h"
+#include "core/settings/local_strings.h"
+#include "gui/gui_control.h"
+#include "items/container.h"
+#include "items/item.h"
+#include "monster/character_passes.h"
+#include "monster/monster.h"
+#include "monster/selection.h"
+#include "render/overlay/font_table.h"
+#include "render/overlay/overlay_queue.h"
+#include "render/textures/texture_cache.h"
+
+namespace w9 {
+namespace {
+
+// Layout units of an 800 x 600 screen.
+constexpr float WidthUnits = 98, EntryUnits = 18, TextBandUnits = 9, WideningUnits = 8,
+                TextOffsetUnits = -4, MarginUnits = 7;
+// The drawn width grows past the widest text by this, and the dimming strip sits this far in
+// and up from an entry.
+constexpr float TextRoomUnits = 3, ShaderInUnits = 5, ShaderUpUnits = 6, ShaderWidening = 1.03f;
+constexpr float WideningShare = 12;
+constexpr int MenuFont = 2;
+constexpr Argb LitText = 0xFFFFFF00;
+constexpr Argb PlainText = 0xB4FFFFFF;
+
+// The local texts of the commands 0 to 59.
+constexpr std::array<int, 60> CommandTexts = [] {
+    std::array<int, 60> texts{};
+    for (int i = 0; i <= 27; ++i) texts[i] = 704 + i;
+    texts[28] = 907;
+    texts[29] = 908;
+    for (int i = 30; i <= 52; ++i) texts[i] = 702 + i;
+    texts[53] = 927;
+    texts[54] = 986;
+    texts[55] = 1004;
+    texts[56] = 1008;
+    texts[57] = 1041;
+    texts[58] = 1051;
+    texts[59] = 1055;
+    return texts;
+}();
+
+// Hand types whose clip is not taken out by hand.
+constexpr int LauncherHandType = 9;
+constexpr int MountedHandType = 10;
+
+MenuEntry Entry(MenuCommand command) {
+    return {command, std::string(GetLocalString(MenuCommandText(int(command))))};
+}
+
+std::optional<MenuCommand> DetachCommand(AttachmentKind kind) {
+    switch (kind) {
+        case AttachmentKind::Scope: return MenuCommand::DetachScope;
+        case AttachmentKind::Laser: return MenuCommand::DetachLaser;
+        case AttachmentKind::Light: return MenuCommand::DetachLight;
+        case AttachmentKind::Bipod: return MenuCommand::DetachBipod;
+        case AttachmentKind::Silencer: return MenuCommand::DetachSilencer;
+        case AttachmentKind::ILauncher: return MenuCommand::DetachLauncher;
+        case AttachmentKind::Bayonet: return MenuCommand::DetachBayonet;
+        default: return std::nullopt;
+    }
+}
+
+// A slung pocket of the character is free for the item in its hands.
+bool CanSling(Monster& main, const Item& item) {
+    ItemContainer* inventory = main.Inventory();
+    if (!inventory) return false;
+    for (PocketKind kind : {PocketKind::Shoulder, PocketKind::OtherShoulder, PocketKind::Neck}) {
+        const Pocket* pocket = inventory->FindPocket(kind);
+        if (pocket && pocket->Empty() && pocket->Rules().Allows(item.Type())) return true;
+    }
+    return false;
+}
+
+int Truncated(float value) { return static_cast<int>(value); }
+
+}  // namespace
+
+int MenuCommandText(int command) {
+    if (command < 0 || command >= static_cast<int>(CommandTexts.size())) return -1;
+    return CommandTexts[command];
+}
+
+MenuItemSource* MenuSourceOf(GuiControl* control) {
+    for (; control; control = control->Parent)
+        if (auto* source = dynamic_cast<MenuItemSource*>(control->Pocket)) return source;
+    return nullptr;
+}
+
+MenuMetrics MenuMetricsFor(float scaleX, float scaleY) {
+    return {Truncated(WidthUnits * scaleX),      Truncated(EntryUnits * scaleY),
+            Truncated(TextBandUnits * scaleY),   Truncated(WideningUnits * scaleX),
+            Truncated(TextOffsetUnits * scaleY), Truncated(MarginUnits * scaleY)};
+}
+
+void PlaceMenu(int& x, int& y, int width, int height, int screenWidth, int screenHeight) {
+    if (x + width >= screenWidth) x = screenWidth - width;
+    if (y + height >= screenHeight) y = screenHeight - height;
+}
+
+int MenuHeightFor(const MenuMetrics& metrics, std::size_t count) {
+    return static_cast<int>(count) * metrics.EntryHeight + 2 * metrics.Margin;
+}
+
+int MenuEntryAt(const MenuMetrics& metrics, int menuX, int menuY, std::size_t count, int widest,
+                float top, int cursorX, int cursorY) {
+    if (metrics.EntryHeight <= 0) return -1;
+    float scale = top > 0 && widest > top ? (widest + metrics.Widening) / top : 1.0f;
+    if (cursorX < menuX || cursorX > menuX + scale * metrics.Width) return -1;
+    // Above the first entry is the top margin, not an entry.
+    int below = cursorY - menuY - metrics.Margin;
+    if (below < 0) return -1;
+    int index = below / metrics.EntryHeight;
+    return index < static_cast<int>(count) ? index : -1;
+}
+
+std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner) {
+    std::vector<MenuEntry> entries;
+    Monster* main = MainSelectedCharacter();
+    bool inHand = main && owner == main && main->ItemInHand() == &item;
+    bool controlled = IsSelectedControlled();
+    if (main && main->IsReadyForCommand() && item.Kind() == ItemKind::Weapon) {
+        int hand = item.Type().GetHandType();
+        if (item.Clip() && hand != LauncherHandType && hand != MountedHandType)
+            entries.push_back(Entry(MenuCommand::TakeOutClip));
+        for (const auto& attachment : item.Attachments())
+            if (std::optional<MenuCommand> detach =
+                    DetachCommand(attachment->Type().AttachmentKindOf))
+                entries.push_back(Entry(*detach));
+        if (inHand && !controlled && CanSling(*main, item))
+            entries.push_back(Entry(MenuCommand::SwapWeapon));
+    }
+    if (inHand && !controlled) entries.push_back(Entry(MenuCommand::DropInHand));
+    if (entries.size() > MenuEntryLimit) entries.resize(MenuEntryLimit);
+    return entries;
+}
+
+const MenuPictures& LoadMenuPictures() {
+    static MenuPictures pictures;
+    if (!pictures.Top && Installed<TextureCache>::Find()) {
+        pictures.Top = GetTexture("bmp\\HUD\\ContextMenu\\Top.w9b");
+        pictures.Bottom = GetTexture("bmp\\HUD\\ContextMenu\\Bottom.w9b");
+        pictures.Medium = GetTexture("bmp\\HUD\\ContextMenu\\Medium.w9b");
+        pictures.Shader = GetTexture("bmp\\HUD\\ContextMenu\\Shader.w9b");
+    }
+    return pictures;
+}
+
+void DrawMenu(const std::vector<MenuEntry>& entries, int x, int y, int cursorX, int cursorY,
+              float scaleX, float scaleY) {
+    OverlayQueue* overlay = Installed<OverlayQueue>::Find();
+    const MenuPictures& pictures = LoadMenuPictures();
+    if (!overlay || entries.empty() || !pictures.Top) return;
+    MenuMetrics metrics = MenuMetricsFor(scaleX, scaleY);
+    int widest = 0, tallest = 0;
+    for (const MenuEntry& entry : entries) {
+        widest = std::max(widest, GetTextWidth(entry.Text, MenuFont));
+        tallest = std::max(tallest, GetTextHeight(entry.Text, MenuFont));
+    }
+    float top = std::max(pictures.Top->Width, 1.0f);
+    float room = widest + TextRoomUnits * scaleX;
+    // Long texts stretch the pieces, a little more than the text needs.
+    float stretch = room > top ? room / top + room / top * scaleX * WideningShare / top : 1.0f;
+    int lit = MenuEntryAt(metrics, x, y, entries.size(), widest, top, cursorX, cursorY);
+
+    overlay->QueueSpriteScaled(pictures.Top, float(x), float(y), stretch, 1);
+    float entryTop = float(y) + pictures.Top->Height;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        bool last = i + 1 == entries.size();
+        TextureResource* piece = last ? pictures.Bottom : pictures.Medium;
+        if (piece) overlay->QueueSpriteScaled(piece, float(x), entryTop, stretch, 1);
+        bool isLit = static_cast<int>(i) == lit;
+        if (!isLit && pictures.Shader) {
+            overlay->QueueSpriteScaled(pictures.Shader, x + ShaderInUnits * scaleX,
+                                       entryTop - ShaderUpUnits * scaleY, stretch * ShaderWidening,
+                                       1);
+        }
+        const std::string& text = entries[i].Text;
+        float textX = x + (stretch * top - GetTextWidth(text, MenuFont)) / 2;
+        float textY = entryTop + metrics.TextOffset + (metrics.TextBand - tallest) / 2.0f;
+        overlay->QueueText(static_cast<int>(textX), static_cast<int>(textY), text,
+                           isLit ? LitText : PlainText, MenuFont);
+        if (!last) entryTop += pictures.Medium ? pictures.Medium->Height : metrics.EntryHeight;
+    }
+}
+
+}  // namespace w9

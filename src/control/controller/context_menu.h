@@ -1,0 +1,87 @@
+// The context menu: the small column of commands that a clean right click opens over an item of
+// a pocket. Its entries are local texts, each carrying the command it stands for; this file
+// gives their layout on the screen, the entry under the cursor, the drawing and the entries an
+// item offers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace w9 {
+
+class GuiControl;
+class Item;
+class Monster;
+class TextureResource;
+
+// Stored values: the command of an entry and its local text (command n of 0 to 27 has text
+// 704 + n).
+enum class MenuCommand : int {
+    Unload = 0,
+    TakeOutClip = 1,
+    DetachScope = 2,
+    DetachLaser = 3,
+    DetachLight = 4,
+    DetachBipod = 5,
+    DetachSilencer = 6,
+    DetachLauncher = 7,
+    DetachBayonet = 10,
+    Information = 12,
+    DropInHand = 50,
+    SwapWeapon = 53,
+};
+// The local text of a command's entry; -1 for a value outside the table.
+int MenuCommandText(int command);
+
+struct MenuEntry {
+    MenuCommand Command = MenuCommand::Information;
+    std::string Text;
+};
+inline constexpr std::size_t MenuEntryLimit = 20;
+
+// What a pocket shown on a screen tells the menu: the item under a screen point and whose pocket
+// it is. A pocket's control carries it as its pocket attachment.
+class MenuItemSource {
+public:
+    virtual ~MenuItemSource() = default;
+    virtual Item* MenuItemAt(int x, int y) = 0;
+    virtual Monster* MenuItemOwner() = 0;
+};
+// The source of the control (or of its nearest parent that has one), or null.
+MenuItemSource* MenuSourceOf(GuiControl* control);
+
+// The menu's sizes in pixels for the interface scale factors (width / 800, height / 600).
+struct MenuMetrics {
+    int Width = 0;        // of the top piece without widening
+    int EntryHeight = 0;  // and of every middle piece
+    int TextBand = 0;     // the band the text is centred in
+    int Widening = 0;     // added to the widest text when the menu widens
+    int TextOffset = 0;
+    int Margin = 0;  // above the first entry and below the last
+};
+MenuMetrics MenuMetricsFor(float scaleX, float scaleY);
+
+// Where a menu of the size opens at the cursor: moved left and up to end inside the screen.
+void PlaceMenu(int& x, int& y, int width, int height, int screenWidth, int screenHeight);
+int MenuHeightFor(const MenuMetrics& metrics, std::size_t count);
+// The entry under the cursor, or -1. widest: the width of the widest entry text; top: the
+// width of the top piece's picture.
+int MenuEntryAt(const MenuMetrics& metrics, int menuX, int menuY, std::size_t count, int widest,
+                float top, int cursorX, int cursorY);
+
+// The entries an item of the owner's pocket offers to the main selected character.
+std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner);
+
+// The pictures, loaded once the texture cache exists.
+struct MenuPictures {
+    TextureResource* Top = nullptr;
+    TextureResource* Medium = nullptr;
+    TextureResource* Bottom = nullptr;
+    TextureResource* Shader = nullptr;
+};
+const MenuPictures& LoadMenuPictures();
+// Draws the open menu at (x, y), the entry under the cursor lit.
+void DrawMenu(const std::vector<MenuEntry>& entries, int x, int y, int cursorX, int cursorY,
+              float scaleX, float scaleY);
+
+}  // namespace w9

@@ -1,0 +1,213 @@
+// The context menu over an item of a pocket: its layout, the entry under the cursor, and the
+// commands that take the item's parts off.
+#include <memory>
+
+#include "control/controller/context_menu.h"
+#include "control/controller/player_controller.h"
+#include "control/orders/player_orders.h"
+#include "gui/gui_window.h"
+#include "items/container.h"
+#include "items/item.h"
+#include "monster/character_fixture.h"
+#include "monster/character_passes.h"
+#include "monster/selection.h"
+#include "multiplayer/side_manager.h"
+
+namespace w9 {
+namespace {
+
+TEST(ContextMenuLayout, SizesFollowTheInterfaceScale) {
+    // 1024 x 768: both factors 1.28; sizes are cut to whole pixels.
+    MenuMetrics m = MenuMetricsFor(1.28f, 1.28f);
+    EXPECT_EQ(m.Width, 125);       // 98 x 1.28 = 125.44
+    EXPECT_EQ(m.EntryHeight, 23);  // 18 x 1.28 = 23.04
+    EXPECT_EQ(m.TextBand, 11);
+    EXPECT_EQ(m.Widening, 10);
+    EXPECT_EQ(m.TextOffset, -5);
+    EXPECT_EQ(m.Margin, 8);
+    EXPECT_EQ(MenuHeightFor(m, 3), 3 * 23 + 2 * 8);
+}
+
+TEST(ContextMenuLayout, AMenuAtTheScreenEdgeIsMovedInside) {
+    struct Case {
+        int X, Y, WantX, WantY;
+    };
+    for (const Case& c : {
+             Case{100, 100, 100, 100}, Case{1000, 700, 1024 - 125, 768 - 85},
+             Case{899, 683, 899, 683},  // ends just inside
+             Case{900, 684, 899, 683},  // would end on the edge
+         }) {
+        int x = c.X, y = c.Y;
+        PlaceMenu(x, y, 125, 85, 1024, 768);
+        EXPECT_EQ(x, c.WantX) << c.X;
+        EXPECT_EQ(y, c.WantY) << c.Y;
+    }
+}
+
+TEST(ContextMenuLayout, TheEntryUnderTheCursorCountsFromBelowTheTopMargin) {
+    MenuMetrics m = MenuMetricsFor(1, 1);  // width 98, entries 18, margin 7, widening 8
+    struct Case {
+        int X, Y, Widest, Entry;
+    };
+    for (const Case& c : {
+             Case{120, 107, 50, 0},
+             Case{120, 124, 50, 0},
+             Case{120, 125, 50, 1},
+             Case{120, 160, 50, 2},
+             Case{120, 161, 50, -1},  // below the last
+             Case{120, 105, 50, -1},  // in the top margin
+             Case{99, 110, 50, -1},
+             Case{198, 110, 50, 0},
+             Case{199, 110, 50, -1},
+             Case{220, 110, 120, 0},  // a long text widens the menu to 100 + 128
+             Case{229, 110, 120, -1},
+         })
+        EXPECT_EQ(MenuEntryAt(m, 100, 100, 3, c.Widest, 98, c.X, c.Y), c.Entry)
+            << c.X << "," << c.Y;
+}
+
+TEST(ContextMenuLayout, CommandsNameTheirTexts) {
+    struct Case {
+        int Command, Text;
+    };
+    for (const Case& c :
+         {Case{0, 704}, Case{27, 731}, Case{28, 907}, Case{29, 908}, Case{30, 732}, Case{52, 754},
+          Case{53, 927}, Case{56, 1008}, Case{59, 1055}, Case{60, -1}, Case{-1, -1}})
+        EXPECT_EQ(MenuCommandText(c.Command), c.Text) << c.Command;
+}
+
+// A pocket panel that shows one item over its whole control.
+class OnePocket : public ControlAttachment, public MenuItemSource {
+public:
+    void Draw(GuiControl&, float) override {}
+    Item* MenuItemAt(int, int) override { return Shown; }
+    Monster* MenuItemOwner() override { return Owner; }
+    Item* Shown = nullptr;
+    Monster* Owner = nullptr;
+};
+
+class PocketHost : public ControllerHost {
+public:
+    int X = 0, Y = 0;
+    GuiWindow* Window = nullptr;
+    int PointerX() override { return X; }
+    int PointerY() override { return Y; }
+    void SetPointer(int x, int y) override {
+        X = x;
+        Y = y;
+    }
+    bool KeyDown(int) override { return false; }
+    GuiWindow* Screen() override { return Window; }
+};
+
+class ContextMenuTest : public CharacterTest {
+protected:
+    void SetUp() override {
+        m_Rifle.Kind = ItemKind::Weapon;
+        m_Rifle.Name = "Rifle";
+        m_Rifle.Attachments = {AttachmentKind::Scope, AttachmentKind::Silencer};
+        m_Scope.Kind = ItemKind::Attachment;
+        m_Scope.Name = "Scope";
+        m_Scope.AttachmentKindOf = AttachmentKind::Scope;
+
+        Monster& main = Make({0, 0, 0});
+        main.SetSideIndex(m_Sides->LocalSide());
+        auto inventory = std::make_unique<ItemContainer>();
+        inventory->AddPocket({PocketKind::Hands, 1, 1, true, {}});
+        inventory->AddPocket({PocketKind::Bag, 4, 4, false, {}});
+        main.SetInventory(std::move(inventory));
+        auto rifle = std::make_unique<Item>(m_Rifle);
+        auto scope = std::make_unique<Item>(m_Scope);
+        ASSERT_TRUE(AttachItem(*rifle, scope));
+        m_Held = rifle.get();
+        ASSERT_TRUE(main.Inventory()->FindPocket(PocketKind::Hands)->Put(rifle, 0, 0));
+        SelectMainCharacter(&main);
+        m_Main = &main;
+
+        m_Panel.Width = m_Panel.Height = 100;
+        m_Panel.Pocket = &m_Pocket;
+        m_Pocket.Shown = m_Held;
+        m_Pocket.Owner = &main;
+        m_Window.AddControl(&m_Panel);
+        m_Window.SetHidden(false);
+        m_Host.Window = &m_Window;
+    }
+    ~ContextMenuTest() override { ClearMainSelection(); }
+
+    void CursorAt(int x, int y) {
+        m_Host.X = x;
+        m_Host.Y = y;
+        m_Controller.ReadCursor();
+    }
+    // A clean right click over the panel, as the interface mode takes it.
+    void OpenMenu() {
+        CursorAt(40, 40);
+        m_Controller.ChangeMode(ControllerMode::Interface);
+        m_Controller.OnRightButton(true);
+        m_Controller.OnRightButton(false);
+        m_Controller.HandleInput(ControllerInput::Recheck);
+    }
+
+    ItemType m_Rifle, m_Scope;
+    Installed<SideManager> m_Sides;
+    Monster* m_Main = nullptr;
+    Item* m_Held = nullptr;
+    OnePocket m_Pocket;
+    GuiControl m_Panel;
+    GuiWindow m_Window{0};
+    PocketHost m_Host;
+    PlayerController m_Controller{m_Host};
+};
+
+TEST_F(ContextMenuTest, AnItemInHandOffersItsPartsAndTheDrop) {
+    OpenMenu();
+    ASSERT_EQ(m_Controller.Mode(), ControllerMode::ContextMenu);
+    const std::vector<MenuEntry>& entries = m_Controller.Params().Menu.Entries;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].Command, MenuCommand::DetachScope);
+    EXPECT_EQ(entries[1].Command, MenuCommand::DropInHand);
+    EXPECT_EQ(m_Controller.Params().Menu.MenuX, 40);
+
+    // Escape closes it with nothing done.
+    m_Controller.HandleInput(27);
+    EXPECT_EQ(m_Controller.Mode(), ControllerMode::Interface);
+    EXPECT_NE(m_Held->FindAttachment(AttachmentKind::Scope), nullptr);
+}
+
+TEST_F(ContextMenuTest, AChosenEntryTakesThePartOffAndClosesTheMenu) {
+    OpenMenu();
+    // The first entry lies below the top margin of 7.
+    CursorAt(50, 40 + 7 + 5);
+    m_Controller.HandleInput(ControllerInput::LeftClick);
+    EXPECT_EQ(m_Controller.Mode(), ControllerMode::Interface);
+    EXPECT_EQ(m_Held->FindAttachment(AttachmentKind::Scope), nullptr);
+    // Nothing is lost: the scope lies in the bag.
+    const Pocket* bag = m_Main->Inventory()->FindPocket(PocketKind::Bag);
+    ASSERT_EQ(bag->Items().size(), 1u);
+    EXPECT_EQ(bag->Items().front().Held->Type().Name, "Scope");
+}
+
+TEST_F(ContextMenuTest, AClickBesideTheMenuOrOnAGoneItemDoesNothing) {
+    OpenMenu();
+    CursorAt(300, 300);
+    m_Controller.HandleInput(ControllerInput::LeftClick);
+    EXPECT_EQ(m_Controller.Mode(), ControllerMode::Interface);
+    EXPECT_NE(m_Held->FindAttachment(AttachmentKind::Scope), nullptr);
+
+    // The item left the pocket while the menu was open: the entry does nothing.
+    OpenMenu();
+    ASSERT_EQ(m_Controller.Mode(), ControllerMode::ContextMenu);
+    std::unique_ptr<Item> gone = m_Main->Inventory()->FindPocket(PocketKind::Hands)->Remove(m_Held);
+    CursorAt(50, 40 + 7 + 5);
+    m_Controller.HandleInput(ControllerInput::LeftClick);
+    EXPECT_NE(gone->FindAttachment(AttachmentKind::Scope), nullptr);
+}
+
+TEST_F(ContextMenuTest, NothingUnderTheCursorOffersNoMenu) {
+    m_Pocket.Shown = nullptr;
+    OpenMenu();
+    EXPECT_EQ(m_Controller.Mode(), ControllerMode::Interface);
+}
+
+}  // namespace
+}  // namespace w9
