@@ -3,7 +3,6 @@
 #include "ai/plans/plan.h"
 #include "ai/side_queries.h"
 #include "ai/squad_ai_driver.h"
-#include "ai/subplans/peek_fire_sub_plan.h"
 #include "ai/subplans/sub_plan.h"
 
 namespace w9 {
@@ -11,7 +10,5 @@ namespace w9 {
 bool IsScenarioObjectiveItem(const Item&) { return false; }
 
 void SuspendAiForTalk(MonsterId) {}
-void RebuildAttackGraph(Plan&) {}
-void DropPeekPair(Plan&, const CheckPoint*) {}
 
 }  // namespace w9

@@ -109,4 +109,9 @@ ModelInstance* LevelModelScene::InstanceOfModel(std::int32_t handle) const {
     return nullptr;
 }
 
+std::int32_t LevelModelScene::HandleOf(const ModelInstance& instance) const {
+    auto found = m_Handles.find(&instance);
+    return found == m_Handles.end() ? -1 : found->second;
+}
+
 }  // namespace w9

@@ -32,6 +32,8 @@ public:
     const std::vector<ModelInstance*>& Bodies() const { return m_Bodies; }
     // The instance a trace's model handle names, or null.
     ModelInstance* InstanceOfModel(std::int32_t handle) const;
+    // The trace handle of the instance, -1 when it is not in the grid.
+    std::int32_t HandleOf(const ModelInstance& instance) const;
 
 private:
     void Unregister(ModelInstance& instance);

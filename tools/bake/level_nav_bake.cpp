@@ -20,6 +20,7 @@ struct Candidate {
     Vector3 Position;
     Vector3 Axis[2];
     std::int32_t Room = 0;
+    std::vector<Candidate> Children;  // entry points; only their places and axes count
 };
 
 Candidate At(const Vector3& position, std::int32_t room = 0) {
@@ -47,6 +48,7 @@ private:
     const LevelGeometry& m_Geometry;
     LevelMarks m_Marks;
     std::vector<const CheckPoint*> m_Points;
+    std::vector<CheckPoint*> m_Children;  // numbered after every point
     std::map<std::pair<int, int>, std::vector<int>> m_Cells;
 };
 
@@ -70,6 +72,16 @@ int NavBuilder::Add(const Candidate& candidate) {
     point->Axis[1] = candidate.Axis[1];
     point->Flags[0] = point->Flags[1] = 1;
     point->Room = candidate.Room;
+    for (const Candidate& entry : candidate.Children) {
+        auto child = std::make_unique<CheckPoint>();
+        child->Position = entry.Position;
+        child->Axis[0] = entry.Axis[0];
+        child->Axis[1] = entry.Axis[1];
+        child->Flags[0] = child->Flags[1] = 1;
+        child->Room = candidate.Room;
+        m_Children.push_back(child.get());
+        point->Children.push_back(std::move(child));
+    }
     m_Points.push_back(&m_Marks.Points.Add(std::move(point)));
     int index = static_cast<int>(m_Points.size()) - 1;
     m_Cells[{static_cast<int>(std::floor(candidate.Position.X / 4)),
@@ -158,6 +170,13 @@ LevelMarks NavBuilder::Run() {
             Candidate c = At(*floor, cover.Room);
             c.Axis[0] = cover.Axis[0];
             c.Axis[1] = cover.Axis[1];
+            for (const ShapeCover& entry : cover.Children)
+                if (std::optional<Vector3> spot = Standing(entry.Position, 1.0f)) {
+                    Candidate e = At(*spot, cover.Room);
+                    e.Axis[0] = entry.Axis[0];
+                    e.Axis[1] = entry.Axis[1];
+                    c.Children.push_back(e);
+                }
             Add(c);
         }
     }
@@ -189,6 +208,8 @@ LevelMarks NavBuilder::Run() {
             if (std::optional<Vector3> floor = Standing(p, 1.0f)) Add(At(*floor));
         }
     LinkNeighbours();
+    std::int32_t id = static_cast<std::int32_t>(m_Points.size());
+    for (CheckPoint* child : m_Children) child->Id = ++id;
     return std::move(m_Marks);
 }
 

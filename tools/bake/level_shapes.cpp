@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <tuple>
 
 #include "bake/level_source.h"
 
@@ -22,7 +23,8 @@ constexpr float WindowWidth = 1.0f;
 constexpr float SillHeight = 0.9f;
 constexpr float LintelHeight = 2.0f;
 constexpr float HatchSize = 1.0f;
-constexpr float PropTile = 25;  // props are gathered into pieces of this many metres a side
+constexpr float CornerShelter = 1.2f;  // metres back from a house's corner along a wall
+constexpr float PropTile = 25;         // props are gathered into pieces of this many metres a side
 
 // A small deterministic spread of a colour, so that flat faces do not look all alike.
 std::uint32_t Tint(std::uint32_t colour, std::uint32_t seed, float spread) {
@@ -782,6 +784,19 @@ void ShapeBuilder::House(const LevelStatement& s) {
             cover.Position.Y = Ground(cover.Position.X, cover.Position.Z);
             cover.Axis[0] = frame.Turn({sx, 0, 0});
             cover.Axis[1] = frame.Turn({0, 0, sz});
+            // Back along each wall from the corner, in its shelter.
+            for (auto [along, wallNormal, wallLength] :
+                 {std::tuple{Vector3{sx * (w / 2 + 0.5f), 0, sz * (d / 2 - CornerShelter)},
+                             Vector3{sx, 0, 0}, d},
+                  std::tuple{Vector3{sx * (w / 2 - CornerShelter), 0, sz * (d / 2 + 0.5f)},
+                             Vector3{0, 0, sz}, w}}) {
+                if (wallLength < 2 * CornerShelter) continue;
+                ShapeCover spot;
+                spot.Position = frame.Apply(along);
+                spot.Position.Y = Ground(spot.Position.X, spot.Position.Z);
+                spot.Axis[0] = spot.Axis[1] = frame.Turn(wallNormal);
+                cover.Children.push_back(spot);
+            }
             m_Level.Covers.push_back(cover);
         }
     if (s.Has("switch") && !m_Level.Index.Doors.empty()) {

@@ -53,11 +53,13 @@ struct ShapeDoorway {
     std::int32_t Door = -1;
 };
 
-// A spot in cover, with the outward normals of what covers it.
+// A spot in cover, with the outward normals of what covers it. At a corner the spots along
+// each wall behind it, hidden from what the corner looks out on, are its entry points.
 struct ShapeCover {
     Vector3 Position;
     Vector3 Axis[2];
     std::int32_t Room = 0;
+    std::vector<ShapeCover> Children;
 };
 
 struct ShapeLevel {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ai/gait_queries.h"
 #include "ai/side_queries.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
@@ -9,8 +10,11 @@
 #include "level/geometry/level_geometry.h"
 #include "level/geometry/trace.h"
 #include "level/level.h"
+#include "level/level_model_scene.h"
 #include "level/loaded_levels.h"
+#include "model/model_instance.h"
 #include "monster/animation/character_animation.h"
+#include "monster/combat/combat.h"
 #include "monster/files/monster_refs.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -20,45 +24,62 @@ namespace w9 {
 
 namespace {
 
-constexpr std::uint32_t LineMask = 66719 & ~trace_mask::Models;
-constexpr std::uint32_t FloorMask = 70847 & ~trace_mask::Models;
-constexpr float TargetLift = 0.3f;       // metres above the target point
-constexpr float ClearShare = 0.95f;      // of the way to the target a wall may stand behind
-constexpr float FarStep = 25;            // metres beyond which a step goes down low
-constexpr float WorthAiming = 0.25f;     // the chance that keeps a raised pose
-constexpr float PlainStepLength = 0.8f;  // metres, when the step animation has no length
-constexpr float Arrival = 0.1f;          // metres
+constexpr std::uint32_t LineMask = 66719;  // the level and the models by their boxes
+constexpr std::int32_t LineModels = trace_mode::Characters | trace_mode::SceneObjects;
+constexpr std::uint32_t FloorMask = 70847;  // the ground, and scene objects to stand on
+constexpr float TargetLift = 0.3f;          // metres above the target point
+constexpr float ClearShare = 0.95f;         // of the way to the target a wall may stand behind
+constexpr float FarStep = 25;               // metres beyond which a step goes down low
+constexpr float WorthAiming = 0.25f;        // the chance that keeps a raised pose
+constexpr float BoxLift = 0.1875f;          // metres the swept body box is raised
+constexpr float GroundLift = 0.3f;          // a candidate is raised before it is dropped
+constexpr float FloorDepth = 0.6f;
+constexpr float FloorLift = 0.05f;
+constexpr float Arrival = 0.1f;  // metres
 constexpr int StepStand = 101;
 constexpr int StepCrouch = 102;
 constexpr int StepLying = 103;
 constexpr int MotionMove = 0;
 constexpr int RoughAim = 2;
 
-// Whether a friend or the level stands in the line from the point to the target short of the
-// clear length, the distance measured from the weapon.
+// Whether the line from the point to the target is blocked: by a friend of the shooter's side
+// or by the level short of the clear length, measured from the weapon. An enemy, a neutral or a
+// scene object in the way does not block: the shot would find it first.
 bool LineBlocked(const Monster& shooter, const Vector3& from, const Vector3& weapon,
                  const Vector3& target, float clearLength) {
-    if (Level* level = CurrentLevel()) {
-        TraceResult result;
-        if (level->TraceSegment(from, target, LineMask, 0, result) &&
-            Length(result.Point - weapon) < clearLength)
-            return true;
+    Level* level = CurrentLevel();
+    TraceResult result;
+    if (!level || !level->TraceSegment(from, target, LineMask, LineModels, result)) return false;
+    if (result.Model >= 0) {
+        const Monster* owner = CharacterHitBy(result);
+        return owner && owner->HasSide() &&
+               SideRelation(owner->SideIndex(), shooter.SideIndex()) == Relation::Friend;
     }
-    Vector3 line = target - from;
-    for (int side = 0; side < SideCount(); ++side) {
-        if (SideRelation(side, shooter.SideIndex()) != Relation::Friend) continue;
-        for (MonsterId id : SideMemberIds(side)) {
-            const Monster* friendly = FindMonsterById(id, false);
-            if (!friendly || friendly == &shooter) continue;
-            Vector3 middle =
-                friendly->Position() + Vector3{0, friendly->CollisionBox().Height * 0.5f, 0};
-            SegmentDistance gap = DistanceToSegment(middle, from, line);
-            float radius = friendly->CollisionSize() * 0.5f;
-            if (gap.T > 0 && gap.T < 1 && gap.DistanceSquared < radius * radius) return true;
-        }
-    }
-    return false;
+    return Length(result.Point - weapon) < clearLength;
 }
+
+// The shooter's own body is out of the traces while it looks for a spot.
+class OwnModelHidden {
+public:
+    explicit OwnModelHidden(const Monster& character) {
+        Level* level = CurrentLevel();
+        const ModelInstance* model = character.Model();
+        if (!level || !model) return;
+        m_Model = level->Geometry().FindModel(level->Models().HandleOf(*model));
+        if (!m_Model) return;
+        m_WasHittable = m_Model->Hittable;
+        m_Model->Hittable = false;
+    }
+    ~OwnModelHidden() {
+        if (m_Model) m_Model->Hittable = m_WasHittable;
+    }
+    OwnModelHidden(const OwnModelHidden&) = delete;
+    OwnModelHidden& operator=(const OwnModelHidden&) = delete;
+
+private:
+    TraceModel* m_Model = nullptr;
+    bool m_WasHittable = true;
+};
 
 struct StepChoice {
     Pose StepPose = Pose::Lay;
@@ -66,6 +87,7 @@ struct StepChoice {
     int Animation = StepLying;
 };
 
+// A step in the queued pose while the target is near or can be hit from there; else low.
 StepChoice ChooseStep(Monster& character, Monster* target, const Vector3& point) {
     float distance = Length(point - character.Position());
     bool aims = target && HitChanceAt(character, *target, RoughAim, distance) >= WorthAiming;
@@ -105,7 +127,7 @@ bool UpdateStepOut(Monster& character, CharacterOrder& order, int) {
         character.SetActionDuration(setPose);
         list.push_back(std::move(setPose));
     }
-    int animation = ChooseAnimationForPose(MotionMove, mode, pose, false, right);
+    int animation = ChooseAnimationForPose(MotionMove, mode, pose, character.IsWounded(), right);
     ActionNode move{action::Move{animation, 0, {}}, character.Position(), order.Position, 0};
     character.SetActionDuration(move);
     list.push_back(std::move(move));
@@ -150,30 +172,32 @@ OrderCallbacks StepOutOrderCallbacks() {
 
 bool MakeStepOutToFireOrder(Monster& character, Monster* target, Vector3 point, OrderList& list) {
     if (target) point = target->Position();
+    OwnModelHidden hidden(character);
     Vector3 weapon = character.GetWeaponPoint();
     Vector3 aim = point + Vector3{0, TargetLift, 0};
     float clearLength = ClearShare * Length(aim - weapon);
     if (!LineBlocked(character, weapon, weapon, aim, clearLength)) return false;
 
     StepChoice step = ChooseStep(character, target, point);
-    float length = character.GetAnimationLength(Anim(step.Animation));
-    if (length <= 0) length = PlainStepLength;
+    float length = character.GetAnimationLength(Anim(step.Animation)) *
+                   StepSpeed(character, step.Mode, step.StepPose);
     Vector3 across = Normalize(
         Vector3{-(point.Z - character.Position().Z), 0, point.X - character.Position().X});
     Level* level = CurrentLevel();
     BoundingBox box = character.CollisionBox();
-    box.Min.Y += 0.1875f;
-    box.Max.Y += 0.1875f;
+    box.Min.Y += BoxLift;
+    box.Max.Y += BoxLift;
     box.Refresh();
+    // The weapon goes with the body: the line is tried from where it would be at the spot.
     Vector3 weaponOffset = weapon - character.Position();
     std::optional<Vector3> spot;
     for (int k = 1; k <= 3 && !spot; ++k) {
         float first = RandomUnit() < 0.5f ? 1.0f : -1.0f;
         for (float side : {first, -first}) {
             Vector3 candidate = character.Position() + across * (length * float(k) * side);
-            candidate.Y += 0.3f;
+            candidate.Y += GroundLift;
             if (level) candidate = ProjectPointToGround(level->Geometry(), candidate);
-            if (!character.CanStandAt(candidate, int(step.StepPose))) continue;
+            if (!character.CanStandAt(candidate, false)) continue;
             if (level && level->Geometry().SweepBox(weapon, candidate, box)) continue;
             if (LineBlocked(character, candidate + weaponOffset, weapon, aim, clearLength))
                 continue;
@@ -184,8 +208,9 @@ bool MakeStepOutToFireOrder(Monster& character, Monster* target, Vector3 point, 
     if (!spot) return false;
     if (level) {
         TraceResult floor;
-        if (level->TraceSegment(*spot, *spot - Vector3{0, 0.6f, 0}, FloorMask, 0, floor))
-            spot = floor.Point + Vector3{0, 0.05f, 0};
+        if (level->TraceSegment(*spot, *spot - Vector3{0, FloorDepth, 0}, FloorMask,
+                                trace_mode::SceneObjects, floor))
+            spot = floor.Point + Vector3{0, FloorLift, 0};
     }
     StepOutRecord record{int(step.Mode), int(step.StepPose), target ? target->Id() : MonsterId{},
                          point};

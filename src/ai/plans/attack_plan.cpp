@@ -32,27 +32,9 @@ namespace w9 {
 namespace {
 
 constexpr float NoDistance = 1000000.0f;
-constexpr float EyeHeight = 1.4f;
 constexpr float LostAfter = 5.0f;
 
 float GiveUpTime() { return 30.0f + float(RandomInt(20)); }
-
-// How far a character's weapon reaches, 0.2 x the square root of its range, at least the floor.
-float Reach(const std::vector<Monster*>& characters, float floor) {
-    float reach = floor;
-    for (Monster* character : characters) {
-        const ItemType* weapon = character->GetHeldWeaponType();
-        if (!weapon) continue;
-        reach = std::max(reach, 0.2f * std::sqrt(std::max(weapon->Firing.MaxRange, 0.0f)));
-    }
-    return reach;
-}
-
-bool Sees(const Level& level, const Vector3& from, const Vector3& to, float within) {
-    return ClearDistanceWithin(level.Geometry(), from, to, within) < NoDistance;
-}
-
-Vector3 Raised(const Vector3& point, float height) { return point + Vector3{0, height, 0}; }
 
 }  // namespace
 
@@ -92,9 +74,27 @@ bool AttackPlan::IsSeen(const Monster& target) const {
     return first && target.IsSeenByFriendOf(first->SideIndex());
 }
 
-void AttackPlan::RemoveMember(MonsterId character) { Plan::RemoveMember(character); }
+AttackPlan::~AttackPlan() {
+    if (!SquadAi() || SquadAi()->Destroying || !Group()) return;
+    ReleaseNavRegion(MemberSnapshot(*Group()));
+}
+
+void AttackPlan::RemoveMember(MonsterId character) {
+    Plan::RemoveMember(character);
+    ReleaseNavRegion({character});
+}
 
 void AttackPlan::OnMemberAdded(MonsterId character) {
+    Monster* added = FindMonsterById(character, true);
+    if (AiGroup* group = Group(); group && added) {
+        // The newcomer keeps to the region of the members before it.
+        for (const GroupMember& member : group->Members()) {
+            if (member.Character == character) continue;
+            if (Monster* first = member.Find()) added->SetLevelRegion(first->LevelRegion());
+            break;
+        }
+        if (SquadAi()) SquadAi()->For(character).RouteOwner = this;
+    }
     AssignMembers({character});
     Timer = 0;
 }
@@ -217,90 +217,6 @@ void AttackPlan::SetTargetTimer(MonsterId target, float value) {
         }
 }
 
-void AttackPlan::BuildAttackGraph() {
-    m_FiringPositions.clear();
-    m_PeekPairs.clear();
-    m_ExcludedNodes.clear();
-    m_GraphTimer = 8;
-    Level* level = CurrentLevel();
-    if (!level) return;
-    for (const auto& point : level->CheckPoints().Points())
-        const_cast<CheckPoint&>(*point).Flags[0] = 1;
-    std::vector<Monster*> members;
-    std::vector<Monster*> targets;
-    if (AiGroup* group = Group())
-        for (const GroupMember& member : group->Members())
-            if (Monster* character = member.Find(); character && IsAble(*character))
-                members.push_back(character);
-    for (const GroupMember& target : m_Targets)
-        if (Monster* character = target.Find(); character && IsAble(*character))
-            targets.push_back(character);
-    float memberReach = Reach(members, 10);
-    float targetReach = targets.empty() ? 25 : Reach(targets, 25);
-    int inside = 0;
-    for (Monster* member : members)
-        if (member->GetPlaceIndex(true) != -1) ++inside;
-    bool wide = 2 * inside <= int(members.size());
-    const NavGraph& graph = level->Graph();
-    for (int index = 0; index < graph.StartSlot(); ++index) {
-        const CheckPoint* q = graph.Node(index).Point;
-        if (!q) continue;
-        float radius = 10;
-        if (wide) {
-            float best = 0;
-            for (Monster* member : members)
-                for (Monster* target : targets)
-                    best = std::max(best, Dot(Normalize(q->Position - member->Position()),
-                                              Normalize(target->Position() - member->Position())));
-            radius = best > 0 ? 25 + 45 * best : 25;
-        }
-        bool near = false;
-        for (Monster* character : members)
-            if (Length(q->Position - character->Position()) <= radius) near = true;
-        for (Monster* character : targets)
-            if (Length(q->Position - character->Position()) <= radius) near = true;
-        if (!near) {
-            m_ExcludedNodes.push_back(index);
-            continue;
-        }
-        for (std::size_t t = 0; t < targets.size(); ++t) {
-            Monster& e = *targets[t];
-            if (!e.IsHeldWeaponReady()) continue;
-            if (q->Room != 0 && q->Room != e.ZoneIndex()) continue;
-            Vector3 toTarget = e.Position() - q->Position;
-            if (Dot(toTarget, q->Axis[0]) < 0 && Dot(toTarget, q->Axis[1]) < 0) continue;
-            if (!Sees(*level, Raised(e.Position(), EyeHeight),
-                      Raised(q->StandPoint(PoseScale(e)), EyeHeight), targetReach))
-                continue;
-            m_FiringPositions.insert(m_FiringPositions.begin(), {q, e.Id()});
-            const_cast<CheckPoint*>(q)->Flags[0] = 0;
-            float nearest = NoDistance;
-            for (Monster* other : targets)
-                nearest = std::min(nearest, Length(other->Position() - q->Position));
-            if (nearest < memberReach) {
-                bool pair = false;
-                for (const auto& child : q->Children) {
-                    if (!child->UsableByComputer() && child->Flags[1] == 0) continue;
-                    bool seen = false;
-                    for (std::size_t u = t; u < targets.size() && !seen; ++u) {
-                        Monster& watcher = *targets[u];
-                        if (!watcher.IsHeldWeaponReady()) continue;
-                        seen = Sees(*level, Raised(watcher.Position(), EyeHeight),
-                                    child->StandPoint(PoseScale(watcher)), 63);
-                    }
-                    child->Flags[0] = seen ? 0 : 1;
-                    Vector3 fromChild = e.Position() - child->Position;
-                    if (!seen && Dot(fromChild, child->Axis[0]) < 0 &&
-                        Dot(fromChild, child->Axis[1]) < 0)
-                        pair = true;
-                }
-                if (pair) m_PeekPairs.insert(m_PeekPairs.begin(), {q, 0});
-            }
-            break;
-        }
-    }
-}
-
 template <class T>
 T& AttackPlan::SubPlanOfType() {
     for (auto& subPlan : SubPlans())
@@ -359,17 +275,14 @@ void AttackPlan::AssignMembers(const std::vector<MonsterId>& members) {
             SubPlans().push_front(std::move(made));
         }
     };
-    std::vector<std::pair<MonsterId, bool>> pairList;
+    std::vector<PairCandidate> pairList;
     for (MonsterId id : members) {
         Monster* m = FindMonsterById(id, true);
         if (!m) continue;
         m->CancelActions(CancelScope::KeepUncancellable);
         TargetChoice choice = ChooseTarget(*m, m_Targets, false);
         GroupMember* chosen = choice.Chosen;
-        GroupMember* launcherTarget = choice.Launcher;
-        float bestChance = choice.BestChance;
-        float greatest = choice.Greatest;
-        if (launcherTarget) {
+        if (GroupMember* launcherTarget = choice.Launcher) {
             LauncherSubPlan& launchers = SubPlanOfType<LauncherSubPlan>();
             launchers.AddMember(id);
             m->CancelActions(CancelScope::KeepUncancellable);
@@ -382,40 +295,40 @@ void AttackPlan::AssignMembers(const std::vector<MonsterId>& members) {
             }
             launchers.RemoveMember(id);
         }
-        if (chosen) {
-            const CheckPoint* reachable = FindReachableCheckPoint(*m, false);
-            bool atPair = false;
-            for (const PeekPair& pair : m_PeekPairs)
-                if (pair.Point == reachable) atPair = true;
-            if (!atPair) {
-                ++chosen->State;
-                bool ready = m->IsHeldWeaponReady();
-                if ((ready && bestChance >= 0.25f) || bestChance >= 0.8f) {
-                    SubPlanOfType<FireSubPlan>().AddMember(id);
-                } else {
-                    joinOther(SubPlanType::Assault, *m);
-                }
-                continue;
-            }
+        // A member with a target fights from where it is, unless cover to peek from is at hand.
+        if (chosen && !PrefersPeekPair(*m)) {
+            ++chosen->State;
+            bool ready = m->IsHeldWeaponReady();
+            if ((ready && choice.BestChance >= 0.25f) || choice.BestChance >= 0.8f)
+                SubPlanOfType<FireSubPlan>().AddMember(id);
+            else
+                joinOther(SubPlanType::Assault, *m);
+            continue;
         }
-        if (greatest >= 0.1f && m->IsHeldWeaponReady() && !IsOutOfContact(*m, m_Targets)) {
-            pairList.emplace_back(id, chosen != nullptr);
+        if (choice.Greatest >= 0.1f && m->IsHeldWeaponReady() && !IsOutOfContact(*m, m_Targets)) {
+            pairList.push_back({id, chosen != nullptr});
             continue;
         }
         joinOther(SubPlanType::Assault, *m);
     }
-    // Members without a peek-and-fire spot fire at their target or throw.
-    for (const auto& [id, hadTarget] : pairList) {
-        Monster* m = FindMonsterById(id, true);
+    AssignPeekPairs(pairList);
+    // Members without a spot to peek from fire at their target or throw.
+    for (const PairCandidate& candidate : pairList) {
+        Monster* m = FindMonsterById(candidate.Character, true);
         if (!m) continue;
-        if (hadTarget) {
-            SubPlanOfType<FireSubPlan>().AddMember(id);
+        if (candidate.HadTarget) {
+            SubPlanOfType<FireSubPlan>().AddMember(candidate.Character);
             continue;
         }
         joinOther(SubPlanType::Grenade, *m);
-        if (!PlainAiBehaviour() && !m_Targets.empty())
-            if (Monster* nearest = m_Targets.front().Find())
-                m->QueueTurnTo(nearest->Position(), true);
+        if (PlainAiBehaviour()) continue;
+        Monster* nearest = nullptr;
+        for (const GroupMember& target : m_Targets)
+            if (Monster* t = target.Find();
+                t && (!nearest || LengthSquared(t->Position() - m->Position()) <
+                                      LengthSquared(nearest->Position() - m->Position())))
+                nearest = t;
+        if (nearest) m->QueueTurnTo(nearest->Position(), true);
     }
 }
 

@@ -17,6 +17,7 @@ public:
     // For loading.
     AttackPlan();
     AttackPlan(AiGroup& group, MemberList targets);
+    ~AttackPlan() override;
 
     void RemoveMember(MonsterId character) override;
     void OnMemberAdded(MonsterId character) override;
@@ -26,7 +27,13 @@ public:
     MemberList* GetMembers() override { return &m_Targets; }
     void Save(TextStream& stream) const override;
     void Load(TextReader& reader) override;
+    bool IsRouteEdgeExposed(const CheckPoint& from, const CheckPoint& to,
+                            float cost) const override;
 
+    // Finds the firing positions and peek pairs again and marks the nodes outside the fight.
+    void BuildAttackGraph();
+    // The check point is no longer offered as a spot to peek from.
+    void DropPeekPair(const CheckPoint* point);
     // Gives each listed member a sub-plan.
     void AssignMembers(const std::vector<MonsterId>& members);
     // The timer the plan keeps for a target; 0 for none.
@@ -40,14 +47,34 @@ public:
     struct PeekPair {
         const CheckPoint* Point = nullptr;
         int Count = 0;
+        bool Taken = false;  // another group fights from it
     };
+    const std::vector<FiringPosition>& FiringPositions() const { return m_FiringPositions; }
+    const std::vector<PeekPair>& PeekPairs() const { return m_PeekPairs; }
+    const std::vector<int>& ExcludedNodes() const { return m_ExcludedNodes; }
 
 private:
-    void BuildAttackGraph();
+    // A member waiting for a peek pair, and whether it had a target of its own.
+    struct PairCandidate {
+        MonsterId Character;
+        bool HadTarget = false;
+    };
+
     bool IsSeen(const Monster& target) const;
     // The plan's sub-plan of the class, made with the targets when there is none.
     template <class T>
     T& SubPlanOfType();
+    // Whether a member with a target would rather fight from a peek pair: it stands at one, or
+    // an unseen cover spot of one lies in clear view of where it stands, both ways unexposed.
+    bool PrefersPeekPair(const Monster& member) const;
+    void CountPeekPairMembers();
+    // Sends the candidates to peek pairs; those without one stay on the list.
+    void AssignPeekPairs(std::vector<PairCandidate>& candidates);
+    const PeekPair* ChoosePeekPair(Monster& member);
+    // The first cover spot of the pair that the targets have not seen; null when none.
+    const CheckPoint* FirstUnseenChild(const PeekPair& pair) const;
+    // The pair's first unseen cover spot, when no target sees it where the member would stand.
+    const CheckPoint* CoverFor(const PeekPair& pair, const Monster& member) const;
 
     MemberList m_Targets;  // the last seen time holds the seconds unseen
     float m_GiveUpTimer = 30;

@@ -66,6 +66,8 @@ NavGraph* Plan::GetNavGraph() {
     return level ? &level->Graph() : nullptr;
 }
 
+bool Plan::IsRouteEdgeExposed(const CheckPoint&, const CheckPoint&, float) const { return false; }
+
 MemberList* Plan::GetMembers() { return nullptr; }
 
 GroupMember* Plan::FindMemberWithOrder(CharacterOrderType type) {

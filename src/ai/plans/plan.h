@@ -14,6 +14,7 @@
 namespace w9 {
 
 class AiGroup;
+struct CheckPoint;
 class Monster;
 class NavGraph;
 class SubPlan;
@@ -68,6 +69,9 @@ public:
     virtual void OnNoise(Monster& source, float radius);
     virtual void OnEnemySpotted(Monster& character, Monster& finder);
     virtual NavGraph* GetNavGraph();
+    // The route hook of the plan's members: whether walking the edge between two check points
+    // exposes a walker to the plan's enemies, so that their routes leave it out.
+    virtual bool IsRouteEdgeExposed(const CheckPoint& from, const CheckPoint& to, float cost) const;
     // The attack plans answer their list of targets.
     virtual MemberList* GetMembers();
     GroupMember* FindMemberWithOrder(CharacterOrderType type);

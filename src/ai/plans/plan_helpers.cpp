@@ -183,4 +183,11 @@ MonsterId ReadMemberRef(TextReader& reader, AiGroup* group) {
     return entry->Character;
 }
 
+float RouteLength(const ActionList& route) {
+    float length = 0;
+    for (const ActionNode& node : route)
+        if (node.Is(ActionKind::Move)) length += Length(node.Destination - node.Origin);
+    return length;
+}
+
 }  // namespace w9

@@ -4,6 +4,7 @@
 
 #include "ai/group_member.h"
 #include "core/math/vector.h"
+#include "monster/actions/action_node.h"
 #include "world/monster_id.h"
 
 namespace w9 {
@@ -37,6 +38,9 @@ void StopMembers(AiGroup& group, bool cancelActions);
 GroupMember* FindGroupMember(AiGroup* group, MonsterId character);
 // The ids of the group's members in list order: a snapshot to walk while the list may change.
 std::vector<MonsterId> MemberSnapshot(const AiGroup& group);
+
+// How far the moves of a planned route walk, in metres.
+float RouteLength(const ActionList& route);
 
 // What the attack plans share over their targets and sub-plans.
 class Plan;

@@ -65,13 +65,6 @@ void WaitAMoment(Monster& character) {
                           3 * RandomUnit());
 }
 
-float RouteLength(const ActionList& route) {
-    float length = 0;
-    for (const ActionNode& node : route)
-        if (node.Is(ActionKind::Move)) length += Length(node.Destination - node.Origin);
-    return length;
-}
-
 }  // namespace
 
 RetreatPlan::RetreatPlan(PlanType type) {
@@ -286,7 +279,7 @@ bool RouteEdgeFilter(const Monster& walker, const CheckPoint& from, const CheckP
                      float cost) {
     SquadAiState* state = SquadAi();
     CharacterAi* ai = state ? state->Find(walker.Id()) : nullptr;
-    const auto* plan = ai ? dynamic_cast<const RetreatPlan*>(ai->RouteOwner) : nullptr;
+    const Plan* plan = ai ? ai->RouteOwner : nullptr;
     return !plan || !plan->IsRouteEdgeExposed(from, to, cost);
 }
 

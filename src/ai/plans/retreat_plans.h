@@ -37,7 +37,8 @@ public:
     // to the level's, without threats).
     void RebuildRoutes(bool install);
     // Whether walking the edge between two check points exposes the walker to a threat.
-    bool IsRouteEdgeExposed(const CheckPoint& from, const CheckPoint& to, float cost) const;
+    bool IsRouteEdgeExposed(const CheckPoint& from, const CheckPoint& to,
+                            float cost) const override;
 
     const MemberList& Threats() const { return m_Threats; }
 
@@ -70,7 +71,8 @@ std::optional<ExitRectangle> FindExitZone(Monster& character);
 // The check point that leads away from the threats most safely, which the character can walk
 // straight to; none without threats.
 const CheckPoint* ChooseRetreatCheckPoint(const Monster& character, const MemberList& threats);
-// The route hook of a member whose plan keeps it clear of threats: whether the edge may be used.
+// The route hook of a member whose plan keeps it clear of its enemies: whether the edge may be
+// used.
 bool RouteEdgeFilter(const Monster& walker, const CheckPoint& from, const CheckPoint& to,
                      float cost);
 
