@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "character_fixture.h"
+#include "items/container.h"
+#include "items/item.h"
 #include "monster/character_passes.h"
 #include "monster/selection.h"
+#include "physics/ground_object.h"
 #include "world/pause_state.h"
 
 namespace w9 {
@@ -163,6 +166,52 @@ TEST_F(PlanningControlTest, CancellingAPlannedNodeDropsItsOrderAndEveryLaterOne)
     }
     c.CancelPlannedActions(nullptr);
     EXPECT_FALSE(c.HasActions());
+}
+
+TEST_F(PlanningControlTest, TheWorldAndThePocketsComeBackAsTheyWereWhenPlanningBegan) {
+    Installed<BodyLists> bodies;
+    ItemType rope;
+    rope.Name = "Rope";
+    ItemType flask;
+    flask.Name = "Flask";
+    auto lying =
+        std::make_unique<GroundObject>(Vector3{1, 0, 0}, "", std::make_unique<Item>(rope), true);
+    const std::int32_t id = bodies->GroundObjects.Add(std::move(lying)).Id();
+
+    Monster& c = MakeMain({0, 0, 0});
+    auto inventory = std::make_unique<ItemContainer>();
+    inventory->AddPocket({PocketKind::Hands, 1, 1, true, {}});
+    inventory->AddPocket({PocketKind::Bag, 4, 4, false, {}});
+    auto held = std::make_unique<Item>(flask);
+    ASSERT_TRUE(inventory->FindPocket(PocketKind::Hands)->Put(held, 0, 0));
+    c.SetInventory(std::move(inventory));
+    c.SetItemInTransit(std::make_unique<Item>(rope));
+
+    c.RequestControl();
+    // The planned pick-up takes the rope off the ground; the flask goes; the rope in transit is
+    // put away.
+    c.Actions().push_back(ActionNode{action::PickUp{id, -1}, {1, 0, 0}, {1, 0, 0}, 0.5f});
+    c.Update(0, 0);
+    auto* taken = static_cast<GroundObject*>(bodies->GroundObjects.FindById(id));
+    EXPECT_TRUE(!taken || !taken->GetItem());
+    Pocket& hands = *c.Inventory()->FindPocket(PocketKind::Hands);
+    if (!hands.Empty()) hands.Remove(hands.Items().front().Held.get());
+    c.TakeItemInTransit();
+
+    c.LeaveControl();
+    PhysicsBody* back = bodies->GroundObjects.FindById(id);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(bodies->GroundObjects.Count(), 1);
+    ASSERT_NE(static_cast<GroundObject*>(back)->GetItem(), nullptr);
+    EXPECT_EQ(static_cast<GroundObject*>(back)->GetItem()->Type().Name, "Rope");
+    ASSERT_NE(c.ItemInHand(), nullptr);
+    EXPECT_EQ(c.ItemInHand()->Type().Name, "Flask");
+    EXPECT_TRUE(c.Inventory()->FindPocket(PocketKind::Bag)->Empty());
+    ASSERT_NE(c.ItemInTransit(), nullptr);
+    EXPECT_EQ(c.ItemInTransit()->Type().Name, "Rope");
+    // The pick-up itself is planned: it runs for real now.
+    EXPECT_EQ(Kinds(c), (std::vector<ActionKind>{ActionKind::WeaponCommand, ActionKind::PickUp,
+                                                 ActionKind::WeaponCommand}));
 }
 
 }  // namespace

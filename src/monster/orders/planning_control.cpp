@@ -6,6 +6,7 @@
 
 #include "control/controller/player_controller.h"
 #include "control/controller_mode.h"
+#include "control/inventory/item_panels.h"
 #include "core/base/installed.h"
 #include "items/container.h"
 #include "monster/character_passes.h"
@@ -82,13 +83,14 @@ void MonsterOrders::EnterControl() {
     m_ControlState = 1;
     PlanningCounter = 0;
     m_PlanWasCreeping = IsCreeping(self.CurWalkType());
+    CloseGroundWindow();
 
     self.CancelActions(CancelScope::KeepUncancellable);
     m_PlanKeptActions.clear();
     m_PlanKeptActions.splice(m_PlanKeptActions.end(), self.Actions());
     PlanningRecords.clear();
 
-    m_PlanSnapshot = std::make_shared<PlanningSnapshot>(self.Inventory());
+    m_PlanSnapshot = std::make_shared<PlanningSnapshot>(self.Inventory(), self.ItemInTransit());
 
     // A grenade throw that could not be cancelled has, in the planned world, already left the
     // hands; the saved pockets still hold it.
@@ -132,6 +134,12 @@ void MonsterOrders::LeaveControl() {
         self.SetInventory(m_PlanSnapshot->CopyInventory());
         self.ReleaseHandModel();
         if (const Item* held = self.ItemInHand()) self.AttachHandModel(held);
+    }
+    if (m_PlanSnapshot) {
+        // An item taken out of a pocket while planning lies in the restored pockets again.
+        self.TakeItemInTransit();
+        if (std::unique_ptr<Item> item = m_PlanSnapshot->CopyItemInTransit())
+            self.SetItemInTransit(std::move(item));
     }
     m_PlanSnapshot.reset();
 

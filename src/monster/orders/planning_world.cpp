@@ -46,7 +46,7 @@ std::unique_ptr<ItemContainer> CopyContainer(const ItemContainer& container) {
     return copy;
 }
 
-PlanningSnapshot::PlanningSnapshot(const ItemContainer* inventory)
+PlanningSnapshot::PlanningSnapshot(const ItemContainer* inventory, const Item* itemInTransit)
     : m_NextGroundObjectId(NextGroundObjectId()) {
     if (const Level* level = CurrentLevel()) m_Doors = level->SaveDoorStates();
     if (const BodyLists* lists = FindBodyLists()) {
@@ -56,6 +56,7 @@ PlanningSnapshot::PlanningSnapshot(const ItemContainer* inventory)
     // Reading the counter took an id, and copies keep the ids of their originals.
     SetNextGroundObjectId(m_NextGroundObjectId);
     if (inventory) m_Inventory = CopyContainer(*inventory);
+    if (itemInTransit) m_ItemInTransit = itemInTransit->Clone(true);
 }
 
 PlanningSnapshot::~PlanningSnapshot() = default;
@@ -71,6 +72,10 @@ void PlanningSnapshot::RestoreWorld() {
 
 std::unique_ptr<ItemContainer> PlanningSnapshot::CopyInventory() const {
     return m_Inventory ? CopyContainer(*m_Inventory) : nullptr;
+}
+
+std::unique_ptr<Item> PlanningSnapshot::CopyItemInTransit() const {
+    return m_ItemInTransit ? m_ItemInTransit->Clone(true) : nullptr;
 }
 
 }  // namespace w9

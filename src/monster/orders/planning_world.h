@@ -12,12 +12,14 @@
 namespace w9 {
 
 class GroundObject;
+class Item;
 class ItemContainer;
 
 class PlanningSnapshot {
 public:
-    // Takes the world and the inventory as they are now (the inventory may be null).
-    explicit PlanningSnapshot(const ItemContainer* inventory);
+    // Takes the world, the inventory and the item taken out of a pocket as they are now (either
+    // may be null).
+    PlanningSnapshot(const ItemContainer* inventory, const Item* itemInTransit);
     ~PlanningSnapshot();
     PlanningSnapshot(const PlanningSnapshot&) = delete;
     PlanningSnapshot& operator=(const PlanningSnapshot&) = delete;
@@ -27,6 +29,7 @@ public:
     void RestoreWorld();
     // A fresh copy of the saved inventory, or null when there was none.
     std::unique_ptr<ItemContainer> CopyInventory() const;
+    std::unique_ptr<Item> CopyItemInTransit() const;
 
 private:
     std::vector<DoorState> m_Doors;
@@ -34,6 +37,7 @@ private:
     std::vector<std::unique_ptr<GroundObject>> m_PlacedCharges;
     std::int32_t m_NextGroundObjectId = 0;
     std::unique_ptr<ItemContainer> m_Inventory;
+    std::unique_ptr<Item> m_ItemInTransit;
 };
 
 // A deep copy: the same pockets with copies of their items on the same cells.
