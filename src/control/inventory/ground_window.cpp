@@ -112,6 +112,8 @@ GroundWindow::GroundWindow(ItemPanelHost& host, float x, float y)
 
 GroundWindow::~GroundWindow() { Children.Clear(); }
 
+ItemDropTarget& GroundWindow::DropTarget() const { return *m_Target; }
+
 void GroundWindow::Refresh() {
     Monster* main = MainSelectedCharacter();
     m_Entries = main ? CollectGroundEntries(*main, m_OpenedBody) : std::vector<GroundEntry>{};

@@ -42,6 +42,8 @@ public:
     void Draw(float frameTime) override;
     const std::vector<GroundEntry>& Entries() const { return m_Entries; }
     GuiControl* CloseButton() const { return m_Close; }
+    // What takes an item dropped on the list.
+    ItemDropTarget& DropTarget() const;
     // The row at a screen point, or -1.
     int EntryAt(int x, int y) const;
     // The row's item onto the cursor, or a body opened or closed; false for nothing there.

@@ -8,6 +8,7 @@
 #include "app/screen_switch.h"
 #include "control/controller/player_controller.h"
 #include "control/inventory/carried_item.h"
+#include "control/inventory/inventory_panel.h"
 #include "control/inventory/item_panels.h"
 #include "control/inventory/item_pictures.h"
 #include "core/base/installed.h"
@@ -92,10 +93,10 @@ ShopWindow::ShopWindow()
     auto offers = ListControl(OfferLeft, OfferTop, RowWidth, OfferRows);
     offers->Pocket = m_OfferTarget.get();
     offers->OnLeftPress = [this](GuiControl& c) {
-        if (!ItemOnCursor()) ClickOffer(RowAt(c, PointerY(), OfferRows), 1);
+        if (!ItemOnCursor()) AddToBasket(RowAt(c, PointerY(), OfferRows), 1);
     };
     offers->OnRightPress = [this](GuiControl& c) {
-        if (!ItemOnCursor()) ClickOffer(RowAt(c, PointerY(), OfferRows), -1);
+        if (!ItemOnCursor()) AddToBasket(RowAt(c, PointerY(), OfferRows), -1);
     };
     m_OfferControl = AddControl(std::move(offers));
 
@@ -156,7 +157,7 @@ int ShopWindow::Balance() const {
     return balance;
 }
 
-void ShopWindow::ClickOffer(int row, int change) {
+void ShopWindow::AddToBasket(int row, int change) {
     Shop* shop = FindTradersShop();
     if (!shop || row < 0 || row >= static_cast<int>(shop->Rows.size())) return;
     m_Message.clear();
@@ -287,6 +288,8 @@ void ShopWindow::Draw(float frameTime) {
     if (ItemPanelHost* host = CurrentItemPanels(); host && CurrentWindow() == this) {
         host->PlaceInventory(430, 40);
         host->SetInventoryOpen(true);
+        // The inventory stays open beside the lists as long as the shop.
+        if (InventoryPanel* panel = host->Inventory()) panel->CloseButton()->Hidden = true;
     }
     m_DealButton->Disabled = m_Offer.Buying.empty() && m_Offer.Selling.empty();
     GuiWindow::Draw(frameTime);

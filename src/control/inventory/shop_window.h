@@ -24,6 +24,8 @@ public:
     // The trader of the shop (a shop of the economy of that name) and the greeting shown.
     void SetTrader(std::string name, std::string greeting);
     void SetReturnScreen(ScreenId screen) { m_Return = screen; }
+    // One more (change 1) or one less (-1) of the offer's row in the basket, within its stock.
+    void AddToBasket(int row, int change);
     // Puts the item into the sale list.
     void AddToSale(std::unique_ptr<Item> item);
     const DealOffer& Offer() const { return m_Offer; }
@@ -41,7 +43,6 @@ private:
     Shop* FindTradersShop() const;
     void DrawOffers();
     void DrawSale();
-    void ClickOffer(int row, int change);
     void ClickSale(int row);
     void GiveBackSale();
 

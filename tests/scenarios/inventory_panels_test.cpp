@@ -1,0 +1,194 @@
+// The inventory panel, the ground-items window and the shop on a campaign of the baked starter
+// data: items are carried between pockets, into the weapon, to the ground and back, and bought
+// and sold, and no item or round appears or vanishes on the way.
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "app/screen_switch.h"
+#include "control/controller/player_controller.h"
+#include "control/inventory/carried_item.h"
+#include "control/inventory/ground_window.h"
+#include "control/inventory/inventory_panel.h"
+#include "control/inventory/item_panels.h"
+#include "control/inventory/shop_window.h"
+#include "items/container.h"
+#include "items/item.h"
+#include "items/item_database.h"
+#include "items/shop_economy.h"
+#include "level/level_frame.h"
+#include "level/loaded_levels.h"
+#include "monster/monster.h"
+#include "monster/selection.h"
+#include "support/baked_game.h"
+#include "support/harness.h"
+#include "world/game_mode.h"
+
+namespace w9 {
+namespace {
+
+HarnessOptions BakedOptions() {
+    HarnessOptions options;
+    options.Source = BakedStarterData();
+    return options;
+}
+
+struct Tally {
+    int Items = 0;
+    int Rounds = 0;
+};
+
+// Items (a weapon's clip counted apart) and rounds of a character's pockets.
+Tally Count(const Monster& character) {
+    Tally tally;
+    for (const Pocket& pocket : character.Inventory()->Pockets())
+        for (const PlacedItem& placed : pocket.Items()) {
+            tally.Items += 1 + (placed.Held->Clip() ? 1 : 0);
+            tally.Rounds += placed.Held->GetRounds();
+        }
+    return tally;
+}
+
+class InventoryPanelsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.Start());
+        game.RunFrames(1);
+        CurrentGameMode().SetType(GameType::Campaign);
+        game.App().PostNewGame();
+        game.RunFrames(3);
+        ASSERT_TRUE(IsLevelLoaded());
+        hero = MainSelectedCharacter();
+        ASSERT_NE(hero, nullptr);
+        controller = FindPlayerController();
+        ASSERT_NE(controller, nullptr);
+    }
+
+    PocketView* View(PocketKind kind) {
+        InventoryPanel* panel = CurrentItemPanels()->Inventory();
+        if (!panel) return nullptr;
+        for (const auto& view : panel->Views())
+            if (view->GetPocket() && view->GetPocket()->Rules().Kind == kind) return view.get();
+        return nullptr;
+    }
+
+    // The screen point at the middle of the cell of a grid pocket, or of a single place.
+    static void CellPoint(const PocketView& view, int cellX, int cellY, int& x, int& y) {
+        const Pocket& pocket = *view.GetPocket();
+        const GuiControl& control = view.Control();
+        x = control.X + (2 * cellX + 1) * control.Width / (2 * pocket.Rules().Width);
+        y = control.Y + (2 * cellY + 1) * control.Height / (2 * pocket.Rules().Height);
+    }
+
+    void PickAt(PocketView& view, int cellX, int cellY) {
+        int x = 0, y = 0;
+        CellPoint(view, cellX, cellY, x, y);
+        ASSERT_TRUE(view.PickAt(*controller, x, y));
+    }
+
+    bool DropAt(PocketView& view, int cellX, int cellY) {
+        int x = 0, y = 0;
+        CellPoint(view, cellX, cellY, x, y);
+        return view.DropCarried(*controller, x, y);
+    }
+
+    GameHarness game{BakedOptions()};
+    Monster* hero = nullptr;
+    PlayerController* controller = nullptr;
+};
+
+TEST_F(InventoryPanelsTest, CarriedItemsFillAMagazineLoadTheRifleAndGoToTheGroundAndBack) {
+    // A full box of rounds in the corner of the backpack.
+    auto box = std::make_unique<Item>(*FindItemTypeByName("5.6mm Rounds"));
+    box->SetRounds(120);
+    ASSERT_TRUE(hero->Inventory()->FindPocket(PocketKind::Bag)->Put(box, 0, 0));
+    const Tally before = Count(*hero);
+
+    CurrentItemPanels()->SetInventoryOpen(true);
+    game.RunFrames(1);
+    PocketView* bag = View(PocketKind::Bag);
+    PocketView* vest = View(PocketKind::Vest);
+    PocketView* hands = View(PocketKind::Hands);
+    ASSERT_TRUE(bag && vest && hands);
+    const PlacedItem& magazine = vest->GetPocket()->Items().front();
+    ASSERT_EQ(magazine.Held->Type().Name, "AR-7 Magazine");
+    const int magX = magazine.X, magY = magazine.Y;
+
+    // The box onto the magazine: 30 rounds go in, the rest stays on the cursor.
+    PickAt(*bag, 0, 0);
+    EXPECT_EQ(controller->Mode(), ControllerMode::CarryingItem);
+    ASSERT_TRUE(DropAt(*vest, magX, magY));
+    ASSERT_NE(ItemOnCursor(), nullptr);
+    EXPECT_EQ(ItemOnCursor()->GetRounds(), 90);
+    ASSERT_TRUE(DropAt(*bag, 0, 0));
+    EXPECT_EQ(ItemOnCursor(), nullptr);
+    EXPECT_NE(controller->Mode(), ControllerMode::CarryingItem);
+
+    // The filled magazine onto the rifle in the hands.
+    PickAt(*vest, magX, magY);
+    ASSERT_TRUE(DropAt(*hands, 0, 0));
+    EXPECT_EQ(ItemOnCursor(), nullptr);
+    ASSERT_NE(hero->ItemInHand(), nullptr);
+    EXPECT_EQ(hero->ItemInHand()->GetRounds(), 30);
+
+    // The box to the ground through the ground window, then back into the backpack.
+    CurrentItemPanels()->SetGroundOpen(true);
+    game.RunFrames(1);
+    GroundWindow* ground = CurrentItemPanels()->Ground();
+    ASSERT_NE(ground, nullptr);
+    PickAt(*bag, 0, 0);
+    ASSERT_TRUE(ground->DropTarget().DropCarried(*controller, 0, 0));
+    game.RunFrames(30);
+    std::vector<GroundEntry> entries = CollectGroundEntries(*hero, {});
+    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_NE(entries[0].Shown, nullptr);
+    EXPECT_EQ(entries[0].Shown->GetRounds(), 90);
+    game.RunFrames(1);
+    ASSERT_TRUE(ground->Take(0));
+    ASSERT_NE(ItemOnCursor(), nullptr);
+    ASSERT_TRUE(DropAt(*bag, 2, 2));
+    EXPECT_TRUE(CollectGroundEntries(*hero, {}).empty());
+
+    const Tally after = Count(*hero);
+    EXPECT_EQ(after.Items, before.Items);
+    EXPECT_EQ(after.Rounds, before.Rounds);
+}
+
+TEST_F(InventoryPanelsTest, TheShopRefusesADealThePartyCannotPayAndMakesOneItCan) {
+    OpenShop("Ashgrove Store", "");
+    game.RunFrames(1);
+    auto* shop = dynamic_cast<ShopWindow*>(CurrentScreen());
+    ASSERT_NE(shop, nullptr);
+    ShopEconomy& economy = GameEconomy();
+    Shop* stock = economy.FindShop("Ashgrove Store");
+    ASSERT_NE(stock, nullptr);
+    ASSERT_EQ(stock->Rows[0].Type->Name, "AR-7 Rifle");
+    const int rifles = stock->Rows[0].Stock;
+    const Tally carried = Count(*hero);
+
+    economy.Money = 1000;
+    shop->AddToBasket(0, 1);
+    EXPECT_EQ(shop->Balance(), -1400);
+    EXPECT_FALSE(shop->Deal());
+    EXPECT_EQ(economy.Money, 1000);
+    EXPECT_EQ(stock->Rows[0].Stock, rifles);
+    EXPECT_EQ(Count(*hero).Items, carried.Items);
+
+    // Selling a magazine (25 x 0.5, rounded) does not make up for it; more money does.
+    Pocket& vest = *hero->Inventory()->FindPocket(PocketKind::Vest);
+    shop->AddToSale(vest.Remove(vest.Items().front().Held.get()));
+    EXPECT_EQ(shop->Balance(), -1400 + 13);
+    EXPECT_FALSE(shop->Deal());
+    economy.Money = 2000;
+    EXPECT_TRUE(shop->Deal());
+    EXPECT_EQ(economy.Money, 2000 - 1400 + 13);
+    EXPECT_EQ(stock->Rows[0].Stock, rifles - 1);
+    // One rifle in, one magazine out.
+    EXPECT_EQ(Count(*hero).Items, carried.Items);
+
+    shop->Leave();
+    game.RunFrames(1);
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+}
+
+}  // namespace
+}  // namespace w9
