@@ -138,7 +138,10 @@ void ReturnCarriedItem() {
     std::unique_ptr<Item> item = std::move(cursor.Held);
     const CarriedItemSource& source = cursor.Source;
     if (Monster* owner = FindMonsterById(source.Owner); owner && !owner->IsDead()) {
-        if (PutBack(*owner, item, source)) return;
+        if (PutBack(*owner, item, source)) {
+            owner->AttachHandModel(owner->ItemInHand());
+            return;
+        }
         owner->DropItemAtFeet(std::move(item));
         return;
     }

@@ -113,6 +113,20 @@ const PlacedItem* PocketView::ItemAt(int x, int y) const {
     return nullptr;
 }
 
+Item* PocketView::MenuItemAt(int x, int y) {
+    const PlacedItem* placed = ItemAt(x, y);
+    return placed ? placed->Held.get() : nullptr;
+}
+
+Monster* PocketView::MenuItemOwner() { return FindMonsterById(m_Owner); }
+
+void PocketView::RefreshHands() const {
+    const Pocket* pocket = GetPocket();
+    Monster* owner = FindMonsterById(m_Owner);
+    if (pocket && owner && pocket->Rules().Kind == PocketKind::Hands)
+        owner->AttachHandModel(owner->ItemInHand());
+}
+
 bool PocketView::PickAt(PlayerController& controller, int x, int y) {
     Pocket* pocket = GetPocket();
     const PlacedItem* placed = ItemAt(x, y);
@@ -128,6 +142,7 @@ bool PocketView::PickAt(PlayerController& controller, int x, int y) {
     CarriedItemSource source{
         CarriedItemSource::Place::Inventory, m_Owner, m_Index, placed->X, placed->Y, &m_Control};
     std::unique_ptr<Item> item = pocket->Remove(placed->Held.get());
+    RefreshHands();
     PickUpItem(controller, std::move(item), source, static_cast<int>(std::lround(left)) - x,
                static_cast<int>(std::lround(top)) - y);
     return true;
@@ -150,6 +165,7 @@ bool PocketView::CombineOrSwap(PlayerController& controller, Pocket& pocket,
         placed = changed || !carried;
     }
     if (placed || changed) {
+        RefreshHands();
         if (!carried) {
             EndCarrying(controller);
         } else {
@@ -163,6 +179,7 @@ bool PocketView::CombineOrSwap(PlayerController& controller, Pocket& pocket,
     int y = target.Y;
     std::unique_ptr<Item> lifted = pocket.Remove(&onto);
     if (pocket.Put(carried, x, y)) {
+        RefreshHands();
         ReturnToCursor(std::move(lifted));
         return true;
     }
@@ -185,6 +202,7 @@ bool PocketView::DropCarried(PlayerController& controller, int x, int y) {
                static_cast<float>(y + carry.GrabOffsetY) + CellHeight() / 2, cellX, cellY);
     }
     if (pocket->Put(item, cellX, cellY) || (pocket->Rules().Single && pocket->PutAnywhere(item))) {
+        RefreshHands();
         EndCarrying(controller);
         return true;
     }

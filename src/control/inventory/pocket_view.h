@@ -4,6 +4,7 @@
 // or in exchange for the item in the way).
 #pragma once
 
+#include "control/controller/context_menu.h"
 #include "control/inventory/carried_item.h"
 #include "world/monster_id.h"
 
@@ -13,7 +14,7 @@ class Item;
 class Pocket;
 struct PlacedItem;
 
-class PocketView : public ItemDropTarget {
+class PocketView : public ItemDropTarget, public MenuItemSource {
 public:
     // The pocket of that index in the owner's inventory, shown on the control.
     PocketView(MonsterId owner, int pocketIndex, GuiControl& control);
@@ -33,6 +34,9 @@ public:
     // Takes the item at the point onto the cursor; false when there is none.
     bool PickAt(PlayerController& controller, int x, int y);
 
+    Item* MenuItemAt(int x, int y) override;
+    Monster* MenuItemOwner() override;
+
 private:
     float CellWidth() const;
     float CellHeight() const;
@@ -42,6 +46,8 @@ private:
     // Puts the carried item onto the item at the point, or in its place; true when the cursor
     // is free afterwards or holds what came out.
     bool CombineOrSwap(PlayerController& controller, Pocket& pocket, const PlacedItem& target);
+    // The model in the owner's hands follows what the hands pocket holds now.
+    void RefreshHands() const;
 
     MonsterId m_Owner;
     int m_Index;
