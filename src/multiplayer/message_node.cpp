@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "core/base/installed.h"
 #include "core/files/byte_reader.h"
 #include "core/files/byte_writer.h"
+#include "core/settings/game_complexity.h"
 #include "monster/combat/shot_record.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
 #include "physics/body_state.h"
+#include "physics/ground_object.h"
 #include "scene/effects/throw_record.h"
 #include "world/monster_id.h"
 
@@ -175,6 +178,20 @@ MessageNode MessageNode::Make(MessageKind kind) {
     node.Kind = kind;
     int local = LocalSideIndex();
     node.Sender = local >= 0 && local < MaxSides ? static_cast<std::uint8_t>(local) : NoSenderSide;
+    ByteWriter out;
+    if (kind == MessageKind::GameOptions) {
+        // The eleven option flags of the difficulty, a byte each.
+        const GameComplexity* complexity = Installed<GameComplexity>::Find();
+        for (int flag = 0; flag < GameComplexity::FlagCount; ++flag)
+            out.U8(complexity && complexity->Flag(flag) ? 1 : 0);
+    } else if (kind == MessageKind::GameStart) {
+        // The next ground-object id, so that every peer numbers the objects alike; reading the
+        // counter takes an id, which is given back.
+        std::int32_t next = NextGroundObjectId();
+        SetNextGroundObjectId(next);
+        out.I32(next);
+    }
+    node.Payload = out.Take();
     return node;
 }
 

@@ -7,12 +7,14 @@
 
 #include "core/base/installed.h"
 #include "core/files/byte_writer.h"
+#include "core/settings/game_complexity.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "multiplayer/message_builders.h"
 #include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
+#include "physics/ground_object.h"
 #include "support/damaged_files.h"
 #include "world/game_mode.h"
 
@@ -99,6 +101,17 @@ TEST(MessageNode, BuildersLayOutTheirPayloadsAndReadBackByteForByte) {
     }
     EXPECT_FALSE(BuildActionTimeSyncMessage(2, 513, 0.5f).Guaranteed);
     EXPECT_TRUE(BuildDeathMessage(8, 1, 2, 3).Guaranteed);
+}
+
+TEST(MessageNode, TheStartAndTheOptionsCarryTheirValuesFromTheStart) {
+    SetNextGroundObjectId(0x0102);
+    EXPECT_EQ(MessageNode::Make(MessageKind::GameStart).Packed(), (Bytes{10, 64, 2, 1, 0, 0}));
+    EXPECT_EQ(NextGroundObjectId(), 0x0102);
+    Installed<GameComplexity> complexity;
+    complexity->SetFlag(ComplexityFlag::SimpleRepair, true);
+    Bytes options = MessageNode::Make(MessageKind::GameOptions).Packed();
+    EXPECT_EQ(options, Join({{8, 64}, Bytes(8, 0), {1, 0, 0}}));
+    EXPECT_TRUE(ReadOne(options));
 }
 
 TEST(MessageNode, ALongRequestTextIsCutAndTerminated) {
