@@ -4,6 +4,7 @@
 
 #include "control/controller/context_menu.h"
 #include "control/controller/player_controller.h"
+#include "control/inventory/carried_item.h"
 #include "control/orders/player_orders.h"
 #include "gui/gui_window.h"
 #include "items/container.h"
@@ -179,9 +180,16 @@ TEST_F(ContextMenuTest, AChosenEntryTakesThePartOffAndClosesTheMenu) {
     // The first entry lies below the top margin of 7.
     CursorAt(50, 40 + 7 + 5);
     m_Controller.HandleInput(ControllerInput::LeftClick);
-    EXPECT_EQ(m_Controller.Mode(), ControllerMode::Interface);
     EXPECT_EQ(m_Held->FindAttachment(AttachmentKind::Scope), nullptr);
-    // Nothing is lost: the scope lies in the bag.
+    // The scope is on the cursor, held by its middle, with the cursor in the panel's middle.
+    EXPECT_EQ(m_Controller.Mode(), ControllerMode::CarryingItem);
+    ASSERT_NE(ItemOnCursor(), nullptr);
+    EXPECT_EQ(ItemOnCursor()->Type().Name, "Scope");
+    EXPECT_EQ(m_Controller.CursorX(), 50);
+    EXPECT_EQ(m_Controller.CursorY(), 50);
+    EXPECT_EQ(m_Controller.Params().Carry.GrabOffsetX, -10);  // one cell of 20 at scale 1
+    // Nothing is lost: let go nowhere, it goes back to its owner's pockets.
+    ReturnCarriedItem();
     const Pocket* bag = m_Main->Inventory()->FindPocket(PocketKind::Bag);
     ASSERT_EQ(bag->Items().size(), 1u);
     EXPECT_EQ(bag->Items().front().Held->Type().Name, "Scope");

@@ -6,7 +6,6 @@
 
 #include "core/base/installed.h"
 #include "core/settings/local_strings.h"
-#include "gui/gui_control.h"
 #include "items/container.h"
 #include "items/item.h"
 #include "monster/character_passes.h"
@@ -86,12 +85,6 @@ int Truncated(float value) { return static_cast<int>(value); }
 int MenuCommandText(int command) {
     if (command < 0 || command >= static_cast<int>(CommandTexts.size())) return -1;
     return CommandTexts[command];
-}
-
-MenuItemSource* MenuSourceOf(GuiControl* control) {
-    for (; control; control = control->Parent)
-        if (auto* source = dynamic_cast<MenuItemSource*>(control->Pocket)) return source;
-    return nullptr;
 }
 
 MenuMetrics MenuMetricsFor(float scaleX, float scaleY) {

@@ -9,7 +9,6 @@
 
 namespace w9 {
 
-class GuiControl;
 class Item;
 class Monster;
 class TextureResource;
@@ -39,16 +38,14 @@ struct MenuEntry {
 };
 inline constexpr std::size_t MenuEntryLimit = 20;
 
-// What a pocket shown on a screen tells the menu: the item under a screen point and whose pocket
-// it is. A pocket's control carries it as its pocket attachment.
+// What a panel other than a pocket view tells the menu: the item it shows under a screen point
+// and whose pocket holds it. Its control carries it as its pocket attachment.
 class MenuItemSource {
 public:
     virtual ~MenuItemSource() = default;
     virtual Item* MenuItemAt(int x, int y) = 0;
     virtual Monster* MenuItemOwner() = 0;
 };
-// The source of the control (or of its nearest parent that has one), or null.
-MenuItemSource* MenuSourceOf(GuiControl* control);
 
 // The menu's sizes in pixels for the interface scale factors (width / 800, height / 600).
 struct MenuMetrics {

@@ -55,7 +55,6 @@ EffectHandle ScaledIconMarker(const Vector3& at, int icon, float factor) {
     return IconMarker(at, icon, GetCommandIcon(icon).Scale * factor);
 }
 
-// Whether a control still belongs to the window (a saved mode may name one that has gone).
 bool ListHolds(const ControlList& list, const GuiControl* control) {
     for (std::size_t i = 0; i < list.Size(); ++i) {
         GuiControl* child = list.At(i);
@@ -64,11 +63,11 @@ bool ListHolds(const ControlList& list, const GuiControl* control) {
     return false;
 }
 
+}  // namespace
+
 bool WindowHolds(GuiWindow* window, const GuiControl* control) {
     return window && control && ListHolds(window->Children, control);
 }
-
-}  // namespace
 
 SavedMode SaveModeState(ControllerMode mode, const ModeParams& params, float aimOffset) {
     SavedMode saved;

@@ -22,6 +22,7 @@
 namespace w9 {
 
 class Camera;
+class GuiWindow;
 class Item;
 
 // A character or object a mode is about, by id: -1 for none.
@@ -296,6 +297,9 @@ private:
     bool m_LockActive = false;
     ControllerMode m_LockedMode = ControllerMode::None;
 };
+
+// Whether a control still belongs to the window: a mode may name one that has gone since.
+bool WindowHolds(GuiWindow* window, const GuiControl* control);
 
 // The game's controller, null before world set-up and after shutdown.
 PlayerController* FindPlayerController();

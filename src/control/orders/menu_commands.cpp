@@ -1,10 +1,14 @@
 // The context menu of an item in a pocket: what it is about, its entries at the cursor, and the
-// commands its entries carry out on the item.
+// commands its entries carry out on the item; what they take out of it goes onto the cursor.
 #include <memory>
+#include <optional>
 
 #include "audio/sound_manager.h"
 #include "control/controller/context_menu.h"
 #include "control/controller/player_controller.h"
+#include "control/inventory/carried_item.h"
+#include "control/inventory/item_pictures.h"
+#include "control/inventory/pocket_view.h"
 #include "control/orders/item_orders.h"
 #include "control/orders/player_orders.h"
 #include "core/base/installed.h"
@@ -31,6 +35,25 @@ GuiControl* ControlUnderCursor(PlayerController& controller) {
                   : nullptr;
 }
 
+struct ShownItem {
+    Item* Shown = nullptr;
+    Monster* Owner = nullptr;
+};
+
+// The item a pocket under the cursor shows there, with the character whose pocket it is.
+ShownItem ItemUnderCursor(PlayerController& controller) {
+    int x = controller.CursorX(), y = controller.CursorY();
+    for (GuiControl* control = ControlUnderCursor(controller); control; control = control->Parent) {
+        if (auto* view = dynamic_cast<PocketView*>(control->Pocket)) {
+            const PlacedItem* placed = view->ItemAt(x, y);
+            return {placed ? placed->Held.get() : nullptr, FindMonsterById(view->Owner())};
+        }
+        if (auto* source = dynamic_cast<MenuItemSource*>(control->Pocket))
+            return {source->MenuItemAt(x, y), source->MenuItemOwner()};
+    }
+    return {};
+}
+
 // The menu's item, when its owner still holds it in a pocket.
 Item* MenuItem(const ModeMenu& menu, Monster*& owner) {
     owner = FindMonsterById(MonsterId{menu.MenuTarget});
@@ -42,43 +65,61 @@ Item* MenuItem(const ModeMenu& menu, Monster*& owner) {
     return nullptr;
 }
 
-// What a command took out of the item goes back to its owner's pockets, else to its feet.
-void TakeOut(Monster& owner, std::unique_ptr<Item> taken) {
+// What a command took out of the item goes onto the cursor, held by its middle, with the cursor
+// in the middle of the menu's pocket panel; it came from its owner's pockets.
+void TakeOut(PlayerController& controller, GuiControl* panel, Monster& owner,
+             std::unique_ptr<Item> taken) {
     if (!taken) return;
+    ControllerHost& host = controller.Host();
+    if (panel) {
+        host.SetPointer(panel->X + panel->Width / 2, panel->Y + panel->Height / 2);
+        controller.ReadCursor();
+    }
     if (SoundManager* sounds = Installed<SoundManager>::Find()) {
         Monster* main = MainSelectedCharacter();
         Vector3 at = main ? main->Position() : owner.Position();
         sounds->PlaySoundAt(TakeOutSound, at, TakeOutSoundNear, TakeOutSoundFar, 0, nullptr, false,
                             false);
     }
-    ItemContainer* inventory = owner.Inventory();
-    if (inventory && inventory->Put(taken)) return;
-    owner.DropItemAtFeet(std::move(taken));
+    CarriedItemSource source;
+    source.Owner = owner.Id();
+    source.Control = panel;
+    int grabX = -static_cast<int>(ItemCellSize * taken->Type().CellsWide * host.ScaleX() / 2);
+    int grabY = -static_cast<int>(ItemCellSize * taken->Type().CellsHigh * host.ScaleY() / 2);
+    PickUpItem(controller, std::move(taken), source, grabX, grabY);
 }
 
-void DetachFrom(Monster& owner, Item& weapon, AttachmentKind kind) {
+std::unique_ptr<Item> Detach(Monster& owner, Item& weapon, AttachmentKind kind) {
     std::unique_ptr<Item> taken = DetachItem(weapon, kind);
-    if (!taken) return;
-    if (owner.ItemInHand() == &weapon) owner.AttachHandModel(&weapon);
-    TakeOut(owner, std::move(taken));
+    if (taken && owner.ItemInHand() == &weapon) owner.AttachHandModel(&weapon);
+    return taken;
 }
 
-void Carry(MenuCommand command, Monster& owner, Item& item) {
+std::optional<AttachmentKind> DetachedKind(MenuCommand command) {
+    switch (command) {
+        case MenuCommand::DetachScope: return AttachmentKind::Scope;
+        case MenuCommand::DetachLaser: return AttachmentKind::Laser;
+        case MenuCommand::DetachLight: return AttachmentKind::Light;
+        case MenuCommand::DetachBipod: return AttachmentKind::Bipod;
+        case MenuCommand::DetachSilencer: return AttachmentKind::Silencer;
+        case MenuCommand::DetachLauncher: return AttachmentKind::ILauncher;
+        case MenuCommand::DetachBayonet: return AttachmentKind::Bayonet;
+        default: return std::nullopt;
+    }
+}
+
+void Carry(PlayerController& controller, GuiControl* panel, MenuCommand command, Monster& owner,
+           Item& item) {
     Monster* main = MainSelectedCharacter();
+    if (std::optional<AttachmentKind> kind = DetachedKind(command))
+        return TakeOut(controller, panel, owner, Detach(owner, item, *kind));
     switch (command) {
         case MenuCommand::TakeOutClip: {
             std::unique_ptr<Item> clip = UnloadWeapon(item);
             if (clip && owner.ItemInHand() == &item) owner.AttachHandModel(&item);
-            TakeOut(owner, std::move(clip));
+            TakeOut(controller, panel, owner, std::move(clip));
             return;
         }
-        case MenuCommand::DetachScope: return DetachFrom(owner, item, AttachmentKind::Scope);
-        case MenuCommand::DetachLaser: return DetachFrom(owner, item, AttachmentKind::Laser);
-        case MenuCommand::DetachLight: return DetachFrom(owner, item, AttachmentKind::Light);
-        case MenuCommand::DetachBipod: return DetachFrom(owner, item, AttachmentKind::Bipod);
-        case MenuCommand::DetachSilencer: return DetachFrom(owner, item, AttachmentKind::Silencer);
-        case MenuCommand::DetachLauncher: return DetachFrom(owner, item, AttachmentKind::ILauncher);
-        case MenuCommand::DetachBayonet: return DetachFrom(owner, item, AttachmentKind::Bayonet);
         case MenuCommand::DropInHand:
             if (main && !IsSelectedControlled() && main->ItemInHand() == &item)
                 main->DropItemInHand(nullptr);
@@ -102,9 +143,7 @@ int FindMenuTarget(PlayerController& controller) {
     menu.MenuTargetKind = 0;
     menu.MenuTarget = -1;
     menu.MenuItem = nullptr;
-    MenuItemSource* source = MenuSourceOf(ControlUnderCursor(controller));
-    Item* item = source ? source->MenuItemAt(controller.CursorX(), controller.CursorY()) : nullptr;
-    Monster* owner = source ? source->MenuItemOwner() : nullptr;
+    auto [item, owner] = ItemUnderCursor(controller);
     if (!item || !owner || BuildItemMenu(*item, owner).empty()) return 0;
     menu.MenuTargetKind = ItemInPocket;
     menu.MenuTarget = owner->Id().Value;
@@ -142,7 +181,9 @@ void RunMenuCommand(PlayerController& controller) {
     Monster* owner = nullptr;
     Item* item = MenuItem(menu, owner);
     if (!item || !owner) return;
-    Carry(menu.Entries[chosen].Command, *owner, *item);
+    GuiControl* panel =
+        WindowHolds(controller.Host().Screen(), menu.ControlAtMenu) ? menu.ControlAtMenu : nullptr;
+    Carry(controller, panel, menu.Entries[chosen].Command, *owner, *item);
 }
 
 void DrawContextMenu(PlayerController& controller) {
