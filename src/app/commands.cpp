@@ -236,7 +236,6 @@ void Application::FreeLevel(bool shutdown) {
     ForgetCurrentLevel();
     if (!shutdown) {
         ResetPhrases();
-        ClearCameraQueue();
         ResetAmbientSound();
     }
 }

@@ -81,7 +81,6 @@ void Application::RunTacticalFrame(bool strategicMapShown) {
         ControllerFrameStep();
     }
 
-    AdvanceCameraQueue();
     ShakeCamera(game);
     BeginFrame();
     SetViewFromCamera();
@@ -118,6 +117,7 @@ void Application::SimulateTactical(float gameTime, float scaledRealTime) {
     UpdatePerception();
     UpdateCharacters(gameTime, scaledRealTime);
     CountTimeInLevel(gameTime);
+    CountDownExitAreas(gameTime);
     TickCharacters(gameTime);
 }
 

@@ -20,6 +20,8 @@
 #include "quest/quest_events.h"
 #include "scene/effects/effect_world.h"
 #include "scene/sky/sky_system.h"
+#include "strategy/sector.h"
+#include "strategy/strategic_world.h"
 #include "world/game_timer.h"
 
 namespace w9 {
@@ -40,6 +42,11 @@ public:
         return timer ? timer->Date().Hour : 14;
     }
     bool HasStrategicMap() const override { return Screen == ScreenId::StrategicMap; }
+    bool IsSectorFreeOfEnemies(int sector) const override {
+        StratWorld* world = StrategicWorld();
+        const StratSector* record = world ? world->Sector(sector) : nullptr;
+        return !record || record->IsFreeOfEnemies();
+    }
     std::optional<int> LevelSector() const override {
         const Level* level = CurrentLevel();
         if (!level) return std::nullopt;
@@ -107,6 +114,12 @@ MusicCategories LoadMusicTracks() {
 }  // namespace
 
 SoundManager* CurrentSoundManager() { return g_Sounds ? &g_Sounds->Manager : nullptr; }
+
+const SoundCache* CurrentSoundCache() { return g_Sounds ? &g_Sounds->Cache : nullptr; }
+
+void SeekMusic(double seconds) {
+    if (g_Sounds) g_Sounds->Player.SeekCurrent(seconds);
+}
 
 MusicManager* CurrentMusicManager() { return g_Sounds ? g_Sounds->Music.get() : nullptr; }
 
@@ -193,7 +206,14 @@ void PlaySpeech(std::string_view name) {
 float GetSoundLength(std::string_view name) {
     if (!g_Sounds) return 0.0f;
     const WaveFile* wave = g_Sounds->Cache.FindWave(SoundPath(name));
-    return wave ? wave->Length() : 0.0f;
+    // A wave the device could not play (not PCM, a broken format) makes no sound and lasts 0.
+    return wave && wave->IsPlayable() ? wave->Length() : 0.0f;
+}
+
+void DumpSoundInfo() {
+    if (!g_Sounds) return;
+    GameTimer* timer = Installed<GameTimer>::Find();
+    g_Sounds->Manager.Dump(timer ? timer->FormatRealDate(true) : std::string());
 }
 
 void ApplySoundVolumes() {

@@ -11,6 +11,7 @@
 namespace w9 {
 
 class Monster;
+class SoundCache;
 class SoundManager;
 
 void PostMusicEvent(MusicEvent event);
@@ -49,12 +50,17 @@ void FreePhrases();
 void PlaySpeech(std::string_view name);
 // Seconds of a sound below "Sounds\\"; 0 when it cannot be read.
 float GetSoundLength(std::string_view name);
+// The sound manager's state appended to its dump file, under the computer's date and time.
+void DumpSoundInfo();
 // The options screens changed the volumes: every playing sound takes them.
 void ApplySoundVolumes();
 // Every shot raises the alarm that makes dogs bark.
 void AmbientSoundOnShot();
 // Null before the sound system is made.
 SoundManager* CurrentSoundManager();
+const SoundCache* CurrentSoundCache();
+// The playing music track goes to the position.
+void SeekMusic(double seconds);
 MusicManager* CurrentMusicManager();
 
 // World set-up and shutdown: the music player, the sound manager and the music manager; the

@@ -17,6 +17,12 @@ const Config& SoundSettings() {
 
 std::string SoundPath(std::string_view name) { return "Sounds\\" + std::string(name); }
 
+std::vector<std::size_t> SoundCache::CellSizes() const {
+    std::vector<std::size_t> cells(m_Entries.bucket_count());
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = m_Entries.bucket_size(i);
+    return cells;
+}
+
 SoundCache::~SoundCache() {
     for (auto& [path, entry] : m_Entries) {
         m_Device.DestroyBuffer(entry.Plain);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "audio/wave_file.h"
 #include "core/math/vector.h"
@@ -38,6 +39,8 @@ public:
     AudioBufferId GetBuffer(const std::string& path, bool placed);
 
     std::size_t Size() const { return m_Entries.size(); }
+    // How many waves each cell of the lookup table holds.
+    std::vector<std::size_t> CellSizes() const;
 
 private:
     struct Entry {

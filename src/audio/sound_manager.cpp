@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <climits>
 
+#include <fmt/format.h>
+
+#include "core/base/log.h"
+#include "core/files/file_io.h"
 #include "core/settings/config.h"
 #include "scene/effects/effect_world.h"
 
@@ -82,6 +86,30 @@ bool SoundManager::IsMuted(SoundCategory category) const {
 
 int SoundManager::Volume(SoundCategory category) const {
     return m_Categories[CategoryIndex(category)].Volume;
+}
+
+std::string SoundManager::DumpText(std::string_view dateTime) const {
+    std::string text = std::string(dateTime) + "\n";
+    for (int i = 0; i < SoundCategoryCount; ++i) {
+        const CategoryList& list = m_Categories[i];
+        text +=
+            fmt::format("List: {}  Stopped: {}, Volume: {}\n", i, list.Muted ? 1 : 0, list.Volume);
+    }
+    return text + "\n";
+}
+
+bool SoundManager::Dump(std::string_view dateTime) const {
+    GamePath path("SoundMgrInfo.Dump");
+    std::string text;
+    if (std::optional<std::vector<std::uint8_t>> old = ReadGameFile(path)) {
+        text.assign(old->begin(), old->end());
+    }
+    text += DumpText(dateTime);
+    if (std::optional<FileError> error = WriteGameFile(path, text)) {
+        LogMessage(LogLevel::Serious, "SoundMgrInfo.Dump: {}", error->Text());
+        return false;
+    }
+    return true;
 }
 
 std::size_t SoundManager::Count(SoundCategory category) const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -105,6 +106,11 @@ public:
     bool IsMuted(SoundCategory category) const;
     int Volume(SoundCategory category) const;
     std::size_t Count(SoundCategory category) const;
+    // The state of every category for the dump file, under a line with the date and time.
+    std::string DumpText(std::string_view dateTime) const;
+    // Appends that text to "SoundMgrInfo.Dump" in the game folder; false when it could not be
+    // written.
+    bool Dump(std::string_view dateTime) const;
 
     // Where the listener is this frame; without one, placed sounds with a hearing range are
     // not played.

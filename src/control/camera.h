@@ -24,7 +24,6 @@ bool AdvanceCameraPath(float realFrameTime);
 // The free camera's move for a tick of the clock (keys, screen edges, mouse look); answers
 // whether the camera rests, that is no key, edge or mouse look moved it.
 bool UpdateCamera(float realFrameTime);
-void AdvanceCameraQueue();
 // The camera's view, rebuilt for this frame.
 Matrix4 BuildViewMatrix();
 void StepAutoCamera(float gameFrameTime, float realFrameTime);
@@ -54,7 +53,8 @@ void QueueAutoCameraEvent(int event, int character, int other, float seconds,
                           std::optional<Vector3> point = std::nullopt);
 // The values of a new level (also when a level is left); the bounds follow the loaded level.
 void ResetCamera();
-void ClearCameraQueue();
+// Radians the mouse look turns the camera per pixel of pointer movement.
+void SetMouseLookSensitivity(float radiansPerPixel);
 void FreeAutoCameraEvents();
 
 // Explosions shake the camera once per id; the tactical frame applies the shakes.

@@ -12,14 +12,11 @@ bool StartTalkWhenReady() { return false; }
 void StartTalk(MonsterId, MonsterId) {}
 
 bool IsHudWindowOpen() { return false; }
-void AdvanceCameraQueue() {}
-void ClearCameraQueue() {}
 
 bool MouseBlocked() { return false; }
 void ControllerFrameStep() {}
 void DrawItemModelView() {}
 bool ScrollHudPanel(float) { return false; }
-void ShowSlowMotionIndicator(bool) {}
 
 bool GiveTargetAt(int, int) { return false; }
 

@@ -9,7 +9,5 @@ void ApplyPendingGamma() {}
 void ApplyGammaFromSettings() {}
 void StoreHallOfFameEntry() {}
 bool HallOfFameHasEntries() { return false; }
-void RegisterConsoleCommands(Console&) {}
-void MarkCheatUsed() {}
 
 }  // namespace w9

@@ -1,5 +1,8 @@
 #include "monster/character_passes.h"
 
+#include "audio/game_sounds.h"
+#include "audio/music_manager.h"
+#include "core/base/installed.h"
 #include "level/loaded_levels.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -7,6 +10,7 @@
 #include "monster/selection.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
+#include "world/game_mode.h"
 
 namespace w9 {
 
@@ -103,8 +107,28 @@ std::vector<int> PlayerSideCharacters() {
     return ids;
 }
 
+namespace {
+
+// The music hears of an enemy of the local side that the side sees.
+void TellMusicOfSeenEnemies() {
+    GameMode* mode = Installed<GameMode>::Find();
+    if (!mode || !(mode->Is(ScreenId::MainHud) || mode->Is(ScreenId::ReplayPanel))) return;
+    int local = LocalSideIndex();
+    if (local < 0 || !MainSelectedCharacter()) return;
+    for (Monster* character : CharactersInSideOrder()) {
+        if (character->IsDead() || !character->HasSide() || !character->VisibleToSide(local))
+            continue;
+        if (SideRelation(local, character->SideIndex()) != Relation::Enemy) continue;
+        PostMusicEvent(MusicEvent::EnemyEncountered);
+        return;
+    }
+}
+
+}  // namespace
+
 void TickCharacters(float gameFrameTime) {
     for (Monster* character : CharactersInSideOrder()) character->Tick(gameFrameTime);
+    TellMusicOfSeenEnemies();
 }
 
 void ProcessCharacterDeath(int character, const DeathRecord* record) {

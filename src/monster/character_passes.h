@@ -16,6 +16,9 @@ void UpdateLocalSideMembers(float gameFrameTime, float scaledRealTime);
 void TickCharacters(float gameFrameTime);
 // The characters outside the sides count their time in the level.
 void CountTimeInLevel(float gameFrameTime);
+// Members of the local side standing in an exit area of the level's sector count down the time
+// until they may leave; outside the areas their countdown is full again.
+void CountDownExitAreas(float gameFrameTime);
 // The body state (wounds, effects) of every living member of every side.
 void UpdateMemberStatusEffects(float gameFrameTime);
 void ResetOutsiderMarkers();

@@ -52,6 +52,11 @@ public:
     int BodyId() const { return m_BodyId; }
     void SetBodyId(int id) { m_BodyId = id; }
 
+    // Seconds the character must still stand in an exit area of its sector before it may leave;
+    // full again whenever it is outside them.
+    static constexpr float FullExitCountdown = 7.0f;
+    float ExitCountdown = FullExitCountdown;
+
     const BoundingBox& CollisionBox() const { return m_Box; }
     void SetCollisionBox(const BoundingBox& box) { m_Box = box; }
     // The horizontal diagonal of the collision box: the size other characters keep clear of.

@@ -12,10 +12,12 @@
 #include "core/files/text_reader.h"
 #include "items/container.h"
 #include "items/pocket_layouts.h"
+#include "monster/character_passes.h"
 #include "monster/facet.h"
 #include "monster/files/character_file.h"
 #include "monster/files/character_loading.h"
 #include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "monster/placement.h"
 #include "monster/roster/sector_roster.h"
 #include "monster/world_facts.h"
@@ -23,6 +25,7 @@
 #include "quest/attitude_list.h"
 #include "quest/quest_events.h"
 #include "save/game_entry.h"
+#include "strategy/sector.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -120,6 +123,17 @@ bool MonsterPresence::EnterSector(const Vector3* place) {
     if (place) PlaceMonsterAt(self, *place, false);
     self.TriggerCountdown = 1000000.0f;
     return place != nullptr;
+}
+
+void CountDownExitAreas(float gameFrameTime) {
+    for (Monster* member : CharactersInSideOrder()) {
+        if (!member->IsLocalSide()) continue;
+        if (!FindLoadedSectorExitArea(member->Position())) {
+            member->ExitCountdown = Monster::FullExitCountdown;
+        } else {
+            member->ExitCountdown = std::max(0.0f, member->ExitCountdown - gameFrameTime);
+        }
+    }
 }
 
 }  // namespace w9

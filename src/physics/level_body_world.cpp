@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "app/application.h"
+#include "audio/game_sounds.h"
+#include "audio/sound_manager.h"
+#include "audio/sound_tables.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "monster/character_passes.h"
@@ -16,6 +19,8 @@
 namespace w9 {
 
 namespace {
+
+constexpr float ImpactHearingRange = 30.0f;
 
 // The eyes of a member looking for objects on the ground.
 constexpr float EyeHeight = 1.5f;
@@ -76,6 +81,17 @@ public:
         return timer ? timer->Velocity() : 1.0f;
     }
 
+    // Every weight class but the first has a row of sounds by surface material.
+    bool HasImpactSound(int shapeKind) const override {
+        return shapeKind >= 1 && shapeKind < CollideSoundClassCount;
+    }
+    void PlayImpactSound(int shapeKind, int material, const Vector3& point, float volume) override {
+        SoundManager* sounds = CurrentSoundManager();
+        if (!sounds) return;
+        const std::string& name = CurrentSoundTables().PickCollideSound(shapeKind, material);
+        if (name.empty()) return;
+        sounds->PlaySoundAt(name, point, volume, ImpactHearingRange, 0, nullptr, false, false);
+    }
     bool IsNetworkServer() const override { return CurrentNetworkRole() == NetworkRole::Server; }
 
     void SendBodyState(const PhysicsBody& body) override {

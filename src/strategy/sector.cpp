@@ -8,8 +8,15 @@
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "core/math/random.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
+#include "monster/character_passes.h"
+#include "quest/global_sides.h"
 #include "quest/key_places.h"
+#include "quest/quest_state.h"
 #include "save/load_fixups.h"
+#include "strategy/ai_manager.h"
+#include "strategy/strat_squad.h"
 #include "strategy/strategic_world.h"
 
 namespace w9 {
@@ -309,6 +316,48 @@ bool StratTown::IsVisible(const StratWorld& world) const {
         const StratSector* sector = id >= 0 ? world.Sector(id) : nullptr;
         return sector && sector->Visible;
     });
+}
+
+bool StratSector::IsFreeOfEnemies() const {
+    if (IsPlayerInLoadedSector(m_Id)) {
+        return CountEnemiesOfLocalSide() == 0 && Quests().Variables().CanLeaveCurrentSector != 0;
+    }
+    if (!Leavable) return false;
+    AIManager* ai = StrategicAi();
+    if (!ai) return true;
+    for (int index = 0; index < StrategicSideCount; ++index) {
+        const StratSide* side = ai->Side(index);
+        if (!side || side == PlayerStratSide()) continue;
+        int code = GlobalCodeOfSideIndex(index);
+        if (GetGlobalRelation(code, FirstGlobalSideCode) != Relation::Enemy) continue;
+        for (const auto& squad : side->Squads) {
+            if (!squad->Removed && squad->SectorId == m_Id) return false;
+        }
+    }
+    return true;
+}
+
+const ExitPoint* FindExitArea(const StratSector& sector, const Vector3& position) {
+    for (const ExitPoint& exit : sector.ExitPoints) {
+        float minX = exit.Corners[0].X, maxX = minX, minZ = exit.Corners[0].Z, maxZ = minZ;
+        for (const Vector3& corner : exit.Corners) {
+            minX = std::min(minX, corner.X);
+            maxX = std::max(maxX, corner.X);
+            minZ = std::min(minZ, corner.Z);
+            maxZ = std::max(maxZ, corner.Z);
+        }
+        if (position.X > minX && position.X < maxX && position.Z > minZ && position.Z < maxZ) {
+            return &exit;
+        }
+    }
+    return nullptr;
+}
+
+const ExitPoint* FindLoadedSectorExitArea(const Vector3& position) {
+    Level* level = CurrentLevel();
+    StratWorld* world = StrategicWorld();
+    const StratSector* sector = level && world ? world->Sector(level->SectorIndex()) : nullptr;
+    return sector ? FindExitArea(*sector, position) : nullptr;
 }
 
 }  // namespace w9

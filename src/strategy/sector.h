@@ -79,6 +79,10 @@ public:
 
     // A random attack place (kind 2) or defend place (other kinds); null for an empty list.
     const SectorPlace* PickPlace(int kind) const;
+    // Whether the player's squads may leave: in the loaded sector no living enemy of the local
+    // side is left and the quest allows it; elsewhere the sector is leavable and no hostile
+    // strategic squad stands in it.
+    bool IsFreeOfEnemies() const;
     SectorTask& FindOrAddTask(int key, int value);
 
     bool RandomLocation = false;
@@ -135,6 +139,12 @@ public:
     float PlayerReputation = 0;
     int Population = -1;
 };
+
+// The first exit area of the sector whose corners' bounding box holds the position strictly
+// inside, seen from above; null when none does.
+const ExitPoint* FindExitArea(const StratSector& sector, const Vector3& position);
+// The same for the sector of the loaded level; null without a level or a strategic world.
+const ExitPoint* FindLoadedSectorExitArea(const Vector3& position);
 
 // The route out of the level's sector that its record names, as a rectangle of the level; none
 // when the sector has none.

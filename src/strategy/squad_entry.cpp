@@ -3,9 +3,13 @@
 #include <cmath>
 
 #include "core/base/installed.h"
+#include "level/level.h"
 #include "level/loaded_levels.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "quest/quest_events.h"
 #include "strategy/ai_manager.h"
+#include "strategy/sector.h"
 #include "strategy/strat_squad.h"
 #include "strategy/strategic_prompts.h"
 #include "world/command_queue.h"
@@ -17,6 +21,8 @@ namespace {
 
 constexpr int NobodyTiredText = 512;
 constexpr int StillTiredText = 967;
+constexpr int MayNotLeaveText = 1002;
+constexpr int LeaveLaterText = 1047;
 
 bool IsTutorial() {
     GameMode* mode = Installed<GameMode>::Find();
@@ -24,6 +30,35 @@ bool IsTutorial() {
 }
 
 }  // namespace
+
+// A member that stays in the sector keeps the whole squad there: the squad is not split here.
+bool StratSquad::CanDepart() const {
+    StratWorld* world = StrategicWorld();
+    const StratSector* sector = world ? world->Sector(SectorId) : nullptr;
+    Level* level = CurrentLevel();
+    bool loaded = level && level->SectorIndex() == SectorId;
+    bool freeOfEnemies = !sector || sector->IsFreeOfEnemies();
+    bool departing = false;
+    float wait = Monster::FullExitCountdown;
+    for (int id : m_Members) {
+        const Monster* member = FindMonsterById(MonsterId{id});
+        bool inExit = loaded && member && FindLoadedSectorExitArea(member->Position());
+        if (!freeOfEnemies && !inExit) {
+            AskPlayer(PromptKind::Ok, MayNotLeaveText);
+            return false;
+        }
+        departing = true;
+        bool noWait =
+            freeOfEnemies || !loaded || (!IsTutorial() && !IsPlayerSquadInSector(SectorId));
+        wait = std::min(wait, noWait || !member ? 0.0f : member->ExitCountdown);
+    }
+    if (!departing) return false;
+    if (wait > 0) {
+        AskPlayer(PromptKind::Ok, LeaveLaterText, static_cast<int>(std::ceil(wait)));
+        return false;
+    }
+    return true;
+}
 
 void StratSquad::StartLeaving() {
     if (State != SquadState::InSector) return;

@@ -73,6 +73,8 @@ public:
     void Update(float s);
 
     // Entering and leaving sectors.
+    // Whether the squad may go now; when it may not, the player is told why.
+    bool CanDepart() const;
     void StartLeaving();
     void UnloadSector();
     // Mode 0 the player chose to enter, 1 the squad was ambushed, 2 it attacks.

@@ -13,27 +13,37 @@ PromptHandler& Handler() {
     return handler;
 }
 
+// The filled text; one whose placeholders do not fit keeps them, and the log says so.
+std::string Filled(int textId, DataFormatResult filled, std::string_view what) {
+    if (!filled.Ok()) {
+        LogMessage(LogLevel::Note, "Local text {} does not take {}: {}", textId, what,
+                   filled.Error);
+    }
+    return std::move(filled.Text);
+}
+
+bool Ask(PromptKind kind, int textId, std::string text) {
+    StrategicPrompt prompt;
+    prompt.Kind = kind;
+    prompt.TextId = textId;
+    prompt.Text = std::move(text);
+    if (!Handler()) return false;
+    return Handler()(prompt);
+}
+
 }  // namespace
 
 void SetStrategicPromptHandler(PromptHandler handler) { Handler() = std::move(handler); }
 
 bool AskPlayer(PromptKind kind, int textId, std::string_view name) {
-    StrategicPrompt prompt;
-    prompt.Kind = kind;
-    prompt.TextId = textId;
-    std::string_view text = GetLocalString(textId);
-    if (name.empty()) {
-        prompt.Text = std::string(text);
-    } else {
-        DataFormatResult filled = FormatDataText(text, name);
-        if (!filled.Ok()) {
-            LogMessage(LogLevel::Note, "Local text {} does not take a name: {}", textId,
-                       filled.Error);
-        }
-        prompt.Text = std::move(filled.Text);
-    }
-    if (!Handler()) return false;
-    return Handler()(prompt);
+    if (name.empty()) return Ask(kind, textId, std::string(GetLocalString(textId)));
+    return Ask(kind, textId,
+               Filled(textId, FormatDataText(GetLocalString(textId), name), "a name"));
+}
+
+bool AskPlayer(PromptKind kind, int textId, int number) {
+    return Ask(kind, textId,
+               Filled(textId, FormatDataText(GetLocalString(textId), number), "a number"));
 }
 
 }  // namespace w9

@@ -1,6 +1,7 @@
 // Reading waves, the sound cache and the sound manager's categories, on the silent device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "audio/sound_effect.h"
 #include "audio/sound_manager.h"
 #include "audio/wave_file.h"
+#include "core/files/file_io.h"
 #include "core/settings/config.h"
 #include "scene/effects/effect_world.h"
 #include "support/damaged_files.h"
@@ -187,6 +189,25 @@ TEST_F(SoundsTest, CacheSharesOneBufferAndTellsCasesApart) {
     ASSERT_NE(standBy, nullptr);
     EXPECT_EQ(standBy->Samples.size(), 4000u);
     EXPECT_TRUE(m_Cache.GetBuffer("Sounds\\GUI\\NoSuchSound.wav", false));
+}
+
+TEST_F(SoundsTest, TheDumpAddsEveryCategoryUnderItsDateToWhatTheFileHeld) {
+    m_Manager.Conditions.Paused = true;
+    m_Manager.OnPauseChanged();
+    ASSERT_TRUE(m_Manager.Dump("29.12.2026 10:00:00"));
+    ASSERT_TRUE(m_Manager.Dump("29.12.2026 10:00:05"));
+    std::optional<std::vector<std::uint8_t>> bytes = ReadGameFile(GamePath("SoundMgrInfo.Dump"));
+    ASSERT_TRUE(bytes.has_value());
+    std::string text(bytes->begin(), bytes->end());
+    std::string block = m_Manager.DumpText("29.12.2026 10:00:05");
+    EXPECT_EQ(text, m_Manager.DumpText("29.12.2026 10:00:00") + block);
+    // The date, five categories and an empty line.
+    EXPECT_EQ(std::count(block.begin(), block.end(), '\n'), 7);
+    EXPECT_EQ(block.rfind("29.12.2026 10:00:05\nList: 0  Stopped: ", 0), 0u);
+    std::string world =
+        "List: 2  Stopped: " + std::string(m_Manager.IsMuted(SoundCategory::World) ? "1" : "0") +
+        ", Volume: " + std::to_string(m_Manager.Volume(SoundCategory::World));
+    EXPECT_NE(block.find(world + "\n"), std::string::npos);
 }
 
 TEST_F(SoundsTest, InterfaceSoundsEndAndHandlesCount) {

@@ -190,6 +190,8 @@ void LoadAutoCameraQueue(TextReader& in) {
 
 const AutoCameraShortcut& CurrentAutoCameraShortcut() { return g_Shortcut; }
 
+TextureResource* AutoCameraEventPicture(AutoCameraEvent kind) { return EventPicture(kind); }
+
 void StepAutoCamera(float gameStep, float realStep) {
     if (!g_Queue.Enabled()) return;
     g_Shortcut.Shown = false;

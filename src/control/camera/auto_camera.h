@@ -12,6 +12,7 @@
 namespace w9 {
 
 class Monster;
+class TextureResource;
 class TextReader;
 class TextStream;
 
@@ -59,5 +60,7 @@ struct AutoCameraShortcut {
     int SquadNumber = 0;
 };
 const AutoCameraShortcut& CurrentAutoCameraShortcut();
+// The picture of an event's kind, loaded on first use; null for none.
+TextureResource* AutoCameraEventPicture(AutoCameraEvent kind);
 
 }  // namespace w9

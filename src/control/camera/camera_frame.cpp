@@ -23,6 +23,9 @@ constexpr float Reach = 500.0f;
 constexpr float ZoneDepth = 100.0f;
 constexpr float Unreached = 1000000.0f;
 
+// The console's "Sensitivity"; the camera's own default until it is set.
+float g_MouseLookSensitivity = CameraControls{}.Sensitivity;
+
 // The loaded level as the camera sees it.
 class LevelCameraWorld : public CameraWorld {
 public:
@@ -89,6 +92,8 @@ void CameraMoved() {
 
 }  // namespace
 
+void SetMouseLookSensitivity(float radiansPerPixel) { g_MouseLookSensitivity = radiansPerPixel; }
+
 void CreateCamera() {
     InitAutoCamera();
     g_Rig = std::make_unique<CameraRig>();
@@ -125,6 +130,7 @@ bool UpdateCamera(float realFrameTime) {
     Application& app = App();
     PlayerController* controller = FindPlayerController();
     CameraControls controls;
+    controls.Sensitivity = g_MouseLookSensitivity;
     controls.KeysHeld = IsModalLoopRunning();
     controls.Forward = IsCommandKeyDown(KeyCommand::CameraForward);
     controls.Back = IsCommandKeyDown(KeyCommand::CameraBack);

@@ -1,15 +1,20 @@
-// The main HUD's signs of enemies: the marks that fly onto newly spotted ones, and the sign
-// beside the pause message when an idle mercenary sees one.
+// The main HUD's signs: the marks that fly onto newly spotted enemies, the sign beside the pause
+// message when an idle mercenary sees one, the count under it while the main mercenary is under
+// direct control, and the recorder's light.
 #include <cmath>
 
 #include "control/hud/main_hud.h"
+#include "control/hud/status_rules.h"
 #include "control/screen_projection.h"
+#include "core/base/data_format.h"
 #include "core/base/installed.h"
+#include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
 #include "menus/console_variables.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
+#include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_cache.h"
@@ -21,6 +26,13 @@ namespace {
 
 TextureResource* MarkPicture() { return GetTexture("bmp\\HUD\\NewEnemy.w9b", {}, true); }
 TextureResource* SignPicture() { return GetTexture("bmp\\NewController\\NewEnemy.w9b", {}, true); }
+TextureResource* RecordingPicture() {
+    return GetTexture("bmp\\HUD\\MAIN\\Multiplayer\\GamePlayRecorder\\Recording.ifl", {}, true);
+}
+
+constexpr Argb CounterColour = 0xFFFFFF00;
+constexpr int CounterFont = 2;
+constexpr float CounterBelow = 30;  // layout pixels under the pause message
 
 // An idle member that could tell the player of an enemy it sees.
 bool CanReport(const Monster& member) {
@@ -95,6 +107,25 @@ void MainHud::DrawEnemySign() {
                              static_cast<float>(message->Y + (message->Height - sign->Height) / 2));
         return;
     }
+}
+
+void MainHud::DrawControlCounter() {
+    Monster* main = MainSelectedCharacter();
+    GuiControl* message = Slot(HudSlot::PauseMessage);
+    OverlayQueue* overlay = Installed<OverlayQueue>::Find();
+    if (!main || !message || !overlay) return;
+    int n = main->ControlCounter;
+    std::string_view format = GetLocalString(CounterText(n));
+    std::string text = n == 0 ? std::string(format) : FormatDataText(format, n).Text;
+    int y = message->Y + static_cast<int>(std::lround(CounterBelow * ScreenScaleY()));
+    overlay->QueueText(message->X, y, text, CounterColour, CounterFont);
+}
+
+void MainHud::DrawRecordingSign() {
+    if (!IsRecording()) return;
+    OverlayQueue* overlay = Installed<OverlayQueue>::Find();
+    TextureResource* sign = RecordingPicture();
+    if (overlay && sign) overlay->QueueSprite(sign, 1, 1);
 }
 
 void MarkNewEnemy(int character) {

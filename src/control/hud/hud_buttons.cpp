@@ -1,22 +1,27 @@
 // What the main HUD's buttons do when they are let go: pause and resume, hold fire, clear the
 // queue, the take toggle, the map, raising the weapon, aiming at a point, the sight and fire-zone
-// overlays, reloading, the pose slider and bringing the camera to the main mercenary.
+// overlays, reloading, the pose slider, bringing the camera to the main mercenary, the camera
+// link and leaving the sector.
 #include <array>
 
 #include "ai/actiongraph/reload_step.h"
 #include "app/application.h"
 #include "app/screen_switch.h"
+#include "control/camera/auto_camera.h"
 #include "control/controller_mode.h"
 #include "control/hud/main_hud.h"
 #include "control/inventory/item_panels.h"
 #include "control/orders/squad_orders.h"
 #include "gui/scroll_bar.h"
 #include "items/item.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "quest/quest_events.h"
+#include "strategy/strat_squad.h"
 #include "world/game_mode.h"
 #include "world/pause_state.h"
 
@@ -57,6 +62,27 @@ constexpr std::array<std::pair<Pose, MoveMode>, 6> SliderPoses = {{
     {Pose::Stand, MoveMode::Run},
     {Pose::Stand, MoveMode::Sprint},
 }};
+
+// Every squad of the player in the level's sector sets out, unless one may not go yet; then the
+// strategic map opens.
+void LeaveSector() {
+    Level* level = CurrentLevel();
+    if (!level) return;
+    int sector = level->SectorIndex();
+    std::vector<StratSquad*> here;
+    for (const auto& squad : StratSquads()) {
+        if (squad->SectorId == sector) here.push_back(squad.get());
+    }
+    for (StratSquad* squad : here) {
+        if (!squad->CanDepart()) {
+            squad->ClearRoute(true);
+            return;
+        }
+        squad->StartLeaving();
+    }
+    DeleteEmptySquads();
+    SwitchScreen(ScreenId::StrategicMap);
+}
 
 }  // namespace
 
@@ -143,6 +169,14 @@ void MainHud::ConnectButtons() {
         if (Monster* main = MainSelectedCharacter()) TryReloadWeapon(*main);
         ReleaseToggleForm(c);
     });
+    onRelease(HudSlot::LinkBack, [](GuiControl& c) {
+        ReleaseToggleForm(c);
+        JumpToAutoCameraEvent();
+    });
+    m_LeaveButton->OnLeftRelease = [](GuiControl& c) {
+        ReleaseButton(c);
+        LeaveSector();
+    };
     if (GuiControl* bar = Slot(HudSlot::ActionTimeBar)) {
         bar->OnLeftPress = [](GuiControl&) {
             if (Monster* main = MainSelectedCharacter()) CentreCameraOn(*main);

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "app/application.h"
 #include "app/pause_controls.h"
+#include "control/camera/auto_camera.h"
 #include "control/controller/cursor_targets.h"
 #include "control/controller_mode.h"
 #include "control/hud/hud_pictures.h"
@@ -14,11 +16,13 @@
 #include "gui/hint_popup.h"
 #include "gui/scroll_bar.h"
 #include "items/item.h"
+#include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_cache.h"
+#include "strategy/sector.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -28,6 +32,10 @@ namespace {
 MainHud* g_MainHud = nullptr;
 
 constexpr std::string_view HudFolder = "HUD\\";
+constexpr float LeaveBlinkPeriod = 0.3f;
+constexpr float LeaveBlinkTime = 1000000.0f;
+constexpr float SlowMotionBlinkPeriod = 0.5f;
+constexpr float SlowMotionBlinkTime = 2.0f;
 constexpr int ScriptTextFont = 6;
 constexpr float SlideSpeed = 1000.0f;  // layout pixels a second
 // Hand types of the animation sets.
@@ -59,6 +67,17 @@ constexpr ControlRow LeaveRow = {"Main\\LeaveButton.w9b",
                                  true,
                                  190,
                                  0};
+
+constexpr ControlRow SlowMotionRow = {"Main\\SlomoMessage.w9b",
+                                      "",
+                                      "Main\\SlomoMessage_Blink.w9b",
+                                      "",
+                                      372,
+                                      444,
+                                      Kind::Plain,
+                                      true,
+                                      0,
+                                      0};
 
 constexpr ControlRow SlotRows[HudSlotCount] = {
     {"Main\\LeavePanel.w9b", "Main\\LeavePanel.w9b", "", "", 590, 0, Kind::Plain, true, 0, 0},
@@ -112,7 +131,14 @@ std::unique_ptr<GuiControl> MakeControl(const ControlRow& row) {
     std::unique_ptr<GuiControl> control;
     int x = ScaledX(row.X);
     int y = ScaledY(row.Y);
-    if (row.Type == Kind::Slider) {
+    if (row.Type == Kind::LinkBack) {
+        auto link = std::make_unique<CameraLinkControl>(x, y);
+        if (TextureResource* back = HudPicture(row.Normal)) {
+            link->Width = static_cast<int>(back->Width);
+            link->Height = static_cast<int>(back->Height);
+        }
+        control = std::move(link);
+    } else if (row.Type == Kind::Slider) {
         auto bar = std::make_unique<ScrollBar>(x, y, row.Normal, row.Pressed);
         bar->Thumb = HudPicture("Main\\PoseSliderPimpa.w9b");
         bar->ThumbPressed = bar->Thumb;
@@ -128,7 +154,7 @@ std::unique_ptr<GuiControl> MakeControl(const ControlRow& row) {
     if (!row.Disabled.empty()) control->Picture.Disabled = HudPicture(row.Disabled);
     control->Toggle = row.Type == Kind::Toggle;
     control->Hidden = row.Hidden;
-    if (row.Type == Kind::Toggle || row.Type == Kind::Push) {
+    if (row.Type == Kind::Toggle || row.Type == Kind::Push || row.Type == Kind::LinkBack) {
         control->OnLeftPress = [](GuiControl& c) { PressButton(c); };
         control->OnLeftRelease = [](GuiControl& c) { ReleaseButton(c); };
     }
@@ -209,6 +235,11 @@ MainHud::MainHud() : GuiWindow(static_cast<int>(ScreenId::MainHud)) {
     m_EnemyPauseMessage = AddSlotControl(-2);
     m_LeaveButton = AddSlotControl(-1);
     for (int slot = 0; slot < HudSlotCount; ++slot) m_Slots[slot] = AddSlotControl(slot);
+    {
+        std::unique_ptr<GuiControl> slowMotion = MakeControl(SlowMotionRow);
+        m_SlowMotion = slowMotion.get();
+        Children.PushFront(m_SlowMotion, std::move(slowMotion));
+    }
     m_PoseSlider = static_cast<ScrollBar*>(Slot(HudSlot::PoseSlider));
 
     if (CurrentGameMode().IsMultiplayer()) {
@@ -237,6 +268,14 @@ MainHud::MainHud() : GuiWindow(static_cast<int>(ScreenId::MainHud)) {
     Slot(HudSlot::PauseMessage)->Hide();
     Slot(HudSlot::PauseMessage)->DrawCallback = [this](float) { DrawEnemySign(); };
 
+    if (CurrentGameMode().IsMultiplayer() && App().Pause().SlowMotionMode()) {
+        GuiControl* message = Slot(HudSlot::PauseMessage);
+        message->SetPicture(GetTexture("bmp\\HUD\\Main\\SlomoMessage.w9b", {}, true));
+        message->Picture.Pressed = message->Picture.Normal;
+        message->Picture.Blink = GetTexture("bmp\\HUD\\Main\\SlomoMessage_Blink.w9b", {}, true);
+        m_EnemyPauseMessage->SetPicture(GetTexture("bmp\\HUD\\Main\\ElseSlomo.w9b", {}, true));
+    }
+
     UpdateControls();
 
     LoadStatusPictures();
@@ -262,6 +301,7 @@ void MainHud::UpdateControls(float frameTime) {
     Monster* main = MainSelectedCharacter();
     if (!main) return;
     RefreshLeaveButton();
+    RefreshCameraLink();
     ArrangeSquadPortraits(m_Portraits, main->Id() != m_LastMain);
     m_LastMain = main->Id();
 
@@ -286,9 +326,55 @@ void MainHud::UpdateControls(float frameTime) {
     UpdatePauseIndicators();
 }
 
+// The leave button shows while a member of the local side stands in an exit area; it blinks
+// while every such member must still wait, and stops once one may go.
 void MainHud::RefreshLeaveButton() {
+    GuiControl* panel = Slot(HudSlot::LeavePanel);
+    bool panelWasHidden = panel->Hidden;
     m_LeaveButton->Hide();
-    Slot(HudSlot::LeavePanel)->Hide();
+    panel->Hide();
+    for (Monster* member : CharactersInSideOrder()) {
+        if (!member->IsLocalSide() || !FindLoadedSectorExitArea(member->Position())) continue;
+        m_LeaveButton->Hidden = false;
+        panel->Hidden = false;
+        m_LeaveButton->BlinkPeriod = LeaveBlinkPeriod;
+        if (panelWasHidden) m_LeaveButton->BlinkTimeLeft = LeaveBlinkTime;
+        if (member->ExitCountdown <= 0) {
+            m_LeaveButton->BlinkTimeLeft = 0;
+            return;
+        }
+        if (m_LeaveButton->BlinkTimeLeft <= 0) m_LeaveButton->BlinkTimeLeft = LeaveBlinkTime;
+    }
+}
+
+// What the automatic camera shows: the face of its character, the event's icon and the
+// distance.
+void MainHud::RefreshCameraLink() {
+    auto* link = static_cast<CameraLinkControl*>(Slot(HudSlot::LinkBack));
+    const AutoCameraShortcut& shortcut = CurrentAutoCameraShortcut();
+    Monster* character = shortcut.Shown ? FindMonsterById(MonsterId{shortcut.Character}) : nullptr;
+    const TextureResource* face = nullptr;
+    if (character) {
+        face = character == MainSelectedCharacter() ? character->FacePicture()
+                                                    : character->FaceDisabledPicture();
+    }
+    link->First = const_cast<TextureResource*>(face);
+    link->Second = face ? AutoCameraEventPicture(shortcut.Kind) : nullptr;
+    link->Distance = shortcut.Distance;
+    link->Hidden = face == nullptr;
+}
+
+void MainHud::ShowSlowMotion(bool shown) {
+    if (!m_SlowMotion) return;
+    m_SlowMotion->Hidden = !shown;
+    if (shown) {
+        m_SlowMotion->BlinkPeriod = SlowMotionBlinkPeriod;
+        m_SlowMotion->BlinkTimeLeft = SlowMotionBlinkTime;
+    }
+}
+
+void ShowSlowMotionIndicator(bool shown) {
+    if (MainHud* hud = MainHudWindow()) hud->ShowSlowMotion(shown);
 }
 
 void MainHud::RefreshWeaponControls(Monster& main) {
@@ -367,7 +453,9 @@ void MainHud::Draw(float frameTime) {
                   static_cast<float>(125 - 25 * index + 13) * ScreenScaleY();
         Installed<OverlayQueue>::Get().QueueSprite(arrow, x, y);
     }
+    DrawRecordingSign();
     if (HintPopup* popup = Popup()) popup->Update(frameTime);
+    if (IsSelectedControlled()) DrawControlCounter();
     StepNewEnemyMarks(frameTime);
 }
 

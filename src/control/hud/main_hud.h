@@ -105,6 +105,9 @@ public:
     const NewEnemyMarks& EnemyMarks() const { return m_Marks; }
     // A character of the player's side noticed a new enemy.
     void AddNewEnemyMark(int character);
+    // The sign that slow motion is on, over the pause message's place.
+    void ShowSlowMotion(bool shown);
+    GuiControl* SlowMotionIndicator() const { return m_SlowMotion; }
 
 private:
     GuiControl* AddSlotControl(int slot);
@@ -127,13 +130,17 @@ private:
     void StepNewEnemyMarks(float frameTime);
     void DrawCursorHint();
     void DrawEnemySign();
+    void DrawControlCounter();
+    void DrawRecordingSign();
     void RefreshLeaveButton();
+    void RefreshCameraLink();
     void RefreshWeaponControls(Monster& main);
     void RefreshCreepingWeapon(Monster& main);
 
     std::array<GuiControl*, HudSlotCount> m_Slots{};
     GuiControl* m_EnemyPauseMessage = nullptr;
     GuiControl* m_LeaveButton = nullptr;
+    GuiControl* m_SlowMotion = nullptr;
     ScrollBar* m_PoseSlider = nullptr;
     std::array<std::string, HudSlotCount + 2> m_PictureNames;
     std::array<GuiControl*, HudSlotCount + 2> m_Named{};

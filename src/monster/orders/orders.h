@@ -119,6 +119,8 @@ public:
     bool IsControlled() const { return m_ControlState == 1; }
     // 0 none, 1 planning, 2 asked for (waiting for the hard pause).
     int ControlState() const { return m_ControlState; }
+    // The count the HUD shows while the character is under direct control.
+    int ControlCounter = 0;
     void RequestControl();
     void EnterControl();
     // Nothing unless the character is planning.

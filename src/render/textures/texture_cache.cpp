@@ -360,6 +360,12 @@ void TextureCache::Animate(TextureResource& list, float seconds) {
     list.ShowFrame(*list.Frames[list.CurrentFrame]);
 }
 
+std::vector<std::size_t> TextureCache::CellSizes() const {
+    std::vector<std::size_t> cells(m_Entries.bucket_count());
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = m_Entries.bucket_size(i);
+    return cells;
+}
+
 void TextureCache::ReleaseUnusedTextures(bool force) {
     for (auto& [key, resource] : m_Entries) {
         if (!resource->IsPicture() || resource->Pinned || resource->Failed || !resource->Source) {

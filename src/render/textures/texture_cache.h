@@ -99,6 +99,8 @@ public:
     int FrameCounter() const { return m_Frame; }
 
     std::size_t Size() const { return m_Entries.size(); }
+    // How many pictures each cell of the lookup table holds.
+    std::vector<std::size_t> CellSizes() const;
 
 private:
     friend class TextureLoader;

@@ -1,0 +1,344 @@
+// The console's cheats: money and skills, killing and stunning, loading a group of characters,
+// moving the main mercenary, speech balloons, the end of the game, the caches' statistics and
+// dumps, and the debugging switches.
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "ai/squad_ai_state.h"
+#include "app/application.h"
+#include "audio/game_sounds.h"
+#include "audio/sound_effect.h"
+#include "control/camera.h"
+#include "control/camera/game_camera.h"
+#include "control/controller/cursor_targets.h"
+#include "control/controller/player_controller.h"
+#include "control/hud/phrase_balloon.h"
+#include "core/base/data_format.h"
+#include "core/base/installed.h"
+#include "core/files/file_io.h"
+#include "items/body.h"
+#include "items/shop_economy.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
+#include "menus/console.h"
+#include "menus/console_commands.h"
+#include "menus/console_window.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/selection.h"
+#include "multiplayer/network_game.h"
+#include "quest/global_sides.h"
+#include "render/textures/texture_cache.h"
+#include "strategy/sector.h"
+#include "strategy/strategic_world.h"
+#include "world/game_mode.h"
+#include "world/pause_state.h"
+
+namespace w9 {
+
+namespace {
+
+using Words = std::span<const std::string>;
+
+constexpr int MaxSkillValue = 200;
+constexpr int FirstGlobalCode = 1001;
+constexpr int LastGlobalCode = 1007;
+constexpr float KillAllDamage = 500;
+constexpr int KillAllHitType = 1;
+constexpr int KillAllBodyPart = 7;  // no part: the body
+constexpr float KillDamage = 1000;
+constexpr float ShockSeconds = 10;
+
+// Debugging switches that nothing reads; the command's lasting effect is the cheat mark.
+struct DebugSwitches {
+    bool Visibility = false;
+    std::string VisibilityName;
+    bool DrawSides = false;
+    bool SkyGlow = true;
+    bool WorldPositions = false;
+    bool AiDisabled = true;
+    bool SuperShot = false;
+    bool UnlockAllDoors = false;
+};
+DebugSwitches g_Switches;
+bool g_CheatsUsed = false;
+
+// The console whose commands these are: the handlers only run from its lines.
+Console* g_Console = nullptr;
+
+void Print(std::string_view text) {
+    if (g_Console) g_Console->PrintLine(text);
+}
+
+template <class T>
+std::optional<T> Parse(std::string_view word) {
+    T value{};
+    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+    return value;
+}
+
+void Flip(bool& flag) { flag = !flag; }
+
+std::optional<Vector3> CursorGroundPoint() {
+    PlayerController* controller = FindPlayerController();
+    if (!controller) return std::nullopt;
+    return controller->GetCursorWorldPoint();
+}
+
+// The first character under the pointer: one of the player's, else one of another side.
+Monster* CharacterUnderCursor() {
+    Application* app = FindApp();
+    if (!app) return nullptr;
+    int x = app->Input().Cursor().X();
+    int y = app->Input().Cursor().Y();
+    int id = OwnCharacterAt(x, y);
+    if (id < 0) id = OtherSideCharacterAt(x, y);
+    return id < 0 ? nullptr : FindMonsterById(MonsterId{id});
+}
+
+// "%d elements in %d cells" and the spread of the cells' sizes.
+void PrintDistribution(const std::vector<std::size_t>& cells) {
+    std::size_t elements = 0;
+    double squares = 0;
+    for (std::size_t size : cells) {
+        elements += size;
+        squares += static_cast<double>(size) * static_cast<double>(size);
+    }
+    double count = cells.empty() ? 1.0 : static_cast<double>(cells.size());
+    double mean = static_cast<double>(elements) / count;
+    double deviation = std::sqrt(std::max(0.0, squares / count - mean * mean));
+    Print(FormatDataText("%d elements in %d cells", static_cast<int>(elements),
+                         static_cast<int>(cells.size()))
+              .Text);
+    Print(FormatDataText("Distribution: %3.2f [+|-] %3.2f", mean, deviation).Text);
+}
+
+void GetSkill(Words words) {
+    if (words.size() == 1) {
+        std::string line = "<Select skill:";
+        for (int i = 0; i < 26; ++i) line += std::string(ConsoleSkillName(i)) + " ";
+        return Print(line);
+    }
+    if (words.size() > 2) return Print(">GETSKILL: <SKILLNAME>");
+    std::optional<int> skill = FindConsoleSkill(words[1]);
+    if (!skill) return Print("Incorrect skill name");
+    Monster* main = MainSelectedCharacter();
+    if (!main) return;
+    int value = main->Skills().Values[static_cast<std::size_t>(*skill)];
+    Print("<" + FormatDataText("%s:%d", ConsoleSkillName(*skill), value).Text);
+}
+
+void CheatSkill(Words words) {
+    if (words.size() != 3) return Print(">CHEATSKILL: <SKILLNAME> <NEWVALUE>");
+    std::optional<int> skill = FindConsoleSkill(words[1]);
+    std::optional<int> value = Parse<int>(words[2]);
+    if (!skill) return Print("Skill not found");
+    Monster* main = MainSelectedCharacter();
+    if (!main) return;
+    int clamped = std::clamp(value.value_or(0), 0, MaxSkillValue);
+    main->Skills().Values[static_cast<std::size_t>(*skill)] = clamped;
+    Print("<" + FormatDataText("%s:%d", ConsoleSkillName(*skill), clamped).Text);
+}
+
+void KillAll() {
+    int local = LocalSideIndex();
+    if (local < 0) return;
+    Monster* killer = nullptr;
+    std::vector<Monster*> victims;
+    for (Monster* character : CharactersInSideOrder()) {
+        if (!character->HasSide()) continue;
+        if (character->SideIndex() == local && !killer) killer = character;
+        if (SideRelation(local, character->SideIndex()) == Relation::Enemy) {
+            victims.push_back(character);
+        }
+    }
+    for (Monster* victim : victims) {
+        victim->TakeHit(killer, KillAllHitType, KillAllDamage, KillAllDamage,
+                        BodyPartFromIndex(KillAllBodyPart), true);
+    }
+}
+
+void GlobalRelation(Words words) {
+    if (words.size() == 1) {
+        Print("glb_relation: <side> <side>");
+        return Print("1001 - Militia, 1006 - General");
+    }
+    if (words.size() != 3) return;
+    std::optional<int> a = Parse<int>(words[1]);
+    std::optional<int> b = Parse<int>(words[2]);
+    // The table holds the seven global sides only.
+    auto known = [](std::optional<int> code) {
+        return code && *code >= FirstGlobalCode && *code <= LastGlobalCode;
+    };
+    if (!known(a) || !known(b)) return;
+    SetGlobalRelation(*a, *b, *a == *b ? Relation::Friend : Relation::Enemy);
+}
+
+void DisplayMercPhrase(Words words) {
+    if (words.size() < 5) {
+        return Print("Usage: DisplayMercPhrase \"Phrase\" DelayTime Color Pause");
+    }
+    Monster* main = MainSelectedCharacter();
+    if (!main) return;
+    float delay = Parse<float>(words[2]).value_or(0);
+    // The colour is an ARGB number, in hexadecimal after "0x"; -1 is white.
+    std::string_view word = words[3];
+    std::optional<long long> colour;
+    if (word.starts_with("0x") || word.starts_with("0X")) {
+        long long value = 0;
+        auto [end, error] = std::from_chars(word.data() + 2, word.data() + word.size(), value, 16);
+        if (error == std::errc() && end == word.data() + word.size()) colour = value;
+    } else {
+        colour = Parse<long long>(word);
+    }
+    int pause = Parse<int>(words[4]).value_or(0);
+    ShowPhraseBalloon(main->FacePicture(), words[1], delay,
+                      static_cast<Argb>(colour.value_or(-1) & 0xFFFFFFFF));
+    Application* app = FindApp();
+    if (pause != 0 && app && !CurrentGameMode().IsMultiplayer() && !app->Pause().IsPaused()) {
+        app->Pause().RequestHardPause(true);
+    }
+}
+
+void Pool(Words words) {
+    bool sound = false;
+    if (words.size() > 1 && words[1].size() == 5) {
+        std::string lower = words[1];
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        sound = lower == "sound";
+    }
+    if (sound) {
+        if (const SoundCache* cache = CurrentSoundCache()) PrintDistribution(cache->CellSizes());
+        return;
+    }
+    if (TextureCache* textures = Installed<TextureCache>::Find()) {
+        PrintDistribution(textures->CellSizes());
+    }
+}
+
+void DumpConsoleText() {
+    if (!g_Console) return;
+    std::string text;
+    for (const TextList::Line& line : g_Console->Output().Lines()) text += line.Source + "\n";
+    if (std::optional<FileError> error = WriteGameFile(GamePath("dumpph"), text)) {
+        Print(error->Text());
+    }
+}
+
+void ShockMe() {
+    Monster* main = MainSelectedCharacter();
+    if (!main) return;
+    main->CancelActions(CancelScope::All);
+    main->QueueAction(action::HitReaction{}, main->Position(), main->Position(), ShockSeconds);
+}
+
+void Teleport() {
+    Monster* main = MainSelectedCharacter();
+    std::optional<Vector3> point = CursorGroundPoint();
+    if (!main || !point) return;
+    main->SetPosition(*point);
+    main->CancelActions(CancelScope::All);
+}
+
+void KillUnderCursor() {
+    Monster* main = MainSelectedCharacter();
+    Monster* victim = CharacterUnderCursor();
+    if (!main || !victim) return;
+    victim->Body().ApplyWound(main->Id().Value, 0, BodyPart::Torso, KillDamage, KillDamage);
+}
+
+void ShowWholeMap() {
+    StratWorld* world = StrategicWorld();
+    if (!world) return;
+    for (int id = 0; id < MaxSectors; ++id) {
+        if (StratSector* sector = world->Sector(id)) sector->Visible = true;
+    }
+}
+
+}  // namespace
+
+bool CheatsUsed() { return g_CheatsUsed; }
+
+void MarkCheatUsed() { g_CheatsUsed = true; }
+
+void RegisterCheatCommands(Console& console) {
+    g_Console = &console;
+    auto cheat = [&console](std::string name, ConsoleHandler handler) {
+        console.RegisterCommand(std::move(name), std::move(handler), true);
+    };
+    cheat("!", [](Words words) {
+        if (g_Console && words.size() > 1) g_Console->RunScript(words[1]);
+    });
+    cheat("_visibility", [](Words words) {
+        if (words.size() > 1) {
+            g_Switches.VisibilityName = words[1];
+        } else {
+            Flip(g_Switches.Visibility);
+        }
+    });
+    cheat("getskill", GetSkill);
+    cheat("money", [](Words words) {
+        ShopEconomy& economy = GameEconomy();
+        if (words.size() < 2) return Print(FormatDataText("Money:  %d", economy.Money).Text);
+        if (std::optional<int> amount = Parse<int>(words[1])) economy.Money = *amount;
+    });
+    cheat("CheatMoney", [](Words words) {
+        std::optional<int> amount = words.size() == 2 ? Parse<int>(words[1]) : std::nullopt;
+        if (!amount) return Print(">CHEATMONEY: <NEWVALUE>");
+        GameEconomy().Money = *amount;
+        Print(FormatDataText(">Money:%d", *amount).Text);
+    });
+    cheat("CheatSkill", CheatSkill);
+    cheat("KillAll", [](Words) { KillAll(); });
+    cheat("glb_relation", GlobalRelation);
+    cheat("_drawsides", [](Words) { Flip(g_Switches.DrawSides); });
+    cheat("skyglow", [](Words) { Flip(g_Switches.SkyGlow); });
+    cheat("ca", [](Words words) {
+        Monster* main = MainSelectedCharacter();
+        if (main && words.size() > 1) main->ReplaceModel("MONSTERS\\" + words[1]);
+    });
+    cheat("lg", [](Words words) {
+        if (words.size() > 1) LoadConsoleGroup(words[1]);
+    });
+    cheat("ulg", [](Words) { UnloadConsoleGroup(); });
+    cheat("wpos", [](Words) { Flip(g_Switches.WorldPositions); });
+    cheat("ai_disable", [](Words) { Flip(g_Switches.AiDisabled); });
+    cheat("FreeCamera", [](Words) {
+        if (Camera* camera = FindCamera()) Flip(camera->FreeCamera);
+    });
+    cheat("SwitchSuperShot", [](Words) { Flip(g_Switches.SuperShot); });
+    cheat("UnlockAllDoors", [](Words) { Flip(g_Switches.UnlockAllDoors); });
+    cheat("Unblock_doors", [](Words) {
+        if (Level* level = CurrentLevel()) level->UnblockDoors();
+    });
+    cheat("showdeathvideo",
+          [](Words words) { StartHeroDeathScreen(words.size() > 1 ? words[1] : std::string()); });
+    cheat("death", [](Words words) {
+        if (Application* app = FindApp(); app && words.size() > 1) app->ShowHeroDeath(words[1]);
+    });
+    cheat("win", [](Words words) {
+        std::optional<int> outro = words.size() > 1 ? Parse<int>(words[1]) : std::nullopt;
+        if (Application* app = FindApp(); app && outro) app->ShowHallOfFame(*outro);
+    });
+    cheat("DisplayMercPhrase", DisplayMercPhrase);
+    cheat("Pool", Pool);
+    cheat("dumpph", [](Words) { DumpConsoleText(); });
+    cheat("DumpSoundInfo", [](Words) { DumpSoundInfo(); });
+    cheat("ShockMe", [](Words) { ShockMe(); });
+    cheat("UnconMe", [](Words) {
+        if (Monster* main = MainSelectedCharacter()) main->Body().ChangeEnergy(-1);
+    });
+    cheat("trackpos", [](Words words) {
+        std::optional<double> seconds = words.size() > 1 ? Parse<double>(words[1]) : std::nullopt;
+        if (seconds) SeekMusic(*seconds);
+    });
+    cheat("tele", [](Words) { Teleport(); });
+    cheat("kill", [](Words) { KillUnderCursor(); });
+    cheat("showmap", [](Words) { ShowWholeMap(); });
+}
+
+}  // namespace w9

@@ -1,0 +1,90 @@
+// The game's console commands as typed into the console.
+#include "menus/console_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "core/base/installed.h"
+#include "core/settings/config.h"
+#include "core/settings/game_complexity.h"
+#include "gui/gui_fixture.h"
+#include "menus/console_window.h"
+#include "world/game_mode.h"
+
+namespace w9 {
+namespace {
+
+TEST(ConsoleSkills, NamesAreFoundInAnyLetterCase) {
+    EXPECT_EQ(FindConsoleSkill("skHP"), 0);
+    EXPECT_EQ(FindConsoleSkill("skhp"), 0);
+    EXPECT_EQ(FindConsoleSkill("SKTRADE"), 25);
+    EXPECT_EQ(FindConsoleSkill("skShooting"), 13);
+    EXPECT_FALSE(FindConsoleSkill("skShoot").has_value());
+    EXPECT_FALSE(FindConsoleSkill("").has_value());
+    EXPECT_EQ(ConsoleSkillName(26), "");
+    EXPECT_EQ(ConsoleSkillName(-1), "");
+}
+
+TEST(ConsoleWords, AreJoinedFromTheFirstAsked) {
+    std::vector<std::string> words = {"throw", "Door", "opened"};
+    EXPECT_EQ(JoinConsoleWords(words, 1, " "), "Door opened");
+    EXPECT_EQ(JoinConsoleWords(words, 1, ""), "Dooropened");
+    EXPECT_EQ(JoinConsoleWords(words, 3, " "), "");
+}
+
+class ConsoleCommandsTest : public test::GuiFixture {
+protected:
+    ConsoleCommandsTest() { RegisterConsoleCommands(console); }
+
+    const std::string& LastPrinted() const { return console.Output().Lines().back().Source; }
+
+    Installed<GameMode> mode;
+    Installed<Config> config;
+    Installed<GameComplexity> complexity;
+    Console console;
+};
+
+TEST_F(ConsoleCommandsTest, SwitchesFlipTheirSettingAndTellTheNewState) {
+    bool start = config->UseForceMiss;
+    console.Execute("switch3percent");
+    EXPECT_EQ(config->UseForceMiss, !start);
+    EXPECT_EQ(LastPrinted(), start ? "3% OFF" : "3% ON");
+    console.Execute("SWITCH3PERCENT");
+    EXPECT_EQ(config->UseForceMiss, start);
+    EXPECT_EQ(LastPrinted(), start ? "3% ON" : "3% OFF");
+
+    bool prob = complexity->Flag(ComplexityFlag::ShowHitProbability);
+    console.Execute("Prob");
+    EXPECT_EQ(complexity->Flag(ComplexityFlag::ShowHitProbability), !prob);
+    EXPECT_EQ(LastPrinted(), prob ? "Show prob OFF" : "Show prob ON");
+}
+
+TEST_F(ConsoleCommandsTest, CommandsWithoutTheirWordsSayHowToUseThem) {
+    console.Execute("throw");
+    EXPECT_EQ(LastPrinted(), "Usage: throw \"quest event\"");
+    console.Execute("Sensitivity");
+    EXPECT_EQ(LastPrinted(), "Usage: SENSITIVITY <float value>");
+    console.Execute("Sensitivity fast");
+    EXPECT_EQ(LastPrinted(), "Usage: SENSITIVITY <float value>");
+    console.Execute("CheatMoney");
+    EXPECT_EQ(LastPrinted(), ">CHEATMONEY: <NEWVALUE>");
+    console.Execute("CheatSkill skHP");
+    EXPECT_EQ(LastPrinted(), ">CHEATSKILL: <SKILLNAME> <NEWVALUE>");
+    console.Execute("DisplayMercPhrase \"Hello\" 2");
+    EXPECT_EQ(LastPrinted(), "Usage: DisplayMercPhrase \"Phrase\" DelayTime Color Pause");
+    console.Execute("getskill skNothing");
+    EXPECT_EQ(LastPrinted(), "Incorrect skill name");
+    console.Execute("getskill skHP more");
+    EXPECT_EQ(LastPrinted(), ">GETSKILL: <SKILLNAME>");
+}
+
+TEST_F(ConsoleCommandsTest, TheGreetingIsGivenOnceAndCheatsMarkTheGame) {
+    console.Execute("dev_mode");
+    console.Execute("dev_mode");
+    EXPECT_EQ(LastPrinted(), "Already in developer mode!");
+    console.Execute("getskill");
+    EXPECT_EQ(LastPrinted().rfind("<Select skill:skHP skEnergy ", 0), 0u);
+    EXPECT_TRUE(CheatsUsed());
+}
+
+}  // namespace
+}  // namespace w9
