@@ -267,7 +267,7 @@ void PerformAutoCameraEvent(AutoCameraRecord& event, bool shortcutOnly) {
             if (!other) return character->MoveCameraToCharacter();
             Vector3 point = other->Position() + Vector3{0, TargetRaise, 0};
             float distance = 0;
-            if (IsPointInCameraView(point, distance, true)) return;
+            if (IsPointInCameraView(point, distance, true, true)) return;
             bool friendly =
                 event.Kind == Kind::Fires &&
                 SideRelation(LocalSideIndex(), character->SideIndex()) == Relation::Friend;

@@ -39,6 +39,8 @@ void Spot(Monster& member, Monster& shooter) {
     shooter.SetVisibleToSide(member.SideIndex(), true);
 }
 
+constexpr float FlashRollStep = 0.5235988f;  // 30 degrees
+
 // The pose of a flash at the muzzle, its x axis along the shot.
 Matrix4 MuzzlePose(const Vector3& muzzle, const Vector3& direction) {
     Matrix4 pose = RotationBetweenVectors({1, 0, 0}, direction);
@@ -69,7 +71,12 @@ bool PlayShotEffects(Monster& shooter, const Item& weapon, EffectHandle projecti
         sounds->PlaySoundAt(weapon.Type().Report, muzzle, 25.0f, 300.0f, 200.0f, &shooter, true,
                             true);
     if (noFlash) return false;
-    if (world) StartMuzzleFlash(*world, FlashLook{1, 1, 1, 0}, MuzzlePose(muzzle, direction));
+    if (world) {
+        // Each flash turns about the barrel by an angle of its own.
+        float roll = float(world->NextSerial() % 12) * FlashRollStep;
+        StartMuzzleFlash(*world, FlashLookOf(weapon.Type().Firing.MuzzleFlash, roll),
+                         MuzzlePose(muzzle, direction));
+    }
     return true;
 }
 

@@ -72,6 +72,13 @@ gfx::Matrix4 DeviceMatrix(const Matrix4& m) {
 
 }  // namespace
 
+FlashLook FlashLookOf(std::string_view shape, float roll) {
+    FlashLook look;
+    look.Kind = shape == "flash" ? 1 : shape == "flash2" ? 2 : 0;
+    look.Roll = roll;
+    return look;
+}
+
 float FlashAlpha(float elapsed) {
     float t = elapsed / MuzzleFlash::Period;
     return -3.125f * (t - 1) * (t + 0.2f);

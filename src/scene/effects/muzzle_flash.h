@@ -75,6 +75,10 @@ private:
     float m_Phase = 0;
 };
 
+// The look of a weapon's flash from the shape its data names ("flash" the first pair, "flash2"
+// the second, anything else none), turned about the barrel by an angle of its own.
+FlashLook FlashLookOf(std::string_view shape, float roll);
+
 // The flash's opacity after e seconds: 0.625 at the start, 1.125 at 0.04 s, 0 at 0.1 s.
 float FlashAlpha(float elapsed);
 

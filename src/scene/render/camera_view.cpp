@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/application.h"
+#include "control/hud/main_hud.h"
 #include "level/geometry/trace.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
@@ -16,7 +17,25 @@ bool IsInsideViewSides(const Vector3& point, const Matrix4& view, const Matrix4&
     return std::fabs(clip.X) < clip.W && std::fabs(clip.Y) < clip.W;
 }
 
-bool IsPointInCameraView(const Vector3& point, float& distance, bool occlusionCheck) {
+namespace {
+
+// Whether a window of the main HUD covers the point's place on the screen.
+bool UnderHud(const Vector3& point, const Matrix4& view, const Matrix4& projection,
+              const Application& app) {
+    MainHud* hud = MainHudWindow();
+    if (!hud || hud->Hidden()) return false;
+    Vector4 clip = Transform(Vector4{point.X, point.Y, point.Z, 1}, view * projection);
+    if (clip.W <= 0) return false;
+    float x = (clip.X / clip.W + 1) * 0.5f * float(app.ScreenWidth());
+    float y = (1 - clip.Y / clip.W) * 0.5f * float(app.ScreenHeight());
+    GuiControl* hit = hud->HitTest(int(x), int(y), true, false);
+    return hit && hit != hud->DefaultControl;
+}
+
+}  // namespace
+
+bool IsPointInCameraView(const Vector3& point, float& distance, bool occlusionCheck,
+                         bool hudCheck) {
     Application* app = FindApp();
     if (!app) return false;
     const gfx::DeviceState& state = app->Device().CurrentState();
@@ -33,7 +52,8 @@ bool IsPointInCameraView(const Vector3& point, float& distance, bool occlusionCh
         }
     }
     distance = Length(point - eye);
-    return IsInsideViewSides(point, view, projection);
+    if (!IsInsideViewSides(point, view, projection)) return false;
+    return !hudCheck || !UnderHud(point, view, projection, *app);
 }
 
 }  // namespace w9

@@ -14,9 +14,9 @@ inline constexpr unsigned CameraViewTraceMask = 0x4143F;
 bool IsInsideViewSides(const Vector3& point, const Matrix4& view, const Matrix4& projection);
 
 // The point is in the camera's view: inside the side planes of the device's view and
-// projection and, with occlusionCheck, not behind level geometry (which writes a distance of 0).
-// distance receives the distance from the eye. The check against the HUD's windows is the
-// caller's.
-bool IsPointInCameraView(const Vector3& point, float& distance, bool occlusionCheck);
+// projection, with occlusionCheck not behind level geometry (which writes a distance of 0), and
+// with hudCheck not under a window of the main HUD. distance receives the distance from the eye.
+bool IsPointInCameraView(const Vector3& point, float& distance, bool occlusionCheck,
+                         bool hudCheck = false);
 
 }  // namespace w9
