@@ -276,4 +276,18 @@ void ReleaseNavRegion(const std::vector<MonsterId>& members) {
     }
 }
 
+RouteOwnerAside::RouteOwnerAside(const Monster& character) : m_Character(character.Id()) {
+    SquadAiState* state = SquadAi();
+    if (CharacterAi* ai = state ? state->Find(m_Character) : nullptr) {
+        m_Owner = ai->RouteOwner;
+        ai->RouteOwner = nullptr;
+    }
+}
+
+RouteOwnerAside::~RouteOwnerAside() {
+    if (!m_Owner) return;
+    SquadAiState* state = SquadAi();
+    if (CharacterAi* ai = state ? state->Find(m_Character) : nullptr) ai->RouteOwner = m_Owner;
+}
+
 }  // namespace w9

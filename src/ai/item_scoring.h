@@ -48,4 +48,17 @@ int ClaimNavRegion(const std::vector<MonsterId>& members, const Plan* routeOwner
 // The members go back to region 0 without a route owner.
 void ReleaseNavRegion(const std::vector<MonsterId>& members);
 
+// While it lives, the character's routes are planned without its plan's say on exposed edges.
+class RouteOwnerAside {
+public:
+    explicit RouteOwnerAside(const Monster& character);
+    ~RouteOwnerAside();
+    RouteOwnerAside(const RouteOwnerAside&) = delete;
+    RouteOwnerAside& operator=(const RouteOwnerAside&) = delete;
+
+private:
+    MonsterId m_Character;
+    const Plan* m_Owner = nullptr;
+};
+
 }  // namespace w9

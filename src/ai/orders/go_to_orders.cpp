@@ -1,5 +1,6 @@
 #include "ai/orders/go_to_orders.h"
 
+#include "ai/item_scoring.h"
 #include "core/math/random.h"
 #include "monster/monster.h"
 #include "multiplayer/network_game.h"
@@ -33,10 +34,12 @@ int CrawlOrRun(const Monster& character) {
 }
 
 // The planner is asked as the local player's side would be asked, free of the character's own
-// avoidances; the character's settings come back afterwards.
+// avoidances and of its plan's say on exposed edges; the character's settings come back
+// afterwards.
 bool PlanAsLocalSide(Monster& character, const Vector3& point, int gait, int option) {
     int side = character.SideIndex();
     bool freely = character.MoveFreely();
+    RouteOwnerAside freeRoute(character);
     character.SetSideIndex(LocalSideIndex());
     character.SetMoveFreely(true);
     character.OrderMoveTo(point, gait, option);
@@ -91,7 +94,10 @@ bool UpdateRunToPoint(Monster& character, CharacterOrder& order, int) {
     int side = character.SideIndex();
     character.SetMoveFreely(true);
     character.SetSideIndex(LocalSideIndex());
-    character.OrderMoveTo(order.Position, int(MoveMode::Sprint), order.Number());
+    {
+        RouteOwnerAside freeRoute(character);
+        character.OrderMoveTo(order.Position, int(MoveMode::Sprint), order.Number());
+    }
     character.SetSideIndex(side);
     if (character.HasActions()) {
         // Running stays free of the character's avoidances until it arrives.

@@ -5,6 +5,7 @@
 
 #include "ai/ai_frame.h"
 #include "ai/check_point_queries.h"
+#include "ai/item_scoring.h"
 #include "ai/orders/aim_orders.h"
 #include "ai/orders/attack_choice.h"
 #include "ai/orders/go_to_orders.h"
@@ -315,7 +316,10 @@ void AssaultSubPlan::UpdateMember(GroupMember& member, MemberList::iterator& at,
             if (const CheckPoint* point = FindCheckPointAt(flank, true))
                 destination = point->StandPoint(PoseScale(*m));
         }
-        m->OrderMoveTo(destination.value_or(w->Position()), int(MoveMode::Run), 0);
+        {
+            RouteOwnerAside freeRoute(*m);  // the bound is walked cautiously below
+            m->OrderMoveTo(destination.value_or(w->Position()), int(MoveMode::Run), 0);
+        }
         bool droppedBound = false;
         if (m->HasActions()) {
             float total = m->GetQueuedDuration();

@@ -1,0 +1,119 @@
+// A village patrol that sees the hero fights: its group takes up an attack plan, and its members
+// leave their round to move on him, take cover and step out to fire.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "ai/ai_group.h"
+#include "ai/plans/plan.h"
+#include "ai/squad_ai_state.h"
+#include "ai/subplans/sub_plan.h"
+#include "app/application.h"
+#include "app/screen_switch.h"
+#include "core/base/installed.h"
+#include "gui/gui_window.h"
+#include "level/geometry/trace.h"
+#include "level/level.h"
+#include "level/level_frame.h"
+#include "level/loaded_levels.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/selection.h"
+#include "quest/quest_groups.h"
+#include "support/baked_game.h"
+#include "support/harness.h"
+#include "world/game_mode.h"
+#include "world/pause_state.h"
+
+namespace w9 {
+namespace {
+
+HarnessOptions BakedOptions() {
+    HarnessOptions options;
+    options.Source = BakedStarterData();
+    return options;
+}
+
+class PatrolAttackTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.Start());
+        ScreenSwitcher& screens = Installed<ScreenSwitcher>::Get();
+        if (!screens.Has(ScreenId::MainHud)) {
+            screens.Register(
+                ScreenId::MainHud,
+                {[] { return std::make_unique<GuiWindow>(int(ScreenId::MainHud)); }, {}});
+        }
+        game.RunFrames(1);
+        CurrentGameMode().SetType(GameType::Campaign);
+        game.App().PostNewGame();
+        game.RunFrames(3);
+        ASSERT_TRUE(IsLevelLoaded());
+    }
+
+    static Vector3 OnGround(float x, float z) {
+        constexpr std::uint32_t GroundMask = 0x409F;
+        TraceResult hit;
+        Vector3 top{x, 50, z};
+        if (CurrentLevel()->TraceSegment(top, {x, -50, z}, GroundMask, 0, hit)) return hit.Point;
+        return {x, 0, z};
+    }
+
+    // The game pauses when the hero meets enemies; the player lets it run on.
+    void RunUnpaused(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            PauseState& pause = game.App().Pause();
+            if (pause.AutoPause()) pause.SetAutoPause(false);
+            if (pause.Pause()) pause.SetPause(false);
+            if (pause.HardPause()) pause.SetHardPause(false);
+            game.RunFrames(1);
+        }
+    }
+
+    // The squad AI group of the character, or null.
+    static AiGroup* GroupOf(const Monster& character) {
+        SquadAiState* state = SquadAi();
+        return state ? state->Group(character.SideIndex(), character.AssignedToGroup()) : nullptr;
+    }
+
+    GameHarness game{BakedOptions()};
+};
+
+TEST_F(PatrolAttackTest, APatrolThatSeesTheHeroAttacksAndMovesOnHim) {
+    // The north patrol sets out from round (38, 78) in the fields; the hero waits on the lane
+    // 33 m west of it, in plain view.
+    ASSERT_EQ(QuestGroups().Groups().size(), 2u);
+    const QuestGroup north = QuestGroups().Groups().back();  // the first made lies last
+    std::vector<Monster*> patrol;
+    for (std::int32_t member : north.Members)
+        if (Monster* character = FindMonsterById(MonsterId{member})) patrol.push_back(character);
+    ASSERT_EQ(patrol.size(), 4u);
+    Monster* hero = MainSelectedCharacter();
+    ASSERT_NE(hero, nullptr);
+    hero->SetPosition(OnGround(5, 84));
+
+    // Within half a minute the patrol knows of him and fights.
+    AiGroup* group = nullptr;
+    for (int frame = 0; frame < 1800; ++frame) {
+        RunUnpaused(1);
+        group = GroupOf(*patrol.front());
+        if (group && group->TopPlan() && group->TopPlan()->State() == PlanState::Fighting) break;
+    }
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(group->TopPlan(), nullptr);
+    ASSERT_EQ(group->TopPlan()->State(), PlanState::Fighting);
+    EXPECT_FALSE(group->TopPlan()->SubPlans().empty()) << "the members are given their parts";
+
+    // In the ten seconds after, some of them close in on him.
+    std::vector<float> before;
+    for (Monster* member : patrol) before.push_back(Length(member->Position() - hero->Position()));
+    RunUnpaused(600);
+    float closedIn = 0;
+    for (std::size_t i = 0; i < patrol.size(); ++i)
+        closedIn = std::max(closedIn, before[i] - Length(patrol[i]->Position() - hero->Position()));
+    EXPECT_GT(closedIn, 1.0f);
+}
+
+}  // namespace
+}  // namespace w9
