@@ -25,17 +25,10 @@ void PoseMembersAfterLoad() {}
 void SetEnemyKillCountdown(int) {}
 
 // Presence.
-void MonsterPresence::UpdatePoseBoxFromBones() {}
-int MonsterPresence::GetPlaceIndex(bool) const { return -1; }
-int MonsterPresence::GetPlaceSubIndex() const { return -1; }
-Vector3 MonsterPresence::GetAnchorPoint() const { return m_Position; }
 void MonsterPresence::SetManualZone(int zone, int floor) {
     m_ManualZone = zone;
     m_ManualFloor = floor;
 }
-float MonsterPresence::MeasureAnimationClearance(int) const { return 1000000.0f; }
-void MonsterPresence::ApplyPush(const Vector3&, float) {}
-void MonsterPresence::SimulateBody(float) {}
 
 // Appearance.
 void MonsterAppearance::SayPhrase(std::string_view) {}
@@ -59,9 +52,6 @@ void ActionExecutor::UpdateAreaPoll(float, float) {}
 void MonsterMotion::AnnouncePoseChange(Pose) {}
 
 // Animation.
-MonsterAnimation::PoseForAMoment::PoseForAMoment(Monster& character, Anim)
-    : m_Character(character) {}
-MonsterAnimation::PoseForAMoment::~PoseForAMoment() {}
 
 // Orders.
 void MonsterOrders::QueueVictory() {}

@@ -20,6 +20,10 @@ const BoundingBox& PoseBoxOf(PoseBoxKind kind);
 // Fills the table of pose boxes at world set-up.
 void InitPoseBoxes();
 
+// The speed in metres a second a push of the strength gives a body of the mass at the distance
+// from where it comes: below a metre it counts as closer to 1 m, and it is capped at 7.5.
+float PushSpeed(float distance, float strength, float mass);
+
 // The mass of a character's body in kilograms, and the constant of its physics body.
 inline constexpr float CharacterMass = 70.0f;
 inline constexpr float CharacterBodyConstant = 0.35f;
@@ -103,7 +107,9 @@ public:
     // count too); characters more than 1 m above or below do not count.
     bool IsClearOfCharacters(const Vector3& point, bool all) const;
 
-    // The push of the physics step after a hit or a blast.
+    // The push of the physics step after a hit or a blast: the body flies away from the
+    // direction's origin and slides to rest; a push too weak to move it (below 0.5 m/s) is
+    // ignored. The hit response factor scales the next push only.
     bool PhysicsDriven() const { return m_PhysicsDriven; }
     void SetHitResponse(float factor) { m_HitResponse = factor; }
     void ApplyPush(const Vector3& direction, float strength);

@@ -104,17 +104,24 @@ public:
     void SaveAnimator();
     void RestoreAnimator();
 
-    // Poses the model for a moment (to read a point of another pose) and puts it back.
+    // Poses the model for a moment in the still of an animation at a time (to read a point of
+    // another pose) and puts it back; nothing without a model or an animation.
     class PoseForAMoment {
     public:
         PoseForAMoment(Monster& character, Anim animation);
+        PoseForAMoment(Monster& character, Anim animation, float time);
         ~PoseForAMoment();
         PoseForAMoment(const PoseForAMoment&) = delete;
         PoseForAMoment& operator=(const PoseForAMoment&) = delete;
+        bool Posed() const { return m_Posed; }
 
     private:
         Monster& m_Character;
+        bool m_Posed = false;
     };
+    // The least distance from the feet to the level that the posed skeleton's segments meet
+    // (4 m more past a clavicle); 1000000 when they meet nothing.
+    float SkeletonClearance() const;
 
     // The adjustment of a clip for the weapon in the hands and the aim, none when the clip plays
     // as it is.

@@ -1,0 +1,59 @@
+// Points of a character's body that others ask for: the level piece it stands on, the centre of
+// its body, and the box its bones fill in the present pose (kept beside the feet; the model keeps
+// the box of its mesh for the level's grid).
+#include <algorithm>
+
+#include "model/actor/actor_type.h"
+#include "model/model_instance.h"
+#include "monster/facet.h"
+#include "monster/monster.h"
+
+namespace w9 {
+namespace {
+
+// The box's bottom stands this far above the lowest bone, so that steps pass under it.
+constexpr float BoxFloorLift = 0.2f;
+constexpr float ThinnestBox = 0.1f;
+
+}  // namespace
+
+int MonsterPresence::GetPlaceIndex(bool /*fromGround*/) const {
+    // 0 is ground that belongs to no piece, -1 ground not traced yet.
+    return m_GroundPiece > 0 ? m_GroundPiece : -1;
+}
+
+int MonsterPresence::GetPlaceSubIndex() const { return m_GroundPiece > 0 ? m_ZoneFloor : -1; }
+
+Vector3 MonsterPresence::GetAnchorPoint() const {
+    const Monster& self = SelfOf(*this);
+    if (const ModelInstance* model = self.Model()) {
+        Matrix4 centre;
+        if (model->GetPointMatrix(model->Point(StandardPoint::Centre), centre))
+            return centre.Translation();
+    }
+    return m_Position + m_Box.Centre();
+}
+
+void MonsterPresence::UpdatePoseBoxFromBones() {
+    Monster& self = SelfOf(*this);
+    ModelInstance* model = self.Model();
+    if (!model || !model->Actor || model->BoneMatrices.empty()) return;
+    const Skeleton& skeleton = model->Actor->Type().Bones;
+    Matrix4 bone;
+    if (!model->GetPointMatrix(0, bone)) return;
+    Vector3 min = bone.Translation();
+    Vector3 max = min;
+    const int count = std::min(skeleton.BoneCount(), int(model->BoneMatrices.size()));
+    for (int i = 1; i < count; ++i) {
+        if (skeleton.GetBone(i).Dummy || !model->GetPointMatrix(i, bone)) continue;
+        Vector3 p = bone.Translation();
+        min = {std::min(min.X, p.X), std::min(min.Y, p.Y), std::min(min.Z, p.Z)};
+        max = {std::max(max.X, p.X), std::max(max.Y, p.Y), std::max(max.Z, p.Z)};
+    }
+    min.Y = std::min(min.Y, m_Position.Y);
+    min.Y += BoxFloorLift;
+    if (min.Y > max.Y) max.Y = min.Y + ThinnestBox;
+    m_Box.Set(min - m_Position, max - m_Position);
+}
+
+}  // namespace w9
