@@ -11,8 +11,6 @@ namespace w9 {
 bool StartTalkWhenReady() { return false; }
 void StartTalk(MonsterId, MonsterId) {}
 
-bool IsHudWindowOpen() { return false; }
-
 bool MouseBlocked() { return false; }
 void ControllerFrameStep() {}
 void DrawItemModelView() {}

@@ -211,6 +211,28 @@ TEST_F(ContextMenuTest, AClickBesideTheMenuOrOnAGoneItemDoesNothing) {
     EXPECT_NE(gone->FindAttachment(AttachmentKind::Scope), nullptr);
 }
 
+TEST_F(ContextMenuTest, AClipIsUnloadedIntoABoxOfItsRounds) {
+    ItemType ammo{.Name = "Rounds", .Kind = ItemKind::Ammunition};
+    ammo.Capacity = 50;
+    ItemType clipType{.Name = "Magazine", .Kind = ItemKind::Clip};
+    clipType.Capacity = 30;
+    auto clip = std::make_unique<Item>(clipType);
+    clip->SetRounds(30, &ammo);
+    Item* shown = clip.get();
+    ASSERT_TRUE(m_Main->Inventory()->FindPocket(PocketKind::Bag)->Put(clip, 0, 0));
+    m_Pocket.Shown = shown;
+    OpenMenu();
+    ASSERT_EQ(m_Controller.Params().Menu.Entries.size(), 1u);
+    EXPECT_EQ(m_Controller.Params().Menu.Entries[0].Command, MenuCommand::Unload);
+    CursorAt(50, 40 + 7 + 5);
+    m_Controller.HandleInput(ControllerInput::LeftClick);
+    EXPECT_EQ(shown->GetRounds(), 0);
+    ASSERT_NE(ItemOnCursor(), nullptr);
+    EXPECT_EQ(ItemOnCursor()->Type().Name, "Rounds");
+    EXPECT_EQ(ItemOnCursor()->GetRounds(), 30);
+    ReturnCarriedItem();
+}
+
 TEST_F(ContextMenuTest, NothingUnderTheCursorOffersNoMenu) {
     m_Pocket.Shown = nullptr;
     OpenMenu();

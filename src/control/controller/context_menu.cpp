@@ -130,6 +130,8 @@ std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner) {
         if (inHand && !controlled && CanSling(*main, item))
             entries.push_back(Entry(MenuCommand::SwapWeapon));
     }
+    if (main && main->IsReadyForCommand() && item.Kind() == ItemKind::Clip && item.GetRounds() > 0)
+        entries.push_back(Entry(MenuCommand::Unload));
     if (inHand && !controlled) entries.push_back(Entry(MenuCommand::DropInHand));
     if (entries.size() > MenuEntryLimit) entries.resize(MenuEntryLimit);
     return entries;

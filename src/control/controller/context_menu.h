@@ -38,8 +38,8 @@ struct MenuEntry {
 };
 inline constexpr std::size_t MenuEntryLimit = 20;
 
-// What a panel other than a pocket view tells the menu: the item it shows under a screen point
-// and whose pocket holds it. Its control carries it as its pocket attachment.
+// What a pocket shown on a panel tells the menu: the item under a screen point and whose pocket
+// holds it. Its control carries it as its pocket attachment.
 class MenuItemSource {
 public:
     virtual ~MenuItemSource() = default;

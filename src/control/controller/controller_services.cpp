@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/application.h"
+#include "app/screen_switch.h"
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
 #include "control/controller/cursor_markers.h"
@@ -10,6 +11,7 @@
 #include "control/controller_mode.h"
 #include "control/hud/main_hud.h"
 #include "control/input/key_bindings.h"
+#include "control/inventory/item_panels.h"
 #include "control/player_input.h"
 
 namespace w9 {
@@ -118,6 +120,11 @@ void UpdateControllerFrame() {
     if (!controller) return;
     GameTimer* timer = App().Timer();
     controller->UpdateFrame(false, timer ? timer->RealFrameTime() : 0);
+}
+
+bool IsHudWindowOpen() {
+    MainHud* hud = MainHudWindow();
+    return hud && CurrentScreen() == hud && (IsInventoryOpen() || IsGroundWindowOpen());
 }
 
 bool PlayerControllerEventFlag() {

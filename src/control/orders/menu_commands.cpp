@@ -8,7 +8,6 @@
 #include "control/controller/player_controller.h"
 #include "control/inventory/carried_item.h"
 #include "control/inventory/item_pictures.h"
-#include "control/inventory/pocket_view.h"
 #include "control/orders/item_orders.h"
 #include "control/orders/player_orders.h"
 #include "core/base/installed.h"
@@ -44,10 +43,6 @@ struct ShownItem {
 ShownItem ItemUnderCursor(PlayerController& controller) {
     int x = controller.CursorX(), y = controller.CursorY();
     for (GuiControl* control = ControlUnderCursor(controller); control; control = control->Parent) {
-        if (auto* view = dynamic_cast<PocketView*>(control->Pocket)) {
-            const PlacedItem* placed = view->ItemAt(x, y);
-            return {placed ? placed->Held.get() : nullptr, FindMonsterById(view->Owner())};
-        }
         if (auto* source = dynamic_cast<MenuItemSource*>(control->Pocket))
             return {source->MenuItemAt(x, y), source->MenuItemOwner()};
     }
@@ -95,6 +90,15 @@ std::unique_ptr<Item> Detach(Monster& owner, Item& weapon, AttachmentKind kind) 
     return taken;
 }
 
+// The top rounds of a clip, in a box of their kind.
+std::unique_ptr<Item> UnloadRounds(Item& clip) {
+    if (clip.Stacks().empty() || !clip.Stacks().front().Ammo) return nullptr;
+    auto box = std::make_unique<Item>(*clip.Stacks().front().Ammo);
+    box->SetRounds(0);
+    if (UnloadClip(clip, *box) <= 0) return nullptr;
+    return box;
+}
+
 std::optional<AttachmentKind> DetachedKind(MenuCommand command) {
     switch (command) {
         case MenuCommand::DetachScope: return AttachmentKind::Scope;
@@ -114,6 +118,7 @@ void Carry(PlayerController& controller, GuiControl* panel, MenuCommand command,
     if (std::optional<AttachmentKind> kind = DetachedKind(command))
         return TakeOut(controller, panel, owner, Detach(owner, item, *kind));
     switch (command) {
+        case MenuCommand::Unload: return TakeOut(controller, panel, owner, UnloadRounds(item));
         case MenuCommand::TakeOutClip: {
             std::unique_ptr<Item> clip = UnloadWeapon(item);
             if (clip && owner.ItemInHand() == &item) owner.AttachHandModel(&item);
