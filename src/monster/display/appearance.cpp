@@ -3,6 +3,7 @@
 #include "core/base/installed.h"
 #include "core/files/file_checks.h"
 #include "core/math/matrix.h"
+#include "level/geometry/trace.h"
 #include "model/model_cache.h"
 #include "model/model_instance.h"
 #include "monster/facet.h"
@@ -14,6 +15,8 @@ namespace w9 {
 namespace {
 
 constexpr std::string_view ModelFolder = "monsters\\";
+// The object flag of a character's body: traces that take characters meet it.
+constexpr int CharacterModelFlag = trace_mode::Characters;
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
@@ -124,7 +127,9 @@ float MonsterAppearance::HeadHeight() const {
 
 bool MonsterAppearance::LoadModel() {
     if (m_ModelName.empty() || !IsSafeResourceName(m_ModelName)) return false;
-    m_Body = std::make_unique<ActorEntity>(m_ModelName, 0, 1, true, false);
+    // The body stands in the level's cell grid, where shots and picking find it.
+    m_Body = std::make_unique<ActorEntity>(m_ModelName, CellGridDrawFlag, CharacterModelFlag, true,
+                                           false);
     if (!m_Body->Model()) {
         m_Body.reset();
         return false;
