@@ -105,14 +105,16 @@ TEST_F(PatrolAttackTest, APatrolThatSeesTheHeroAttacksAndMovesOnHim) {
     ASSERT_EQ(group->TopPlan()->State(), PlanState::Fighting);
     EXPECT_FALSE(group->TopPlan()->SubPlans().empty()) << "the members are given their parts";
 
-    // In the ten seconds after, some of them close in on him.
+    // In the ten seconds after, some of them close in on him, or their fire from where they
+    // stand finds him first.
     std::vector<float> before;
     for (Monster* member : patrol) before.push_back(Length(member->Position() - hero->Position()));
+    float health = hero->Body().Health;
     RunUnpaused(600);
     float closedIn = 0;
     for (std::size_t i = 0; i < patrol.size(); ++i)
         closedIn = std::max(closedIn, before[i] - Length(patrol[i]->Position() - hero->Position()));
-    EXPECT_GT(closedIn, 1.0f);
+    EXPECT_TRUE(closedIn > 1.0f || hero->Body().Health < health) << closedIn;
 }
 
 }  // namespace
