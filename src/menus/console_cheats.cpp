@@ -9,6 +9,7 @@
 
 #include "ai/squad_ai_state.h"
 #include "app/application.h"
+#include "app/screen_switch.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_effect.h"
 #include "control/camera.h"
@@ -19,6 +20,7 @@
 #include "core/base/data_format.h"
 #include "core/base/installed.h"
 #include "core/files/file_io.h"
+#include "core/settings/config.h"
 #include "items/body.h"
 #include "items/shop_economy.h"
 #include "level/level.h"
@@ -26,12 +28,15 @@
 #include "menus/console.h"
 #include "menus/console_commands.h"
 #include "menus/console_window.h"
+#include "menus/hero_death_screen.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "multiplayer/network_game.h"
 #include "quest/global_sides.h"
 #include "render/textures/texture_cache.h"
+#include "scene/scene_frame.h"
+#include "scene/sky/sky_clock.h"
 #include "strategy/sector.h"
 #include "strategy/strategic_world.h"
 #include "world/game_mode.h"
@@ -51,6 +56,7 @@ constexpr int KillAllHitType = 1;
 constexpr int KillAllBodyPart = 7;  // no part: the body
 constexpr float KillDamage = 1000;
 constexpr float ShockSeconds = 10;
+constexpr std::string_view DefaultVideo = "Media\\Video\\logo.bik";
 
 // Debugging switches that nothing reads; the command's lasting effect is the cheat mark.
 struct DebugSwitches {
@@ -251,6 +257,30 @@ void KillUnderCursor() {
     victim->Body().ApplyWound(main->Id().Value, 0, BodyPart::Torso, KillDamage, KillDamage);
 }
 
+// A video fitted to the screen with a caption; the tactical screen follows it.
+void ShowVideo(Words words) {
+    const Config* config = Installed<Config>::Find();
+    if (!config || !config->ShowVideo) return Print("MainConfig.ShowVideo = false");
+    std::string file = words.size() > 1 ? words[1] : std::string(DefaultVideo);
+    if (!PlayVideoScreen(file.c_str(), [] { SwitchScreen(ScreenId::MainHud); })) return;
+    if (auto* screen = dynamic_cast<HeroDeathScreen*>(CurrentScreen()); screen && words.size() > 2)
+        screen->SetCaption(words[2]);
+}
+
+// One size of the sky dome; the sky is built again with it.
+void SetSkyParameter(Words words) {
+    if (words.size() < 3) return;
+    std::optional<float> value = Parse<float>(words[2]);
+    SkySettings& sky = CurrentSkySettings();
+    if (value) {
+        if (words[1] == "scale") sky.Scale = *value;
+        if (words[1] == "bottom_height") sky.BottomHeight = *value;
+        if (words[1] == "size") sky.Size = *value;
+        if (words[1] == "max_height") sky.MaxHeight = *value;
+    }
+    RebuildSky();
+}
+
 void ShowWholeMap() {
     StratWorld* world = StrategicWorld();
     if (!world) return;
@@ -305,6 +335,7 @@ void RegisterCheatCommands(Console& console) {
         if (words.size() > 1) LoadConsoleGroup(words[1]);
     });
     cheat("ulg", [](Words) { UnloadConsoleGroup(); });
+    cheat("sky", SetSkyParameter);
     cheat("wpos", [](Words) { Flip(g_Switches.WorldPositions); });
     cheat("ai_disable", [](Words) { Flip(g_Switches.AiDisabled); });
     cheat("FreeCamera", [](Words) {
@@ -315,6 +346,7 @@ void RegisterCheatCommands(Console& console) {
     cheat("Unblock_doors", [](Words) {
         if (Level* level = CurrentLevel()) level->UnblockDoors();
     });
+    cheat("showvideo", ShowVideo);
     cheat("showdeathvideo",
           [](Words words) { StartHeroDeathScreen(words.size() > 1 ? words[1] : std::string()); });
     cheat("death", [](Words words) {

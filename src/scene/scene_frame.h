@@ -45,6 +45,8 @@ void LoadEffectPictures();
 // The pictures of broken window panes, loaded with the effect pictures.
 const GlassTextures& BrokenGlassTextures();
 void CreateLightsAndSky();
+// The sky is made again with the current sky settings (after the console changed them).
+void RebuildSky();
 void DeleteSkyAndLights();
 void CreateMuzzleFlashes();
 // The question-mark marker shown over characters, and the muzzle flashes.

@@ -8,6 +8,7 @@
 #include "core/settings/game_complexity.h"
 #include "gui/gui_fixture.h"
 #include "menus/console_window.h"
+#include "scene/sky/sky_clock.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -84,6 +85,21 @@ TEST_F(ConsoleCommandsTest, TheGreetingIsGivenOnceAndCheatsMarkTheGame) {
     console.Execute("getskill");
     EXPECT_EQ(LastPrinted().rfind("<Select skill:skHP skEnergy ", 0), 0u);
     EXPECT_TRUE(CheatsUsed());
+}
+
+TEST_F(ConsoleCommandsTest, TheSkyTakesTheNamedSizesOnly) {
+    SkySettings before = CurrentSkySettings();
+    console.Execute("sky scale 2.5");
+    console.Execute("sky max_height 300");
+    console.Execute("sky Size 10");  // names are compared exactly
+    EXPECT_EQ(CurrentSkySettings().Scale, 2.5f);
+    EXPECT_EQ(CurrentSkySettings().MaxHeight, 300.0f);
+    EXPECT_EQ(CurrentSkySettings().Size, before.Size);
+    CurrentSkySettings() = before;
+
+    config->ShowVideo = false;
+    console.Execute("showvideo");
+    EXPECT_EQ(LastPrinted(), "MainConfig.ShowVideo = false");
 }
 
 }  // namespace

@@ -51,9 +51,10 @@ SkyFrame FrameFromDevice(Application& app) {
 
 SkySystem* CurrentSky() { return g_Sky.get(); }
 
-void CreateLightsAndSky() {
-    CreateLightMaps();
-    CreateLightManager();
+namespace {
+
+// The sky made from the current settings, with its pictures and fog.
+void BuildSky() {
     Application* app = FindApp();
     g_Sky = std::make_unique<SkySystem>(CurrentSkySettings());
     if (!app) return g_Sky->Load();
@@ -62,6 +63,20 @@ void CreateLightsAndSky() {
     g_Sky->LoadFog(&app->Device(), timer ? timer->Date().Hour : 14,
                    timer ? timer->Date().Minute : 25);
     g_Sky->RefreshNow(nullptr, FrameFromDevice(*app));
+}
+
+}  // namespace
+
+void CreateLightsAndSky() {
+    CreateLightMaps();
+    CreateLightManager();
+    BuildSky();
+}
+
+void RebuildSky() {
+    if (!g_Sky) return;
+    if (Application* app = FindApp()) g_Sky->ReleaseDevice(app->Device());
+    BuildSky();
 }
 
 void DeleteSkyAndLights() {
