@@ -19,7 +19,6 @@ bool ScrollHudPanel(float) { return false; }
 bool GiveTargetAt(int, int) { return false; }
 
 void UseDetonator(PlayerController&) {}
-void UseQuestObject(PlayerController&, int) {}
 void EndGuiCapture(PlayerController&) {}
 void ClickOverlayWindows(PlayerController&) {}
 

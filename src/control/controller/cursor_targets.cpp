@@ -39,8 +39,8 @@ int CharacterAtCursor(int x, int y, const CharacterFilter& accept) {
     return ray ? PickCharacterOnRay(*ray, accept) : -1;
 }
 
-// The door whose piece the ray through the screen point meets first, else the wall switch or
-// the ladder by the point it meets.
+// The door or the piece with a quest's name that the ray through the screen point meets first,
+// else the wall switch or the ladder by the point it meets.
 std::optional<ScreenTarget> LevelObjectAt(int x, int y) {
     Level* level = CurrentLevel();
     std::optional<ScreenRay> ray = ScreenRayAt(x, y);
@@ -50,6 +50,10 @@ std::optional<ScreenTarget> LevelObjectAt(int x, int y) {
     for (int door = 0; door < level->DoorCount(); ++door)
         if (hit.Piece >= 0 && level->Door(door).Piece == hit.Piece)
             return ScreenTarget{ScreenTargetKind::Switch, door, hit.Point};
+    const std::vector<LevelPiece>& pieces = level->Pieces();
+    if (hit.Piece >= 0 && hit.Piece < static_cast<int>(pieces.size()) &&
+        !pieces[hit.Piece].Record.QuestText.empty())
+        return ScreenTarget{ScreenTargetKind::QuestObject, hit.Piece, hit.Point};
     std::vector<Vector3> switches;
     for (const LevelSwitchRecord& wallSwitch : level->WallSwitches())
         switches.push_back(wallSwitch.Point);

@@ -1,5 +1,5 @@
-// The orders of a click on a level object: working a wall switch, and going through a ladder to
-// whichever of its ends is the longer way.
+// The orders of a click on a level object: working a wall switch, going through a ladder to
+// whichever of its ends is the longer way, and telling the quests of a piece they named.
 #include <cmath>
 #include <optional>
 
@@ -14,10 +14,13 @@
 #include "level/nav/nav_graph.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
+#include "quest/quest_events.h"
 
 namespace w9 {
 namespace {
 
+// A piece with a quest's name tells the quests of a click only from this near.
+constexpr float QuestPieceReach = 2.0f;
 // A switch farther than this from the end of the queue is walked to first.
 constexpr float UseReach = 1.5f;
 // A switch sits on a wall: it is worked from this far out from below it, on a side from which
@@ -83,6 +86,19 @@ void OrderUseObject(PlayerController& controller, int wallSwitch) {
     }
     c->EnqueueActions(std::move(list));
     if (!controller.Previewing) c->UpdateCameraSight(object, RememberedViewKind::None);
+}
+
+void UseQuestObject(PlayerController& controller, int piece) {
+    Monster* main = MainSelectedCharacter();
+    Level* level = CurrentLevel();
+    if (!main || !level || piece < 0 || piece >= static_cast<int>(level->Pieces().size())) return;
+    const std::string& text = level->Pieces()[piece].Record.QuestText;
+    Vector3 point = controller.GetCursorWorldPoint();
+    if (text.empty() ||
+        DistanceSquared(main->Position(), point) > QuestPieceReach * QuestPieceReach ||
+        !main->IsPointInSight(point))
+        return;
+    PostQuestEvent(text);
 }
 
 void OrderGoThroughPassage(PlayerController&, int ladder) {
