@@ -1,5 +1,7 @@
 #include "scene/effects/ground_explosives.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 #include "audio/game_sounds.h"
@@ -16,11 +18,28 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "physics/ground_object.h"
+#include "quest/key_places.h"
+#include "quest/quest_events.h"
 #include "scene/effects/blast_wave.h"
 #include "scene/effects/thrown_explosive.h"
+#include "world/game_mode.h"
 
 namespace w9 {
 namespace {
+
+// The quests hear of a blast at a key place of the loaded sector (not in a network game).
+void TellKeyPlaces(std::string_view itemName, const Vector3& at) {
+    const Level* level = CurrentLevel();
+    if (!level || CurrentGameMode().IsMultiplayer()) return;
+    for (const KeyPlace& place : KeyPlaces().Places()) {
+        if (place.Sector != level->SectorIndex()) continue;
+        Vector3 d = at - place.Centre;
+        float reach = place.Size.X + place.Size.Z;
+        if (std::fabs(d.Y) > place.Size.Y + 2.5f) continue;
+        if (d.X * d.X + d.Z * d.Z > reach * reach * 0.25f) continue;
+        PostQuestEvent(fmt::format("Explosion {} at key place {}", itemName, place.Name));
+    }
+}
 
 constexpr std::uint32_t FragmentMask = 0x1049F;
 constexpr std::uint32_t WaveBlockMask = trace_mask::LevelOnly;
@@ -97,12 +116,16 @@ public:
         if (object) {
             m_Master = object->Master;
             m_ItemType = object->GetItem() ? object->GetItem()->Type().Index : -1;
+            if (object->GetItem()) TellKeyPlaces(object->GetItem()->Type().Name, object->Position);
             return object->Position;
         }
         return position;
     }
     void RemoveExplosive(std::int32_t objectId) override {
         if (GroundObject* object = FindExplosiveObject(objectId)) {
+            // What was left of its life goes with it: timers, smoke trail, a rocket's roar.
+            if (auto* live = dynamic_cast<GroundExplosive*>(object->Attachment.get()))
+                live->Live().Release();
             object->Hide();
             object->RemoveMark = true;
         }
