@@ -39,6 +39,11 @@ CharacterAi* SquadAiState::Find(MonsterId character) {
 
 SquadAiState* SquadAi() { return Installed<SquadAiState>::Find(); }
 
+void SquadAiState::ForgetRouteOwner(const Plan* plan) {
+    for (auto& [id, ai] : m_Characters)
+        if (ai.RouteOwner == plan) ai.RouteOwner = nullptr;
+}
+
 CharacterAi& AiOf(const Monster& character) {
     return Installed<SquadAiState>::Get().For(character.Id());
 }

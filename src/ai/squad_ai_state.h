@@ -103,6 +103,8 @@ public:
     CharacterAi* Find(MonsterId character);
     void ForgetCharacter(MonsterId character) { m_Characters.erase(character); }
     void ForgetCharacters() { m_Characters.clear(); }
+    // No character's routes ask the plan any more: it is going.
+    void ForgetRouteOwner(const Plan* plan);
 
 private:
     std::map<MonsterId, CharacterAi> m_Characters;

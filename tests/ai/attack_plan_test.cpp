@@ -159,7 +159,8 @@ TEST_F(AttackGraphTest, CornersWithAnEntryPointTheWallHidesFromTheTargetArePeekP
 TEST_F(AttackGraphTest, RoutesOfTheMembersKeepOffEdgesTheTargetSees) {
     Monster& enemy = Armed({-5, 0, 6}, 1);
     Monster& member = Armed({8, 0, -2}, 0);
-    AttackPlan& plan = Attack(MakeGroup(member.Id()), enemy);
+    AiGroup& group = MakeGroup(member.Id());
+    AttackPlan& plan = Attack(group, enemy);
     auto point = [](float x, float z) {
         CheckPoint p;
         p.Position = {x, 0, z};
@@ -174,6 +175,14 @@ TEST_F(AttackGraphTest, RoutesOfTheMembersKeepOffEdgesTheTargetSees) {
     EXPECT_EQ(AiOf(member).RouteOwner, &plan);
     EXPECT_NE(member.LevelRegion(), 0);
     EXPECT_FALSE(RouteEdgeFilter(member, point(10, 10), point(14, 10), 4));
+    // When the plan goes, no route asks it any more, not even one of a member that left while
+    // another plan was on top.
+    Monster& former = Make();
+    AiOf(former).RouteOwner = &plan;
+    group.PopPlan();
+    EXPECT_EQ(AiOf(member).RouteOwner, nullptr);
+    EXPECT_EQ(AiOf(former).RouteOwner, nullptr);
+    EXPECT_EQ(member.LevelRegion(), 0);
 }
 
 TEST_F(AttackGraphTest, AMemberInCoverBesideAPeekPairFightsFromIt) {

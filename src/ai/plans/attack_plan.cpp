@@ -75,8 +75,10 @@ bool AttackPlan::IsSeen(const Monster& target) const {
 }
 
 AttackPlan::~AttackPlan() {
-    if (!SquadAi() || SquadAi()->Destroying || !Group()) return;
-    ReleaseNavRegion(MemberSnapshot(*Group()));
+    SquadAiState* state = SquadAi();
+    if (!state || state->Destroying) return;
+    if (Group()) ReleaseNavRegion(MemberSnapshot(*Group()));
+    state->ForgetRouteOwner(this);  // a member that left while another plan was on top
 }
 
 void AttackPlan::RemoveMember(MonsterId character) {

@@ -83,7 +83,9 @@ RetreatPlan::RetreatPlan(AiGroup& group, PlanType type) : RetreatPlan(type) {
 
 RetreatPlan::~RetreatPlan() {
     m_Threats.clear();
-    if (!SquadAi() || SquadAi()->Destroying || !Group()) return;
+    if (!SquadAi() || SquadAi()->Destroying) return;
+    SquadAi()->ForgetRouteOwner(this);
+    if (!Group()) return;
     StopMembers(*Group(), true);
     ReleaseNavRegion(MemberIds(Group()));
 }
