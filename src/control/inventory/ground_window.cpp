@@ -185,8 +185,10 @@ void GroundWindow::Draw(float frameTime) {
         if (!row.Shown) continue;
         float box = IconBox * ScreenScaleX();
         DrawItemPicture(*row.Shown, x + 2, y + 1, box, rowHeight - 3);
-        DrawSmallText(x + box + static_cast<float>(LayoutX(8)), textY, row.Shown->Type().Name,
-                      RowColour);
+        std::string label = row.Shown->Type().Name;
+        if (row.Shown->Kind() != ItemKind::Weapon && row.Shown->GetRoundCapacity() > 0)
+            label += "  " + std::to_string(row.Shown->GetRounds());
+        DrawSmallText(x + box + static_cast<float>(LayoutX(8)), textY, label, RowColour);
     }
     if (m_Entries.empty())
         DrawSmallText(static_cast<float>(m_List->X) + static_cast<float>(LayoutX(8)),

@@ -11,6 +11,7 @@
 #include "control/inventory/item_pictures.h"
 #include "gui/gui_context.h"
 #include "items/container.h"
+#include "items/item.h"
 #include "items/pocket_layouts.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -23,6 +24,7 @@ constexpr Argb TitleColour = 0xFFFFDB8Eu;
 constexpr Argb CaptionColour = 0xFFB9C295u;
 constexpr float PanelWidth = 360;
 constexpr float CaptionRise = 12;  // layout units of a caption above its pocket
+constexpr float DescriptionTop = 276;
 
 int LayoutX(float x) { return static_cast<int>(std::lround(x * ScreenScaleX())); }
 int LayoutY(float y) { return static_cast<int>(std::lround(y * ScreenScaleY())); }
@@ -80,6 +82,19 @@ InventoryPanel::InventoryPanel(Monster& owner, ItemPanelHost& host, float x, flo
     AddChild(std::move(close));
 }
 
+void InventoryPanel::DrawHoveredItem() {
+    const Item* shown = ItemOnCursor();
+    if (!shown) {
+        for (const auto& view : m_Views)
+            if (const PlacedItem* placed = view->ItemAt(PointerX(), PointerY()))
+                shown = placed->Held.get();
+    }
+    if (!shown) return;
+    DrawSmallText(static_cast<float>(X + LayoutX(20)),
+                  static_cast<float>(Y + LayoutY(DescriptionTop)), DescribeItem(*shown),
+                  CaptionColour);
+}
+
 InventoryPanel::~InventoryPanel() {
     // The pocket controls go with the child list before their views.
     Children.Clear();
@@ -100,6 +115,7 @@ void InventoryPanel::Draw(float frameTime) {
                           static_cast<float>(SmallTextWidth(load)),
                       top + static_cast<float>(LayoutY(9)), load, CaptionColour);
     }
+    DrawHoveredItem();
     const PocketLayout* doll = DollLayout();
     if (!doll) return;
     for (const auto& view : m_Views) {

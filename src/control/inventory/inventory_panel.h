@@ -26,6 +26,9 @@ public:
     const std::vector<std::unique_ptr<PocketView>>& Views() const { return m_Views; }
 
 private:
+    // The line about the item under the pointer, or the carried one, along the bottom.
+    void DrawHoveredItem();
+
     MonsterId m_Owner;
     GuiControl* m_Close = nullptr;
     std::vector<std::unique_ptr<PocketView>> m_Views;

@@ -1,7 +1,10 @@
 // Item pictures and their marks.
 #include "control/inventory/item_pictures.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/base/installed.h"
@@ -70,6 +73,18 @@ void DrawItemPicture(const Item& item, float x, float y, float width, float heig
         return;
     }
     DrawSmallText(left + 2, top + 2, type.Name, NameColour);
+}
+
+std::string DescribeItem(const Item& item) {
+    std::string text = item.Type().Name;
+    if (ShowsRounds(item) && item.GetRoundCapacity() > 0)
+        text += fmt::format("   {}/{}", item.GetRounds(), item.GetRoundCapacity());
+    if (float condition = item.GetCondition(); condition < ShownWear)
+        text += fmt::format("   {}%", static_cast<int>(std::lround(condition * 100)));
+    for (const auto& attachment : item.Attachments())
+        if (attachment) text += "   + " + attachment->Type().Name;
+    text += fmt::format("   {:.1f} kg", item.GetWeight() / 1000.0);
+    return text;
 }
 
 void DrawItemCell(const Item& item, float x, float y, float width, float height) {

@@ -2,6 +2,7 @@
 // (rounds, condition, fitted attachments), and the shared pictures of pocket cells.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace w9 {
@@ -20,6 +21,8 @@ void DrawItemPicture(const Item& item, float x, float y, float width, float heig
 // The marks over an item drawn in a box: its rounds in the corner, a condition bar when worn,
 // a dot for each fitted attachment.
 void DrawItemCell(const Item& item, float x, float y, float width, float height);
+// One line about an item: its name, rounds, condition, fitted attachments and weight.
+std::string DescribeItem(const Item& item);
 // A picture stretched over a box.
 void DrawStretched(TextureResource* picture, float x, float y, float width, float height);
 void DrawSmallText(float x, float y, std::string_view text, unsigned colour);
