@@ -16,8 +16,6 @@ void ControllerFrameStep() {}
 void DrawItemModelView() {}
 bool ScrollHudPanel(float) { return false; }
 
-bool GiveTargetAt(int, int) { return false; }
-
 void UseDetonator(PlayerController&) {}
 void EndGuiCapture(PlayerController&) {}
 void ClickOverlayWindows(PlayerController&) {}

@@ -33,6 +33,8 @@ constexpr float PickBoxGrowth = 0.05f;
 // of the line between its ends.
 constexpr float WallSwitchReach = 0.5f;
 constexpr float LadderReach = 0.6f;
+// An item is handed to a teammate standing closer than this to the main character.
+constexpr float GiveReach = 2.0f;
 
 int CharacterAtCursor(int x, int y, const CharacterFilter& accept) {
     std::optional<ScreenRay> ray = ScreenRayAt(x, y);
@@ -327,6 +329,13 @@ bool MainHasUsableFireMode() {
 }
 
 bool SelectedControlled() { return IsSelectedControlled(); }
+
+bool GiveTargetAt(int x, int y) {
+    const Monster* main = MainSelectedCharacter();
+    const Monster* mate = Find(OwnCharacterAt(x, y));
+    return main && mate && mate != main &&
+           VectorDistance(main->Position(), mate->Position()) < GiveReach;
+}
 
 std::optional<ShotGeometry> MainThrowGeometry(const Vector3& target, float height, int) {
     Monster* main = MainSelectedCharacter();

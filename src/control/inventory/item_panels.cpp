@@ -41,12 +41,27 @@ void ItemPanelHost::PlaceInventory(float x, float y) {
     m_InventoryY = y;
 }
 
+namespace {
+
+bool HoldsControl(const GuiControl& panel, const GuiControl* control) {
+    if (!control) return false;
+    for (std::size_t i = 0; i < panel.Children.Size(); ++i) {
+        const GuiControl* child = panel.Children.At(i);
+        if (child == control || HoldsControl(*child, control)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void ItemPanelHost::Sync() {
     Monster* main = MainSelectedCharacter();
     bool inventory = m_InventoryWanted && main && main->Inventory();
     if (m_Inventory && (!inventory || m_Inventory->Owner() != main->Id())) {
-        // What is carried from the old panel goes back before the panel goes.
-        if (ItemOnCursor()) ReturnCarriedItem();
+        // What is carried from the old panel goes back before the panel goes; what was handed
+        // to the new main mercenary stays on the cursor.
+        if (ItemOnCursor() && HoldsControl(*m_Inventory, CarriedSource().Control))
+            ReturnCarriedItem();
         Children.Remove(m_Inventory);
         m_Inventory = nullptr;
     }
