@@ -114,7 +114,7 @@ void MainHud::DrawControlCounter() {
     GuiControl* message = Slot(HudSlot::PauseMessage);
     OverlayQueue* overlay = Installed<OverlayQueue>::Find();
     if (!main || !message || !overlay) return;
-    int n = main->ControlCounter;
+    int n = main->PlanningCounter;
     std::string_view format = GetLocalString(CounterText(n));
     std::string text = n == 0 ? std::string(format) : FormatDataText(format, n).Text;
     int y = message->Y + static_cast<int>(std::lround(CounterBelow * ScreenScaleY()));

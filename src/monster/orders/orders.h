@@ -119,8 +119,6 @@ public:
     bool IsControlled() const { return m_ControlState == 1; }
     // 0 none, 1 planning, 2 asked for (waiting for the hard pause).
     int ControlState() const { return m_ControlState; }
-    // The count the HUD shows while the character is under direct control.
-    int ControlCounter = 0;
     void RequestControl();
     void EnterControl();
     // Nothing unless the character is planning.
@@ -136,6 +134,7 @@ public:
     void RunPlanningFrame();
     // Where the queue ends, at once.
     void JumpToQueuedEnd();
+    // The planned orders so far (frames in which a copy was kept); the HUD shows it.
     int PlanningCounter = 0;
     // The kind of the player's last order the character answered (an OrderRemark), -1 none.
     int LastOrder = -1;
