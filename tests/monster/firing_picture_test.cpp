@@ -116,6 +116,12 @@ TEST(FiringPicture, AMercenaryFiresHisRifleOnTheRange) {
     ASSERT_NE(CurrentMuzzleFlashSet(), nullptr);
     EXPECT_FALSE(CurrentMuzzleFlashSet()->Live().empty());
     SavePicture(pixels, width, height, "merc_fires");
+    // The scene pass draws the flash with the see-through things: a few hot yellow-white pixels
+    // at the muzzle, which nothing else of the range has.
+    int flash = 0;
+    for (gfx::Color c : pixels)
+        flash += gfx::RedOf(c) > 235 && gfx::GreenOf(c) > 190 && gfx::BlueOf(c) < 200;
+    EXPECT_GT(flash, 5);
     // Characters go before the device that holds their meshes.
     registry->RequestDelete(merc.Id());
     registry->DeleteRequested();
