@@ -27,13 +27,23 @@
 #include "physics/body_lists.h"
 #include "quest/quest_events.h"
 #include "scene/scene_frame.h"
+#include "strategy/strategic_prompts.h"
 #include "strategy/strategic_time.h"
 
 namespace w9 {
 
 namespace {
+
 constexpr float LoadingStep = 0.03f;  // smaller steps of progress are not drawn
 constexpr int FirstMonthText = 682;   // January; the other months follow
+
+// The strategic world's questions and notices, in the game's message box.
+bool AskWithMessageBox(const StrategicPrompt& prompt) {
+    if (prompt.Kind == PromptKind::YesNo) {
+        return ShowMessageBox(prompt.Text, BoxAnswer::Yes | BoxAnswer::No) == BoxAnswer::Yes;
+    }
+    return ShowMessageBox(prompt.Text, BoxAnswer::Ok) == BoxAnswer::Ok;
+}
 
 // The promo video plays once per installation.
 bool TakePromoTurn() {
@@ -78,6 +88,7 @@ void Application::InitWorld() {
     if (!m_Models) m_Models.emplace();  // opens the model packages of the game folder
     CreateNetworkManager();
     CreateStrategicWorld();
+    SetStrategicPromptHandler(AskWithMessageBox);
     LoadItemTables();
     CreateSectorMapParams();
     CreateWorldTimer();
@@ -132,6 +143,7 @@ void Application::ReleaseWorld() {
     DeleteNetworkManager();
     FreeGlobalCharacters();
     FreeItemTables();
+    SetStrategicPromptHandler({});
     DeleteStrategicWorld();
     DeletePlayerController();
     DeleteSoundSystem();

@@ -293,7 +293,12 @@ void ShowWholeMap() {
 
 bool CheatsUsed() { return g_CheatsUsed; }
 
-void MarkCheatUsed() { g_CheatsUsed = true; }
+void MarkCheatUsed() {
+    g_CheatsUsed = true;
+    // The hero's label shows the mark.
+    std::vector<Monster*> members = LocalSideMembers();
+    if (!members.empty()) members.front()->UpdateNameLabel();
+}
 
 void RegisterCheatCommands(Console& console) {
     g_Console = &console;
