@@ -5,19 +5,28 @@
 
 #include <fmt/format.h>
 
+#include "ai/ai_group.h"
+#include "ai/squad_ai_state.h"
 #include "core/base/log.h"
 #include "core/files/game_path.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
+#include "core/math/angles.h"
+#include "core/math/random.h"
+#include "level/level.h"
 #include "level/level_frame.h"
+#include "level/loaded_levels.h"
 #include "monster/files/character_file.h"
 #include "monster/files/character_loading.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/placement.h"
 #include "multiplayer/side_manager.h"
 #include "quest/attitude_list.h"
 #include "quest/global_sides.h"
 #include "quest/quest_events.h"
+#include "strategy/sector.h"
+#include "strategy/strategic_world.h"
 
 namespace w9 {
 
@@ -237,6 +246,74 @@ int SpawnIntoQuestGroup(std::string_view fileName, int groupId) {
     }
     RebuildTeams();
     return groupId;
+}
+
+namespace {
+
+// The character that a guard place names for the side code, standing on the place and facing
+// its target; null when the place names none for the code or its file cannot be read.
+Monster* SpawnAtGuardPlace(const GuardPlace& place, GlobalSide code, int side) {
+    const std::string& file = place.Files[static_cast<int>(code) - FirstGlobalSideCode];
+    if (file.empty() || file == GuardPlaceholder) return nullptr;
+    std::optional<std::string> path = CharacterFilePath(file);
+    if (!path) {
+        LogMessage(LogLevel::Serious, "The guard file \"{}\" lies outside the game folder", file);
+        return nullptr;
+    }
+    TextReader reader(GamePath(*path), true);
+    DefineActorIniSymbols(reader);
+    Monster* character = LoadActorFromIni(reader, side, false);
+    if (!character) return nullptr;
+    PlaceMonsterAt(*character, place.Position, true);
+    character->SetOrientation({0, HeadingTo(place.Position, place.Target), 0});
+    return character;
+}
+
+}  // namespace
+
+int SpawnQuestGroupAtSectorPoints(int sideCode, int percentage) {
+    Level* level = CurrentLevel();
+    SideManager* sides = Sides();
+    if (!IsLevelLoaded() || !level || !sides || !IsGlobalSideCode(sideCode)) return -1;
+    if (sides->IsFull()) return -1;
+    int side = sides->AddSide(true);
+    if (side < 0) return -1;
+    int id = QuestGroups().NewGroup().Id;
+
+    StratWorld* world = StrategicWorld();
+    const StratSector* sector = world ? world->Sector(level->SectorIndex()) : nullptr;
+    const std::vector<GuardPlace> none;
+    const std::vector<GuardPlace>& places = sector ? sector->GuardPlaces : none;
+    int n = static_cast<int>(places.size());
+    // Wide enough that a large per cent of many places cannot overflow.
+    std::int64_t share = static_cast<std::int64_t>(n) * percentage / 100;
+    int k = n == 0 ? 0 : static_cast<int>(std::clamp<std::int64_t>(share, 1, n));
+    std::vector<bool> chosen(static_cast<std::size_t>(n), false);
+    for (int picked = 0; picked < k;) {
+        int index = RandomInt(n);
+        if (chosen[static_cast<std::size_t>(index)]) continue;
+        chosen[static_cast<std::size_t>(index)] = true;
+        ++picked;
+    }
+
+    GlobalSide code = GlobalSide(sideCode);
+    std::vector<Monster*> spawned;
+    for (int i = 0; i < n; ++i) {
+        if (!chosen[static_cast<std::size_t>(i)]) continue;
+        Monster* character = SpawnAtGuardPlace(places[static_cast<std::size_t>(i)], code, side);
+        if (!character) continue;
+        character->SetQuestSide(code);
+        AddToQuestGroup(id, character->Id().Value);
+        spawned.push_back(character);
+    }
+    if (!spawned.empty() && SquadAi()) {
+        NormalizeTeamRatings(spawned);
+        std::vector<MonsterId> members;
+        for (Monster* character : spawned) members.push_back(character->Id());
+        CreateAiGroup(side, members, GroupBehaviour::Defend, AiLevel::Smart);
+    }
+    RebuildTeams();
+    return id;
 }
 
 int CreateQuestGroup() { return QuestGroups().NewGroup().Id; }

@@ -71,5 +71,11 @@ int SpawnQuestGroupFromFile(std::string_view fileName, int sideCode, int relatio
 // the quest side, attitudes and side types of the group's first member. The group's id, or -1
 // when the group or its first member is missing, for a bad path and when no side is left.
 int SpawnIntoQuestGroup(std::string_view fileName, int group);
+// A new group on a new computer side from the guard places of the loaded sector: the per cent
+// of them (at least one), chosen at random, each makes the character it names for the side
+// code, standing on it and facing its target. They take the side code as quest side and become
+// one AI group; then the sides are regrouped. The group's id, or -1 without a level or when no
+// side is left.
+int SpawnQuestGroupAtSectorPoints(int sideCode, int percentage);
 
 }  // namespace w9

@@ -367,6 +367,12 @@ void GroupSize(QuestState&, ScriptArguments arguments, ScriptValue& result) {
     result.SetInt(group ? static_cast<int>(group->Members.size()) : 0);
 }
 
+void SpawnGroupAtSectorPoints(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    int code = arguments.Int(0);
+    if (!IsGlobalSideCode(code)) return;
+    result.SetInt(SpawnQuestGroupAtSectorPoints(code, arguments.Int(1)));
+}
+
 void AnyEnemyOfLocalSide(QuestState&, ScriptArguments, ScriptValue& result) {
     result.SetInt(CountEnemiesOfLocalSide() > 0 ? 1 : 0);
 }
@@ -401,6 +407,7 @@ void AddSideAndPartyFunctions(GameFunctionTable& table) {
     table[86].Run = AddToList;
     table[107].Run = SpawnGroup;
     table[108].Run = SpawnIntoGroup;
+    table[142].Run = SpawnGroupAtSectorPoints;
     table[109].Run = AddToGroup;
     table[110].Run = MergeGroups;
     table[127].Run = GroupAttitudeToSide;

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "core/base/installed.h"
+#include "core/files/scrambler.h"
+#include "level/level.h"
 #include "level/loaded_levels.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
@@ -15,6 +17,9 @@
 #include "quest/quest_events.h"
 #include "quest/quest_groups.h"
 #include "quest/relations.h"
+#include "strategy/sector.h"
+#include "strategy/strategic_time.h"
+#include "strategy/strategic_world.h"
 #include "support/baked_level.h"
 #include "support/temp_folder.h"
 
@@ -223,6 +228,49 @@ TEST_F(Regrouping, NothingChangesWithoutThePlayersPeople) {
     RebuildTeams();
     EXPECT_EQ(militia.SideIndex(), before);
     EXPECT_EQ(SpawnQuestGroupFromFile("ActorsINI\\..\\..\\Group.ini", 1005, 1, 1), -1);
+}
+
+// Guard places of the loaded sector spawn a quest group: the per cent of them, at least one, each
+// making the character it names for the side code on its spot.
+TEST_F(Regrouping, GuardPlacesOfTheLoadedSectorSpawnAGroup) {
+    m_Folder.InstallGameFolder();
+    ASSERT_FALSE(ScrambleFile(m_Folder.Write("ActorsINI/Guard.ini", R"(Position 0 0 0
+        ActorFile "Merc" Name "Guard" HP 60 EN 60 Inventory 1 VARIANT END_VARIANT EndOfInventory)")));
+    CreateStrategicWorld();
+    StratSector* sector = StrategicWorld()->CreateSector("Farm");
+    ASSERT_NE(sector, nullptr);
+    CurrentLevel()->SetSectorIndex(sector->Id());
+    for (int i = 0; i < 4; ++i) {
+        GuardPlace place;
+        place.Files.fill(std::string(GuardPlaceholder));
+        place.Position = {static_cast<float>(2 * i - 4), 0, 3};
+        place.Target = {static_cast<float>(2 * i - 4), 0, 8};  // facing +z
+        if (i != 2) place.Files[1005 - 1001] = "Guard";
+        place.Files[1006 - 1001] = "Guard";
+        sector->GuardPlaces.push_back(place);
+    }
+    auto members = [](int id) {
+        QuestGroup* group = QuestGroups().Find(id);
+        return group ? static_cast<int>(group->Members.size()) : -1;
+    };
+
+    // Every place is chosen; the one that names nobody for the militia makes nobody.
+    int all = SpawnQuestGroupAtSectorPoints(1005, 100);
+    ASSERT_EQ(members(all), 3);
+    int side = -1;
+    for (std::int32_t id : QuestGroups().Find(all)->Members) {
+        Monster* guard = FindMonsterById(MonsterId{id}, true);
+        ASSERT_NE(guard, nullptr);
+        EXPECT_EQ(guard->QuestSide(), Militia);
+        EXPECT_FLOAT_EQ(guard->Position().Z, 3);
+        EXPECT_NEAR(guard->Heading(), 0, 1e-5f);
+        if (side < 0) side = guard->SideIndex();
+        EXPECT_EQ(guard->SideIndex(), side);  // one new side for the group
+    }
+    EXPECT_EQ(members(SpawnQuestGroupAtSectorPoints(1006, 1)), 1);   // at least one place
+    EXPECT_EQ(members(SpawnQuestGroupAtSectorPoints(1007, 50)), 0);  // an empty group
+    EXPECT_EQ(SpawnQuestGroupAtSectorPoints(999, 50), -1);
+    DeleteStrategicWorld();
 }
 
 }  // namespace
