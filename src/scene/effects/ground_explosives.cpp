@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/game_sounds.h"
@@ -26,6 +27,18 @@
 
 namespace w9 {
 namespace {
+
+// Those on their way to pick the object up give that up.
+void CancelPickUpsOf(std::int32_t objectId) {
+    for (Monster* character : CharactersInSideOrder()) {
+        bool wanted = std::any_of(character->Actions().begin(), character->Actions().end(),
+                                  [&](const ActionNode& node) {
+                                      const action::PickUp* pick = node.As<action::PickUp>();
+                                      return pick && pick->GroundObject == objectId;
+                                  });
+        if (wanted) character->CancelActions(CancelScope::KeepUncancellable);
+    }
+}
 
 // The quests hear of a blast at a key place of the loaded sector (not in a network game).
 void TellKeyPlaces(std::string_view itemName, const Vector3& at) {
@@ -116,6 +129,7 @@ public:
         if (object) {
             m_Master = object->Master;
             m_ItemType = object->GetItem() ? object->GetItem()->Type().Index : -1;
+            CancelPickUpsOf(objectId);
             if (object->GetItem()) TellKeyPlaces(object->GetItem()->Type().Name, object->Position);
             return object->Position;
         }
