@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/base/installed.h"
+#include "core/base/log.h"
 #include "core/files/byte_reader.h"
 #include "core/files/byte_writer.h"
 #include "core/files/file_io.h"
@@ -185,6 +186,8 @@ void QuestState::PostQuestEvent(std::string_view text) {
         m_Queue.emplace_back(text);
         return;
     }
+    // What an event sets off is logged in full until the next frame step.
+    KeepLoggingFor(1);
     Attitudes().BeginRelationBatch();
     m_Engine.PostQuestEventText(text);
     Attitudes().EndRelationBatch();

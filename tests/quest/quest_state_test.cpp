@@ -2,6 +2,7 @@
 // functions of sides and the party, key places, quest groups and the quest block of a save.
 #include <gtest/gtest.h>
 
+#include "core/base/log.h"
 #include "core/files/file_io.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
@@ -65,6 +66,18 @@ TEST_F(QuestStateTest, HeldEventsRunInPostingOrderAfterTheFlush) {
     // The event posted by the first one runs nested, before the second.
     EXPECT_EQ(Var(Trace), 132);
     EXPECT_EQ(State.QueuedEventCount(), 0u);
+
+    // An event that runs logs in full until the next frame step, a held one does not.
+    SetLogging(false);
+    State.HoldQuestEvents();
+    State.PostQuestEvent("none");
+    EXPECT_FALSE(IsLoggingOn());
+    State.FlushQuestEvents();
+    EXPECT_TRUE(IsLoggingOn());
+    TickLoggingCountdown();
+    TickLoggingCountdown();
+    TickLoggingCountdown();
+    EXPECT_FALSE(IsLoggingOn());
 
     State.PostQuestEvent("second");  // not held: at once
     EXPECT_EQ(Var(Trace), 1322);
