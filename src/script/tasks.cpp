@@ -284,11 +284,10 @@ void ScriptEngine::PostScriptEvent(const std::string* text, const TickCounts& un
                 return;
             }
         }
-        const TickCounts noUnits{};
         for (std::size_t i = 0; i < m_RememberedChoices.size();) {
             RememberedChoice& choice = m_RememberedChoices[i];
-            bool forget = !StepCounters(choice.Counters, noUnits) &&
-                          PassesQuickFilter(choice.Condition, text);
+            bool forget =
+                !StepCounters(choice.Counters, units) && PassesQuickFilter(choice.Condition, text);
             if (forget) {
                 ScriptNode condition = choice.Condition;
                 forget = Evaluate(&condition, text);
@@ -310,7 +309,7 @@ void ScriptEngine::PostScriptEvent(const std::string* text, const TickCounts& un
                 continue;
             }
             task->TickMarks.erase(mark);
-            bool fires = !StepCounters(task->Counters, noUnits) &&
+            bool fires = !StepCounters(task->Counters, units) &&
                          PassesQuickFilter(task->Condition, text) &&
                          Evaluate(&task->Condition, text);
             if (!fires) {
