@@ -1,8 +1,1 @@
-// Neutral bodies of the level's operations that are not written yet.
-#include "level/level_frame.h"
-
-namespace w9 {
-
-void UpdateViewAreaOfSelected() {}
-
-}  // namespace w9
+// Neutral bodies of the level's operations that are not written yet (none at present).

@@ -5,8 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
+#include "core/math/colour.h"
 #include "core/math/vector.h"
+#include "render/world/queued_primitives.h"
 
 namespace w9 {
 
@@ -15,6 +18,11 @@ class LevelGeometry;
 inline constexpr int ViewAreaRays = 64;
 // What blocks sight: solid surfaces and scene objects, not bodies.
 inline constexpr std::uint32_t ViewAreaMask = 0x49F;
+// How far the overlay reaches, in metres.
+inline constexpr float ViewAreaRange = 40;
+// The fan's colours: the field of view and the field of fire, both translucent.
+inline constexpr Argb ViewAreaSightColour = MakeArgb(0x50, 0x40, 0xE0, 0x60);
+inline constexpr Argb ViewAreaFireColour = MakeArgb(0x50, 0xF0, 0x50, 0x30);
 
 struct ViewArea {
     Vector3 Eye;
@@ -24,5 +32,8 @@ struct ViewArea {
 // heading: the horizontal angle of the view (radians, 0 along +z, growing towards +x).
 ViewArea ComputeViewArea(const LevelGeometry& level, const Vector3& eye, float heading,
                          float halfAngle, float range);
+
+// The fan as a triangle list: one triangle from the eye to each pair of neighbouring ends.
+std::vector<ColouredVertex> ViewAreaTriangles(const ViewArea& area, Argb colour);
 
 }  // namespace w9

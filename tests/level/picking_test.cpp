@@ -77,6 +77,17 @@ TEST_F(Picking, TheViewAreaFanStopsAtWhatBlocksSight) {
     EXPECT_GT(area.Ends[ViewAreaRays - 1].X, 0);
 }
 
+TEST_F(Picking, TheViewAreaFanIsDrawnAsTrianglesFromTheEye) {
+    ViewArea area = ComputeViewArea(m_Level, {0, 1.5f, 0}, 0, 0.5f, 10);
+    std::vector<ColouredVertex> fan = ViewAreaTriangles(area, 0x80FF0000u);
+    ASSERT_EQ(fan.size(), 3u * (ViewAreaRays - 1));
+    // The last triangle closes the fan at its right edge.
+    EXPECT_EQ(fan[fan.size() - 3].Position, area.Eye);
+    EXPECT_EQ(fan[fan.size() - 2].Position, area.Ends[ViewAreaRays - 2]);
+    EXPECT_EQ(fan.back().Position, area.Ends[ViewAreaRays - 1]);
+    EXPECT_EQ(fan.back().Colour, 0x80FF0000u);
+}
+
 TEST_F(Picking, InstancesOnTheSceneListAreTracedByTheirWorldBox) {
     LevelModelScene scene(m_Level);
     std::string name = "none.x";
