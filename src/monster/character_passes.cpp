@@ -2,12 +2,16 @@
 
 #include "audio/game_sounds.h"
 #include "audio/music_manager.h"
+#include "control/camera.h"
+#include "control/hud/new_enemy_markers.h"
 #include "core/base/installed.h"
+#include "core/settings/config.h"
 #include "level/loaded_levels.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/roster/sector_roster.h"
 #include "monster/selection.h"
+#include "monster/world_facts.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
 #include "world/game_mode.h"
@@ -87,6 +91,25 @@ void LoadSectorActorsIntoLevel(int sector) {
     }
 }
 
+void RunSectorActorTasks() {
+    // A task may take an entry out of the roster: walk the ids and fetch each entry again.
+    std::vector<MonsterId> ids;
+    for (const auto& entry : SectorActors().Entries()) ids.push_back(entry->Id);
+    for (MonsterId id : ids) {
+        if (SectorActorEntry* entry = SectorActors().Find(id)) RunSectorTasks(*entry);
+    }
+}
+
+void PoseMembersAfterLoad() {
+    constexpr float Moment = 0.000001f;
+    for (Monster* character : CharactersInSideOrder()) {
+        if (!character->HasSide()) continue;
+        if (character->IsLocalSide()) character->PlaceModel(true);
+        character->UpdateAnimation(Moment, Moment);
+        character->UpdatePoseBoxFromBones();
+    }
+}
+
 int FirstLocalSideMember() {
     for (Monster* character : CharactersInSideOrder()) {
         if (character->IsLocalSide() && !character->IsDead()) return character->Id().Value;
@@ -109,26 +132,99 @@ std::vector<int> PlayerSideCharacters() {
 
 namespace {
 
-// The music hears of an enemy of the local side that the side sees.
-void TellMusicOfSeenEnemies() {
+// The enemies of the local side that the side sees, while a main character is selected on the
+// tactical screen or the replay panel; none elsewhere.
+std::optional<std::vector<MonsterId>> SeenEnemies() {
     GameMode* mode = Installed<GameMode>::Find();
-    if (!mode || !(mode->Is(ScreenId::MainHud) || mode->Is(ScreenId::ReplayPanel))) return;
+    if (!mode || !(mode->Is(ScreenId::MainHud) || mode->Is(ScreenId::ReplayPanel))) return {};
+    std::vector<MonsterId> enemies;
     int local = LocalSideIndex();
-    if (local < 0 || !MainSelectedCharacter()) return;
+    if (local < 0 || !MainSelectedCharacter()) return enemies;
     for (Monster* character : CharactersInSideOrder()) {
         if (character->IsDead() || !character->HasSide() || !character->VisibleToSide(local))
             continue;
         if (SideRelation(local, character->SideIndex()) != Relation::Enemy) continue;
-        PostMusicEvent(MusicEvent::EnemyEncountered);
-        return;
+        enemies.push_back(character->Id());
     }
+    return enemies;
 }
 
 }  // namespace
 
 void TickCharacters(float gameFrameTime) {
     for (Monster* character : CharactersInSideOrder()) character->Tick(gameFrameTime);
-    TellMusicOfSeenEnemies();
+    // The music hears of the enemies the squad sees, and their markers line up on the screen.
+    std::optional<std::vector<MonsterId>> enemies = SeenEnemies();
+    if (!enemies) return;
+    if (!enemies->empty()) PostMusicEvent(MusicEvent::EnemyEncountered);
+    DrawNewEnemyMarkers(*enemies, RealFrameTime());
+}
+
+void SettleCharacters() {
+    // Wounds run their course in long steps; a bounded count keeps a body that never heals from
+    // holding the settling up.
+    constexpr float BodyStep = 1000.0f;
+    constexpr int MaxBodySteps = 1000;
+    for (Monster* character : CharactersInSideOrder()) {
+        if (!character->HasSide()) continue;
+        character->RemoveNodesOfKinds({ActionKind::LeaveSector});
+        if (!character->IsLocalSide()) character->JumpToQueuedEnd();
+        if (character->HasActions() || character->IsDead()) continue;
+        MonsterBody& body = character->Body();
+        for (int i = 0; i < MaxBodySteps && !body.Wounds.empty() && !character->IsDead(); ++i) {
+            BodyUpdate update = body.Update(BodyStep);
+            if (update.Died)
+                character->RequestDeath(FindMonsterById(MonsterId(update.Killer), true), 0);
+        }
+    }
+}
+
+namespace {
+
+// The members of the sides the local side regards as enemies, and what the local side sees of
+// them.
+struct EnemyWatch {
+    Monster* First = nullptr;
+    int Members = 0;
+    int Unseen = 0;
+};
+
+EnemyWatch WatchEnemies() {
+    EnemyWatch watch;
+    int local = LocalSideIndex();
+    if (local == NoSide) return watch;
+    for (Monster* character : CharactersInSideOrder()) {
+        if (!character->HasSide() || character->IsDead()) continue;
+        if (RelationBetweenSides(local, character->SideIndex()) != Relation::Enemy) continue;
+        ++watch.Members;
+        if (!watch.First) watch.First = character;
+        if (!character->VisibleToSide(local)) ++watch.Unseen;
+    }
+    return watch;
+}
+
+}  // namespace
+
+bool EnemySeenOrNone() {
+    EnemyWatch watch = WatchEnemies();
+    return watch.Members == 0 || watch.Unseen < watch.Members;
+}
+
+bool RemindOfEnemyPosition() {
+    // Few enemies left unseen are not worth stopping the game for.
+    constexpr int UnseenWorthReminding = 3;
+    constexpr int ReminderRule = camera_event::NewSound;
+    constexpr int RulePauses = 4;
+    constexpr float CameraSeconds = 6.0f;
+    EnemyWatch watch = WatchEnemies();
+    if (!watch.First || watch.Unseen < UnseenWorthReminding) return false;
+    if (Config* config = Installed<Config>::Find()) config->AutoCamera[ReminderRule] |= RulePauses;
+    Monster* selected = MainSelectedCharacter();
+    Vector3 point = watch.First->Position();
+    point.Y += 1.0f;
+    QueueAutoCameraEvent(ReminderRule, selected ? selected->Id().Value : -1, -1, CameraSeconds,
+                         point);
+    return true;
 }
 
 void ProcessCharacterDeath(int character, const DeathRecord* record) {
@@ -175,6 +271,7 @@ void DeleteOutsiders() {
 
 // A new game and shutdown: the roster, the record of the dead and every character left go.
 void FreeGlobalCharacters() {
+    FreeNewEnemyMarkers();
     FreeSectorActorList();
     if (MonsterRegistry* registry = Characters()) registry->Clear();
 }

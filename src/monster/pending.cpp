@@ -13,16 +13,10 @@ bool MainCharacterEyes(EyeState&) { return false; }
 void CountTimeInLevel(float) {}
 void UpdateMemberStatusEffects(float) {}
 void ResetOutsiderMarkers() {}
-void SettleCharacters() {}
 void FinishMovesInLoadedSector() {}
-bool EnemySeenOrNone() { return true; }
-bool RemindOfEnemyPosition() { return false; }
 void LoadCharacterTables() {}
 void LoadCharacterPhrases() {}
 void FreeCharacterTables() {}
-void RunSectorActorTasks() {}
-void PoseMembersAfterLoad() {}
-void SetEnemyKillCountdown(int) {}
 
 // Presence.
 void MonsterPresence::SetManualZone(int zone, int floor) {
@@ -79,7 +73,6 @@ void MonsterVitals::UpdateSenses(float) {}
 
 // Perception.
 float ComputeLightLevel(const Vector3&) { return 1.0f; }
-int BeginnerBonusKills() { return 0; }
 
 // Planning.
 

@@ -12,6 +12,21 @@
 
 namespace w9 {
 
+namespace {
+
+// Enemy deaths still to come during which the player's side gets help with its shots.
+int g_BeginnerBonusKills = 0;
+
+}  // namespace
+
+int BeginnerBonusKills() { return g_BeginnerBonusKills; }
+
+void SetEnemyKillCountdown(int count) { g_BeginnerBonusKills = count > 0 ? count : 0; }
+
+void CountEnemyKill() {
+    if (g_BeginnerBonusKills > 0) --g_BeginnerBonusKills;
+}
+
 bool IsMultiplayerGame() {
     GameMode* mode = Installed<GameMode>::Find();
     return mode && mode->IsMultiplayer();

@@ -24,6 +24,8 @@ void ScheduleHardPause(float delay);
 void PauseForCameraRule(int rule);
 // Enemy deaths still to come during which the player's side gets help with its shots.
 int BeginnerBonusKills();
+// An enemy of the local side died: the help lasts one death less.
+void CountEnemyKill();
 // Rounds of little chance miss outright ("UseForceMiss").
 bool ThreePercentRule();
 

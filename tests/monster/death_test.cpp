@@ -3,6 +3,8 @@
 #include "core/base/installed.h"
 #include "monster/character_fixture.h"
 #include "monster/character_passes.h"
+#include "monster/world_facts.h"
+#include "multiplayer/side_manager.h"
 #include "world/command_queue.h"
 
 namespace w9 {
@@ -45,6 +47,30 @@ TEST_F(DeathTest, AFatalWoundEndsInOneDeathWithTheKillBookedOnce) {
     // A corpse asks for nothing more.
     victim.RequestDeath(&killer, 0);
     EXPECT_EQ(RunCommands(), 0);
+}
+
+TEST_F(DeathTest, OnlyEnemiesOfTheLocalSideUseUpTheBeginnersHelp) {
+    Installed<SideManager> sides;
+    int local = sides->CreateLocalSide();
+    int enemy = sides->AddSide(true);
+    int friends = sides->AddSide(true);
+    sides->SetRelation(local, enemy, Relation::Enemy);
+    sides->SetRelation(local, friends, Relation::Friend);
+    SetEnemyKillCountdown(1);
+    Monster& ally = Make();
+    ally.SetSideIndex(friends);
+    ally.Die();
+    RunCommands();
+    EXPECT_EQ(BeginnerBonusKills(), 1);
+    for (int i = 0; i < 2; ++i) {  // the second enemy finds the help used up: it stays at 0
+        Monster& foe = Make();
+        foe.SetSideIndex(enemy);
+        foe.Die();
+        RunCommands();
+        EXPECT_EQ(BeginnerBonusKills(), 0);
+    }
+    SetEnemyKillCountdown(-2);
+    EXPECT_EQ(BeginnerBonusKills(), 0);
 }
 
 TEST_F(DeathTest, ACorpseExpiresOnlyWithATimeOfDeath) {

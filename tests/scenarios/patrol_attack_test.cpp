@@ -17,6 +17,7 @@
 #include "level/level.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
+#include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
@@ -50,6 +51,9 @@ protected:
         game.App().PostNewGame();
         game.RunFrames(3);
         ASSERT_TRUE(IsLevelLoaded());
+        // An easy campaign keeps the patrol's rounds off the hero for his first kills; the fight
+        // is watched without that help.
+        SetEnemyKillCountdown(0);
     }
 
     static Vector3 OnGround(float x, float z) {

@@ -182,6 +182,7 @@ void MonsterVitals::ProcessDeath(const DeathRecord* record) {
     if (EnemyOfLocal(side)) {
         int times = ConsoleVars().QuickLevels != 0 ? QuickLevelKills : 1;
         for (int i = 0; i < times; ++i) PostQuestEvent("Killed enemy");
+        CountEnemyKill();
     }
     if (!self.DeathEvent().empty()) {
         PostQuestEvent(self.DeathEvent());

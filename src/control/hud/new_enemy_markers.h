@@ -1,0 +1,26 @@
+// The column of portraits of the enemies the squad sees, from the right of the tactical screen
+// downwards, one more column to the left whenever the screen's bottom is reached.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "world/monster_id.h"
+
+namespace w9 {
+
+struct MarkerPlace {
+    int X = 0;
+    int Y = 0;
+};
+
+// The places of that many markers on a screen of the interface's scales (width / 800 and
+// height / 600).
+std::vector<MarkerPlace> NewEnemyMarkerPlaces(std::size_t count, float scaleX, float scaleY);
+
+// Places and draws the markers of the enemies, in that order; the other characters' markers stay
+// hidden. A character gets its marker when it first needs one and loses it when it has gone.
+void DrawNewEnemyMarkers(const std::vector<MonsterId>& enemies, float frameTime);
+void FreeNewEnemyMarkers();
+
+}  // namespace w9

@@ -1,0 +1,74 @@
+#include "monster/character_passes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "control/camera.h"
+#include "core/base/installed.h"
+#include "core/settings/config.h"
+#include "monster/character_fixture.h"
+#include "multiplayer/side_manager.h"
+
+namespace w9 {
+namespace {
+
+struct CharacterPassesTest : CharacterTest {
+    CharacterPassesTest() {
+        m_Local = m_Sides->CreateLocalSide();
+        m_Enemy = m_Sides->AddSide(true);
+        m_Sides->SetRelation(m_Local, m_Enemy, Relation::Enemy);
+    }
+
+    Monster& Enemy(const Vector3& position = {}) {
+        Monster& enemy = Make(position);
+        enemy.SetSideIndex(m_Enemy);
+        return enemy;
+    }
+
+    Installed<SideManager> m_Sides;
+    Installed<Config> m_Config;
+    int m_Local = 0;
+    int m_Enemy = 0;
+};
+
+TEST_F(CharacterPassesTest, TheReminderWaitsForThreeUnseenEnemiesAndAnySightingEndsIt) {
+    m_Config->AutoCamera[camera_event::NewSound] = 0;
+    EXPECT_TRUE(EnemySeenOrNone());  // no enemy at all
+    Enemy({4, 0, 9});
+    Enemy();
+    EXPECT_FALSE(EnemySeenOrNone());
+    EXPECT_FALSE(RemindOfEnemyPosition());
+    EXPECT_EQ(m_Config->AutoCamera[camera_event::NewSound] & 4, 0);
+
+    Monster& third = Enemy();
+    EXPECT_TRUE(RemindOfEnemyPosition());
+    EXPECT_NE(m_Config->AutoCamera[camera_event::NewSound] & 4, 0);
+
+    third.SetVisibleToSide(m_Local, true);
+    EXPECT_TRUE(EnemySeenOrNone());
+}
+
+TEST_F(CharacterPassesTest, SettlingSendsOtherSidesToTheirQueuedEndsAndLetsWoundsRunOut) {
+    Monster& enemy = Enemy();
+    enemy.EnqueueActions(List({Move({0, 0, 0}, {3, 0, 4}, 2)}));
+    enemy.EnqueueActions(List({ActionNode{action::LeaveSector{}}}));
+    Monster& member = Make({1, 0, 1});
+    member.SetSideIndex(m_Local);
+    member.EnqueueActions(List({Move({1, 0, 1}, {5, 0, 5}, 2)}));
+    Monster& wounded = Make();
+    wounded.SetSideIndex(m_Local);
+    wounded.Body().ApplyWound(-1, 5, BodyPart::Torso, 10, 20);
+
+    SettleCharacters();
+    ExpectNear(enemy.Position(), {3, 0, 4});
+    std::vector<ActionKind> kinds = Kinds(enemy);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), ActionKind::LeaveSector), 0);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), ActionKind::Move), 1);
+    ExpectNear(member.Position(), {1, 0, 1});  // the local side stays where it is
+    EXPECT_TRUE(wounded.Body().Wounds.empty());
+    EXPECT_FLOAT_EQ(wounded.Body().Health, 70);
+}
+
+}  // namespace
+}  // namespace w9
