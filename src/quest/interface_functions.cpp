@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "app/application.h"
 #include "audio/game_sounds.h"
 #include "control/hud/phrase_balloon.h"
 #include "core/base/installed.h"
@@ -111,7 +112,17 @@ void SetSubtitles(std::vector<SubtitlePair> pairs) { Subtitles() = std::move(pai
 
 int SpeechSeconds(float soundLength) { return std::max(2, static_cast<int>(soundLength)); }
 
+namespace {
+
+// The game ends with the hero's death: its screen shows the text, then the main menu opens.
+void EndWithHeroDeath(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    if (Application* app = FindApp()) app->ShowHeroDeath(arguments.Text(0));
+}
+
+}  // namespace
+
 void AddInterfaceFunctions(GameFunctionTable& table) {
+    table[157].Run = EndWithHeroDeath;
     table[62].Run = VoicedBalloon;
     table[63].Run = TimedBalloon;
     table[62].Recorded = true;

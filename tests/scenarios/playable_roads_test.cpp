@@ -1,0 +1,189 @@
+// The roads a player takes through the whole game, by keys alone: into the tutorial from the main
+// menu, straight into the village without the menus, to the main menu and back, a second game in
+// the same run, the hero's death that ends the game, and quitting.
+#include <gtest/gtest.h>
+#include <malloc.h>
+#if defined(W9_SANITIZE)
+#include <sanitizer/allocator_interface.h>
+#endif
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/screen_switch.h"
+#include "core/base/installed.h"
+#include "items/item.h"
+#include "level/level_frame.h"
+#include "level/loaded_levels.h"
+#include "menus/main_menu.h"
+#include "monster/character_passes.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/selection.h"
+#include "multiplayer/side_manager.h"
+#include "platform/system/virtual_keys.h"
+#include "support/baked_game.h"
+#include "support/harness.h"
+#include "world/game_mode.h"
+#include "world/pause_state.h"
+
+namespace w9 {
+namespace {
+
+HarnessOptions BakedOptions() {
+    HarnessOptions options;
+    options.Source = BakedStarterData();
+    return options;
+}
+
+class PlayableRoadsTest : public testing::Test {
+protected:
+    // Starts the game; without the main menu it goes straight into the village.
+    void Start(bool withMainMenu) {
+        if (!withMainMenu) {
+            std::ofstream(game.Folder() / "Config.w9c", std::ios::app) << "\nStartMainMenu  0\n";
+        }
+        ASSERT_TRUE(game.Start());
+        game.RunFrames(3);
+    }
+
+    static bool OnScreen(ScreenId id) { return CurrentGameMode().Screen() == id; }
+
+    // Game time runs on: the pauses that sightings raise are lifted as a player would.
+    void Play(int frames) {
+        game.App().Pause().SwitchAllOff();
+        game.RunFrames(frames);
+    }
+
+    GameHarness game{BakedOptions()};
+};
+
+TEST_F(PlayableRoadsTest, NewGameTutorialOpensTheRangeWithASelectedMercenary) {
+    Start(true);
+    ASSERT_TRUE(OnScreen(ScreenId::MainMenu));
+    game.Press('N');
+    game.RunFrames(1);
+    game.Press('T');
+    game.RunFrames(5);
+    ASSERT_TRUE(IsLevelLoaded());
+    EXPECT_EQ(CurrentGameMode().Type(), GameType::Tutorial);
+    EXPECT_TRUE(OnScreen(ScreenId::MainHud));
+    Monster* hero = MainSelectedCharacter();
+    ASSERT_NE(hero, nullptr);
+    // Nobody fights on the range: the mercenary lives on.
+    Play(600);
+    EXPECT_FALSE(hero->IsDead());
+}
+
+// With the menus switched off the campaign starts at once, and the hero stands armed with a
+// loaded rifle and two full magazines.
+TEST_F(PlayableRoadsTest, WithoutTheMenusTheGameStartsInTheVillageWithALoadedRifle) {
+    Start(false);
+    ASSERT_TRUE(IsLevelLoaded());
+    EXPECT_EQ(CurrentGameMode().Type(), GameType::Campaign);
+    EXPECT_TRUE(OnScreen(ScreenId::MainHud));
+    Monster* hero = MainSelectedCharacter();
+    ASSERT_NE(hero, nullptr);
+    const Item* rifle = hero->ItemInHand();
+    ASSERT_NE(rifle, nullptr);
+    EXPECT_EQ(rifle->Type().Name, "AR-7 Rifle");
+    EXPECT_EQ(rifle->GetRounds(), 30);
+    EXPECT_TRUE(hero->CanFireHeldWeapon(false));
+    EXPECT_EQ(CountEnemiesOfLocalSide(), 8);
+}
+
+// Escape leaves the fight for the main menu, Continue goes back to it, a second new game in the
+// same run opens the tutorial's range without the village's people, and Quit with Yes ends the
+// program.
+TEST_F(PlayableRoadsTest, EscapeContinueASecondGameAndQuit) {
+    Start(false);
+    ASSERT_TRUE(OnScreen(ScreenId::MainHud));
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(2);
+    ASSERT_TRUE(OnScreen(ScreenId::MainMenu));
+    game.Press('C');  // Continue
+    game.RunFrames(2);
+    EXPECT_TRUE(OnScreen(ScreenId::MainHud));
+    EXPECT_TRUE(IsLevelLoaded());
+
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(2);
+    ASSERT_TRUE(OnScreen(ScreenId::MainMenu));
+    game.Press('N');
+    game.Press(VirtualKey::Return);  // yes, the running game may end
+    game.RunFrames(1);
+    game.Press('T');  // the tutorial this time
+    game.RunFrames(5);
+    ASSERT_TRUE(OnScreen(ScreenId::MainHud));
+    ASSERT_TRUE(IsLevelLoaded());
+    EXPECT_EQ(CurrentGameMode().Type(), GameType::Tutorial);
+    EXPECT_NE(MainSelectedCharacter(), nullptr);
+    EXPECT_EQ(CountEnemiesOfLocalSide(), 0);
+    EXPECT_EQ(PlayerSideCharacters().size(), 1u);
+
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(2);
+    ASSERT_TRUE(OnScreen(ScreenId::MainMenu));
+    game.Press('Q');
+    game.Press(VirtualKey::Return);  // the question's Yes
+    EXPECT_TRUE(game.RunUntilEnd());
+    EXPECT_EQ(game.ExitCode(), 0);
+}
+
+// The militia bring the hero down: the game is over, the hero-death screen leads to the main
+// menu, and that menu no longer offers to continue.
+TEST_F(PlayableRoadsTest, TheHerosDeathEndsTheGameInTheMainMenu) {
+    Start(false);
+    ASSERT_NE(MainSelectedCharacter(), nullptr);
+    const MonsterId hero = MainSelectedCharacter()->Id();
+    bool dead = false;
+    for (int second = 0; second < 600 && !OnScreen(ScreenId::MainMenu); ++second) {
+        Play(60);
+        const Monster* character = FindMonsterById(hero);
+        dead = dead || !character || character->IsDead();
+    }
+    EXPECT_TRUE(dead);
+    ASSERT_TRUE(OnScreen(ScreenId::MainMenu));
+    EXPECT_EQ(game.App().EndKind(), EndOfGame::HeroDeath);
+    auto* menu = dynamic_cast<MainMenu*>(CurrentScreen());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->Control(MainMenu::Continue).Greyed);
+    // The menu stays: the finished game does not end it again.
+    game.RunFrames(180);
+    EXPECT_TRUE(OnScreen(ScreenId::MainMenu));
+}
+
+// Bytes the allocator hands out at the moment.
+std::size_t BytesInUse() {
+#if defined(W9_SANITIZE)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// Every new game frees what the one before it held: ten in a row end with the memory in use of
+// the second, give or take what caches keep.
+TEST_F(PlayableRoadsTest, TenNewGamesInARowDoNotGrowTheMemoryInUse) {
+    constexpr std::size_t Slack = 2 << 20;
+    Start(false);
+    std::size_t afterSecond = 0;
+    for (int round = 2; round <= 10; ++round) {
+        game.Press(VirtualKey::Escape);
+        game.RunFrames(1);
+        ASSERT_TRUE(OnScreen(ScreenId::MainMenu));
+        game.Press('N');
+        game.Press(VirtualKey::Return);  // yes, the running game may end
+        game.RunFrames(1);
+        game.Press('T');
+        game.RunFrames(30);
+        ASSERT_TRUE(IsLevelLoaded());
+        if (round == 2) afterSecond = BytesInUse();
+    }
+    EXPECT_LE(BytesInUse(), afterSecond + Slack);
+}
+
+}  // namespace
+}  // namespace w9
