@@ -9,6 +9,7 @@
 #include "core/files/text_reader.h"
 #include "core/settings/local_strings.h"
 #include "items/item.h"
+#include "items/item_database.h"
 #include "level/loaded_levels.h"
 #include "monster/files/character_loading.h"
 #include "monster/files/inventory_file.h"
@@ -201,9 +202,24 @@ void EnemyNear(QuestState&, ScriptArguments arguments, ScriptValue& result) {
     }
 }
 
-// A new item of the type, into the hands when they are free.
+// The first rounds of the item types that fit the clip; null when none does.
+const ItemType* RoundsFor(const ItemType& clip) {
+    const ItemDatabase& types = ItemTypes();
+    for (int i = 0; i < types.Count(); ++i) {
+        if (const ItemType* ammo = types.At(i); ammo && AmmoFitsClip(clip, *ammo)) return ammo;
+    }
+    return nullptr;
+}
+
+// A new item of the type, into the hands when they are free. A magazine that a quest hands out
+// comes full: an empty one would leave its weapon useless until a box of rounds is found.
 void GiveNewItem(QuestState&, ScriptArguments arguments, ScriptValue&) {
-    if (Monster* character = SectorActor(arguments)) character->GiveItemByName(arguments.Text(1));
+    Monster* character = SectorActor(arguments);
+    if (!character) return;
+    Item* given = character->GiveItemByName(arguments.Text(1));
+    if (!given || given->Kind() != ItemKind::Clip) return;
+    if (const ItemType* rounds = RoundsFor(given->Type()))
+        given->SetRounds(given->GetRoundCapacity(), rounds);
 }
 
 void CancelQueuedActions(QuestState&, ScriptArguments arguments, ScriptValue&) {

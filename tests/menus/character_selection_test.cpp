@@ -11,11 +11,15 @@
 #include "core/settings/config.h"
 #include "gui/edit_box.h"
 #include "gui/gui_window.h"
+#include "items/container.h"
+#include "items/item.h"
 #include "menus/character_creation.h"
 #include "menus/character_selection.h"
 #include "menus/creation_dialog.h"
 #include "menus/load_counts.h"
+#include "monster/monster.h"
 #include "monster/roster/sector_roster.h"
+#include "monster/selection.h"
 #include "platform/system/virtual_keys.h"
 #include "quest/quest_characters.h"
 #include "strategy/strat_squad.h"
@@ -116,6 +120,20 @@ TEST_F(CampaignRoadTest, ACandidateANicknameAndTheAnswersMakeTheHerosFile) {
     SectorActorEntry* hero = FindSectorActorByName("\x01Hawkeye of");
     ASSERT_NE(hero, nullptr);
     EXPECT_TRUE(StratSquads().front()->HasMember(hero->Id.Value));
+
+    // The quests arm him: a rifle and two full magazines, so that his first fire order loads it.
+    Monster* armed = MainSelectedCharacter();
+    ASSERT_NE(armed, nullptr);
+    ASSERT_NE(armed->ItemInHand(), nullptr);
+    EXPECT_EQ(armed->ItemInHand()->Type().Name, "AR-7 Rifle");
+    int fullMagazines = 0;
+    for (const Pocket& pocket : armed->Inventory()->Pockets()) {
+        for (const PlacedItem& placed : pocket.Items()) {
+            fullMagazines +=
+                placed.Held->Kind() == ItemKind::Clip && placed.Held->GetRounds() == 30;
+        }
+    }
+    EXPECT_EQ(fullMagazines, 2);
 
     // The campaign took the first number of the load counts, and their file says so.
     EXPECT_EQ(game.App().Statistics().GameId, 1);
