@@ -28,6 +28,9 @@ namespace w9 {
 
 namespace {
 
+// Seconds over which the music gives way to a video's own sound.
+constexpr float VideoMusicFadeSeconds = 1.0f;
+
 class GameMusicSurroundings : public MusicSurroundings {
 public:
     ScreenId Screen = ScreenId::MainMenu;
@@ -116,6 +119,12 @@ MusicCategories LoadMusicTracks() {
 SoundManager* CurrentSoundManager() { return g_Sounds ? &g_Sounds->Manager : nullptr; }
 
 const SoundCache* CurrentSoundCache() { return g_Sounds ? &g_Sounds->Cache : nullptr; }
+
+AudioDevice* BeginVideoSound() {
+    if (!g_Sounds) return nullptr;
+    g_Sounds->Player.FadeAllOut(VideoMusicFadeSeconds);
+    return g_Sounds->Device.get();
+}
 
 void SeekMusic(double seconds) {
     if (g_Sounds) g_Sounds->Player.SeekCurrent(seconds);

@@ -62,6 +62,9 @@ const SoundCache* CurrentSoundCache();
 // The playing music track goes to the position.
 void SeekMusic(double seconds);
 MusicManager* CurrentMusicManager();
+// A video begins: the music fades out over a second. Answers the device that plays the video's
+// sound track, null before the sound system is made.
+AudioDevice* BeginVideoSound();
 
 // World set-up and shutdown: the music player, the sound manager and the music manager; the
 // sound tables ("INI\\Sounds") and the phrase manager ("INI\\phrases"); the ambient sound.

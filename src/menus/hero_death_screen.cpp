@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/screen_switch.h"
+#include "audio/game_sounds.h"
 #include "control/player_input.h"
 #include "core/base/installed.h"
 #include "core/base/log.h"
@@ -53,7 +54,7 @@ bool HeroDeathScreen::PlayVideo(std::string_view file, std::function<void()> onE
     }
     TextureCache* cache = Installed<TextureCache>::Find();
     auto video = cache ? std::make_unique<VideoTexture>(*cache) : nullptr;
-    if (!video || !video->Open(GamePath(file))) {
+    if (!video || !video->Open(GamePath(file), BeginVideoSound())) {
         // A video that cannot play counts as ended: the screen does not stay black.
         SetMouseLook(false);
         Finish();
