@@ -89,6 +89,12 @@ TEST_F(LevelRecipeTest, LightEntriesAreWrittenForDayAndNight) {
     EXPECT_TRUE(has("LMPInfo"));
     EXPECT_TRUE(has("sun 8- 0.blend"));
     EXPECT_TRUE(has("moon 0- 0.blend"));
+    // At 06:00 and 20:00 the moon is still or already up, and from 06:02 the rising sun lights
+    // the slot of 07:00; at 11:00 the moon is down.
+    EXPECT_TRUE(has("moon 3- 0.blend"));
+    EXPECT_TRUE(has("moon12- 0.blend"));
+    EXPECT_TRUE(has("sun 4- 0.blend"));
+    EXPECT_FALSE(has("moon 7- 0.blend"));
     EXPECT_TRUE(has("l  2- 0.blend"));  // the one lamp lights the ground
 }
 

@@ -23,8 +23,9 @@ namespace {
 // Light-map resolution of everything but the ground, in metres per texel of a 256 map.
 constexpr float TexelMetres = 0.3f;
 constexpr int Border = 1;  // texels round each chart, lit as if the chart went on
-constexpr int FirstSunSlot = 2, LastSunSlot = 14;
-constexpr int MoonSlots[] = {0, 1, 14, 15};
+// The lowest elevation the sun is baked from: below it the sky still lights the walls that face
+// the dawn or the dusk, from where the sun is about to rise or has just set.
+constexpr float LowestBakedSun = 0.08f;
 // Shadows: what blocks the sun. Panes let it through.
 constexpr std::uint32_t ShadowMask =
     trace_mask::SolidClasses | trace_mask::SeeThrough | trace_mask::PassThrough;
@@ -331,6 +332,32 @@ float ReachFor(const Vector3& position, const Vector3& direction, float top) {
 // Seconds of the day at the start of a slot.
 double SlotSeconds(int slot) { return DayPeriodStartMinutes(slot) * 60.0; }
 
+// Which slots the sun and the moon light at some moment: the game composes a slot's light maps
+// with the sky of the current minute, and a light that is on then needs its file.
+struct SkySlots {
+    bool Sun[TimeSlotCount] = {};
+    bool Moon[TimeSlotCount] = {};
+};
+SkySlots LitSlots() {
+    SkySlots lit;
+    for (int minute = 0; minute < 24 * 60; minute += 5) {
+        int slot = DayPeriodAt(minute);
+        SunLight sky = SunLightAt(minute * 60.0);
+        lit.Sun[slot] = lit.Sun[slot] || sky.SunOn;
+        lit.Moon[slot] = lit.Moon[slot] || sky.MoonOn;
+    }
+    return lit;
+}
+
+// The sun's direction at a slot's start, raised to the lowest baked elevation.
+Vector3 BakedSunDirection(int slot) {
+    Vector3 direction = SunLightAt(SlotSeconds(slot)).SunDirection;
+    if (direction.Y >= LowestBakedSun) return direction;
+    Vector3 flat = Normalize(Vector3{direction.X, 0, direction.Z});
+    float across = std::sqrt(1 - LowestBakedSun * LowestBakedSun);
+    return Vector3{flat.X * across, LowestBakedSun, flat.Z * across};
+}
+
 std::string Bytes(const std::vector<std::uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
@@ -460,11 +487,11 @@ std::vector<std::pair<std::string, std::string>> BakeLightEntries(const ShapeLev
         bool Moon;
     };
     std::vector<Light> lights;
-    for (int slot = FirstSunSlot; slot <= LastSunSlot; ++slot) {
-        SunLight sun = SunLightAt(SlotSeconds(slot));
-        if (sun.SunDirection.Y > 0.02f) lights.push_back({sun.SunDirection, slot, false});
-    }
-    for (int slot : MoonSlots) lights.push_back({MoonDirection, slot, true});
+    const SkySlots lit = LitSlots();
+    for (int slot = 0; slot < TimeSlotCount; ++slot)
+        if (lit.Sun[slot]) lights.push_back({BakedSunDirection(slot), slot, false});
+    for (int slot = 0; slot < TimeSlotCount; ++slot)
+        if (lit.Moon[slot]) lights.push_back({MoonDirection, slot, true});
 
     std::vector<MapLight> maps(layout.MapCount);
     for (MapLight& map : maps) {
@@ -488,7 +515,17 @@ std::vector<std::pair<std::string, std::string>> BakeLightEntries(const ShapeLev
             for (const Texel& texel : ChartTexels(level, chart)) {
                 if (texel.X < 0 || texel.Y < 0 || texel.X >= size || texel.Y >= size) continue;
                 std::size_t at = static_cast<std::size_t>(texel.Y) * size + texel.X;
+                // The moon stands still in the baked sky: one trace serves all its slots.
+                bool moonTraced = false;
+                std::uint8_t moonValue = 0;
+                std::int16_t moonDoor = 0;
                 for (const Light& light : lights) {
+                    if (light.Moon && moonTraced) {
+                        map.Moon[light.Slot][at] = moonValue;
+                        map.MoonDoor[light.Slot][at] = moonDoor;
+                        continue;
+                    }
+                    moonTraced = moonTraced || light.Moon;
                     float facing = Dot(texel.Normal, light.Direction);
                     if (facing <= 0) continue;
                     float reach = ReachFor(texel.Position, light.Direction, top);
@@ -497,8 +534,12 @@ std::vector<std::pair<std::string, std::string>> BakeLightEntries(const ShapeLev
                         door = DoorInTheWay(geometry, withoutDoors, texel, light.Direction, reach);
                         if (door == 0) continue;
                     }
-                    (light.Moon ? map.Moon : map.Sun)[light.Slot][at] =
-                        ToByte(light.Moon ? 0.8f * facing : facing);
+                    std::uint8_t value = ToByte(light.Moon ? 0.8f * facing : facing);
+                    if (light.Moon) {
+                        moonValue = value;
+                        moonDoor = door;
+                    }
+                    (light.Moon ? map.Moon : map.Sun)[light.Slot][at] = value;
                     (light.Moon ? map.MoonDoor : map.SunDoor)[light.Slot][at] = door;
                 }
                 for (std::size_t l = 0; l < level.Lamps.size(); ++l) {
