@@ -4,6 +4,7 @@
 #include "core/files/file_checks.h"
 #include "core/math/matrix.h"
 #include "level/geometry/trace.h"
+#include "level/model_hidden.h"
 #include "model/model_cache.h"
 #include "model/model_instance.h"
 #include "monster/facet.h"
@@ -147,6 +148,8 @@ void MonsterAppearance::PlaceModel(bool visible) {
     ModelInstance* model = Model();
     if (!model) return;
     const Monster& self = SelfOf(*this);
+    // The drawing asks the model's character whether the player may see it.
+    model->OwnerCharacter = OwnerCharacterTag(self.Id());
     // A heading turns from +z toward -x; the rotation of the maths library turns the other way.
     model->SetWorldMatrix(Matrix4::RotationY(-self.Heading()) *
                           Matrix4::Translation(self.Position()));

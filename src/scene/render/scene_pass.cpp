@@ -12,6 +12,7 @@
 #include "level/level.h"
 #include "level/level_model_scene.h"
 #include "level/loaded_levels.h"
+#include "level/model_hidden.h"
 #include "level/rooms/clip_volume.h"
 #include "model/mesh/mesh_draw.h"
 #include "model/mesh/mesh_hooks.h"
@@ -288,6 +289,10 @@ void DrawScenePass() {
         box.Min = c.BoxMin;
         box.Max = c.BoxMax;
         if (!frustum.IntersectsBox(box)) continue;
+        if (model->OwnerCharacter) {
+            if (const Monster* owner = FindMonsterById(OwnerCharacterOf(model->OwnerCharacter)))
+                UpdateMonsterModelHidden(*owner, *model);
+        }
         c.Hidden = !model->Visible;
         pass.Candidates.push_back(c);
         pass.Nodes.push_back(model);
