@@ -44,7 +44,7 @@ TEST(GlyphAtlas, RecordRoundTripsAndDecodesTexels) {
     EXPECT_EQ(read->Cells[33].Width, record.Cells[33].Width);
     std::vector<Argb> framed = DecodeAtlasTexels(*read);
     EXPECT_EQ(framed[0], 0xFF000000u);
-    EXPECT_EQ(framed[1], 0xFF404040u);  // on its outline: opaque, mixed towards black
+    EXPECT_EQ(framed[1], 0x40FFFFFFu);  // a glyph pixel is white, its intensity the alpha
     EXPECT_EQ(framed[2], 0u);
     read->Flags = 0;
     std::vector<Argb> plain = DecodeAtlasTexels(*read);

@@ -91,11 +91,7 @@ std::vector<Argb> DecodeAtlasTexels(const GlyphCacheRecord& record) {
     for (std::size_t i = 0; i < record.Pixels.size(); ++i) {
         const AtlasPixel& pixel = record.Pixels[i];
         switch (pixel.Code) {
-            case AtlasCode::Glyph:
-                texels[i] = framed
-                                ? MakeArgb(0xFF, pixel.Intensity, pixel.Intensity, pixel.Intensity)
-                                : MakeArgb(pixel.Intensity, 0xFF, 0xFF, 0xFF);
-                break;
+            case AtlasCode::Glyph: texels[i] = MakeArgb(pixel.Intensity, 0xFF, 0xFF, 0xFF); break;
             case AtlasCode::Outline: texels[i] = framed ? 0xFF000000u : 0; break;
             case AtlasCode::Empty: break;
         }
