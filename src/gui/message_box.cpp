@@ -242,16 +242,22 @@ void MessageBoxWindow::Draw(float frameTime) {
         context->Current = this;
     }
 
+    // The frame with its buttons, the text and the callback's drawing; the scroll bar comes last,
+    // over the text.
+    bool barShown = m_ScrollBar && !m_ScrollBar->Hidden;
+    if (barShown) m_ScrollBar->Hidden = true;
+    GuiWindow::Draw(frameTime);
+    if (barShown) m_ScrollBar->Hidden = false;
+    m_Text.Draw(frameTime);
+    if (DrawCallback) DrawCallback(*this, frameTime);
     if (m_ScrollBar) {
         if (m_ScrollBar->Pressed) {
             m_Text.ScrollFromBar(*m_ScrollBar);
         } else {
             m_Text.SyncScrollBar(*m_ScrollBar);
         }
+        if (barShown) m_ScrollBar->Draw(frameTime);
     }
-    GuiWindow::Draw(frameTime);  // the frame with its buttons and the scroll bar
-    m_Text.Draw(frameTime);
-    if (DrawCallback) DrawCallback(*this, frameTime);
     UpdatePointerPicture();
 }
 
