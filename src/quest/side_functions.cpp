@@ -264,8 +264,9 @@ void KillGroup(QuestState&, ScriptArguments arguments, ScriptValue&) {
     }
 }
 
-// The group's squad characters in the level leave it and are gone; the sectors take out those
-// elsewhere when a level of theirs is entered. The walk goes over a copy: leaving drops a member.
+// The group's characters in the level leave it: a named character of the roster is taken out
+// of its sector, any other leaves the level and is gone; the sectors take out those elsewhere
+// when a level of theirs is entered. The walk goes over a copy: leaving drops a member.
 void TakeGroupOutOfWorld(QuestState&, ScriptArguments arguments, ScriptValue&) {
     QuestGroup* group = QuestGroups().Find(arguments.Int(0));
     if (!group) return;
@@ -274,8 +275,12 @@ void TakeGroupOutOfWorld(QuestState&, ScriptArguments arguments, ScriptValue&) {
     MonsterRegistry* registry = Characters();
     for (std::int32_t member : std::vector<std::int32_t>(group->Members)) {
         Monster* character = FindMonsterById(MonsterId{member});
-        // Named characters of the roster keep to their sectors until sectors can give them up.
-        if (!character || !character->HasSide() || SectorActors().Find(character->Id())) continue;
+        if (!character || !character->HasSide()) continue;
+        if (SectorActors().Find(character->Id())) {
+            character->LeaveSector(false, true);
+            QuestGroups().Remove(id, member);
+            continue;
+        }
         character->DetachFromSide();
         OnQuestGroupMemberDeath(member);
         Attitudes().RemoveMonster(member);

@@ -143,20 +143,28 @@ TEST_F(SideFunctionsTest, QuestGroupsAreFilledTurnedAndKilled) {
     Call(131, empty);
     EXPECT_EQ(QuestGroups().Find(empty), nullptr);
 
-    // Taken out of the world: squad characters leave the level and the group, which goes when
-    // nobody is left; a named character of the roster stays.
+    // Taken out of the world: squad characters leave the level and are gone, named characters
+    // of the roster leave their sector and are kept; both leave the group, which goes when
+    // nobody is left.
     Monster& stranger = m_Registry->Create({}, "Merc", true);
     m_Sides->AddMonster(stranger);
+    Monster& courier = Add("Courier", GlobalSide(1003));
     int squad = QuestGroups().NewGroup().Id;
     QuestGroups().Add(squad, stranger.Id().Value);
+    QuestGroups().Add(squad, courier.Id().Value);
     Call(130, squad);
     EXPECT_EQ(QuestGroups().Find(squad), nullptr);
     EXPECT_EQ(FindMonsterById(stranger.Id()), nullptr);
-    int mixed = QuestGroups().NewGroup().Id;
-    QuestGroups().Add(mixed, hero.Id().Value);
-    Call(130, mixed);
-    ASSERT_NE(QuestGroups().Find(mixed), nullptr);
-    EXPECT_EQ(QuestGroups().Find(mixed)->CurrentState, QuestGroup::TakenOut);
+    ASSERT_NE(FindMonsterById(courier.Id(), true), nullptr);
+    EXPECT_FALSE(courier.HasSide());
+    EXPECT_TRUE(SectorActors().Find(courier.Id())->Left);
+    // A member out of the level stays in the group, which waits for the sectors.
+    int waiting = QuestGroups().NewGroup().Id;
+    QuestGroups().Add(waiting, courier.Id().Value);
+    Call(130, waiting);
+    ASSERT_NE(QuestGroups().Find(waiting), nullptr);
+    EXPECT_EQ(QuestGroups().Find(waiting)->CurrentState, QuestGroup::TakenOut);
+    EXPECT_EQ(Call(174, waiting).PeekInt(), 1);
 }
 
 }  // namespace
