@@ -1,5 +1,7 @@
 #include "ai/item_scoring.h"
 
+#include <algorithm>
+
 #include "ai/ai_group.h"
 #include "ai/check_point_queries.h"
 #include "ai/plans/plan.h"
@@ -288,6 +290,47 @@ RouteOwnerAside::~RouteOwnerAside() {
     if (!m_Owner) return;
     SquadAiState* state = SquadAi();
     if (CharacterAi* ai = state ? state->Find(m_Character) : nullptr) ai->RouteOwner = m_Owner;
+}
+
+AvoidingThreats::AvoidingThreats(const Monster& character) : m_Character(character.Id()) {
+    SquadAiState* state = SquadAi();
+    if (!state) return;
+    CharacterAi& ai = state->For(m_Character);
+    m_Old = ai.AvoidThreats;
+    ai.AvoidThreats = true;
+}
+
+AvoidingThreats::~AvoidingThreats() {
+    SquadAiState* state = SquadAi();
+    if (CharacterAi* ai = state ? state->Find(m_Character) : nullptr) ai->AvoidThreats = m_Old;
+}
+
+PassableForPlanner::PassableForPlanner(std::vector<MonsterId> characters) {
+    SquadAiState* state = SquadAi();
+    if (!state) return;
+    m_Added = characters.size();
+    state->PlannerPassable.insert(state->PlannerPassable.end(), characters.begin(),
+                                  characters.end());
+}
+
+PassableForPlanner::~PassableForPlanner() {
+    SquadAiState* state = SquadAi();
+    if (!state) return;
+    std::vector<MonsterId>& marks = state->PlannerPassable;
+    marks.resize(marks.size() - std::min(m_Added, marks.size()));
+}
+
+bool AvoidsThreats(const Monster& character) {
+    SquadAiState* state = SquadAi();
+    const CharacterAi* ai = state ? state->Find(character.Id()) : nullptr;
+    return ai && ai->AvoidThreats;
+}
+
+bool IsPassableForPlanner(const Monster& character) {
+    SquadAiState* state = SquadAi();
+    if (!state) return false;
+    const std::vector<MonsterId>& marks = state->PlannerPassable;
+    return std::find(marks.begin(), marks.end(), character.Id()) != marks.end();
 }
 
 }  // namespace w9

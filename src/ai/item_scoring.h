@@ -61,4 +61,32 @@ private:
     const Plan* m_Owner = nullptr;
 };
 
+// While it lives, the character's routes keep off the edges its enemies cover.
+class AvoidingThreats {
+public:
+    explicit AvoidingThreats(const Monster& character);
+    ~AvoidingThreats();
+    AvoidingThreats(const AvoidingThreats&) = delete;
+    AvoidingThreats& operator=(const AvoidingThreats&) = delete;
+
+private:
+    MonsterId m_Character;
+    bool m_Old = false;
+};
+
+// While it lives, the route planner walks through the characters rather than round them.
+class PassableForPlanner {
+public:
+    explicit PassableForPlanner(std::vector<MonsterId> characters);
+    ~PassableForPlanner();
+    PassableForPlanner(const PassableForPlanner&) = delete;
+    PassableForPlanner& operator=(const PassableForPlanner&) = delete;
+
+private:
+    std::size_t m_Added = 0;
+};
+
+bool AvoidsThreats(const Monster& character);
+bool IsPassableForPlanner(const Monster& character);
+
 }  // namespace w9

@@ -71,6 +71,7 @@ struct CharacterAi {
     float WeaponCheckTimer = 0;  // seconds
     float OwnFireGrace = 0;
     const Plan* RouteOwner = nullptr;  // the plan whose region the character's routes keep to
+    bool AvoidThreats = false;         // its routes keep off edges its enemies cover
     ActionGraphRunner Graph;  // idle while the character has no graph      // seconds in which the
                               // character's own fire does not scare it
 };
@@ -95,6 +96,8 @@ public:
     bool EventsPosted = true;
     std::unique_ptr<AreaTreeNode> AreaRoot;  // the areas of the current level
     bool Destroying = false;  // set while the state goes: plans leave the characters' records be
+    // Characters the route planner walks through rather than round, while a move is planned.
+    std::vector<MonsterId> PlannerPassable;
 
     SideAiState* Side(int side);
     AiGroup* Group(int side, int index);

@@ -2,11 +2,14 @@
 
 #include "ai/ai_fixture.h"
 #include "ai/ai_group.h"
+#include "ai/item_scoring.h"
 #include "ai/plans/retreat_plans.h"
 #include "ai/subplans/sub_plan.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "level/nav/check_point.h"
+#include "monster/motion/leg_checks.h"
+#include "multiplayer/side_manager.h"
 #include "support/baked_level.h"
 #include "support/temp_folder.h"
 
@@ -68,6 +71,59 @@ TEST_F(RetreatTest, AnEdgeIsExposedWhereAThreatStandsCloseAhead) {
     AiOf(walker).RouteOwner = &plan;
     EXPECT_FALSE(RouteEdgeFilter(walker, a, b, 20));
     EXPECT_TRUE(RouteEdgeFilter(walker, a, behind, 20));
+}
+
+TEST_F(RetreatTest, AWalkerThatAvoidsThreatsKeepsOffTheEdgesItsEnemiesCover) {
+    Installed<SideManager> sides;
+    int local = sides->CreateLocalSide();
+    int other = sides->AddSide(true);
+    sides->SetRelation(local, other, Relation::Enemy);
+    Monster& walker = Make();
+    sides->AddMonster(walker);
+    walker.SetSideIndex(local);
+    Monster& mate = Make({10, 0, -3});
+    sides->AddMonster(mate);
+    mate.SetSideIndex(local);
+    CheckPoint a = Point(0, 0), b = Point(20, 0), behind = Point(-20, 0);
+    {
+        AvoidingThreats careful(walker);
+        EXPECT_FALSE(IsRouteEdgeThreatened(walker, a, b, 20)) << "a friend is no threat";
+    }
+    Monster& enemy = Make({10, 0, 3});
+    sides->AddMonster(enemy);
+    enemy.SetSideIndex(other);
+    EXPECT_FALSE(IsRouteEdgeThreatened(walker, a, b, 20)) << "the walker does not avoid them";
+    {
+        AvoidingThreats careful(walker);
+        EXPECT_TRUE(IsRouteEdgeThreatened(walker, a, b, 20));
+        EXPECT_FALSE(IsRouteEdgeThreatened(walker, a, b, 1.5f)) << "too short an edge to matter";
+        EXPECT_FALSE(IsRouteEdgeThreatened(walker, a, behind, 20));
+    }
+    EXPECT_FALSE(IsRouteEdgeThreatened(walker, a, b, 20)) << "the flag goes with the move";
+}
+
+TEST_F(RetreatTest, TheRoutePlannerWalksThroughCharactersMarkedPassable) {
+    Installed<SideManager> sides;
+    int local = sides->CreateLocalSide();
+    Monster& mover = Make();
+    Monster& blocker = Make({0.2f, 0, 5});
+    for (Monster* m : {&mover, &blocker}) {
+        sides->AddMonster(*m);
+        m->SetSideIndex(local);
+    }
+    const BoundingBox& box = mover.CollisionBox();
+    auto check = [&] {
+        BeginPlanPass(mover);
+        return CheckLegForCharacters({0, 0, 0}, {0, 0, 10}, mover, false, box, nullptr, false);
+    };
+    EXPECT_EQ(check(), LegCheck::Blocked);
+    {
+        PassableForPlanner passable({blocker.Id()});
+        EXPECT_TRUE(IsPassableForPlanner(blocker));
+        EXPECT_EQ(check(), LegCheck::Free);
+    }
+    EXPECT_FALSE(IsPassableForPlanner(blocker));
+    EXPECT_EQ(check(), LegCheck::Blocked) << "the mark goes with the move";
 }
 
 TEST_F(RetreatTest, TheRetreatLeadsAwayFromTheThreats) {

@@ -67,7 +67,10 @@ bool UpdateGoToPointFreely(Monster& character, CharacterOrder& order, int) {
 
 bool UpdateGoToPointCautiously(Monster& character, CharacterOrder& order, int) {
     if (EndsAtPoint(character, order.Position)) return false;
-    character.OrderMoveTo(order.Position, CrawlOrRun(character), order.Number());
+    {
+        AvoidingThreats careful(character);
+        character.OrderMoveTo(order.Position, CrawlOrRun(character), order.Number());
+    }
     if (character.HasActions()) return true;
     if (PlanAsLocalSide(character, order.Position, int(MoveMode::Run), order.Number())) return true;
     QueueRetryPause(character);

@@ -10,6 +10,7 @@
 #include "ai/orders/go_to_orders.h"
 #include "ai/orders/pose_orders.h"
 #include "ai/plans/plan_helpers.h"
+#include "ai/side_queries.h"
 #include "ai/squad_ai_driver.h"
 #include "ai/squad_ai_save.h"
 #include "ai/squad_ai_state.h"
@@ -24,6 +25,7 @@
 #include "monster/combat/combat.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "multiplayer/network_game.h"
 #include "strategy/sector.h"
 #include "strategy/strategic_world.h"
 #include "world/game_mode.h"
@@ -38,6 +40,19 @@ constexpr float SteadyArms = 0.5f;
 constexpr float RouteScale = 0.2f;
 constexpr float CloseSq = 100.0f;
 constexpr float ExposingChance = 0.25f;
+
+// A threat covers an edge it lies ahead of: within 10 m of it, or with a fair chance to hit
+// at its distance from it.
+bool CoversEdge(const Monster& threat, const CheckPoint& from, const CheckPoint& to) {
+    Vector3 start = from.StandPoint(RouteScale);
+    Vector3 direction = to.StandPoint(RouteScale) - start;
+    SegmentDistance near = DistanceToSegment(threat.Position(), start, direction);
+    if (near.T <= 0) return false;
+    if (near.DistanceSquared < CloseSq) return true;
+    return ComputeHitChanceWithRange(threat, nullptr, 3, nullptr, std::sqrt(near.DistanceSquared),
+                                     1)
+               .Chance > ExposingChance;
+}
 constexpr float NoCost = 1000000.0f;
 
 std::vector<MonsterId> MemberIds(const AiGroup* group) {
@@ -261,19 +276,8 @@ void RetreatPlan::RebuildRoutes(bool install) {
 bool RetreatPlan::IsRouteEdgeExposed(const CheckPoint& from, const CheckPoint& to,
                                      float cost) const {
     if (cost < 2) return false;
-    Vector3 start = from.StandPoint(RouteScale);
-    Vector3 direction = to.StandPoint(RouteScale) - start;
-    for (const GroupMember& entry : m_Threats) {
-        Monster* threat = entry.Find();
-        if (!threat) continue;
-        SegmentDistance near = DistanceToSegment(threat->Position(), start, direction);
-        if (near.T <= 0) continue;
-        if (near.DistanceSquared < CloseSq) return true;
-        float chance = ComputeHitChanceWithRange(*threat, nullptr, 3, nullptr,
-                                                 std::sqrt(near.DistanceSquared), 1)
-                           .Chance;
-        if (chance > ExposingChance) return true;
-    }
+    for (const GroupMember& entry : m_Threats)
+        if (Monster* threat = entry.Find(); threat && CoversEdge(*threat, from, to)) return true;
     return false;
 }
 
@@ -283,6 +287,21 @@ bool RouteEdgeFilter(const Monster& walker, const CheckPoint& from, const CheckP
     CharacterAi* ai = state ? state->Find(walker.Id()) : nullptr;
     const Plan* plan = ai ? ai->RouteOwner : nullptr;
     return !plan || !plan->IsRouteEdgeExposed(from, to, cost);
+}
+
+bool IsRouteEdgeThreatened(const Monster& walker, const CheckPoint& from, const CheckPoint& to,
+                           float cost) {
+    if (cost < 2 || !walker.HasSide() || !AvoidsThreats(walker)) return false;
+    for (int side = 0; side < SideCount(); ++side) {
+        if (SideRelation(walker.SideIndex(), side) != Relation::Enemy) continue;
+        for (MonsterId id : SideMemberIds(side)) {
+            Monster* enemy = FindMonsterById(id, true);
+            if (enemy && !enemy->IsDead() && !enemy->IsIncapacitated() &&
+                CoversEdge(*enemy, from, to))
+                return true;
+        }
+    }
+    return false;
 }
 
 std::optional<ExitRectangle> FindExitZone(Monster& character) {

@@ -75,5 +75,9 @@ const CheckPoint* ChooseRetreatCheckPoint(const Monster& character, const Member
 // used.
 bool RouteEdgeFilter(const Monster& walker, const CheckPoint& from, const CheckPoint& to,
                      float cost);
+// For a walker that avoids threats: whether a living enemy covers the edge (the same test as a
+// retreating group's threats).
+bool IsRouteEdgeThreatened(const Monster& walker, const CheckPoint& from, const CheckPoint& to,
+                           float cost);
 
 }  // namespace w9

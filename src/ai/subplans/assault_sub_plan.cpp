@@ -318,6 +318,7 @@ void AssaultSubPlan::UpdateMember(GroupMember& member, MemberList::iterator& at,
         }
         {
             RouteOwnerAside freeRoute(*m);  // the bound is walked cautiously below
+            PassableForPlanner passable({w->Id(), m->Id()});
             m->OrderMoveTo(destination.value_or(w->Position()), int(MoveMode::Run), 0);
         }
         bool droppedBound = false;

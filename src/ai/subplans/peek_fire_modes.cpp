@@ -6,6 +6,7 @@
 
 #include "ai/ai_frame.h"
 #include "ai/check_point_queries.h"
+#include "ai/item_scoring.h"
 #include "ai/orders/aim_orders.h"
 #include "ai/orders/approach_orders.h"
 #include "ai/orders/attack_choice.h"
@@ -120,6 +121,7 @@ bool IsWayClear(const Vector3& point, const Monster& character, const MemberList
     Vector3 way = point - from;
     bool clear = true;
     ForEachSideMate(character, [&](const Monster& mate) {
+        if (IsPassableForPlanner(mate)) return;
         SegmentDistance gap = DistanceToSegment(mate.Position(), from, way);
         float room = 0.6f * (PoseScale(mate) + PoseScale(character));
         if (gap.T > 0.001f && gap.DistanceSquared < room * room) clear = false;
@@ -143,7 +145,8 @@ bool IsLineOfFireClear(const Vector3& point, const Monster& character, const Mem
     };
     bool clear = true;
     ForEachSideMate(character, [&](const Monster& mate) {
-        if (!HasQueuedMovement(mate) && blocks(mate.Position())) clear = false;
+        if (!IsPassableForPlanner(mate) && !HasQueuedMovement(mate) && blocks(mate.Position()))
+            clear = false;
     });
     if (!clear) return false;
     for (const GroupMember& member : members)
@@ -289,7 +292,8 @@ void PeekFireSubPlan::PairUpMembers(Frame& frame, Monster& leader) {
         } else if (Length(second->Position() - firingPoint) < holds) {
             ChooseAttackOrder(*second, *frame.Enemies, 1, entry->Orders);
             StepBackUnlessReeling(entry->Orders, coverPoint);
-        } else if (!second->PlanMove(coverPoint, int(MoveMode::Run), true, 0).empty()) {
+        } else if (PassableForPlanner passable({second->Id()});
+                   !second->PlanMove(coverPoint, int(MoveMode::Run), true, 0).empty()) {
             MakeGoToPointFreelyOrder(entry->Orders, coverPoint, 0);
             PushOrder(entry->Orders, CharacterOrderType::ChangePose, {}, std::int32_t(Pose::Stand));
         } else {
@@ -398,7 +402,10 @@ void PeekFireSubPlan::RushMembers(Frame& frame, Monster& leader) {
             float scale = PoseScale(*m);
             if (Length(m->Position() - firing.Position) > RushStartDistance) {
                 m->Body().ChangeEnergy(m->Body().MaxEnergy);
-                m->OrderMoveTo(cover.StandPoint(scale), int(MoveMode::Run), 0);
+                {
+                    PassableForPlanner passable({m->Id()});
+                    m->OrderMoveTo(cover.StandPoint(scale), int(MoveMode::Run), 0);
+                }
                 m->TrimActions(0.3f * m->GetQueuedDuration());
                 if (m->HasActions() && !IsWayClear(m->GetQueuedEndPosition(), *m, m_Members))
                     m->CancelActions(CancelScope::KeepUncancellable);
@@ -411,7 +418,10 @@ void PeekFireSubPlan::RushMembers(Frame& frame, Monster& leader) {
                 }
             if (member->Orders.empty()) {
                 if (!leaderFires) {
-                    m->OrderMoveTo(leader.Position(), int(MoveMode::Run), 0);
+                    {
+                        PassableForPlanner passable({leader.Id()});
+                        m->OrderMoveTo(leader.Position(), int(MoveMode::Run), 0);
+                    }
                     m->TrimActions(0.67f * m->GetQueuedDuration());
                 }
                 if (!m->HasActions()) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ai/item_scoring.h"
 #include "control/camera.h"
 #include "level/geometry/trace.h"
 #include "level/level.h"
@@ -63,6 +64,7 @@ bool HasVisibleModel(const Monster& character) {
 // The characters a leg is tested against, in side order.
 bool IsObstacleFor(const Monster& mover, const Monster& other, bool blockerListCounts) {
     if (&other == &mover || other.MoveFreely() || other.Body().Energy <= 0) return false;
+    if (IsPassableForPlanner(other)) return false;
     if (!HasVisibleModel(other)) return false;
     if (blockerListCounts && mover.IsHandlingBlocker(other.Id())) return true;
     return !other.IsMovingOrWaitingForMeet();

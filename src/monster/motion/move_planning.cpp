@@ -18,7 +18,8 @@ namespace w9 {
 namespace {
 
 // The character's own questions of the search; where the walker counts in a level region, its
-// group's plan says which edges are exposed.
+// group's plan says which edges are exposed, and a walker that avoids threats keeps off the
+// edges its enemies cover.
 class RegionRoutes : public CharacterNavHooks {
 public:
     RegionRoutes(Level& level, Monster& walker)
@@ -27,6 +28,12 @@ public:
         const CheckPoint* a = m_Graph.Node(from).Point;
         const CheckPoint* b = m_Graph.Node(to).Point;
         return !a || !b || RouteEdgeFilter(m_Walker, *a, *b, edge.Cost);
+    }
+    bool CheckEdge(NavEdgeRecord& record) override {
+        const CheckPoint* a = m_Graph.Node(record.From).Point;
+        const CheckPoint* b = m_Graph.Node(record.To).Point;
+        if (a && b && IsRouteEdgeThreatened(m_Walker, *a, *b, record.Edge->Cost)) return false;
+        return CharacterNavHooks::CheckEdge(record);
     }
 
 private:
