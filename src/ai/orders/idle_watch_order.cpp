@@ -93,7 +93,7 @@ bool FollowThreat(Monster& watcher, CharacterOrder& order, IdleWatchRecord& reco
     record.ThreatTimer -= AiGameStep();
     if (!record.PhraseSaid && record.ThreatTimer <= PhraseAt) {
         record.PhraseSaid = true;
-        ShowPhraseBalloon(nullptr, GetLocalString(ThreatText), PhraseAt, WhiteText);
+        ShowPhraseBalloon(watcher.FacePicture(), GetLocalString(ThreatText), PhraseAt, WhiteText);
     }
     if (record.ThreatTimer > 0) return true;
     return ThreatRunsOut(watcher, order, record);
