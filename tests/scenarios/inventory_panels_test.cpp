@@ -97,10 +97,16 @@ protected:
 };
 
 TEST_F(InventoryPanelsTest, CarriedItemsFillAMagazineLoadTheRifleAndGoToTheGroundAndBack) {
-    // A full box of rounds in the corner of the backpack.
+    // A full box of rounds in the corner of the backpack, the first magazine of the vest emptied
+    // and the rifle unloaded (the hero starts with both full).
     auto box = std::make_unique<Item>(*FindItemTypeByName("5.6mm Rounds"));
     box->SetRounds(120);
     ASSERT_TRUE(hero->Inventory()->FindPocket(PocketKind::Bag)->Put(box, 0, 0));
+    Pocket* vestPocket = hero->Inventory()->FindPocket(PocketKind::Vest);
+    ASSERT_TRUE(vestPocket && !vestPocket->Items().empty());
+    vestPocket->Items().front().Held->SetRounds(0);
+    ASSERT_NE(hero->ItemInHand(), nullptr);
+    UnloadWeapon(*hero->ItemInHand());  // the rifle without its magazine
     const Tally before = Count(*hero);
 
     CurrentItemPanels()->SetInventoryOpen(true);
