@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/math/vector.h"
 
@@ -36,6 +37,13 @@ void SetFlashLight(std::int32_t light, const Vector3& position, float range);
 void ReleaseFlashLight(std::int32_t light);
 // Breaks the level lamps within 0.04 of a shot's path that are not broken yet.
 void BreakLampsOnPath(const Vector3& start, const Vector3& end);
+// The level lamps that are not broken yet, for a blast to reach; a key breaks its lamp.
+struct LevelLamp {
+    std::int64_t Key = 0;
+    Vector3 Position;
+};
+std::vector<LevelLamp> UnbrokenLevelLamps();
+void BreakLevelLamp(std::int64_t key);
 
 // World set-up and shutdown of the scene's long-lived objects.
 void CreateEffectWorld();

@@ -23,6 +23,7 @@
 #include "quest/quest_events.h"
 #include "scene/effects/blast_wave.h"
 #include "scene/effects/thrown_explosive.h"
+#include "scene/scene_frame.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -56,6 +57,8 @@ void TellKeyPlaces(std::string_view itemName, const Vector3& at) {
 
 constexpr std::uint32_t FragmentMask = 0x1049F;
 constexpr std::uint32_t WaveBlockMask = trace_mask::LevelOnly;
+// What shields a lamp from a blast: walls and the level's objects.
+constexpr std::uint32_t LampBlockMask = 161;
 // The item type of the fragments a blast fires.
 constexpr std::string_view FragmentType = "Fragment";
 
@@ -199,13 +202,19 @@ public:
         std::int64_t key = 0;
         for (const auto& body : lists->Debris.Bodies())
             targets.push_back({BlastTarget::Kind::LooseBody, key++, body->Position});
+        for (const LevelLamp& lamp : UnbrokenLevelLamps())
+            targets.push_back({BlastTarget::Kind::Lamp, lamp.Key, lamp.Position});
     }
     bool Reachable(const Vector3& centre, const BlastTarget& target) override {
         Level* level = CurrentLevel();
         TraceResult result;
+        if (target.What == BlastTarget::Kind::Lamp)
+            return !level || !level->TraceSegment(centre, target.Position, LampBlockMask,
+                                                  trace_mode::SceneObjects, result);
         return !level || !level->TraceSegment(centre, target.Position, WaveBlockMask, 0, result);
     }
     void Hit(const BlastTarget& target, const ExplosionWave& wave, float) override {
+        if (target.What == BlastTarget::Kind::Lamp) return BreakLevelLamp(target.Key);
         BodyLists* lists = FindBodyLists();
         if (!lists) return;
         PhysicsBody* body = nullptr;

@@ -367,4 +367,20 @@ void BreakLampsOnPath(const Vector3& start, const Vector3& end) {
     }
 }
 
+std::vector<LevelLamp> UnbrokenLevelLamps() {
+    std::vector<LevelLamp> lamps;
+    if (!g_Lights) return lamps;
+    for (LightId id : g_Lights->LevelLights()) {
+        const Light* lamp = g_Lights->Find(id);
+        if (!lamp || g_Lights->IsBroken(id)) continue;
+        lamps.push_back({std::int64_t(id.Generation) << 32 | id.Index, lamp->Position});
+    }
+    return lamps;
+}
+
+void BreakLevelLamp(std::int64_t key) {
+    LightId id{std::uint32_t(key & 0xFFFFFFFF), std::uint32_t(key >> 32)};
+    if (g_Lights && g_Lights->Find(id) && !g_Lights->IsBroken(id)) g_Lights->BreakLight(id, true);
+}
+
 }  // namespace w9
