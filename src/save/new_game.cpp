@@ -14,6 +14,8 @@
 #include "level/level_frame.h"
 #include "menus/load_counts.h"
 #include "monster/character_passes.h"
+#include "monster/monster.h"
+#include "monster/selection.h"
 #include "multiplayer/network_game.h"
 #include "quest/attitude_list.h"
 #include "quest/quest_events.h"
@@ -62,6 +64,10 @@ void SetupFreshLevel(int sector) {
     if (first >= 0) {
         ChangeControllerMode(ControllerMode::Move);
         SelectAsMainCharacter(first);
+        // Outside the tutorial the camera comes to the character the player starts with.
+        if (App().Mode().Type() != GameType::Tutorial) {
+            if (const Monster* main = MainSelectedCharacter()) main->ShowCharacter();
+        }
     } else {
         LogMessage(LogLevel::Note, "Nobody of the player's side is in the sector {}", sector);
     }
