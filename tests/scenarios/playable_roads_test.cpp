@@ -3,10 +3,8 @@
 // the same run, the hero's death that ends the game, and quitting.
 #include <gtest/gtest.h>
 #include <malloc.h>
-#if defined(W9_SANITIZE)
-#include <sanitizer/allocator_interface.h>
-#endif
 
+#include <cstddef>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -28,6 +26,11 @@
 #include "support/harness.h"
 #include "world/game_mode.h"
 #include "world/pause_state.h"
+
+#if defined(W9_SANITIZE)
+// The address sanitizer's count of the bytes it has handed out and not yet taken back.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace w9 {
 namespace {
