@@ -153,6 +153,26 @@ struct GrenadeData {
     std::string Sound = {};
 };
 
+// How a mine goes off (stored values of its "Type").
+enum class MineType : std::int32_t { Land = 0, RemoteActing = 1, String = 2, Controlled = 3 };
+
+// The mine record of a mine item (the mine info file): how it arms and goes off, and its blast.
+struct MineData {
+    MineType Type = MineType::Land;
+    bool Hidden = true;  // shown only to sides that have found it
+    float ActivationTime = 0;
+    float ArmRadius = 1;
+    float ExplWaveDist = 0;  // the blast wave's radius (m)
+    float ExplForce = 0;
+    int ShiversCount = 0;  // fragments
+    float ShiversDist = 30;
+    float BurstAngle = 0;
+    float MaxStringLength = 0;
+    std::string ActionSound = {};
+    std::string LayingSound = {};
+    std::string ClearingSound = {};
+};
+
 // What a medikit or a stimulant does ("Medikit" and the keys after it in the item info file).
 struct MedicineData {
     bool Medikit = false;
@@ -224,6 +244,7 @@ struct ItemType {
     // Turns of the model on the back, radians about x, y and z.
     Vector3 BackRotation = {};
     GrenadeData Grenade = {};
+    MineData Mine = {};
 };
 
 // The state of an explosive item (a grenade, a launcher round, a launcher weapon): where it was

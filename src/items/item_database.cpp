@@ -117,6 +117,42 @@ bool ReadGrenadeKey(TextReader& reader, const std::string& key, GrenadeData& gre
     return true;
 }
 
+// The keys of a mine record.
+bool ReadMineKey(TextReader& reader, const std::string& key, MineData& mine, bool& known) {
+    static constexpr std::array<std::string_view, 4> Types = {"Land", "RemoteActing", "String",
+                                                              "Controlled"};
+    known = true;
+    auto number = [&](float& value, float low, float high) {
+        value = reader.GetFloat();
+        return value >= low && value <= high;
+    };
+    if (key == "Type") {
+        int type = 0;
+        if (!IndexOfWord(reader.ReadWord(), Types, type)) return false;
+        mine.Type = static_cast<MineType>(type);
+        return true;
+    }
+    if (key == "Hidden") return mine.Hidden = reader.GetInt() != 0, true;
+    if (key == "ActivationTime") return number(mine.ActivationTime, 0, 3600);
+    if (key == "ArmRadius") return number(mine.ArmRadius, 0, 100);
+    if (key == "ExplWaveDist") return number(mine.ExplWaveDist, 0, 100);
+    if (key == "ExplForce") return number(mine.ExplForce, 0, 100000);
+    if (key == "ShiversDist") return number(mine.ShiversDist, 0, 1000);
+    if (key == "BurstAngle") return number(mine.BurstAngle, 0, 360);
+    if (key == "MaxStringLength") return number(mine.MaxStringLength, 0, 1000);
+    if (key == "ShiversCount") {
+        mine.ShiversCount = reader.GetInt();
+        return mine.ShiversCount >= 0 && mine.ShiversCount <= 255;
+    }
+    std::string* text = key == "ActionSound"     ? &mine.ActionSound
+                        : key == "LayingSound"   ? &mine.LayingSound
+                        : key == "ClearingSound" ? &mine.ClearingSound
+                                                 : nullptr;
+    if (!text) return known = false;
+    *text = reader.ReadDelimited('"');
+    return true;
+}
+
 bool NumberWord(const std::string& word) {
     if (word.empty()) return false;
     std::size_t i = word[0] == '-' ? 1 : 0;
@@ -189,6 +225,11 @@ void ItemDatabase::LoadList(TextReader& reader) {
 }
 
 bool ItemDatabase::ReadKey(TextReader& reader, const std::string& key, ItemType& type) {
+    if (type.Kind == ItemKind::Mine) {
+        bool known = false;
+        bool good = ReadMineKey(reader, key, type.Mine, known);
+        if (known) return good;
+    }
     if (key == "Calibre") {
         type.Calibre = reader.ReadDelimited('"');
     } else if (key == "Capacity") {
@@ -397,7 +438,8 @@ void LoadItemTables() {
     database.LoadList(list);
     for (const char* info :
          {"INI\\Items\\WeaponInfo.", "INI\\Items\\ClipInfo.", "INI\\Items\\AmmoInfo.",
-          "INI\\Items\\AddonInfo.", "INI\\Items\\ArmourInfo.", "INI\\Items\\ItemInfo."}) {
+          "INI\\Items\\AddonInfo.", "INI\\Items\\ArmourInfo.", "INI\\Items\\ItemInfo.",
+          "INI\\Items\\MineInfo."}) {
         TextReader reader{GamePath(info)};
         if (reader.HasSource()) database.LoadInfo(reader);
     }

@@ -49,8 +49,6 @@ void MonsterMotion::AnnouncePoseChange(Pose) {}
 
 // Orders.
 void MonsterOrders::QueueVictory() {}
-void MonsterOrders::PlaceMine(const Vector3&, int) {}
-void MonsterOrders::DisarmMine(std::int32_t) {}
 
 // Weapon.
 bool MonsterWeapon::WeaponForbidsRunning() const { return false; }

@@ -83,3 +83,43 @@ TEST(ItemDatabase, DamagedCopiesNeverBreakTheReader) {
 
 }  // namespace
 }  // namespace w9
+
+namespace w9 {
+namespace {
+
+TEST(ItemDatabase, MineRecordsReadTheirTypeArmingAndBlast) {
+    ItemDatabase database;
+    TextReader list = TextReader::OverMemory(
+        "\"Pmn\" Mine 600 2 1 90\n\"Fid\" Mine 900 2 1 120\n\"Pot\" Mine 900 2 1 120\n",
+        "INI\\Items\\Items.");
+    database.LoadList(list);
+    TextReader info = TextReader::OverMemory(
+        R"("Pmn" Icon "Items\Pmn" Type Land Hidden 0 ActivationTime 4.5 ArmRadius 0.8
+ExplWaveDist 5 ExplForce 60 ShiversCount 40 ShiversDist 12 ActionSound "Boom.wav" END
+"Fid" Type String MaxStringLength 6 END
+"Pot" Type Teapot END
+)",
+        "INI\\Items\\MineInfo.");
+    database.LoadInfo(info);
+
+    const MineData& pmn = database.Find("Pmn")->Mine;
+    EXPECT_EQ(pmn.Type, MineType::Land);
+    EXPECT_FALSE(pmn.Hidden);
+    EXPECT_FLOAT_EQ(pmn.ActivationTime, 4.5f);
+    EXPECT_FLOAT_EQ(pmn.ArmRadius, 0.8f);
+    EXPECT_FLOAT_EQ(pmn.ExplWaveDist, 5);
+    EXPECT_FLOAT_EQ(pmn.ExplForce, 60);
+    EXPECT_EQ(pmn.ShiversCount, 40);
+    EXPECT_FLOAT_EQ(pmn.ShiversDist, 12);
+    EXPECT_EQ(pmn.ActionSound, "Boom.wav");
+    EXPECT_EQ(database.Find("Pmn")->Icon, "Items\\Pmn");
+    EXPECT_EQ(database.Find("Fid")->Mine.Type, MineType::String);
+    EXPECT_FLOAT_EQ(database.Find("Fid")->Mine.MaxStringLength, 6);
+    // An unknown mine type spoils only its entry.
+    ASSERT_EQ(database.Errors().size(), 1u);
+    EXPECT_NE(database.Errors()[0].What.find("\"Pot\""), std::string::npos);
+    EXPECT_EQ(database.Find("Pot")->Mine.Type, MineType::Land);
+}
+
+}  // namespace
+}  // namespace w9

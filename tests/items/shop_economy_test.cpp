@@ -89,12 +89,17 @@ TEST(StarterItems, LoadWithoutErrorsAndATraderSellsThem) {
     ItemDatabase types;
     TextReader list = TextReader::OverMemory(ReadAsset("Items"), "Items");
     types.LoadList(list);
-    for (const char* info : {"WeaponInfo", "ClipInfo", "AmmoInfo", "AddonInfo"}) {
+    for (const char* info : {"WeaponInfo", "ClipInfo", "AmmoInfo", "AddonInfo", "MineInfo"}) {
         TextReader reader = TextReader::OverMemory(ReadAsset(info), info);
         types.LoadInfo(reader);
     }
     EXPECT_TRUE(types.Errors().empty()) << types.Errors()[0].Text();
-    EXPECT_EQ(types.Count(), 14);
+    EXPECT_EQ(types.Count(), 15);
+    const ItemType* mine = types.Find("M-3 Mine");
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->Kind, ItemKind::Mine);
+    EXPECT_EQ(mine->Mine.Type, MineType::Land);
+    EXPECT_FLOAT_EQ(mine->Mine.ArmRadius, 1);
     const ItemType* grenade = types.Find("RG-4 Grenade");
     ASSERT_TRUE(grenade);
     EXPECT_TRUE(grenade->Grenade.Present);

@@ -168,18 +168,21 @@ int GroundObjectAt(int x, int y) {
     if (!ray || !lists) return -1;
     int best = -1;
     float nearest = std::numeric_limits<float>::max();
-    for (const std::unique_ptr<PhysicsBody>& body : lists->GroundObjects.Bodies()) {
-        if (!body || body->RemoveMark || !body->IsGroundObject()) continue;
-        auto& object = static_cast<GroundObject&>(*body);
-        if (object.Hidden || !object.GetItem() || !object.IsPickable()) continue;
-        // Small items are hard to point at: the box is at least a hand wide.
-        Vector3 grow{PickBoxGrowth, PickBoxGrowth, PickBoxGrowth};
-        std::optional<float> at =
-            SegmentEntersBox(ray->Start, ray->End, object.Position + object.Box.Min - grow,
-                             object.Position + object.Box.Max + grow);
-        if (at && *at < nearest) {
-            nearest = *at;
-            best = object.Id();
+    // Placed mines that are shown can be pointed at too (to be disarmed).
+    for (const GroundObjectList* list : {&lists->GroundObjects, &lists->PlacedCharges}) {
+        for (const std::unique_ptr<PhysicsBody>& body : list->Bodies()) {
+            if (!body || body->RemoveMark || !body->IsGroundObject()) continue;
+            auto& object = static_cast<GroundObject&>(*body);
+            if (object.Hidden || !object.GetItem() || !object.IsPickable()) continue;
+            // Small items are hard to point at: the box is at least a hand wide.
+            Vector3 grow{PickBoxGrowth, PickBoxGrowth, PickBoxGrowth};
+            std::optional<float> at =
+                SegmentEntersBox(ray->Start, ray->End, object.Position + object.Box.Min - grow,
+                                 object.Position + object.Box.Max + grow);
+            if (at && *at < nearest) {
+                nearest = *at;
+                best = object.Id();
+            }
         }
     }
     return best;

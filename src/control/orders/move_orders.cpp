@@ -18,6 +18,7 @@
 #include "monster/orders/order_remarks.h"
 #include "monster/selection.h"
 #include "monster/world_facts.h"
+#include "scene/effects/placed_mines.h"
 
 namespace w9 {
 namespace {
@@ -192,6 +193,13 @@ void OrderPickUp(PlayerController& controller) {
     int object = -1;
     if (mode == ControllerMode::PickUp || mode == ControllerMode::Interact)
         object = GroundObjectAt(controller.CursorX(), controller.CursorY());
+    if (GroundObject* mine = object >= 0 ? FindPlacedMine(object) : nullptr) {
+        MineState* state = MineStateOf(*mine);
+        if (state && (state->Stage == MineStage::Arming || state->Stage == MineStage::Armed)) {
+            c->QueueDisarmMine(object);
+            return;
+        }
+    }
     Vector3 point = controller.GetCursorWorldPoint(PickUpPointHeight, true);
     Vector3 ground = controller.GetGroundPointBelow(point + Vector3{0, PickUpProbeLift, 0});
     if (std::fabs(point.Y - ground.Y) > PickUpGroundReach) return;

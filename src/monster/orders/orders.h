@@ -103,6 +103,11 @@ public:
     // plus the offset, as the ground object of that id (-1 a new one).
     void PlaceMine(const Vector3& point, int mode);
     void DisarmMine(std::int32_t mine);
+    // The character's side knows of the placed mine (by id); with add the character has just
+    // planted it, else it has found it and, on the local side, says so.
+    void NoticeMine(std::int32_t mine, bool add);
+    // Walks up to the placed mine (by id) when it is more than 1 m away and disarms it.
+    void QueueDisarmMine(std::int32_t mine);
     GroundObject* PerformItemThrow(const Vector3& point, ItemThrowRecord& record);
     void ThrowKnife(Monster& target, const Vector3& offset, std::int32_t groundObject);
     // The item of the ground object goes into the hands when they are free, else into the

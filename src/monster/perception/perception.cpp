@@ -17,6 +17,7 @@
 #include "monster/perception/squad_member_table.h"
 #include "monster/world_facts.h"
 #include "multiplayer/network_game.h"
+#include "scene/effects/placed_mines.h"
 #include "scene/effects/smoke_clouds.h"
 #include "scene/sky/sky_system.h"
 
@@ -347,6 +348,7 @@ void UpdatePerception() {
     float dt = GameFrameTime();
     for (Monster* member : CharactersInSideOrder())
         if (member->HasSide()) member->UpdateSeeMeInfo(dt);
+    StepPlacedMines(dt);
 }
 
 bool MonsterPerception::CheckSight(const Monster& target, bool wantNoticed, bool& blocked,

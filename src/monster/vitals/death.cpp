@@ -32,6 +32,7 @@
 #include "multiplayer/network_game.h"
 #include "quest/quest_events.h"
 #include "scene/effects/effect_world.h"
+#include "scene/effects/placed_mines.h"
 #include "world/command_queue.h"
 #include "world/game_mode.h"
 
@@ -245,6 +246,7 @@ void MonsterVitals::RemoveAllReferences() {
         if (member->IsHandlingBlocker(id)) member->RemoveBlocker(id, true, true);
     }
     if (EffectWorld* world = CurrentEffectWorld()) world->ForgetCharacter(self);
+    ForgetCharacterAtMines(id.Value);
     RemoveAutoCameraEventsOf(id.Value);
     PostDeathAiEvents(self, self.SideIndex(), self.AssignedToGroup());
 }

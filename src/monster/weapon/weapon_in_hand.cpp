@@ -218,7 +218,9 @@ Item* MonsterWeapon::FindGrenade(bool /*explosiveOnly*/) const {
 
 float MonsterWeapon::GetMinePlantRisk() const {
     const Item* item = ItemInHand();
-    return item ? 0.1f : 0.0f;
+    if (!item) return 0.0f;
+    return item->Kind() == ItemKind::Mine && item->Type().Mine.Type == MineType::Controlled ? 0.0f
+                                                                                            : 0.1f;
 }
 
 void MonsterWeapon::SwitchHeldItem(Item* item, bool /*allowDrop*/) {

@@ -241,6 +241,18 @@ private:
 }  // namespace
 
 std::optional<ExplosiveValues> ExplosiveValuesOf(const ItemType& type) {
+    if (type.Kind == ItemKind::Mine) {
+        const MineData& mine = type.Mine;
+        ExplosiveValues values;
+        values.Type = ExplosiveType::HighExplosive;
+        values.Sound = mine.ActionSound;
+        values.Fragments = mine.ShiversCount;
+        values.WaveRadius = mine.ExplWaveDist;
+        values.WaveForce = mine.ExplForce;
+        values.FragmentForce = 1;
+        values.FragmentRange = mine.ShiversDist;
+        return values;
+    }
     const GrenadeData& grenade = type.Grenade;
     if (!grenade.Present) return std::nullopt;
     ExplosiveValues values;

@@ -145,6 +145,10 @@ void MineState::MarkSideFound(const MineCharacter& who) {
         if (w.Character == who.Id) w.Encountered = true;
 }
 
+void MineState::AddWatcher(const MineCharacter& who) {
+    m_Watchers.insert(m_Watchers.begin(), {who.Id, who.Side, false, m_Site.DetectionTime(who), 0});
+}
+
 void MineState::ForgetCharacter(std::int32_t character) {
     std::erase_if(m_Watchers, [&](const MineWatcher& w) { return w.Character == character; });
     std::erase_if(m_Crossers, [&](const MineCrosser& c) { return c.Character == character; });
@@ -257,8 +261,7 @@ void MineState::Discover(const MineCharacter& who, float dt, bool& ended) {
             own->TimeToDiscover -= dt;
             own->UnseenTime = 0;
         } else {
-            m_Watchers.insert(m_Watchers.begin(),
-                              {who.Id, who.Side, false, m_Site.DetectionTime(who), 0});
+            AddWatcher(who);
             own = &m_Watchers.front();
         }
         if (own->TimeToDiscover <= 0) {

@@ -10,14 +10,12 @@
 #include <vector>
 
 #include "core/math/vector.h"
+#include "items/item.h"
 
 namespace w9 {
 
 class EffectWorld;
 class LevelGeometry;
-
-// Stored values.
-enum class MineType : std::int32_t { Land = 0, RemoteActing = 1, String = 2, Controlled = 3 };
 
 enum class MineStage : std::int32_t {
     Unplanted = 0,
@@ -25,13 +23,6 @@ enum class MineStage : std::int32_t {
     Arming = 2,
     Armed = 3,
     Cleared = 4,
-};
-
-struct MineData {
-    MineType Type = MineType::Land;
-    bool Hidden = true;  // shown only to sides that have found it
-    float ActivationTime = 0;
-    float ArmRadius = 1;
 };
 
 // A character as the mines see it.
@@ -94,6 +85,8 @@ public:
     // The side of the character has found the mine.
     bool SideHasFound(int side) const;
     void MarkSideFound(const MineCharacter& who);
+    // A fresh watcher for the character at the head of the list, not yet known.
+    void AddWatcher(const MineCharacter& who);
     // A character leaves play: it watches and crosses no more.
     void ForgetCharacter(std::int32_t character);
 

@@ -1,0 +1,184 @@
+#include "scene/effects/placed_mines.h"
+
+#include <algorithm>
+
+#include "core/base/installed.h"
+#include "core/math/angles.h"
+#include "core/math/colour.h"
+#include "core/settings/local_strings.h"
+#include "gui/message_log.h"
+#include "items/item.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/selection.h"
+#include "physics/ground_object.h"
+#include "scene/effects/effect_world.h"
+#include "scene/effects/explosion.h"
+#include "scene/effects/ground_explosives.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr Argb MessageRed = MakeArgb(255, 255, 0, 0);
+constexpr Argb CountdownGreen = MakeArgb(255, 0, 255, 0);
+constexpr float ObjectLift = 0.1f;
+
+// The live state of a placed mine; it goes with its object.
+class PlacedMine final : public GroundObjectAttachment, public MineSite {
+public:
+    PlacedMine(GroundObject& object, const MineData& data) : m_Object(object), State(data, *this) {}
+
+    std::vector<MineCharacter> Characters() override {
+        std::vector<MineCharacter> out;
+        for (Monster* member : CharactersInSideOrder()) {
+            if (!member->HasSide() || member->IsDead()) continue;
+            MineCharacter who;
+            who.Id = member->Id().Value;
+            who.Side = member->SideIndex();
+            who.Position = member->Position();
+            who.Eye = member->GetEyePoint();
+            who.Pose = int(member->CurrentPose());
+            who.FacesMine = member->IsFacingPoint(State.Pos);
+            out.push_back(who);
+        }
+        return out;
+    }
+    const LevelGeometry* Geometry() override {
+        Level* level = CurrentLevel();
+        return level ? &level->Geometry() : nullptr;
+    }
+    float DetectionTime(const MineCharacter& who) override {
+        const Monster* member = FindMonsterById(MonsterId(who.Id), false);
+        if (!member) return 1e6f;
+        MineSightInput in;
+        in.Type = State.Data().Type;
+        in.EyeSight = float(member->Skills()[Skill::EYE]);
+        in.AimMode = member->AimMode();
+        Vector3 at = m_Object.Position;
+        Vector3 from{member->Position().X, at.Y, member->Position().Z};
+        in.HeadingDeviation = HeadingDeviation(member->Orientation(), from, at);
+        in.Distance = VectorDistance(from, at);
+        in.Exposure = State.Exposure;
+        in.NightVision = member->GetNightVisionDevice(false, true) != nullptr;
+        in.SkillSapper = State.SkillSapper;
+        return MineDetectionTime(in);
+    }
+    void Explode() override {
+        if (EffectWorld* world = CurrentEffectWorld())
+            w9::Explode(*world, LevelExplosionSite(), m_Object.Id(), m_Object.Position);
+    }
+    void SpotMine(const MineCharacter& who) override {
+        if (Monster* member = FindMonsterById(MonsterId(who.Id), false))
+            member->NoticeMine(m_Object.Id(), false);
+    }
+    int SelectedSide() override {
+        const Monster* main = MainSelectedCharacter();
+        return main ? main->SideIndex() : -1;
+    }
+    void SetObjectVisible(bool visible) override {
+        if (visible)
+            m_Object.Show();
+        else
+            m_Object.Hide();
+    }
+    void ShowMessage(std::string_view text) override {
+        if (ConsoleInfo* log = Installed<ConsoleInfo>::Find()) log->AddLine(text, MessageRed);
+    }
+    void ShowCountdown(int seconds, const Vector3& at) override {
+        SpawnDynamicTextureEffect(std::to_string(seconds) + " s", at, CountdownGreen);
+    }
+    std::string LocalText(int id) override { return std::string(GetLocalString(id)); }
+
+    GroundObject& m_Object;
+    MineState State;
+};
+
+PlacedMine* PlacedMineOf(GroundObject& object) {
+    return dynamic_cast<PlacedMine*>(object.Attachment.get());
+}
+
+}  // namespace
+
+GroundObject* PlantMine(std::unique_ptr<Item> item, const Monster* planter, float sapperSkill,
+                        const Vector3& position, bool silent) {
+    BodyLists* lists = FindBodyLists();
+    if (!item || item->Kind() != ItemKind::Mine || !lists) return nullptr;
+    MineData data = item->Type().Mine;
+    std::string model = item->Type().ModelName;
+    auto object = std::make_unique<GroundObject>(Vector3{}, model, std::move(item), true);
+    auto mine = std::make_unique<PlacedMine>(*object, data);
+    PlacedMine& state = *mine;
+    object->Attachment = std::move(mine);
+    MonsterId owner = planter ? planter->Id() : MonsterId();
+    GroundObject& placed = PlaceGroundObject(owner, lists->PlacedCharges, std::move(object),
+                                             position + Vector3{0, ObjectLift, 0}, true);
+    state.State.Plant(position, sapperSkill, silent);
+    return &placed;
+}
+
+void PlantAndTriggerMine(std::unique_ptr<Item> item, const Vector3& position) {
+    if (GroundObject* object = PlantMine(std::move(item), nullptr, 0, position, false))
+        TriggerMine(*object);
+}
+
+void TriggerMine(GroundObject& object) {
+    PlacedMine* mine = PlacedMineOf(object);
+    if (!mine || mine->State.Exploded) return;
+    mine->State.Exploded = true;
+    mine->Explode();
+    object.RemoveMark = true;
+}
+
+GroundObject* FindPlacedMine(std::int32_t id) {
+    BodyLists* lists = FindBodyLists();
+    PhysicsBody* body = lists ? lists->PlacedCharges.FindById(id) : nullptr;
+    if (!body || body->RemoveMark || !body->IsGroundObject()) return nullptr;
+    auto* object = static_cast<GroundObject*>(body);
+    PlacedMine* mine = PlacedMineOf(*object);
+    return mine && !mine->State.Exploded ? object : nullptr;
+}
+
+MineState* MineStateOf(GroundObject& object) {
+    PlacedMine* mine = PlacedMineOf(object);
+    return mine ? &mine->State : nullptr;
+}
+
+std::unique_ptr<Item> ClearMine(GroundObject& object) {
+    PlacedMine* mine = PlacedMineOf(object);
+    if (!mine) return nullptr;
+    mine->State.Stage = MineStage::Cleared;
+    object.Hide();
+    object.RemoveMark = true;
+    return object.ReleaseItem();
+}
+
+void StepPlacedMines(float dt) {
+    BodyLists* lists = FindBodyLists();
+    if (!lists) return;
+    // A blast may add or remove bodies: walk the ids taken beforehand.
+    std::vector<std::int32_t> ids;
+    for (const auto& body : lists->PlacedCharges.Bodies())
+        if (!body->RemoveMark) ids.push_back(body->Id());
+    for (std::int32_t id : ids) {
+        GroundObject* object = FindPlacedMine(id);
+        if (!object) continue;
+        MineState& state = PlacedMineOf(*object)->State;
+        state.Update(dt, CurrentEffectWorld());
+        state.Step(dt);
+        if (state.Exploded) object->RemoveMark = true;
+    }
+}
+
+void ForgetCharacterAtMines(std::int32_t character) {
+    BodyLists* lists = FindBodyLists();
+    if (!lists) return;
+    for (const auto& body : lists->PlacedCharges.Bodies())
+        if (body->IsGroundObject())
+            if (PlacedMine* mine = PlacedMineOf(static_cast<GroundObject&>(*body)))
+                mine->State.ForgetCharacter(character);
+}
+
+}  // namespace w9

@@ -1,0 +1,41 @@
+// Mines placed in the level: each is a ground object of the application's list of placed
+// charges, carrying its mine item and the mine's live state. Planting makes the object, the
+// perception step arms, shows, triggers and lets characters find every mine, and clearing hands
+// the item back.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/math/vector.h"
+#include "scene/effects/mines.h"
+
+namespace w9 {
+
+class GroundObject;
+class Item;
+class Monster;
+
+// Plants the mine item at the position (its object stands 0.1 above it) for the planter, with
+// the planter's sapper skill. Null when the item is no mine or there is no list to put it in.
+GroundObject* PlantMine(std::unique_ptr<Item> item, const Monster* planter, float sapperSkill,
+                        const Vector3& position, bool silent);
+// Plants with no owner and skill 0, then sets it off at once (a planting that failed).
+void PlantAndTriggerMine(std::unique_ptr<Item> item, const Vector3& position);
+// Sets a placed mine off now.
+void TriggerMine(GroundObject& object);
+
+// The placed mine of that object id that has not gone off; null otherwise.
+GroundObject* FindPlacedMine(std::int32_t id);
+// The live state of a placed mine's object, or null.
+MineState* MineStateOf(GroundObject& object);
+// Clears the mine: it is handled for good, its object leaves the level and its item is handed
+// back. Null when the object is no placed mine.
+std::unique_ptr<Item> ClearMine(GroundObject& object);
+
+// Arms, shows and triggers every placed mine and lets the characters find them.
+void StepPlacedMines(float dt);
+// A character leaves play: no mine watches it any more.
+void ForgetCharacterAtMines(std::int32_t character);
+
+}  // namespace w9

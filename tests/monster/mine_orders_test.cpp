@@ -1,0 +1,134 @@
+#include <memory>
+
+#include "character_fixture.h"
+#include "items/container.h"
+#include "items/item.h"
+#include "multiplayer/side_manager.h"
+#include "physics/ground_object.h"
+#include "scene/effects/placed_mines.h"
+
+namespace w9 {
+namespace {
+
+class MineOrders : public CharacterTest {
+protected:
+    MineOrders() {
+        m_Mine.Name = "Pot";
+        m_Mine.Kind = ItemKind::Mine;
+        // A controlled mine: planting and clearing it take no chance.
+        m_Mine.Mine.Type = MineType::Controlled;
+        m_Mine.Mine.ActivationTime = 3;
+    }
+    Monster& Sapper(const Vector3& at, bool withMine) {
+        Monster& character = Make(at);
+        character.SetSideIndex(m_Sides->LocalSide());
+        auto inventory = std::make_unique<ItemContainer>();
+        inventory->AddPocket({PocketKind::Hands, 2, 2, true, {}});
+        inventory->AddPocket({PocketKind::Bag, 4, 4, false, {}});
+        character.SetInventory(std::move(inventory));
+        if (withMine) {
+            auto mine = std::make_unique<Item>(m_Mine);
+            character.Inventory()->FindPocket(PocketKind::Hands)->Put(mine, 0, 0);
+        }
+        return character;
+    }
+    static void Run(Monster& character, float seconds) {
+        for (float t = 0; t < seconds; t += 0.05f) character.Update(0.05f, 0.05f);
+    }
+    std::int32_t OnlyPlacedId() {
+        EXPECT_EQ(m_Bodies->PlacedCharges.Count(), 1);
+        return m_Bodies->PlacedCharges.Count() ? m_Bodies->PlacedCharges.Bodies()[0]->Id() : -1;
+    }
+
+    ItemType m_Mine;
+    Installed<SideManager> m_Sides;
+    Installed<BodyLists> m_Bodies;
+};
+
+TEST_F(MineOrders, APlantedMineArmsKnownToItsSideAndComesBackWhenDisarmed) {
+    Monster& sapper = Sapper({0, 0, 0}, true);
+    sapper.Actions().push_back(ActionNode{action::PlantMine{0, -1}, {1, 0, 0}, {1, 0, 0}, 0.5f});
+    Run(sapper, 0.6f);
+    EXPECT_EQ(sapper.ItemInHand(), nullptr);
+    std::int32_t id = OnlyPlacedId();
+    GroundObject* object = FindPlacedMine(id);
+    ASSERT_NE(object, nullptr);
+    MineState* state = MineStateOf(*object);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->Stage, MineStage::Arming);
+    EXPECT_FLOAT_EQ(state->ActivationTimeLeft, 3);
+    EXPECT_EQ(state->Pos, (Vector3{1, 0, 0}));
+    EXPECT_TRUE(state->SideHasFound(sapper.SideIndex()));
+    EXPECT_FALSE(state->SideHasFound(sapper.SideIndex() + 1));
+
+    sapper.Actions().push_back(ActionNode{action::DisarmMine{id}, {1, 0, 0}, {1, 0, 0}, 0.5f});
+    Run(sapper, 0.6f);
+    ASSERT_NE(sapper.ItemInHand(), nullptr);
+    EXPECT_EQ(&sapper.ItemInHand()->Type(), &m_Mine);
+    EXPECT_EQ(FindPlacedMine(id), nullptr);
+    EXPECT_EQ(state->Stage, MineStage::Cleared);
+}
+
+TEST_F(MineOrders, AWireMineIsLaidEndToEndAndArmedByItsSecondNode) {
+    m_Mine.Mine.Type = MineType::String;
+    Monster& sapper = Sapper({0, 0, 0}, true);
+    sapper.Actions().push_back(ActionNode{action::PlantMine{2, -1}, {0, 0, 0}, {0, 0, 0}, 0.5f});
+    sapper.Actions().push_back(ActionNode{action::PlantMine{1, -1}, {3, 0, 0}, {3, 0, 0}, 0.5f});
+    Run(sapper, 0.6f);
+    std::int32_t id = OnlyPlacedId();
+    MineState* state = MineStateOf(*FindPlacedMine(id));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->Stage, MineStage::HalfLaid);
+    EXPECT_EQ(state->EndPos, (Vector3{3, 0, 0}));
+    ASSERT_TRUE(sapper.HasActions());
+    EXPECT_EQ(sapper.Actions().front().As<action::PlantMine>()->Mine, id);
+    Run(sapper, 0.6f);
+    EXPECT_EQ(state->Stage, MineStage::Armed);
+    EXPECT_EQ(m_Bodies->PlacedCharges.Count(), 1);
+}
+
+TEST_F(MineOrders, NodesNamingAMineThatIsGoneEndWithNothingDone) {
+    Monster& sapper = Sapper({0, 0, 0}, true);
+    const Item* held = sapper.ItemInHand();
+    // The second point of a wire mine that went off: the mine in hand stays there.
+    sapper.Actions().push_back(ActionNode{action::PlantMine{1, 777}, {1, 0, 0}, {1, 0, 0}, 0.2f});
+    sapper.Actions().push_back(ActionNode{action::DisarmMine{777}, {1, 0, 0}, {1, 0, 0}, 0.2f});
+    Run(sapper, 0.6f);
+    EXPECT_FALSE(sapper.HasActions());
+    EXPECT_EQ(sapper.ItemInHand(), held);
+    EXPECT_EQ(m_Bodies->PlacedCharges.Count(), 0);
+    // A mine that went off cannot be disarmed any more.
+    sapper.Actions().push_back(ActionNode{action::PlantMine{0, -1}, {1, 0, 0}, {1, 0, 0}, 0.2f});
+    Run(sapper, 0.3f);
+    std::int32_t id = OnlyPlacedId();
+    TriggerMine(*FindPlacedMine(id));
+    EXPECT_EQ(FindPlacedMine(id), nullptr);
+    sapper.Actions().push_back(ActionNode{action::DisarmMine{id}, {1, 0, 0}, {1, 0, 0}, 0.2f});
+    Run(sapper, 0.3f);
+    EXPECT_EQ(sapper.ItemInHand(), nullptr);
+}
+
+TEST_F(MineOrders, FindingAMineMakesItKnownToTheWholeSideAndDropsTheOthersProgress) {
+    Monster& sapper = Sapper({0, 0, 0}, true);
+    Monster& finder = Sapper({2, 0, 0}, false);
+    Monster& mate = Sapper({3, 0, 0}, false);
+    finder.SetSideIndex(sapper.SideIndex() + 1);
+    mate.SetSideIndex(sapper.SideIndex() + 1);
+    sapper.Actions().push_back(ActionNode{action::PlantMine{0, -1}, {1, 0, 0}, {1, 0, 0}, 0.2f});
+    Run(sapper, 0.3f);
+    std::int32_t id = OnlyPlacedId();
+    MineState* state = MineStateOf(*FindPlacedMine(id));
+    ASSERT_NE(state, nullptr);
+    EXPECT_FALSE(state->SideHasFound(finder.SideIndex()));
+    MineCharacter other{mate.Id().Value, mate.SideIndex(), mate.Position(), {}, 2, false};
+    state->AddWatcher(other);
+    finder.NoticeMine(id, true);
+    EXPECT_TRUE(state->SideHasFound(finder.SideIndex()));
+    // One watcher per side remains: the planter's and the finder's.
+    ASSERT_EQ(state->Watchers().size(), 2u);
+    EXPECT_EQ(state->Watchers()[0].Character, finder.Id().Value);
+    EXPECT_EQ(state->Watchers()[1].Character, sapper.Id().Value);
+}
+
+}  // namespace
+}  // namespace w9

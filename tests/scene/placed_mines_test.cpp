@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/base/installed.h"
+#include "items/item.h"
+#include "physics/ground_object.h"
+#include "scene/effects/ground_explosives.h"
+#include "scene/effects/placed_mines.h"
+
+namespace w9 {
+namespace {
+
+TEST(PlacedMines, PlantingPutsTheMineAmongThePlacedChargesAndClearingGivesItBack) {
+    Installed<BodyLists> bodies;
+    ItemType mine;
+    mine.Kind = ItemKind::Mine;
+    mine.Mine.ActivationTime = 2;
+    ItemType rock;
+    // Only a mine item is planted.
+    EXPECT_EQ(PlantMine(std::make_unique<Item>(rock), nullptr, 0, {}, true), nullptr);
+    EXPECT_EQ(bodies->PlacedCharges.Count(), 0);
+
+    GroundObject* object = PlantMine(std::make_unique<Item>(mine), nullptr, 40, {2, 1, 3}, false);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(bodies->PlacedCharges.Count(), 1);
+    EXPECT_EQ(bodies->GroundObjects.Count(), 0);
+    EXPECT_EQ(FindPlacedMine(object->Id()), object);
+    MineState* state = MineStateOf(*object);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->Stage, MineStage::Arming);
+    EXPECT_FLOAT_EQ(state->SkillSapper, 40);
+    EXPECT_FLOAT_EQ(state->ActivationTimeLeft, 2);
+
+    std::unique_ptr<Item> back = ClearMine(*object);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(&back->Type(), &mine);
+    EXPECT_EQ(state->Stage, MineStage::Cleared);
+    EXPECT_EQ(FindPlacedMine(object->Id()), nullptr);
+}
+
+TEST(PlacedMines, AMineBlowsWithTheBlastOfItsRecord) {
+    ItemType mine;
+    mine.Kind = ItemKind::Mine;
+    mine.Mine.ExplWaveDist = 5;
+    mine.Mine.ExplForce = 60;
+    mine.Mine.ShiversCount = 40;
+    mine.Mine.ShiversDist = 12;
+    mine.Mine.ActionSound = "Boom.wav";
+    std::optional<ExplosiveValues> values = ExplosiveValuesOf(mine);
+    ASSERT_TRUE(values);
+    EXPECT_FLOAT_EQ(values->WaveRadius, 5);
+    EXPECT_FLOAT_EQ(values->WaveForce, 60);
+    EXPECT_EQ(values->Fragments, 40);
+    EXPECT_FLOAT_EQ(values->FragmentRange, 12);
+    EXPECT_FLOAT_EQ(values->FragmentForce, 1);
+    EXPECT_EQ(values->Sound, "Boom.wav");
+}
+
+}  // namespace
+}  // namespace w9
