@@ -200,6 +200,7 @@ TEST_F(EffectPicture, HitsFlashBloodSmokeAndABlast) {
 
     MuzzleFlashSet flashes;
     MuzzleFlash& flash = flashes.Make();
+    const MuzzleFlash* shownFlash = &flash;  // none once the flash is gone
     flash.Attach(flashes.Pair(1), {1, 1.6f, 1.2f, 0.4f});
     EXPECT_TRUE(flash.Drawable());
     flash.World = Matrix4::RotationY(-1.0f) * Matrix4::Translation({-0.7f, 1.3f, 1.9f});
@@ -224,7 +225,7 @@ TEST_F(EffectPicture, HitsFlashBloodSmokeAndABlast) {
         DrawBackdrop(device);
         DrawQueued(device, *textures, yard);
         DrawSmokeClouds(device, false);
-        flash.Draw(device);
+        if (shownFlash) shownFlash->Draw(device);
         EXPECT_TRUE(device.ReadPixels({0, 0, Width, Height}, pixels));
         device.EndScene();
         Save(pixels, name);
@@ -243,6 +244,7 @@ TEST_F(EffectPicture, HitsFlashBloodSmokeAndABlast) {
     // A smoke grenade's cloud after ten seconds, seen from across the yard: a pale bank over the
     // darker wall.
     flashes.Destroy(flash);
+    shownFlash = nullptr;
     StartSmokeCloud(*world, {2, 0.1f, 2}, {}, -1, 6);
     frame(200);
     yard.Eye = {-2, 2.5f, -22};

@@ -13,6 +13,20 @@
 // layout behind SVG text allocate on first use and keep as caches. It does not grow with use, so
 // the leak checker lets it be.
 #if defined(W9_SANITIZE)
+extern "C" void __lsan_do_leak_check();
+
+namespace {
+// The leak check runs once the tests are done, before the program's static objects and the
+// graphics driver's threads are torn down: at that late moment the checker can meet a thread on
+// its way out and fail itself. Checked here, the check at the exit is skipped.
+class LeakCheckWhenTheTestsAreDone : public ::testing::Environment {
+public:
+    void TearDown() override { __lsan_do_leak_check(); }
+};
+[[maybe_unused]] const ::testing::Environment* const LeakCheck =
+    ::testing::AddGlobalTestEnvironment(new LeakCheckWhenTheTestsAreDone);
+}  // namespace
+
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
            "leak:libexpat.so\n"
