@@ -40,6 +40,11 @@ std::unique_ptr<Item> MakeNamed(const char* name) {
 }
 
 TEST(FiringPicture, AMercenaryFiresHisRifleOnTheRange) {
+#if defined(W9_SANITIZE)
+    // Under the leak checker the graphics driver's threads of this real-device picture make the
+    // checker itself fail at the end; the release build draws it.
+    GTEST_SKIP() << "drawn in the release build only";
+#endif
     HarnessOptions options;
     options.Device = gfx::BackendKind::OpenGl;
     options.Source = BakedStarterData();
