@@ -68,6 +68,7 @@ bool MonsterVitals::TryWakeUp() {
 
 void MonsterVitals::ApplyExhaustionFloor() {}
 void MonsterVitals::UpdateSenses(float) {}
+float MonsterVitals::OnExplosion(const ExplosionWave*, float) { return 0; }
 
 // Perception.
 float ComputeLightLevel(const Vector3&) { return 1.0f; }

@@ -16,6 +16,7 @@ namespace w9 {
 
 class Item;
 class ItemContainer;
+class ExplosionWave;
 class Monster;
 struct DeathRecord;
 
@@ -81,6 +82,10 @@ public:
                             BodyPart part, const Vector3& origin, const Vector3& impact,
                             bool armourApplies);
     float TakeThrownItemHit(Monster* thrower, const Vector3& point, float speed);
+    // A blast wave reaches the character with its strength: the push, the wound of the blast of
+    // its item and, on the peer that owns the character, the shock (no wave: a push from the
+    // cursor point alone). Answers the distance the blast counted with.
+    float OnExplosion(const ExplosionWave* blast, float strength);
     // The part of the body a point on the model belongs to.
     BodyPart GetBodyPartAt(const Vector3& point) const;
     // The armour worn on the body and on the head, or none.
