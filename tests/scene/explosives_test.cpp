@@ -58,11 +58,15 @@ struct RecordingSite : ExplosionSite {
                       std::int32_t) override {
         ++fragments;
     }
-    void StartWave(const Vector3&, std::int32_t, std::int32_t) override { ++waves; }
+    void StartWave(const Vector3&, std::int32_t, std::int32_t, float radius, float) override {
+        ++waves;
+        waveRadius = radius;
+    }
 
     ExplosiveValues values;
     std::vector<std::int32_t> removed;
     int fragments = 0, waves = 0;
+    float waveRadius = 0;
 };
 
 TEST(ThrowRecord, PacksFortyEightBytesInFieldOrderAndRefusesShortPayloads) {
@@ -96,10 +100,13 @@ TEST(Explosion, FiresItsFragmentsAndFlashesForASecond) {
     RecordingSite site;
     site.values.Fragments = 300;
     site.values.Sound = "Explosions\\Grenade.wav";
+    site.values.WaveRadius = 6;
     Explode(*scene.world, site, 1, {0, 0.1f, 0});
     EXPECT_GE(site.fragments, 240);
     EXPECT_LE(site.fragments, 255);  // never more than a byte can count
     EXPECT_EQ(site.waves, 1);
+    // The wave takes the explosive's own reach, although the object has gone by then.
+    EXPECT_EQ(site.waveRadius, 6);
     EXPECT_EQ(site.removed, std::vector<std::int32_t>{1});
     EXPECT_EQ(scene.surroundings.Sounds.size(), 1u);
 
@@ -127,9 +134,13 @@ struct BlastTargets : BlastSite {
     void Hit(const BlastTarget& target, const ExplosionWave&, float) override {
         ++hits[target.Key];
     }
+    void ShakeCamera(const Vector3&, float, float, std::int32_t id) override {
+        shakes.push_back(id);
+    }
 
     std::vector<BlastTarget> targets;
     std::map<std::int64_t, int> hits;
+    std::vector<std::int32_t> shakes;
 };
 
 TEST(ExplosionWave, HitsWhatItsShellPassesOnceAndEndsAtItsRadius) {
@@ -144,8 +155,15 @@ TEST(ExplosionWave, HitsWhatItsShellPassesOnceAndEndsAtItsRadius) {
     EXPECT_EQ(site.hits[2], 1);
     EXPECT_EQ(site.hits[3], 0);
     EXPECT_TRUE(scene.world->Contains(wave));
+    // One shake, under the wave's own serial: a wave without a network id still has an id.
+    EXPECT_EQ(site.shakes, std::vector<std::int32_t>{wave.Serial});
     scene.Frame();
     EXPECT_FALSE(scene.world->Contains(wave));
+
+    // A wave of no item type ends at once.
+    EffectHandle empty = StartExplosionWave(*scene.world, site, {}, 6, 10, -1, -1);
+    scene.Frames(2, 0.05f);
+    EXPECT_FALSE(scene.world->Contains(empty));
 
     // A client keeps its spent wave, and hits no characters of its own.
     scene.surroundings.Decides = false;

@@ -31,20 +31,24 @@ void ExplosionWave::HitShell(float from, float to, bool decides) {
 bool ExplosionWave::Update(float dt) {
     LastRadius = Radius;
     Radius += Speed * dt;
-    if (MaxRadius <= 0) return false;
+    if (MaxRadius <= 0 || ItemType < 0) return false;
     EffectWorld* world = CurrentEffectWorld();
     bool decides = !world || world->Surroundings().DecidesOutcomes();
     // A client keeps a spent wave so that late hit messages still find it.
     if (Radius > MaxRadius) return !decides;
     HitShell(LastRadius, Radius, decides);
     if (!m_Shaken) {
-        m_Site.ShakeCamera(Centre, 100.0f, 3.0f);
+        m_Site.ShakeCamera(Centre, 100.0f, 3.0f, Id);
         m_Shaken = true;
     }
     return true;
 }
 
-void ExplosionWave::ApplyAtOnce() { HitShell(0, MaxRadius, true); }
+void ExplosionWave::ApplyAtOnce() {
+    AtOnce = true;
+    HitShell(0, MaxRadius, true);
+    AtOnce = false;
+}
 
 void ExplosionWave::Write(TextStream& stream) const {
     stream.WriteKeyword("ID");
@@ -89,6 +93,8 @@ EffectHandle StartExplosionWave(EffectWorld& world, BlastSite& site, const Vecto
         EffectType::BlastArea,
         std::make_unique<ExplosionWave>(site, centre, maxRadius, force, itemType, master));
     entry.RealTime = false;
+    // Without a network id of its own the wave goes by its serial (its camera shake does too).
+    static_cast<ExplosionWave&>(entry.Behaviour()).Id = entry.Serial();
     return entry.Handle();
 }
 

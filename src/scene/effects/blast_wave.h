@@ -43,16 +43,22 @@ public:
     virtual bool Reachable(const Vector3& /*centre*/, const BlastTarget& /*target*/) {
         return true;
     }
+    // The target takes the wave; distance is its distance from the centre.
     virtual void Hit(const BlastTarget& /*target*/, const ExplosionWave& /*wave*/,
                      float /*distance*/) {}
-    virtual void ShakeCamera(const Vector3& /*centre*/, float /*reach*/, float /*strength*/) {}
+    // The camera shakes once for each wave id.
+    virtual void ShakeCamera(const Vector3& /*centre*/, float /*amplitude*/, float /*duration*/,
+                             std::int32_t /*waveId*/) {}
 };
 
 class ExplosionWave final : public Effect {
 public:
     static constexpr float Speed = 15.0f;  // metres per second
 
-    // A wave without reach (no explosive) ends at its first step.
+    // Within this distance the wave sets off an explosive lying on the ground.
+    static constexpr float SetOffDistance = 4.0f;
+
+    // A wave without reach or without an item type ends at its first step.
     ExplosionWave(BlastSite& site, const Vector3& centre, float maxRadius, float force,
                   std::int32_t itemType, std::int32_t master)
         : Centre(centre),
@@ -81,6 +87,8 @@ public:
     float Force;
     std::int32_t ItemType;
     std::int32_t Master;  // who threw or placed it; -1 none
+    // Set while the whole wave is applied at once (the world settled in one go).
+    bool AtOnce = false;
 
 private:
     void HitShell(float from, float to, bool decides);

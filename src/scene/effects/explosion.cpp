@@ -241,7 +241,7 @@ void ApplyExplosion(EffectWorld& world, ExplosionSite& site, ExplosionRecord& re
     if (!decides) record.Hits = std::move(received);
     std::int32_t waveId = networked ? nextId + 1 : -1;
     if (networked && decides) world.TakeNextId();
-    site.StartWave(at, record.ObjectId, waveId);
+    site.StartWave(at, record.ObjectId, waveId, explosive->WaveRadius, explosive->WaveForce);
 }
 
 }  // namespace w9

@@ -82,9 +82,9 @@ public:
                               std::int32_t /*networkId*/) {}
     // A flash grenade dazzles and deafens those around it.
     virtual void Stun(const Vector3& /*point*/, float /*radius*/) {}
-    // The blast wave of the explosive's item type.
+    // The blast wave of the explosive's item type, of its radius and force.
     virtual void StartWave(const Vector3& /*centre*/, std::int32_t /*objectId*/,
-                           std::int32_t /*waveId*/) {}
+                           std::int32_t /*waveId*/, float /*radius*/, float /*force*/) {}
     virtual void SendExplosion(const ExplosionRecord& /*record*/) {}
 };
 

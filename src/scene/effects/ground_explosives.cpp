@@ -8,12 +8,14 @@
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
 #include "audio/sound_tables.h"
+#include "control/camera.h"
 #include "core/math/random.h"
 #include "items/item.h"
 #include "items/item_database.h"
 #include "level/geometry/trace.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
+#include "level/objects/scene_object.h"
 #include "monster/combat/combat.h"
 #include "monster/combat/projectile.h"
 #include "monster/monster.h"
@@ -55,12 +57,81 @@ void TellKeyPlaces(std::string_view itemName, const Vector3& at) {
     }
 }
 
-constexpr std::uint32_t FragmentMask = 0x1049F;
-constexpr std::uint32_t WaveBlockMask = trace_mask::LevelOnly;
+// A fragment meets the level, characters and scene objects; a peer that replays a blast traces
+// the level alone and takes the characters hit from the record.
+constexpr std::uint32_t FragmentMask = trace_mask::LevelAndModels;
+constexpr std::int32_t FragmentMode = trace_mode::Characters | trace_mode::SceneObjects;
+constexpr std::uint32_t ReplayedFragmentMask = trace_mask::LevelOnly;
+// What hides a body from the blast: the trace from the body to the centre.
+constexpr std::uint32_t WaveSightMask = 65695;
 // What shields a lamp from a blast: walls and the level's objects.
 constexpr std::uint32_t LampBlockMask = 161;
+// What shields a window pane from a blast.
+constexpr std::uint32_t PaneBlockMask = 1055;
+// A flash grenade dazzles those who look at it from nearer than the glare distance within the
+// glare angle.
+constexpr float GlareDistance = 10.0f;
+constexpr float GlareAngle = 1.4137167f;
+// A blast in someone's hands happens at the hand when that is this near the raised body.
+constexpr float HandReach = 2.5f;
+constexpr float HeldBlastHeight = 1.0f;
+// A fragment's flight slows the game for at most this long.
+constexpr float FragmentSlowTime = 0.05f;
 // The item type of the fragments a blast fires.
 constexpr std::string_view FragmentType = "Fragment";
+
+// The character who carries the likeness of a live explosive whose object lies hidden in the
+// level (an armed grenade picked up keeps its object and fuse), or null.
+Monster* FindHolder(std::int32_t objectId, Item*& held) {
+    held = nullptr;
+    for (Monster* character : CharactersInSideOrder()) {
+        ItemContainer* inventory = character->Inventory();
+        if (!inventory) continue;
+        for (Pocket& pocket : inventory->Pockets())
+            for (const PlacedItem& placed : pocket.Items()) {
+                Item& item = *placed.Held;
+                if (item.Explosive && item.Explosive->GroundObjectId == objectId &&
+                    IsItemFlagged(item, 1)) {
+                    held = &item;
+                    return character;
+                }
+            }
+    }
+    return nullptr;
+}
+
+Vector3 BoxCentreOf(const Monster& character) {
+    return character.Position() + character.CollisionBox().Centre();
+}
+
+bool InsideBox(const Monster& character, const Vector3& point) {
+    return character.CollisionBox().Contains(point - character.Position());
+}
+
+// The flash grenade's glare and bang on one character at the distance from the blast point.
+void StunCharacter(Monster& character, const Vector3& point, float radius) {
+    float d = VectorDistance(point, character.Position());
+    float e = d < radius / 2 ? 1.0f : d >= radius ? 0.0f : (radius - d) / (radius / 2);
+    // Optics other than a collimator gather the whole glare.
+    float b = e;
+    if (character.AimMode() == 4) {
+        const Item* weapon = character.ItemInHand();
+        const Item* scope = weapon ? weapon->FindAttachment(AttachmentKind::Scope) : nullptr;
+        if (scope && scope->Type().Firing.ScopeType != 1) b = 1;
+    }
+    if (e <= 0 && b <= 0) return;
+    character.HearVisCam[1] *= 1 - e;
+    if (!character.IsPointInSight(point)) return;
+    Vector3 toPoint = point - character.Position();
+    toPoint.Y = 0;
+    float off = 0;
+    if (!IsZeroVector(toPoint))
+        off = std::acos(std::clamp(Dot(Normalize(toPoint), character.Facing()), -1.0f, 1.0f));
+    bool glare = off < GlareAngle && d < GlareDistance;
+    if (!glare && !character.IsFacingPoint(point)) return;
+    character.HearVisCam[2] *= 1 - b;
+    character.ForgetSightings();
+}
 
 GroundObject* FindExplosiveObject(std::int32_t id) {
     BodyLists* lists = FindBodyLists();
@@ -129,14 +200,21 @@ public:
     }
     Vector3 PrepareBlast(std::int32_t objectId, const Vector3& position) override {
         GroundObject* object = FindExplosiveObject(objectId);
-        if (object) {
-            m_Master = object->Master;
-            m_ItemType = object->GetItem() ? object->GetItem()->Type().Index : -1;
-            CancelPickUpsOf(objectId);
-            if (object->GetItem()) TellKeyPlaces(object->GetItem()->Type().Name, object->Position);
-            return object->Position;
+        if (!object) return position;
+        m_Master = object->Master;
+        m_ItemType = object->GetItem() ? object->GetItem()->Type().Index : -1;
+        CancelPickUpsOf(objectId);
+        Item* held = nullptr;
+        Monster* holder = object->GetItem() ? FindHolder(objectId, held) : nullptr;
+        if (holder) TakeFromHolder(*holder, *held);
+        if (object->GetItem()) TellKeyPlaces(object->GetItem()->Type().Name, object->Position);
+        if (holder) {
+            // It goes off in the hand that holds it.
+            Vector3 raised = holder->Position() + Vector3{0, HeldBlastHeight, 0};
+            Vector3 hand = holder->GetHandPoint();
+            object->Position = VectorDistance(hand, raised) <= HandReach ? hand : raised;
         }
-        return position;
+        return object->Position;
     }
     void RemoveExplosive(std::int32_t objectId) override {
         if (GroundObject* object = FindExplosiveObject(objectId)) {
@@ -149,22 +227,41 @@ public:
     }
     std::optional<FragmentHit> TraceFragment(const Vector3& start, const Vector3& end,
                                              float& distance) override {
+        m_Surface = {};
         distance = Length(end - start);
         Level* level = CurrentLevel();
+        if (!level) return std::nullopt;
         TraceResult result;
-        if (!level ||
-            !level->TraceSegment(start, end, FragmentMask, trace_mode::Characters, result))
+        EffectWorld* world = CurrentEffectWorld();
+        bool decides = !world || world->Surroundings().DecidesOutcomes();
+        if (!decides) {
+            // The record names the characters hit; the level gives the rest of the way.
+            if (level->TraceSegment(start, end, ReplayedFragmentMask, trace_mode::SceneObjects,
+                                    result))
+                NoteSurface(result, start, distance);
             return std::nullopt;
+        }
+        bool hit = level->TraceSegment(start, end, FragmentMask, FragmentMode, result);
+        Monster* victim = hit ? CharacterHitBy(result) : nullptr;
+        if (!victim && (!hit || result.Model < 0)) {
+            // A fragment that starts inside a body hits it at once.
+            for (Monster* character : CharactersInSideOrder()) {
+                if (character->IsDead() || !InsideBox(*character, start)) continue;
+                Vector3 at = start + Normalize(end - start) * 0.01f;
+                distance = Length(at - start);
+                return FragmentHit{0, character->Id().Value, int(character->GetBodyPartAt(at))};
+            }
+        }
+        if (!hit) return std::nullopt;
+        if (!victim) {
+            NoteSurface(result, start, distance);
+            return std::nullopt;
+        }
         distance = Length(result.Point - start);
-        Monster* victim = CharacterHitBy(result);
-        if (!victim) return std::nullopt;
-        FragmentHit hit;
-        hit.Character = victim->Id().Value;
-        hit.BodyPart = int(victim->GetBodyPartAt(result.Point));
-        return hit;
+        return FragmentHit{0, victim->Id().Value, int(victim->GetBodyPartAt(result.Point))};
     }
     void FireFragment(const Vector3& start, const Vector3& end, float force,
-                      const std::optional<FragmentHit>& hit, std::int32_t) override {
+                      const std::optional<FragmentHit>& hit, std::int32_t networkId) override {
         const ItemType* fragment = FindItemTypeByName(FragmentType);
         if (!fragment) return;
         ShotSpec shot;
@@ -177,65 +274,180 @@ public:
         if (hit) {
             shot.CharacterHit = MonsterId(hit->Character);
             shot.BodyPart = hit->BodyPart;
+        } else if (m_Surface) {
+            shot.OnSurface = true;
+            shot.SurfacePoint = m_Surface->Point;
+            shot.SurfaceNormal = m_Surface->Normal;
+            shot.Triangle = m_Surface->Triangle;
         }
-        CreateProjectile(shot, FindMonsterById(m_Master, false));
-    }
-    void StartWave(const Vector3& centre, std::int32_t objectId, std::int32_t waveId) override {
+        EffectHandle made = CreateProjectile(shot, FindMonsterById(m_Master, false));
         EffectWorld* world = CurrentEffectWorld();
-        std::optional<ExplosiveValues> values = Explosive(objectId);
         if (!world) return;
-        float radius = values ? values->WaveRadius : m_LastRadius;
-        float force = values ? values->WaveForce : m_LastForce;
-        m_LastRadius = radius;
-        m_LastForce = force;
+        if (auto* projectile = world->ResolveAs<Projectile>(made)) {
+            projectile->ApplyGravity = true;  // no hit statistics for fragments
+            projectile->SlowTimeLeft = std::min(projectile->SlowTimeLeft, FragmentSlowTime);
+        }
+        if (EffectEntry* entry = world->Resolve(made); entry && networkId != -1)
+            entry->Id = networkId;
+    }
+    void Stun(const Vector3& point, float radius) override {
+        for (Monster* character : CharactersInSideOrder())
+            if (!character->IsDead()) StunCharacter(*character, point, radius);
+    }
+    void StartWave(const Vector3& centre, std::int32_t, std::int32_t waveId, float radius,
+                   float force) override {
+        EffectWorld* world = CurrentEffectWorld();
+        if (!world) return;
         EffectHandle handle =
             StartExplosionWave(*world, *this, centre, radius, force, m_ItemType, m_Master.Value);
-        if (auto* wave = world->ResolveAs<ExplosionWave>(handle)) wave->Id = waveId;
+        if (auto* wave = world->ResolveAs<ExplosionWave>(handle); wave && waveId != -1)
+            wave->Id = waveId;
     }
 
     void CollectTargets(std::vector<BlastTarget>& targets) override {
+        using Kind = BlastTarget::Kind;
+        for (Monster* character : CharactersInSideOrder())
+            if (!character->IsDead())
+                targets.push_back({Kind::Character, character->Id().Value, character->Position()});
+        Level* level = CurrentLevel();
+        if (level) {
+            const auto& objects = level->SceneObjectList();
+            for (std::size_t i = 0; i < objects.size(); ++i)
+                if (objects[i] && objects[i]->Health > 0)
+                    targets.push_back({Kind::LevelObject, objects[i]->Id(), objects[i]->Position});
+        }
+        for (const LevelLamp& lamp : UnbrokenLevelLamps())
+            targets.push_back({Kind::Lamp, lamp.Key, lamp.Position});
+        if (level) {
+            for (const WindowPane& pane : level->Panes()) {
+                if (pane.Broken || pane.Piece < 0 || pane.Piece >= int(level->Pieces().size()))
+                    continue;
+                targets.push_back(
+                    {Kind::Pane, pane.Piece, level->Pieces()[pane.Piece].Box.Centre()});
+            }
+        }
         BodyLists* lists = FindBodyLists();
         if (!lists) return;
         for (const auto& body : lists->GroundObjects.Bodies())
             if (!body->RemoveMark)
-                targets.push_back({BlastTarget::Kind::GroundObject, body->Id(), body->Position});
+                targets.push_back({Kind::GroundObject, body->Id(), body->Position});
         std::int64_t key = 0;
         for (const auto& body : lists->Debris.Bodies())
-            targets.push_back({BlastTarget::Kind::LooseBody, key++, body->Position});
-        for (const LevelLamp& lamp : UnbrokenLevelLamps())
-            targets.push_back({BlastTarget::Kind::Lamp, lamp.Key, lamp.Position});
+            targets.push_back({Kind::LooseBody, key++, body->Position});
     }
     bool Reachable(const Vector3& centre, const BlastTarget& target) override {
+        using Kind = BlastTarget::Kind;
         Level* level = CurrentLevel();
+        if (!level) return true;
         TraceResult result;
-        if (target.What == BlastTarget::Kind::Lamp)
-            return !level || !level->TraceSegment(centre, target.Position, LampBlockMask,
-                                                  trace_mode::SceneObjects, result);
-        return !level || !level->TraceSegment(centre, target.Position, WaveBlockMask, 0, result);
-    }
-    void Hit(const BlastTarget& target, const ExplosionWave& wave, float) override {
-        if (target.What == BlastTarget::Kind::Lamp) return BreakLevelLamp(target.Key);
-        BodyLists* lists = FindBodyLists();
-        if (!lists) return;
-        PhysicsBody* body = nullptr;
-        if (target.What == BlastTarget::Kind::GroundObject)
-            body = lists->GroundObjects.FindById(std::int32_t(target.Key));
-        else if (target.What == BlastTarget::Kind::LooseBody && target.Key < lists->Debris.Count())
-            body = lists->Debris.Bodies()[std::size_t(target.Key)].get();
-        if (!body || body->RemoveMark) return;
-        if (auto* object = dynamic_cast<GroundObject*>(body);
-            object && object->Attachment && IsArmedExplosive(*object)) {
-            // A blast close by sets off a live grenade that lies there.
-            static_cast<GroundExplosive&>(*object->Attachment).Live().HandleContact({});
+        switch (target.What) {
+            case Kind::Character: {
+                Monster* character = FindMonsterById(MonsterId(std::int32_t(target.Key)), false);
+                return character && !level->TraceSegment(centre, BoxCentreOf(*character),
+                                                         WaveSightMask, trace_mode::None, result);
+            }
+            case Kind::Lamp:
+                return !level->TraceSegment(centre, target.Position, LampBlockMask,
+                                            trace_mode::SceneObjects, result);
+            case Kind::Pane:
+                return !level->TraceSegment(target.Position, centre, PaneBlockMask,
+                                            trace_mode::None, result);
+            default: {
+                PhysicsBody* body = FindBody(target);
+                return body && body->CanSee(centre);
+            }
         }
-        body->ApplyBlast(wave.Centre, wave.Force);
+    }
+    void Hit(const BlastTarget& target, const ExplosionWave& wave, float distance) override {
+        using Kind = BlastTarget::Kind;
+        switch (target.What) {
+            case Kind::Lamp: return BreakLevelLamp(target.Key);
+            case Kind::Character:
+                if (Monster* character =
+                        FindMonsterById(MonsterId(std::int32_t(target.Key)), false))
+                    character->OnExplosion(&wave, wave.Force);
+                return;
+            case Kind::Pane:
+                if (Level* level = CurrentLevel())
+                    level->ApplyBlast(std::int32_t(target.Key), wave.Centre);
+                return;
+            default: break;
+        }
+        PhysicsBody* body = FindBody(target);
+        if (!body || body->RemoveMark) return;
+        if (target.What == Kind::LevelObject) return body->OnExplosion(wave.Centre, wave.Force);
+        if (!wave.AtOnce) body->ApplyBlast(wave.Centre, wave.Force);
+        auto* object = dynamic_cast<GroundObject*>(body);
+        EffectWorld* world = CurrentEffectWorld();
+        bool decides = !world || world->Surroundings().DecidesOutcomes();
+        if (!object || distance >= ExplosionWave::SetOffDistance || !decides) return;
+        // A blast close by sets off what lies there: a live explosive through its own contact,
+        // one that lies unarmed with its fuse burnt through at once.
+        if (object->HasContactHandler()) {
+            if (!object->CallContactHandler({})) object->RemoveMark = true;
+            return;
+        }
+        if (wave.AtOnce || !object->GetItem() || !ExplosiveValuesOf(object->GetItem()->Type()))
+            return;
+        DetonateThrownItem(*object);
+        if (auto* live = dynamic_cast<GroundExplosive*>(object->Attachment.get())) {
+            live->Live().BurnFuse();
+            live->Live().HandleContact({});
+        }
+    }
+    void ShakeCamera(const Vector3& centre, float amplitude, float duration,
+                     std::int32_t waveId) override {
+        AddCameraShake(centre, amplitude, duration, waveId);
     }
 
 private:
+    struct Surface {
+        Vector3 Point;
+        Vector3 Normal;
+        std::int32_t Triangle = -1;
+    };
+
+    // A fragment that ends on the level marks it there.
+    void NoteSurface(const TraceResult& result, const Vector3& start, float& distance) {
+        distance = Length(result.Point - start);
+        if (!result.Triangle) return;
+        m_Surface = Surface{result.Point, result.Normal, result.Triangle->Id};
+    }
+
+    PhysicsBody* FindBody(const BlastTarget& target) const {
+        using Kind = BlastTarget::Kind;
+        if (target.What == Kind::LevelObject) {
+            Level* level = CurrentLevel();
+            if (!level) return nullptr;
+            for (const auto& object : level->SceneObjectList())
+                if (object && object->Id() == target.Key) return object.get();
+            return nullptr;
+        }
+        BodyLists* lists = FindBodyLists();
+        if (!lists) return nullptr;
+        if (target.What == Kind::GroundObject)
+            return lists->GroundObjects.FindById(std::int32_t(target.Key));
+        if (target.What == Kind::LooseBody && target.Key < lists->Debris.Count())
+            return lists->Debris.Bodies()[std::size_t(target.Key)].get();
+        return nullptr;
+    }
+
+    // The likeness of the explosive leaves the holder's hands (or pockets).
+    static void TakeFromHolder(Monster& holder, Item& held) {
+        ItemContainer* inventory = holder.Inventory();
+        if (!inventory) return;
+        Pocket* hands = inventory->FindPocket(PocketKind::Hands);
+        bool inHands = false;
+        if (hands)
+            for (const PlacedItem& placed : hands->Items())
+                inHands = inHands || placed.Held.get() == &held;
+        inventory->Remove(&held);
+        if (inHands) holder.AttachHandModel(nullptr);
+    }
+
     MonsterId m_Master;
     std::int32_t m_ItemType = -1;
-    float m_LastRadius = 0;
-    float m_LastForce = 0;
+    std::optional<Surface> m_Surface;
 };
 
 }  // namespace

@@ -49,6 +49,8 @@ public:
 
     bool Armed() const { return m_Armed; }
     bool FuseBurnt() const { return m_FuseBurnt; }
+    // A blast close by burns the fuse through: the next contact sets the explosive off.
+    void BurnFuse() { m_FuseBurnt = true; }
     bool Bounced() const { return m_Bounced; }
     EffectHandle FuseTimer() const { return m_FuseTimer; }
     EffectHandle DelayTimer() const { return m_DelayTimer; }
