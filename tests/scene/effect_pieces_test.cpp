@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "render/textures/texture_cache.h"
 #include "render/textures/texture_resource.h"
 #include "scene/effect_test_world.h"
 #include "scene/effects/blood.h"
@@ -77,6 +78,49 @@ TEST(BillboardParticle, ShrinksFadesAndSpinsToTheirLimits) {
     frozen.Textures.assign(2, nullptr);
     frozen.FrameTime = 0;
     EXPECT_TRUE(frozen.Update(1, scene.surroundings));
+}
+
+TEST(BillboardParticle, EveryQuadButThePlainFacingOneTakesTheDepthBias) {
+    EffectTestWorld scene;
+    TextureResource* picture = Installed<TextureCache>::Find()->GetTexture("spot.tga", {}, true);
+    ASSERT_NE(picture, nullptr);
+    struct Case {
+        ParticleOrientation Orientation;
+        float SpinAngle;
+        bool Billboard;  // queued as a camera-facing billboard, else as a quad
+        int Bias;
+    };
+    const Case cases[] = {
+        {ParticleOrientation::Facing, 0, true, 0},
+        {ParticleOrientation::Facing, 0.5f, false, 5},  // turned: drawn as an angled quad
+        {ParticleOrientation::Angled, 0, false, 5},
+        {ParticleOrientation::AxisFacing, 0, false, 5},
+        {ParticleOrientation::Plane, 0, false, 5},
+        {ParticleOrientation::PlaneTinted, 0, false, 5},
+    };
+    for (const Case& c : cases) {
+        WorldBatches& batches = scene.surroundings.Batches_;
+        batches.Clear();
+        BillboardParticle particle;
+        particle.Textures = {picture};
+        particle.Orientation = c.Orientation;
+        particle.SpinAngle = c.SpinAngle;
+        particle.DepthBias = 5;
+        particle.AxisA = {1, 0, 0};
+        particle.AxisB = {0, 1, 0};
+        particle.AxisC = {0, 0, 1};
+        ASSERT_TRUE(particle.Update(0.01f, scene.surroundings));
+        int orientation = int(c.Orientation);
+        if (c.Billboard) {
+            ASSERT_EQ(batches.Billboards().size(), 1u) << orientation;
+            EXPECT_TRUE(batches.Quads().empty()) << orientation;
+            EXPECT_EQ(batches.Billboards()[0].Records[0].DepthBias, c.Bias) << orientation;
+        } else {
+            ASSERT_EQ(batches.Quads().size(), 1u) << orientation;
+            EXPECT_TRUE(batches.Billboards().empty()) << orientation;
+            EXPECT_EQ(batches.Quads()[0].Records[0].DepthBias, c.Bias) << orientation;
+        }
+    }
 }
 
 TEST(EffectTimer, RepeatsEveryDelayAndEndsWithoutRepeat) {

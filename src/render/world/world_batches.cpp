@@ -70,6 +70,7 @@ void WorldBatches::QueueBillboardEx(TextureResource* resource, const Vector3& ce
     billboard.HalfHeight = height / 2;
     billboard.NoDepth = noDepth;
     billboard.Look = look;
+    billboard.DepthBias = look.DepthBias;
     Append(m_Billboards, resource, billboard);
 }
 
@@ -135,6 +136,7 @@ void WorldBatches::AddQuad(TextureResource* resource, const Vector3& centre, con
     }
     quad.NoDepth = noDepth;
     quad.Look = look;
+    quad.DepthBias = look.DepthBias;
     Append(m_Quads, BoundTexture(resource), quad);
 }
 

@@ -26,6 +26,7 @@ struct BatchLook {
     gfx::TextureOp ColourOp = gfx::TextureOp::SelectArg1;
     gfx::TextureOp AlphaOp = gfx::TextureOp::SelectArg1;
     Argb Colour = 0xFFFFFFFFu;
+    int DepthBias = 0;  // 0..16, pulls the record's pixels towards the viewer
 };
 
 struct Billboard {

@@ -110,19 +110,22 @@ void BillboardParticle::Queue(EffectSurroundings& surroundings) {
     if (!texture || !first) return;
     float width = first->Width * WidthScale;
     float height = first->Height * HeightScale;
-    BatchLook look{ColourOp, AlphaOp, Colour()};
-    BatchLook plain{gfx::TextureOp::SelectArg1, gfx::TextureOp::SelectArg1, Colour()};
+    // Every quad but the plain camera-facing one is pulled towards the viewer by the bias.
+    BatchLook look{ColourOp, AlphaOp, Colour(), DepthBias};
+    BatchLook plain{gfx::TextureOp::SelectArg1, gfx::TextureOp::SelectArg1, Colour(), DepthBias};
     ParticleOrientation orientation = Orientation;
     if (orientation == ParticleOrientation::Facing && SpinAngle != 0)
         orientation = ParticleOrientation::Angled;
     switch (orientation) {
         case ParticleOrientation::Facing:
-            batches->QueueBillboardEx(texture, Position, width, height, look, NoDepthTest);
+            batches->QueueBillboardEx(texture, Position, width, height,
+                                      {ColourOp, AlphaOp, Colour(), 0}, NoDepthTest);
             break;
         case ParticleOrientation::Angled: {
+            AxisB.Y = SpinAngle;
             Matrix4 rotation = Matrix4::RotationX(AxisB.X);
             RotateMatrixZ(rotation, AxisB.Z);
-            RotateMatrixY(rotation, SpinAngle);
+            RotateMatrixY(rotation, AxisB.Y);
             batches->QueueOrientedQuadEx(texture, Position, GetMatrixNegColumnX(rotation),
                                          GetMatrixColumnY(rotation), width, height, plain,
                                          NoDepthTest);

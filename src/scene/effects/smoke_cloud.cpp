@@ -213,8 +213,11 @@ void SmokeCloud::UpdateEmitter(SmokeEmitter& emitter, int index, float dt) {
 bool SmokeCloud::SpawnCluster(const SmokeEmitter& emitter, int index) {
     if (m_NextSlot == -1 && m_FreeSlots.empty()) return false;
     Vector3 velocity = emitter.Direction * (smoke::ClusterSpeed * RandomUnit());
-    Vector3 diffusion = TransformNormal(
-        {1, 0, 0}, Matrix4::RotationY(RandomUnit() * Pi) * Matrix4::RotationZ(RandomUnit() * Pi));
+    // One draw a statement: the order of the draws is part of the game.
+    float yaw = RandomUnit() * Pi;
+    float roll = RandomUnit() * Pi;
+    Vector3 diffusion =
+        TransformNormal({1, 0, 0}, Matrix4::RotationY(yaw) * Matrix4::RotationZ(roll));
     float r = RandomUnit();
     diffusion.X *= r;
     diffusion.Z *= r;
@@ -280,10 +283,13 @@ bool SmokeCloud::StepCluster(int slot, float dt) {
         c.Density = target * (c.Life - c.Remaining) / c.Life;
     } else {
         float thinning = std::pow((smoke::MaxSize - c.MaxSize) / smoke::MaxSize + 1, 1.5f);
-        c.Density -= dt * (0.002f * speed * thinning + c.Density / c.Remaining);
+        // At the very end of its life what is left goes in this step.
+        float rest = c.Remaining > 0 ? dt * c.Density / c.Remaining : c.Density;
+        c.Density -= dt * 0.002f * speed * thinning + rest;
     }
     c.Density = std::clamp(c.Density, 0.0f, 1.0f);
-    c.Alpha = std::uint8_t(c.Density * 255);
+    // The particles take it only when the cluster moves on.
+    auto alpha = std::uint8_t(c.Density * 255);
 
     if (c.Contact == 0) {
         float age = c.Life - c.Remaining;
@@ -338,6 +344,7 @@ bool SmokeCloud::StepCluster(int slot, float dt) {
         Vector3& p = m_Particles[slot * smoke::ParticlesPerCluster + k];
         p = c.Position + (p - c.Position) * ratio + displacement;
     }
+    c.Alpha = alpha;
     c.Position += displacement;
     return true;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scene/render/queued_shapes.h"
+
 namespace w9 {
 namespace {
 
@@ -11,8 +13,7 @@ namespace {
 constexpr float FlatSize = 60, FlatHeight = 1, FlatPush = 30;
 
 bool OverlapXZ(const RenderCandidate& a, const RenderCandidate& b) {
-    return a.BoxMin.X <= b.BoxMax.X && b.BoxMin.X <= a.BoxMax.X && a.BoxMin.Z <= b.BoxMax.Z &&
-           b.BoxMin.Z <= a.BoxMax.Z;
+    return BoxesOverlapXZ(a.BoxMin, a.BoxMax, b.BoxMin, b.BoxMax);
 }
 
 }  // namespace
