@@ -138,11 +138,20 @@ void ShapeBuilder::AddSkirt() {
         q.Y = ring == 0 ? Ground(p.X, p.Z) : Ground(p.X, p.Z) + rise[ring] * (0.4f + swell);
         return q;
     };
+    // Each ring is twice as coarse as the one inside it. Where a finer ring meets a coarser one,
+    // its outer points lie on the coarser ring's edges, so that no crack opens between them.
+    auto strideOf = [](int ring) { return std::size_t(1) << ring; };
+    auto outerPoint = [&](std::size_t k, int ring) {
+        std::size_t coarse = ring < 3 ? strideOf(ring) : 1;
+        std::size_t low = k - k % coarse;
+        if (low == k) return ringPoint(k, ring);
+        return (ringPoint(low, ring) + ringPoint(low + coarse, ring)) * 0.5f;
+    };
     for (int ring = 0; ring < 3; ++ring) {
-        int stride = ring == 0 ? 1 : ring == 1 ? 2 : 4;
+        std::size_t stride = strideOf(ring);
         for (std::size_t k = 0; k < edge.size(); k += stride) {
             Vector3 a = ringPoint(k, ring), b = ringPoint(k + stride, ring);
-            Vector3 c = ringPoint(k + stride, ring + 1), d = ringPoint(k, ring + 1);
+            Vector3 c = outerPoint(k + stride, ring + 1), d = outerPoint(k, ring + 1);
             std::uint32_t colour = ring == 2 ? 0xFF7A7E62 : ring == 1 ? 0xFF777550 : m_GroundColour;
             skirt.Faces.push_back(MakeFace({a, b, c, c}, 3, {0, 1, 0}, NextTint(colour, 0.06f)));
             skirt.Faces.push_back(MakeFace({a, c, d, d}, 3, {0, 1, 0}, NextTint(colour, 0.06f)));
