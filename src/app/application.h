@@ -53,12 +53,15 @@ enum class WorldState : int { None = 0, SetUp = 1, GameStarted = 2 };
 
 // The quest group of the characters that one strategic group placed in a level: found again by
 // its key and object (an opaque number the strategic map chooses), kept for the level's sector.
-struct GroupRecord {
+// A computer side's squad standing in the level has one with its squad id as key and its side
+// slot as object.
+struct LevelSquadRecord {
     int Key = 0;
     int Object = 0;
     int QuestGroup = -1;
     int Sector = -1;
     std::vector<int> Members;
+    bool CombatMode = false;  // the player has started a fight with these characters
 };
 
 // How the running game ended.
@@ -128,8 +131,9 @@ public:
     // The record of a strategic group in the current sector, made (with its quest group, taken
     // from an older record of the same key and sector when there is one) on first use; the
     // character joins it.
-    GroupRecord& FindOrCreateGroupRecord(int key, int object, int character);
-    const std::vector<GroupRecord>& GroupRecords() const { return m_GroupRecords; }
+    LevelSquadRecord& FindOrCreateGroupRecord(int key, int object, int character);
+    const std::vector<LevelSquadRecord>& GroupRecords() const { return m_GroupRecords; }
+    std::vector<LevelSquadRecord>& GroupRecords() { return m_GroupRecords; }
     void SetCurrentSector(int sector) { m_CurrentSector = sector; }
 
     // The ends of a game: the hero's death with its text, or the hall of fame and the outro.
@@ -255,7 +259,7 @@ private:
     bool m_ScreenshotThumbnail = true;
     Screenshot m_Screenshot;
     AutoSaves m_AutoSaves;
-    std::vector<GroupRecord> m_GroupRecords;  // newest first
+    std::vector<LevelSquadRecord> m_GroupRecords;  // newest first
     int m_CurrentSector = -1;
     EndOfGame m_EndKind = EndOfGame::None;
     int m_EndArgument = 0;

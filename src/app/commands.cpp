@@ -144,11 +144,11 @@ void Application::ActivateLevel(int sector) {
     DrawLoadingFrame(0);
 }
 
-GroupRecord& Application::FindOrCreateGroupRecord(int key, int object, int character) {
+LevelSquadRecord& Application::FindOrCreateGroupRecord(int key, int object, int character) {
     auto found = std::find_if(m_GroupRecords.begin(), m_GroupRecords.end(),
                               [&](const auto& r) { return r.Object == object && r.Key == key; });
     if (found == m_GroupRecords.end()) {
-        GroupRecord record{key, object, -1, m_CurrentSector, {}};
+        LevelSquadRecord record{key, object, -1, m_CurrentSector, {}};
         auto older = std::find_if(m_GroupRecords.begin(), m_GroupRecords.end(), [&](const auto& r) {
             return r.Key == key && r.Sector == m_CurrentSector;
         });

@@ -8,6 +8,7 @@
 #include "ai/ai_group.h"
 #include "ai/squad_ai_driver.h"
 #include "ai/squad_ai_state.h"
+#include "app/application.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "monster/character_passes.h"
@@ -27,6 +28,7 @@
 #include "quest/quest_state.h"
 #include "quest/relations.h"
 #include "strategy/sector.h"
+#include "strategy/squads_in_level.h"
 #include "strategy/strat_squad.h"
 #include "strategy/strategic_world.h"
 
@@ -37,6 +39,40 @@ std::optional<Relation> RelationArgument(ScriptArguments& arguments, std::size_t
     std::int32_t value = arguments.Int(index);
     if (value < 0 || value > 3) return std::nullopt;
     return static_cast<Relation>(value);
+}
+
+// The character regards every member of the local side so.
+void SideMembersRelation(Monster& character, Relation relation) {
+    SetMonsterAttitudeToSideMembers(character, LocalSideIndex(), relation);
+}
+
+void BringSquadsOfSide(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    BringSideSquadsIntoLevel(arguments.Int(0));
+}
+
+// The soldiers of the side's squads standing where the player is regard the player's people so.
+void SquadSoldiersRelation(int code, Relation relation) {
+    Application* app = FindApp();
+    if (!app) return;
+    std::vector<std::int32_t> soldiers;
+    for (const LevelSquadRecord& record : app->GroupRecords()) {
+        if (!IsPlayerInLoadedSector(record.Sector)) continue;
+        soldiers.insert(soldiers.end(), record.Members.begin(), record.Members.end());
+    }
+    for (std::int32_t id : soldiers) {
+        Monster* soldier = FindMonsterById(MonsterId{id});
+        if (soldier && static_cast<int>(soldier->QuestSide()) == code) {
+            SideMembersRelation(*soldier, relation);
+        }
+    }
+}
+
+void SquadSoldiersEnemyOfLocalSide(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    SquadSoldiersRelation(arguments.Int(0), Relation::Enemy);
+}
+
+void SquadSoldiersNeutralToLocalSide(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    SquadSoldiersRelation(arguments.Int(0), Relation::Neutral);
 }
 
 void GetRelation(QuestState&, ScriptArguments arguments, ScriptValue& result) {
@@ -160,11 +196,6 @@ void AddToList(QuestState& state, ScriptArguments arguments, ScriptValue&) {
 
 void RemoveFromList(QuestState& state, ScriptArguments arguments, ScriptValue&) {
     state.Party().RemoveFromList(arguments.Text(0), arguments.Text(1));
-}
-
-// The character regards every member of the local side so.
-void SideMembersRelation(Monster& character, Relation relation) {
-    SetMonsterAttitudeToSideMembers(character, LocalSideIndex(), relation);
 }
 
 void EnemyOfLocalSide(QuestState&, ScriptArguments arguments, ScriptValue&) {
@@ -391,6 +422,9 @@ void AddSideAndPartyFunctions(GameFunctionTable& table) {
                      83, 86,  87, 107, 108, 142, 109, 110, 130, 131, 135, 136, 137, 138, 139}) {
         table[code].Recorded = true;
     }
+    table[67].Run = BringSquadsOfSide;
+    table[68].Run = SquadSoldiersEnemyOfLocalSide;
+    table[184].Run = SquadSoldiersNeutralToLocalSide;
     table[74].Run = GetRelation;
     table[75].Run = SetRelationAndRegroup;
     table[103].Run = SetRelationOnly;

@@ -63,6 +63,10 @@ struct StratAISquad {
 
     // The code that names the squad across saves: side index x 1000 + id.
     int Code() const { return Side * 1000 + Id; }
+    // One member fewer; the squad is dead when none is left.
+    void LoseMember() {
+        if (--Strength <= 0) Removed = true;
+    }
 };
 
 struct StratOrder {

@@ -4,12 +4,15 @@
 #include "quest/attitude_list.h"
 #include "quest/quest_groups.h"
 #include "quest/quest_state.h"
+#include "strategy/squads_in_level.h"
 #include "strategy/strat_squad.h"
 
 namespace w9 {
 
-void ForgetInGroupRecords(int character, bool) {
+void ForgetInGroupRecords(int character, bool keepSquads) {
     RemoveFromStratSquads(character);
+    // A soldier that dies is a loss of its squad on the map; one that leaves is not.
+    OnSquadMemberDied(character, keepSquads);
     OnQuestGroupMemberDeath(character);
     Attitudes().RemoveMonster(character);
 }

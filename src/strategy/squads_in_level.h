@@ -1,0 +1,57 @@
+// The computer sides' squads of the strategic map as characters of the loaded level: a squad that
+// stands in the sector becomes a patrol of soldiers with roles and kits, placed at the sector's
+// entry and made one AI group; the record of the squad in the level turns their deaths back into
+// losses of the squad on the map.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "world/monster_id.h"
+
+namespace w9 {
+
+class Random;
+struct LevelSquadRecord;
+struct StratAISquad;
+
+enum class PatrolRole : int { Fighter = 0, Sniper = 1, Grenadier = 2, Medic = 3, Commander = 4 };
+
+// No more characters are brought into a level by the squads than this, unless a squad must come.
+inline constexpr int MaxSquadCharactersInLevel = 30;
+// A side with fewer fighting characters in the level than this brings its squads in anyway.
+inline constexpr int MinSideCharactersInLevel = 6;
+// The quality of the soldiers that squads bring (0 to 2).
+inline constexpr int SquadPatrolQuality = 2;
+
+// The roles of a patrol of n soldiers of the quality: a commander from 7 soldiers, a medic too
+// from 8, snipers and grenadiers while the skill drawn for the patrol lasts, fighters for the rest.
+std::vector<PatrolRole> ChoosePatrolRoles(int n, int quality, Random& random);
+
+// The kit file of a role.
+const char* PatrolInventoryFile(PatrolRole role);
+
+// Makes the soldiers of the roles for the strategic side slot and its squad (-1 none) on the
+// level's computer side, places them at the sector's entry of the kind and makes them an AI group
+// of the behaviour. With a squad they join its record in the level. The characters made.
+std::vector<MonsterId> GeneratePatrol(const std::vector<PatrolRole>& roles, int quality,
+                                      int sideIndex, int squadId, int entryKind, int behaviour);
+
+// The squad's record in the level, or null.
+LevelSquadRecord* FindSquadRecord(int sideIndex, int squadId);
+// The record that lists the character, or null.
+LevelSquadRecord* FindSquadRecordOf(std::int32_t character);
+
+// Brings a squad standing in the loaded sector into the level as soldiers, without an entry
+// event; false when it is there already or no soldier could be made.
+bool BringSquadIntoLevel(StratAISquad& squad, int entryKind);
+// Brings the squads of the side of that global code standing in the loaded sector into the level,
+// as many as the level's limit of fighting characters lets in, and any squad the player attacked.
+void BringSideSquadsIntoLevel(int globalCode);
+
+// A character of a squad's record died or left: it leaves the record, and with lose its squad on
+// the map loses a member. An emptied record goes; "Squad N destroyed" is posted when the player
+// fought the squad and no strength is left.
+void OnSquadMemberDied(std::int32_t character, bool lose);
+
+}  // namespace w9
