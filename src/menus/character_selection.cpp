@@ -194,7 +194,7 @@ void CharacterSelectionScreen::ChooseCandidate(int index) {
     m_History->AddLine(m_Candidates[index].History, HistoryColour, ListFont);
     m_History->AddLine(" ", HistoryColour, ListFont);
     m_History->AttachScrollBar(*m_HistoryBar);
-    m_HistoryBar->Position = m_HistoryBar->Minimum;
+    m_HistoryBar->Position = m_HistoryBar->Maximum;  // the bar's maximum shows the first line
     m_History->ScrollFromBar(*m_HistoryBar);
     m_Attributes->Disabled = false;
 }

@@ -26,50 +26,17 @@
 #include "quest/quest_groups.h"
 #include "quest/quest_state.h"
 #include "strategy/strat_squad.h"
-#include "support/baked_game.h"
 #include "support/harness.h"
+#include "support/village_campaign.h"
 #include "world/game_mode.h"
 #include "world/pause_state.h"
 
 namespace w9 {
 namespace {
 
-HarnessOptions BakedOptions() {
-    HarnessOptions options;
-    options.Source = BakedStarterData();
-    return options;
-}
-
 class CampaignVillageTest : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(game.Start());
-        ScreenSwitcher& screens = Installed<ScreenSwitcher>::Get();
-        if (!screens.Has(ScreenId::MainHud)) {
-            screens.Register(
-                ScreenId::MainHud,
-                {[] { return std::make_unique<GuiWindow>(int(ScreenId::MainHud)); }, {}});
-        }
-        game.RunFrames(1);
-        CurrentGameMode().SetType(GameType::Campaign);
-        game.App().PostNewGame();
-        game.RunFrames(3);
-        ASSERT_TRUE(IsLevelLoaded());
-        ASSERT_EQ(CurrentGameMode().Type(), GameType::Campaign);
-    }
-
-    // The living characters that the player's side counts as enemies.
-    static std::vector<Monster*> Hostiles() {
-        std::vector<Monster*> hostile;
-        int local = LocalSideIndex();
-        for (Monster* character : CharactersInSideOrder()) {
-            if (character->HasSide() && !character->IsDead() &&
-                RelationBetweenSides(local, character->SideIndex()) == Relation::Enemy) {
-                hostile.push_back(character);
-            }
-        }
-        return hostile;
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game)); }
 
     // The names of the item types a character carries, in its hands and pockets.
     static std::vector<std::string> Kit(const Monster& character) {
@@ -89,7 +56,7 @@ protected:
         return nullptr;
     }
 
-    GameHarness game{BakedOptions()};
+    GameHarness game{BakedGameOptions()};
 };
 
 TEST_F(CampaignVillageTest, TheHeroIsArmedAndTheCompanionsJoinWithTheirWeapons) {
@@ -128,7 +95,7 @@ TEST_F(CampaignVillageTest, ThePatrolsStartOnTheGround) {
     constexpr std::uint32_t GroundMask = 0x409F;  // the mask characters find their floor with
     const Level* level = CurrentLevel();
     ASSERT_NE(level, nullptr);
-    std::vector<Monster*> hostile = Hostiles();
+    std::vector<Monster*> hostile = LivingEnemiesOfPlayer();
     ASSERT_EQ(hostile.size(), 8u);
     for (Monster* enemy : hostile) {
         SCOPED_TRACE(enemy->Name());
@@ -141,7 +108,7 @@ TEST_F(CampaignVillageTest, ThePatrolsStartOnTheGround) {
 }
 
 TEST_F(CampaignVillageTest, TheVillagePatrolsStandAgainstThePlayer) {
-    std::vector<Monster*> hostile = Hostiles();
+    std::vector<Monster*> hostile = LivingEnemiesOfPlayer();
     ASSERT_EQ(hostile.size(), 8u);
     std::set<std::string> names;
     for (Monster* enemy : hostile) {
@@ -166,7 +133,7 @@ TEST_F(CampaignVillageTest, TheVillagePatrolsStandAgainstThePlayer) {
 
     // The fight goes on for a while without the sides coming apart.
     game.RunFrames(120);
-    EXPECT_GE(Hostiles().size(), 1u);
+    EXPECT_GE(LivingEnemiesOfPlayer().size(), 1u);
     EXPECT_GE(FirstLocalSideMember(), 0);
 }
 
@@ -176,7 +143,7 @@ TEST_F(CampaignVillageTest, ASecondCampaignMeetsTheSamePatrolsAndNoMore) {
     game.App().PostNewGame();
     game.RunFrames(3);
     ASSERT_TRUE(IsLevelLoaded());
-    EXPECT_EQ(Hostiles().size(), 8u);
+    EXPECT_EQ(LivingEnemiesOfPlayer().size(), 8u);
     EXPECT_EQ(Characters()->Count(), characters);
     EXPECT_EQ(QuestGroups().Groups().size(), 2u);
 }
@@ -193,7 +160,7 @@ TEST_F(CampaignVillageTest, APatrolThatDiesToTheLastManIsGone) {
     game.RunFrames(5);
     EXPECT_EQ(QuestGroups().Find(north.Id), nullptr);
     EXPECT_EQ(QuestGroups().Groups().size(), 1u);
-    EXPECT_EQ(Hostiles().size(), 4u);
+    EXPECT_EQ(LivingEnemiesOfPlayer().size(), 4u);
 }
 
 // The hero's orders planned under the hard pause are walked through at once, then confirmed: the

@@ -19,18 +19,12 @@
 #include "level/loaded_levels.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
-#include "support/baked_game.h"
 #include "support/harness.h"
+#include "support/village_campaign.h"
 #include "world/game_mode.h"
 
 namespace w9 {
 namespace {
-
-HarnessOptions BakedOptions() {
-    HarnessOptions options;
-    options.Source = BakedStarterData();
-    return options;
-}
 
 struct Tally {
     int Items = 0;
@@ -51,12 +45,7 @@ Tally Count(const Monster& character) {
 class InventoryPanelsTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game.Start());
-        game.RunFrames(1);
-        CurrentGameMode().SetType(GameType::Campaign);
-        game.App().PostNewGame();
-        game.RunFrames(3);
-        ASSERT_TRUE(IsLevelLoaded());
+        ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
         hero = MainSelectedCharacter();
         ASSERT_NE(hero, nullptr);
         controller = FindPlayerController();
@@ -91,7 +80,7 @@ protected:
         return view.DropCarried(*controller, x, y);
     }
 
-    GameHarness game{BakedOptions()};
+    GameHarness game{BakedGameOptions()};
     Monster* hero = nullptr;
     PlayerController* controller = nullptr;
 };

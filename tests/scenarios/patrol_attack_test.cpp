@@ -22,58 +22,24 @@
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "quest/quest_groups.h"
-#include "support/baked_game.h"
 #include "support/harness.h"
+#include "support/village_campaign.h"
 #include "world/game_mode.h"
 #include "world/pause_state.h"
 
 namespace w9 {
 namespace {
 
-HarnessOptions BakedOptions() {
-    HarnessOptions options;
-    options.Source = BakedStarterData();
-    return options;
-}
-
 class PatrolAttackTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game.Start());
-        ScreenSwitcher& screens = Installed<ScreenSwitcher>::Get();
-        if (!screens.Has(ScreenId::MainHud)) {
-            screens.Register(
-                ScreenId::MainHud,
-                {[] { return std::make_unique<GuiWindow>(int(ScreenId::MainHud)); }, {}});
-        }
-        game.RunFrames(1);
-        CurrentGameMode().SetType(GameType::Campaign);
-        game.App().PostNewGame();
-        game.RunFrames(3);
-        ASSERT_TRUE(IsLevelLoaded());
+        ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
         // An easy campaign keeps the patrol's rounds off the hero for his first kills; the fight
         // is watched without that help.
         SetEnemyKillCountdown(0);
     }
 
-    static Vector3 OnGround(float x, float z) {
-        constexpr std::uint32_t GroundMask = 0x409F;
-        TraceResult hit;
-        Vector3 top{x, 50, z};
-        if (CurrentLevel()->TraceSegment(top, {x, -50, z}, GroundMask, 0, hit)) return hit.Point;
-        return {x, 0, z};
-    }
-
-    // The game pauses when the hero meets enemies; the player lets it run on.
-    void RunUnpaused(int frames) {
-        for (int frame = 0; frame < frames; ++frame) {
-            PauseState& pause = game.App().Pause();
-            if (pause.AutoPause()) pause.SetAutoPause(false);
-            if (pause.Pause()) pause.SetPause(false);
-            if (pause.HardPause()) pause.SetHardPause(false);
-            game.RunFrames(1);
-        }
-    }
+    void RunUnpaused(int frames) { PlayUnpaused(game, frames); }
 
     // The squad AI group of the character, or null.
     static AiGroup* GroupOf(const Monster& character) {
@@ -81,7 +47,7 @@ protected:
         return state ? state->Group(character.SideIndex(), character.AssignedToGroup()) : nullptr;
     }
 
-    GameHarness game{BakedOptions()};
+    GameHarness game{BakedGameOptions()};
 };
 
 TEST_F(PatrolAttackTest, APatrolThatSeesTheHeroAttacksAndMovesOnHim) {
@@ -95,7 +61,7 @@ TEST_F(PatrolAttackTest, APatrolThatSeesTheHeroAttacksAndMovesOnHim) {
     ASSERT_EQ(patrol.size(), 4u);
     Monster* hero = MainSelectedCharacter();
     ASSERT_NE(hero, nullptr);
-    hero->SetPosition(OnGround(5, 84));
+    hero->SetPosition(GroundAt(5, 84));
 
     // Within half a minute the patrol knows of him and fights.
     AiGroup* group = nullptr;

@@ -12,9 +12,11 @@
 #include "app/application.h"
 #include "app/screen_switch.h"
 #include "core/base/installed.h"
+#include "gui/edit_box.h"
 #include "items/item.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
+#include "menus/character_selection.h"
 #include "menus/main_menu.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
@@ -22,8 +24,8 @@
 #include "monster/selection.h"
 #include "multiplayer/side_manager.h"
 #include "platform/system/virtual_keys.h"
-#include "support/baked_game.h"
 #include "support/harness.h"
+#include "support/village_campaign.h"
 #include "world/game_mode.h"
 #include "world/pause_state.h"
 
@@ -34,12 +36,6 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace w9 {
 namespace {
-
-HarnessOptions BakedOptions() {
-    HarnessOptions options;
-    options.Source = BakedStarterData();
-    return options;
-}
 
 class PlayableRoadsTest : public testing::Test {
 protected:
@@ -60,7 +56,7 @@ protected:
         game.RunFrames(frames);
     }
 
-    GameHarness game{BakedOptions()};
+    GameHarness game{BakedGameOptions()};
 };
 
 TEST_F(PlayableRoadsTest, NewGameTutorialOpensTheRangeWithASelectedMercenary) {
@@ -95,6 +91,35 @@ TEST_F(PlayableRoadsTest, WithoutTheMenusTheGameStartsInTheVillageWithALoadedRif
     EXPECT_EQ(rifle->GetRounds(), 30);
     EXPECT_TRUE(hero->CanFireHeldWeapon(false));
     EXPECT_EQ(CountEnemiesOfLocalSide(), 8);
+}
+
+// Clicks alone lead from the main menu into the questionnaire: New game, Campaign, the difficulty
+// box's OK (queued at once: the box runs its own loop), a face of the line-up, the nickname box
+// and, once the typed name has enabled it, Test.
+TEST_F(PlayableRoadsTest, ClicksLeadFromTheMainMenuThroughTheLineUpToTheQuestionnaire) {
+    Start(true);
+    ASSERT_TRUE(OnScreen(ScreenId::MainMenu));
+    game.Click(290, 132);  // New game
+    game.RunFrames(2);
+    game.Click(290, 281);  // Campaign
+    game.Click(510, 449);  // OK
+    game.RunFrames(10);
+    ASSERT_TRUE(OnScreen(ScreenId::CharacterSelection));
+    game.RunFrames(10);  // the line-up stands
+    auto* lineUp = dynamic_cast<CharacterSelectionScreen*>(CurrentScreen());
+    ASSERT_NE(lineUp, nullptr);
+    ASSERT_TRUE(lineUp->Interactive());
+    game.Click(82, 284);  // the first face
+    game.RunFrames(2);
+    EXPECT_EQ(lineUp->Chosen(), 0);
+    game.Click(172, 737);  // the nickname box
+    game.RunFrames(1);
+    for (char letter : std::string("Vale")) game.Type(std::uint8_t(letter));
+    game.RunFrames(2);
+    EXPECT_EQ(lineUp->Nickname().Text(), "Vale");
+    game.Click(718, 740);  // Test
+    game.RunFrames(30);
+    EXPECT_TRUE(OnScreen(ScreenId::CreationDialog));
 }
 
 // Escape leaves the fight for the main menu, Continue goes back to it, a second new game in the

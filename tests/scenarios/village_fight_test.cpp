@@ -20,79 +20,29 @@
 #include "monster/selection.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
-#include "support/baked_game.h"
 #include "support/harness.h"
+#include "support/village_campaign.h"
 #include "world/game_mode.h"
 
 namespace w9 {
 namespace {
 
-HarnessOptions BakedOptions() {
-    HarnessOptions options;
-    options.Source = BakedStarterData();
-    return options;
-}
-
 class VillageFightTest : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(game.Start());
-        ScreenSwitcher& screens = Installed<ScreenSwitcher>::Get();
-        if (!screens.Has(ScreenId::MainHud)) {
-            screens.Register(
-                ScreenId::MainHud,
-                {[] { return std::make_unique<GuiWindow>(int(ScreenId::MainHud)); }, {}});
-        }
-        game.RunFrames(1);
-        CurrentGameMode().SetType(GameType::Campaign);
-        game.App().PostNewGame();
-        game.RunFrames(3);
-        ASSERT_TRUE(IsLevelLoaded());
-    }
-
-    static std::vector<Monster*> Hostiles() {
-        std::vector<Monster*> hostile;
-        int local = LocalSideIndex();
-        for (Monster* character : CharactersInSideOrder())
-            if (character->HasSide() && !character->IsDead() &&
-                RelationBetweenSides(local, character->SideIndex()) == Relation::Enemy)
-                hostile.push_back(character);
-        return hostile;
-    }
-
-    // The player's three.
-    static std::vector<Monster*> Party() {
-        std::vector<Monster*> party;
-        for (int id : PlayerSideCharacters())
-            if (Monster* character = FindMonsterById(MonsterId{id})) party.push_back(character);
-        return party;
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game)); }
 
     // Game time runs on: the pauses that sightings raise are lifted as a player would.
-    void Play(int frames) {
-        game.App().Pause().SwitchAllOff();
-        game.RunFrames(frames);
-    }
+    void Play(int frames) { PlayUnpaused(game, frames); }
 
-    // The ground under a point, found with the mask characters find their floor with.
-    static Vector3 GroundAt(const Vector3& point) {
-        constexpr std::uint32_t GroundMask = 0x409F;
-        TraceResult ground;
-        Vector3 up{0, 50, 0};
-        if (!CurrentLevel()->TraceSegment(point + up, point - up, GroundMask, 0, ground))
-            return point;
-        return ground.Point;
-    }
-
-    GameHarness game{BakedOptions()};
+    GameHarness game{BakedGameOptions()};
 };
 
 TEST_F(VillageFightTest, TheMilitiaAimFireAndHitThePartyTillOneOfItFalls) {
-    std::vector<Monster*> party = Party();
+    std::vector<Monster*> party = PlayerParty();
     ASSERT_EQ(party.size(), 3u);
     std::vector<float> health;
     for (Monster* member : party) health.push_back(member->Body().Health);
-    std::vector<Monster*> militia = Hostiles();
+    std::vector<Monster*> militia = LivingEnemiesOfPlayer();
     ASSERT_FALSE(militia.empty());
 
     bool aimed = false, fired = false, hit = false, fallen = false;
@@ -118,7 +68,7 @@ TEST_F(VillageFightTest, TheMilitiaAimFireAndHitThePartyTillOneOfItFalls) {
 TEST_F(VillageFightTest, TheHeroShootsAMilitiamanDead) {
     Monster* hero = MainSelectedCharacter();
     ASSERT_NE(hero, nullptr);
-    std::vector<Monster*> militia = Hostiles();
+    std::vector<Monster*> militia = LivingEnemiesOfPlayer();
     ASSERT_FALSE(militia.empty());
     // The militia are disarmed, and the hero meets one of them who stands 10 m away in the
     // south-west fields, far from the patrols.
@@ -128,8 +78,8 @@ TEST_F(VillageFightTest, TheHeroShootsAMilitiamanDead) {
     }
     Monster* enemy = militia.front();
     hero->CancelActions(CancelScope::All);
-    hero->SetPosition(GroundAt({-85, 0, -40}));
-    Vector3 stand = GroundAt({-85, 0, -30});
+    hero->SetPosition(GroundAt(-85, -40));
+    Vector3 stand = GroundAt(-85, -30);
     hero->SetOrientation({0, 0, 0});  // facing +z, toward the militiaman
 
     // The campaign hands out empty magazines; the rounds come as a kit from the line-up would.

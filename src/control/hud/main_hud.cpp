@@ -68,12 +68,13 @@ constexpr ControlRow LeaveRow = {"Main\\LeaveButton.w9b",
                                  190,
                                  0};
 
+// The slow-motion banner sits just above the pause message, so that both read when both show.
 constexpr ControlRow SlowMotionRow = {"Main\\SlomoMessage.w9b",
                                       "",
                                       "Main\\SlomoMessage_Blink.w9b",
                                       "",
                                       372,
-                                      444,
+                                      400,
                                       Kind::Plain,
                                       true,
                                       0,

@@ -1,0 +1,80 @@
+#include "support/village_campaign.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/application.h"
+#include "app/screen_switch.h"
+#include "core/base/installed.h"
+#include "gui/gui_window.h"
+#include "level/geometry/trace.h"
+#include "level/level.h"
+#include "level/level_frame.h"
+#include "level/loaded_levels.h"
+#include "monster/character_passes.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "multiplayer/network_game.h"
+#include "multiplayer/side_manager.h"
+#include "support/baked_game.h"
+#include "world/game_mode.h"
+#include "world/pause_state.h"
+
+namespace w9 {
+
+HarnessOptions BakedGameOptions() {
+    HarnessOptions options;
+    options.Source = BakedStarterData();
+    return options;
+}
+
+void StartVillageCampaign(GameHarness& game) {
+    ASSERT_TRUE(game.Start());
+    ScreenSwitcher& screens = Installed<ScreenSwitcher>::Get();
+    if (!screens.Has(ScreenId::MainHud)) {
+        screens.Register(ScreenId::MainHud,
+                         {[] { return std::make_unique<GuiWindow>(int(ScreenId::MainHud)); }, {}});
+    }
+    game.RunFrames(1);
+    CurrentGameMode().SetType(GameType::Campaign);
+    game.App().PostNewGame();
+    game.RunFrames(3);
+    ASSERT_TRUE(IsLevelLoaded());
+    ASSERT_EQ(CurrentGameMode().Type(), GameType::Campaign);
+}
+
+std::vector<Monster*> PlayerParty() {
+    std::vector<Monster*> party;
+    for (int id : PlayerSideCharacters())
+        if (Monster* character = FindMonsterById(MonsterId{id})) party.push_back(character);
+    return party;
+}
+
+std::vector<Monster*> LivingEnemiesOfPlayer() {
+    std::vector<Monster*> hostile;
+    int local = LocalSideIndex();
+    for (Monster* character : CharactersInSideOrder())
+        if (character->HasSide() && !character->IsDead() &&
+            RelationBetweenSides(local, character->SideIndex()) == Relation::Enemy)
+            hostile.push_back(character);
+    return hostile;
+}
+
+Vector3 GroundAt(float x, float z) {
+    constexpr std::uint32_t GroundMask = 0x409F;
+    TraceResult ground;
+    Level* level = CurrentLevel();
+    if (level && level->TraceSegment({x, 50, z}, {x, -50, z}, GroundMask, 0, ground))
+        return ground.Point;
+    return {x, 0, z};
+}
+
+void PlayUnpaused(GameHarness& game, int frames) {
+    for (int frame = 0; frame < frames && game.App().Running(); ++frame) {
+        game.App().Pause().SwitchAllOff();
+        game.RunFrames(1);
+    }
+}
+
+}  // namespace w9

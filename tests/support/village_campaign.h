@@ -1,0 +1,34 @@
+// The campaign's village as the scenarios play it on the baked starter data: a new campaign
+// started on a harness, the player's party and their living enemies, the ground under a point,
+// and game time that runs on through the pauses that sightings raise, as a player lets it.
+#pragma once
+
+#include <vector>
+
+#include "core/math/vector.h"
+#include "support/harness.h"
+
+namespace w9 {
+
+class Monster;
+
+// Options of a harness on a copy of the baked starter data.
+HarnessOptions BakedGameOptions();
+
+// Starts the game and a new campaign from inside it; the village is loaded afterwards. Use it
+// under ASSERT_NO_FATAL_FAILURE.
+void StartVillageCampaign(GameHarness& game);
+
+// The hero and the companions of the player's side.
+std::vector<Monster*> PlayerParty();
+// The living characters that the player's side counts as enemies.
+std::vector<Monster*> LivingEnemiesOfPlayer();
+
+// The floor under a point of the level, found as characters find theirs; the point itself when
+// nothing lies under it.
+Vector3 GroundAt(float x, float z);
+
+// Runs frames one by one, each after lifting the pause, the hard pause and the automatic pause.
+void PlayUnpaused(GameHarness& game, int frames);
+
+}  // namespace w9
