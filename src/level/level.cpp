@@ -184,7 +184,11 @@ void Level::AddPieceTriangles(const MeshNode& node, int piece, int collisionPiec
         triangle.Class = owner.Record.Class;
         triangle.Piece = collisionPiece;
         triangle.Switch = owner.Door;
-        m_Geometry.AddTriangle(triangle);
+        std::int32_t id = m_Geometry.AddTriangle(triangle);
+        if (node.LightMapIndex >= 0)
+            SetTriangleLightMap(id,
+                                {node.LightMapIndex,
+                                 {mesh.TexCoord(a, 1), mesh.TexCoord(b, 1), mesh.TexCoord(c, 1)}});
     }
 }
 

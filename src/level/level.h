@@ -68,6 +68,20 @@ struct LevelLadder {
     const CheckPoint* Lower = nullptr;
 };
 
+// Where a surface under a probed point reads its light map: the map and the texel coordinates
+// (texels from the map's top left corner).
+struct LightMapSample {
+    std::int32_t LightMap = -1;
+    float X = 0;
+    float Y = 0;
+};
+
+// The light map of a collision triangle and the light-map coordinates (0..1) of its corners.
+struct TriangleLightMap {
+    std::int32_t LightMap = -1;
+    Vector2 Uv[3];
+};
+
 // What a level saves of its doors: open and locked per door.
 struct DoorState {
     bool Open = false;
@@ -171,6 +185,11 @@ public:
     // their planes store 16-bit rectangles.
     int LightMapSize() const { return m_LightMapSize; }
     bool DoubleDim() const { return m_DoubleDim; }
+    // The light-mapped surfaces from 0.5 above the point down to 10 below it, nearest first,
+    // with where each reads its light map.
+    void TraceLightMaps(const Vector3& point, std::vector<LightMapSample>& out) const;
+    // By triangle id; a triangle of a piece without a light map has none.
+    void SetTriangleLightMap(std::int32_t triangle, const TriangleLightMap& map);
 
     // The scene objects the level places, as its package lists them.
     const std::vector<SceneObjectRecord>& SceneObjects() const { return m_SceneObjects; }
@@ -243,6 +262,7 @@ private:
     std::unique_ptr<PackageReader> m_Package;
     int m_LightMapSize = 256;
     bool m_DoubleDim = false;
+    std::vector<TriangleLightMap> m_TriangleLightMaps;
     LevelIndex m_Index;
     LevelGeometry m_Geometry;
     LevelModelScene m_Models{m_Geometry};

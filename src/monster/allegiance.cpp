@@ -1,8 +1,10 @@
 #include "monster/allegiance.h"
 
 #include "monster/character_passes.h"
+#include "monster/facet.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/roster/sector_roster.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
 
@@ -33,7 +35,30 @@ Relation MonsterAllegiance::AttitudeTo(GlobalSide side) const {
     return index >= 0 && index < GlobalSideCount ? m_Attitudes[index] : Relation::None;
 }
 
+namespace {
+constexpr float TemporaryAttitudeSeconds = 3600.0f;
+}  // namespace
+
+void MonsterAllegiance::StartTemporaryPlayerAttitude() {
+    const Monster& self = SelfOf(*this);
+    bool rosterMerc = m_QuestSide == GlobalSide::Merc && SectorActors().Find(self.Id());
+    if (!rosterMerc && !IsNpcWithSide) return;
+    m_TempPlayerAttitude = AttitudeTo(GlobalSide::Player);
+    m_TempPlayerAttitudeTime = TemporaryAttitudeSeconds;
+}
+
+void MonsterAllegiance::RestorePlayerAttitude() {
+    if (m_TempPlayerAttitude == Relation::None) return;
+    SetAttitudeToSide(GlobalSide::Player, m_TempPlayerAttitude);
+    m_TempPlayerAttitudeTime = -1.0f;
+    m_TempPlayerAttitude = Relation::None;
+}
+
 void MonsterAllegiance::UpdatePendingAttitude(float step) {
+    if (m_TempPlayerAttitude != Relation::None) {
+        m_TempPlayerAttitudeTime -= step;
+        if (m_TempPlayerAttitudeTime <= 0) RestorePlayerAttitude();
+    }
     if (m_PendingAttitude == Relation::None) return;
     m_PendingAttitudeDelay -= step;
     if (m_PendingAttitudeDelay > 0) return;

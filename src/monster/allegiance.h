@@ -57,9 +57,6 @@ public:
     bool SeesAsEnemy(const Monster& other) const {
         return RelationToward(other) == Relation::Enemy;
     }
-    // The player's side attacked the character: a quest character remembers how it saw the
-    // player's side for a while.
-    void OnAttackedByPlayer();
     // A neutral character that was attacked or warned turns against the attacker's side.
     void ProvokeNeutral(const Monster& attacker);
     // Leaves the side: the queue and weapon go down, the selection passes on, and the quests
@@ -70,10 +67,14 @@ public:
     GlobalSide SetQuestSide(GlobalSide side);
     Relation AttitudeTo(GlobalSide side) const;
     void SetAttitudeToSide(GlobalSide side, Relation relation);
-    // For a time the character sees the player's quest side differently.
-    void StartTemporaryPlayerAttitude(Relation relation, float seconds);
+    // Attacked by the player's side: a roster character of the mercenaries' quest side, or one
+    // flagged as a character with a side, remembers for an hour of game time how it saw the
+    // player's side, and then goes back to that.
+    void StartTemporaryPlayerAttitude();
+    // Nothing while no attitude is kept.
     void RestorePlayerAttitude();
-    // Counts down the pending attitude; run first in a frame.
+    bool HasTemporaryPlayerAttitude() const { return m_TempPlayerAttitude != Relation::None; }
+    // Counts down the pending and the temporary attitude; run first in a frame.
     void UpdatePendingAttitude(float step);
 
     int SideType() const { return m_SideType; }

@@ -42,6 +42,7 @@ void Monster::ReleaseModel() {
 
 void Monster::Update(float step, float animationStep) {
     UpdatePendingAttitude(step);
+    TakeStuckKnivesFromGround();
     if (IsControlled() && MainSelectedCharacter() == this) return RunPlanningFrame();
 
     ApplyExhaustionFloor();
@@ -75,6 +76,7 @@ void Monster::Update(float step, float animationStep) {
     float lastSlice = RunQueue(s);
     if (!LeftTheLevel()) {
         SimulateBody(s);
+        OnBlastStep();
         if (IsIncapacitated() || IsDead()) {
             UpdateAnimation(s, t);
             PlaceCarriedWeapon();
@@ -82,6 +84,7 @@ void Monster::Update(float step, float animationStep) {
             UpdateAnimation(lastSlice, t);
             PlaceCarriedWeapon();
         }
+        UpdateStuckKnives();
 
         float realStep = RealFrameTime();
         if (RealTimeCountdown > 0) RealTimeCountdown -= realStep;

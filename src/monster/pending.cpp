@@ -33,9 +33,6 @@ void MonsterAppearance::RenderNameLabel(std::string_view, unsigned) {}
 
 // Allegiance.
 void MonsterAllegiance::ProvokeNeutral(const Monster&) {}
-void MonsterAllegiance::OnAttackedByPlayer() {}
-void MonsterAllegiance::StartTemporaryPlayerAttitude(Relation, float) {}
-void MonsterAllegiance::RestorePlayerAttitude() {}
 
 // Queue.
 
@@ -68,10 +65,8 @@ bool MonsterVitals::TryWakeUp() {
 
 void MonsterVitals::ApplyExhaustionFloor() {}
 void MonsterVitals::UpdateSenses(float) {}
-float MonsterVitals::OnExplosion(const ExplosionWave*, float) { return 0; }
 
 // Perception.
-float ComputeLightLevel(const Vector3&) { return 1.0f; }
 
 // Planning.
 

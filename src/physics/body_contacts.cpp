@@ -105,7 +105,8 @@ bool PhysicsBody::LevelContact(const Vector3& centre, const std::array<Vector3, 
         return record(point, ContactKind::Level, triangle, triangle->Normal);
     }
     Vector3 normal;
-    if (!BodiesContact(point, normal)) return false;
+    if (!BodiesContact(point, normal) && !world.CharacterContact(*this, point, normal))
+        return false;
     return record(point, ContactKind::Body, nullptr, normal);
 }
 

@@ -60,6 +60,11 @@ public:
     // A member saw a moving object: the camera may go there, the game may pause.
     virtual void ObjectSpotted(MonsterId /*member*/, const PhysicsBody& /*body*/) {}
     virtual bool IsSelectedControlled() const { return false; }
+    // A moving body met no level and no other body: whether it touches a character that it
+    // bounces off, with the point and the normal. A knife may stick in the character instead.
+    virtual bool CharacterContact(PhysicsBody& /*body*/, Vector3& /*point*/, Vector3& /*normal*/) {
+        return false;
+    }
     // Whether the character's skinned model lets its body come to rest.
     virtual bool MayComeToRest(const PhysicsBody& /*body*/) { return true; }
 };

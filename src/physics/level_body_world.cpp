@@ -6,6 +6,7 @@
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
 #include "audio/sound_tables.h"
+#include "items/item.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "monster/character_passes.h"
@@ -14,6 +15,7 @@
 #include "multiplayer/network_game.h"
 #include "physics/body_state.h"
 #include "physics/body_world.h"
+#include "physics/ground_object.h"
 #include "physics/physics_body.h"
 
 namespace w9 {
@@ -116,6 +118,31 @@ public:
     }
 
     bool IsSelectedControlled() const override { return w9::IsSelectedControlled(); }
+
+    bool CharacterContact(PhysicsBody& body, Vector3& point, Vector3& normal) override {
+        auto* knife = dynamic_cast<GroundObject*>(&body);
+        const Item* item = knife ? knife->GetItem() : nullptr;
+        if (!item || item->Kind() != ItemKind::Attachment ||
+            item->Type().AttachmentKindOf != AttachmentKind::Bayonet)
+            return false;
+        for (Monster* character : CharactersInSideOrder()) {
+            if (character->Id() == knife->Master || !character->Model()) continue;
+            BoundingBox box = character->CollisionBox();
+            box.Min = box.Min + character->Position() - KnifeReach;
+            box.Max = box.Max + character->Position() + KnifeReach;
+            if (!box.Contains(body.Obb.Centre)) continue;
+            if (!character->OnThrownKnifeContact(*knife, body.Velocity, point)) continue;
+            Vector3 out = point - (box.Min + box.Max) * 0.5f;
+            out.Y = 0;
+            normal = LengthSquared(out) > 0 ? Normalize(out) : Vector3{0, 1, 0};
+            return true;
+        }
+        return false;
+    }
+
+private:
+    // How far beyond a character's box a flying knife is tested against the body.
+    static constexpr Vector3 KnifeReach{0.1f, 0.1f, 0.1f};
 };
 
 BodyWorld* g_Installed = nullptr;

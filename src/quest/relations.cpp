@@ -107,7 +107,7 @@ void ReportAttackOnMonster(int victimId, int attackerId, bool single) {
         }
         RebuildTeams();
     } else if (!victimLocal) {
-        victim->OnAttackedByPlayer();
+        victim->StartTemporaryPlayerAttitude();
         TurnAgainstPlayer(*victim, victim->SideType() == FightingSideType && !single);
     } else {
         TurnAgainstPlayer(*attacker, true);

@@ -94,7 +94,15 @@ TEST(StarterItems, LoadWithoutErrorsAndATraderSellsThem) {
         types.LoadInfo(reader);
     }
     EXPECT_TRUE(types.Errors().empty()) << types.Errors()[0].Text();
-    EXPECT_EQ(types.Count(), 15);
+    EXPECT_EQ(types.Count(), 17);
+    const ItemType* knife = types.Find("KN-1 Knife");
+    ASSERT_TRUE(knife);
+    EXPECT_EQ(knife->Kind, ItemKind::Attachment);
+    EXPECT_EQ(knife->AttachmentKindOf, AttachmentKind::Bayonet);
+    EXPECT_EQ(knife->ModelName, "ITEMS\\KN1.ACT");
+    const ItemType* wave = types.Find("Wave");
+    ASSERT_TRUE(wave);
+    EXPECT_GT(wave->Ammo.MuzzleSpeed, 0);
     const ItemType* mine = types.Find("M-3 Mine");
     ASSERT_TRUE(mine);
     EXPECT_EQ(mine->Kind, ItemKind::Mine);

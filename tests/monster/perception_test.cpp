@@ -23,8 +23,14 @@ protected:
         BuildSquadMemberTable();
         return viewer;
     }
+    // Targets stand in full light.
     Monster& Target(const Vector3& at) {
         Monster& target = Make(at);
+        VisibilityCache& light = target.Visibility();
+        light.StaticLight = 1;
+        light.DynamicLight = 0;
+        light.LightDirty = false;
+        light.LightPosition = at;
         target.SetSideIndex(1);
         BuildSquadMemberTable();
         return target;

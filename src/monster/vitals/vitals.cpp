@@ -4,6 +4,7 @@
 #include "monster/facet.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "physics/ground_object.h"
 #include "scene/effects/blood.h"
 
 namespace w9 {

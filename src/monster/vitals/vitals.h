@@ -11,13 +11,16 @@
 #include "items/container.h"
 #include "items/item.h"
 #include "monster/pose.h"
+#include "monster/vitals/stuck_knives.h"
 
 namespace w9 {
 
+class GroundObject;
 class Item;
 class ItemContainer;
 class ExplosionWave;
 class Monster;
+struct BlastRecord;
 struct DeathRecord;
 
 inline constexpr int AdrenalineValueCount = 7;
@@ -83,9 +86,34 @@ public:
                             bool armourApplies);
     float TakeThrownItemHit(Monster* thrower, const Vector3& point, float speed);
     // A blast wave reaches the character with its strength: the push, the wound of the blast of
-    // its item and, on the peer that owns the character, the shock (no wave: a push from the
+    // its item and, on the peer that runs the character, the stun (no wave: a push from the
     // cursor point alone). Answers the distance the blast counted with.
     float OnExplosion(const ExplosionWave* blast, float strength);
+    // The same for a blast as a record: a blast of no known reach only pushes.
+    float ReactToBlast(const BlastRecord* blast, float strength);
+    // The step after a blast: a character badly shaken by it lies down.
+    void OnBlastStep();
+
+    // A flying knife thrown by someone else touches the character: whether the contact counts
+    // (the knife bounces off, at the point); false when it passes or has stuck.
+    bool OnThrownKnifeContact(GroundObject& knife, const Vector3& velocity, Vector3& point);
+    // Whether the blade touches the body now: point first it sticks, handle or flat first it
+    // bounces; the record holds what every peer needs to apply a sticking hit.
+    bool TestKnifeHit(KnifeHitRecord& record, GroundObject& knife, const Vector3& velocity,
+                      Vector3& point, bool& stick);
+    // The wound of a knife that sticks, and the knife left in the body; nothing when the knife
+    // is gone.
+    void ApplyKnifeHit(const KnifeHitRecord& record);
+    // The knife leaves the ground and goes into the body at the bone nearest to the point.
+    void StickKnife(GroundObject& knife, const Vector3& point);
+    // After the bones have moved: each knife follows its bone.
+    void UpdateStuckKnives();
+    // The knife is pulled out: the object goes and its item is handed back (none when the knife
+    // is not in this body).
+    std::unique_ptr<Item> RemoveStuckKnife(GroundObject& knife);
+    const std::vector<StuckKnife>& Knives() const { return m_Knives; }
+    // At the start of the character's frame: the knives that struck since go into the body.
+    void TakeStuckKnivesFromGround();
     // The part of the body a point on the model belongs to.
     BodyPart GetBodyPartAt(const Vector3& point) const;
     // The armour worn on the body and on the head, or none.
@@ -144,6 +172,13 @@ private:
     float m_AdrenalineSampleTime = 0;
     float m_DeathTime = -1.0f;
     bool m_DeathRequested = false;
+    bool m_BlastStepPending = false;
+    std::vector<StuckKnife> m_Knives;
+    struct PendingKnife {
+        std::int32_t Id;
+        Vector3 Point;
+    };
+    std::vector<PendingKnife> m_PendingKnives;
 };
 
 }  // namespace w9
