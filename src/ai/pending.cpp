@@ -1,4 +1,5 @@
 // Neutral bodies of the squad AI's operations that are not written yet.
+#include "ai/actiongraph/action_graph_runner.h"
 #include "ai/item_scoring.h"
 #include "ai/plans/plan.h"
 #include "ai/side_queries.h"
@@ -10,5 +11,7 @@ namespace w9 {
 bool IsScenarioObjectiveItem(const Item&) { return false; }
 
 void SuspendAiForTalk(MonsterId) {}
+
+bool ActionGraphRunner::RunCustomAction(Monster&, ActionNode&) { return true; }
 
 }  // namespace w9

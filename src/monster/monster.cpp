@@ -33,7 +33,7 @@ Monster::~Monster() { ReleaseModel(); }
 void Monster::ReleaseModel() {
     CancelActions(CancelScope::All);
     FreeRemovedActions();
-    SentAction.reset();
+    ForgetAnnouncedAction(*this);
     RecordedAction.reset();
     ReleaseAllBlockers(false, false, true);
     ReleaseHandModel();

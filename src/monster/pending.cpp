@@ -73,12 +73,6 @@ void MonsterVitals::UpdateSenses(float) {}
 // Skills.
 float MonsterSkills::LevelFactor() const { return 1; }
 
-// Network state.
-bool NetworkAllowsHead(Monster&) { return true; }
-void ReportFinishedHead(Monster& character) { character.PopHeadAction(); }
-void RecordHeadAction(Monster&) {}
-void RecordActionEnd(Monster&) {}
-
 // Display.
 
 }  // namespace w9

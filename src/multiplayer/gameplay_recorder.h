@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <span>
 
+#include "core/math/vector.h"
 #include "script/script_value.h"
 
 namespace w9 {
+
+struct ActionNode;
 
 bool IsReplayPlaying();
 bool IsReplayPaused();
@@ -18,6 +21,12 @@ void RecordVelocity(float velocity);
 void RecordPauseChange();
 // A game function call of a quest program, with the seed drawn just before it acts.
 void RecordGameFunction(std::uint32_t seed, int code, std::span<const ScriptValue> arguments);
+// Events of a character (by id): an action started, the action it ran has ended, its head
+// finished, and where it stands.
+void RecordActionStarted(int character, const ActionNode& node);
+void RecordActionEnded(int character);
+void RecordActionsFinished(int character);
+void RecordCharacterPosition(int character, const Vector3& position);
 void StopRecording();
 void FreeRecorderBuffers();
 

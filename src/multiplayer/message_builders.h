@@ -15,6 +15,7 @@
 
 namespace w9 {
 
+struct ActionNode;
 struct ShotRecord;
 struct ThrowRecord;
 
@@ -54,6 +55,9 @@ MessageNode BuildSyncMessage(float timeLimit, float timeLeftToOwn, float timeOnC
 // or cancelled (46).
 MessageNode BuildActionStepMessage(MessageKind kind, int character, std::int32_t actionId);
 MessageNode BuildActionRefMessage(MessageKind kind, int character, std::int32_t actionId);
+// The same with the action itself in its packed form; none while it cannot be packed.
+std::optional<MessageNode> BuildActionNodeMessage(MessageKind kind, int character,
+                                                  const ActionNode& node);
 MessageNode BuildBodyMotionMessage(int character, const Vector3& position, const Vector3& angles);
 // The shot of the shooter with its pellets (at most 255 are sent), the camera and launcher flags,
 // the target (-1 none) and the id of the first effect it makes.

@@ -25,5 +25,8 @@ MessageOutlet* InstallMessageOutlet(MessageOutlet* outlet);
 void BroadcastMessage(const MessageNode& node);
 // In a network game to the side's player, and into a recording under way when the kind is kept.
 void SendMessageToSide(int side, const MessageNode& node);
+// A message that was applied on this machine goes into a recording under way when its kind is
+// kept.
+void RecordAppliedMessage(const MessageNode& node);
 
 }  // namespace w9

@@ -42,6 +42,10 @@ void SendMessageToSide(int side, const MessageNode& node) {
     Deliver(node, side);
 }
 
+void RecordAppliedMessage(const MessageNode& node) {
+    if (g_Outlet && IsRecording() && IsRecordedKind(node.Kind)) g_Outlet->Record(node);
+}
+
 void SendPauseRequest(PauseKind kind, bool on) {
     BroadcastMessage(BuildPauseRequestMessage(kind, on));
 }

@@ -67,6 +67,8 @@ void SendKnifeThrowMessage(int thrower, std::int32_t object, std::span<const std
 void SendItemInHandMessage(int character);
 // Sub-kinds of the character messages.
 inline constexpr int StunMessage = 0;
+// Whether a character (its id, then a byte) is shown to the side.
+inline constexpr int VisibilityMessage = 2;
 // A character that cannot walk lies down (its id).
 inline constexpr int LieDownMessage = 5;
 inline constexpr int MeleeReachMessage = 6;

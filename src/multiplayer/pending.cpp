@@ -1,8 +1,13 @@
 // Neutral bodies of the network game's and the recorder's operations that are not written yet.
 #include "multiplayer/gameplay_recorder.h"
+#include "multiplayer/message_builders.h"
 #include "multiplayer/network_game.h"
 
 namespace w9 {
+
+std::optional<MessageNode> BuildActionNodeMessage(MessageKind, int, const ActionNode&) {
+    return std::nullopt;
+}
 
 void LockWorld() {}
 void UnlockWorld() {}
@@ -25,6 +30,10 @@ bool ReplayDrivesCamera() { return false; }
 float ReplayedVelocity() { return 1.0f; }
 void RecordVelocity(float) {}
 void RecordPauseChange() {}
+void RecordActionStarted(int, const ActionNode&) {}
+void RecordActionEnded(int) {}
+void RecordActionsFinished(int) {}
+void RecordCharacterPosition(int, const Vector3&) {}
 void StopRecording() {}
 void FreeRecorderBuffers() {}
 

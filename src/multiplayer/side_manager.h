@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ public:
     // The local player's side, or NoSide.
     int LocalSide() const { return m_LocalSide; }
     int NextPlayerId() const { return m_NextPlayerId; }
+    // Every action announced in a network game takes the next id.
+    std::int32_t TakeNetworkActionId() { return m_NextActionId++; }
 
     // Appends a side; -1 when all sixteen are taken.
     int AddSide(bool computer);
@@ -80,6 +83,7 @@ private:
     std::array<std::array<Relation, MaxSides>, MaxSides> m_Relations{};
     int m_LocalSide = NoSide;
     int m_NextPlayerId = 1;
+    std::int32_t m_NextActionId = 0;
 };
 
 // The installed manager, or null before world set-up.

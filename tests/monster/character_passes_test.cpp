@@ -45,7 +45,7 @@ TEST_F(CharacterPassesTest, TheReminderWaitsForThreeUnseenEnemiesAndAnySightingE
     EXPECT_TRUE(RemindOfEnemyPosition());
     EXPECT_NE(m_Config->AutoCamera[camera_event::NewSound] & 4, 0);
 
-    third.SetVisibleToSide(m_Local, true);
+    third.StoreVisibleToSide(m_Local, true);
     EXPECT_TRUE(EnemySeenOrNone());
 }
 

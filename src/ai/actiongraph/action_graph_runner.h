@@ -4,6 +4,7 @@
 
 namespace w9 {
 
+struct ActionNode;
 class Monster;
 
 class ActionGraphRunner {
@@ -12,6 +13,9 @@ public:
     bool Update(Monster& character, float seconds);
     // An event for the graph; false when nothing handled it.
     bool HandleEvent(Monster& character, int event);
+    // A custom action of the graph in the character's queue whose time has run out; false keeps
+    // it at the head of the queue for this frame.
+    bool RunCustomAction(Monster& character, ActionNode& node);
     bool IsRunning() const { return m_Running; }
     void Suspend() { m_Suspended = true; }
     void Resume() { m_Suspended = false; }

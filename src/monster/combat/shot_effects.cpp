@@ -36,7 +36,7 @@ bool NoticesFlash(Monster& member, const Vector3& muzzle) {
 
 void Spot(Monster& member, Monster& shooter) {
     shooter.SetSpottedBy(member.SideIndex(), member.Id());
-    shooter.SetVisibleToSide(member.SideIndex(), true);
+    shooter.StoreVisibleToSide(member.SideIndex(), true);
 }
 
 constexpr float FlashRollStep = 0.5235988f;  // 30 degrees

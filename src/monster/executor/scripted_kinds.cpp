@@ -101,7 +101,9 @@ bool MonsterOrders::ExecuteScriptedAction(ActionNode& node, float slice) {
         case ActionKind::ResumeActionGraph:
             if (SquadAi()) AiOf(self).Graph.Resume();
             return true;
-        case ActionKind::CustomAction: return true;
+        case ActionKind::CustomAction:
+            if (node.Remaining > 0) return true;
+            return !SquadAi() || AiOf(self).Graph.RunCustomAction(self, node);
         default: return true;
     }
 }

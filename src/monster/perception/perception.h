@@ -105,7 +105,14 @@ public:
     float TimeSinceSeenBy(int side) const { return m_LastSeen[side]; }
     void SetTimeSinceSeenBy(int side, float seconds) { m_LastSeen[side] = seconds; }
     bool VisibleToSide(int side) const { return m_VisibleToSide[side]; }
-    void SetVisibleToSide(int side, bool visible) { m_VisibleToSide[side] = visible; }
+    // The flag alone, for a side that notices the character outside its sighting.
+    void StoreVisibleToSide(int side, bool visible) { m_VisibleToSide[side] = visible; }
+    // The character is shown (or not) to the sides played on this machine, and on its screen.
+    void SetVisible(bool visible);
+    // A side's view of the character changed; in a network game the side's machine is told.
+    void SetVisibleToSide(int side, bool visible);
+    // The member of the side that sees the character (none: no one), for the side's machine.
+    void ReportSpotter(int side, MonsterId spotter);
     // Out of the level: no side sees the character and no viewer is noticing it.
     void ForgetSightings();
 
@@ -115,6 +122,11 @@ private:
     void UpdateComputerSideSighting(int side, float step);
     void UpdateHumanSideSighting(int side, float step);
     bool SideSeesOtherEnemy(int side) const;
+    // The character is shown to all when its side is the local side's friend or a side the
+    // manager did not make.
+    void ShowToFriendsAndOpenSides();
+    // The body and hand models follow what this machine's player may see.
+    void ShowOnScreen(bool visible);
 
     std::array<MonsterId, 16> m_SpottedBy{};
     std::array<float, 16> m_LastSeen{};
@@ -123,6 +135,7 @@ private:
     mutable VisibilityCache m_Visibility;
     std::vector<MonsterId> m_SpottedEnemies;
     bool m_SpottedEnemiesStarted = false;
+    bool m_DrawnAlways = false;
 };
 
 // Flags of a spotting.

@@ -6,6 +6,7 @@
 #include "audio/game_sounds.h"
 #include "control/camera.h"
 #include "control/player_input.h"
+#include "core/base/installed.h"
 #include "model/model_instance.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
@@ -14,6 +15,8 @@
 #include "monster/perception/perception.h"
 #include "monster/world_facts.h"
 #include "multiplayer/network_game.h"
+#include "multiplayer/side_manager.h"
+#include "world/game_mode.h"
 
 namespace w9 {
 
@@ -26,6 +29,13 @@ constexpr int NewSightingEvent = 4;
 constexpr int RenewedSightingEvent = 5;
 constexpr float CameraWeight = 0.3f;
 constexpr std::string_view EnemySound = "GUI\\Enemy.WAV";
+// The player record type of the sides the manager makes.
+constexpr int ManagedSideType = 1;
+
+bool OnReplayPanel() {
+    GameMode* mode = Installed<GameMode>::Find();
+    return mode && mode->Is(ScreenId::ReplayPanel);
+}
 
 bool IsFriend(int from, int to) { return from == to || SideRelation(from, to) == Relation::Friend; }
 
@@ -55,27 +65,48 @@ void React(Monster& watcher, Monster& seen) {
 void MonsterPerception::UpdateSighting(float step) {
     Monster& self = SelfOf(*this);
     if (IsGamePaused() || self.IsDead()) return;
-    if (IsMultiplayerGame() && CurrentNetworkGameState() != NetworkGameState::Playing) return;
-    if (CurrentNetworkRole() == NetworkRole::Client) return;
+    bool multiplayer = IsMultiplayerGame();
+    if (multiplayer && CurrentNetworkGameState() != NetworkGameState::Playing) return;
+    ShowToFriendsAndOpenSides();
+    // Once the local side is out of a network game its player watches everyone.
+    m_DrawnAlways = multiplayer && IsLocalSideEliminated();
+    if (CurrentNetworkRole() == NetworkRole::Client || OnReplayPanel()) return;
     int sides = std::min(SideCount(), MaxSides);
-    std::array<bool, 16> oldVisible = m_VisibleToSide;
     for (int side = 0; side < sides; ++side) {
+        MonsterId oldSpotter = m_SpottedBy[std::size_t(side)];
+        std::array<bool, 16> oldVisible = m_VisibleToSide;
         if (IsFriend(side, self.SideIndex())) {
             m_SpottedBy[std::size_t(side)] = {};
-            continue;
-        }
-        if (IsComputerSideIndex(side))
+        } else if (IsComputerSideIndex(side)) {
             UpdateComputerSideSighting(side, step);
-        else
+        } else {
             UpdateHumanSideSighting(side, step);
+        }
+        if (multiplayer && m_SpottedBy[std::size_t(side)] != oldSpotter)
+            ReportSpotter(side, m_SpottedBy[std::size_t(side)]);
+        for (int k = 0; k < MaxSides; ++k) {
+            std::size_t at = std::size_t(k);
+            bool changed = m_VisibleToSide[at] != oldVisible[at];
+            bool hiddenButDrawn = !m_VisibleToSide[at] && m_DrawnAlways && !multiplayer;
+            if (!changed && !hiddenButDrawn) continue;
+            // The view of the side is applied (and sent) from its old state.
+            bool now = m_VisibleToSide[at];
+            m_VisibleToSide[at] = oldVisible[at];
+            SetVisibleToSide(k, now);
+            m_VisibleToSide[at] = now;
+        }
     }
-    // What the local player is shown follows what its side sees.
+}
+
+void MonsterPerception::ShowToFriendsAndOpenSides() {
+    Monster& self = SelfOf(*this);
     int local = LocalSideIndex();
-    if (local >= 0 && local < MaxSides && m_VisibleToSide != oldVisible) {
-        bool shown = IsFriend(local, self.SideIndex()) || m_VisibleToSide[std::size_t(local)];
-        if (ModelInstance* model = self.Model()) model->Visible = shown;
-        if (ModelInstance* hand = self.HandModel()) hand->Visible = shown;
-    }
+    int own = self.SideIndex();
+    if (own < 0 || own >= MaxSides) return;
+    const SideManager* manager = Sides();
+    const MPSide* record = manager ? manager->Side(own) : nullptr;
+    bool friendly = local >= 0 && local < MaxSides && IsFriend(local, own);
+    if (friendly || (record && record->Player.Type != ManagedSideType)) SetVisible(true);
 }
 
 void MonsterPerception::UpdateComputerSideSighting(int side, float step) {

@@ -3,6 +3,7 @@
 // character up with the other players.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "core/math/vector.h"
@@ -14,6 +15,8 @@ class Monster;
 
 class MonsterNetworkState {
 public:
+    // The head action announced to the server, and its flags: announced (waiting for the
+    // server), its cancellation announced, confirmed.
     std::optional<ActionNode> SentAction;
     bool SentFlags[3] = {false, false, false};
     Vector3 LastSentPosition;
@@ -27,8 +30,15 @@ public:
 // May the character run its head node now in a network game (also sends its position and queue
 // updates).
 bool NetworkAllowsHead(Monster& character);
-// A finished head reported to the others and popped.
+// A finished head reported to the others and popped; a client keeps a head that went over the
+// network until the server says it has finished.
 void ReportFinishedHead(Monster& character);
+// The announced action of the character (its network id) was called off.
+void OnActionCancelled(Monster& character, std::int32_t actionId);
+// The announced action and its flags are dropped.
+void ForgetAnnouncedAction(Monster& character);
+// The ids of the objects the action will make, and its seed, chosen where the game is decided.
+void AssignActionObjectIds(ActionNode& node);
 // The kinds whose nodes go over the network.
 bool IsReportedKind(const ActionNode& node);
 // A character that cannot walk lies down on every machine.

@@ -1,0 +1,162 @@
+// The actions of a character in a network game: the server gives every action that goes over the
+// network its id and tells the peers to run it and when it has finished; a client announces the
+// action its character is about to start and holds it until the server confirms.
+#include "core/base/installed.h"
+#include "core/math/vector.h"
+#include "core/settings/config.h"
+#include "monster/monster.h"
+#include "monster/records/network_state.h"
+#include "monster/world_facts.h"
+#include "multiplayer/message_builders.h"
+#include "multiplayer/message_outlet.h"
+#include "multiplayer/network_game.h"
+#include "multiplayer/side_manager.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr float DefaultSyncDistance = 1.0f;
+
+enum NetworkFlag { Announced = 0, CancelAnnounced = 1, Confirmed = 2 };
+
+bool OnServer() { return CurrentNetworkRole() == NetworkRole::Server; }
+// The machine that decides what happens: any but a client.
+bool Decides() { return CurrentNetworkRole() != NetworkRole::Client; }
+
+// The character belongs to a player on another machine.
+bool IsRemotePlayers(const Monster& character) { return !character.IsRunHere(); }
+
+float SyncDistance() {
+    const Config* config = Installed<Config>::Find();
+    return config ? config->SynchPosInterval : DefaultSyncDistance;
+}
+
+bool IsHeldAnnouncement(const ActionNode* head, const ActionNode& copy) {
+    return head && head->NetworkId == copy.NetworkId && head->Kind() == copy.Kind();
+}
+
+void ClearFlags(Monster& character) {
+    for (bool& flag : character.SentFlags) flag = false;
+}
+
+void ForgetQueuedIds(Monster& character) {
+    for (ActionNode& node : character.Actions()) node.NetworkId = -1;
+}
+
+// Kinds that run at once without the server's word.
+bool RunsUnannounced(const ActionNode* head) { return !head || !IsReportedKind(*head); }
+
+void SendPlacement(Monster& character) {
+    character.LastSentPosition = character.Position();
+    BroadcastMessage(BuildBodyMotionMessage(character.Id().Value, character.Position(),
+                                            character.Orientation()));
+}
+
+void SendActionNode(MessageKind kind, const Monster& character, const ActionNode& node) {
+    if (std::optional<MessageNode> message =
+            BuildActionNodeMessage(kind, character.Id().Value, node))
+        BroadcastMessage(*message);
+}
+
+// The server's step for an action of a character it runs itself: it goes ahead, and the peers are
+// told to run it.
+void Confirm(Monster& character, const ActionNode& action) {
+    if (!character.SentFlags[CancelAnnounced]) {
+        character.SentFlags[Announced] = false;
+        character.SentFlags[Confirmed] = true;
+    }
+    SendActionNode(MessageKind::ActionConfirmed, character, action);
+}
+
+void Announce(Monster& character, ActionNode& head) {
+    character.SentFlags[Announced] = true;
+    SideManager* sides = Sides();
+    head.NetworkId = sides ? sides->TakeNetworkActionId() : -1;
+    character.SentAction = head;
+    if (Decides())
+        Confirm(character, head);
+    else
+        SendActionNode(MessageKind::ActionStarted, character, head);
+}
+
+// The announced action was replaced before it ended: the peers drop it.
+void CallOffAnnouncement(Monster& character) {
+    std::int32_t id = character.SentAction ? character.SentAction->NetworkId : -1;
+    ForgetQueuedIds(character);
+    character.SentFlags[CancelAnnounced] = true;
+    if (Decides())
+        OnActionCancelled(character, id);
+    else
+        BroadcastMessage(
+            BuildActionRefMessage(MessageKind::ActionCancelled, character.Id().Value, id));
+}
+
+}  // namespace
+
+bool NetworkAllowsHead(Monster& character) {
+    if (character.IsControlled()) return true;
+    if (IsGamePaused()) return false;
+    ActionNode* head = character.Head();
+    if (OnServer() && head && head->NetworkId != -1 &&
+        VectorDistance(character.Position(), character.LastSentPosition) > SyncDistance()) {
+        BroadcastMessage(
+            BuildActionTimeSyncMessage(character.Id().Value, head->NetworkId, head->Remaining));
+        character.LastSentPosition = character.Position();
+    }
+    if (IsRemotePlayers(character)) return true;
+    if (character.SentAction) {
+        if (!IsHeldAnnouncement(head, *character.SentAction)) {
+            if (!character.SentFlags[CancelAnnounced]) CallOffAnnouncement(character);
+            return false;
+        }
+        if (character.SentFlags[Confirmed]) return true;
+        if (character.SentFlags[Announced]) return false;
+    } else {
+        if (RunsUnannounced(head)) return true;
+        if (character.SentFlags[Confirmed]) return false;
+        ForgetQueuedIds(character);
+        if (character.SentFlags[Announced]) return false;
+    }
+    Announce(character, *head);
+    return false;
+}
+
+void ReportFinishedHead(Monster& character) {
+    ActionNode* head = character.Head();
+    if (head && IsReportedKind(*head)) {
+        // A client keeps the head until the server says it has finished.
+        if (!Decides()) return;
+        BroadcastMessage(BuildActionRefMessage(MessageKind::ActionFinished, character.Id().Value,
+                                               head->NetworkId));
+        character.LastSentPosition = character.Position();
+        ForgetAnnouncedAction(character);
+    }
+    character.PopHeadAction();
+}
+
+void OnActionCancelled(Monster& character, std::int32_t actionId) {
+    character.MPTimeFactor = 1.0f;
+    bool server = Decides();
+    bool remote = IsRemotePlayers(character);
+    if (!remote) {
+        ForgetAnnouncedAction(character);
+    } else if (!server) {
+        character.CancelActions(CancelScope::All);
+    } else {
+        // A remote player's character that had nothing to drop: nothing more is said.
+        if (!character.HasActions()) return;
+        character.CancelActions(CancelScope::All);
+    }
+    if (!server) return;
+    BroadcastMessage(
+        BuildActionRefMessage(MessageKind::ActionCancelled, character.Id().Value, actionId));
+    SendPlacement(character);
+}
+
+void ForgetAnnouncedAction(Monster& character) {
+    character.SentAction.reset();
+    ClearFlags(character);
+}
+
+}  // namespace w9
