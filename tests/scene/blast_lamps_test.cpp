@@ -1,13 +1,23 @@
-// The blast wave in the starter village: a lamp that the growing shell reaches in the open
-// breaks, one beyond the wave's radius keeps burning.
+// Blast waves in the starter village: a lamp that the growing shell reaches in the open breaks,
+// one beyond the wave's radius keeps burning; a man in the open is in the blast's way and one
+// behind a wall is not; a grenade lying near the blast goes off with it and one farther away does
+// not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "app/application.h"
+#include "items/item.h"
+#include "items/item_database.h"
+#include "level/geometry/trace.h"
+#include "level/level.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "physics/ground_object.h"
 #include "scene/effects/blast_wave.h"
 #include "scene/effects/effect_world.h"
 #include "scene/effects/ground_explosives.h"
@@ -19,17 +29,53 @@
 namespace w9 {
 namespace {
 
-TEST(BlastLamps, TheWaveBreaksALampItReachesAndNoneBeyondItsRadius) {
-    HarnessOptions options;
-    options.Source = BakedStarterData();
-    options.ExpectedErrors = {"Resource is missing", "Actors\\flash"};
-    GameHarness game(options);
-    ASSERT_TRUE(game.Start());
-    if (!std::filesystem::exists(game.Folder() / "Media.pack" / "StartSector.w9p"))
-        GTEST_SKIP() << "no starter village";
-    ActivateLevel("Media.pack\\StartSector", 0);
-    ASSERT_NE(CurrentLevel(), nullptr);
-    EnsureLevelLights();
+class BlastVillage : public testing::Test {
+protected:
+    void SetUp() override {
+        HarnessOptions options;
+        options.Source = BakedStarterData();
+        options.ExpectedErrors = {"Resource is missing", "Actors\\flash"};
+        m_Game = std::make_unique<GameHarness>(options);
+        ASSERT_TRUE(m_Game->Start());
+        if (!std::filesystem::exists(m_Game->Folder() / "Media.pack" / "StartSector.w9p"))
+            GTEST_SKIP() << "no starter village";
+        ActivateLevel("Media.pack\\StartSector", 0);
+        ASSERT_NE(CurrentLevel(), nullptr);
+        ASSERT_NE(CurrentEffectWorld(), nullptr);
+        EnsureLevelLights();
+        m_Site = dynamic_cast<BlastSite*>(&LevelExplosionSite());
+        ASSERT_NE(m_Site, nullptr);
+    }
+
+    // The wave's own steps, 0.05 s each, until it has passed its radius.
+    void RunWave(const Vector3& centre, float radius, float force, std::int32_t itemType) {
+        EffectHandle wave =
+            StartExplosionWave(*CurrentEffectWorld(), *m_Site, centre, radius, force, itemType, -1);
+        auto* steps = CurrentEffectWorld()->ResolveAs<ExplosionWave>(wave);
+        ASSERT_NE(steps, nullptr);
+        for (int frame = 0; frame * 0.05f * ExplosionWave::Speed <= radius + 1; ++frame)
+            steps->Update(0.05f);
+    }
+
+    static bool Blocked(const Vector3& from, const Vector3& to, TraceResult& result) {
+        constexpr std::uint32_t WallMask = 65695;
+        return CurrentLevel()->TraceSegment(from, to, WallMask, trace_mode::None, result);
+    }
+
+    static Vector3 GroundBelow(const Vector3& point) {
+        TraceResult ground;
+        Vector3 up{0, 3, 0};
+        if (!CurrentLevel()->TraceSegment(point + up, point - up * 10, trace_mask::Ground, 0,
+                                          ground))
+            return point;
+        return ground.Point;
+    }
+
+    std::unique_ptr<GameHarness> m_Game;
+    BlastSite* m_Site = nullptr;
+};
+
+TEST_F(BlastVillage, TheWaveBreaksALampItReachesAndNoneBeyondItsRadius) {
     std::vector<LevelLamp> lamps = UnbrokenLevelLamps();
     ASSERT_GE(lamps.size(), 2u);
     const LevelLamp target = lamps.front();
@@ -39,19 +85,80 @@ TEST(BlastLamps, TheWaveBreaksALampItReachesAndNoneBeyondItsRadius) {
         return lamp.Key != target.Key && VectorDistance(lamp.Position, centre) > 3.5f;
     };
     auto others = std::count_if(lamps.begin(), lamps.end(), far);
-    ASSERT_NE(CurrentEffectWorld(), nullptr);
-    auto* site = dynamic_cast<BlastSite*>(&LevelExplosionSite());
-    ASSERT_NE(site, nullptr);
-    EffectHandle wave = StartExplosionWave(*CurrentEffectWorld(), *site, centre, 3, 10, 1, -1);
-    // The wave's own steps, 0.05 s each, until it has passed its radius.
-    auto* steps = CurrentEffectWorld()->ResolveAs<ExplosionWave>(wave);
-    ASSERT_NE(steps, nullptr);
-    for (int frame = 0; frame < 6; ++frame) steps->Update(0.05f);
+    RunWave(centre, 3, 10, 1);
 
     std::vector<LevelLamp> after = UnbrokenLevelLamps();
     EXPECT_TRUE(std::none_of(after.begin(), after.end(),
                              [&](const LevelLamp& lamp) { return lamp.Key == target.Key; }));
     EXPECT_EQ(std::count_if(after.begin(), after.end(), far), others);
+}
+
+TEST_F(BlastVillage, AManInTheOpenIsInTheBlastsWayAndOneBehindAWallIsNot) {
+    // A wall near a lamp: the first solid surface a level line from the ground below a lamp meets.
+    Vector3 centre, away, wall;
+    bool found = false;
+    for (const LevelLamp& lamp : UnbrokenLevelLamps()) {
+        for (int k = 0; k < 16 && !found; ++k) {
+            float angle = float(k) * 0.39269908f;
+            away = {std::cos(angle), 0, std::sin(angle)};
+            Vector3 from = GroundBelow(lamp.Position) + Vector3{0, 1.0f, 0};
+            TraceResult hit;
+            if (!Blocked(from, from + away * 20, hit) || hit.Fraction * 20 < 3) continue;
+            wall = hit.Point;
+            centre = wall - away * 1.5f;
+            found = true;
+        }
+        if (found) break;
+    }
+    if (!found) GTEST_SKIP() << "no wall near a lamp";
+    MonsterRegistry* registry = Characters();
+    ASSERT_NE(registry, nullptr);
+    Monster& open = registry->Create(GroundBelow(centre - away * 1.5f), "", true);
+    Monster& hidden = registry->Create(GroundBelow(wall + away * 1.0f), "", true);
+    ASSERT_NE(open.CollisionBox().Max.Y, open.CollisionBox().Min.Y);
+
+    auto target = [](const Monster& man) {
+        return BlastTarget{BlastTarget::Kind::Character, man.Id().Value, man.Position()};
+    };
+    EXPECT_TRUE(m_Site->Reachable(centre, target(open)));
+    EXPECT_FALSE(m_Site->Reachable(centre, target(hidden)));
+}
+
+TEST_F(BlastVillage, AGrenadeLyingNearTheBlastGoesOffAndOneFartherAwayDoesNot) {
+    const ItemType* grenade = FindItemTypeByName("RG-4 Grenade");
+    ASSERT_NE(grenade, nullptr);
+    ASSERT_TRUE(ExplosiveValuesOf(*grenade));
+    // An open stretch of ground: a line at knee height that meets nothing for 6 m.
+    Vector3 centre, away;
+    bool found = false;
+    for (const LevelLamp& lamp : UnbrokenLevelLamps()) {
+        for (int k = 0; k < 8 && !found; ++k) {
+            float angle = float(k) * 0.7853982f;
+            away = {std::cos(angle), 0, std::sin(angle)};
+            centre = GroundBelow(lamp.Position) + Vector3{0, 0.5f, 0};
+            TraceResult hit;
+            found = !Blocked(centre, centre + away * 6, hit);
+        }
+        if (found) break;
+    }
+    if (!found) GTEST_SKIP() << "no open ground";
+    GroundObject* near =
+        DropItemToGround({}, std::make_unique<Item>(*grenade), centre + away * 3, true);
+    GroundObject* farther =
+        DropItemToGround({}, std::make_unique<Item>(*grenade), centre + away * 5, true);
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(farther, nullptr);
+    std::int32_t nearId = near->Id(), fartherId = farther->Id();
+    RunWave(centre, 6, 40, grenade->Index);
+
+    BodyLists* lists = FindBodyLists();
+    ASSERT_NE(lists, nullptr);
+    PhysicsBody* nearNow = lists->GroundObjects.FindById(nearId);
+    PhysicsBody* fartherNow = lists->GroundObjects.FindById(fartherId);
+    EXPECT_TRUE(!nearNow || nearNow->RemoveMark) << "the near grenade went off";
+    ASSERT_NE(fartherNow, nullptr);
+    EXPECT_FALSE(fartherNow->RemoveMark);
+    EXPECT_FALSE(IsArmedExplosive(static_cast<GroundObject&>(*fartherNow)));
 }
 
 }  // namespace
