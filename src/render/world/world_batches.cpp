@@ -137,6 +137,7 @@ void WorldBatches::AddQuad(TextureResource* resource, const Vector3& centre, con
     quad.NoDepth = noDepth;
     quad.Look = look;
     quad.DepthBias = look.DepthBias;
+    quad.Cull = look.Cull;
     Append(m_Quads, BoundTexture(resource), quad);
 }
 

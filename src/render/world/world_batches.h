@@ -27,6 +27,8 @@ struct BatchLook {
     gfx::TextureOp AlphaOp = gfx::TextureOp::SelectArg1;
     Argb Colour = 0xFFFFFFFFu;
     int DepthBias = 0;  // 0..16, pulls the record's pixels towards the viewer
+    // A quad of another cull mode than none shows one side only.
+    gfx::CullMode Cull = gfx::CullMode::None;
 };
 
 struct Billboard {

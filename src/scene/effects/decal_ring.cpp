@@ -36,6 +36,10 @@ void BuildSurfaceAxes(Vector3& u, Vector3& v, const Vector3& n) {
 
 namespace {
 
+// A mark is seen from the side its surface faces, drawn just in front of the surface.
+constexpr gfx::CullMode DecalCull = gfx::CullMode::CounterClockwise;
+constexpr int DecalDepthBias = 5;
+
 TextureResource* PickTexture(TextureCache* textures, std::span<const std::string> row,
                              TextureResource* texture) {
     if (texture) return texture;
@@ -122,7 +126,8 @@ void DecalRing::Update(float timeStep, EffectSurroundings& surroundings) {
         float factor = decal.Kind == int(DecalKind::Stain) ? 1.0f : 0.0375f;
         float width = decal.Texture->Width * factor;
         float height = decal.Texture->Height * factor;
-        BatchLook look{gfx::TextureOp::SelectArg1, gfx::TextureOp::SelectArg1, decal.Colour};
+        BatchLook look{gfx::TextureOp::SelectArg1, gfx::TextureOp::SelectArg1, decal.Colour,
+                       DecalDepthBias, DecalCull};
         batches->QueueOrientedQuadEx(decal.Texture, decal.Position, decal.AxisU, decal.AxisV, width,
                                      height, look, false);
     }
