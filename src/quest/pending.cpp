@@ -7,6 +7,5 @@
 namespace w9 {
 
 void AddWorldFunctions(GameFunctionTable&) {}
-void AddEconomyFunctions(GameFunctionTable&) {}
 
 }  // namespace w9

@@ -6,11 +6,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/screen_switch.h"
-#include "core/base/installed.h"
-#include "gui/gui_window.h"
 #include "level/level.h"
-#include "level/level_frame.h"
 #include "level/loaded_levels.h"
 #include "monster/allegiance.h"
 #include "monster/monster.h"
@@ -21,9 +17,8 @@
 #include "quest/quest_state.h"
 #include "strategy/ai_manager.h"
 #include "strategy/squads_in_level.h"
-#include "support/baked_game.h"
 #include "support/harness.h"
-#include "world/game_mode.h"
+#include "support/village_campaign.h"
 
 namespace w9 {
 namespace {
@@ -33,27 +28,10 @@ constexpr int BringSquads = 67;
 constexpr int SquadsEnemyOfPlayer = 68;
 constexpr int SquadsNeutralToPlayer = 184;
 
-HarnessOptions BakedOptions() {
-    HarnessOptions options;
-    options.Source = BakedStarterData();
-    return options;
-}
-
 class StrategicSquadsTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game.Start());
-        ScreenSwitcher& screens = Installed<ScreenSwitcher>::Get();
-        if (!screens.Has(ScreenId::MainHud)) {
-            screens.Register(
-                ScreenId::MainHud,
-                {[] { return std::make_unique<GuiWindow>(int(ScreenId::MainHud)); }, {}});
-        }
-        game.RunFrames(1);
-        CurrentGameMode().SetType(GameType::Campaign);
-        game.App().PostNewGame();
-        game.RunFrames(3);
-        ASSERT_TRUE(IsLevelLoaded());
+        ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
         ASSERT_NE(StrategicAi(), nullptr);
     }
 
@@ -87,7 +65,7 @@ protected:
         return count;
     }
 
-    GameHarness game{BakedOptions()};
+    GameHarness game{BakedGameOptions()};
 };
 
 TEST_F(StrategicSquadsTest, ASquadInTheSectorComesInOnceAsSoldiersOfItsSide) {

@@ -1,0 +1,232 @@
+// Game functions of the party's money, the shops' stock and prices, the items that characters
+// carry and the number formulas that quests use for prices and chances.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/base/log.h"
+#include "core/math/random.h"
+#include "items/container.h"
+#include "items/item.h"
+#include "items/item_database.h"
+#include "items/shop_economy.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "quest/game_functions.h"
+#include "quest/quest_state.h"
+#include "world/game_mode.h"
+
+namespace w9 {
+namespace {
+
+// Inventory searches look at no more items than this.
+constexpr std::size_t MaxSearchedItems = 100;
+
+// A formula's value as an answer: truncated, and held to the integers (NaN reads as 0).
+std::int32_t Truncate(double value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+void GetMoney(QuestState&, ScriptArguments, ScriptValue& result) {
+    result.SetInt(GameEconomy().Money);
+}
+
+void SetMoney(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    GameEconomy().Money = arguments.Int(0);
+}
+
+void SetGlobalPriceFactor(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    GameEconomy().GlobalFactor = static_cast<float>(arguments.Int(0)) * 0.01f;
+}
+
+// The row of the type in the named shop, made for a type the shop does not trade yet; null
+// (logged when asked) without such a shop or type.
+ShopRow* ShopRowOf(ScriptArguments& arguments, bool create, bool reportMissingShop) {
+    std::string shopName = arguments.Text(0);
+    Shop* shop = GameEconomy().FindShop(shopName);
+    if (!shop) {
+        if (reportMissingShop)
+            LogMessage(LogLevel::Serious, "Shop not found by name: {}", shopName);
+        return nullptr;
+    }
+    const ItemType* type = FindItemTypeByName(arguments.Text(1));
+    if (!type) return nullptr;
+    if (ShopRow* row = shop->FindRow(*type)) return row;
+    if (!create) return nullptr;
+    ShopRow row;
+    row.Type = type;
+    row.Price = row.RestockPrice = type->Price;
+    row.Stock = row.RestockStock = 0;
+    shop->Rows.push_back(row);
+    return &shop->Rows.back();
+}
+
+// Stock for a shop: both counts grow, and the type sells again at its plain price. With the new
+// flag the shop gets one item of the type, sold once and not brought back by the restock.
+void AddShopStock(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    ShopRow* row = ShopRowOf(arguments, true, true);
+    if (!row) return;
+    if (arguments.Int(3) == 1) {
+        ++row->Stock;
+        return;
+    }
+    std::int32_t count = arguments.Int(2);
+    row->Stock += count;
+    row->RestockStock += count;
+    row->Factor = 1;
+    row->Available = true;
+}
+
+void ShopStock(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    if (ShopRow* row = ShopRowOf(arguments, false, false)) result.SetInt(row->Stock);
+}
+
+void SetShopPrice(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    ShopRow* row = ShopRowOf(arguments, true, false);
+    if (!row) return;
+    row->Price = row->RestockPrice = arguments.Int(2);
+    row->Factor = static_cast<float>(arguments.Int(3)) * 0.01f;
+}
+
+// The items in the character's pockets, at most the first hundred.
+std::vector<const Item*> CarriedItems(const Monster& character) {
+    std::vector<const Item*> items;
+    const ItemContainer* inventory = character.Inventory();
+    if (!inventory) return items;
+    for (const Pocket& pocket : inventory->Pockets()) {
+        for (const PlacedItem& placed : pocket.Items()) {
+            if (items.size() >= MaxSearchedItems) return items;
+            if (placed.Held) items.push_back(placed.Held.get());
+        }
+    }
+    return items;
+}
+
+const Item* FindCarried(const Monster& character, std::string_view typeName) {
+    for (const Item* item : CarriedItems(character)) {
+        if (item->Type().Name == typeName) return item;
+    }
+    return nullptr;
+}
+
+bool OutsideNetworkGame() { return !CurrentGameMode().IsMultiplayer(); }
+
+void TakeItem(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    if (!OutsideNetworkGame()) return;
+    Monster* character = FindMonsterByName(arguments.Text(1));
+    if (!character || !character->Inventory()) return;
+    const Item* item = FindCarried(*character, arguments.Text(0));
+    if (!item) return;
+    bool inHands = item == character->ItemInHand();
+    character->Inventory()->Remove(item);
+    if (inHands) character->AttachHandModel(character->ItemInHand());
+}
+
+void CarriesItem(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    if (!OutsideNetworkGame()) return;
+    Monster* character = FindMonsterByName(arguments.Text(1));
+    if (character && FindCarried(*character, arguments.Text(0))) result.SetInt(1);
+}
+
+void ItemInHandName(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    result.SetText("");
+    if (!OutsideNetworkGame()) return;
+    Monster* character = FindMonsterByName(arguments.Text(0));
+    const Item* item = character ? character->ItemInHand() : nullptr;
+    if (item) result.SetText(item->Type().Name);
+}
+
+// The worst condition of the item and of what is fitted into it.
+float LowestCondition(const Item& item) {
+    float lowest = item.GetCondition();
+    if (const Item* clip = item.Clip()) lowest = std::min(lowest, LowestCondition(*clip));
+    for (const auto& attachment : item.Attachments()) {
+        lowest = std::min(lowest, LowestCondition(*attachment));
+    }
+    return lowest;
+}
+
+void ItemInHandCondition(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    if (!OutsideNetworkGame()) return;
+    Monster* character = FindMonsterByName(arguments.Text(0));
+    const Item* item = character ? character->ItemInHand() : nullptr;
+    if (item) result.SetInt(Truncate(100.0 * LowestCondition(*item)));
+}
+
+// 100 e^(-a / b); 0 for b = 0, where the exponent has no value.
+void Decay(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    double a = arguments.Int(0);
+    double b = arguments.Int(1);
+    if (b == 0) return result.SetInt(0);
+    result.SetInt(Truncate(100.0 * std::exp(-a / b)));
+}
+
+// A random integer from a up to b (b excluded); a when they are equal.
+void RandomBetween(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    std::int64_t a = arguments.Int(0);
+    std::int64_t span = static_cast<std::int64_t>(arguments.Int(1)) - a;
+    span = std::clamp<std::int64_t>(span, -std::numeric_limits<std::int32_t>::max(),
+                                    std::numeric_limits<std::int32_t>::max());
+    std::int64_t value = a + RandomInt(static_cast<int>(span));
+    result.SetInt(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
+}
+
+// 100 times the square root; 0 for a negative number, which has none.
+void SquareRoot(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    std::int32_t a = arguments.Int(0);
+    if (a < 0) return;
+    result.SetInt(Truncate(100.0 * std::sqrt(static_cast<double>(a))));
+}
+
+// A chance that rises along an arctangent with a, shaped by b; never below 0. The coefficients
+// are single-precision numbers.
+void ArcChance(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    float a = static_cast<float>(arguments.Int(0));
+    float b = static_cast<float>(arguments.Int(1));
+    float o = (0.39999998f * b + 20.0f) * 0.01f;
+    float A = (61.28205f * o - 83.26923f) * o + 28.002563f;
+    float B = (0.75641024f - 0.42735043f * o) * o + 0.16581197f;
+    float C = (5.1282053f * o - 8.076923f) * o + 3.4102564f;
+    float value = std::floor((std::atan(a * B - 2.5f) - std::atan(B - 2.5f)) * A + C);
+    result.SetInt(std::max(0, Truncate(value)));
+}
+
+// A chance that grows as a passes the band of b: 0 below it, at most 99.
+void BandChance(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    float a = static_cast<float>(arguments.Int(0));
+    float t = static_cast<float>(arguments.Int(1)) * 0.01f;
+    float low = 6 * t - 1;
+    float high = 10 * (t + 1);
+    float p = (a - low) / (high - low);
+    if (!(p >= 0)) return;  // below the band, or a band of no width at its edge
+    result.SetInt(Truncate(100.0f * std::min(std::pow(p, 0.8f), 0.99f)));
+}
+
+}  // namespace
+
+void AddEconomyFunctions(GameFunctionTable& table) {
+    for (int code : {164, 165, 166, 161, 162, 163}) table[code].Recorded = true;
+    table[7].Run = GetMoney;
+    table[8].Run = SetMoney;
+    table[151].Run = SetGlobalPriceFactor;
+    table[152].Run = AddShopStock;
+    table[153].Run = ShopStock;
+    table[154].Run = SetShopPrice;
+    table[165].Run = TakeItem;
+    table[166].Run = CarriesItem;
+    table[188].Run = ItemInHandName;
+    table[189].Run = ItemInHandCondition;
+    table[78].Run = Decay;
+    table[96].Run = RandomBetween;
+    table[97].Run = SquareRoot;
+    table[159].Run = ArcChance;
+    table[160].Run = BandChance;
+}
+
+}  // namespace w9

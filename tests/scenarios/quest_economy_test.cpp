@@ -1,0 +1,94 @@
+// The game functions of money, shops and carried items on the starter campaign: the store of
+// Ashgrove and the hero's kit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "items/item.h"
+#include "items/item_database.h"
+#include "items/shop_economy.h"
+#include "monster/monster.h"
+#include "monster/selection.h"
+#include "quest/game_functions.h"
+#include "quest/quest_state.h"
+#include "support/harness.h"
+#include "support/village_campaign.h"
+
+namespace w9 {
+namespace {
+
+constexpr int GetMoney = 7;
+constexpr int SetMoney = 8;
+constexpr int AddStock = 152;
+constexpr int StockOf = 153;
+constexpr int SetPrice = 154;
+constexpr int TakeItem = 165;
+constexpr int CarriesItem = 166;
+constexpr int InHandName = 188;
+constexpr int InHandCondition = 189;
+constexpr const char* Store = "Ashgrove Store";
+
+HarnessOptions BakedOptions() {
+    HarnessOptions options = BakedGameOptions();
+    options.ExpectedErrors = {"Shop not found by name: Nowhere"};
+    return options;
+}
+
+ScriptValue Value(int value) { return ScriptValue(value); }
+ScriptValue Value(const char* text) { return ScriptValue(std::string_view(text)); }
+ScriptValue Value(const std::string& text) { return ScriptValue(std::string_view(text)); }
+
+template <typename... Arguments>
+ScriptValue Call(int code, Arguments... arguments) {
+    std::vector<ScriptValue> values{Value(arguments)...};
+    ScriptValue result;
+    UserFunc(Quests(), code, ScriptArguments(values), result);
+    return result;
+}
+
+class QuestEconomyTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game)); }
+
+    GameHarness game{BakedOptions()};
+};
+
+TEST_F(QuestEconomyTest, MoneyShopStockAndTheHerosKit) {
+    Call(SetMoney, 777);
+    EXPECT_EQ(Call(GetMoney).AsInt(), 777);
+
+    EXPECT_EQ(Call(StockOf, Store, "AR-7 Rifle").AsInt(), 3);
+    Call(AddStock, Store, "AR-7 Rifle", 2, 0);
+    EXPECT_EQ(Call(StockOf, Store, "AR-7 Rifle").AsInt(), 5);
+    Call(AddStock, Store, "AR-7 Rifle", 9, 1);  // one new rifle, whatever the count
+    EXPECT_EQ(Call(StockOf, Store, "AR-7 Rifle").AsInt(), 6);
+    Call(AddStock, "Nowhere", "AR-7 Rifle", 2, 0);  // logged, nothing changes
+    EXPECT_EQ(Call(StockOf, "Nowhere", "AR-7 Rifle").AsInt(), 0);
+    EXPECT_EQ(Call(StockOf, Store, "No Such Thing").AsInt(), 0);
+    Call(SetPrice, Store, "AR-7 Rifle", 2000, 50);
+    const ShopRow* row = GameEconomy().FindShop(Store)->FindRow(*FindItemTypeByName("AR-7 Rifle"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Price, 2000);
+    EXPECT_EQ(row->RestockPrice, 2000);
+    EXPECT_FLOAT_EQ(row->Factor, 0.5f);
+
+    Monster* hero = MainSelectedCharacter();
+    ASSERT_NE(hero, nullptr);
+    std::string name = hero->Name();
+    EXPECT_EQ(Call(InHandName, name).AsText(), "AR-7 Rifle");
+    Item* rifle = hero->ItemInHand();
+    ASSERT_NE(rifle, nullptr);
+    rifle->Durability = rifle->Type().Resource * 0.5f;  // the kit's wear is drawn at random
+    EXPECT_EQ(Call(InHandCondition, name).AsInt(), 50);
+    EXPECT_EQ(Call(CarriesItem, "AR-7 Magazine", name).AsInt(), 1);
+    Call(TakeItem, "AR-7 Magazine", name);
+    Call(TakeItem, "AR-7 Magazine", name);
+    EXPECT_EQ(Call(CarriesItem, "AR-7 Magazine", name).AsInt(), 0) << "both spare magazines taken";
+    Call(TakeItem, "AR-7 Rifle", name);
+    EXPECT_EQ(hero->ItemInHand(), nullptr) << "the rifle was taken from the hands";
+    EXPECT_EQ(Call(InHandName, name).AsText(), "");
+}
+
+}  // namespace
+}  // namespace w9
