@@ -123,6 +123,33 @@ TEST(BillboardParticle, EveryQuadButThePlainFacingOneTakesTheDepthBias) {
     }
 }
 
+TEST(TimedMarker, FadesOverItsLastSecondsWhateverTheSteps) {
+    struct Case {
+        float Time;
+        int Flags;
+        float Step;
+        int Alpha;  // of the 200 given, once the steps are done
+    };
+    // A 3 s marker fades from 1.7 s on: at 2.35 s 0.65 s are left, half of 1.3 s.
+    const Case cases[] = {
+        {3, 0, 0.05f, 100},
+        {3, 0, 0.01f, 100},
+        {3, TimedMarker::NoFadeFlag, 0.05f, 200},
+        {1, 0, 0.05f, 200},  // too short to fade
+    };
+    for (const Case& c : cases) {
+        TimedMarker marker("Real-Time", 337, 483, 0xC8FF0000u, 10, c.Time, c.Flags);
+        float left = c.Time;
+        float until = c.Time >= 3 ? 0.65f : 0.35f;
+        while (left - c.Step > until - 1e-4f) {
+            ASSERT_TRUE(marker.Update(c.Step));
+            left -= c.Step;
+        }
+        EXPECT_NEAR(AlphaOf(marker.Colour()), c.Alpha, 1) << c.Time << " " << c.Step;
+        EXPECT_EQ(marker.Colour() & 0x00FFFFFFu, 0x00FF0000u);
+    }
+}
+
 TEST(EffectTimer, RepeatsEveryDelayAndEndsWithoutRepeat) {
     EffectTestWorld scene;
     int calls = 0, once = 0;

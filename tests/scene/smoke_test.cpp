@@ -1,6 +1,9 @@
 // Smoke clouds: they block sight where thick, and a saved cloud is rebuilt by simulation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "scene/effect_test_world.h"
@@ -21,6 +24,33 @@ TEST(SmokeCloud, ThickSmokeBlocksSightAndThinAirDoesNot) {
     EXPECT_GT(LiveSmokeClouds().front()->Blockers().size(), 0u);
     EXPECT_FALSE(IsSightClearOfSmoke(eyeA, eyeB));
     EXPECT_TRUE(IsSightClearOfSmoke({-20, 1.5f, 30}, {0, 1.5f, 30}));
+}
+
+// The farthest a cluster low and in front of the wall at x = 3 has come along x.
+float FarthestLowCluster(const SmokeCloud& cloud) {
+    float farthest = -1e9f;
+    for (int slot = 0; slot < cloud.ClusterCount(); ++slot) {
+        const SmokeCluster& c = cloud.Cluster(slot);
+        if (!c.Live || c.Position.Y > 2.5f || std::fabs(c.Position.Z) > 4) continue;
+        farthest = std::max(farthest, c.Position.X);
+    }
+    return farthest;
+}
+
+TEST(SmokeCloud, AWallHoldsTheDriftingSmokeBack) {
+    float farthest[2];
+    for (bool walls : {true, false}) {
+        EffectTestWorld scene;
+        scene.surroundings.WithLevel = walls;
+        EffectHandle handle = StartSmokeCloud(*scene.world, {1, 0.1f, 0}, {}, -1, 10);
+        scene.Frames(120, 0.05f);  // 27 s of smoke drifting along +x
+        const SmokeCloud& cloud = scene.world->ResolveAs<SmokeCloudEffect>(handle)->Cloud();
+        EXPECT_EQ(cloud.HasWalls(), true);
+        farthest[walls ? 0 : 1] = FarthestLowCluster(cloud);
+    }
+    // Clusters stop short of the wall by their size; without the level they drift on.
+    EXPECT_LT(farthest[0], 3.0f);
+    EXPECT_GT(farthest[1], 4.0f);
 }
 
 TEST(SmokeCloud, SavedCloudIsRebuiltForItsElapsedTime) {

@@ -210,9 +210,10 @@ bool TimedMarker::Update(float dt) {
     m_Remaining -= dt;
     if (m_Remaining <= 0) return false;
     constexpr float FadeTime = 1.3f;
+    // The fade takes the given alpha down in proportion to the time left, whatever the steps.
     if (!(m_Flags & NoFadeFlag) && m_Total >= FadeTime && m_Remaining <= FadeTime) {
-        auto alpha = std::uint32_t(float(AlphaOf(m_Colour)) * m_Remaining / FadeTime);
-        m_Colour = (m_Colour & 0x00FFFFFFu) | (alpha << 24);
+        auto alpha = std::uint32_t(float(AlphaOf(m_Given)) * m_Remaining / FadeTime);
+        m_Colour = (m_Given & 0x00FFFFFFu) | (alpha << 24);
     }
     if (OverlayQueue* overlay = Installed<OverlayQueue>::Find())
         overlay->QueueText(m_X, m_Y, m_Text, m_Colour, m_FontSlot);

@@ -169,6 +169,7 @@ public:
         : m_Text(std::move(text)),
           m_X(x),
           m_Y(y),
+          m_Given(colour),
           m_Colour(colour),
           m_FontSlot(fontSlot),
           m_Total(time),
@@ -180,7 +181,8 @@ public:
 private:
     std::string m_Text;
     int m_X, m_Y;
-    Argb m_Colour;
+    Argb m_Given;
+    Argb m_Colour;  // as drawn
     int m_FontSlot;
     float m_Total;
     float m_Remaining;
