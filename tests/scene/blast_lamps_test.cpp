@@ -1,7 +1,7 @@
 // Blast waves in the starter village: a lamp that the growing shell reaches in the open breaks,
-// one beyond the wave's radius keeps burning; a man in the open is in the blast's way and one
+// one beyond the wave's radius keeps burning; a man in the open is wounded by the blast and one
 // behind a wall is not; a grenade lying near the blast goes off with it and one farther away does
-// not.
+// not; a flash grenade deafens by distance.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,7 +93,7 @@ TEST_F(BlastVillage, TheWaveBreaksALampItReachesAndNoneBeyondItsRadius) {
     EXPECT_EQ(std::count_if(after.begin(), after.end(), far), others);
 }
 
-TEST_F(BlastVillage, AManInTheOpenIsInTheBlastsWayAndOneBehindAWallIsNot) {
+TEST_F(BlastVillage, AGrenadeWoundsAManInTheOpenAndNotOneBehindAWall) {
     // A wall near a lamp: the first solid surface a level line from the ground below a lamp meets.
     Vector3 centre, away, wall;
     bool found = false;
@@ -122,6 +122,14 @@ TEST_F(BlastVillage, AManInTheOpenIsInTheBlastsWayAndOneBehindAWallIsNot) {
     };
     EXPECT_TRUE(m_Site->Reachable(centre, target(open)));
     EXPECT_FALSE(m_Site->Reachable(centre, target(hidden)));
+
+    // A grenade's wave there wounds the one and leaves the other whole.
+    const ItemType* grenade = FindItemTypeByName("RG-4 Grenade");
+    ASSERT_NE(grenade, nullptr);
+    // The wound shows as the shock of the blast: its damage as a share of the health.
+    RunWave(centre, 6, 40, grenade->Index);
+    EXPECT_GT(open.BlastShock, 0);
+    EXPECT_EQ(hidden.BlastShock, 0);
 }
 
 TEST_F(BlastVillage, AGrenadeLyingNearTheBlastGoesOffAndOneFartherAwayDoesNot) {
@@ -159,6 +167,40 @@ TEST_F(BlastVillage, AGrenadeLyingNearTheBlastGoesOffAndOneFartherAwayDoesNot) {
     ASSERT_NE(fartherNow, nullptr);
     EXPECT_FALSE(fartherNow->RemoveMark);
     EXPECT_FALSE(IsArmedExplosive(static_cast<GroundObject&>(*fartherNow)));
+}
+
+TEST_F(BlastVillage, AFlashGrenadeDeafensThoseNearItFullyAndThoseFartherAwayLess) {
+    // A level line that meets nothing for 13 m, at the height of a man's chest.
+    Vector3 point, away;
+    bool found = false;
+    for (const LevelLamp& lamp : UnbrokenLevelLamps()) {
+        for (int k = 0; k < 8 && !found; ++k) {
+            float angle = float(k) * 0.7853982f;
+            away = {std::cos(angle), 0, std::sin(angle)};
+            point = GroundBelow(lamp.Position) + Vector3{0, 1.2f, 0};
+            TraceResult hit;
+            found = !Blocked(point, point + away * 13, hit);
+        }
+        if (found) break;
+    }
+    if (!found) GTEST_SKIP() << "no open ground";
+    MonsterRegistry* registry = Characters();
+    ASSERT_NE(registry, nullptr);
+    // Radius 10: full effect within 5 m, none from 10 m on, linear between.
+    struct Case {
+        float Distance;
+        float Hearing;
+    };
+    const Case cases[] = {{4, 0}, {7.5f, 0.5f}, {12, 1}};
+    std::vector<Monster*> men;
+    for (const Case& c : cases) {
+        Monster& man = registry->Create(point + away * c.Distance, "", true);
+        man.HearVisCam[1] = 1;
+        men.push_back(&man);
+    }
+    LevelExplosionSite().Stun(point, 10);
+    for (std::size_t i = 0; i < men.size(); ++i)
+        EXPECT_NEAR(men[i]->HearVisCam[1], cases[i].Hearing, 1e-4f) << cases[i].Distance << " m";
 }
 
 }  // namespace
