@@ -1,0 +1,206 @@
+// Game functions of the strategic world that quests read and change from a level: the sectors'
+// owners, flags and map positions, the sectors and towns of characters, the computer sides'
+// squads, and the key places' states and distances.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "app/application.h"
+#include "core/math/random.h"
+#include "monster/monster.h"
+#include "monster/roster/sector_roster.h"
+#include "quest/game_functions.h"
+#include "quest/key_places.h"
+#include "quest/quest_characters.h"
+#include "quest/quest_state.h"
+#include "strategy/ai_manager.h"
+#include "strategy/sector.h"
+#include "strategy/strategic_world.h"
+
+namespace w9 {
+namespace {
+
+// Quest programs give map positions in units of the map picture.
+constexpr float MapPositionScale = 1.6276041f;
+constexpr int MapPositionTries = 100;
+constexpr int StandingInSector = 3;
+
+StratSector* SectorNamed(const std::string& name) {
+    StratWorld* world = StrategicWorld();
+    return world ? world->FindSectorByName(name) : nullptr;
+}
+
+std::string SectorName(int id) {
+    StratWorld* world = StrategicWorld();
+    const StratSector* sector = world ? world->Sector(id) : nullptr;
+    return sector ? sector->Name : std::string();
+}
+
+void SetCanBeAttacked(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    StratSector* sector = SectorNamed(arguments.Text(0));
+    std::int32_t value = arguments.Int(1);
+    if (sector && (value == 0 || value == 1)) sector->CanBeAttacked = value == 1;
+}
+
+// A code of no strategic side, -1 among them, leaves the sector to nobody.
+void SetOwner(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    if (StratSector* sector = SectorNamed(arguments.Text(0))) {
+        sector->OwnerSide = SideIndexOfGlobalCode(arguments.Int(1));
+    }
+}
+
+void Owner(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    const StratSector* sector = SectorNamed(arguments.Text(0));
+    if (!sector) return;
+    int code = GlobalCodeOfSideIndex(sector->OwnerSide);
+    result.SetInt(code < 0 ? GlobalCodeOfSideIndex(0) : code);
+}
+
+void SetVisible(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    StratSector* sector = SectorNamed(arguments.Text(0));
+    if (!sector) return;
+    bool visible = arguments.Int(1) != 0;
+    sector->Visible = visible;
+    if (!visible) sector->ForceHidden = true;
+}
+
+void SetMapPosition(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    if (StratSector* sector = SectorNamed(arguments.Text(0))) {
+        sector->X = static_cast<float>(arguments.Int(1)) * MapPositionScale;
+        sector->Y = static_cast<float>(arguments.Int(2)) * MapPositionScale;
+    }
+}
+
+// A random point of the box that the terrain lets a squad stand on; the last one tried when
+// none is found.
+void SetRandomMapPosition(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    StratSector* sector = SectorNamed(arguments.Text(0));
+    StratWorld* world = StrategicWorld();
+    if (!sector || !world) return;
+    float x1 = static_cast<float>(arguments.Int(1));
+    float x2 = static_cast<float>(arguments.Int(2));
+    float y1 = static_cast<float>(arguments.Int(3));
+    float y2 = static_cast<float>(arguments.Int(4));
+    for (int attempt = 0; attempt < MapPositionTries; ++attempt) {
+        float x = x1 + (x2 - x1) * RandomUnit();
+        float y = y1 + (y2 - y1) * RandomUnit();
+        sector->X = x * MapPositionScale;
+        sector->Y = y * MapPositionScale;
+        if (world->Terrain().PassabilityAt(sector->X, sector->Y) != 0) return;
+    }
+}
+
+// The sector of a character by its name: where its roster entry is, else where it died.
+int SectorOfCharacter(const std::string& name) {
+    if (const SectorActorEntry* entry = FindSectorActorByName(name)) return entry->Sector;
+    for (const DeadActorRecord& dead : DeadActors()) {
+        if (dead.Name == name) return dead.SectorId;
+    }
+    return -1;
+}
+
+void CharacterSector(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    result.SetText(SectorName(SectorOfCharacter(arguments.Text(0))));
+}
+
+void CharacterTown(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    result.SetText("");
+    int sector = SectorOfCharacter(arguments.Text(0));
+    StratWorld* world = StrategicWorld();
+    if (sector < 0 || !world) return;
+    for (const auto& town : world->Towns()) {
+        const auto& ids = town->SectorIds;
+        if (std::find(ids.begin(), ids.end(), sector) != ids.end()) {
+            return result.SetText(town->Name);
+        }
+    }
+}
+
+StratAISquad* SideSquad(ScriptArguments& arguments) {
+    AIManager* manager = StrategicAi();
+    StratSide* side = manager ? manager->SideByCode(arguments.Int(0)) : nullptr;
+    return side ? side->FindSquad(arguments.Int(1)) : nullptr;
+}
+
+void SquadSector(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    const StratAISquad* squad = SideSquad(arguments);
+    result.SetText(squad ? SectorName(squad->SectorId) : std::string());
+}
+
+void SquadStandsInSector(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    const StratSector* sector = SectorNamed(arguments.Text(0));
+    AIManager* manager = StrategicAi();
+    const StratSide* side = manager ? manager->SideByCode(arguments.Int(1)) : nullptr;
+    if (!sector || !side) return;
+    for (const auto& squad : side->Squads) {
+        if (!squad->Removed && squad->SectorId == sector->Id() &&
+            squad->State == StandingInSector) {
+            return result.SetInt(1);
+        }
+    }
+}
+
+// The quest group of the squad's soldiers in the level.
+void SquadQuestGroup(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    Application* app = FindApp();
+    if (!app) return;
+    for (const LevelSquadRecord& record : app->GroupRecords()) {
+        if (record.Key == arguments.Int(0)) return result.SetInt(record.QuestGroup);
+    }
+}
+
+void CurrentKeyPlaceName(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    result.SetText("");
+    const SectorActorEntry* entry = FindSectorActorByName(arguments.Text(0));
+    const Monster* character = entry ? entry->Character() : nullptr;
+    if (!character) return;
+    if (const KeyPlace* place = KeyPlaces().FindById(character->CurrentKeyPlace)) {
+        result.SetText(place->Name);
+    }
+}
+
+void SetKeyPlaceState(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    KeyPlace* place = KeyPlaces().Find(arguments.Text(0));
+    if (!place) return;
+    place->Text = arguments.Text(1);
+    place->State = arguments.Int(2) >= 1;
+}
+
+void DistanceToKeyPlace(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    const SectorActorEntry* entry = FindSectorActorByName(arguments.Text(0));
+    const Monster* character = entry ? entry->Character() : nullptr;
+    const KeyPlace* place = FindKeyPlace(arguments.Text(1));
+    if (!character || !place) return;
+    result.SetInt(static_cast<std::int32_t>(Length(character->Position() - place->Centre)));
+}
+
+void KeyPlaceSector(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    const KeyPlace* place = FindKeyPlace(arguments.Text(0));
+    result.SetText(place ? SectorName(place->Sector) : std::string());
+}
+
+}  // namespace
+
+void AddWorldFunctions(GameFunctionTable& table) {
+    for (int code : {89,  90,  91,  92,  93,  94,  132, 104, 143, 111, 112, 122, 123, 124,
+                     114, 115, 116, 117, 118, 119, 121, 125, 120, 129, 145, 146, 147}) {
+        table[code].Recorded = true;
+    }
+    table[105].Run = CharacterSector;
+    table[106].Run = CharacterTown;
+    table[171].Run = DistanceToKeyPlace;
+    table[173].Run = KeyPlaceSector;
+    table[140].Run = CurrentKeyPlaceName;
+    table[143].Run = SetKeyPlaceState;
+    table[111].Run = SetCanBeAttacked;
+    table[112].Run = SetOwner;
+    table[113].Run = Owner;
+    table[122].Run = SetVisible;
+    table[123].Run = SetMapPosition;
+    table[124].Run = SetRandomMapPosition;
+    table[119].Run = SquadSector;
+    table[121].Run = SquadStandsInSector;
+    table[125].Run = SquadQuestGroup;
+}
+
+}  // namespace w9
