@@ -6,18 +6,22 @@
 
 #include "app/application.h"
 #include "audio/game_sounds.h"
+#include "control/camera/auto_camera.h"
 #include "control/hud/phrase_balloon.h"
 #include "core/base/installed.h"
 #include "core/files/game_path.h"
 #include "core/files/text_reader.h"
+#include "gui/message_box.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/roster/sector_roster.h"
 #include "monster/world_facts.h"
+#include "platform/system/dialogs.h"
 #include "quest/game_functions.h"
 #include "quest/quest_characters.h"
 #include "quest/quest_state.h"
 #include "quest/subtitles.h"
+#include "world/game_timer.h"
 #include "world/pause_state.h"
 
 namespace w9 {
@@ -119,10 +123,54 @@ void EndWithHeroDeath(QuestState&, ScriptArguments arguments, ScriptValue&) {
     if (Application* app = FindApp()) app->ShowHeroDeath(arguments.Text(0));
 }
 
+void EndInHallOfFame(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    if (Application* app = FindApp()) app->ShowHallOfFame(arguments.Int(0));
+}
+
+void Notice(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    ShowMessageBox(arguments.Text(0), BoxAnswer::Ok);
+}
+
+void Question(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    int answer = ShowMessageBox(arguments.Text(0), BoxAnswer::Yes | BoxAnswer::No);
+    result.SetInt(answer == BoxAnswer::Yes ? 1 : 0);
+}
+
+// A program's own consistency check failed: the system's box says so, outside the game's.
+void QuestAssert(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    ShowMessage("W9 Quest system assert", arguments.Text(0), DialogIcon::Warning);
+}
+
+void Speech(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    std::string sound = arguments.Text(0);
+    if (IsSafeSoundName(sound)) PlaySpeech(sound);
+}
+
+void ReloadAutoCameraRules(QuestState&, ScriptArguments, ScriptValue&) { LoadAutoCameraRules(); }
+
+void IsHardPaused(QuestState&, ScriptArguments, ScriptValue& result) {
+    PauseState* pause = Installed<PauseState>::Find();
+    result.SetInt(pause && pause->HardPause() ? 1 : 0);
+}
+
+void GameDate(QuestState&, ScriptArguments, ScriptValue& result) {
+    Application* app = FindApp();
+    GameTimer* timer = app ? app->Timer() : nullptr;
+    result.SetText(timer ? timer->FormatGameDate(false, true) : std::string());
+}
+
 }  // namespace
 
 void AddInterfaceFunctions(GameFunctionTable& table) {
     table[157].Run = EndWithHeroDeath;
+    table[156].Run = EndInHallOfFame;
+    table[55].Run = Notice;
+    table[56].Run = Question;
+    table[64].Run = QuestAssert;
+    table[61].Run = Speech;
+    table[176].Run = ReloadAutoCameraRules;
+    table[179].Run = IsHardPaused;
+    table[183].Run = GameDate;
     table[62].Run = VoicedBalloon;
     table[63].Run = TimedBalloon;
     table[62].Recorded = true;

@@ -1,10 +1,12 @@
-// The game functions of money, shops and carried items on the starter campaign: the store of
-// Ashgrove and the hero's kit.
+// Game functions on the starter campaign: money, the store of Ashgrove and the hero's kit, and
+// what the game's state tells a program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "items/item.h"
 #include "items/item_database.h"
 #include "items/shop_economy.h"
@@ -14,6 +16,7 @@
 #include "quest/quest_state.h"
 #include "support/harness.h"
 #include "support/village_campaign.h"
+#include "world/pause_state.h"
 
 namespace w9 {
 namespace {
@@ -47,14 +50,14 @@ ScriptValue Call(int code, Arguments... arguments) {
     return result;
 }
 
-class QuestEconomyTest : public testing::Test {
+class QuestFunctionsTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game)); }
 
     GameHarness game{BakedOptions()};
 };
 
-TEST_F(QuestEconomyTest, MoneyShopStockAndTheHerosKit) {
+TEST_F(QuestFunctionsTest, MoneyShopStockAndTheHerosKit) {
     Call(SetMoney, 777);
     EXPECT_EQ(Call(GetMoney).AsInt(), 777);
 
@@ -88,6 +91,22 @@ TEST_F(QuestEconomyTest, MoneyShopStockAndTheHerosKit) {
     Call(TakeItem, "AR-7 Rifle", name);
     EXPECT_EQ(hero->ItemInHand(), nullptr) << "the rifle was taken from the hands";
     EXPECT_EQ(Call(InHandName, name).AsText(), "");
+}
+
+TEST_F(QuestFunctionsTest, AProgramSeesTheHardPauseAndTheDate) {
+    constexpr int IsHardPaused = 179;
+    constexpr int GameDate = 183;
+    PauseState& pause = game.App().Pause();
+    pause.SetHardPause(false);
+    EXPECT_EQ(Call(IsHardPaused).AsInt(), 0);
+    pause.SetHardPause(true);
+    EXPECT_EQ(Call(IsHardPaused).AsInt(), 1);
+    pause.SetPause(false);
+    EXPECT_EQ(Call(IsHardPaused).AsInt(), 1) << "only the hard pause counts";
+    // "17 May, 2005, 14:25." with the campaign's year.
+    std::string date = Call(GameDate).AsText();
+    EXPECT_EQ(std::count(date.begin(), date.end(), ','), 2) << date;
+    EXPECT_EQ(date.back(), '.') << date;
 }
 
 }  // namespace
