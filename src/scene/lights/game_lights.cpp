@@ -101,6 +101,10 @@ public:
         return true;
     }
 
+    // A door may have moved since the last painting: the triangle that hid the last texel is
+    // only trusted within one rectangle.
+    void StartRectangle() override { m_Occluder.reset(); }
+
     void SetPlanes(LightPlaneGrid grid) {
         m_Grid = std::move(grid);
         m_HasPlanes = !m_Grid.Planes().empty();

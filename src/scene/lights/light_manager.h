@@ -41,8 +41,10 @@ public:
     virtual TexelSurface Lock(int /*index*/) { return {}; }
     // The painting of one light map is done: its dirty part goes to the texture.
     virtual void Unlock(int /*index*/, const TexelSurface& /*surface*/) {}
-    // Whether level geometry lies between the two points (for shadow-casting lights).
+    // Whether level geometry lies between the two points (for shadow-casting lights). What it
+    // remembers to answer neighbouring texels quickly holds for one rectangle's painting only.
     virtual bool ShadowBlocked(const Vector3& /*from*/, const Vector3& /*to*/) { return false; }
+    virtual void StartRectangle() {}
 };
 
 // What the manager reads of the game and hands to it.

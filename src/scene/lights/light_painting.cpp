@@ -201,8 +201,10 @@ void LightManager::Repaint(LightPaint& paint) {
             continue;
         }
         std::vector<PaintRect> kept;
-        for (PaintRect& rect : rects)
+        for (PaintRect& rect : rects) {
+            canvas->StartRectangle();
             if (rect.Paint(surface, *light, paint.Frustum, shadow)) kept.push_back(std::move(rect));
+        }
         rects = std::move(kept);
         canvas->Unlock(i, surface);
     }
