@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
+#include "control/controller/player_controller.h"
 #include "core/base/installed.h"
 #include "core/settings/local_strings.h"
 #include "gui/message_log.h"
@@ -39,6 +40,10 @@ public:
                CurrentNetworkGameState() == NetworkGameState::Playing;
     }
     void SendRemoval(std::int32_t id) override { SendEffectRemoval(id); }
+    bool PlayerUses(const EffectEntry& entry) override {
+        PlayerController* controller = FindPlayerController();
+        return controller && controller->IsObjectInUse(entry.Handle());
+    }
 
     const LevelGeometry* Geometry() override {
         Level* level = CurrentLevel();

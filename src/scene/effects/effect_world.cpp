@@ -225,6 +225,8 @@ bool EffectWorld::Settle() {
 }
 
 void EffectWorld::ForgetObstacle(std::int32_t triangle) {
+    // A peer that replays hits takes the obstacle's fate from the hits it is sent.
+    if (!m_Surroundings.DecidesOutcomes()) return;
     for (const EntryList* list : {&m_Active, &m_Second})
         for (const auto& entry : *list) entry->m_Effect->ForgetObstacle(triangle);
 }

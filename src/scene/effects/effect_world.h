@@ -250,8 +250,8 @@ public:
     void DestroyAll();
 
     void ForgetCharacter(const Monster& character);
-    // Geometry was removed; ignored on a network client and while a recording plays (the caller
-    // decides).
+    // Geometry was removed: the shots that were to strike it go on; ignored on a network client
+    // and while a recording plays.
     void ForgetObstacle(std::int32_t triangle);
     // Settling the world at once: shots, blood, blasts and timers finish and go, the passing
     // sights and sounds go, the bodies and lights that outlast them stay. Answers whether what

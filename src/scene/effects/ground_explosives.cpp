@@ -368,18 +368,22 @@ public:
                     character->OnExplosion(&wave, wave.Force);
                 return;
             case Kind::Pane:
-                if (Level* level = CurrentLevel())
+                // Settled at once, every pane in reach breaks.
+                if (Level* level = CurrentLevel(); level && wave.AtOnce)
+                    level->HitPanes(std::int32_t(target.Key), PaneBreakDamage);
+                else if (level)
                     level->ApplyBlast(std::int32_t(target.Key), wave.Centre);
                 return;
             default: break;
         }
         PhysicsBody* body = FindBody(target);
         if (!body || body->RemoveMark) return;
+        if (wave.AtOnce) body->Wake();
         if (target.What == Kind::LevelObject) return body->OnExplosion(wave.Centre, wave.Force);
-        if (!wave.AtOnce) body->ApplyBlast(wave.Centre, wave.Force);
+        body->ApplyBlast(wave.Centre, wave.Force);
         auto* object = dynamic_cast<GroundObject*>(body);
         EffectWorld* world = CurrentEffectWorld();
-        bool decides = !world || world->Surroundings().DecidesOutcomes();
+        bool decides = wave.AtOnce || !world || world->Surroundings().DecidesOutcomes();
         if (!object || distance >= ExplosionWave::SetOffDistance || !decides) return;
         // A blast close by sets off what lies there: a live explosive through its own contact,
         // one that lies unarmed with its fuse burnt through at once.
@@ -387,8 +391,9 @@ public:
             if (!object->CallContactHandler({})) object->RemoveMark = true;
             return;
         }
-        if (wave.AtOnce || !object->GetItem() || !ExplosiveValuesOf(object->GetItem()->Type()))
-            return;
+        // Only grenades and shells go off so; a mine that lies unplanted does not.
+        const Item* item = object->GetItem();
+        if (wave.AtOnce || !item || !item->Type().Grenade.Present) return;
         DetonateThrownItem(*object);
         if (auto* live = dynamic_cast<GroundExplosive*>(object->Attachment.get())) {
             live->Live().BurnFuse();
