@@ -2,19 +2,27 @@
 // owners, flags and map positions, the sectors and towns of characters, the computer sides'
 // squads, and the key places' states and distances.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/application.h"
+#include "core/math/box.h"
 #include "core/math/random.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
 #include "monster/monster.h"
 #include "monster/roster/sector_roster.h"
 #include "quest/game_functions.h"
 #include "quest/key_places.h"
 #include "quest/quest_characters.h"
 #include "quest/quest_state.h"
+#include "scene/lights/game_lights.h"
+#include "scene/lights/light_manager.h"
 #include "strategy/ai_manager.h"
 #include "strategy/sector.h"
+#include "strategy/strat_squad.h"
 #include "strategy/strategic_world.h"
 
 namespace w9 {
@@ -179,6 +187,59 @@ void KeyPlaceSector(QuestState&, ScriptArguments arguments, ScriptValue& result)
     result.SetText(place ? SectorName(place->Sector) : std::string());
 }
 
+// Every light of the level that is off goes on (on 1), or every light that is on goes off (0).
+void SwitchLevelLights(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    LightManager* lights = CurrentLightManager();
+    if (!lights) return;
+    bool on = arguments.Int(0) != 0;
+    std::vector<LightId> level(lights->LevelLights().begin(), lights->LevelLights().end());
+    for (LightId id : level) {
+        const Light* light = lights->Find(id);
+        if (!light || light->On == on) continue;
+        if (on) {
+            lights->SwitchLightOn(id, true);
+        } else {
+            lights->SwitchLightOff(id, true);
+        }
+    }
+}
+
+// Locks (locked 1) or unlocks (0) the doors that the test picks; any other value changes none.
+template <typename Picks>
+void LockDoors(std::int32_t locked, Picks picks) {
+    Level* level = CurrentLevel();
+    if (!level || (locked != 0 && locked != 1)) return;
+    for (int door = 0; door < level->DoorCount(); ++door) {
+        const LevelDoor& record = level->Door(door);
+        if (record.Locked != (locked == 1) && picks(record.Box)) {
+            level->SetDoorLocked(door, locked == 1);
+        }
+    }
+}
+
+void LockDoorsNearCharacter(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    const SectorActorEntry* entry = FindSectorActorByName(arguments.Text(0));
+    const Monster* character = entry ? entry->Character() : nullptr;
+    if (!character || !IsPlayerInLoadedSector(entry->Sector)) return;
+    float radius = static_cast<float>(arguments.Int(1));
+    Vector3 at = character->Position();
+    LockDoors(arguments.Int(2),
+              [&](const BoundingBox& box) { return Length(box.Centre() - at) < radius; });
+}
+
+// Around a key place a door counts from the middle of its floor, and only on the place's level
+// (less than a metre above or below its centre).
+void LockDoorsNearKeyPlace(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    const KeyPlace* place = FindKeyPlace(arguments.Text(0));
+    if (!place || !IsPlayerInLoadedSector(place->Sector)) return;
+    float radius = static_cast<float>(arguments.Int(1));
+    Vector3 centre = place->Centre;
+    LockDoors(arguments.Int(2), [&](const BoundingBox& box) {
+        Vector3 floor{box.Centre().X, box.Min.Y, box.Centre().Z};
+        return std::abs(floor.Y - centre.Y) < 1.0f && Length(floor - centre) < radius;
+    });
+}
+
 }  // namespace
 
 void AddWorldFunctions(GameFunctionTable& table) {
@@ -201,6 +262,9 @@ void AddWorldFunctions(GameFunctionTable& table) {
     table[119].Run = SquadSector;
     table[121].Run = SquadStandsInSector;
     table[125].Run = SquadQuestGroup;
+    table[145].Run = SwitchLevelLights;
+    table[146].Run = LockDoorsNearCharacter;
+    table[147].Run = LockDoorsNearKeyPlace;
 }
 
 }  // namespace w9

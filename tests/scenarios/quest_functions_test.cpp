@@ -10,6 +10,8 @@
 #include "items/item.h"
 #include "items/item_database.h"
 #include "items/shop_economy.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
 #include "quest/game_functions.h"
@@ -107,6 +109,26 @@ TEST_F(QuestFunctionsTest, AProgramSeesTheHardPauseAndTheDate) {
     std::string date = Call(GameDate).AsText();
     EXPECT_EQ(std::count(date.begin(), date.end(), ','), 2) << date;
     EXPECT_EQ(date.back(), '.') << date;
+}
+
+TEST_F(QuestFunctionsTest, DoorsNearTheHeroLockAndUnlock) {
+    constexpr int LockNearCharacter = 146;
+    Level* level = CurrentLevel();
+    ASSERT_GT(level->DoorCount(), 0) << "the village has doors";
+    std::string hero = MainSelectedCharacter()->Name();
+    auto locked = [&] {
+        int count = 0;
+        for (int door = 0; door < level->DoorCount(); ++door) count += level->Door(door).Locked;
+        return count;
+    };
+    Call(LockNearCharacter, hero, 100000, 0);
+    EXPECT_EQ(locked(), 0);
+    Call(LockNearCharacter, hero, 100000, 1);
+    EXPECT_EQ(locked(), level->DoorCount());
+    Call(LockNearCharacter, hero, 100000, 2);  // neither: nothing changes
+    EXPECT_EQ(locked(), level->DoorCount());
+    Call(LockNearCharacter, hero, 0, 0);  // no door is that near
+    EXPECT_EQ(locked(), level->DoorCount());
 }
 
 }  // namespace
