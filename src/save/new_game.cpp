@@ -126,7 +126,9 @@ void StartNewGame() {
             SetStartClock(CampaignStart);
             level = CampaignLevel;
             SetAiEventPosting(true);
-            SetEnemyKillCountdown(EnemyKillCountdown(GameComplexity::StoredLevel()));
+            // The level the player has just chosen for this campaign, not the one last saved.
+            SetEnemyKillCountdown(EnemyKillCountdown(complexity ? complexity->Level()
+                                                                : GameComplexity::StoredLevel()));
             break;
         case GameType::Tutorial:
             SetStartClock(TutorialStart);

@@ -166,6 +166,10 @@ TEST_F(PlayableRoadsTest, TheHerosDeathEndsTheGameInTheMainMenu) {
     Start(false);
     ASSERT_NE(MainSelectedCharacter(), nullptr);
     const MonsterId hero = MainSelectedCharacter()->Id();
+    // He walks out of the cover by the lane into the field, where the patrol has him, and no
+    // beginner's help keeps its rounds off him.
+    SetEnemyKillCountdown(0);
+    MainSelectedCharacter()->AppendMoveTo(GroundAt(18, 84), int(MoveMode::Walk), 0);
     bool dead = false;
     for (int second = 0; second < 600 && !OnScreen(ScreenId::MainMenu); ++second) {
         Play(60);

@@ -44,6 +44,10 @@ TEST_F(VillageFightTest, TheMilitiaAimFireAndHitThePartyTillOneOfItFalls) {
     for (Monster* member : party) health.push_back(member->Body().Health);
     std::vector<Monster*> militia = LivingEnemiesOfPlayer();
     ASSERT_FALSE(militia.empty());
+    // Without the beginner's help, and out in the field in front of the north patrol.
+    SetEnemyKillCountdown(0);
+    for (std::size_t i = 0; i < party.size(); ++i)
+        party[i]->AppendMoveTo(GroundAt(18, 82 + 2 * float(i)), int(MoveMode::Walk), 0);
 
     bool aimed = false, fired = false, hit = false, fallen = false;
     for (int second = 0; second < 120 && !fallen; ++second) {

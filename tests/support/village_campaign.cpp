@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "app/screen_switch.h"
 #include "core/base/installed.h"
+#include "core/settings/game_complexity.h"
 #include "gui/gui_window.h"
 #include "level/geometry/trace.h"
 #include "level/level.h"
@@ -29,7 +30,7 @@ HarnessOptions BakedGameOptions() {
     return options;
 }
 
-void StartVillageCampaign(GameHarness& game) {
+void StartVillageCampaign(GameHarness& game, int difficulty) {
     ASSERT_TRUE(game.Start());
     ScreenSwitcher& screens = Installed<ScreenSwitcher>::Get();
     if (!screens.Has(ScreenId::MainHud)) {
@@ -37,6 +38,7 @@ void StartVillageCampaign(GameHarness& game) {
                          {[] { return std::make_unique<GuiWindow>(int(ScreenId::MainHud)); }, {}});
     }
     game.RunFrames(1);
+    if (difficulty >= 0) Installed<GameComplexity>::Get().Apply(difficulty);
     CurrentGameMode().SetType(GameType::Campaign);
     game.App().PostNewGame();
     game.RunFrames(3);

@@ -15,9 +15,10 @@ class Monster;
 // Options of a harness on a copy of the baked starter data.
 HarnessOptions BakedGameOptions();
 
-// Starts the game and a new campaign from inside it; the village is loaded afterwards. Use it
-// under ASSERT_NO_FATAL_FAILURE.
-void StartVillageCampaign(GameHarness& game);
+// Starts the game and a new campaign from inside it, at the difficulty level that the difficulty
+// box applies (0 easy to 2 hard; -1 leaves the stored one); the village is loaded afterwards. Use
+// it under ASSERT_NO_FATAL_FAILURE.
+void StartVillageCampaign(GameHarness& game, int difficulty = -1);
 
 // The hero and the companions of the player's side.
 std::vector<Monster*> PlayerParty();
