@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "control/inventory/shop_window.h"
 #include "core/base/log.h"
 #include "core/math/random.h"
 #include "items/container.h"
@@ -94,6 +95,15 @@ void SetShopPrice(QuestState&, ScriptArguments arguments, ScriptValue&) {
     row->Factor = static_cast<float>(arguments.Int(3)) * 0.01f;
 }
 
+// A trader's shop opens for the player; the two per cents become what the player pays and gets
+// of the prices.
+void OpenTradersShop(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    OpenShop(arguments.Text(0), arguments.Text(2));
+    ShopEconomy& economy = GameEconomy();
+    economy.BuyFactor = static_cast<float>(arguments.Int(3)) * 0.01f;
+    economy.SellFactor = static_cast<float>(arguments.Int(4)) * 0.01f;
+}
+
 // The items in the character's pockets, at most the first hundred.
 std::vector<const Item*> CarriedItems(const Monster& character) {
     std::vector<const Item*> items;
@@ -116,6 +126,16 @@ const Item* FindCarried(const Monster& character, std::string_view typeName) {
 }
 
 bool OutsideNetworkGame() { return !CurrentGameMode().IsMultiplayer(); }
+
+// A new item of the type in the given condition, into the character's hands when they are free.
+void GiveItemInCondition(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    if (!OutsideNetworkGame()) return;
+    Monster* character = FindMonsterByName(arguments.Text(2));
+    Item* given = character ? character->GiveItemByName(arguments.Text(0)) : nullptr;
+    if (!given) return;
+    given->Durability = static_cast<float>(arguments.Int(1)) * 0.01f * given->Type().Resource;
+    given->Cleanliness = given->Type().DirtResource;
+}
 
 void TakeItem(QuestState&, ScriptArguments arguments, ScriptValue&) {
     if (!OutsideNetworkGame()) return;
@@ -218,6 +238,9 @@ void AddEconomyFunctions(GameFunctionTable& table) {
     table[152].Run = AddShopStock;
     table[153].Run = ShopStock;
     table[154].Run = SetShopPrice;
+    table[98].Run = OpenTradersShop;
+    table[102].Run = OpenTradersShop;
+    table[164].Run = GiveItemInCondition;
     table[165].Run = TakeItem;
     table[166].Run = CarriesItem;
     table[188].Run = ItemInHandName;

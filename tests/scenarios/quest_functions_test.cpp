@@ -93,6 +93,11 @@ TEST_F(QuestFunctionsTest, MoneyShopStockAndTheHerosKit) {
     Call(TakeItem, "AR-7 Rifle", name);
     EXPECT_EQ(hero->ItemInHand(), nullptr) << "the rifle was taken from the hands";
     EXPECT_EQ(Call(InHandName, name).AsText(), "");
+
+    constexpr int GiveInCondition = 164;
+    Call(GiveInCondition, "P-9 Pistol", 50, name);
+    EXPECT_EQ(Call(InHandName, name).AsText(), "P-9 Pistol") << "into the free hands";
+    EXPECT_EQ(Call(InHandCondition, name).AsInt(), 50);
 }
 
 TEST_F(QuestFunctionsTest, AProgramSeesTheHardPauseAndTheDate) {
