@@ -1,7 +1,7 @@
 // Blast waves in the starter village: a lamp that the growing shell reaches in the open breaks,
 // one beyond the wave's radius keeps burning; a man in the open is wounded by the blast and one
 // behind a wall is not; a grenade lying near the blast goes off with it and one farther away does
-// not; a flash grenade deafens by distance.
+// not; a flash grenade deafens by distance; a live grenade picked up goes off in the hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/application.h"
+#include "items/container.h"
 #include "items/item.h"
 #include "items/item_database.h"
 #include "level/geometry/trace.h"
@@ -20,6 +21,7 @@
 #include "physics/ground_object.h"
 #include "scene/effects/blast_wave.h"
 #include "scene/effects/effect_world.h"
+#include "scene/effects/explosion.h"
 #include "scene/effects/ground_explosives.h"
 #include "scene/lights/game_lights.h"
 #include "scene/scene_frame.h"
@@ -201,6 +203,33 @@ TEST_F(BlastVillage, AFlashGrenadeDeafensThoseNearItFullyAndThoseFartherAwayLess
     LevelExplosionSite().Stun(point, 10);
     for (std::size_t i = 0; i < men.size(); ++i)
         EXPECT_NEAR(men[i]->HearVisCam[1], cases[i].Hearing, 1e-4f) << cases[i].Distance << " m";
+}
+
+TEST_F(BlastVillage, ALiveGrenadePickedUpGoesOffInTheHandThatHoldsIt) {
+    const ItemType* grenade = FindItemTypeByName("RG-4 Grenade");
+    ASSERT_NE(grenade, nullptr);
+    Vector3 ground = GroundBelow(UnbrokenLevelLamps().front().Position);
+    Monster& holder = Characters()->Create(ground, "", true);
+    auto inventory = std::make_unique<ItemContainer>();
+    inventory->AddPocket({PocketKind::Hands, 1, 1, true, {}});
+    holder.SetInventory(std::move(inventory));
+    GroundObject* object =
+        DropItemToGround({}, std::make_unique<Item>(*grenade), ground + Vector3{0, 0.1f, 4}, true);
+    ASSERT_NE(object, nullptr);
+    DetonateThrownItem(*object);
+    ASSERT_TRUE(IsArmedExplosive(*object));
+    holder.PickUpGroundObject(*object, false);
+    ASSERT_NE(holder.ItemInHand(), nullptr);
+
+    ExplosionRecord record;
+    record.ObjectId = object->Id();
+    record.Position = object->Position;
+    ApplyExplosion(*CurrentEffectWorld(), LevelExplosionSite(), record);
+    // The blast is at his hand, not where the object was picked up, and the likeness has left
+    // his hands.
+    ASSERT_LT(VectorDistance(holder.GetHandPoint(), ground + Vector3{0, 1, 0}), 2.5f);
+    EXPECT_LT(VectorDistance(record.Position, holder.GetHandPoint()), 0.01f);
+    EXPECT_EQ(holder.ItemInHand(), nullptr);
 }
 
 }  // namespace
