@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/start_up.h"
+#include "baked_folder.h"
 #include "core/base/log.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/service.h"
@@ -14,20 +15,12 @@
 namespace w9 {
 namespace {
 
-// The starter data that the tests bake under the build folder, if they have.
-std::filesystem::path BakedFolder() {
-    std::error_code error;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return {};
-    return program.parent_path().parent_path() / "test-games" / "starter-data";
-}
-
 void StartToMenu(benchmark::State& state) {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "w9-bench-start";
     std::filesystem::remove_all(folder);
-    std::filesystem::path baked = BakedFolder();
+    std::filesystem::path baked = bench::BakedStarterFolder();
     std::error_code error;
-    if (!baked.empty() && std::filesystem::exists(baked / "Config.w9c", error)) {
+    if (!baked.empty()) {
         std::filesystem::copy(baked, folder, std::filesystem::copy_options::recursive, error);
         state.SetLabel("starter data");
     } else if (WriteSmallGameFolder(folder)) {

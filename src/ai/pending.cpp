@@ -8,8 +8,6 @@
 
 namespace w9 {
 
-bool IsScenarioObjectiveItem(const Item&) { return false; }
-
 void SuspendAiForTalk(MonsterId) {}
 
 bool ActionGraphRunner::RunCustomAction(Monster&, ActionNode&) { return true; }

@@ -76,9 +76,12 @@ void SortOutMember(int side, Monster& character) {
     float arms = character.ArmCondition();
     if (arms >= 0.5f && (AiOf(character).WeaponCheckTimer < 0 || character.IsHeldWeaponReady()))
         return;
-    bool disarmed =
-        arms < 0.5f || (!HasUsableFirearm(character) && !HasBayonetAnywhere(character) &&
-                        !IsEnemyCloseOrUnarmed(character));
+    // The one who carries what a multiplayer scenario is played for keeps out of the fight.
+    const Item* held = character.ItemInHand();
+    bool carrier = held && IsScenarioObjectiveItem(*held);
+    bool disarmed = carrier || arms < 0.5f ||
+                    (!HasUsableFirearm(character) && !HasBayonetAnywhere(character) &&
+                     !IsEnemyCloseOrUnarmed(character));
     if (disarmed) MoveToSpecialGroup(character, sideState.NoWeaponGroup, side, NoWeaponPlanType);
 }
 

@@ -13,6 +13,8 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "multiplayer/network_game.h"
+#include "multiplayer/side_manager.h"
+#include "world/game_mode.h"
 
 namespace w9 {
 
@@ -142,7 +144,8 @@ bool IsMostlyInsideAreas(const MemberList& members) {
         Monster* character = member.Find();
         if (!character || character->IsIncapacitated()) continue;
         ++able;
-        if (character->GetPlaceIndex(true) != -1) ++inside;
+        // The open ground is a level piece too: only a piece of a building puts one inside.
+        if (character->GetPlaceIndex(true) != -1 && character->ZoneIndex() != -1) ++inside;
     }
     return 2 * inside > able;
 }
@@ -234,6 +237,14 @@ int GetDifficultyTier() {
     GameComplexity* complexity = Installed<GameComplexity>::Find();
     int level = complexity ? complexity->Level() : GameComplexity::DefaultLevel;
     return level == 0 ? 0 : level == 1 ? 1 : 2;
+}
+
+bool IsScenarioObjectiveItem(const Item& item) {
+    if (CurrentGameMode().Type() != GameType::Multiplayer) return false;
+    const SideManager* sides = Sides();
+    if (!sides) return false;
+    const std::string& objective = sides->CurrentScenario().ObjectiveItemType;
+    return !objective.empty() && item.Type().Name == objective;
 }
 
 }  // namespace w9

@@ -92,7 +92,7 @@ void SearchUnknownDeads(int side, float frameTime) {
             ForEachMember(side, [&](Monster& member) {
                 if (member.IsIncapacitated()) return;
                 float distance = Length(member.Position() - body->Position());
-                if (distance < best && member.IsPointInSight(body->Position())) {
+                if (distance < best && member.IsPointInSight(body->Position(), true)) {
                     best = distance;
                     finder = &member;
                 }
@@ -313,7 +313,8 @@ void ReleaseCivilianWatch(Monster& character) {
                 character.CancelActions(CancelScope::KeepUncancellable);
                 AlertIdleWatch(*order);
             }
-            return;
+            // Only the first entry of each civilian side that holds the character counts.
+            break;
         }
     }
 }

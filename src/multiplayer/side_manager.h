@@ -20,6 +20,12 @@ class Monster;
 class TextStream;
 class TextReader;
 
+// What the game knows of the multiplayer scenario being played: the name of the item type that it
+// is played for, empty when it names none.
+struct Scenario {
+    std::string ObjectiveItemType;
+};
+
 struct MPSide {
     int Index = 0;
     PlayerRecord Player;
@@ -71,6 +77,10 @@ public:
     void Save(TextStream& out) const;
     void Load(TextReader& in);
 
+    // Made and dropped with the manager.
+    Scenario& CurrentScenario() { return m_Scenario; }
+    const Scenario& CurrentScenario() const { return m_Scenario; }
+
     // The default player names that new sides draw from.
     std::span<NameEntry> DefaultNames() { return m_DefaultNames; }
 
@@ -84,6 +94,7 @@ private:
     int m_LocalSide = NoSide;
     int m_NextPlayerId = 1;
     std::int32_t m_NextActionId = 0;
+    Scenario m_Scenario;
 };
 
 // The installed manager, or null before world set-up.

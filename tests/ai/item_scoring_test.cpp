@@ -7,9 +7,11 @@
 #include "items/item.h"
 #include "level/loaded_levels.h"
 #include "level/nav/nav_graph.h"
+#include "multiplayer/side_manager.h"
 #include "physics/ground_object.h"
 #include "support/baked_level.h"
 #include "support/temp_folder.h"
+#include "world/game_mode.h"
 
 namespace w9 {
 namespace {
@@ -149,6 +151,32 @@ TEST_F(ScoringTest, GroundWeaponsAreScoredWithinTwentyMetres) {
     bodies->GroundObjects.Clear();
     lay(20);
     EXPECT_EQ(FindBestGroundItem(seeker, ScoreGroundWeapon, nullptr, 1, -1000000).Object, -1);
+}
+
+TEST_F(ScoringTest, OnlyAMultiplayerScenariosObjectiveIsWorthPickingUpBesidesWeapons) {
+    Installed<BodyLists> bodies;
+    Installed<GameMode> mode;
+    Installed<SideManager> sides;
+    ItemType case_;
+    case_.Name = "Briefcase";
+    int object = int(
+        bodies->GroundObjects
+            .Add(std::make_unique<GroundObject>(Vector3{}, "", std::make_unique<Item>(case_), true))
+            .Id());
+    struct Case {
+        GameType Type;
+        const char* Objective;
+        float Score;
+    };
+    for (Case test :
+         {Case{GameType::Campaign, "Briefcase", -1000000},
+          Case{GameType::Multiplayer, "", -1000000}, Case{GameType::Multiplayer, "Radio", -1000000},
+          Case{GameType::Multiplayer, "Briefcase", 1000000}}) {
+        mode->SetType(test.Type);
+        sides->CurrentScenario().ObjectiveItemType = test.Objective;
+        EXPECT_EQ(ScoreGroundWeapon(object, nullptr, 1, 3), test.Score)
+            << int(test.Type) << " " << test.Objective;
+    }
 }
 
 }  // namespace

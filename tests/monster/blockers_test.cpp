@@ -1,4 +1,5 @@
 #include "character_fixture.h"
+#include "monster/motion/motion.h"
 
 namespace w9 {
 namespace {
@@ -67,6 +68,22 @@ TEST_F(Blockers, AWaitForACharacterThatWentEndsByItsTime) {
     EXPECT_EQ(blocker.Actions().size(), 1u);
     blocker.Update(0.3f, 0.3f);
     EXPECT_TRUE(blocker.Actions().empty());
+}
+
+TEST_F(Blockers, ABodyOnTheWayBlocksNoWalker) {
+    Monster& walker = Make({0, 0, 0});
+    Monster& other = Make({2, 0, 0});
+    other.Body().Health = other.Body().Energy = 60;
+    BoundingBox box;
+    box.Set({-0.3f, 0, -0.3f}, {0.3f, 1.8f, 0.3f});
+    walker.SetCollisionBox(box);
+    other.SetCollisionBox(box);
+    // The walker's step from 0 to 1.8 m ends in the other's place.
+    walker.SetPosition({1.8f, 0, 0});
+    EXPECT_EQ(FindBlockingCharacter(walker, {0, 0, 0}), &other);
+    other.Body().Health = -1;
+    ASSERT_TRUE(other.IsDead());
+    EXPECT_EQ(FindBlockingCharacter(walker, {0, 0, 0}), nullptr);
 }
 
 }  // namespace

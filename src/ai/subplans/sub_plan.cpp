@@ -77,7 +77,8 @@ void SubPlan::OnCharacterEvent(Monster& character) {
             member.Orders.front().Callbacks.OnEvent(*found, member.Orders.front(),
                                                     character.Id().Value);
         const ActionNode* head = found->Head();
-        if (head && head->Kind() == ActionKind::Wait && found->SeesCharacter(character)) {
+        if (head && head->Kind() == ActionKind::Wait &&
+            found->CheckFireLine(character, false, false)) {
             found->CancelActions(CancelScope::KeepUncancellable);
             member.Timer = 0;
         }

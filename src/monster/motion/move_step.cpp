@@ -63,7 +63,8 @@ const ActionNode* FirstMove(const Monster& character) {
 Monster* FindBlockingCharacter(const Monster& mover, const Vector3& from) {
     const Vector3& to = mover.Position();
     for (Monster* other : CharactersInSideOrder()) {
-        if (other == &mover || other->MoveFreely() || other->Body().Energy <= 0) continue;
+        if (other == &mover || other->MoveFreely() || other->Body().Energy <= 0 || other->IsDead())
+            continue;
         if (mover.IsHandlingBlocker(other->Id())) continue;
         float clearance = (0.75f * mover.CollisionSize() + other->CollisionSize()) / 2;
         Vector3 lower, upper;
