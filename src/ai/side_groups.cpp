@@ -151,7 +151,9 @@ void PeelOffTowardsPlayer(int side, SideAiState& sideState) {
     if (local < 0 || local >= SideCount() || SideRelation(local, side) != Relation::Enemy) return;
     bool seen = false;
     for (MonsterId id : SideMemberIds(local))
-        if (Monster* member = FindMonsterById(id, true); member && member->VisibleToSide(side))
+        // Seen means spotted by a member of the side now; what the side is shown of the player's
+        // people is not its sight.
+        if (Monster* member = FindMonsterById(id, true); member && member->SpottedBy(side))
             seen = true;
     if (!seen) return;
     struct Candidate {

@@ -39,11 +39,12 @@
 
 namespace w9 {
 
-// The yard spans -40..40; the barn stands in the north-east, the long wall across the west.
+// The yard spans -40..40; the barn stands in the north-east with its door to the north, the long
+// wall across the west.
 inline constexpr std::string_view ArenaRecipe = R"(# the squad AI's yard
 level Tutorial extent 40 height 12 lightmap 128 spacing 4
 ground size 84 cell 6 colour 7f7a4c
-house at 24 24 size 8 6 walls c2ab7e roof 6f6a3c door front 0
+house at 24 24 size 8 6 walls c2ab7e roof 6f6a3c door back 0
 box at -20 0 size 1 3 30 colour 8c7a55 material Ground
 box at 8 -18 size 10 2.5 1 colour 8c7a55 material Ground
 sandbags from -8 20 to -2 20

@@ -28,6 +28,8 @@ protected:
         }
         return false;
     }
+
+    void AttackTillHeFalls(int behaviour, PlanType expected);
 };
 
 // A sweep plan's leader.
@@ -104,36 +106,36 @@ TEST_F(FightingPlansTest, ASmartGroupBoundsOneManAtATimeWhileTheOthersCover) {
     EXPECT_TRUE(coverTaken);
 }
 
+// A group of the behaviour sees an enemy standing 18 m before it: it takes up the attack plan,
+// gives its members their parts and fires, and once the enemy is dead the attack is over.
+void FightingPlansTest::AttackTillHeFalls(int behaviour, PlanType expected) {
+    std::vector<Monster*> attackers =
+        Spawn(behaviour, Basic, {{{-4, 0, -28}}, {{0, 0, -28}}}, Relation::Enemy);
+    std::vector<Monster*> enemy =
+        Spawn(Behaviour::NoReaction, Basic, {{{-2, 0, -10}, false, {-2, 0, -40}}},
+              Relation::Neutral, int(GlobalSide::Side6));
+    ASSERT_EQ(attackers.size(), 2u);
+    ASSERT_EQ(enemy.size(), 1u);
+    MakeEnemies(attackers, enemy);
+    ASSERT_TRUE(PlayUntil(30 * 60, [&] { return TopPlanType(*attackers[0]) == expected; }))
+        << int(TopPlanType(*attackers[0]));
+    EXPECT_FALSE(GroupOf(*attackers[0])->TopPlan()->SubPlans().empty())
+        << "the members are given their parts";
+    EXPECT_TRUE(PlayUntil(20 * 60, [&] { return Fired(attackers); }));
+    // With its enemy dead the attack is over; the plan below it takes over again.
+    enemy[0]->Die();
+    EXPECT_TRUE(PlayUntil(10 * 60, [&] {
+        PlanType type = TopPlanType(*attackers[0]);
+        return type != PlanType::Attack && type != PlanType::FlankAttack;
+    }));
+}
+
 TEST_F(FightingPlansTest, AnEnemyInSightIsAttackedUntilHeFalls) {
-    struct Case {
-        int Behaviour;
-        PlanType Expected;
-    };
-    for (Case test : {Case{Behaviour::Search, PlanType::Attack},
-                      Case{Behaviour::Defend, PlanType::FlankAttack}}) {
-        SCOPED_TRACE(test.Behaviour);
-        std::vector<Monster*> attackers =
-            Spawn(test.Behaviour, Basic, {{{-4, 0, -28}}, {{0, 0, -28}}}, Relation::Enemy);
-        std::vector<Monster*> enemy =
-            Spawn(Behaviour::NoReaction, Basic, {{{-2, 0, -10}, false, {-2, 0, -40}}},
-                  Relation::Neutral, int(GlobalSide::Side6));
-        ASSERT_EQ(attackers.size(), 2u);
-        ASSERT_EQ(enemy.size(), 1u);
-        MakeEnemies(attackers, enemy);
-        ASSERT_TRUE(PlayUntil(30 * 60, [&] { return TopPlanType(*attackers[0]) == test.Expected; }))
-            << int(TopPlanType(*attackers[0]));
-        EXPECT_FALSE(GroupOf(*attackers[0])->TopPlan()->SubPlans().empty())
-            << "the members are given their parts";
-        EXPECT_TRUE(PlayUntil(20 * 60, [&] { return Fired(attackers); }));
-        // With its enemy dead the attack is over; the plan below it takes over again.
-        enemy[0]->Die();
-        EXPECT_TRUE(PlayUntil(10 * 60, [&] {
-            PlanType type = TopPlanType(*attackers[0]);
-            return type != PlanType::Attack && type != PlanType::FlankAttack;
-        }));
-        for (Monster* member : attackers) member->Die();
-        Play(30);
-    }
+    AttackTillHeFalls(Behaviour::Search, PlanType::Attack);
+}
+
+TEST_F(FightingPlansTest, AFlankingGroupFlanksAnEnemyInSightUntilHeFalls) {
+    AttackTillHeFalls(Behaviour::Defend, PlanType::FlankAttack);
 }
 
 TEST_F(FightingPlansTest, TheHurtRetreatToTheWayOutAndTheDisarmedLookForWeapons) {
