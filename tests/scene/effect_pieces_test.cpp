@@ -123,6 +123,32 @@ TEST(BillboardParticle, EveryQuadButThePlainFacingOneTakesTheDepthBias) {
     }
 }
 
+TEST(BillboardParticle, AnAngledParticleLiesAsTheBatchesTurnedQuad) {
+    EffectTestWorld scene;
+    TextureResource* picture = Installed<TextureCache>::Find()->GetTexture("spot.tga", {}, true);
+    ASSERT_NE(picture, nullptr);
+    BillboardParticle particle;
+    particle.Textures = {picture};
+    particle.Orientation = ParticleOrientation::Angled;
+    particle.Position = {1, 2, 3};
+    particle.AxisB = {0.3f, 9, 0.7f};  // the second angle is the spin angle
+    particle.SpinAngle = 0.5f;
+    particle.WidthScale = 0.02f;
+    particle.HeightScale = 0.03f;
+    ASSERT_TRUE(particle.Update(0, scene.surroundings));
+    EXPECT_EQ(particle.AxisB.Y, 0.5f);
+    WorldBatches turned;
+    turned.QueueRotatedQuad(picture, {1, 2, 3}, {0.3f, 0.5f, 0.7f}, picture->Width * 0.02f,
+                            picture->Height * 0.03f, false);
+    const WorldQuad& got = scene.surroundings.Batches_.Quads().at(0).Records.at(0);
+    const WorldQuad& want = turned.Quads().at(0).Records.at(0);
+    for (int i = 0; i < 4; ++i) {
+        ExpectNear(got.Corners[i].Position, want.Corners[i].Position);
+        EXPECT_EQ(got.Corners[i].U, want.Corners[i].U);
+        EXPECT_EQ(got.Corners[i].V, want.Corners[i].V);
+    }
+}
+
 TEST(TimedMarker, FadesOverItsLastSecondsWhateverTheSteps) {
     struct Case {
         float Time;

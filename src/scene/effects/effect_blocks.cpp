@@ -126,7 +126,8 @@ void BillboardParticle::Queue(EffectSurroundings& surroundings) {
             Matrix4 rotation = Matrix4::RotationX(AxisB.X);
             RotateMatrixZ(rotation, AxisB.Z);
             RotateMatrixY(rotation, AxisB.Y);
-            batches->QueueOrientedQuadEx(texture, Position, GetMatrixNegColumnX(rotation),
+            // Laid out as the batches' turned quads are: the first corner on the right.
+            batches->QueueOrientedQuadEx(texture, Position, -GetMatrixNegColumnX(rotation),
                                          GetMatrixColumnY(rotation), width, height, plain,
                                          NoDepthTest);
             break;
