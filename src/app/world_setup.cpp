@@ -18,6 +18,7 @@
 #include "items/economy.h"
 #include "level/level_frame.h"
 #include "menus/console.h"
+#include "menus/console_variables.h"
 #include "monster/character_passes.h"
 #include "monster/monster_registry.h"
 #include "monster/roster/sector_roster.h"
@@ -86,6 +87,7 @@ void Application::DestroyWorldTimer() {
 void Application::InitWorld() {
     m_WorldState = WorldState::SetUp;
     if (!m_Models) m_Models.emplace();  // opens the model packages of the game folder
+    (*m_Models)->FestiveSwitch = [] { return ConsoleVars().HappyNewYear != 0; };
     CreateNetworkManager();
     CreateStrategicWorld();
     SetStrategicPromptHandler(AskWithMessageBox);

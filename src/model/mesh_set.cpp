@@ -29,11 +29,19 @@ std::string DetailEntryName(std::string_view meshName, int level) {
 
 MeshSet::MeshSet(PackageReader& package, std::string_view meshName, bool skinned,
                  MaterialCollector& materials)
+    : MeshSet(
+          [&package](const std::string& entry) -> std::optional<std::vector<std::uint8_t>> {
+              if (!package.HasEntry(entry)) return std::nullopt;
+              return package.ReadEntry(entry);
+          },
+          meshName, skinned, materials) {}
+
+MeshSet::MeshSet(const MeshEntryReader& read, std::string_view meshName, bool skinned,
+                 MaterialCollector& materials)
     : Skinned(skinned) {
     for (int level = 0; level < MeshDetailLevels; ++level) {
         std::string entry = DetailEntryName(meshName, level);
-        if (!package.HasEntry(entry)) continue;
-        std::optional<std::vector<std::uint8_t>> bytes = package.ReadEntry(entry);
+        std::optional<std::vector<std::uint8_t>> bytes = read(entry);
         if (!bytes) continue;
         XFileResult file = ReadXFile(*bytes, entry);
         if (!file.Mesh) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,9 +46,14 @@ private:
 // The package entry of a detail level: the mesh name, then "name.LOD1" and "name.LOD2".
 std::string DetailEntryName(std::string_view meshName, int level);
 
+// Reads a named entry of wherever the meshes come from; none when it is not there.
+using MeshEntryReader = std::function<std::optional<std::vector<std::uint8_t>>(const std::string&)>;
+
 class MeshSet {
 public:
     MeshSet(PackageReader& package, std::string_view meshName, bool skinned,
+            MaterialCollector& materials);
+    MeshSet(const MeshEntryReader& read, std::string_view meshName, bool skinned,
             MaterialCollector& materials);
     // A drawable copy for an actor instance: its own meshes, the rest shared with the source.
     std::unique_ptr<MeshSet> Copy() const;

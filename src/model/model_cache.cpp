@@ -78,16 +78,18 @@ void ModelCache::RemoveCachedModelsFromLevel() {
 }
 
 std::string ModelCache::ReplacedName(std::string_view fileName) const {
-    if (!FestiveMode) return std::string(fileName);
+    if (!Festive()) return std::string(fileName);
     std::string upper = UpperCased(fileName);
     for (const ModelReplacement& pair : m_Replacements)
         if (upper.find(pair.From) != std::string::npos) return pair.To;
     return std::string(fileName);
 }
 
-PackageReader* ModelCache::PackageFor(const std::string& path) {
+PackageReader* ModelCache::PackageFor(const std::string& path) { return PackageWithEntry(path); }
+
+PackageReader* ModelCache::PackageWithEntry(std::string_view entry) {
     for (int n = ModelPackageCount - 1; n >= 0; --n)
-        if (m_Packages[n] && m_Packages[n]->HasEntry(path)) return &*m_Packages[n];
+        if (m_Packages[n] && m_Packages[n]->HasEntry(entry)) return &*m_Packages[n];
     return nullptr;
 }
 
@@ -112,8 +114,9 @@ ModelInstance* ModelCache::FindHeld(const std::string& name) {
     return found == m_Held.end() || found->second.empty() ? nullptr : found->second.back().get();
 }
 
-void ModelCache::Hold(const std::string& name, std::unique_ptr<ModelInstance> instance) {
-    instance->Reset();
+void ModelCache::Hold(const std::string& name, std::unique_ptr<ModelInstance> instance,
+                      bool reset) {
+    if (reset) instance->Reset();
     m_Held[name].push_back(std::move(instance));
 }
 
@@ -155,9 +158,11 @@ ActorEntity::ActorEntity(std::string_view fileName, int drawFlags, int objectFla
         if (level) level->AddSceneNode(*instance);
         m_Owned = std::move(instance);
     } else if (cache) {
-        // Held even with no level current, so that it is freed with the cache.
+        // Held even with no level current, so that it is freed with the cache. With a level it
+        // starts reset (hidden, off the grid) until the level takes the cache's models or the
+        // handle shows it; without one it stays as made.
         m_SharedModel = instance.get();
-        cache->Hold(m_Name, std::move(instance));
+        cache->Hold(m_Name, std::move(instance), level != nullptr);
     } else {
         m_Shared = false;  // nowhere to share it from: this handle owns it
         m_Owned = std::move(instance);

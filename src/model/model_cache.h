@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,8 +45,11 @@ public:
     // The level whose scene list takes new instances; none between levels.
     ModelScene* CurrentLevel() const { return m_Level; }
     void SetCurrentLevel(ModelScene* level) { m_Level = level; }
-    // The festive switch of the console: item models are replaced while it is on.
+    // The festive switch of the console: item models are replaced (and actors take their
+    // festive meshes) while it is on. The game installs the switch; FestiveMode forces it.
     bool FestiveMode = false;
+    std::function<bool()> FestiveSwitch;
+    bool Festive() const { return FestiveMode || (FestiveSwitch && FestiveSwitch()); }
 
     // Puts every held instance on the level's scene list and makes it their level.
     void AddCachedModelsToLevel(ModelScene& level);
@@ -60,11 +64,14 @@ public:
     PackageReader* PackageFor(const std::string& path);
     // Whether a package holds the model a request for the name would load.
     bool HasPackagedModel(std::string_view name) const;
+    // The highest-numbered package that holds the entry; null when none does.
+    PackageReader* PackageWithEntry(std::string_view entry);
 
     // Held instances: the one released last comes out first.
     std::unique_ptr<ModelInstance> TakeHeld(const std::string& name);
     ModelInstance* FindHeld(const std::string& name);
-    void Hold(const std::string& name, std::unique_ptr<ModelInstance> instance);
+    // Held instances are reset (detached, hidden, no owners) unless asked otherwise.
+    void Hold(const std::string& name, std::unique_ptr<ModelInstance> instance, bool reset = true);
     std::size_t HeldCount(const std::string& name) const;
 
 private:

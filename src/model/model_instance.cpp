@@ -411,7 +411,7 @@ void ModelInstance::Reset() {
     if (Actor) Actor->CurrentMotion = 0;
     OwnerCharacter = 0;
     OwnerBody = 0;
-    if (ObjectFlags != -1) ObjectFlags &= ~BodyModelFlag;
+    ObjectFlags &= ~BodyModelFlag;
     GroundObject = 0;
     Visible = false;
     InCellGrid = false;
@@ -420,13 +420,18 @@ void ModelInstance::Reset() {
 }
 
 std::optional<RayHit> ModelInstance::IntersectRay(const Vector3& origin, const Vector3& direction) {
-    if (Actor) return Actor->IntersectRay(*this, origin, direction, false);
+    // A skin is posed in world space; the distance along the direction stays the same.
+    if (Actor)
+        return Actor->IntersectRay(*this, TransformPoint(origin, WorldMatrix),
+                                   TransformNormal(direction, WorldMatrix), false);
     return Geometry.IntersectRay(origin, direction);
 }
 
 std::optional<RayHit> ModelInstance::IntersectRayNearest(const Vector3& origin,
                                                          const Vector3& direction) {
-    if (Actor) return Actor->IntersectRay(*this, origin, direction, true);
+    if (Actor)
+        return Actor->IntersectRay(*this, TransformPoint(origin, WorldMatrix),
+                                   TransformNormal(direction, WorldMatrix), true);
     return Geometry.IntersectRay(origin, direction);
 }
 
@@ -455,7 +460,7 @@ void ModelInstance::Draw(gfx::Device& device) {
 void ModelInstance::DrawGeometry(gfx::Device& device) {
     if (!Visible) return;
     if (Actor) return Actor->DrawGeometry(device, *this);
-    CurrentModelHooks().SetShadowCasterConstants(device, *this);
+    CurrentModelHooks().SetShadowCasterConstants(device, WorldMatrix);
     MeshNode::DrawGeometry(device);
 }
 

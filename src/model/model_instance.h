@@ -93,12 +93,20 @@ public:
     // items); none for the ordinary draw.
     virtual gfx::TextureId Highlight(const ModelInstance& /*instance*/) { return {}; }
     virtual void SetMaterialOverride(int /*meshKind*/) {}
-    virtual void SetShadowCasterConstants(gfx::Device& /*device*/, const ModelInstance&) {}
+    // While a shadow caster is drawn: the transform of what is drawn next.
+    virtual void SetShadowCasterConstants(gfx::Device& /*device*/, const Matrix4& /*world*/) {}
+    // The shadow detail setting; above 1 the casters keep their drawn detail.
+    virtual int ShadowDetail() { return 0; }
     // Whether an actor part of the equipment kind (0: the body itself) shows for the model's
     // owner character.
     virtual bool ShowsEquipment(const ModelInstance& /*model*/, int /*kind*/, int /*subKind*/) {
         return true;
     }
+    // The body picture the model's owner character asks for: 0 armoured, 1 torn, 2 badly torn;
+    // -1 the plain one.
+    virtual int BodyVariant(const ModelInstance& /*model*/) { return -1; }
+    // Whether the level is shown on the main view (a camera inside a character hides it there).
+    virtual bool MainViewShown() { return false; }
     // The loading screen shows a frame as each model is made.
     virtual void ModelLoading() {}
 };
@@ -164,6 +172,8 @@ public:
     // Back to a cached state: detached, hidden, out of the grid, no owners.
     void Reset();
 
+    // Rays in model space (the inverse of the world matrix applied), skinned models too: the
+    // first part hit, or the nearest hit over all parts.
     std::optional<RayHit> IntersectRay(const Vector3& origin, const Vector3& direction) override;
     std::optional<RayHit> IntersectRayNearest(const Vector3& origin, const Vector3& direction);
     void Draw(gfx::Device& device) override;

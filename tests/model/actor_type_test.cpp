@@ -2,12 +2,15 @@
 // points of a skinned model, the skin following the pose, and damaged clip entries.
 #include <gtest/gtest.h>
 
+#include "core/base/installed.h"
 #include "core/files/package_writer.h"
 #include "core/files/text_reader.h"
 #include "core/math/random.h"
 #include "model/actor/actor_type.h"
 #include "model/actor/actor_writer.h"
+#include "model/model_cache.h"
 #include "model/model_instance.h"
+#include "platform/gfx/device.h"
 #include "support/temp_folder.h"
 
 namespace w9 {
@@ -91,7 +94,8 @@ TEST_F(ActorTest, TheSkinAndThePointsFollowThePose) {
     model.UpdateBoneMatrices();
 
     // The tip at (0, 2, 0) turns about the joint at (0, 1, 0) to (-1, 1, 0), then moves by 10.
-    std::optional<RayHit> hit = model.IntersectRay({9.5f, 1.0f, -5}, {0, 0, 1});
+    // Rays are given in model space, as the level traces them: (9.5, 1, -5) in the world.
+    std::optional<RayHit> hit = model.IntersectRay({-0.5f, 1.0f, -5}, {0, 0, 1});
     ASSERT_TRUE(hit);
     Mesh* posed = model.Actor->PartMesh(0, 0);
     ASSERT_TRUE(posed);
@@ -101,7 +105,10 @@ TEST_F(ActorTest, TheSkinAndThePointsFollowThePose) {
         tipFound |= std::abs(p.X - 9) < 1e-4f && std::abs(p.Y - 1) < 1e-4f;
     }
     EXPECT_TRUE(tipFound);
-    EXPECT_FALSE(model.IntersectRay({10, 1.9f, -5}, {0, 0, 1}));  // where the tip was
+    EXPECT_NEAR(hit->Distance, 5, 1e-4f);
+    EXPECT_FALSE(model.IntersectRay({0, 1.9f, -5}, {0, 0, 1}));  // where the tip was
+    // The world position itself misses: it lies 10 m off in the model's space.
+    EXPECT_FALSE(model.IntersectRayNearest({9.5f, 1.0f, -5}, {0, 0, 1}));
 
     // The hand point: the snap pose turned by the attach settings (pi about x and y), then the
     // bone and the world; the third row negated.
@@ -201,6 +208,76 @@ TEST_F(ActorTest, ACopyCycleIsCut) {
     std::shared_ptr<ActorType> type = GetActorType("ACTORS\\SMALL");
     ASSERT_TRUE(type);
     EXPECT_FALSE(type->BorrowedClips);
+}
+
+// Records what a model hands the shadow renderer while it is drawn as a caster.
+class CasterRecorder : public ModelHooks {
+public:
+    CasterRecorder() { InstallModelHooks(this); }
+    ~CasterRecorder() override { InstallModelHooks(nullptr); }
+    void SetShadowCasterConstants(gfx::Device&, const Matrix4& world) override {
+        Worlds.push_back(world);
+    }
+    std::vector<Matrix4> Worlds;
+};
+
+TEST_F(ActorTest, ShadowCastersTakeTheTransformOfEachPart) {
+    // The skinned arm is posed in world space already; a cap follows the arm bone rigidly.
+    ActorSource source = SmallActor();
+    XMesh cap = source.Parts[0].Mesh;
+    cap.Skin.clear();
+    cap.BoneCount = 0;
+    source.Parts.push_back({"cap.x", cap, "arm"});
+    Write(source);
+    // The device outlives the model, whose meshes give their buffers back to it.
+    std::string error;
+    std::unique_ptr<gfx::Device> device =
+        gfx::Device::Create({.Kind = gfx::BackendKind::Silent, .Width = 64, .Height = 48}, error);
+    ASSERT_TRUE(device) << error;
+    std::string name = "Actors\\small";
+    ModelInstance model(nullptr, name, nullptr);
+    ASSERT_TRUE(model.IsSkinned());
+    model.WorldMatrix = Matrix4::Translation({10, 0, 0});
+    model.UpdateBoneMatrices();
+
+    CasterRecorder recorder;
+    model.DrawGeometry(*device);
+    // The arm with the identity, the cap with the arm bone's final matrix (the bind pose moved
+    // by the world), and the identity again afterwards.
+    ASSERT_EQ(recorder.Worlds.size(), 3u);
+    EXPECT_EQ(recorder.Worlds[0], Matrix4());
+    EXPECT_EQ(recorder.Worlds[1], Matrix4::Translation({10, 0, 0}));
+    EXPECT_EQ(recorder.Worlds[2], Matrix4());
+}
+
+TEST_F(ActorTest, FestiveModeTakesTheMeshOfTheLastFestiveRecord) {
+    Write(SmallActor());
+    // A model package with the festive list under the actor's folder and two meshes for parts
+    // of equipment kind 0 (the body).
+    XMesh tree = SmallActor().Parts[0].Mesh;
+    XMesh gift = tree;
+    gift.Positions.push_back({0, 3, 0});
+    gift.Indices.insert(gift.Indices.end(), {0, 3, 1});
+    gift.FaceMaterials.push_back(0);
+    PackageWriter writer;
+    writer.Add("ACTORS\\SMALL\\ChristmasInfo.",
+               std::string_view("0 1 tree.x\n0 1 gift.x\nBackPack 1 bag.x\nEND\n"));
+    writer.Add("ACTORS\\SMALL\\tree.x", WriteXFileText(tree));
+    writer.Add("ACTORS\\SMALL\\gift.x", WriteXFileText(gift));
+    ASSERT_FALSE(writer.Write(m_Folder.Path() / "festive.w9p"));
+    std::vector<std::optional<PackageReader>> packages(10);
+    packages[4].emplace(m_Folder.Path() / "festive.w9p");
+    Installed<ModelCache> cache(std::move(packages), std::vector<ModelReplacement>{});
+
+    auto partVertices = [] {
+        std::string name = "Actors\\small";
+        ModelInstance model(nullptr, name, nullptr);
+        Mesh* mesh = model.Actor ? model.Actor->PartMesh(0, 0) : nullptr;
+        return mesh ? int(mesh->VertexCount()) : -1;
+    };
+    EXPECT_EQ(partVertices(), 3);  // festive mode off: the package's own mesh
+    cache->FestiveSwitch = [] { return true; };
+    EXPECT_EQ(partVertices(), 4);
 }
 
 }  // namespace

@@ -152,14 +152,14 @@ TEST(XFile, ReadsTheFirstTopLevelMeshWithItsParts) {
     EXPECT_EQ(mesh.Normals[1], (Vector3{0, -1, 0}));
     EXPECT_EQ(mesh.TexCoords[2], (Vector2{1, 1}));
     // Polygon materials reach every triangle of the polygon; the inline material follows the
-    // reference here because references and inline materials are kept in that order.
+    // reference here because references and inline materials are kept in the file's order.
     EXPECT_EQ(mesh.FaceMaterials, (std::vector<std::uint32_t>{1, 1, 0}));
     ASSERT_EQ(mesh.Materials.size(), 2u);
-    EXPECT_EQ(mesh.Materials[1].Name, "Red");
-    EXPECT_EQ(mesh.Materials[1].TextureFile, "red.tga");
-    EXPECT_EQ(mesh.Materials[1].Material.Power, 5);
-    EXPECT_EQ(mesh.Materials[0].Name, "Green");
-    EXPECT_EQ(mesh.Materials[0].Material.Diffuse, (gfx::ColorF{0, 1, 0, 1}));
+    EXPECT_EQ(mesh.Materials[0].Name, "Red");
+    EXPECT_EQ(mesh.Materials[0].TextureFile, "red.tga");
+    EXPECT_EQ(mesh.Materials[0].Material.Power, 5);
+    EXPECT_EQ(mesh.Materials[1].Name, "Green");
+    EXPECT_EQ(mesh.Materials[1].Material.Diffuse, (gfx::ColorF{0, 1, 0, 1}));
     EXPECT_EQ(mesh.MaxSkinWeightsPerFace, 3u);
     EXPECT_EQ(mesh.BoneCount, 1u);
     ASSERT_EQ(mesh.Skin.size(), 1u);
@@ -178,7 +178,7 @@ TEST(XFile, WrittenTextReadsBack) {
     EXPECT_EQ(again.Mesh->TexCoords, mesh.TexCoords);
     EXPECT_EQ(again.Mesh->FaceMaterials, mesh.FaceMaterials);
     ASSERT_EQ(again.Mesh->Materials.size(), 2u);
-    EXPECT_EQ(again.Mesh->Materials[1].TextureFile, "red.tga");
+    EXPECT_EQ(again.Mesh->Materials[0].TextureFile, "red.tga");
     EXPECT_EQ(again.Mesh->Skin[0].Weights, mesh.Skin[0].Weights);
 }
 

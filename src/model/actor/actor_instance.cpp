@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "core/base/installed.h"
+#include "core/files/file_checks.h"
 #include "model/actor/actor_skin.h"
 #include "model/animation/ik_transform.h"
+#include "model/mesh/mesh_draw.h"
 #include "model/mesh/mesh_hooks.h"
 #include "model/model_instance.h"
 #include "platform/gfx/device.h"
@@ -147,80 +149,171 @@ Matrix4 RigidTransform(const MeshSet& set, const ModelInstance& model) {
 
 }  // namespace
 
+namespace {
+
+// A character is not drawn round a camera that stands inside it (a view from its eyes).
+constexpr float CameraClearance = 0.3f;
+
+bool CameraInside(const BoundingBox& box, const Vector3& camera) {
+    return camera.X >= box.Min.X - CameraClearance && camera.X <= box.Max.X + CameraClearance &&
+           camera.Z >= box.Min.Z - CameraClearance && camera.Z <= box.Max.Z + CameraClearance &&
+           camera.Y >= box.Min.Y && camera.Y <= box.Max.Y;
+}
+
+}  // namespace
+
+TextureResource* ActorInstance::MaterialTexture(std::size_t m, int level) {
+    TextureCache* textures = Installed<TextureCache>::Find();
+    CollectedMaterial& material = m_Type->Materials[m];
+    if (material.TextureName.empty() || !textures) return nullptr;
+    TextureResource*& slot = material.Textures[std::size_t(level)];
+    if (!slot)
+        slot = textures->FindOrLoadTexture(material.TextureName, {}, 1,
+                                           TextureLayerMaxSize[std::size_t(level)]);
+    return slot;
+}
+
+TextureResource* ActorInstance::DressedTexture(const ModelInstance& model, std::size_t m, int level,
+                                               TextureResource* texture) {
+    TextureCache* textures = Installed<TextureCache>::Find();
+    if (!model.OwnerCharacter || !textures || !texture) return texture;
+    ModelHooks& hooks = CurrentModelHooks();
+    auto load = [&](const std::string& name) {
+        return textures->FindOrLoadTexture(name, {}, 1, TextureLayerMaxSize[std::size_t(level)]);
+    };
+    // Equipment that is shown may dress the body in other pictures: the first swap wins.
+    for (std::size_t p = 0; p < m_Parts.size() && p < m_Type->Parts.size(); ++p) {
+        const MeshSet* set = m_Parts[p].get();
+        if (!set || !set->DrawMeshes[0]) continue;
+        if (!hooks.ShowsEquipment(model, set->EquipmentKind, set->EquipmentSubKind)) continue;
+        for (TextureSwap& swap : m_Type->Parts[p].Swaps) {
+            TextureResource*& from = swap.FromTextures[std::size_t(level)];
+            if (!from) from = load(swap.From);
+            if (from != texture) continue;
+            TextureResource*& to = swap.ToTextures[std::size_t(level)];
+            if (!to) to = load(swap.To);
+            return to ? to : texture;
+        }
+    }
+    // The body shows its armoured or torn variant; a variant picture that is missing is looked
+    // for once.
+    if (int(m) != m_Type->BodyTextureIndex) return texture;
+    int variant = hooks.BodyVariant(model);
+    if (variant < 0 || variant >= BodyVariantCount) return texture;
+    BodyVariantTexture& body = m_Type->BodyVariants[std::size_t(variant)];
+    if (!body.Present) return texture;
+    TextureResource*& slot = body.Textures[std::size_t(level)];
+    if (!slot) {
+        if (!ResourceExists(body.Name)) {
+            body.Present = false;
+            return texture;
+        }
+        slot = load(body.Name);
+    }
+    return slot ? slot : texture;
+}
+
 void ActorInstance::Draw(gfx::Device& device, const ModelInstance& model, const Vector3& camera) {
+    ModelHooks& hooks = CurrentModelHooks();
+    if (model.OwnerCharacter && hooks.MainViewShown() && CameraInside(model.LocalBox, camera))
+        return;
     Vector3 toCamera = model.Centre - camera;
     DetailLevels detail = ChooseDetail(LengthSquared(toCamera));
     MeshLevel = detail.Mesh;
     UpdateSkin(model, detail.Mesh);
-    ModelHooks& hooks = CurrentModelHooks();
     MeshHooks& meshHooks = CurrentMeshHooks();
-    meshHooks.SelectLightsForBox(model.LocalBox);
-    bool night = meshHooks.NightVisionMaterials();
     TextureCache* textures = Installed<TextureCache>::Find();
 
+    gfx::StateBlock restore = LevelBlocks().Overlay;
+    device.Capture(restore);
+    gfx::TextureId silhouette;
+    if (model.OwnerCharacter && model.ExcludedFromTraces) silhouette = hooks.Highlight(model);
     device.Enable(gfx::State::Lighting, true);
+    device.SetStageState(0, StageState::ColorOp,
+                         silhouette ? TextureOp::SelectArg1 : TextureOp::Modulate);
     device.SetStageState(0, StageState::AlphaOp, TextureOp::SelectArg1);
     device.SetStageState(1, StageState::ColorOp, TextureOp::Disable);
     device.SetStageState(1, StageState::AlphaOp, TextureOp::Disable);
-    std::vector<CollectedMaterial>& materials = m_Type->Materials;
-    for (std::size_t m = 0; m < materials.size(); ++m) {
-        CollectedMaterial& material = materials[m];
-        device.SetMaterial(night ? m_Type->HighlightMaterials[m] : material.Material);
-        TextureResource* texture = nullptr;
-        if (!material.TextureName.empty() && textures) {
-            TextureResource*& slot = material.Textures[std::size_t(detail.Texture)];
-            if (!slot)
-                slot = textures->FindOrLoadTexture(
-                    material.TextureName, {}, 1, TextureLayerMaxSize[std::size_t(detail.Texture)]);
-            texture = slot;
+    meshHooks.SelectLightsForBox(model.LocalBox);
+
+    auto drawPart = [&](MeshSet& set, std::optional<std::size_t> material) {
+        Mesh* mesh = set.DrawMesh(detail.Mesh);
+        std::vector<AttributeRange> ranges = mesh->AttributeRanges();
+        bool transformSet = false;
+        for (std::size_t s = 0; s < set.SubsetMaterials.size(); ++s) {
+            if (material && set.SubsetMaterials[s] != *material) continue;
+            const AttributeRange* range = RangeOf(ranges, std::uint32_t(s));
+            if (!range) continue;
+            if (!transformSet) {
+                device.SetTransform(
+                    gfx::Transform::World,
+                    ToDeviceMatrix(set.Skinned ? Matrix4() : RigidTransform(set, model)));
+                if (set.EquipmentKind != 0 && !silhouette)
+                    device.SetState(gfx::State::DepthBias, 3u);
+                transformSet = true;
+            }
+            mesh->DrawRange(device, *range);
         }
-        if (texture) {
-            device.SetTexture(0, textures->TextureOf(texture));
-            device.SetStageState(0, StageState::ColorOp, TextureOp::Modulate);
-        } else {
-            device.SetTexture(0, {});
-            device.SetStageState(0, StageState::ColorOp, TextureOp::SelectArg2);
-        }
+        if (transformSet && set.EquipmentKind != 0 && !silhouette)
+            device.SetState(gfx::State::DepthBias, 0u);
+    };
+    auto shownParts = [&](auto&& draw) {
         for (std::size_t p = 0; p < m_Parts.size(); ++p) {
             MeshSet* set = m_Parts[p].get();
             if (!set || !set->DrawMeshes[0]) continue;
             if (!hooks.ShowsEquipment(model, set->EquipmentKind, set->EquipmentSubKind)) continue;
-            Mesh* mesh = set->DrawMesh(detail.Mesh);
-            std::vector<AttributeRange> ranges = mesh->AttributeRanges();
-            bool transformSet = false;
-            for (std::size_t s = 0; s < set->SubsetMaterials.size(); ++s) {
-                if (set->SubsetMaterials[s] != m) continue;
-                const AttributeRange* range = RangeOf(ranges, std::uint32_t(s));
-                if (!range) continue;
-                if (!transformSet) {
-                    device.SetTransform(
-                        gfx::Transform::World,
-                        ToDeviceMatrix(set->Skinned ? Matrix4() : RigidTransform(*set, model)));
-                    if (set->EquipmentKind != 0) device.SetState(gfx::State::DepthBias, 3u);
-                    transformSet = true;
-                }
-                mesh->DrawRange(device, *range);
+            draw(*set);
+        }
+    };
+
+    if (silhouette) {
+        // Seen through what stands in front: flat in the colour of the owner's side.
+        device.Enable(gfx::State::DepthTest, false);
+        if (!m_Type->Materials.empty()) device.SetMaterial(m_Type->Materials[0].Material);
+        device.SetTexture(0, silhouette);
+        shownParts([&](MeshSet& set) { drawPart(set, std::nullopt); });
+        device.Enable(gfx::State::DepthTest, true);
+    } else {
+        bool night = meshHooks.NightVisionMaterials();
+        std::vector<CollectedMaterial>& materials = m_Type->Materials;
+        for (std::size_t m = 0; m < materials.size(); ++m) {
+            device.SetMaterial(night ? m_Type->HighlightMaterials[m] : materials[m].Material);
+            TextureResource* texture =
+                DressedTexture(model, m, detail.Texture, MaterialTexture(m, detail.Texture));
+            if (texture) {
+                device.SetTexture(0, textures->TextureOf(texture));
+            } else {
+                device.SetTexture(0, {});
+                device.SetStageState(0, StageState::ColorOp, TextureOp::SelectArg2);
             }
-            if (transformSet && set->EquipmentKind != 0) device.SetState(gfx::State::DepthBias, 0u);
+            shownParts([&](MeshSet& set) { drawPart(set, m); });
+            if (!texture) device.SetStageState(0, StageState::ColorOp, TextureOp::Modulate);
         }
     }
-    device.SetStageState(0, StageState::ColorOp, TextureOp::Modulate);
     device.SetTransform(gfx::Transform::World, gfx::Matrix4::Identity());
+    device.Apply(restore);
 }
 
 void ActorInstance::DrawGeometry(gfx::Device& device, const ModelInstance& model) {
-    UpdateSkin(model, 1);
     ModelHooks& hooks = CurrentModelHooks();
+    // Fine shadows keep the detail the model is drawn with; coarse ones take the middle one.
+    int level = 1;
+    if (hooks.ShadowDetail() > 1) {
+        Vector3 camera = CurrentMeshHooks().CameraPosition();
+        level = ChooseDetail(LengthSquared(model.Centre - camera)).Mesh;
+    }
+    UpdateSkin(model, level);
     for (std::size_t p = 0; p < m_Parts.size(); ++p) {
         MeshSet* set = m_Parts[p].get();
         if (!set || !set->DrawMeshes[0]) continue;
         if (!hooks.ShowsEquipment(model, set->EquipmentKind, set->EquipmentSubKind)) continue;
-        Mesh* mesh = set->DrawMesh(1);
-        device.SetTransform(gfx::Transform::World,
-                            ToDeviceMatrix(set->Skinned ? Matrix4() : RigidTransform(*set, model)));
+        Mesh* mesh = set->DrawMesh(level);
+        // Skinned vertices are already in world space.
+        hooks.SetShadowCasterConstants(device,
+                                       set->Skinned ? Matrix4() : RigidTransform(*set, model));
         for (const AttributeRange& range : mesh->AttributeRanges()) mesh->DrawRange(device, range);
     }
-    device.SetTransform(gfx::Transform::World, gfx::Matrix4::Identity());
+    hooks.SetShadowCasterConstants(device, Matrix4());
 }
 
 std::optional<RayHit> ActorInstance::IntersectRay(const ModelInstance& model, const Vector3& origin,

@@ -4,9 +4,16 @@
 
 #include "core/base/installed.h"
 #include "core/base/log.h"
+#include "core/files/file_io.h"
+#include "core/files/game_folder.h"
 #include "core/files/text_reader.h"
+#include "core/math/random.h"
 #include "model/actor/actor_skin.h"
+#include "model/mesh/mesh_hooks.h"
+#include "model/mesh/mesh_node.h"
+#include "model/model_cache.h"
 #include "model/model_names.h"
+#include "render/textures/texture_cache.h"
 
 namespace w9 {
 
@@ -25,8 +32,34 @@ constexpr std::array<std::string_view, GaitCount> GaitNames = {
 
 constexpr std::string_view ActorTextureFolder = "MEDIA\\Actors\\";
 constexpr std::string_view BodyTextureEnd = "_BODY.TGA";
+constexpr std::array<std::string_view, BodyVariantCount> BodyVariantEnds = {
+    "_armour.tga", "_razgr.tga", "_razgr2.tga"};
 // Far beyond any actor; a larger part count is damaged data.
 constexpr int MaxParts = 256;
+// The festive variants of an actor's equipment meshes, under the actor's folder.
+constexpr std::string_view FestiveListName = "ChristmasInfo.";
+
+// The equipment flags of a part list, defined as constants before reading it.
+constexpr std::array<std::pair<std::string_view, EquipmentKind>, 6> EquipmentFlags = {{
+    {"BackPack", EquipmentKind::BackPack},
+    {"BodyArmour", EquipmentKind::BodyArmour},
+    {"HeadArmour", EquipmentKind::HeadArmour},
+    {"Vest", EquipmentKind::Vest},
+    {"Belt", EquipmentKind::Belt},
+    {"PNV", EquipmentKind::NightVision},
+}};
+
+void DefineEquipmentKinds(TextReader& reader) {
+    for (const auto& [name, kind] : EquipmentFlags) reader.DefineInt(name, int(kind));
+}
+
+// The bytes of a file of the game folder, or none.
+std::optional<std::vector<std::uint8_t>> GameFileBytes(const std::string& name) {
+    const GameFolder* folder = GameFolder::Current();
+    std::optional<std::filesystem::path> file =
+        folder ? folder->FindFile(GamePath(name)) : std::nullopt;
+    return file ? ReadFileBytes(*file) : std::nullopt;
+}
 
 std::string EntryText(PackageReader& package, std::string_view entry) {
     std::optional<std::vector<std::uint8_t>> bytes = package.ReadEntry(entry);
@@ -66,6 +99,7 @@ public:
         ReadClips();
         ReadAnimationSets();
         ReadParts();
+        if (!CurrentMeshHooks().DeferredTextureLoading()) LoadTextures();
     }
 
 private:
@@ -166,8 +200,63 @@ private:
         }
     }
 
+    // Meshes an actor's equipment shows while the festive mode is on: per equipment kind, the
+    // mesh names one of which is taken at random; read from where the list was found.
+    struct FestiveRecord {
+        int Kind = 0;
+        std::vector<std::string> Meshes;  // the model name, a backslash and the file's word
+    };
+    struct FestiveList {
+        std::vector<FestiveRecord> Records;
+        MeshEntryReader Read;
+    };
+
+    std::optional<FestiveList> ReadFestiveList() {
+        ModelCache* cache = Installed<ModelCache>::Find();
+        if (!cache || !cache->Festive()) return std::nullopt;
+        std::string name = m_Type.m_Name + "\\" + std::string(FestiveListName);
+        FestiveList list;
+        std::optional<std::vector<std::uint8_t>> bytes;
+        if (PackageReader* package = cache->PackageWithEntry(name)) {
+            bytes = package->ReadEntry(name);
+            list.Read = [package](const std::string& entry) {
+                return package->HasEntry(entry) ? package->ReadEntry(entry) : std::nullopt;
+            };
+        } else {
+            bytes = GameFileBytes(name);
+            list.Read = GameFileBytes;  // a list on disk names meshes on disk
+        }
+        if (!bytes) return std::nullopt;
+        TextReader reader = TextReader::OverMemory(std::string(bytes->begin(), bytes->end()), name);
+        DefineEquipmentKinds(reader);
+        while (reader.HasMoreData() && !reader.TestKeyword("END")) {
+            FestiveRecord record;
+            record.Kind = reader.GetInt();
+            int count = reader.GetInt();
+            for (int i = 0; i < count && reader.HasMoreData(); ++i) {
+                std::string word = reader.ReadWord();
+                if (word.empty()) break;
+                record.Meshes.push_back(m_Type.m_Name + "\\" + word);
+            }
+            list.Records.push_back(std::move(record));
+        }
+        return list;
+    }
+
+    // The festive mesh of a part of the kind: each record of the kind draws one of its meshes,
+    // and the last record's draw is used. None when no record has the kind.
+    static const std::string* FestiveMesh(const FestiveList& list, int kind) {
+        const std::string* chosen = nullptr;
+        for (const FestiveRecord& record : list.Records) {
+            if (record.Kind != kind || record.Meshes.empty()) continue;
+            chosen = &record.Meshes[std::size_t(GameRandom().Int(int(record.Meshes.size())))];
+        }
+        return chosen;
+    }
+
     void ReadParts() {
         MaterialCollector materials;
+        m_Festive = ReadFestiveList();
         if (!HasEntry(m_Type.m_Package, actor_entries::Parts)) {
             AddPart(std::string(actor_entries::SinglePart), {}, {}, materials);
         } else {
@@ -187,21 +276,20 @@ private:
                 break;
             }
         }
+        if (m_Type.BodyTextureIndex >= 0) {
+            const std::string& body =
+                m_Type.Materials[std::size_t(m_Type.BodyTextureIndex)].TextureName;
+            for (int v = 0; v < BodyVariantCount; ++v)
+                m_Type.BodyVariants[std::size_t(v)].Name =
+                    body.substr(0, body.size() - 4) + std::string(BodyVariantEnds[std::size_t(v)]);
+        }
     }
 
     void ReadPartList(MaterialCollector& materials) {
         TextReader reader =
             TextReader::OverMemory(EntryText(m_Type.m_Package, actor_entries::Parts),
                                    QualifiedName(m_Type.m_Name, "actor.act.descr"));
-        static constexpr std::array<std::pair<std::string_view, EquipmentKind>, 6> Flags = {{
-            {"BackPack", EquipmentKind::BackPack},
-            {"BodyArmour", EquipmentKind::BodyArmour},
-            {"HeadArmour", EquipmentKind::HeadArmour},
-            {"Vest", EquipmentKind::Vest},
-            {"Belt", EquipmentKind::Belt},
-            {"PNV", EquipmentKind::NightVision},
-        }};
-        for (const auto& [name, kind] : Flags) reader.DefineInt(name, int(kind));
+        DefineEquipmentKinds(reader);
         reader.SkipKeyword("MeshNum");
         int count = reader.GetInt();
         if (count < 0 || count > MaxParts) {
@@ -229,7 +317,7 @@ private:
             }
             // Later flags in this order win: Belt, Vest, BodyArmour, HeadArmour, BackPack, PNV.
             std::array<bool, 7> present{};
-            for (const auto& [name, kind] : Flags)
+            for (const auto& [name, kind] : EquipmentFlags)
                 if (reader.TestKeyword(name)) present[std::size_t(kind)] = true;
             int kind = 0;
             for (EquipmentKind k :
@@ -263,7 +351,10 @@ private:
     void AddPart(const std::string& mesh, const PartBones& bones, std::vector<TextureSwap> swaps,
                  MaterialCollector& materials) {
         bool skinned = bones.Link < 0;
-        auto set = std::make_unique<MeshSet>(m_Type.m_Package, mesh, skinned, materials);
+        const std::string* festive = m_Festive ? FestiveMesh(*m_Festive, bones.Kind) : nullptr;
+        auto set = festive
+                       ? std::make_unique<MeshSet>(m_Festive->Read, *festive, skinned, materials)
+                       : std::make_unique<MeshSet>(m_Type.m_Package, mesh, skinned, materials);
         set->LinkBone = bones.Link;
         set->LookAtBone = bones.LookAt;
         set->Axis = bones.Axis;
@@ -274,12 +365,38 @@ private:
         std::array<SkinBinding, MeshDetailLevels> skins;
         if (skinned)
             for (int level = 0; level < MeshDetailLevels; ++level)
-                skins[std::size_t(level)] = BindSkin(*set, level, m_Type.Bones, mesh);
+                skins[std::size_t(level)] =
+                    BindSkin(*set, level, m_Type.Bones, festive ? *festive : mesh);
         m_Type.Parts.push_back({std::move(set), std::move(swaps)});
         m_Type.Skins.push_back(std::move(skins));
     }
 
+    // Every picture the actor may draw, at the three detail levels, made now rather than on the
+    // first draw.
+    void LoadTextures() {
+        TextureCache* textures = Installed<TextureCache>::Find();
+        if (!textures) return;
+        for (int level = 0; level < MeshDetailLevels; ++level) {
+            auto load = [&](const std::string& name) {
+                TextureResource* texture = textures->FindOrLoadTexture(
+                    name, {}, 1, TextureLayerMaxSize[std::size_t(level)]);
+                textures->TextureOf(texture);
+                return texture;
+            };
+            for (CollectedMaterial& material : m_Type.Materials)
+                if (!material.TextureName.empty())
+                    material.Textures[std::size_t(level)] = load(material.TextureName);
+            for (ActorPart& part : m_Type.Parts) {
+                for (TextureSwap& swap : part.Swaps) {
+                    swap.FromTextures[std::size_t(level)] = load(swap.From);
+                    swap.ToTextures[std::size_t(level)] = load(swap.To);
+                }
+            }
+        }
+    }
+
     ActorType& m_Type;
+    std::optional<FestiveList> m_Festive;
 };
 
 ActorType::ActorType(std::string name, PackageReader package)

@@ -101,9 +101,23 @@ enum class EquipmentKind : int {
     NightVision = 6,
 };
 
+class TextureResource;
+
+// A part that is shown dresses the body: where a material draws From, To is drawn instead.
 struct TextureSwap {
     std::string From;  // "MEDIA\Actors\" + name
     std::string To;
+    // Per texture detail level, found on first use (the texture cache owns them).
+    std::array<TextureResource*, MeshDetailLevels> FromTextures{};
+    std::array<TextureResource*, MeshDetailLevels> ToTextures{};
+};
+
+// The body picture a character's state asks for: armoured, torn, badly torn.
+inline constexpr int BodyVariantCount = 3;
+struct BodyVariantTexture {
+    std::string Name;     // the body texture with "_armour.tga", "_razgr.tga" or "_razgr2.tga"
+    bool Present = true;  // cleared for good when the picture is found missing
+    std::array<TextureResource*, MeshDetailLevels> Textures{};
 };
 
 // One part of the body or its equipment.
@@ -166,6 +180,7 @@ public:
     std::vector<CollectedMaterial> Materials;
     std::vector<gfx::Material> HighlightMaterials;  // green for night vision
     int BodyTextureIndex = -1;  // the material whose texture ends in "_BODY.TGA"
+    std::array<BodyVariantTexture, BodyVariantCount> BodyVariants;
 
     // The snap pose of a bone (frame 0 of "DEFAULT SNAP"); the identity without one.
     Matrix4 SnapPose(int bone) const;
@@ -226,6 +241,11 @@ public:
     int MeshLevel = 0;                      // chosen by the last draw
 
 private:
+    // A material's texture at the level, and what the owner's equipment and body make of it.
+    TextureResource* MaterialTexture(std::size_t material, int level);
+    TextureResource* DressedTexture(const ModelInstance& model, std::size_t material, int level,
+                                    TextureResource* texture);
+
     std::shared_ptr<ActorType> m_Type;
     std::vector<std::unique_ptr<MeshSet>> m_Parts;  // drawable copies, null for empty slots
     std::array<bool, MeshDetailLevels> m_SkinFresh{};

@@ -241,7 +241,8 @@ std::optional<ChoiceList> ReadChoiceList(TextReader& reader, int depth) {
         } else {
             item.Choice = reader.ReadDelimited();
         }
-        item.Value = reader.GetInt() & 0xFFFF;
+        // A nested list keeps the low 16 bits of its weight (the high ones mark it nested).
+        item.Value = item.Nested() ? reader.GetInt() & 0xFFFF : reader.GetInt();
         list.Items.push_back(std::move(item));
     }
     return list;

@@ -26,6 +26,13 @@ struct XObject {
     std::vector<std::string> Strings;
     std::vector<std::string> References;
     std::vector<XObject> Children;
+    // Children and references in the order the file gives them (a material list may mix
+    // materials written inline with materials named).
+    struct Member {
+        bool Reference = false;
+        std::size_t Index = 0;
+    };
+    std::vector<Member> Members;
 };
 
 bool SameType(std::string_view a, std::string_view b) {
@@ -101,6 +108,7 @@ private:
                 case TokenKind::OpenBrace: {
                     Token name = m_Tokens.Next();
                     if (name.Kind == TokenKind::Name) {
+                        object.Members.push_back({true, object.References.size()});
                         object.References.push_back(std::move(name.Text));
                         name = m_Tokens.Next();
                     }
@@ -112,6 +120,7 @@ private:
                 case TokenKind::Name: {
                     XObject child;
                     if (!ParseObject(std::move(token.Text), child, depth + 1)) return false;
+                    object.Members.push_back({false, object.Children.size()});
                     object.Children.push_back(std::move(child));
                     break;
                 }
@@ -285,15 +294,19 @@ private:
 
     bool ReadMaterialList(const XObject& object, const Faces& faces, XMesh& mesh) {
         std::vector<XMaterial> materials;
-        for (const XObject& child : object.Children) {
+        for (const XObject::Member& member : object.Members) {
+            if (member.Reference) {
+                const std::string& name = object.References[member.Index];
+                auto found = m_Named.find(name);
+                materials.push_back(found != m_Named.end() ? found->second
+                                                           : XMaterial{name, {}, {}});
+                continue;
+            }
+            const XObject& child = object.Children[member.Index];
             if (!SameType(child.Type, "Material")) continue;
             std::optional<XMaterial> material = ReadMaterial(child);
             if (!material) return Fail("a damaged material"), false;
             materials.push_back(std::move(*material));
-        }
-        for (const std::string& name : object.References) {
-            auto found = m_Named.find(name);
-            materials.push_back(found != m_Named.end() ? found->second : XMaterial{name, {}, {}});
         }
         NumberCursor in(object.Numbers);
         std::uint32_t materialCount = in.Index(MaxMaterials);

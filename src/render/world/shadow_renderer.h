@@ -155,6 +155,8 @@ public:
     TextureResource* Texture() const { return m_TextureResource.get(); }
     gfx::TextureId TextureId() const { return m_Texture; }
     int Size() const { return m_Size; }
+    // The shadow detail setting the map was made for.
+    int Detail() const { return m_Detail; }
     const std::vector<ShadowCaster>& Casters() const { return m_Casters; }
     const Matrix4& ShadowView() const { return m_ShadowView; }
     const Matrix4& ShadowProjection() const { return m_ShadowProjection; }

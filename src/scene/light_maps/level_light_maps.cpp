@@ -7,7 +7,9 @@
 #include "level/level.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
+#include "menus/console_variables.h"
 #include "model/mesh/mesh_hooks.h"
+#include "model/model_instance.h"
 #include "scene/light_maps/time_of_day_light_maps.h"
 #include "scene/lights/game_lights.h"
 #include "scene/lights/light_manager.h"
@@ -79,6 +81,18 @@ public:
         BeginMeshShadowReceiver(device, node);
     }
     void EndShadowReceiver(gfx::Device& device) override { EndMeshShadowReceiver(device); }
+    // Where the view of the frame being drawn stands.
+    Vector3 CameraPosition() override {
+        Application* app = FindApp();
+        if (!app) return {};
+        const gfx::Matrix4& view =
+            app->Device().CurrentState().Transforms[int(gfx::Transform::View)];
+        return Inverse(FromDeviceMatrix(view)).Translation();
+    }
+    std::uint32_t SurfaceMaterialOf(std::string_view textureName) override {
+        return std::uint32_t(w9::SurfaceMaterialOf(textureName));
+    }
+    bool DeferredTextureLoading() override { return ConsoleVars().DeferredTexturesLoading != 0; }
 };
 
 GameLightMapSurroundings g_Surroundings;

@@ -7,6 +7,7 @@
 #include "model/model_instance.h"
 #include "render/world/shadow_renderer.h"
 #include "scene/materials/shader_materials.h"
+#include "world/game_mode.h"
 #include "world/game_timer.h"
 
 namespace w9 {
@@ -18,10 +19,19 @@ public:
     void SetMaterialOverride(int meshKind) override {
         if (ShaderMaterials* materials = CurrentShaderMaterials()) materials->SetOverride(meshKind);
     }
-    void SetShadowCasterConstants(gfx::Device& device, const ModelInstance& model) override {
+    void SetShadowCasterConstants(gfx::Device& device, const Matrix4& world) override {
+        if (ShadowRenderer* shadows = Shadows()) shadows->SetCasterConstants(device, world);
+    }
+    bool MainViewShown() override { return CurrentGameMode().Is(ScreenId::MainHud); }
+    int ShadowDetail() override {
+        ShadowRenderer* shadows = Shadows();
+        return shadows ? shadows->Detail() : 0;
+    }
+
+private:
+    static ShadowRenderer* Shadows() {
         Application* app = FindApp();
-        if (ShadowRenderer* shadows = app ? app->Shadows() : nullptr)
-            shadows->SetCasterConstants(device, model.WorldMatrix);
+        return app ? app->Shadows() : nullptr;
     }
 };
 
