@@ -45,7 +45,6 @@ void MonsterMotion::AnnouncePoseChange(Pose) {}
 // Animation.
 
 // Orders.
-void MonsterOrders::QueueVictory() {}
 
 // Weapon.
 bool MonsterWeapon::WeaponForbidsRunning() const { return false; }

@@ -75,4 +75,24 @@ TEST(OrderRemarks, ConfirmationChanceByKind) {
 }
 
 }  // namespace
+TEST_F(CharacterOrdersTest, AVictoryPoseNeedsAStandingCharacterNotBeingKnockedAbout) {
+    Monster& winner = Make({2, 0, 3});
+    winner.Actions().push_back(Move({2, 0, 3}, {4, 0, 3}, 1));
+    winner.QueueVictory(2.0f);
+    ASSERT_EQ(Kinds(winner), (std::vector<ActionKind>{ActionKind::Victory}));
+    EXPECT_FLOAT_EQ(winner.Head()->Remaining, 2.0f);
+    EXPECT_FLOAT_EQ(winner.Head()->Total, 2.0f);
+    ExpectNear(winner.Head()->Destination, {2, 0, 3});
+
+    Monster& lying = Make();
+    lying.SetPose(Pose::Lay);
+    lying.QueueVictory(2.0f);
+    EXPECT_FALSE(lying.HasActions());
+
+    Monster& hurt = Make();
+    hurt.Actions().push_back(ActionNode{action::HitReaction{}, {}, {}, 1});
+    hurt.QueueVictory(2.0f);
+    EXPECT_EQ(Kinds(hurt), (std::vector<ActionKind>{ActionKind::HitReaction}));
+}
+
 }  // namespace w9

@@ -130,5 +130,23 @@ TEST_F(MineOrders, FindingAMineMakesItKnownToTheWholeSideAndDropsTheOthersProgre
     EXPECT_EQ(state->Watchers()[1].Character, sapper.Id().Value);
 }
 
+TEST_F(MineOrders, NeutralsWhoWatchAMineBeingPlantedNearbyTurnHostile) {
+    int neutral = m_Sides->AddSide(true);
+    m_Sides->SetRelation(m_Sides->LocalSide(), neutral, Relation::Neutral);
+    Monster& sapper = Sapper({0, 0, 0}, true);
+    Monster& near = Make({5, 0, 0});
+    near.SetSideIndex(neutral);
+    near.SetSideType(2);
+    Monster& far = Make({12, 0, 0});
+    far.SetSideIndex(neutral);
+    far.SetSideType(2);
+    far.Actions().push_back(ActionNode{action::Wait{}, {12, 0, 0}, {12, 0, 0}, 30});
+    sapper.Actions().push_back(ActionNode{action::PlantMine{0, -1}, {1, 0, 0}, {1, 0, 0}, 0.5f});
+    Run(sapper, 0.6f);
+    EXPECT_EQ(near.SideType(), 1);
+    EXPECT_EQ(far.SideType(), 2);    // beyond 8 m it saw nothing
+    EXPECT_FALSE(far.HasActions());  // but its side stops what it was doing
+}
+
 }  // namespace
 }  // namespace w9

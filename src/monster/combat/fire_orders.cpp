@@ -392,6 +392,17 @@ void MonsterCombat::QueueAimAtPoint(const Vector3& point) {
     self.FireDoneFlag = false;
 }
 
+void MonsterOrders::QueueVictory(float duration) {
+    Monster& self = SelfOf(*this);
+    if (self.IsDead() || self.IsIncapacitated() || self.CannotWalk()) return;
+    if (const ActionNode* head = self.Head(); head && head->Is(ActionKind::HitReaction)) return;
+    if (!self.IsRunHere() || self.CurrentPose() != Pose::Stand || !self.SeesNoEnemy()) return;
+    self.CancelActions(CancelScope::KeepUncancellable);
+    ActionList list;
+    list.push_back(ActionNode{action::Victory{}, self.Position(), self.Position(), duration});
+    self.EnqueueActions(std::move(list));
+}
+
 void MonsterCombat::SetPreparedAimPoint(const Vector3& point) {
     // The weapon comes up on the line to the point and stays there: a fire order at the point
     // then needs no aiming time.

@@ -3,7 +3,9 @@
 // the reload, the ReLock node clears a jam, and the weapon commands of the player's orders.
 #include <cmath>
 
+#include "ai/actiongraph/action_graph_runner.h"
 #include "ai/actiongraph/reload_step.h"
+#include "ai/squad_ai_state.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
 #include "core/math/angles.h"
@@ -32,6 +34,15 @@ constexpr float ReloadVolume = 1.0f;
 constexpr float ReloadHearing = 30.0f;
 constexpr float ReloadNoise = 15.0f;
 constexpr std::string_view OutOfAmmoPhrase = "Out of ammo in weapon ";
+// The event of the action graph for a weapon that has no ammunition left.
+constexpr int WeaponHasNoAmmoEvent = 8;
+
+// Weapons held in hand types 3 to 7 and 13 to 15 come up ready when the order asks for it.
+bool IsReadiedHandType(const Item* item) {
+    if (!item || item->Kind() != ItemKind::Weapon) return false;
+    int hand = item->Type().GetHandType();
+    return (hand >= 3 && hand <= 7) || (hand >= 13 && hand <= 15);
+}
 
 bool IsFireKind(const ActionNode& node) {
     return node.Is(ActionKind::FireAt) || node.Is(ActionKind::FireAtCharacter) ||
@@ -86,7 +97,8 @@ bool MonsterCombat::ExecuteFireAtCharacter(ActionNode& node, float /*slice*/) {
             self.SayPhrase(OutOfAmmoPhrase);
             self.OutOfAmmoRemarked = true;
         }
-        // No action graph takes the empty weapon over: the round ends.
+        // The action graph may take the empty weapon over; then the round waits for it.
+        if (SquadAi() && AiOf(self).Graph.HandleEvent(self, WeaponHasNoAmmoEvent)) return false;
         node.Remaining = 0;
         return true;
     }
@@ -130,7 +142,7 @@ bool MonsterCombat::ExecuteThrowGrenade(ActionNode& node, float slice) {
     }
     if (!IsReplayPlaying() && !IsReplayPaused())
         self.ChargeEnergy(int(ActionKind::ThrowGrenade), MoveMode::Walk, pose, slice);
-    self.LowerWeapon(false);
+    self.LowerWeapon(true);
     return true;
 }
 
@@ -241,7 +253,7 @@ bool MonsterCombat::ExecuteWeaponCommand(ActionNode& node, float /*slice*/) {
         case 3:
             if (IsCreeping(self.CurWalkType())) {
                 self.LowerWeapon(true);
-            } else if (self.HoldsWeapon()) {
+            } else if (IsReadiedHandType(self.ItemInHand())) {
                 self.PopHeadAction();
                 self.ReadyWeapon();
                 return false;

@@ -1,11 +1,15 @@
 // Mines planted from the hands, found and disarmed.
 #include <memory>
 
+#include "audio/sound_manager.h"
 #include "core/math/random.h"
 #include "items/container.h"
 #include "items/item.h"
+#include "monster/combat/combat.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
+#include "monster/world_facts.h"
+#include "multiplayer/gameplay_recorder.h"
 #include "physics/ground_object.h"
 #include "scene/effects/placed_mines.h"
 
@@ -19,6 +23,7 @@ constexpr int PlantWithString = 2;
 constexpr float PlantingPractice = 0.2f;
 constexpr float ClearingPractice = 1.0f;
 constexpr float ClearingRisk = 0.1f;
+constexpr float PlantingNoiseRadius = 8.0f;
 
 }  // namespace
 
@@ -71,6 +76,13 @@ void MonsterOrders::PlaceMine(const Vector3& point, int mode) {
         }
     }
     if (!planning) NoticeMine(object->Id(), true);
+    // Planting is heard nearby, and neutrals who watch it turn hostile. A plan being made is
+    // not played out in the world, so it makes neither.
+    if (!planning && !IsMultiplayerGame() && !IsReplayPlaying() && !IsReplayPaused() &&
+        self.IsLocalSide()) {
+        RaiseNoise(&self, point, PlantingNoiseRadius);
+        WarnNeutralsOfThrow(self, point);
+    }
 }
 
 void MonsterOrders::DisarmMine(std::int32_t mine) {

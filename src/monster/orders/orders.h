@@ -63,7 +63,8 @@ public:
     // Two characters take turns talking and waiting, in one to three exchanges.
     void StartChat(ActionNode* node, Monster* partner);
     void QueueLeaveSector(float duration);
-    void QueueVictory();
+    // The victory pose for the seconds, when the character stands with no enemy in sight.
+    void QueueVictory(float duration);
     void QueueResumeActionGraph();
     // Turns half the angle to the left, waits half the pause, turns the whole angle to the
     // right, waits again and turns back to where it looked.

@@ -39,6 +39,9 @@
 namespace w9 {
 namespace {
 
+// Seconds the killer of an enemy stands in the victory pose in a network game.
+constexpr float KillerVictoryTime = 2.0f;
+
 constexpr std::size_t MaxDeathEventLength = 80;
 constexpr int SquadGoneText = 938;
 constexpr int MessageBoxOk = 4;
@@ -179,7 +182,7 @@ void MonsterVitals::ProcessDeath(const DeathRecord* record) {
     const bool localSide = self.IsLocalSide();
     if (IsMultiplayerGame() && killer &&
         RelationBetweenSides(killer->SideIndex(), side) == Relation::Enemy)
-        killer->QueueVictory();
+        killer->QueueVictory(KillerVictoryTime);
     if (EnemyOfLocal(side)) {
         int times = ConsoleVars().QuickLevels != 0 ? QuickLevelKills : 1;
         for (int i = 0; i < times; ++i) PostQuestEvent("Killed enemy");
