@@ -132,7 +132,7 @@ void LiveExplosive::StartFuseSmoke(EffectWorld& world) {
     ExplosiveCarrier* carrier = &m_Carrier;
     LiveExplosive* live = this;
     ParticleEmitter& emitter = CreateParticleEmitter(
-        world, EmitterKind::FuseSmoke, at, -1, FuseSmokeSize * 3, FuseSmokeRate, smokeTemplate,
+        world, EmitterKind::FuseSmoke, at, -1, FuseSmokeSize, FuseSmokeRate, smokeTemplate,
         [](ParticleEmitter& e) {
             Particle& p = e.CreateParticle(StepFuseSmoke);
             p.Billboard.Visible = false;
