@@ -2,6 +2,7 @@
 // the ladder, zone and ground under it, and the push of the physics step.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -13,6 +14,11 @@ namespace w9 {
 
 class Monster;
 struct BehaviourInfo;
+
+// The spot of the member of that rank (0 first) of the player's side on a place with the middle:
+// the next five stand round it on the corners of a square of 2.3 m and one in front, the first and
+// the seventh on are at the middle.
+Vector3 FormationSpot(const Vector3& middle, int rank);
 
 // The four pose boxes: lying, sitting, standing and the flat box of a body on the ground.
 enum class PoseBoxKind : int { Lay = 0, Sit = 1, Stand = 2, Flat = 3 };
@@ -132,7 +138,12 @@ public:
     void LeaveSector(bool notifyStrategy, bool save);
     // Back into the sector of a roster character out of the level: its side, its group and, when
     // given, its place; whether it was placed. Nothing for a character in the level.
-    bool EnterSector(const Vector3* place);
+    bool EnterSector(const std::array<Vector3, 4>* place);
+    // Puts the character on a place of the sector given by its four corners: a member of the
+    // player's side on its formation spot by its rank among the side's members, facing the
+    // level's middle; anyone else on a random spot near the middle from which a walk to a check
+    // point is planned and where it fits (true), else on the ground at the middle.
+    bool PlaceAtPlace(const std::array<Vector3, 4>& corners);
     // The AI group's behaviour kept while the character is out of its sector.
     std::shared_ptr<BehaviourInfo> SavedBehaviour;
 

@@ -1,24 +1,30 @@
 // A character leaves the loaded level (its model and inventory go, its name and its place in
 // the roster stay) and enters it again; it leaves its strategic sector with its side and AI
 // group, and comes back into them.
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ai/ai_group.h"
+#include "ai/check_point_queries.h"
 #include "ai/squad_ai_state.h"
 #include "core/base/installed.h"
 #include "core/files/text_reader.h"
+#include "core/math/angles.h"
+#include "core/math/random.h"
 #include "items/container.h"
 #include "items/pocket_layouts.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
 #include "monster/character_passes.h"
 #include "monster/facet.h"
 #include "monster/files/character_file.h"
 #include "monster/files/character_loading.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
-#include "monster/placement.h"
 #include "monster/roster/sector_roster.h"
 #include "monster/world_facts.h"
 #include "multiplayer/side_manager.h"
@@ -103,7 +109,71 @@ void MonsterPresence::LeaveSector(bool notifyStrategy, bool save) {
     if (entry) entry->Left = true;
 }
 
-bool MonsterPresence::EnterSector(const Vector3* place) {
+namespace {
+
+// The members of the player's side stand on the corners of a square about the place's middle.
+constexpr float FormationHalf = 2.3f * 0.5f;
+constexpr int PlacementTries = 20;
+constexpr float DropHeight = 1.2f;
+constexpr float StandLift = 0.1f;
+
+}  // namespace
+
+Vector3 FormationSpot(const Vector3& middle, int rank) {
+    const float a = FormationHalf, b = FormationHalf;
+    switch (rank) {
+        case 1: return middle + Vector3{b, 0, -a};
+        case 2: return middle + Vector3{b, 0, a};
+        case 3: return middle + Vector3{-b, 0, a};
+        case 4: return middle + Vector3{-b, 0, -a};
+        case 5: return middle + Vector3{0, 0, a};
+        default: return middle;
+    }
+}
+
+bool MonsterPresence::PlaceAtPlace(const std::array<Vector3, 4>& corners) {
+    Monster& self = SelfOf(*this);
+    Vector3 middle = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+    const SideManager* sides = Sides();
+    if (sides && self.IsLocalSide()) {
+        std::vector<MonsterId> members = sides->Members(sides->LocalSide());
+        auto found = std::find(members.begin(), members.end(), self.Id());
+        int rank = found == members.end() ? 0 : int(found - members.begin());
+        m_Position = FormationSpot(middle, rank);
+        m_Orientation = {0, HeadingTo(m_Position, {}), 0};
+        return true;
+    }
+    const Level* level = CurrentLevel();
+    if (!level) {
+        m_Position = middle;
+        return false;
+    }
+    for (int attempt = 0; attempt < PlacementTries; ++attempt) {
+        float x = 1.5f * RandomUnit() - 1.5f;
+        float z = 1.5f * RandomUnit() - 1.5f;
+        m_Position = ProjectPointToGround(level->Geometry(), middle + Vector3{x, DropHeight, z}) +
+                     Vector3{0, StandLift, 0};
+        const CheckPoint* point = FindCheckPointAt(m_Position, true);
+        if (!point) continue;
+        // Planned as a member of the player's side that walks through others.
+        int side = self.SideIndex();
+        bool freely = m_MoveFreely;
+        if (sides) self.SetSideIndex(sides->LocalSide());
+        m_MoveFreely = true;
+        PlanRequest request;
+        bool reaches = !self.PlanMove(point->StandPoint(CollisionSize()), int(self.CurWalkType()),
+                                      true, 0, &request)
+                            .empty();
+        self.SetSideIndex(side);
+        m_MoveFreely = freely;
+        if (reaches && CanStandAt(m_Position, false)) return true;
+    }
+    std::optional<Vector3> ground = level->Geometry().GroundBelow(middle);
+    m_Position = ground ? *ground : middle;
+    return ground.has_value();
+}
+
+bool MonsterPresence::EnterSector(const std::array<Vector3, 4>* place) {
     Monster& self = SelfOf(*this);
     if (self.HasModel()) return false;
     EnterLevel(true);
@@ -120,9 +190,9 @@ bool MonsterPresence::EnterSector(const Vector3* place) {
         entry->Left = false;
         if (!IsSaveLoading()) PostQuestEvent("Character " + self.Name() + " entered to sector");
     }
-    if (place) PlaceMonsterAt(self, *place, false);
+    bool placed = place && PlaceAtPlace(*place);
     self.TriggerCountdown = 1000000.0f;
-    return place != nullptr;
+    return placed;
 }
 
 void CountDownExitAreas(float gameFrameTime) {

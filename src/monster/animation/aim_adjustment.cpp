@@ -54,6 +54,11 @@ std::optional<Vector3> CharacterAim::HeldWeaponPoint(std::string_view name) {
     ModelInstance* weapon = m_Character.HandModel();
     if (!weapon) return std::nullopt;
     weapon->UpdateFromParent(false);
+    if (name == "BACKPOINT") return m_Character.GetWeaponBackPoint();
+    if (name == "LEFTHAND") {
+        std::optional<Matrix4> grip = m_Character.GetWeaponLeftHandMatrix();
+        return grip ? std::optional<Vector3>(grip->Translation()) : std::nullopt;
+    }
     Matrix4 m;
     if (!weapon->GetPointMatrix(weapon->FindPoint(name), m)) return std::nullopt;
     return m.Translation();

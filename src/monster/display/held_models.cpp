@@ -62,6 +62,22 @@ Vector3 MonsterWeapon::GetWeaponPoint() const {
     return point;
 }
 
+// The item attachments have no models of their own: the back point and the grip are the
+// weapon's.
+std::optional<Vector3> MonsterWeapon::GetWeaponBackPoint() const {
+    const ModelInstance* hands = SelfOf(*this).HandModel();
+    Vector3 point;
+    if (!hands || !PointOf(*hands, "BACKPOINT", point)) return std::nullopt;
+    return point;
+}
+
+std::optional<Matrix4> MonsterWeapon::GetWeaponLeftHandMatrix() const {
+    const ModelInstance* hands = SelfOf(*this).HandModel();
+    Matrix4 matrix;
+    if (!hands || !hands->GetPointMatrix(hands->FindPoint("LEFTHAND"), matrix)) return std::nullopt;
+    return matrix;
+}
+
 void MonsterAppearance::AttachHandModel(const Item* item) {
     Monster& self = SelfOf(*this);
     m_Hands.reset();

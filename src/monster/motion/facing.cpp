@@ -1,6 +1,9 @@
 #include <cmath>
 
 #include "core/math/angles.h"
+#include "monster/animation/character_animation.h"
+#include "monster/facet.h"
+#include "monster/monster.h"
 #include "monster/motion/move_planning.h"
 
 namespace w9 {
@@ -46,6 +49,16 @@ ActionNode MakeTurnNode(const Vector3& fromAngles, const Vector3& from, const Ve
     turn.Destination = FacingAngles(angles, from, to, mode);
     turn.Origin = angles;
     return turn;
+}
+
+void MonsterMotion::FaceHeadMove() {
+    Monster& self = SelfOf(*this);
+    const ActionNode* head = self.Head();
+    const action::Move* move = head ? head->As<action::Move>() : nullptr;
+    if (!move) return;
+    Vector3 angles = self.Orientation();
+    MoveMode mode = DecodeMoveAnimation(move->Animation).Mode;
+    self.SetOrientation(FacingAngles(angles, head->Origin, head->Destination, mode));
 }
 
 float TurnSize(const ActionNode& turn) { return std::fabs(turn.Destination.Y - turn.Origin.Y); }

@@ -34,6 +34,8 @@ public:
     bool StepMove();
     bool StepMotion();
     bool FaceHeadNode();
+    // A character whose queue came over the network faces along its first walk at once.
+    void FaceHeadMove();
     bool StepLadderUp();
     bool StepLadderDown();
     // The executors of the motion kinds.

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "core/math/matrix.h"
 #include "core/math/vector.h"
 #include "monster/actions/action_records.h"
 
@@ -134,6 +136,12 @@ public:
     void UpdateWeaponAttachments();
     Vector3 GetWeaponPoint() const;
     Vector3 GetHandPoint() const;
+    // The point of the weapon in the hands that rests on the shoulder when it is aimed; none
+    // without a model in the hands or when the model has no such point.
+    std::optional<Vector3> GetWeaponBackPoint() const;
+    // Where the support hand grips the weapon in the hands (the fore-grip of a long weapon);
+    // none without a model in the hands or when the model has no such point.
+    std::optional<Matrix4> GetWeaponLeftHandMatrix() const;
     // How well the character knows the item's type, 0..1.
     float GetWeaponAdoption(const Item* item) const;
     // Raises the familiarity with the weapon's type, within 0..100.

@@ -1,0 +1,88 @@
+// Putting characters on a place of the sector, facing along a walk that came from elsewhere, and
+// the weapon points of an empty hand.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "core/math/angles.h"
+#include "monster/character_fixture.h"
+#include "multiplayer/side_manager.h"
+
+namespace w9 {
+namespace {
+
+TEST(FormationSpot, FiveMembersRoundTheMiddleAndTheRestOnIt) {
+    const Vector3 m{10, 2, -4};
+    const Vector3 expected[] = {m,
+                                m + Vector3{1.15f, 0, -1.15f},
+                                m + Vector3{1.15f, 0, 1.15f},
+                                m + Vector3{-1.15f, 0, 1.15f},
+                                m + Vector3{-1.15f, 0, -1.15f},
+                                m + Vector3{0, 0, 1.15f},
+                                m,
+                                m};
+    for (int rank = 0; rank < 8; ++rank) ExpectNear(FormationSpot(m, rank), expected[rank]);
+}
+
+class SectorPlacement : public CharacterTest {
+protected:
+    // A place 4 m square about (10, 0, 6).
+    static constexpr std::array<Vector3, 4> Place{Vector3{8, 0, 4}, Vector3{8, 0, 8},
+                                                  Vector3{12, 0, 8}, Vector3{12, 0, 4}};
+    Installed<SideManager> m_Sides;
+};
+
+TEST_F(SectorPlacement, MembersOfThePlayersSideTakeTheirSpotsFacingTheMiddleOfTheLevel) {
+    Monster& first = Make();
+    Monster& second = Make();
+    first.SetSideIndex(m_Sides->LocalSide());
+    second.SetSideIndex(m_Sides->LocalSide());
+    EXPECT_TRUE(second.PlaceAtPlace(Place));
+    EXPECT_TRUE(first.PlaceAtPlace(Place));
+    ExpectNear(first.Position(), {10, 0, 6});
+    ExpectNear(second.Position(), {11.15f, 0, 4.85f});
+    EXPECT_NEAR(first.Orientation().Y, HeadingTo({10, 0, 6}, {}), 1e-5f);
+}
+
+TEST_F(SectorPlacement, OthersWithoutALevelStandAtTheMiddleUnplaced) {
+    Monster& stranger = Make({50, 0, 50});
+    EXPECT_FALSE(stranger.PlaceAtPlace(Place));
+    ExpectNear(stranger.Position(), {10, 0, 6});
+}
+
+TEST_F(SectorPlacement, ACharacterFacesAlongTheFirstWalkOfItsQueue) {
+    struct Case {
+        Vector3 To;
+        Anim Walk;
+        float Heading;
+    };
+    const Case cases[] = {
+        {{0, 0, 5}, Anim::WalkStand, 0},
+        // Headings turn from +z away from +x: east is three quarters of a turn.
+        {{5, 0, 0}, Anim::WalkStand, 3 * Pi / 2},
+        {{5, 0, 0}, Anim::BackStepStand, Pi / 2},
+    };
+    for (const Case& c : cases) {
+        Monster& walker = Make();
+        walker.Actions().push_back(ActionNode{action::Move{int(c.Walk), 0, {}}, {}, c.To, 1});
+        walker.FaceHeadMove();
+        float heading = walker.Orientation().Y;
+        EXPECT_NEAR(std::remainder(heading - c.Heading, TwoPi), 0, 1e-4f) << int(c.Walk);
+    }
+    // A queue that does not start with a walk leaves the character as it stands.
+    Monster& waiting = Make();
+    waiting.SetOrientation({0, 1, 0});
+    waiting.Actions().push_back(Turn(1, 2, 1));
+    waiting.FaceHeadMove();
+    EXPECT_FLOAT_EQ(waiting.Orientation().Y, 1);
+}
+
+TEST_F(SectorPlacement, AnEmptyHandHasNoWeaponPoints) {
+    Monster& character = Make();
+    EXPECT_FALSE(character.GetWeaponBackPoint());
+    EXPECT_FALSE(character.GetWeaponLeftHandMatrix());
+}
+
+}  // namespace
+}  // namespace w9
