@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/files/file_io.h"
+#include "core/files/game_path.h"
 #include "core/files/package_reader.h"
 #include "core/files/text_reader.h"
 #include "platform/gfx/device.h"
@@ -153,7 +154,7 @@ void ModelInstance::ReadHoldOffset(PackageReader* package, const std::string& fi
     std::string name = fileName.substr(0, fileName.size() - 4) + ".att";
     std::optional<std::vector<std::uint8_t>> bytes;
     if (package && package->HasEntry(name)) bytes = package->ReadEntry(name);
-    if (!bytes) bytes = ReadFileBytes(std::filesystem::path(name));
+    if (!bytes) bytes = ReadGameFile(GamePath(name));
     if (!bytes) return;
     TextReader reader = TextReader::OverMemory(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), name);
@@ -402,8 +403,6 @@ void ModelInstance::CopyStateFrom(const ModelInstance& other) {
     LocalBox = other.LocalBox;
     Centre = other.Centre;
     BoxSize = other.BoxSize;
-    BaseBox = other.BaseBox;
-    CurrentBox = other.CurrentBox;
 }
 
 void ModelInstance::Reset() {

@@ -168,6 +168,7 @@ public:
     void ExtendBoundsByItemParts(std::span<const FittedPart> parts, bool includeBipod);
 
     void SetDrawFlags(int flags);
+    // The world matrix, the first final matrix, the visible flag and the world box of another.
     void CopyStateFrom(const ModelInstance& other);
     // Back to a cached state: detached, hidden, out of the grid, no owners.
     void Reset();

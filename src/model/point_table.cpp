@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/files/file_io.h"
+#include "core/files/game_path.h"
 #include "core/files/package_reader.h"
 #include "core/files/text_reader.h"
 
@@ -37,7 +38,7 @@ std::optional<PointTable> LoadPointTable(PackageReader* package, const std::stri
     std::string name = modelFile + ".inf";
     std::optional<std::vector<std::uint8_t>> bytes;
     if (package && package->HasEntry(name)) bytes = package->ReadEntry(name);
-    if (!bytes) bytes = ReadFileBytes(std::filesystem::path(name));
+    if (!bytes) bytes = ReadGameFile(GamePath(name));  // the game folder, any letter case
     if (!bytes) return std::nullopt;
     return ParsePointTable(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), name);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <numbers>
 
 #include "core/base/installed.h"
@@ -84,6 +85,23 @@ TEST_F(ModelTest, StaticInstanceFindsItsPoints) {
     EXPECT_EQ(point.M[2][2], -1);  // the third row is negated
     EXPECT_FALSE(rifle.GetPointMatrix(-1, point));
     EXPECT_FALSE(rifle.GetPointMatrix(3, point));
+}
+
+TEST_F(ModelTest, PointsAndHoldOffsetFallBackToTheGameFolder) {
+    // The package holds the model only; its points and hold offset lie in the game folder,
+    // named with the data's backslashes and another letter case.
+    PackageReader package =
+        MakePackage("lamp", {{"Actors\\ITEMS\\LAMP.ACT", std::string(Triangle)}});
+    std::filesystem::create_directories(m_Folder.Path() / "actors" / "items");
+    std::ofstream(m_Folder.Path() / "actors" / "items" / "lamp.act.inf") << RiflePoints;
+    std::ofstream(m_Folder.Path() / "actors" / "items" / "lamp.att") << "0 0 0  0.5 0 0";
+    m_Folder.InstallGameFolder();
+    std::string name = "Actors\\items\\lamp.act";
+    ModelInstance lamp(&package, name, nullptr);
+    ASSERT_TRUE(lamp.NamedPoints);
+    EXPECT_EQ(lamp.Point(StandardPoint::RightHand), 1);
+    ASSERT_TRUE(lamp.HoldMatrix);
+    EXPECT_EQ(TranslationOf(*lamp.HoldMatrix), (Vector3{0.5f, 0, 0}));
 }
 
 TEST_F(ModelTest, AttachedModelsFollowTheirParentWhenAsked) {

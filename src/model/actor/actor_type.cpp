@@ -5,7 +5,7 @@
 #include "core/base/installed.h"
 #include "core/base/log.h"
 #include "core/files/file_io.h"
-#include "core/files/game_folder.h"
+#include "core/files/game_path.h"
 #include "core/files/text_reader.h"
 #include "core/math/random.h"
 #include "model/actor/actor_skin.h"
@@ -55,10 +55,7 @@ void DefineEquipmentKinds(TextReader& reader) {
 
 // The bytes of a file of the game folder, or none.
 std::optional<std::vector<std::uint8_t>> GameFileBytes(const std::string& name) {
-    const GameFolder* folder = GameFolder::Current();
-    std::optional<std::filesystem::path> file =
-        folder ? folder->FindFile(GamePath(name)) : std::nullopt;
-    return file ? ReadFileBytes(*file) : std::nullopt;
+    return ReadGameFile(GamePath(name));
 }
 
 std::string EntryText(PackageReader& package, std::string_view entry) {
