@@ -49,8 +49,6 @@ void MonsterMotion::AnnouncePoseChange(Pose) {}
 // Weapon.
 bool MonsterWeapon::WeaponForbidsRunning() const { return false; }
 int MonsterWeapon::LauncherFirstByte() const { return 0; }
-void MonsterWeapon::SetAimModeAfterMotion() {}
-bool MonsterWeapon::IsAimPitchAllowed(const Vector3&) const { return true; }
 void MonsterWeapon::UpdateWeaponAttachments() {}
 
 // Combat.

@@ -264,6 +264,22 @@ TEST_F(FiringTest, AShotBehindTheShooterOrBeyondThePoseLimitsIsNotFired) {
     }
 }
 
+TEST_F(FiringTest, AtTheEndOfAMotionOnlyARifleOrPistolComesUpAimed) {
+    struct Case {
+        int HandType;
+        int Expected;
+    };
+    for (const Case& c : {Case{4, 2}, Case{13, 2}, Case{2, 0}, Case{NoHandType, 0}}) {
+        ItemType weapon = m_Rifle;
+        weapon.HandType = c.HandType;
+        Monster& character = Armed(10, &weapon);
+        character.Actions().push_back(ActionNode{action::PlayMotion{}, {}, {}, 0.02f});
+        character.Update(0.05f, 0.05f);
+        EXPECT_FALSE(character.HasActions());
+        EXPECT_EQ(character.AimMode(), c.Expected) << c.HandType;
+    }
+}
+
 TEST_F(FiringTest, ReloadNowTakesItsNodeAwayAndLoadsASpareClip) {
     Monster& character = Armed(0);
     EXPECT_FALSE(character.HasSpareAmmo());

@@ -318,7 +318,7 @@ bool MainWeaponReady() {
 
 bool MainAimPitchAllowed(const Vector3& point) {
     const Monster* main = MainSelectedCharacter();
-    return main && main->IsAimPitchAllowed(point);
+    return main && main->CanAimAt(point);
 }
 
 bool MainHasUsableFireMode() {

@@ -86,7 +86,7 @@ void OrderFire(PlayerController& controller) {
     } else {
         point = controller.GetCursorWorldPoint(controller.AimOffset);
     }
-    if (!shooter->IsAimPitchAllowed(point) || !controller.Host().InMainScreen()) return;
+    if (!shooter->CanAimAt(point) || !controller.Host().InMainScreen()) return;
     bool repeat = controller.Host().KeyDown(VirtualKey::Alt);
     shooter->QueueFireAction(target, point, !IsSelectedControlled(), launcher, repeat);
     if (!controller.Previewing && target) SayOrderConfirmation(OrderRemark::Fire, *shooter, point);
@@ -131,7 +131,7 @@ void OrderLauncherFire(PlayerController& controller) {
         return;
     }
     Vector3 point = controller.GetCursorWorldPoint(controller.AimOffset);
-    if (shooter->IsAimPitchAllowed(point)) {
+    if (shooter->CanAimAt(point)) {
         if (underBarrel) {
             shooter->QueueFireAction(nullptr, point, true, true, false);
         } else {

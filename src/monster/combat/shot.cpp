@@ -5,11 +5,14 @@
 #include <cmath>
 #include <set>
 
+#include "ai/ai_events.h"
 #include "ai/squad_ai.h"
+#include "ai/squad_ai_state.h"
 #include "audio/footsteps.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
 #include "control/camera.h"
+#include "control/hud/phrase_balloon.h"
 #include "core/base/installed.h"
 #include "core/math/random.h"
 #include "core/math/spread.h"
@@ -33,6 +36,7 @@
 #include "multiplayer/message_builders.h"
 #include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
+#include "multiplayer/side_manager.h"
 #include "quest/quest_events.h"
 
 namespace w9 {
@@ -64,6 +68,17 @@ constexpr int NearMissAdrenaline = 4;
 // Camera events raised by shots.
 constexpr int UnderFireEvent = 6;
 constexpr int FiresEvent = 8;
+// A long burst marks its line for the computer's people this wide.
+constexpr float BurstWarningRadius = 1.0f;
+// Characters near a shot's line: the reach of an enemy's alarm, the share of an enemy's distance
+// when the nearest is looked for (enemies count as nearer), and the reach of a neutral's warning.
+constexpr float UnderFireReach = 9.0f;
+constexpr float EnemyDistanceShare = 0.3f;
+constexpr float NeutralSearchStart = 1000000.0f;
+constexpr float NeutralWarnReach = 3.0f;
+constexpr std::string_view NeutralCurse = "%$&@ !!!";
+constexpr float NeutralCurseSeconds = 1.5f;
+constexpr Argb WhiteText = 0xFFFFFFFF;
 
 bool ReplayHolds() { return IsReplayPlaying() || IsReplayPaused(); }
 
@@ -96,6 +111,82 @@ const Item* Launcher(const Item& weapon) {
     return weapon.FindAttachment(AttachmentKind::ILauncher);
 }
 
+// A long burst of the player's people warns the computer of the line it sweeps: the farthest
+// point off the last pellet's end that the rounds will reach at its distance.
+void WarnOfLongBurst(const Monster& shooter, const Vector3& lastEnd) {
+    if (shooter.IsComputerSide()) return;
+    std::vector<const ActionNode*> rounds;
+    for (const ActionNode& node : shooter.Actions()) {
+        if (!node.Is(ActionKind::FireAtCharacter)) break;
+        rounds.push_back(&node);
+    }
+    if (int(rounds.size()) <= LongBurst) return;
+    const Vector3& position = shooter.Position();
+    float reach = Length(lastEnd - position);
+    Vector3 widest = lastEnd;
+    float farthest = 0;
+    for (const ActionNode* node : rounds) {
+        Vector3 point = position + Normalize(node->Destination - position) * reach;
+        float off = LengthSquared(point - lastEnd);
+        if (off > farthest) {
+            farthest = off;
+            widest = point;
+        }
+    }
+    AddLineOfFireWarning(int(WarningKind::LineOfFire), shooter.SideIndex(), position, widest,
+                         widest, BurstWarningRadius);
+}
+
+// Rounds passing close to characters who can be provoked: the computer's people in front hear
+// that they are under fire, and the nearest neutral in front that no pellet struck curses the
+// first time; a neutral already warned that is shot at again (or by a shot at no one) turns
+// hostile with its side.
+void WarnNeutralsOfShot(Monster& shooter, const ShotRecord& record, const Monster* target) {
+    const ShotPellet& first = record.Pellets.front();
+    Monster* nearest = nullptr;
+    float nearestDistance = NeutralSearchStart;
+    for (Monster* character : CharactersInSideOrder()) {
+        if (character == &shooter || !character->HasSide() || !character->ReactsToAttack) continue;
+        const SideManager* sides = Sides();
+        const MPSide* side = sides ? sides->Side(character->SideIndex()) : nullptr;
+        if (!side || side->Player.Type != 1) continue;
+        Relation relation = RelationBetweenSides(shooter.SideIndex(), character->SideIndex());
+        if (relation == Relation::Friend) continue;
+        const ModelInstance* model = character->Model();
+        if (!model || !model->Visible) continue;
+        float t;
+        Vector3 closest;
+        float distance =
+            DistanceToSegment(character->Position(), first.Start, first.End, t, closest);
+        if (relation == Relation::Enemy) {
+            if (t > 0 && distance < UnderFireReach && character->IsComputerSide())
+                PostAiEvent(character->SideIndex(), character->AssignedToGroup(),
+                            AiEventKind::UnderFire, character, &shooter);
+            distance *= EnemyDistanceShare;
+        }
+        if (t > 0 && distance < nearestDistance) {
+            nearest = character;
+            nearestDistance = distance;
+        }
+    }
+    if (!nearest || nearestDistance >= NeutralWarnReach) return;
+    for (const ShotPellet& pellet : record.Pellets)
+        if (pellet.CharacterHit == nearest->Id()) return;
+    if (RelationBetweenSides(shooter.SideIndex(), nearest->SideIndex()) != Relation::Neutral)
+        return;
+    if (!nearest->WarnedByShot || (target && target != nearest)) {
+        if (const TextureResource* face = nearest->FacePicture())
+            ShowPhraseBalloon(face, NeutralCurse, NeutralCurseSeconds, WhiteText);
+        nearest->WarnedByShot = true;
+        return;
+    }
+    int old = nearest->SideType();
+    nearest->SetSideType(FightingSideType);
+    for (MonsterId mate : MembersOfSide(nearest->SideIndex()))
+        if (Monster* other = FindMonsterById(mate, false)) other->CancelActions(CancelScope::All);
+    ReportAttackOnMonster(nearest->Id().Value, shooter.Id().Value, old == PeacefulSideType);
+}
+
 }  // namespace
 
 void MonsterCombat::FireShot(Vector3 aimPoint, Monster* target, std::int32_t flags) {
@@ -111,6 +202,7 @@ void MonsterCombat::FireShot(Vector3 aimPoint, Monster* target, std::int32_t fla
     if (!PrepareShot(record, aimPoint, flags, target)) return;
     EffectWorld* world = CurrentEffectWorld();
     std::int32_t id = world ? world->TakeNextId() : 0;
+    WarnOfLongBurst(self, aimPoint);
     Shoot(record, camera, launcher, target, id);
     // Every peer and the gameplay player fire the same pellets from the record.
     if (IsMultiplayerGame() || IsRecording()) {
@@ -257,6 +349,9 @@ bool MonsterCombat::PrepareShot(ShotRecord& record, Vector3& aimPoint, std::int3
             victim && !(flags & ShotFlags::PlannedMiss) ? victim->Id() : MonsterId{};
         aimPoint = end;
     }
+
+    if (!self.IsComputerSide() && !IsMultiplayerGame() && !ReplayHolds())
+        WarnNeutralsOfShot(self, record, target);
 
     if (target && !target->IsDead()) {
         float light = ComputeLightLevel(record.Pellets.back().End);

@@ -37,13 +37,6 @@ constexpr std::string_view OutOfAmmoPhrase = "Out of ammo in weapon ";
 // The event of the action graph for a weapon that has no ammunition left.
 constexpr int WeaponHasNoAmmoEvent = 8;
 
-// Weapons held in hand types 3 to 7 and 13 to 15 come up ready when the order asks for it.
-bool IsReadiedHandType(const Item* item) {
-    if (!item || item->Kind() != ItemKind::Weapon) return false;
-    int hand = item->Type().GetHandType();
-    return (hand >= 3 && hand <= 7) || (hand >= 13 && hand <= 15);
-}
-
 bool IsFireKind(const ActionNode& node) {
     return node.Is(ActionKind::FireAt) || node.Is(ActionKind::FireAtCharacter) ||
            node.Is(ActionKind::LaunchGrenade) || node.Is(ActionKind::Aim);
@@ -253,7 +246,7 @@ bool MonsterCombat::ExecuteWeaponCommand(ActionNode& node, float /*slice*/) {
         case 3:
             if (IsCreeping(self.CurWalkType())) {
                 self.LowerWeapon(true);
-            } else if (IsReadiedHandType(self.ItemInHand())) {
+            } else if (self.HoldsReadyingWeapon()) {
                 self.PopHeadAction();
                 self.ReadyWeapon();
                 return false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/actiongraph/action_graph_runner.h"
+#include "ai/squad_ai_state.h"
 #include "core/base/installed.h"
 #include "core/settings/game_complexity.h"
 #include "items/container.h"
@@ -23,6 +25,8 @@ constexpr float DurabilityWearShare = 0.05f;
 constexpr float FoulingPerHeat = 200.0f;
 constexpr float AttachmentWear = 1.0f;
 constexpr float WatchDistance = 212.13751f;  // metres ahead of a watching character
+// The event of the action graph when a quick turn has ended.
+constexpr int FastTurnEvent = 15;
 
 bool IsClass(const ItemType* type, WeaponClass weaponClass) {
     return type && type->Firing.Class == int(weaponClass);
@@ -323,5 +327,22 @@ void MonsterWeapon::ChooseFireMode(int) {
 }
 
 void MonsterWeapon::AimWithFireMode(int aimMode) { SelfOf(*this).QueueAimAhead(aimMode); }
+
+bool MonsterWeapon::HoldsReadyingWeapon() const {
+    const Item* item = SelfOf(*this).ItemInHand();
+    if (!item || item->Kind() != ItemKind::Weapon) return false;
+    int hand = item->Type().GetHandType();
+    return (hand >= 3 && hand <= 7) || (hand >= 13 && hand <= 15);
+}
+
+void MonsterWeapon::SetAimModeAfterMotion() {
+    Monster& self = SelfOf(*this);
+    if (HoldsReadyingWeapon()) {
+        bool snap =
+            CursorAimingType == 1 && (IsFireModeAvailable(1, 0) || IsFireModeAvailable(1, 2));
+        SetAimMode(snap ? 1 : 2);
+    }
+    if (SquadAi()) AiOf(self).Graph.HandleEvent(self, FastTurnEvent);
+}
 
 }  // namespace w9

@@ -82,8 +82,6 @@ public:
     bool HoldsGrenade() const;
     bool HeldLauncherHasAmmo(bool* empty = nullptr) const;
     bool IsLauncherLoaded() const;
-    // Whether the elevation toward the point lies within the reach of the arms.
-    bool IsAimPitchAllowed(const Vector3& point) const;
     bool IsFireModeAvailable(int fireMode, int triggerMode) const;
     // The given pair when it is available, else the first available one; false, with 6 and 7,
     // when there is none.
@@ -107,6 +105,8 @@ public:
     void SetWeaponRaised(bool raised) { m_WeaponRaised = raised; }
     // At the end of a motion the weapon comes up in the aim mode the player's fire mode asks.
     void SetAimModeAfterMotion();
+    // A weapon held in hand types 3 to 7 or 13 to 15: one that comes up when readied.
+    bool HoldsReadyingWeapon() const;
     void ReadyWeapon();
     void LowerWeapon(bool report);
     // Weapons cool down and other items run down their timers.
