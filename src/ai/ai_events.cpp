@@ -105,7 +105,10 @@ void SpottedEnemy(int side, int group, Monster* spotter, Monster* enemy) {
         bool allKnown = true;
         for (MonsterId id : SideMemberIds(enemy->SideIndex())) {
             Monster* other = FindMonsterById(id, true);
-            if (other && other != enemy && !KnownToSide(*other, side)) allKnown = false;
+            if (other && other != enemy && !KnownToSide(*other, side)) {
+                allKnown = false;
+                break;
+            }
         }
         bool covered = OtherMemberCovers(side, *spotter, *enemy);
         if (allKnown && !covered) {

@@ -32,18 +32,17 @@ std::vector<MonsterId> SideMemberIds(int side) {
     std::vector<MonsterId> ids;
     MonsterRegistry* registry = Characters();
     if (!registry) return ids;
-    for (MonsterId id : registry->Ids())
-        if (Monster* character = registry->Find(id); character && character->SideIndex() == side)
-            ids.push_back(id);
+    // Walked often, for every pair of sides and members: without a copy of the ids.
+    for (const Monster* character : registry->InOrder())
+        if (character->SideIndex() == side) ids.push_back(character->Id());
     return ids;
 }
 
 bool SideHasMembers(int side) {
     MonsterRegistry* registry = Characters();
     if (!registry) return false;
-    for (MonsterId id : registry->Ids())
-        if (Monster* character = registry->Find(id); character && character->SideIndex() == side)
-            return true;
+    for (const Monster* character : registry->InOrder())
+        if (character->SideIndex() == side) return true;
     return false;
 }
 
@@ -71,9 +70,8 @@ float NearestEnemyDistanceSq(const Monster& character) {
     if (count < 1 || !character.HasSide()) return best;
     MonsterRegistry* registry = Characters();
     if (!registry) return best;
-    for (MonsterId id : registry->Ids()) {
-        Monster* other = registry->Find(id);
-        if (!other || !other->HasSide() || other->SideIndex() >= count) continue;
+    for (const Monster* other : registry->InOrder()) {
+        if (!other->HasSide() || other->SideIndex() >= count) continue;
         if (SideRelation(character.SideIndex(), other->SideIndex()) != Relation::Enemy) continue;
         best = std::min(best, LengthSquared(other->Position() - character.Position()));
     }

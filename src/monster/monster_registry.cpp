@@ -19,6 +19,7 @@ Monster& MonsterRegistry::Create(const Vector3& position, std::string_view model
     Monster& made = *character;
     m_Characters.emplace(id, std::move(character));
     m_Order.push_back(id);
+    m_Ordered.push_back(&made);
     return made;
 }
 
@@ -33,6 +34,7 @@ std::vector<MonsterId> MonsterRegistry::Ids() const { return m_Order; }
 void MonsterRegistry::RequestDelete(MonsterId id) {
     auto found = m_Characters.find(id);
     if (found == m_Characters.end()) return;
+    std::erase(m_Ordered, found->second.get());
     m_Deleted.push_back(std::move(found->second));
     m_Characters.erase(found);
     std::erase(m_Order, id);

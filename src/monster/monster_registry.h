@@ -32,6 +32,8 @@ public:
     // characters are made and deleted.
     std::vector<MonsterId> Ids() const;
     std::size_t Count() const { return m_Order.size(); }
+    // The characters in the order they were made, for a walk that makes and deletes none.
+    const std::vector<Monster*>& InOrder() const { return m_Ordered; }
 
     // The character is deleted between frames; from now on it is not found.
     void RequestDelete(MonsterId id);
@@ -59,6 +61,7 @@ public:
 private:
     std::unordered_map<MonsterId, std::unique_ptr<Monster>> m_Characters;
     std::vector<MonsterId> m_Order;
+    std::vector<Monster*> m_Ordered;  // the characters of m_Order, in the same order
     std::vector<MonsterId> m_Corpses;
     std::vector<std::unique_ptr<Monster>> m_Deleted;
     MonsterId m_NextId{0};
