@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "core/settings/config.h"
 #include "model/model_instance.h"
+#include "physics/ground_object.h"
 #include "render/world/shadow_renderer.h"
 #include "scene/materials/shader_materials.h"
 #include "world/game_mode.h"
@@ -14,8 +15,29 @@ namespace w9 {
 
 namespace {
 
+// The ground object a model (or a model it hangs from) shows, or null.
+GroundObject* GroundObjectOf(const ModelInstance& model) {
+    BodyLists* lists = FindBodyLists();
+    if (!lists) return nullptr;
+    for (const ModelInstance* at = &model; at; at = at->Parent()) {
+        if (!at->GroundObject) continue;
+        std::int32_t id = std::int32_t(at->GroundObject) - 1;
+        for (const GroundObjectList* list : {&lists->GroundObjects, &lists->PlacedCharges}) {
+            PhysicsBody* body = list->FindById(id);
+            if (body && body->IsGroundObject()) return static_cast<GroundObject*>(body);
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
 class SceneModelHooks final : public ModelHooks {
 public:
+    // Things on the ground show once the player's people have seen them.
+    bool IsShown(const ModelInstance& model) override {
+        GroundObject* object = GroundObjectOf(model);
+        return !object || object->IsPickable();
+    }
     void SetMaterialOverride(int meshKind) override {
         if (ShaderMaterials* materials = CurrentShaderMaterials()) materials->SetOverride(meshKind);
     }
