@@ -10,13 +10,21 @@
 #include "control/inventory/shop_window.h"
 #include "core/base/log.h"
 #include "core/math/random.h"
+#include "items/carrier_slots.h"
 #include "items/container.h"
 #include "items/item.h"
 #include "items/item_database.h"
 #include "items/shop_economy.h"
+#include "level/geometry/level_geometry.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/roster/sector_roster.h"
+#include "physics/ground_object.h"
 #include "quest/game_functions.h"
+#include "quest/key_places.h"
+#include "quest/quest_characters.h"
 #include "quest/quest_state.h"
 #include "world/game_mode.h"
 
@@ -179,6 +187,69 @@ void ItemInHandCondition(QuestState&, ScriptArguments arguments, ScriptValue& re
     if (item) result.SetInt(Truncate(100.0 * LowestCondition(*item)));
 }
 
+// The cards of the class among the character's first hundred items: 1 and 2 name their class,
+// any other number the third.
+void CreditCardsOfClass(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    const SectorActorEntry* entry = FindSectorActorByName(arguments.Text(0));
+    const Monster* character = entry ? entry->Character() : nullptr;
+    if (!character) return;
+    std::int32_t wanted = arguments.Int(1);
+    int total = 0;
+    for (const Item* item : CarriedItems(*character)) {
+        int counts[3];
+        GetCreditCardClass(*item, counts[0], counts[1], counts[2]);
+        total += counts[wanted == 1 ? 0 : wanted == 2 ? 1 : 2];
+    }
+    result.SetInt(total);
+}
+
+// Where a quest leaves items: they fall from the point, turned at random, and can be picked up.
+void CreateGroundItem(std::string_view typeName, const Vector3& at, std::int32_t percent) {
+    const ItemType* type = FindItemTypeByName(typeName);
+    if (!type || !OutsideNetworkGame()) return;
+    auto item = std::make_unique<Item>(*type);
+    item->Durability = static_cast<float>(percent) * 0.01f * type->Resource;
+    GroundObject* ground = DropItemToGround(MonsterId{}, std::move(item), at, true);
+    if (!ground) return;
+    ground->SetOrientation(static_cast<float>(RandomInt(6)), static_cast<float>(RandomInt(6)),
+                           static_cast<float>(RandomInt(6)));
+    ground->Velocity = {-0.3f, 0, -0.3f};
+    ground->TakeFromGround = true;
+    ground->Wake();
+}
+
+// Positions come in tenths of a metre.
+void DropItemAtPoint(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    Vector3 at{static_cast<float>(arguments.Int(1)), static_cast<float>(arguments.Int(2)),
+               static_cast<float>(arguments.Int(3))};
+    CreateGroundItem(arguments.Text(0), at * 0.1f, arguments.Int(4));
+}
+
+void DropItemAtKeyPlace(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    const KeyPlace* place = FindKeyPlace(arguments.Text(1));
+    Vector3 at = place ? place->Centre + Vector3{0, 1, 0} : Vector3{0, 3, 0};
+    CreateGroundItem(arguments.Text(0), at, arguments.Int(2));
+}
+
+// Near the character, on the first of ten points around it that it can see (else the tenth).
+void DropItemNearCharacter(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    constexpr float Radius = 1.7f;
+    constexpr float Step = 0.62831855f;
+    const SectorActorEntry* entry = FindSectorActorByName(arguments.Text(1));
+    const Monster* character = entry ? entry->Character() : nullptr;
+    const Level* level = CurrentLevel();
+    if (!character || !level) return;
+    Vector3 spot;
+    for (int i = 0; i < 10; ++i) {
+        float angle = static_cast<float>(i) * Step;
+        Vector3 around = character->Position() +
+                         Vector3{Radius * std::sin(angle), 1.0f, -Radius * std::cos(angle)};
+        spot = ProjectPointToGround(level->Geometry(), around);
+        if (character->IsPointInSight(spot)) break;
+    }
+    CreateGroundItem(arguments.Text(0), spot, arguments.Int(2));
+}
+
 // 100 e^(-a / b); 0 for b = 0, where the exponent has no value.
 void Decay(QuestState&, ScriptArguments arguments, ScriptValue& result) {
     double a = arguments.Int(0);
@@ -242,6 +313,10 @@ void AddEconomyFunctions(GameFunctionTable& table) {
     table[102].Run = OpenTradersShop;
     table[164].Run = GiveItemInCondition;
     table[165].Run = TakeItem;
+    table[187].Run = CreditCardsOfClass;
+    table[161].Run = DropItemAtPoint;
+    table[162].Run = DropItemAtKeyPlace;
+    table[163].Run = DropItemNearCharacter;
     table[166].Run = CarriesItem;
     table[188].Run = ItemInHandName;
     table[189].Run = ItemInHandCondition;

@@ -14,6 +14,7 @@
 #include "level/loaded_levels.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
+#include "physics/ground_object.h"
 #include "quest/game_functions.h"
 #include "quest/quest_state.h"
 #include "support/harness.h"
@@ -134,6 +135,39 @@ TEST_F(QuestFunctionsTest, DoorsNearTheHeroLockAndUnlock) {
     EXPECT_EQ(locked(), level->DoorCount());
     Call(LockNearCharacter, hero, 0, 0);  // no door is that near
     EXPECT_EQ(locked(), level->DoorCount());
+}
+
+TEST_F(QuestFunctionsTest, CardsAreCountedByClassAndItemsAreLeftOnTheGround) {
+    constexpr int GiveInCondition = 164;
+    constexpr int CardsOfClass = 187;
+    constexpr int DropAtPoint = 161;
+    constexpr int DropAtKeyPlace = 162;
+    constexpr int DropNearCharacter = 163;
+    std::string hero = MainSelectedCharacter()->Name();
+    Call(GiveInCondition, "Credit Card", 100, hero);
+    Call(GiveInCondition, "Credit Card", 100, hero);
+    EXPECT_EQ(Call(CardsOfClass, hero, 1).AsInt(), 2) << "cards of class 0 count in the first";
+    EXPECT_EQ(Call(CardsOfClass, hero, 2).AsInt(), 0);
+    EXPECT_EQ(Call(CardsOfClass, hero, 7).AsInt(), 0);
+
+    GroundObjectList& ground = FindBodyLists()->GroundObjects;
+    int before = ground.Count();
+    Vector3 at = MainSelectedCharacter()->Position() * 10.0f;
+    Call(DropAtPoint, "Field Medikit", int(at.X), int(at.Y) + 10, int(at.Z), 40);
+    Call(DropAtKeyPlace, "Field Medikit", "No Such Place", 100);  // at (0, 3, 0)
+    Call(DropNearCharacter, "Field Medikit", hero, 100);
+    Call(DropAtPoint, "No Such Thing", 0, 0, 0, 100);
+    ASSERT_EQ(ground.Count(), before + 3);
+    for (int i = before; i < ground.Count(); ++i) {
+        const auto* item = dynamic_cast<const GroundObject*>(ground.Bodies()[i].get());
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->TakeFromGround);
+    }
+    const auto* dropped = dynamic_cast<const GroundObject*>(ground.Bodies()[before].get());
+    EXPECT_NEAR(dropped->Position.X, at.X * 0.1f, 0.5f);
+    const auto* lost = dynamic_cast<const GroundObject*>(ground.Bodies()[before + 1].get());
+    EXPECT_NEAR(lost->Position.X, 0, 0.5f);
+    EXPECT_NEAR(lost->Position.Z, 0, 0.5f);
 }
 
 }  // namespace
