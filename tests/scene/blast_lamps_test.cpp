@@ -18,6 +18,7 @@
 #include "level/loaded_levels.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "multiplayer/side_manager.h"
 #include "physics/ground_object.h"
 #include "scene/effects/blast_wave.h"
 #include "scene/effects/effect_world.h"
@@ -73,6 +74,12 @@ protected:
         return ground.Point;
     }
 
+    // Blasts reach the characters of the sides.
+    static Monster& Enlist(Monster& man) {
+        if (SideManager* sides = Sides()) sides->AddMonster(man);
+        return man;
+    }
+
     std::unique_ptr<GameHarness> m_Game;
     BlastSite* m_Site = nullptr;
 };
@@ -115,8 +122,8 @@ TEST_F(BlastVillage, AGrenadeWoundsAManInTheOpenAndNotOneBehindAWall) {
     if (!found) GTEST_SKIP() << "no wall near a lamp";
     MonsterRegistry* registry = Characters();
     ASSERT_NE(registry, nullptr);
-    Monster& open = registry->Create(GroundBelow(centre - away * 1.5f), "", true);
-    Monster& hidden = registry->Create(GroundBelow(wall + away * 1.0f), "", true);
+    Monster& open = Enlist(registry->Create(GroundBelow(centre - away * 1.5f), "", true));
+    Monster& hidden = Enlist(registry->Create(GroundBelow(wall + away * 1.0f), "", true));
     ASSERT_NE(open.CollisionBox().Max.Y, open.CollisionBox().Min.Y);
 
     auto target = [](const Monster& man) {
@@ -196,7 +203,7 @@ TEST_F(BlastVillage, AFlashGrenadeDeafensThoseNearItFullyAndThoseFartherAwayLess
     const Case cases[] = {{4, 0}, {7.5f, 0.5f}, {12, 1}};
     std::vector<Monster*> men;
     for (const Case& c : cases) {
-        Monster& man = registry->Create(point + away * c.Distance, "", true);
+        Monster& man = Enlist(registry->Create(point + away * c.Distance, "", true));
         man.HearVisCam[1] = 1;
         men.push_back(&man);
     }

@@ -292,7 +292,8 @@ public:
     }
     void Stun(const Vector3& point, float radius) override {
         for (Monster* character : CharactersInSideOrder())
-            if (!character->IsDead()) StunCharacter(*character, point, radius);
+            if (character->HasSide() && !character->IsDead())
+                StunCharacter(*character, point, radius);
     }
     void StartWave(const Vector3& centre, std::int32_t, std::int32_t waveId, float radius,
                    float force) override {
@@ -307,7 +308,7 @@ public:
     void CollectTargets(std::vector<BlastTarget>& targets) override {
         using Kind = BlastTarget::Kind;
         for (Monster* character : CharactersInSideOrder())
-            if (!character->IsDead())
+            if (character->HasSide() && !character->IsDead())
                 targets.push_back({Kind::Character, character->Id().Value, character->Position()});
         Level* level = CurrentLevel();
         if (level) {
@@ -328,9 +329,13 @@ public:
         }
         BodyLists* lists = FindBodyLists();
         if (!lists) return;
-        for (const auto& body : lists->GroundObjects.Bodies())
-            if (!body->RemoveMark)
-                targets.push_back({Kind::GroundObject, body->Id(), body->Position});
+        // A hidden object is not there: a live grenade picked up keeps it out of sight until
+        // it is thrown again.
+        for (const auto& body : lists->GroundObjects.Bodies()) {
+            auto* object = dynamic_cast<const GroundObject*>(body.get());
+            if (body->RemoveMark || (object && object->Hidden)) continue;
+            targets.push_back({Kind::GroundObject, body->Id(), body->Position});
+        }
         std::int64_t key = 0;
         for (const auto& body : lists->Debris.Bodies())
             targets.push_back({Kind::LooseBody, key++, body->Position});
