@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "character_fixture.h"
+#include "control/camera/auto_camera.h"
 #include "core/base/installed.h"
 #include "items/container.h"
 #include "items/item.h"
@@ -278,6 +279,28 @@ TEST_F(FiringTest, AtTheEndOfAMotionOnlyARifleOrPistolComesUpAimed) {
         EXPECT_FALSE(character.HasActions());
         EXPECT_EQ(character.AimMode(), c.Expected) << c.HandType;
     }
+}
+
+TEST_F(FiringTest, AShooterOfThePlayerThatLosesSightOfItsTargetStopsRepeating) {
+    Installed<SideManager> sides;
+    Monster& shooter = Armed(10);
+    shooter.SetSideIndex(sides->LocalSide());
+    Monster& target = Make({0, 0, -20});  // behind the shooter
+    target.SetSideIndex(sides->AddSide(true));
+    FireRecord record;
+    record.Target = target.Id();
+    record.PointMode = false;
+    record.Repeat = true;
+    shooter.Actions().push_back(ActionNode{action::FireAt{record}, {}, {0, 0, -20}, 1});
+    shooter.Actions().push_back(ActionNode{action::FireAtCharacter{target.Id(), {}}, {}, {}, 1});
+    FireRecord& held = shooter.Actions().front().As<action::FireAt>()->Fire;
+
+    shooter.StepFireAt({0, 0, 0}, held, false, true);
+    EXPECT_FALSE(held.SawTarget);
+    EXPECT_FALSE(held.Repeat);
+    EXPECT_EQ(shooter.Actions().size(), 1u);
+    EXPECT_EQ(shooter.Head()->Remaining, 0);
+    ClearAutoCameraQueue();
 }
 
 TEST_F(FiringTest, ReloadNowTakesItsNodeAwayAndLoadsASpareClip) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "control/camera.h"
 #include "control/player_input.h"
 #include "core/base/installed.h"
 #include "core/math/angles.h"
@@ -104,6 +105,7 @@ const char* FireModeName(int mode) {
 void PostFireTutorialEvents(const Monster& shooter, bool burst) {
     const GameMode* mode = Installed<GameMode>::Find();
     if (!mode || mode->Type() != GameType::Tutorial || !shooter.IsLocalSide()) return;
+    if (PlayerControllerEventFlag()) return;  // a simulated click of the order preview
     PostTutorialEvent("Fire Action");
     if (burst) PostTutorialEvent("Burst Fire Action");
     if (const char* name = FireModeName(shooter.CursorAimingType)) PostTutorialEvent(name);

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "control/camera.h"
+#include "control/camera/auto_camera.h"
+#include "core/base/installed.h"
 #include "core/math/angles.h"
 #include "core/math/random.h"
 #include "items/hit_chance.h"
@@ -19,6 +22,7 @@
 #include "monster/world_facts.h"
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
+#include "world/pause_state.h"
 
 namespace w9 {
 namespace {
@@ -112,8 +116,17 @@ void MonsterCombat::StepFireAt(const Vector3& destination, FireRecord& record, b
                self.SeesCharacter(*target)) {
         record.SawTarget = true;
     } else {
-        if (record.SawTarget && target && !target->IsDead() && self.IsHeldWeaponReady())
+        if (record.SawTarget && target && !target->IsDead() && self.IsHeldWeaponReady() &&
+            !HasAutoCameraEvent(AutoCameraEvent::NoTarget, self.Id().Value)) {
+            // The player is told that the shooter has lost its target, and may want to stop.
             record.SawTarget = false;
+            const ActionNode* head = self.Head();
+            QueueAutoCameraEvent(camera_event::NoTarget, self.Id().Value, -1,
+                                 head ? head->Remaining : 0);
+            if (CameraRulePauses(camera_event::NoTarget))
+                if (PauseState* pause = Installed<PauseState>::Find())
+                    pause->RequestHardPause(true);
+        }
         if (record.Repeat) {
             record.Repeat = false;
             if (ActionNode* head = self.Head()) head->Remaining = 0;
