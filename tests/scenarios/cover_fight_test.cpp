@@ -1,18 +1,29 @@
 // The first fight of the campaign as a player fights it, by the orders a player gives: on the easy
 // level the squad crouches, walks into the cover of the sandbags at the head of the north lane and
-// fires aimed shots at every militiaman it sees, and beats the north patrol; on the normal level a
-// squad that stands and fires in the open field in front of that patrol falls.
+// fires aimed shots at every militiaman it sees, beats the north patrol, and the hero loots a body
+// through the HUD's ground window by clicks; on the normal level a squad that stands and fires in
+// the open field in front of that patrol falls.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "ai/actiongraph/reload_step.h"
 #include "app/application.h"
+#include "control/hud/main_hud.h"
+#include "control/inventory/carried_item.h"
+#include "control/inventory/ground_window.h"
+#include "control/inventory/inventory_panel.h"
+#include "control/inventory/item_panels.h"
+#include "control/inventory/pocket_view.h"
 #include "core/math/vector.h"
+#include "items/container.h"
+#include "monster/character_passes.h"
 #include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "monster/pose.h"
 #include "monster/selection.h"
 #include "monster/world_facts.h"
+#include "platform/system/events.h"
 #include "support/harness.h"
 #include "support/village_campaign.h"
 #include "world/game_mode.h"
@@ -26,6 +37,14 @@ constexpr int AimedFire = 3;
 constexpr int FramesPerSecond = 60;
 
 // The north patrol walks the fields north of the road; the south patrol keeps to the south road.
+// Items in a character's pockets and hands, a weapon's magazine not counted apart.
+int CountItems(const Monster& character) {
+    int items = 0;
+    for (const Pocket& pocket : character.Inventory()->Pockets())
+        items += int(pocket.Items().size());
+    return items;
+}
+
 std::vector<Monster*> LivingNorthPatrol() {
     std::vector<Monster*> north;
     for (Monster* enemy : LivingEnemiesOfPlayer())
@@ -63,8 +82,10 @@ void GiveNextOrder(Monster& member, const Vector3& place, bool crouch = true) {
     }
 }
 
-TEST(CoverFightTest, OnTheEasyLevelACrouchedSquadBehindTheSandbagsBeatsTheNorthPatrol) {
-    GameHarness game{BakedGameOptions()};
+// The easy campaign's first fight as the player wins it: the squad goes down, takes its places
+// behind the sandbags (they run from (10.6, 81) to (10.6, 87)) and fires until the north patrol
+// lies dead, within two minutes and with the hero alive.
+void WinTheFirstFight(GameHarness& game) {
     ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game, EasyLevel));
     std::vector<Monster*> party = PlayerParty();
     ASSERT_EQ(party.size(), 3u);
@@ -74,7 +95,6 @@ TEST(CoverFightTest, OnTheEasyLevelACrouchedSquadBehindTheSandbagsBeatsTheNorthP
     // The level chosen for this campaign, not the stored one, sets how long the help lasts.
     EXPECT_EQ(BeginnerBonusKills(), 3);
 
-    // The sandbags run from (10.6, 81) to (10.6, 87); each member has his place behind them.
     std::vector<Vector3> places;
     for (std::size_t i = 0; i < party.size(); ++i) {
         places.push_back(GroundAt(9.9f, 82.5f + 1.5f * float(i)));
@@ -87,8 +107,86 @@ TEST(CoverFightTest, OnTheEasyLevelACrouchedSquadBehindTheSandbagsBeatsTheNorthP
         ASSERT_FALSE(hero->IsDead()) << "at " << quarter / 4 << " s";
         for (std::size_t i = 0; i < party.size(); ++i) GiveNextOrder(*party[i], places[i]);
     }
-    EXPECT_TRUE(LivingNorthPatrol().empty());
+    ASSERT_TRUE(LivingNorthPatrol().empty());
     EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+}
+
+// The middle of a control, where a click lands on it.
+void ClickMiddle(GameHarness& game, const GuiControl& control) {
+    game.Events().Push(MouseEvent{MouseMessage::Move, control.X + control.Width / 2,
+                                  control.Y + control.Height / 2});
+    game.RunFrames(2);
+    game.Click(control.X + control.Width / 2, control.Y + control.Height / 2);
+    game.RunFrames(2);
+}
+
+// A screen point on the row of the ground window, or false when it shows no such row.
+bool RowPoint(const GroundWindow& ground, int row, int& x, int& y) {
+    x = ground.X + ground.Width / 2;
+    for (y = ground.Y; y < ground.Y + ground.Height; ++y)
+        if (ground.EntryAt(x, y) == row) return true;
+    return false;
+}
+
+TEST(CoverFightTest, OnTheEasyLevelACrouchedSquadBehindTheSandbagsBeatsTheNorthPatrol) {
+    GameHarness game{BakedGameOptions()};
+    ASSERT_NO_FATAL_FAILURE(WinTheFirstFight(game));
+}
+
+// After the fight the hero goes to a dead militiaman, opens his pockets and the ground window
+// from the HUD, opens the body's row and carries its first item into his backpack.
+TEST(CoverFightTest, AfterTheWinTheHeroLootsADeadMilitiamanThroughTheGroundWindow) {
+    GameHarness game{BakedGameOptions()};
+    ASSERT_NO_FATAL_FAILURE(WinTheFirstFight(game));
+    Monster* hero = MainSelectedCharacter();
+    Monster* body = nullptr;
+    for (Monster* character : CharactersInSideOrder())
+        if (character->IsDead() && character->Position().Z > 20 && character->Inventory() &&
+            !character->Inventory()->Pockets().empty() && CountItems(*character) > 0)
+            body = character;
+    ASSERT_NE(body, nullptr);
+    const int bodyItems = CountItems(*body);
+    const int heroItems = CountItems(*hero);
+    hero->CancelActions(CancelScope::All);
+    hero->AppendMoveTo(GroundAt(body->Position().X - 1, body->Position().Z), int(MoveMode::Run), 0);
+    PlayUnpaused(game, 60 * FramesPerSecond);
+    ASSERT_LT(Length(hero->Position() - body->Position()), GroundReach);
+
+    MainHud* hud = MainHudWindow();
+    ASSERT_NE(hud, nullptr);
+    ClickMiddle(game, *hud->Slot(HudSlot::Inventory));
+    ClickMiddle(game, *hud->Slot(HudSlot::Ground));
+    auto* panels = CurrentItemPanels();
+    ASSERT_TRUE(panels && panels->Ground() && panels->Inventory());
+    GroundWindow& ground = *panels->Ground();
+    const std::vector<GroundEntry> rows = ground.Entries();
+    int bodyRow = -1;
+    for (int i = 0; i < int(rows.size()); ++i)
+        if (rows[std::size_t(i)].What == GroundEntry::Kind::Character &&
+            rows[std::size_t(i)].Body == body->Id())
+            bodyRow = i;
+    ASSERT_GE(bodyRow, 0);
+    int x = 0, y = 0;
+    ASSERT_TRUE(RowPoint(ground, bodyRow, x, y));
+    game.Click(x, y);  // the body opens into the rows of what he carried
+    game.RunFrames(2);
+    ASSERT_GT(ground.Entries().size(), rows.size());
+    ASSERT_TRUE(RowPoint(ground, bodyRow + 1, x, y));
+    game.Click(x, y);  // his first item onto the cursor
+    game.RunFrames(2);
+    ASSERT_NE(ItemOnCursor(), nullptr);
+
+    PocketView* bag = nullptr;
+    for (const auto& view : panels->Inventory()->Views())
+        if (view->GetPocket() && view->GetPocket()->Rules().Kind == PocketKind::Bag)
+            bag = view.get();
+    ASSERT_NE(bag, nullptr);
+    const GuiControl& cells = bag->Control();
+    game.Click(cells.X + cells.Width - 8, cells.Y + cells.Height - 8);  // its last free corner
+    game.RunFrames(2);
+    EXPECT_EQ(ItemOnCursor(), nullptr);
+    EXPECT_EQ(CountItems(*hero), heroItems + 1);
+    EXPECT_EQ(CountItems(*body), bodyItems - 1);
 }
 
 TEST(CoverFightTest, OnTheNormalLevelASquadStandingInTheOpenFieldFalls) {
