@@ -121,5 +121,24 @@ TEST_F(Perception, OnlyThePlayersSideAndItsFriendsWatchACharacterForThePlayer) {
     EXPECT_FLOAT_EQ(soldier.AwarenessOf(-1), NotSeenForLong);
 }
 
+TEST_F(Perception, ThePlayersPeopleAreShownButNotGivenAwayToSidesThatDoNotSeeThem) {
+    Installed<SideManager> sides;
+    int local = sides->LocalSide();
+    int computer = sides->AddSide(true);
+    sides->SetRelation(local, computer, Relation::Enemy);
+    sides->SetRelation(computer, local, Relation::Enemy);
+    // The soldier looks away from the mercenary, 30 m behind him.
+    Monster& soldier = Make({0, 0, 0});
+    soldier.SetSideIndex(computer);
+    Monster& mercenary = Make({0, 0, -30});
+    mercenary.SetSideIndex(local);
+    BuildSquadMemberTable();
+    ASSERT_FALSE(soldier.SeesCharacter(mercenary, true));
+
+    mercenary.UpdateSighting(0.1f);
+    EXPECT_FALSE(mercenary.VisibleToSide(computer));
+    EXPECT_EQ(mercenary.SpottedBy(computer), MonsterId{});
+}
+
 }  // namespace
 }  // namespace w9

@@ -106,7 +106,8 @@ void MonsterPerception::ShowToFriendsAndOpenSides() {
     const SideManager* manager = Sides();
     const MPSide* record = manager ? manager->Side(own) : nullptr;
     bool friendly = local >= 0 && local < MaxSides && IsFriend(local, own);
-    if (friendly || (record && record->Player.Type != ManagedSideType)) SetVisible(true);
+    // Only the models are shown: the per-side views stay what the sides' own members saw.
+    if (friendly || (record && record->Player.Type != ManagedSideType)) ShowOnScreen(true);
 }
 
 void MonsterPerception::UpdateComputerSideSighting(int side, float step) {
