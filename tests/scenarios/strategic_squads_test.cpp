@@ -106,9 +106,12 @@ TEST_F(StrategicSquadsTest, ASquadInTheSectorComesInOnceAsSoldiersOfItsSide) {
     EXPECT_EQ(squad.Strength, 2);
     EXPECT_EQ(Soldiers(squad).size(), 2u);
     for (Monster* soldier : Soldiers(squad)) soldier->RequestDeath();
+    // With no strength left the squad leaves the map too, so only its side and id are kept.
+    int side = squad.Side;
+    int id = squad.Id;
     game.RunFrames(2);
-    EXPECT_EQ(FindSquadRecord(squad.Side, squad.Id), nullptr);
-    EXPECT_TRUE(squad.Removed) << "no strength is left";
+    EXPECT_EQ(FindSquadRecord(side, id), nullptr);
+    EXPECT_EQ(StrategicAi()->SideByCode(Militia)->FindSquad(id), nullptr) << "no strength is left";
 }
 
 TEST_F(StrategicSquadsTest, ALargeSquadWaitsForRoomUnlessThePlayerAttackedIt) {
