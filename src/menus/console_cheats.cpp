@@ -31,6 +31,8 @@
 #include "menus/hero_death_screen.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/placement.h"
+#include "monster/roster/sector_roster.h"
 #include "monster/selection.h"
 #include "multiplayer/network_game.h"
 #include "quest/global_sides.h"
@@ -56,6 +58,7 @@ constexpr int KillAllHitType = 1;
 constexpr int KillAllBodyPart = 7;  // no part: the body
 constexpr float KillDamage = 1000;
 constexpr float ShockSeconds = 10;
+constexpr float NearHeroDistance = 2;
 constexpr std::string_view DefaultVideo = "Media\\Video\\logo.bik";
 
 // Debugging switches that nothing reads; the command's lasting effect is the cheat mark.
@@ -235,6 +238,23 @@ void DumpConsoleText() {
     }
 }
 
+// The hero is the character of the roster's "Main" entry.
+Monster* Hero() {
+    for (const auto& entry : SectorActors().Entries())
+        if (Monster* character = entry->Character(); character && character->IniName() == "Main")
+            return character;
+    return nullptr;
+}
+
+// The selected character walks to a spot two metres from the hero that the hero can see; where
+// no such spot can be reached it stays.
+void SendNearHero() {
+    Monster* main = MainSelectedCharacter();
+    Monster* hero = Hero();
+    if (!main || !hero || main == hero) return;
+    MoveNearTarget(*main, *hero, NearHeroDistance, false, false);
+}
+
 void ShockMe() {
     Monster* main = MainSelectedCharacter();
     if (!main) return;
@@ -361,6 +381,7 @@ void RegisterCheatCommands(Console& console) {
         std::optional<int> outro = words.size() > 1 ? Parse<int>(words[1]) : std::nullopt;
         if (Application* app = FindApp(); app && outro) app->ShowHallOfFame(*outro);
     });
+    cheat("setnear", [](Words) { SendNearHero(); });
     cheat("DisplayMercPhrase", DisplayMercPhrase);
     cheat("Pool", Pool);
     cheat("dumpph", [](Words) { DumpConsoleText(); });

@@ -8,6 +8,10 @@
 #include "core/settings/game_complexity.h"
 #include "gui/gui_fixture.h"
 #include "menus/console_window.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/roster/sector_roster.h"
+#include "monster/selection.h"
 #include "scene/sky/sky_clock.h"
 #include "world/game_mode.h"
 
@@ -100,6 +104,36 @@ TEST_F(ConsoleCommandsTest, TheSkyTakesTheNamedSizesOnly) {
     config->ShowVideo = false;
     console.Execute("showvideo");
     EXPECT_EQ(LastPrinted(), "MainConfig.ShowVideo = false");
+}
+
+TEST_F(ConsoleCommandsTest, SetNearSendsTheSelectedCharacterToTheHero) {
+    Installed<MonsterRegistry> registry;
+    FreeSectorActorList();
+    auto enlist = [&](const Vector3& at, std::string_view iniName) -> Monster& {
+        Monster& character = registry->Create(at, "Merc", true);
+        character.SetIniName(iniName);
+        SectorActorEntry entry;
+        entry.Id = character.Id();
+        SectorActors().Add(std::move(entry));
+        return character;
+    };
+    Monster& other = enlist({-5, 0, 1}, "Ivo");
+    Monster& hero = enlist({1, 0, 1}, "Main");
+    Monster& merc = enlist({11, 0, 1}, "Maren");
+
+    // Without a level the first spot on the ring lies toward the character, two metres out.
+    SelectMainCharacter(&merc);
+    console.Execute("setnear");
+    EXPECT_NEAR(merc.GetQueuedEndPosition().X, 3, 1e-4f);
+    EXPECT_NEAR(merc.GetQueuedEndPosition().Z, 1, 1e-4f);
+    EXPECT_NEAR(other.GetQueuedEndPosition().X, -5, 1e-4f);
+
+    // The hero selected, nobody goes anywhere.
+    SelectMainCharacter(&hero);
+    console.Execute("setnear");
+    EXPECT_NEAR(hero.GetQueuedEndPosition().X, 1, 1e-4f);
+    SelectMainCharacter(nullptr);
+    FreeSectorActorList();
 }
 
 }  // namespace
