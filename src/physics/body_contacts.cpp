@@ -148,8 +148,12 @@ bool PhysicsBody::BodiesContact(Vector3& point, Vector3& normal) {
 }
 
 bool PhysicsBody::BoxContact(const PhysicsBody& moving, Vector3& point, Vector3& normal) const {
+    return MovingBoxTouches(Obb.Oriented(), moving, point, normal);
+}
+
+bool MovingBoxTouches(const OrientedBox& own, const PhysicsBody& moving, Vector3& point,
+                      Vector3& normal) {
     const BodyBox& box = moving.Obb;
-    const OrientedBox own = Obb.Oriented();
     auto corner = [&](float sx, float sy, float sz) {
         return box.Centre + box.Axis[0] * (sx * box.HalfExtent[0]) +
                box.Axis[1] * (sy * box.HalfExtent[1]) + box.Axis[2] * (sz * box.HalfExtent[2]);

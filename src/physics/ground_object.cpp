@@ -24,6 +24,15 @@ constexpr int GroundObjectFlags = 4;
 constexpr float NarrowestPickBox = 0.3f;
 constexpr float SeeingDistanceSquared = 400;  // 20 m
 constexpr float OutsideLevel = 1.5f;          // of the level's half size
+// Explosives bounce livelier than other items.
+constexpr float ExplosiveBounciness = 2.4f;
+
+// The object that carries an armed item's live state, when it is still on the ground list.
+GroundObject* ArmedCarrierOf(const Item& item, GroundObjectList& list) {
+    if (!IsItemFlagged(item, 1)) return nullptr;
+    PhysicsBody* body = list.FindById(item.Explosive->GroundObjectId);
+    return body && body->IsGroundObject() ? static_cast<GroundObject*>(body) : nullptr;
+}
 
 }  // namespace
 
@@ -37,6 +46,7 @@ GroundObject::GroundObject(const Vector3& position, std::string_view modelName,
     SpareFactor = 0;
     Revealed = revealed;
     SetMass(Mass, true);
+    if (m_Item && m_Item->Explosive) Bounciness = ExplosiveBounciness;
     if (ModelInstance* instance = Instance()) instance->GroundObject = std::uint32_t(Id()) + 1;
 }
 
@@ -88,6 +98,8 @@ std::unique_ptr<Item> GroundObject::ReleaseItem() {
     return std::move(m_Item);
 }
 
+void GroundObject::HoldItem(std::unique_ptr<Item> item) { m_Item = std::move(item); }
+
 void GroundObject::Hide() {
     if (ActorEntity* model = Model()) model->Hide();
     Hidden = true;
@@ -103,7 +115,9 @@ bool GroundObject::IsPickable() {
     if (Revealed) return true;
     if (LookTimer > 0) return false;
     BodyWorld& world = CurrentBodyWorld();
-    const bool watched = Moving && !world.IsSelectedControlled();
+    // A live explosive or a flying object is looked for at once and often.
+    const bool watched =
+        !world.IsSelectedControlled() && (Moving || (m_Item && IsItemFlagged(*m_Item, 1)));
     bool near = watched;
     for (const BodyWatcher& member : world.LocalSideMembers()) {
         if (DistanceSquared(member.Position, Position) >= SeeingDistanceSquared) continue;
@@ -146,6 +160,9 @@ void GroundObject::Save(TextStream& out) const {
         out.WriteKeyword("Master");
         out.WriteInt(Master.Value);
     }
+    // A live explosive names the object that carries its fuse.
+    if (m_Item && m_Item->Explosive && m_Item->Explosive->GroundObjectId == Id() && Id() != -1)
+        out.WriteKeyword("SetGrenade");
     out.WriteFloat(LookTimer);
     out.WriteKeyword("TakeFromGround");
     out.WriteByte(TakeFromGround ? 1 : 0);
@@ -161,6 +178,8 @@ void GroundObject::Load(TextReader& in) {
     in.SkipKeyword("BoundBoxSet");
     BoundBoxSet = in.GetInt() != 0;
     if (in.TestKeyword("Master")) Master = MonsterId(in.GetInt());
+    if (in.TestKeyword("SetGrenade") && m_Item && m_Item->Explosive)
+        m_Item->Explosive->GroundObjectId = Id();
     LookTimer = in.GetFloat();
     if (in.TestKeyword("TakeFromGround")) TakeFromGround = in.GetInt() != 0;
     if (Hidden)
@@ -169,15 +188,20 @@ void GroundObject::Load(TextReader& in) {
         Show();
 }
 
+void PlaceGroundObject(MonsterId thrower, GroundObject& object, const Vector3& position,
+                       bool revealed) {
+    object.Position = position;
+    float mass = object.GetItem() ? float(object.GetItem()->GetWeight()) * 0.001f : 0;
+    object.SetMass(mass, true);
+    object.UncollidableActor = thrower;
+    object.Show();
+    object.Revealed = revealed;
+}
+
 GroundObject& PlaceGroundObject(MonsterId thrower, GroundObjectList& list,
                                 std::unique_ptr<GroundObject> object, const Vector3& position,
                                 bool revealed) {
-    object->Position = position;
-    float mass = object->GetItem() ? float(object->GetItem()->GetWeight()) * 0.001f : 0;
-    object->SetMass(mass, true);
-    object->UncollidableActor = thrower;
-    object->Show();
-    object->Revealed = revealed;
+    PlaceGroundObject(thrower, *object, position, revealed);
     return static_cast<GroundObject&>(list.Add(std::move(object)));
 }
 
@@ -185,13 +209,25 @@ GroundObject* DropItemToGround(MonsterId thrower, std::unique_ptr<Item> item,
                                const Vector3& position, bool revealed) {
     BodyLists* lists = FindBodyLists();
     if (!item || !lists) return nullptr;
+    // An armed item comes back to the ground in the object that carries its running fuse; what
+    // was carried meanwhile was its likeness.
+    if (GroundObject* carrier = ArmedCarrierOf(*item, lists->GroundObjects)) {
+        if (!carrier->GetItem()) carrier->HoldItem(std::move(item));
+        carrier->SetVisible(true);
+        carrier->RemoveMark = false;
+        PlaceGroundObject(thrower, *carrier, position, revealed);
+        return carrier;
+    }
     // The item shows on the ground the model it shows in the hands.
     const ItemType& type = item->Type();
     std::string name = type.ModelName.empty() ? type.Name : type.ModelName;
     if (name.empty()) return nullptr;  // nothing to show: the item is gone
     // An item whose model the data lacks still lies there, to be found and picked up.
     if (!ModelFileExists(name)) name.clear();
+    Item* dropped = item.get();
     auto object = std::make_unique<GroundObject>(position, name, std::move(item), revealed);
+    // An armed item whose carrier is gone takes the new object as its carrier.
+    if (IsItemFlagged(*dropped, 1)) dropped->Explosive->GroundObjectId = object->Id();
     return &PlaceGroundObject(thrower, lists->GroundObjects, std::move(object), position, revealed);
 }
 

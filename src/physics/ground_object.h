@@ -44,6 +44,8 @@ public:
     Item* GetItem() const { return m_Item.get(); }
     // A character picks the item up: the object forgets it and is marked for removal.
     std::unique_ptr<Item> ReleaseItem();
+    // An object that has let its item go takes one again.
+    void HoldItem(std::unique_ptr<Item> item);
     void Hide();
     void Show();
     // Whether the player may pick it: seen by a member of the player's side (checked now and
@@ -113,6 +115,10 @@ void AddDebrisBody(MonsterId thrower, std::unique_ptr<PhysicsBody> body, bool wi
 // when its type names no model.
 GroundObject* DropItemToGround(MonsterId thrower, std::unique_ptr<Item> item,
                                const Vector3& position, bool revealed);
+// Sets an object down at the position: its mass from the item, the thrower passed through,
+// shown.
+void PlaceGroundObject(MonsterId thrower, GroundObject& object, const Vector3& position,
+                       bool revealed);
 // Sets a made object down at the position in the list.
 GroundObject& PlaceGroundObject(MonsterId thrower, GroundObjectList& list,
                                 std::unique_ptr<GroundObject> object, const Vector3& position,

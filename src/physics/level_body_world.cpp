@@ -7,11 +7,13 @@
 #include "audio/sound_manager.h"
 #include "audio/sound_tables.h"
 #include "items/item.h"
+#include "level/geometry/oriented_box.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
 #include "physics/body_state.h"
 #include "physics/body_world.h"
@@ -120,21 +122,52 @@ public:
     bool IsSelectedControlled() const override { return w9::IsSelectedControlled(); }
 
     bool CharacterContact(PhysicsBody& body, Vector3& point, Vector3& normal) override {
-        auto* knife = dynamic_cast<GroundObject*>(&body);
-        const Item* item = knife ? knife->GetItem() : nullptr;
-        if (!item || item->Kind() != ItemKind::Attachment ||
-            item->Type().AttachmentKindOf != AttachmentKind::Bayonet)
-            return false;
+        ModelInstance* own = body.Instance();
+        const LevelGeometry* geometry = Geometry();
+        if (!own || !geometry) return false;
+        float bound = geometry->HalfExtent();
+        if (std::abs(body.Position.X) > bound || std::abs(body.Position.Z) > bound) return false;
+        auto* object = dynamic_cast<GroundObject*>(&body);
+        Item* item = object ? object->GetItem() : nullptr;
+        const bool knife = item && item->Kind() == ItemKind::Attachment &&
+                           item->Type().AttachmentKindOf == AttachmentKind::Bayonet;
+        // A client and a played-back game learn of hits by message.
+        const bool decides =
+            CurrentNetworkRole() != NetworkRole::Client && !IsReplayPlaying() && !IsReplayPaused();
         for (Monster* character : CharactersInSideOrder()) {
-            if (character->Id() == knife->Master || !character->Model()) continue;
-            BoundingBox box = character->CollisionBox();
-            box.Min = box.Min + character->Position() - KnifeReach;
-            box.Max = box.Max + character->Position() + KnifeReach;
-            if (!box.Contains(body.Obb.Centre)) continue;
-            if (!character->OnThrownKnifeContact(*knife, body.Velocity, point)) continue;
-            Vector3 out = point - (box.Min + box.Max) * 0.5f;
-            out.Y = 0;
-            normal = LengthSquared(out) > 0 ? Normalize(out) : Vector3{0, 1, 0};
+            if (!character->Model() || character->Model() == own) continue;
+            const bool thrower =
+                body.UncollidableActor && character->Id() == body.UncollidableActor;
+            if (knife && object && !thrower && decides) {
+                // A blade is tested from its tip against the posed body a little ahead of the
+                // box, so that it can slow down to find the body before it touches.
+                BoundingBox box = character->CollisionBox();
+                box.Min = box.Min + character->Position() - KnifeReach;
+                box.Max = box.Max + character->Position() + KnifeReach;
+                if (!box.Contains(body.Obb.Centre)) continue;
+                if (!character->OnThrownKnifeContact(*object, body.Velocity, point)) continue;
+                Vector3 out = point - (box.Min + box.Max) * 0.5f;
+                out.Y = 0;
+                normal = LengthSquared(out) > 0 ? Normalize(out) : Vector3{0, 1, 0};
+                return true;
+            }
+            const BoundingBox& local = character->CollisionBox();
+            BoundingBox box;
+            box.Set(local.Min + character->Position(), local.Max + character->Position());
+            BoundingBox reach;
+            reach.Set(body.Obb.Min, body.Obb.Max);
+            if (!Intersects(box, reach)) continue;
+            if (!MovingBoxTouches(OrientedBox::FromBox(box), body, point, normal)) continue;
+            // What a character threw or dropped leaves it without touching it.
+            if (thrower) return false;
+            if (decides && item && IsItemFlagged(*item, 1) &&
+                item->Kind() == ItemKind::Ammunition && IsRocket(item->Type())) {
+                PhysicsBody* carrier = FindBodyOf(item->Explosive->GroundObjectId);
+                auto* linked = dynamic_cast<GroundObject*>(carrier);
+                int attacker = linked && linked->Master ? linked->Master.Value : -1;
+                character->Body().ApplyWound(attacker, ContactWoundHit, BodyPart::Torso,
+                                             ContactWoundDamage, ContactWoundBleeding);
+            }
             return true;
         }
         return false;
@@ -143,6 +176,15 @@ public:
 private:
     // How far beyond a character's box a flying knife is tested against the body.
     static constexpr Vector3 KnifeReach{0.1f, 0.1f, 0.1f};
+    // An armed explosive that goes off on contact wounds the character it touches.
+    static constexpr int ContactWoundHit = 7;
+    static constexpr float ContactWoundDamage = 20.0f;
+    static constexpr float ContactWoundBleeding = 100.0f;
+
+    static PhysicsBody* FindBodyOf(std::int32_t id) {
+        BodyLists* lists = FindBodyLists();
+        return lists && id != -1 ? lists->GroundObjects.FindById(id) : nullptr;
+    }
 };
 
 BodyWorld* g_Installed = nullptr;

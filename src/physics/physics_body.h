@@ -251,6 +251,11 @@ private:
     std::uint32_t m_Serial = 0;
 };
 
+// Whether the moving body's box touches the other box (of a body or a character), with the point
+// and the normal of the moving box's face that touched.
+bool MovingBoxTouches(const OrientedBox& box, const PhysicsBody& moving, Vector3& point,
+                      Vector3& normal);
+
 // A spin of 3 pi / 2 per second or more is held at that.
 float LimitSpinRate(float rate);
 

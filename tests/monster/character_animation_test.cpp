@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "core/files/game_folder.h"
+#include "items/container.h"
+#include "items/item.h"
 #include "model/actor/actor_type.h"
 #include "model/animation/animation_clip.h"
 #include "model/animation/animation_set.h"
+#include "model/animation/ik_transform.h"
 #include "model/animation/motion_data.h"
 #include "model/model_instance.h"
 #include "monster/character_fixture.h"
@@ -153,6 +156,48 @@ TEST(AnimationVariants, TheHandsClassChoosesTheClip) {
     bool once = false;
     EXPECT_EQ(SelectAnimationVariant(group, 4, once), "a");
     EXPECT_TRUE(once);
+}
+
+TEST_F(CharacterAnimationTest, TheHeadOfTheQueueChoosesHowTheWeaponIsHeld) {
+    Monster& merc = Merc();
+    ItemType rifle{.Name = "Rifle", .Kind = ItemKind::Weapon};
+    rifle.HandType = 4;
+    auto inventory = std::make_unique<ItemContainer>();
+    inventory->AddPocket({PocketKind::Hands, 1, 1, true, {}});
+    auto item = std::make_unique<Item>(rifle);
+    ASSERT_TRUE(inventory->FindPocket(PocketKind::Hands)->Put(item, 0, 0));
+    merc.SetInventory(std::move(inventory));
+    merc.PlayAnimation(Anim::IdleStand);  // the adjustment is installed with the first clip
+
+    using K = ActionKind;
+    const struct {
+        std::vector<K> Queue;
+        IKType Expected;
+    } cases[] = {
+        {{K::Aim}, IKType::Aim},  // an aim decides by its clip
+        {{K::Wait}, IKType::BothHandsToWeapon},
+        {{K::FireAt, K::LaunchGrenade}, IKType::AimThrow},
+        {{K::FireAt, K::FireAt, K::LaunchGrenade}, IKType::Aim},  // a second shot ends the search
+        {{K::Aim, K::FireAt, K::LaunchGrenade}, IKType::AimThrow},
+        {{K::FireAt, K::Aim, K::LaunchGrenade}, IKType::Aim},
+    };
+    for (const auto& c : cases) {
+        merc.Actions().clear();
+        for (K kind : c.Queue) {
+            ActionData data;
+            switch (kind) {
+                case K::Aim: data = action::Aim{}; break;
+                case K::Wait: data = action::Wait{}; break;
+                case K::FireAt: data = action::FireAt{}; break;
+                default: data = action::LaunchGrenade{}; break;
+            }
+            merc.Actions().push_back(ActionNode{data, {}, {}, 1.0f});
+        }
+        // Clip 3 is an aimed stance.
+        std::unique_ptr<IKTransformData> data = merc.CreateIKTransformData(3);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->Type, c.Expected) << int(c.Queue.front()) << " then " << c.Queue.size() - 1;
+    }
 }
 
 }  // namespace

@@ -91,7 +91,9 @@ TEST_F(GrenadeThrow, TheGrenadeLeavesTheHandFliesToThePointAndGoesOff) {
     EXPECT_GT(flying->Velocity.Y, 0);
     EXPECT_NEAR(flying->Velocity.X, 0, 0.05f * Length(flying->Velocity));
 
-    // The fuse of 1.5 to 2 s and the delay of 1 to 1.5 s after it: gone within 3.5 s.
+    // The fuse of 1.5 to 2 s, then the first contact or the delay of 1 to 1.5 s: gone after
+    // 1.5 s and within 3.5 s (a grenade bounces lively, so it may still touch the ground when
+    // the fuse has burnt).
     float farthest = -8;
     int frames = 0;
     for (; frames < 80 && m_Lists->GroundObjects.Count() > 0; ++frames) {
@@ -99,7 +101,7 @@ TEST_F(GrenadeThrow, TheGrenadeLeavesTheHandFliesToThePointAndGoesOff) {
         Step(thrower);
     }
     EXPECT_EQ(m_Lists->GroundObjects.Count(), 0);
-    EXPECT_GE(frames, 40);
+    EXPECT_GE(frames, 30);
     EXPECT_GT(farthest, -4);  // it came well down the way to the point 10 m off
     ASSERT_EQ(scene.surroundings.Sounds.size(), 1u);
     EXPECT_EQ(scene.surroundings.Sounds[0], "Explosions\\Grenade.wav");

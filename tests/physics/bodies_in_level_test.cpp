@@ -8,6 +8,8 @@
 #include "level/level.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "physics/body_lists.h"
 #include "physics/glass_shards.h"
 #include "physics/ground_object.h"
@@ -67,6 +69,30 @@ TEST_F(BodiesInLevel, ADroppedItemRestsOnTheGround) {
         EXPECT_NEAR(item->Obb.Min.Y, ground->Y, 0.1f);
     }
     EXPECT_LT(VectorDistance({kit->Position.X, 0, kit->Position.Z}, {2, 0, 2}), 1.0f);
+}
+
+TEST_F(BodiesInLevel, AThrownItemBouncesOffACharacterButPassesItsThrower) {
+    std::optional<Vector3> ground = CurrentLevel()->Geometry().GroundBelow({2, 10, 2});
+    ASSERT_TRUE(ground && Characters());
+    Monster& merc = Characters()->Create(*ground, "MONSTERS\\MERC");
+    ASSERT_TRUE(merc.Model());
+    ItemType type{.Name = "Rifle", .Kind = ItemKind::Weapon, .Weight = 3600};
+    type.ModelName = "ITEMS\\AR7.ACT";
+    // From 3 m away at 8 m/s and 1.5 m up: it reaches the character 0.7 m lower, well within
+    // its height, and would land 4.4 m away.
+    auto throwRifle = [&](MonsterId thrower) {
+        GroundObject* rock = DropItemToGround(thrower, std::make_unique<Item>(type),
+                                              *ground + Vector3{-3, 1.5f, 0}, true);
+        rock->Wake();
+        rock->Velocity = {8, 0, 0};
+        return rock;
+    };
+    GroundObject* stranger = throwRifle({});
+    Run(3);
+    GroundObject* own = throwRifle(merc.Id());
+    Run(3);
+    EXPECT_LT(stranger->Position.X, merc.Position().X);
+    EXPECT_GT(own->Position.X, merc.Position().X + 0.5f);
 }
 
 TEST_F(BodiesInLevel, AShotPaneThrowsShardsThatSettle) {

@@ -307,6 +307,39 @@ TEST(GroundObjects, ListsAndLooks) {
     PurgeRemovedBodies();
     EXPECT_EQ(lists->GroundObjects.Count(), 0);
 
+    // A live grenade, carried off hidden, comes back to the ground in the object that carries
+    // its fuse, and that object is listed once.
+    ItemType grenadeType{.Name = "Grenade", .Kind = ItemKind::Weapon, .Weight = 450};
+    grenadeType.Grenade.Present = true;
+    GroundObject* grenade =
+        DropItemToGround({}, std::make_unique<Item>(grenadeType), {1, 0.5f, 0}, false);
+    ASSERT_TRUE(grenade);
+    EXPECT_FLOAT_EQ(grenade->Bounciness, 2.4f);
+    grenade->GetItem()->Explosive->Armed = true;
+    grenade->GetItem()->Explosive->GroundObjectId = grenade->Id();
+    // Unseen, live and nobody near: looked for again at once.
+    grenade->Moving = false;
+    EXPECT_FALSE(grenade->IsPickable());
+    EXPECT_FLOAT_EQ(grenade->LookTimer, 0.1f);
+    grenade->Hide();
+    grenade->RemoveMark = true;
+    std::unique_ptr<Item> likeness = grenade->GetItem()->Clone();
+    EXPECT_EQ(DropItemToGround({}, std::move(likeness), {3, 0.5f, 1}, true), grenade);
+    EXPECT_FALSE(grenade->Hidden);
+    EXPECT_FALSE(grenade->RemoveMark);
+    EXPECT_FLOAT_EQ(grenade->Position.X, 3);
+    EXPECT_FLOAT_EQ(grenade->Position.Z, 1);
+    EXPECT_EQ(lists->GroundObjects.Count(), 1);
+
+    // Once the carrier is gone, a live item takes the new object as its carrier.
+    std::unique_ptr<Item> loose = grenade->ReleaseItem();
+    PurgeRemovedBodies();
+    GroundObject* fresh = DropItemToGround({}, std::move(loose), {0, 0.5f, 0}, true);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->GetItem()->Explosive->GroundObjectId, fresh->Id());
+    EXPECT_EQ(lists->GroundObjects.Count(), 1);
+    lists->GroundObjects.Clear();
+
     // The debris list keeps the newest 256.
     for (int i = 0; i < 300; ++i) AddDebrisBody({}, Brick({0, 1, 0}, 1), false);
     EXPECT_EQ(lists->Debris.Count(), int(MaxDebrisBodies));
@@ -363,6 +396,29 @@ TEST(GroundObjects, TheSaveBlockReadsBack) {
     GroundObject partial({}, "", nullptr, true);
     partial.Load(cut);
     EXPECT_TRUE(std::isfinite(partial.Position.X));
+}
+
+TEST(GroundObjects, ALiveExplosiveFindsItsCarrierAfterLoading) {
+    SmallWorld world;
+    Installed<BodyLists> lists;
+    ItemType type{.Name = "Grenade", .Kind = ItemKind::Weapon, .Weight = 450};
+    type.Grenade.Present = true;
+    GroundObject carrier({1, 0.5f, 1}, "", std::make_unique<Item>(type), true);
+    carrier.GetItem()->Explosive->Armed = true;
+    carrier.GetItem()->Explosive->GroundObjectId = carrier.Id();
+    GroundObject plain({2, 0.5f, 1}, "", std::make_unique<Item>(type), true);
+
+    for (GroundObject* saved : {&carrier, &plain}) {
+        TextStream out = TextStream::Deferred();
+        saved->Save(out);
+        std::string text(out.Text());
+        TextReader in = TextReader::OverMemory(text, "save");
+        // The loader reads the item before it makes the object.
+        GroundObject read({}, "", std::make_unique<Item>(type), true);
+        read.Load(in);
+        EXPECT_EQ(read.Id(), saved->Id());
+        EXPECT_EQ(read.GetItem()->Explosive->GroundObjectId, saved == &carrier ? carrier.Id() : -1);
+    }
 }
 
 }  // namespace

@@ -129,12 +129,21 @@ IKType MonsterAnimation::ChooseIkType(int clipNumber) const {
         }
         case ActionKind::Turn:
         case ActionKind::PlayMotion:
-        case ActionKind::Aim: return IKType::BothHandsToWeapon;
+        case ActionKind::Wait:
+        case ActionKind::HitReaction: return IKType::BothHandsToWeapon;
         case ActionKind::LaunchGrenade: return IKType::AimThrow;
-        case ActionKind::FireAt: {
+        case ActionKind::FireAt:
+        case ActionKind::Aim: {
+            // A launch queued behind the shots aims the throw; the search ends at the next
+            // aim, shot at a character or second shot.
+            bool shotSeen = head.Is(ActionKind::FireAt);
             for (auto it = std::next(actions.begin()); it != actions.end(); ++it) {
                 if (it->Is(ActionKind::LaunchGrenade)) return IKType::AimThrow;
-                if (it->Is(ActionKind::FireAt)) break;
+                if (it->Is(ActionKind::FireAtCharacter) || it->Is(ActionKind::Aim)) break;
+                if (it->Is(ActionKind::FireAt)) {
+                    if (shotSeen) break;
+                    shotSeen = true;
+                }
             }
             return TypeByClip(clipNumber);
         }
