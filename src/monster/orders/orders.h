@@ -14,6 +14,8 @@
 
 namespace w9 {
 
+struct CheckPoint;
+
 class Item;
 class GroundObject;
 class Monster;
@@ -93,6 +95,14 @@ public:
     // counts (regions 1 to 13; 0 is none).
     void SetLevelRegion(int region);
     int LevelRegion() const { return m_LevelRegion; }
+    // Of the places round the navigation point, the first from whose stand point the point lies
+    // outside the place's corners (at least a right angle from both) and in sight; none when
+    // no place serves.
+    const CheckPoint* FindViewPlace(const Vector3& point, const CheckPoint& navPoint);
+    // Goes where the point can be seen: from the navigation point the character stands on with
+    // one step, else along a planned walk to the quickest of the navigation points within 5 m
+    // that has such a place. False when none has.
+    bool MoveToViewPoint(const Vector3& point);
 
     // The executors of the item and mine kinds, and of the door, meeting, care and scripted
     // kinds.
