@@ -68,6 +68,11 @@ std::vector<GroundEntry> CollectGroundEntries(const Monster& main, MonsterId ope
             for (const Pocket& pocket : dead->Inventory()->Pockets())
                 for (const PlacedItem& placed : pocket.Items())
                     entries.push_back({GroundEntry::Kind::Item, -1, id, placed.Held.get(), true});
+            // The knives stuck in the body can be pulled out.
+            for (const StuckKnife& knife : dead->Knives())
+                if (knife.Object && knife.Object->GetItem())
+                    entries.push_back({GroundEntry::Kind::Item, knife.Object->Id(), id,
+                                       knife.Object->GetItem(), true});
         }
     }
     return entries;
@@ -137,7 +142,15 @@ bool GroundWindow::Take(int entry) {
         return true;
     }
     std::unique_ptr<Item> item;
-    if (row.GroundObject >= 0) {
+    Monster* body = row.Body ? FindMonsterById(row.Body, true) : nullptr;
+    if (row.GroundObject >= 0 && body) {
+        for (const StuckKnife& knife : body->Knives())
+            if (knife.Object && knife.Object->Id() == row.GroundObject &&
+                knife.Object->GetItem() == row.Shown) {
+                item = body->RemoveStuckKnife(*knife.Object);
+                break;
+            }
+    } else if (row.GroundObject >= 0) {
         GroundObject* object = FindGroundObject(row.GroundObject);
         if (!object || object->GetItem() != row.Shown) return false;
         item = object->ReleaseItem();
