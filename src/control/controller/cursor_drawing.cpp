@@ -6,18 +6,37 @@
 
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
+#include "control/controller/trajectory.h"
+#include "control/inventory/carried_item.h"
 #include "control/orders/player_orders.h"
 #include "core/base/installed.h"
 #include "gui/gui_window.h"
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_cache.h"
+#include "render/world/queued_primitives.h"
 
 namespace w9 {
 namespace {
 
 constexpr float OutlineWidth = 1.5f;
 
+constexpr const char* ArrowPicture = "bmp\\Controller\\TrajectorySmallArrow.bmp";
+
 OverlayQueue* Overlay() { return Installed<OverlayQueue>::Find(); }
+
+// The clock the path's arrows crawl and twist by; it runs on the frames that draw a path.
+float g_ArrowClock = 0;
+
+// The flight path of a throw or shot as a ribbon of arrows in the scene.
+void DrawTrajectoryArrows(const std::vector<Vector3>& points, float frameTime) {
+    g_ArrowClock += frameTime;
+    PrimitiveQueue* primitives = Installed<PrimitiveQueue>::Find();
+    TextureCache* textures = Installed<TextureCache>::Find();
+    if (!primitives || !textures || points.size() < 2) return;
+    std::vector<TexturedVertex> strip = BuildArrowStrip(points, g_ArrowClock);
+    primitives->QueueTextured(strip, gfx::Primitive::TriangleStrip, *textures,
+                              GetTexture(ArrowPicture), false, false);
+}
 
 }  // namespace
 
@@ -51,7 +70,7 @@ void PlayerController::DrawRubberBand() {
     }
 }
 
-void PlayerController::DrawCursor(float /*frameTime*/) {
+void PlayerController::DrawCursor(float frameTime) {
     if (m_CursorHidden || m_MouseLook) return;
     switch (m_Mode) {
         case ControllerMode::Detonator:
@@ -77,6 +96,8 @@ void PlayerController::DrawCursor(float /*frameTime*/) {
                 !SelectedControlled()) {
                 DrawPicture({m_GiveCursor, 0, 0}, m_CursorX, m_CursorY);
                 ShowMarker(m_Params.Carry.LandingMarker, false);
+            } else if (m_Host.InMainScreen() && !FindItemDropTarget(m_CursorX, m_CursorY)) {
+                DrawTrajectoryArrows(m_Params.Carry.TrajectoryPoints, frameTime);
             }
             break;
         case ControllerMode::WindowDrag: {
@@ -111,6 +132,10 @@ void PlayerController::DrawCursor(float /*frameTime*/) {
         case ControllerMode::RubberBand:
             DrawRubberBand();
             DrawPicture(m_DefaultCursor, m_CursorX, m_CursorY);
+            break;
+        case ControllerMode::GrenadeAim:
+        case ControllerMode::LauncherAim:
+            DrawTrajectoryArrows(m_Params.Aim.TrajectoryPoints, frameTime);
             break;
         case ControllerMode::Talk: DrawPicture({m_TalkCursor, 0, 0}, m_CursorX, m_CursorY); break;
         default: break;

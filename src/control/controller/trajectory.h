@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/math/vector.h"
+#include "render/world/queued_primitives.h"
 
 namespace w9 {
 
@@ -19,5 +20,10 @@ using TrajectoryTrace = std::function<std::optional<Vector3>(const Vector3&, con
 void BuildTrajectory(std::vector<Vector3>& points, const Vector3& start, const Vector3& velocity,
                      const std::optional<Vector3>& target, float gravityFactor,
                      const TrajectoryTrace& trace);
+
+// The ribbon of crawling arrows along a path, as a triangle strip of two vertices per point: a
+// band 0.04 wide across the path, twisted about it by 1.5 radians a second of the clock, its
+// arrows moving along it once every two seconds. Fewer than two points give no strip.
+std::vector<TexturedVertex> BuildArrowStrip(const std::vector<Vector3>& points, float clock);
 
 }  // namespace w9
