@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #include "app/application.h"
+#include "control/controller/player_controller.h"
+#include "control/inventory/carried_item.h"
 #include "items/container.h"
 #include "items/item.h"
 #include "items/item_database.h"
@@ -237,6 +239,42 @@ TEST_F(BlastVillage, ALiveGrenadePickedUpGoesOffInTheHandThatHoldsIt) {
     ASSERT_LT(VectorDistance(holder.GetHandPoint(), ground + Vector3{0, 1, 0}), 2.5f);
     EXPECT_LT(VectorDistance(record.Position, holder.GetHandPoint()), 0.01f);
     EXPECT_EQ(holder.ItemInHand(), nullptr);
+}
+
+TEST_F(BlastVillage, ALiveGrenadeOnTheCursorGoesOffInItsOwnersHandAndLeavesTheCursor) {
+    PlayerController* controller = FindPlayerController();
+    ASSERT_NE(controller, nullptr);
+    const ItemType* grenade = FindItemTypeByName("RG-4 Grenade");
+    ASSERT_NE(grenade, nullptr);
+    Vector3 ground = GroundBelow(UnbrokenLevelLamps().front().Position);
+    Monster& holder = Characters()->Create(ground, "", true);
+    auto inventory = std::make_unique<ItemContainer>();
+    inventory->AddPocket({PocketKind::Hands, 1, 1, true, {}});
+    holder.SetInventory(std::move(inventory));
+    GroundObject* object =
+        DropItemToGround({}, std::make_unique<Item>(*grenade), ground + Vector3{0, 0.1f, 4}, true);
+    ASSERT_NE(object, nullptr);
+    DetonateThrownItem(*object);
+    holder.PickUpGroundObject(*object, false);
+    ASSERT_NE(holder.ItemInHand(), nullptr);
+    // The player drags the live grenade out of his hands.
+    std::unique_ptr<Item> likeness = holder.Inventory()->Remove(holder.ItemInHand());
+    CarriedItemSource source{CarriedItemSource::Place::Inventory, holder.Id(), 0, 0, 0, nullptr};
+    PickUpItem(*controller, std::move(likeness), source, 0, 0);
+    ASSERT_NE(ItemOnCursor(), nullptr);
+    ASSERT_EQ(controller->Mode(), ControllerMode::CarryingItem);
+
+    ExplosionRecord record;
+    record.ObjectId = object->Id();
+    record.Position = object->Position;
+    ApplyExplosion(*CurrentEffectWorld(), LevelExplosionSite(), record);
+    // It went off in his hand; nothing is left on the cursor to come back to his pockets.
+    EXPECT_LT(VectorDistance(record.Position, holder.GetHandPoint()), 0.01f);
+    EXPECT_EQ(ItemOnCursor(), nullptr);
+    EXPECT_NE(controller->Mode(), ControllerMode::CarryingItem);
+    ReturnCarriedItem();
+    EXPECT_EQ(holder.ItemInHand(), nullptr);
+    EXPECT_TRUE(holder.Inventory()->Pockets().front().Items().empty());
 }
 
 }  // namespace

@@ -209,6 +209,7 @@ void ApplyExplosion(EffectWorld& world, ExplosionSite& site, ExplosionRecord& re
     int count = std::min(255, int((0.8f + 0.4f * RandomUnit()) * float(explosive->Fragments)));
     bool decides = surroundings.DecidesOutcomes();
     bool networked = surroundings.SharesOutcomes();
+    if (decides) site.PoseBodiesForFragments();
     std::vector<FragmentHit> received = std::move(record.Hits);
     record.Hits.clear();
     std::size_t nextReceived = 0;

@@ -69,6 +69,9 @@ public:
     }
     // The object is no longer drawn and its item is gone.
     virtual void RemoveExplosive(std::int32_t /*objectId*/) {}
+    // Before the fragments of a blast decided here are traced: the bodies they may hit take
+    // their current poses.
+    virtual void PoseBodiesForFragments() {}
     // The level and bodies along a fragment's way: the character hit and its body part, or
     // none, and how far the fragment flies.
     virtual std::optional<FragmentHit> TraceFragment(const Vector3& /*start*/,

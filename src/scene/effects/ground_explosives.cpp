@@ -9,6 +9,8 @@
 #include "audio/sound_manager.h"
 #include "audio/sound_tables.h"
 #include "control/camera.h"
+#include "control/controller/player_controller.h"
+#include "control/inventory/carried_item.h"
 #include "core/math/random.h"
 #include "items/item.h"
 #include "items/item_database.h"
@@ -20,6 +22,8 @@
 #include "monster/combat/projectile.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/selection.h"
+#include "monster/world_facts.h"
 #include "physics/ground_object.h"
 #include "quest/key_places.h"
 #include "quest/quest_events.h"
@@ -80,8 +84,13 @@ constexpr float FragmentSlowTime = 0.05f;
 // The item type of the fragments a blast fires.
 constexpr std::string_view FragmentType = "Fragment";
 
-// The character who carries the likeness of a live explosive whose object lies hidden in the
-// level (an armed grenade picked up keeps its object and fuse), or null.
+// Whether the item is the likeness of the live explosive whose object lies hidden in the level
+// (an armed grenade picked up keeps its object and fuse).
+bool IsLikenessOf(const Item& item, std::int32_t objectId) {
+    return item.Explosive && item.Explosive->GroundObjectId == objectId && IsItemFlagged(item, 1);
+}
+
+// The character who carries the likeness of the explosive in his inventory, or null.
 Monster* FindHolder(std::int32_t objectId, Item*& held) {
     held = nullptr;
     for (Monster* character : CharactersInSideOrder()) {
@@ -90,8 +99,7 @@ Monster* FindHolder(std::int32_t objectId, Item*& held) {
         for (Pocket& pocket : inventory->Pockets())
             for (const PlacedItem& placed : pocket.Items()) {
                 Item& item = *placed.Held;
-                if (item.Explosive && item.Explosive->GroundObjectId == objectId &&
-                    IsItemFlagged(item, 1)) {
+                if (IsLikenessOf(item, objectId)) {
                     held = &item;
                     return character;
                 }
@@ -206,7 +214,10 @@ public:
         CancelPickUpsOf(objectId);
         Item* held = nullptr;
         Monster* holder = object->GetItem() ? FindHolder(objectId, held) : nullptr;
-        if (holder) TakeFromHolder(*holder, *held);
+        if (holder)
+            TakeFromHolder(*holder, *held);
+        else if (object->GetItem())
+            holder = TakeFromCursor(objectId);
         if (object->GetItem()) TellKeyPlaces(object->GetItem()->Type().Name, object->Position);
         if (holder) {
             // It goes off in the hand that holds it.
@@ -224,6 +235,11 @@ public:
             object->Hide();
             object->RemoveMark = true;
         }
+    }
+    void PoseBodiesForFragments() override {
+        // A server's characters may not have been drawn since they last moved.
+        if (!IsMultiplayerGame()) return;
+        for (Monster* character : CharactersInSideOrder()) character->UpdateAnimation(0, 0, true);
     }
     std::optional<FragmentHit> TraceFragment(const Vector3& start, const Vector3& end,
                                              float& distance) override {
@@ -453,6 +469,19 @@ private:
                 inHands = inHands || placed.Held.get() == &held;
         inventory->Remove(&held);
         if (inHands) holder.AttachHandModel(nullptr);
+    }
+
+    // The likeness of the explosive leaves the cursor it is carried on, and with it the
+    // controller's carrying; the one it was taken from holds it when it goes off.
+    static Monster* TakeFromCursor(std::int32_t objectId) {
+        const Item* carried = ItemOnCursor();
+        if (!carried || !IsLikenessOf(*carried, objectId)) return nullptr;
+        CarriedItemSource source = CarriedSource();
+        std::unique_ptr<Item> gone = TakeCarriedItem();
+        if (PlayerController* controller = FindPlayerController()) EndCarrying(*controller);
+        Monster* owner = FindMonsterById(source.Owner);
+        if (owner && !owner->IsDead()) return owner;
+        return MainSelectedCharacter();
     }
 
     MonsterId m_Master;
