@@ -4,9 +4,19 @@
 
 #include "app/application.h"
 #include "core/settings/config.h"
+#include "items/container.h"
+#include "level/model_hidden.h"
 #include "model/model_instance.h"
+#include "monster/allegiance.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/selection.h"
+#include "multiplayer/network_game.h"
 #include "physics/ground_object.h"
+#include "render/textures/texture_cache.h"
 #include "render/world/shadow_renderer.h"
+#include "scene/effects/effect_world.h"
+#include "scene/materials/model_highlights.h"
 #include "scene/materials/shader_materials.h"
 #include "world/game_mode.h"
 #include "world/game_timer.h"
@@ -31,12 +41,62 @@ GroundObject* GroundObjectOf(const ModelInstance& model) {
     return nullptr;
 }
 
+// The character a model belongs to: its own owner, or for a model hung on a character's body
+// the body's owner.
+const Monster* CharacterOf(const ModelInstance& model) {
+    std::uint32_t tag = model.OwnerCharacter;
+    if (!tag && model.Parent()) tag = model.Parent()->OwnerCharacter;
+    return tag ? FindMonsterById(OwnerCharacterOf(tag)) : nullptr;
+}
+
+// The entry a worn item takes in its kind's model list: 0 for an empty place. The model lists
+// name no types yet, so anything worn is unlisted.
+int WornEntry(ItemContainer& inventory, PocketKind place) {
+    Pocket* pocket = inventory.FindPocket(place);
+    return pocket && !pocket->Empty() ? -1 : 0;
+}
+
+WornEquipment WornBy(const Monster& character) {
+    WornEquipment worn;
+    worn.Female = character.GetSex() == 1;
+    ItemContainer* inventory = character.Inventory();
+    if (!inventory) return worn;
+    if (character.GetBodyArmour()) worn.BodyArmour = -1;
+    worn.HeadArmour = WornEntry(*inventory, PocketKind::Head);
+    worn.Vest = WornEntry(*inventory, PocketKind::Vest);
+    worn.Belt = WornEntry(*inventory, PocketKind::Belt);
+    worn.BackPack = WornEntry(*inventory, PocketKind::BagPin) != 0;
+    worn.NightVision = WornEntry(*inventory, PocketKind::Face);
+    return worn;
+}
+
 class SceneModelHooks final : public ModelHooks {
 public:
     // Things on the ground show once the player's people have seen them.
     bool IsShown(const ModelInstance& model) override {
         GroundObject* object = GroundObjectOf(model);
         return !object || object->IsPickable();
+    }
+    // A character's model that is drawn though hidden shows as a flat silhouette.
+    gfx::TextureId Highlight(const ModelInstance& model) override {
+        if (!model.ExcludedFromTraces) return {};
+        const Monster* character = CharacterOf(model);
+        EffectWorld* effects = CurrentEffectWorld();
+        if (!character || !effects) return {};
+        int local = LocalSideIndex();
+        bool enemy = local >= 0 && SideRelation(local, character->SideIndex()) == Relation::Enemy;
+        const EffectPictures& pictures = effects->Pictures();
+        switch (ChooseSilhouetteColour(enemy, false, character == MainSelectedCharacter())) {
+            case SilhouetteColour::Red: return TextureOf(pictures.Red);
+            case SilhouetteColour::Yellow: return TextureOf(pictures.Yellow);
+            case SilhouetteColour::Green: return TextureOf(pictures.Green);
+        }
+        return {};
+    }
+    bool ShowsEquipment(const ModelInstance& model, int kind, int subKind) override {
+        if (kind == 0) return true;
+        const Monster* character = CharacterOf(model);
+        return !character || EquipmentShown(kind, subKind, WornBy(*character));
     }
     void SetMaterialOverride(int meshKind) override {
         if (ShaderMaterials* materials = CurrentShaderMaterials()) materials->SetOverride(meshKind);
