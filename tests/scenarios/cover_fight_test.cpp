@@ -94,6 +94,8 @@ void WinTheFirstFight(GameHarness& game) {
     ASSERT_NE(hero, nullptr);
     // The level chosen for this campaign, not the stored one, sets how long the help lasts.
     EXPECT_EQ(BeginnerBonusKills(), 3);
+    // Every member starts in a helmet: a head over the sandbags is what the patrol hits.
+    for (Monster* member : party) EXPECT_NE(member->GetHeadArmour(), nullptr) << member->IniName();
 
     std::vector<Vector3> places;
     for (std::size_t i = 0; i < party.size(); ++i) {
