@@ -9,6 +9,7 @@
 #include "control/controller/player_controller.h"
 #include "control/controller_mode.h"
 #include "control/input/key_bindings.h"
+#include "control/inventory/item_panels.h"
 #include "control/player_input.h"
 #include "core/base/log.h"
 #include "core/settings/config.h"
@@ -274,6 +275,7 @@ void Application::Look(bool on) {
 
 void Application::HandleWheel(const MouseEvent& mouse) {
     float notches = static_cast<float>(mouse.WheelDelta) * WheelNotch;
+    if (ScrollGroundWindowAt(mouse.X, mouse.Y, notches)) return;
     if (m_GameMode->Is(ScreenId::MainHud)) ScrollHudPanel(notches * HudWheelStep);
     if (m_GameMode->Is(ScreenId::MainHud) || m_GameMode->Is(ScreenId::ReplayPanel)) {
         m_CameraMoved = false;

@@ -148,6 +148,64 @@ TEST_F(InventoryPanelsTest, CarriedItemsFillAMagazineLoadTheRifleAndGoToTheGroun
     EXPECT_EQ(after.Rounds, before.Rounds);
 }
 
+// Twelve items at the hero's feet fill more than the nine rows of the ground window: the wheel
+// over the window scrolls the list by a row a notch, no further than its last row, and a click
+// on a scrolled row takes that row's item.
+TEST_F(InventoryPanelsTest, TheWheelScrollsAFullGroundWindowAndAClickTakesTheRowShown) {
+    for (int i = 0; i < 12; ++i) {
+        auto box = std::make_unique<Item>(*FindItemTypeByName("5.6mm Rounds"));
+        box->SetRounds(10 + i);
+        hero->DropItemAtFeet(std::move(box));
+    }
+    game.RunFrames(30);
+    CurrentItemPanels()->SetGroundOpen(true);
+    game.RunFrames(2);
+    GroundWindow* ground = CurrentItemPanels()->Ground();
+    ASSERT_NE(ground, nullptr);
+    ASSERT_EQ(ground->Entries().size(), 12u);
+    const int x = ground->X + ground->Width / 2;
+    int topY = ground->Y;
+    while (topY < ground->Y + ground->Height && ground->EntryAt(x, topY) != 0) ++topY;
+    ASSERT_EQ(ground->EntryAt(x, topY), 0);
+    int secondY = topY;
+    while (secondY < ground->Y + ground->Height && ground->EntryAt(x, secondY) != 1) ++secondY;
+    const int bottomY = topY + 8 * (secondY - topY) + (secondY - topY) / 2;  // the ninth row
+    ASSERT_EQ(ground->EntryAt(x, bottomY), 8);
+
+    auto wheel = [&](int wx, int wy, int notches) {
+        game.Events().Push(MouseEvent{MouseMessage::Move, wx, wy});
+        game.Events().Push(MouseEvent{MouseMessage::Wheel, wx, wy, 0, 0, notches * WheelStep});
+        game.RunFrames(1);
+    };
+    struct Case {
+        int Notches;
+        int First;
+    };
+    // Toward the player shows later rows; the list stops with its last row at the bottom.
+    for (Case step : {Case{-2, 2}, Case{-5, 3}, Case{1, 2}, Case{4, 0}, Case{-1, 1}}) {
+        wheel(x, topY, step.Notches);
+        EXPECT_EQ(ground->FirstShownRow(), step.First) << step.Notches;
+        EXPECT_EQ(ground->EntryAt(x, topY), step.First);
+        EXPECT_EQ(ground->EntryAt(x, bottomY), step.First + 8);
+    }
+    // Away from the window the wheel leaves the list alone.
+    wheel(ground->X + ground->Width + 40, topY, -3);
+    EXPECT_EQ(ground->FirstShownRow(), 1);
+
+    wheel(x, topY, -5);
+    ASSERT_EQ(ground->FirstShownRow(), 3);
+    const Item* last = ground->Entries()[11].Shown;
+    game.Click(x, bottomY);
+    game.RunFrames(2);
+    ASSERT_EQ(ItemOnCursor(), last);
+    // Eleven rows left: the list moves back so that its foot stays filled.
+    EXPECT_EQ(ground->Entries().size(), 11u);
+    EXPECT_EQ(ground->FirstShownRow(), 2);
+    ASSERT_TRUE(ground->DropTarget().DropCarried(*controller, 0, 0));
+    game.RunFrames(30);
+    EXPECT_EQ(ground->Entries().size(), 12u);
+}
+
 TEST_F(InventoryPanelsTest, TheShopRefusesADealThePartyCannotPayAndMakesOneItCan) {
     OpenShop("Ashgrove Store", "");
     game.RunFrames(1);

@@ -1,6 +1,7 @@
 // The rows of the ground-items window and what a click or a drop on them does.
 #include "control/inventory/ground_window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -122,12 +123,33 @@ ItemDropTarget& GroundWindow::DropTarget() const { return *m_Target; }
 void GroundWindow::Refresh() {
     Monster* main = MainSelectedCharacter();
     m_Entries = main ? CollectGroundEntries(*main, m_OpenedBody) : std::vector<GroundEntry>{};
+    // Rows that went away pull the list back so that no empty rows are left at its foot.
+    m_FirstRow = std::clamp(m_FirstRow, 0, LastFirstRow());
+}
+
+int GroundWindow::LastFirstRow() const {
+    return std::max(0, static_cast<int>(m_Entries.size()) - VisibleRows);
+}
+
+bool GroundWindow::Scroll(int rows) {
+    int first = std::clamp(m_FirstRow + rows, 0, LastFirstRow());
+    if (first == m_FirstRow) return false;
+    m_FirstRow = first;
+    return true;
+}
+
+bool GroundWindow::Covers(int x, int y) const {
+    return !Hidden && x >= X && x < X + Width && y >= Y && y < Y + Height;
 }
 
 int GroundWindow::EntryAt(int x, int y) const {
-    if (!m_List || x < m_List->X || x >= m_List->X + m_List->Width || y < m_List->Y) return -1;
+    if (!m_List || x < m_List->X || x >= m_List->X + m_List->Width || y < m_List->Y ||
+        y >= m_List->Y + m_List->Height)
+        return -1;
     int row = static_cast<int>(static_cast<float>(y - m_List->Y) / (RowHeight * ScreenScaleY()));
-    return row >= 0 && row < static_cast<int>(m_Entries.size()) && row < VisibleRows ? row : -1;
+    if (row < 0 || row >= VisibleRows) return -1;
+    int entry = m_FirstRow + row;
+    return entry < static_cast<int>(m_Entries.size()) ? entry : -1;
 }
 
 bool GroundWindow::Take(int entry) {
@@ -180,10 +202,11 @@ void GroundWindow::Draw(float frameTime) {
     PlayerController* controller = FindPlayerController();
     int hovered = controller ? EntryAt(controller->CursorX(), controller->CursorY()) : -1;
     float rowHeight = RowHeight * ScreenScaleY();
-    for (int i = 0; i < static_cast<int>(m_Entries.size()) && i < VisibleRows; ++i) {
+    const int shownEnd = std::min(static_cast<int>(m_Entries.size()), m_FirstRow + VisibleRows);
+    for (int i = m_FirstRow; i < shownEnd; ++i) {
         const GroundEntry& row = m_Entries[static_cast<std::size_t>(i)];
         float x = static_cast<float>(m_List->X) + (row.Nested ? LayoutX(10) : 0);
-        float y = static_cast<float>(m_List->Y) + static_cast<float>(i) * rowHeight;
+        float y = static_cast<float>(m_List->Y) + static_cast<float>(i - m_FirstRow) * rowHeight;
         float width = static_cast<float>(m_List->Width) - (row.Nested ? LayoutX(10) : 0);
         DrawStretched(i == hovered && !ItemOnCursor() ? litPicture : rowPicture, x, y, width,
                       rowHeight - ScreenScaleY());
@@ -203,6 +226,13 @@ void GroundWindow::Draw(float frameTime) {
             label += "  " + std::to_string(row.Shown->GetRounds());
         DrawSmallText(x + box + static_cast<float>(LayoutX(8)), textY, label, RowColour);
     }
+    // Marks beside the title when rows lie beyond the top or the foot of the list.
+    float markX = left + static_cast<float>(LayoutX(PanelWidth - 52));
+    if (m_FirstRow > 0)
+        DrawSmallText(markX, top + static_cast<float>(LayoutY(9)), "^", TitleColour);
+    if (shownEnd < static_cast<int>(m_Entries.size()))
+        DrawSmallText(markX + static_cast<float>(LayoutX(10)), top + static_cast<float>(LayoutY(9)),
+                      "v", TitleColour);
     if (m_Entries.empty())
         DrawSmallText(static_cast<float>(m_List->X) + static_cast<float>(LayoutX(8)),
                       static_cast<float>(m_List->Y) + static_cast<float>(LayoutY(8)),

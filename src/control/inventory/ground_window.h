@@ -48,14 +48,22 @@ public:
     int EntryAt(int x, int y) const;
     // The row's item onto the cursor, or a body opened or closed; false for nothing there.
     bool Take(int entry);
+    // The list shows nine rows from the first shown one; scrolling moves it by whole rows and
+    // stops with the last row at the bottom. False when the list did not move.
+    bool Scroll(int rows);
+    int FirstShownRow() const { return m_FirstRow; }
+    // Whether a screen point lies on the window.
+    bool Covers(int x, int y) const;
 
 private:
     class ListTarget;
 
     void Refresh();
+    int LastFirstRow() const;
 
     std::vector<GroundEntry> m_Entries;
     MonsterId m_OpenedBody;
+    int m_FirstRow = 0;
     GuiControl* m_List = nullptr;
     GuiControl* m_Close = nullptr;
     std::unique_ptr<ListTarget> m_Target;

@@ -151,4 +151,14 @@ void CloseGroundWindow() {
     if (ItemPanelHost* host = CurrentItemPanels()) host->SetGroundOpen(false);
 }
 
+bool ScrollGroundWindowAt(int x, int y, float notches) {
+    if (!IsGroundWindowOpen() || notches == 0) return false;
+    GroundWindow* ground = g_Host->Ground();
+    if (!ground || !ground->Covers(x, y)) return false;
+    int rows = static_cast<int>(std::lround(notches));
+    if (rows == 0) rows = notches > 0 ? 1 : -1;
+    ground->Scroll(-rows);
+    return true;
+}
+
 }  // namespace w9

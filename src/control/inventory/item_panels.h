@@ -63,5 +63,9 @@ void CloseInventory();
 bool IsGroundWindowOpen();
 void OpenGroundWindow();
 void CloseGroundWindow();
+// The mouse wheel over the open ground-items window scrolls its list, a row per notch (away from
+// the player shows earlier rows). True when the wheel was over the window, so that nothing else
+// takes it.
+bool ScrollGroundWindowAt(int x, int y, float notches);
 
 }  // namespace w9
