@@ -245,6 +245,17 @@ public:
     // The markers of heard enemies, newest first.
     std::vector<NoiseMarker>& NoiseMarkers() { return m_NoiseMarkers; }
 
+    // The view-area overlay of the selected character: whether it shows, and which fan (1 the
+    // field of view from the eye, 0 the field of fire from the weapon).
+    struct ViewAreaSetting {
+        std::uint8_t On = 0;
+        std::uint8_t Mode = 0;
+    };
+    const ViewAreaSetting& ViewArea() const { return m_ViewArea; }
+    // Shows the overlay in the mode (any mode but 1 is the field of fire).
+    void SetViewAreaMode(int mode);
+    void HideViewArea() { m_ViewArea.On = 0; }
+
 private:
     Level() = default;
     bool Fail(std::optional<FileError>* error, FileError problem);
@@ -268,6 +279,7 @@ private:
     LevelModelScene m_Models{m_Geometry};
     std::vector<LevelPiece> m_Pieces;
     std::vector<NoiseMarker> m_NoiseMarkers;
+    ViewAreaSetting m_ViewArea;
     std::vector<LevelDoor> m_Doors;
     std::vector<std::uint8_t> m_SwitchStates;
     std::vector<std::uint32_t> m_SwitchMasks;

@@ -1,8 +1,34 @@
 #include "level/picking.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "level/geometry/level_geometry.h"
 
 namespace w9 {
+
+std::optional<float> SegmentEntersBox(const Vector3& from, const Vector3& to, const Vector3& min,
+                                      const Vector3& max) {
+    float enter = 0, leave = 1;
+    const float start[3] = {from.X, from.Y, from.Z};
+    const float end[3] = {to.X, to.Y, to.Z};
+    const float low[3] = {min.X, min.Y, min.Z};
+    const float high[3] = {max.X, max.Y, max.Z};
+    for (int axis = 0; axis < 3; ++axis) {
+        float d = end[axis] - start[axis];
+        if (d == 0) {
+            if (start[axis] < low[axis] || start[axis] > high[axis]) return std::nullopt;
+            continue;
+        }
+        float a = (low[axis] - start[axis]) / d;
+        float b = (high[axis] - start[axis]) / d;
+        if (a > b) std::swap(a, b);
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+        if (enter > leave) return std::nullopt;
+    }
+    return enter;
+}
 
 ScreenRay RayThroughScreenPoint(const ScreenView& view, float x, float y) {
     Matrix4 unproject = Inverse(view.View * view.Projection);
@@ -53,6 +79,26 @@ std::int32_t PickModel(const LevelGeometry& level, const ScreenView& view, float
             bestFraction = fraction;
         }
     });
+    return best;
+}
+
+std::int32_t FindSideMemberUnderCursor(const LevelGeometry& level, const ScreenView& view, float x,
+                                       float y, std::span<const PickTarget> side) {
+    ScreenRay ray = RayThroughScreenPoint(view, x, y);
+    TraceResult wall;
+    Vector3 end = ray.End;
+    if (level.TraceSegment(ray.Start, end, trace_mask::SolidClasses | trace_mask::SkipCutAway,
+                           trace_mode::None, wall))
+        end = wall.Point;
+    std::int32_t best = -1;
+    float nearest = std::numeric_limits<float>::max();
+    for (const PickTarget& member : side) {
+        std::optional<float> at = SegmentEntersBox(ray.Start, end, member.Min, member.Max);
+        if (at && *at < nearest) {
+            nearest = *at;
+            best = member.Id;
+        }
+    }
     return best;
 }
 

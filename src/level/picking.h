@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 
 #include "core/math/matrix.h"
 #include "core/math/vector.h"
@@ -50,5 +52,20 @@ WorldPick PickWorldPoint(const LevelGeometry& level, const ScreenView& view, flo
 // hides; -1 when none.
 std::int32_t PickModel(const LevelGeometry& level, const ScreenView& view, float x, float y,
                        const std::function<bool(std::int32_t handle)>& accept);
+
+// Where the segment enters the box, as a share of its length (0 when it starts inside).
+std::optional<float> SegmentEntersBox(const Vector3& from, const Vector3& to, const Vector3& min,
+                                      const Vector3& max);
+
+// A member of a side as the cursor can meet it: its id and its box in the world.
+struct PickTarget {
+    std::int32_t Id = -1;
+    Vector3 Min;
+    Vector3 Max;
+};
+// The member whose box the ray through the screen point enters first, before any solid surface
+// of the level (pieces cut away by the floor cut-away are passed); -1 when none.
+std::int32_t FindSideMemberUnderCursor(const LevelGeometry& level, const ScreenView& view, float x,
+                                       float y, std::span<const PickTarget> side);
 
 }  // namespace w9

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "control/hud/main_hud.h"
 #include "core/base/installed.h"
 #include "level/geometry/level_geometry.h"
 #include "level/level.h"
@@ -40,17 +39,14 @@ std::vector<ColouredVertex> ViewAreaTriangles(const ViewArea& area, Argb colour)
     return vertices;
 }
 
+void Level::SetViewAreaMode(int mode) { m_ViewArea = {1, static_cast<std::uint8_t>(mode == 1)}; }
+
 void UpdateViewAreaOfSelected() {
     Level* level = CurrentLevel();
     Monster* main = MainSelectedCharacter();
     PrimitiveQueue* queue = Installed<PrimitiveQueue>::Find();
-    MainHud* hud = MainHudWindow();
-    if (!level || !main || !queue || !hud) return;
-    // The HUD's two toggles choose the overlay; at most one of them is down.
-    GuiControl* sightButton = hud->Slot(HudSlot::FieldOfView);
-    GuiControl* fireButton = hud->Slot(HudSlot::FieldOfFire);
-    bool sight = sightButton && sightButton->Checked;
-    if (!sight && !(fireButton && fireButton->Checked)) return;
+    if (!level || !main || !queue || !level->ViewArea().On) return;
+    bool sight = level->ViewArea().Mode == 1;
     Vector3 from = sight ? main->GetEyePoint() : main->GetWeaponPoint();
     float halfAngle = sight ? main->GetViewHalfAngle() : main->GetFireHalfAngle();
     // A character's heading turns from +z towards -x; the fan's turns towards +x.

@@ -15,6 +15,7 @@
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
 #include "control/controller/cursor_targets.h"
+#include "control/controller/game_controller_host.h"
 #include "control/controller/player_controller.h"
 #include "control/hud/phrase_balloon.h"
 #include "core/base/data_format.h"
@@ -25,10 +26,12 @@
 #include "items/shop_economy.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
+#include "level/picking.h"
 #include "menus/console.h"
 #include "menus/console_commands.h"
 #include "menus/console_window.h"
 #include "menus/hero_death_screen.h"
+#include "monster/allegiance.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/placement.h"
@@ -98,15 +101,29 @@ std::optional<Vector3> CursorGroundPoint() {
     return controller->GetCursorWorldPoint();
 }
 
-// The first character under the pointer: one of the player's, else one of another side.
+// The first character under the pointer, side by side: the members of side 0 first, then of
+// side 1, and so on; a wall in front of a character hides it.
 Monster* CharacterUnderCursor() {
     Application* app = FindApp();
-    if (!app) return nullptr;
-    int x = app->Input().Cursor().X();
-    int y = app->Input().Cursor().Y();
-    int id = OwnCharacterAt(x, y);
-    if (id < 0) id = OtherSideCharacterAt(x, y);
-    return id < 0 ? nullptr : FindMonsterById(MonsterId{id});
+    Level* level = CurrentLevel();
+    if (!app || !level || !FindCamera()) return nullptr;
+    ScreenView view = CurrentScreenView(*app);
+    float x = static_cast<float>(app->Input().Cursor().X());
+    float y = static_cast<float>(app->Input().Cursor().Y());
+    std::vector<PickTarget> members;
+    for (int side = 0; side < MaxSides; ++side) {
+        members.clear();
+        for (MonsterId id : MembersOfSide(side)) {
+            Monster* member = FindMonsterById(id);
+            if (!member) continue;
+            const BoundingBox& box = member->CollisionBox();
+            members.push_back(
+                {id.Value, member->Position() + box.Min, member->Position() + box.Max});
+        }
+        std::int32_t found = FindSideMemberUnderCursor(level->Geometry(), view, x, y, members);
+        if (found >= 0) return FindMonsterById(MonsterId{found});
+    }
+    return nullptr;
 }
 
 // "%d elements in %d cells" and the spread of the cells' sizes.

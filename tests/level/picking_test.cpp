@@ -66,6 +66,24 @@ TEST_F(Picking, TheMiddlePixelSeesTheOriginAndPicksStandOffModels) {
               -1);
 }
 
+TEST_F(Picking, ASideMemberUnderTheCursorIsFoundUnlessAWallHidesIt) {
+    // The middle pixel looks at the origin; above it (y 150) the ray meets the wall at z = 5.
+    std::vector<PickTarget> side = {
+        {7, {3, 0, -0.5f}, {4, 2, 0.5f}},          // beside the ray
+        {8, {-0.5f, 0, -0.5f}, {0.5f, 2, 0.5f}},   // on the origin
+        {9, {-0.5f, 0, -3.5f}, {0.5f, 2, -2.5f}},  // nearer the camera, below the ray
+        {10, {-0.5f, 0, 7}, {0.5f, 20, 8}},        // behind the wall
+    };
+    EXPECT_EQ(FindSideMemberUnderCursor(m_Level, m_View, 400, 300, side), 8);
+    // Of two members on the ray the nearer one.
+    side.push_back({11, {-0.5f, 2, -2.5f}, {0.5f, 4, -1.5f}});
+    EXPECT_EQ(FindSideMemberUnderCursor(m_Level, m_View, 400, 300, side), 11);
+    EXPECT_EQ(FindSideMemberUnderCursor(m_Level, m_View, 400, 150, side), -1);
+    m_Level.SetPieceCutAway(1, true);
+    EXPECT_EQ(FindSideMemberUnderCursor(m_Level, m_View, 400, 150, side), 10);
+    EXPECT_EQ(FindSideMemberUnderCursor(m_Level, m_View, 400, 300, {}), -1);
+}
+
 TEST_F(Picking, TheViewAreaFanStopsAtWhatBlocksSight) {
     // From (0, 1.5, 0) looking along +z (heading 0), 0.5 rad each way, 10 m: the wall at z = 5
     // (x -2..2) stops the middle rays; the edge rays pass beside it.

@@ -87,29 +87,6 @@ int NearestWithin(const std::vector<Vector3>& points, const Vector3& at, float r
     return found;
 }
 
-std::optional<float> SegmentEntersBox(const Vector3& from, const Vector3& to, const Vector3& min,
-                                      const Vector3& max) {
-    float enter = 0, leave = 1;
-    const float start[3] = {from.X, from.Y, from.Z};
-    const float end[3] = {to.X, to.Y, to.Z};
-    const float low[3] = {min.X, min.Y, min.Z};
-    const float high[3] = {max.X, max.Y, max.Z};
-    for (int axis = 0; axis < 3; ++axis) {
-        float d = end[axis] - start[axis];
-        if (d == 0) {
-            if (start[axis] < low[axis] || start[axis] > high[axis]) return std::nullopt;
-            continue;
-        }
-        float a = (low[axis] - start[axis]) / d;
-        float b = (high[axis] - start[axis]) / d;
-        if (a > b) std::swap(a, b);
-        enter = std::max(enter, a);
-        leave = std::min(leave, b);
-        if (enter > leave) return std::nullopt;
-    }
-    return enter;
-}
-
 int PickCharacterOnRay(const ScreenRay& ray, const CharacterFilter& accept) {
     MonsterRegistry* registry = Characters();
     if (!registry) return -1;

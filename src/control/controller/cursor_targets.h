@@ -33,9 +33,6 @@ struct ScreenTarget {
     Vector3 Point;
 };
 
-// Where the segment enters the box, as a share of its length (0 when it starts inside).
-std::optional<float> SegmentEntersBox(const Vector3& from, const Vector3& to, const Vector3& min,
-                                      const Vector3& max);
 // The index of the point nearest to at within reach (the first of equals); -1 for none.
 int NearestWithin(const std::vector<Vector3>& points, const Vector3& at, float reach);
 using CharacterFilter = std::function<bool(const Monster&)>;

@@ -25,6 +25,10 @@ namespace {
 constexpr int QuickSaveText = 1046;
 constexpr int FirstMouseCode = 3;
 
+std::string QuickSaveName() { return std::string(GetLocalString(QuickSaveText, "Quick save")); }
+
+}  // namespace
+
 ScreenView CurrentScreenView(Application& app) {
     ScreenView view;
     view.View = BuildViewMatrix();
@@ -35,10 +39,6 @@ ScreenView CurrentScreenView(Application& app) {
     view.Height = static_cast<float>(app.ScreenHeight());
     return view;
 }
-
-std::string QuickSaveName() { return std::string(GetLocalString(QuickSaveText, "Quick save")); }
-
-}  // namespace
 
 std::optional<ScreenRay> ScreenRayAt(int x, int y) {
     if (!CurrentLevel() || !FindCamera()) return std::nullopt;

@@ -9,6 +9,10 @@
 
 namespace w9 {
 
+class Application;
+
+// The view the last frame was drawn with, as screen picking needs it.
+ScreenView CurrentScreenView(Application& app);
 // The ray of the camera through a screen point of the running game; none without a level.
 std::optional<ScreenRay> ScreenRayAt(int x, int y);
 

@@ -10,6 +10,8 @@
 #include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
 #include "items/item.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
 #include "quest/quest_events.h"
@@ -262,6 +264,10 @@ void MainHud::ChooseFromFireTrigger() {
     if (!CurrentGameMode().Is(ScreenId::MainHud) || !main->IsFireModeAvailable(aim, type)) return;
     main->CursorAimingType = aim;
     main->CursorBurstType = type;
+    // A chosen fire mode takes the view-area overlay away, and its buttons with it.
+    if (Level* level = CurrentLevel()) level->HideViewArea();
+    ClearButtonState(*Slot(HudSlot::FieldOfView));
+    ClearButtonState(*Slot(HudSlot::FieldOfFire));
     m_FireTrigger->Update(*main);
     CloseFireTrigger(true);
 }

@@ -156,13 +156,24 @@ void MainHud::ConnectButtons() {
             ChangeControllerMode(ControllerMode::Move);
         }
     });
-    onRelease(HudSlot::FieldOfView, [this](GuiControl& c) {
+    // The two overlay toggles: at most one is down, and the level shows the fan of that one.
+    auto showViewArea = [](const GuiControl& c, int mode) {
+        Level* level = CurrentLevel();
+        if (!level) return;
+        if (c.Checked)
+            level->SetViewAreaMode(mode);
+        else
+            level->HideViewArea();
+    };
+    onRelease(HudSlot::FieldOfView, [this, showViewArea](GuiControl& c) {
         ReleaseToggleForm(c);
         ClearButtonState(*Slot(HudSlot::FieldOfFire));
+        showViewArea(c, 1);
     });
-    onRelease(HudSlot::FieldOfFire, [this](GuiControl& c) {
+    onRelease(HudSlot::FieldOfFire, [this, showViewArea](GuiControl& c) {
         ReleaseToggleForm(c);
         ClearButtonState(*Slot(HudSlot::FieldOfView));
+        showViewArea(c, 0);
     });
     onRelease(HudSlot::Reload, [](GuiControl& c) {
         if (c.Disabled) return;

@@ -16,6 +16,8 @@
 #include "gui/hint_popup.h"
 #include "gui/scroll_bar.h"
 #include "items/item.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -278,6 +280,11 @@ MainHud::MainHud() : GuiWindow(static_cast<int>(ScreenId::MainHud)) {
     }
 
     UpdateControls();
+    if (const Level* level = CurrentLevel()) {
+        const Level::ViewAreaSetting& area = level->ViewArea();
+        Slot(HudSlot::FieldOfFire)->Checked = area.On && !area.Mode;
+        Slot(HudSlot::FieldOfView)->Checked = area.On && area.Mode;
+    }
 
     LoadStatusPictures();
     ConnectStatusDisplays();
