@@ -90,10 +90,7 @@ protected:
     }
 
     void SetUp() override {
-        const std::filesystem::path& yard = BakedYard();
-        for (const char* file : {"Tutorial.w9p", "Tutorial.w9i"})
-            std::filesystem::copy_file(yard / file, game.Folder() / "Media.pack" / file,
-                                       std::filesystem::copy_options::overwrite_existing);
+        WriteYard(game.Folder() / "Media.pack");
         ASSERT_TRUE(game.Start());
         ScreenSwitcher& screens = Installed<ScreenSwitcher>::Get();
         if (!screens.Has(ScreenId::MainHud)) {
@@ -112,20 +109,16 @@ protected:
         ASSERT_NE(hero, nullptr);
     }
 
-    // The yard baked once for the test program.
-    static const std::filesystem::path& BakedYard() {
-        static const std::filesystem::path folder = [] {
-            std::filesystem::path made = TestFolder("squad-ai-yard");
-            for (const bake::BakeOutput& output :
-                 bake::BakeLevel(ArenaRecipe, "levels/Tutorial.level", "Media.pack/Tutorial")) {
-                std::ofstream out(made / std::filesystem::path(output.Path).filename(),
-                                  std::ios::binary);
-                out.write(reinterpret_cast<const char*>(output.Bytes.data()),
-                          std::streamsize(output.Bytes.size()));
-            }
-            return made;
-        }();
-        return folder;
+    // The yard baked over the range's level files. Each test bakes its own into its own game
+    // folder: the tests run side by side in separate processes.
+    static void WriteYard(const std::filesystem::path& pack) {
+        for (const bake::BakeOutput& output :
+             bake::BakeLevel(ArenaRecipe, "levels/Tutorial.level", "Media.pack/Tutorial")) {
+            std::ofstream out(pack / std::filesystem::path(output.Path).filename(),
+                              std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(output.Bytes.data()),
+                      std::streamsize(output.Bytes.size()));
+        }
     }
 
     // The floor under the point, looked for from the height down (below a roof, from under it).
