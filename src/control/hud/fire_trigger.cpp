@@ -3,10 +3,12 @@
 // fire type with the keys.
 #include <algorithm>
 
+#include "app/application.h"
 #include "control/controller_mode.h"
 #include "control/hud/hud_pictures.h"
 #include "control/hud/main_hud.h"
 #include "control/orders/player_orders.h"
+#include "control/player_input.h"
 #include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
 #include "items/item.h"
@@ -169,7 +171,7 @@ void MainHud::CreateFireTrigger() {
     Slot(HudSlot::SingleFireTrigger)->OnLeftRelease = [](GuiControl& c) {
         ReleaseButton(c);
         Monster* main = MainSelectedCharacter();
-        if (!main) return;
+        if (!main || !CurrentGameMode().Is(ScreenId::MainHud)) return;
         switch (HandClassOf(*main)) {
             case HandClass::Launcher:
                 ChangeControllerMode(ControllerMode::LauncherAim);
@@ -237,23 +239,33 @@ void MainHud::CloseFireTrigger(bool restoreMode) {
     if (button->Checked) ClearButtonState(*button);
     Monster* main = MainSelectedCharacter();
     if (!restoreMode || !main || !CurrentGameMode().Is(ScreenId::MainHud)) return;
+    PushControllerMode();
     auto saved = static_cast<ControllerMode>(m_FireTrigger->SavedMode);
     m_FireTrigger->SavedMode = -1;
+    // The chosen fire type decides the order that the panel interrupted: the launcher's own aim,
+    // none for the bayonet, else aiming at a point or at the target chosen before.
     int type = main->CursorBurstType;
-    if (type == TriggerMode::Bayonet) return;
-    ControllerMode next = type == TriggerMode::GrenadeLauncher ? ControllerMode::LauncherAim
-                                                               : ControllerMode::AimAtPoint;
     switch (saved) {
         case ControllerMode::Move:
         case ControllerMode::AimAtPoint:
-        case ControllerMode::Interface: break;
-        case ControllerMode::Attack:
-            if (next == ControllerMode::AimAtPoint) next = ControllerMode::Attack;
+        case ControllerMode::Interface:
+            if (type == TriggerMode::GrenadeLauncher) {
+                ChangeControllerMode(ControllerMode::LauncherAim);
+            } else if (type != TriggerMode::Bayonet) {
+                ChangeControllerMode(ControllerMode::AimAtPoint);
+            }
             break;
-        default: return;
+        case ControllerMode::Attack:
+            App().Input().Cursor().Set(m_FireTrigger->SavedCursorX, m_FireTrigger->SavedCursorY);
+            UpdateControllerFrame();
+            if (type == TriggerMode::GrenadeLauncher) {
+                ChangeControllerMode(ControllerMode::LauncherAim);
+            } else if (type != TriggerMode::Bayonet) {
+                ChangeControllerMode(ControllerMode::Attack);
+            }
+            break;
+        default: break;
     }
-    PushControllerMode();
-    ChangeControllerMode(next);
 }
 
 void MainHud::ChooseFromFireTrigger() {

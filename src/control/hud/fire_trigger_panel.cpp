@@ -29,7 +29,6 @@ constexpr float EmptyHeight = 23.4375f;
 constexpr float TableLeft = 32.8125f;
 constexpr float TableTop = 17.1875f;
 constexpr float BarInset = 7.03125f;
-constexpr float BarWidth = 128.125f;
 constexpr float BarTall = 13.28125f;
 constexpr float BottomInset = 7.03125f;
 constexpr float HeaderHeight = 10.15625f;
@@ -54,14 +53,21 @@ bool HoldsFirearm(const Monster& character) {
     return weaponClass >= FirstFirearmClass && weaponClass <= LastFirearmClass;
 }
 
-bool CarriesAttachment(const Item& weapon, AttachmentKind kind) {
-    return std::any_of(weapon.Attachments().begin(), weapon.Attachments().end(),
-                       [kind](const std::unique_ptr<Item>& attachment) {
-                           return attachment && attachment->Type().AttachmentKindOf == kind;
-                       });
-}
-
 bool FiresBursts(const Item* weapon) { return weapon && weapon->Type().Firing.Burst; }
+
+// Whether the weapon has what a fire type spends: its own rounds, or those of the under-barrel
+// attachment; a bayonet needs none.
+bool HasRoundsForFireMode(const Item& weapon, int fireType) {
+    switch (fireType) {
+        case TriggerMode::UnderBarrel:
+        case TriggerMode::GrenadeLauncher: {
+            const Item* launcher = weapon.FindAttachment(AttachmentKind::ILauncher);
+            return launcher && launcher->GetRounds() > 0;
+        }
+        case TriggerMode::Bayonet: return true;
+        default: return weapon.GetRounds() > 0;
+    }
+}
 
 // The group of cell pictures: snap, rough, aimed (also the optical sight), and the launcher.
 int CellGroup(int aimKind, int fireType) {
@@ -74,8 +80,12 @@ int CellGroup(int aimKind, int fireType) {
 int AttachmentFireType(const Monster& character) {
     const Item* held = character.ItemInHand();
     if (!held) return TriggerMode::None;
-    if (CarriesAttachment(*held, AttachmentKind::ILauncher)) return TriggerMode::GrenadeLauncher;
-    if (CarriesAttachment(*held, AttachmentKind::Bayonet)) return TriggerMode::Bayonet;
+    // An under-barrel attachment is a grenade launcher or, firing shot, a shotgun.
+    if (const Item* underBarrel = held->FindAttachment(AttachmentKind::ILauncher)) {
+        return underBarrel->Type().Firing.IsLauncher ? TriggerMode::GrenadeLauncher
+                                                     : TriggerMode::UnderBarrel;
+    }
+    if (held->FindAttachment(AttachmentKind::Bayonet)) return TriggerMode::Bayonet;
     return TriggerMode::None;
 }
 
@@ -88,6 +98,7 @@ bool FireTriggerPanel::Update(Monster& character) {
     if (!HoldsFirearm(character)) return false;
 
     const HudPictureSet& pictures = HudPictures();
+    const Item& weapon = *character.ItemInHand();
     int firstAim = 0;
     int firstType = TriggerMode::None;
     for (int aim = 1; aim <= 4; ++aim) {
@@ -97,7 +108,7 @@ bool FireTriggerPanel::Update(Monster& character) {
             int type = ColumnTypes[static_cast<std::size_t>(c)];
             if (!character.IsFireModeAvailable(aim, type)) continue;
             bool current = character.CursorAimingType == aim && character.CursorBurstType == type;
-            int state = 1 + (current ? 2 : 0);
+            int state = (HasRoundsForFireMode(weapon, type) ? 1 : 0) + (current ? 2 : 0);
             cells[static_cast<std::size_t>(c)] =
                 pictures.FireMode[static_cast<std::size_t>(CellGroup(aim, type))]
                                  [static_cast<std::size_t>(state)];
@@ -241,6 +252,7 @@ void BurstLengthBar::Draw(float frameTime) {
     if (!overlay || !Thumb) return;
 
     float thumbX = ThumbStart();
+    float thumbY = std::round(static_cast<float>(Y + MarginY));
     float thumbWidth = ThumbLength();
     float left = static_cast<float>(X);
     float right = static_cast<float>(X + Width);
@@ -248,27 +260,40 @@ void BurstLengthBar::Draw(float frameTime) {
     if (main && Maximum > 0.001f) {
         spread = GetBurstLengthSpread(static_cast<int>(Position), static_cast<int>(Maximum), *main);
     }
-    float spreadPixels = Maximum > 0.001f
-                             ? std::floor(static_cast<float>(spread) *
-                                          (static_cast<float>(Width) - thumbWidth) / Maximum)
-                             : 0;
+    // The lengths the spread allows, in pixels either side of the thumb.
+    float spreadPixels =
+        Maximum > 0.001f
+            ? static_cast<float>(static_cast<int>(
+                  static_cast<float>(spread) * (static_cast<float>(Width) - thumbWidth) / Maximum))
+            : 0;
+    // The bar's picture is drawn for the screen, so its size stands for the layout's.
     float tall = static_cast<float>(Height);
     auto fill = [&](std::string_view name, float x, float width) {
         TextureResource* picture = TriggerPicture(name);
         if (!picture || width <= 0 || picture->Width <= 0 || picture->Height <= 0) return;
-        overlay->QueueSpriteScaled(picture, x, static_cast<float>(Y),
-                                   width / static_cast<float>(picture->Width),
+        overlay->QueueSpriteScaled(picture, x, thumbY, width / static_cast<float>(picture->Width),
                                    tall / static_cast<float>(picture->Height));
     };
-    float leftFill = std::min(spreadPixels, thumbX - left);
-    fill("FT_RangeFill_l.w9b", thumbX - leftFill, leftFill);
-    float rightFill = std::min(spreadPixels, right - (thumbX + thumbWidth));
-    fill("FT_RangeFill_r.w9b", thumbX + thumbWidth, rightFill);
-    // The fills go under the thumb: draw it again on top with the length on it.
-    overlay->QueueSpriteScaled(Thumb, thumbX, static_cast<float>(Y + MarginY), ThumbScaleX,
-                               ThumbScaleY);
-    std::string text = std::to_string(static_cast<int>(Position));
-    overlay->QueueText(static_cast<int>(thumbX) + 3, Y + 1, text, 0xFF101008u, 2);
+    TextureResource* leftEnd = TriggerPicture("FT_RangeLB.w9b");
+    TextureResource* rightEnd = TriggerPicture("FT_RangeRB.w9b");
+    float leftEndWidth = leftEnd ? static_cast<float>(leftEnd->Width) : 0;
+    float rightEndWidth = rightEnd ? static_cast<float>(rightEnd->Width) : 0;
+    if (thumbX >= left + leftEndWidth) {
+        float width = 0;
+        if (thumbX > left + leftEndWidth) {
+            width = std::min(std::round(spreadPixels), thumbX - (left + leftEndWidth));
+            fill("FT_RangeFill_l.w9b", thumbX - width, width);
+        }
+        if (leftEnd) overlay->QueueSprite(leftEnd, thumbX - width - leftEndWidth, thumbY);
+    }
+    float thumbRight = thumbX + thumbWidth;
+    if (thumbRight <= right - rightEndWidth) {
+        float width = std::min(std::round(spreadPixels), right - rightEndWidth - thumbRight);
+        fill("FT_RangeFill_r.w9b", thumbRight, width);
+        if (rightEnd) overlay->QueueSprite(rightEnd, thumbRight + width, thumbY);
+    }
+    std::string text = FormatDataText("%i", static_cast<int>(Position)).Text;
+    overlay->QueueText(static_cast<int>(thumbX) + 3, Y + 1, text, 0xFFFFFFFFu, 2);
 }
 
 int BurstSpread(int length, int rounds, int experience) {

@@ -8,8 +8,10 @@
 #include "app/application.h"
 #include "app/screen_switch.h"
 #include "control/camera/auto_camera.h"
+#include "control/controller/player_controller.h"
 #include "control/controller_mode.h"
 #include "control/hud/main_hud.h"
+#include "control/inventory/ground_window.h"
 #include "control/inventory/item_panels.h"
 #include "control/orders/squad_orders.h"
 #include "gui/scroll_bar.h"
@@ -47,6 +49,9 @@ void ReleaseBareFlip(GuiControl& control) {
     if (wasChecked) control.Pressed = false;
     control.Captured = false;
 }
+
+// The weapon command of a planned raise of the weapon.
+constexpr int RaiseWeaponCommand = 3;
 
 // The hand types of weapons that are raised to aim.
 bool RaisedToAim(int handType) {
@@ -99,6 +104,7 @@ void MainHud::ConnectButtons() {
     });
     onRelease(HudSlot::Resume, [this](GuiControl& c) {
         ReleaseButton(c);
+        SetAimModeForIdleSquad(0);  // the idle members watch ahead again
         App().Pause().RequestHardPause(false);
         Slot(HudSlot::Resume)->Hidden = true;
     });
@@ -115,11 +121,27 @@ void MainHud::ConnectButtons() {
     onRelease(HudSlot::Take, [](GuiControl& c) { ReleaseBareFlip(c); });
     onRelease(HudSlot::Inventory, [](GuiControl& c) {
         ReleaseToggleForm(c);
-        if (ItemPanelHost* panels = CurrentItemPanels()) panels->SetInventoryOpen(c.Checked);
+        Monster* main = MainSelectedCharacter();
+        ItemPanelHost* panels = CurrentItemPanels();
+        if (!main || !panels) return;
+        if (panels->InventoryOpen()) {
+            PostTutorialEvent("Inventory Closed");
+            panels->SetInventoryOpen(false);
+            panels->SetGroundOpen(false);
+            return;
+        }
+        PostTutorialEvent("Inventory Opened");
+        panels->SetInventoryOpen(true);
+        // What lies about comes up beside the inventory, unless the orders are being planned.
+        if (!IsSelectedControlled() && !CollectGroundEntries(*main, MonsterId{}).empty()) {
+            panels->SetGroundOpen(true);
+        }
     });
     onRelease(HudSlot::Ground, [](GuiControl& c) {
-        ReleaseToggleForm(c);
-        if (ItemPanelHost* panels = CurrentItemPanels()) panels->SetGroundOpen(c.Checked);
+        ReleaseButton(c);
+        if (CurrentGameMode().IsMultiplayer() || !MainSelectedCharacter()) return;
+        if (ItemPanelHost* panels = CurrentItemPanels())
+            panels->SetGroundOpen(!panels->GroundOpen());
     });
     onRelease(HudSlot::StrategicMap, [](GuiControl& c) {
         ReleaseButton(c);
@@ -130,6 +152,13 @@ void MainHud::ConnectButtons() {
         ReleaseButton(c);
         Monster* main = MainSelectedCharacter();
         if (!main) return;
+        if (IsSelectedControlled()) {
+            // Under direct control the raise is planned with the orders.
+            ActionList list;
+            list.emplace_back(action::WeaponCommand{RaiseWeaponCommand}, Vector3{}, Vector3{},
+                              0.0f);
+            main->EnqueueActions(std::move(list));
+        }
         const Item* held = main->ItemInHand();
         if (IsCreeping(main->CurWalkType())) {
             main->LowerWeapon(true);
@@ -149,6 +178,8 @@ void MainHud::ConnectButtons() {
         }
         ReleaseButton(c);
         main->IsAimingPoint = c.Checked;
+        if (PlayerController* controller = FindPlayerController())
+            controller->PrepareAim = c.Checked;
         if (c.Checked) {
             PushControllerMode();
             ChangeControllerMode(ControllerMode::AimAtPoint);
@@ -199,11 +230,15 @@ void MainHud::ConnectButtons() {
     };
     m_PoseSlider->OnLeftRelease = [this](GuiControl& c) {
         Monster* main = MainSelectedCharacter();
-        if (!main || main->IsDead() || main->IsIncapacitated()) return;
+        if (!main || main->CannotAct()) return;
         ClearButtonState(c);
         int level = std::clamp(static_cast<int>(std::lround(m_PoseSlider->Position)), 0, 5);
         auto [pose, mode] = SliderPoses[static_cast<std::size_t>(level)];
-        SetPoseForSelected(pose, mode, false);
+        if (FindPlayerController()) {
+            SetPoseForSelected(pose, mode, false);
+        } else {
+            main->RequestPose(pose, mode);
+        }
     };
 }
 

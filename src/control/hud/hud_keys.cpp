@@ -7,9 +7,11 @@
 #include "app/screen_switch.h"
 #include "control/camera.h"
 #include "control/camera/auto_camera.h"
+#include "control/controller/player_controller.h"
 #include "control/controller_mode.h"
 #include "control/hud/main_hud.h"
 #include "control/input/key_bindings.h"
+#include "control/inventory/item_panels.h"
 #include "control/orders/squad_orders.h"
 #include "gui/gui_context.h"
 #include "monster/character_passes.h"
@@ -127,13 +129,24 @@ bool MainHud::OnKey(int code) {
             PostTutorialEvent("ENTER Key Pressed");
             return true;
         case EscapeKey:
+            // One thing closes at a time: the trigger panel, the inventory, the ground items;
+            // then the main menu.
             if (FireTriggerOpen()) {
                 CloseFireTrigger(false);
-                return true;
+            } else if (main && IsInventoryOpen()) {
+                ClickControl(*Slot(HudSlot::Inventory));
+            } else if (IsGroundWindowOpen()) {
+                CloseGroundWindow();
+            } else {
+                App().CaptureScreen(false);
+                SwitchScreen(ScreenId::MainMenu);
             }
-            App().CaptureScreen(false);
-            SwitchScreen(ScreenId::MainMenu);
             return true;
+        case ControllerInput::DoubleClick: {
+            // A double click on the HUD is the HUD's: the level under it takes no order.
+            GuiControl* hit = HitTest(PointerX(), PointerY(), true, false);
+            return hit && hit != DefaultControl;
+        }
         case NumpadMultiplyKey: SetHidden(!Hidden()); return true;
         default: break;
     }
@@ -193,6 +206,9 @@ bool MainHud::OnKey(int code) {
                 CycleFireType(*main, command == static_cast<int>(KeyCommand::FireTypeUp) ? 1 : -1);
                 RefreshFireTrigger();
             }
+            return false;
+        case KeyCommand::DropItem:
+            if (main) main->DropItemInHand(nullptr);
             return false;
         case KeyCommand::Ground: click(HudSlot::Ground); return false;
         case KeyCommand::AimPoint: click(HudSlot::AimPoint); return false;

@@ -8,12 +8,15 @@
 #include "control/controller/cursor_targets.h"
 #include "control/controller_mode.h"
 #include "control/hud/hud_pictures.h"
+#include "control/hud/new_enemy_markers.h"
 #include "control/input/key_bindings.h"
+#include "control/inventory/item_panels.h"
 #include "control/player_input.h"
 #include "core/base/installed.h"
 #include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
 #include "gui/hint_popup.h"
+#include "gui/message_log.h"
 #include "gui/scroll_bar.h"
 #include "items/item.h"
 #include "level/level.h"
@@ -386,10 +389,13 @@ void ShowSlowMotionIndicator(bool shown) {
 }
 
 void MainHud::RefreshWeaponControls(Monster& main) {
+    // The open inventory covers the trigger: its controls stand aside until it closes.
+    bool inventoryOpen = IsInventoryOpen();
     for (HudSlot slot : {HudSlot::FireTrigger, HudSlot::SingleFireTrigger, HudSlot::Reload,
                          HudSlot::AimKindPicture, HudSlot::FireTypePicture}) {
-        Slot(slot)->Hidden = false;
+        Slot(slot)->Hidden = inventoryOpen;
     }
+    if (inventoryOpen) return;
     if (main.CurrentPose() == Pose::Lay) main.SetAltMoveMode(0, false);
     const Item* held = main.ItemInHand();
     bool throwing = held && held->Type().GetHandType() == ThrowingWeaponClass;
@@ -445,6 +451,10 @@ void MainHud::Draw(float frameTime) {
         for (std::size_t i = 0; i < Children.Size(); ++i) controls.push_back(Children.At(i));
         m_Slide.Step(controls, frameTime);
     }
+    if (ConsoleInfo* log = Installed<ConsoleInfo>::Find()) {
+        // The log's stamps fade and its lines scroll on real time, but stand still in a pause.
+        log->Draw(App().Pause().IsPaused() ? 0 : frameTime);
+    }
     m_ScriptText.Draw(frameTime);
     if (!CurrentGameMode().IsMultiplayer()) {
         DrawMoneyAndTime();
@@ -488,7 +498,10 @@ GuiControl* MainHud::HitTest(int x, int y, bool useMask, bool rectangleOnly) {
         if (!member || member->IsDead()) continue;
         if (GuiControl* found = portrait->HitTest(x, y, false, true)) portraitHit = found;
     }
-    return portraitHit ? portraitHit : hit;
+    if (portraitHit) return portraitHit;
+    // The markers of the enemies in sight answer as the portraits do.
+    if (GuiControl* marker = NewEnemyMarkerAt(x, y)) return marker;
+    return hit;
 }
 
 void MainHud::DrawPortraits(float frameTime) {

@@ -6,6 +6,7 @@
 #include "control/hud/hud_pictures.h"
 #include "control/hud/squad_portraits.h"
 #include "gui/gui_context.h"
+#include "monster/monster.h"
 #include "monster/monster_registry.h"
 
 namespace w9 {
@@ -66,5 +67,15 @@ void DrawNewEnemyMarkers(const std::vector<MonsterId>& enemies, float frameTime)
 }
 
 void FreeNewEnemyMarkers() { Markers().clear(); }
+
+GuiControl* NewEnemyMarkerAt(int x, int y) {
+    GuiControl* hit = nullptr;
+    for (auto& [id, marker] : Markers()) {
+        Monster* enemy = FindMonsterById(id);
+        if (marker->Hidden || !enemy || enemy->IsDead()) continue;
+        if (GuiControl* found = marker->HitTest(x, y, false, true)) hit = found;
+    }
+    return hit;
+}
 
 }  // namespace w9

@@ -9,6 +9,8 @@
 
 namespace w9 {
 
+class GuiControl;
+
 struct MarkerPlace {
     int X = 0;
     int Y = 0;
@@ -22,5 +24,7 @@ std::vector<MarkerPlace> NewEnemyMarkerPlaces(std::size_t count, float scaleX, f
 // hidden. A character gets its marker when it first needs one and loses it when it has gone.
 void DrawNewEnemyMarkers(const std::vector<MonsterId>& enemies, float frameTime);
 void FreeNewEnemyMarkers();
+// The marker on show at the screen point, or null.
+GuiControl* NewEnemyMarkerAt(int x, int y);
 
 }  // namespace w9

@@ -12,10 +12,12 @@
 #include "core/base/installed.h"
 #include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
+#include "monster/allegiance.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
+#include "multiplayer/network_game.h"
 #include "platform/system/virtual_keys.h"
 #include "quest/quest_events.h"
 #include "render/overlay/font_table.h"
@@ -128,7 +130,8 @@ void ArrangeSquadPortraits(std::map<MonsterId, std::unique_ptr<PortraitControl>>
 }
 
 void ReleasePortrait(PortraitControl& portrait) {
-    ReleaseButton(portrait);
+    portrait.Captured = false;
+    portrait.Pressed = false;
     MainHud* hud = MainHudWindow();
     if (!hud || hud->HitTest(PointerX(), PointerY(), true, false) != &portrait) return;
     Monster* member = FindMonsterById(portrait.Character, true);
@@ -143,18 +146,25 @@ void ReleasePortrait(PortraitControl& portrait) {
     }
     Monster* main = MainSelectedCharacter();
     bool wasMain = member == main;
-    if (member->IsLocalSide() && !member->IsDead() && !wasMain) {
-        for (Monster* other : CharactersInSideOrder()) {
-            if (other->IsLocalSide() && other != member) {
-                other->SetSelected(false);
-                other->ClearSelectionHighlight();
+    if (member->IsLocalSide() && !member->IsDead()) {
+        if (!wasMain) {
+            for (Monster* other : CharactersInSideOrder()) {
+                if (other->IsLocalSide() && other != member) {
+                    other->SetSelected(false);
+                    other->ClearSelectionHighlight();
+                }
             }
+            SelectAsMainCharacter(member->Id().Value);
         }
-        SelectAsMainCharacter(member->Id().Value);
         PostTutorialEvent("Link Pressed");
     }
     if (IsKeyHeld(VirtualKey::Shift) || wasMain) {
+        member->IsSeenByCamera();
         if (member->IsLocalSide()) CentreCameraOn(*member);
+    } else if (main && member->HasSide() && LocalSideIndex() >= 0 &&
+               RelationBetweenSides(LocalSideIndex(), member->SideIndex()) == Relation::Enemy) {
+        // An enemy's marker: the camera shows it from the main mercenary's side.
+        member->ShowCharacterFrom(main);
     }
 }
 
@@ -181,7 +191,8 @@ void CameraLinkControl::Draw(float frameTime) {
     if (Hidden) return;
     OverlayQueue* overlay = Installed<OverlayQueue>::Find();
     if (!overlay) return;
-    TextureResource* back = HudPictures().LinkBack;
+    TextureResource*& back = HudPictures().LinkBack;
+    if (!back) back = HudTexture("BMP\\HUD\\Main\\LinkBack.w9b");
     float left = static_cast<float>(X - Width);
     float top = static_cast<float>(Y);
     if (back) overlay->QueueSprite(back, left, top);

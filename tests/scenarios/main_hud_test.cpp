@@ -1,0 +1,76 @@
+// The tactical screen's HUD in a running campaign: the message log is drawn over the level, the
+// open inventory covers the fire trigger, and Escape closes one thing at a time before it leaves
+// for the main menu.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "control/hud/main_hud.h"
+#include "control/inventory/item_panels.h"
+#include "core/base/installed.h"
+#include "gui/message_log.h"
+#include "monster/selection.h"
+#include "platform/system/virtual_keys.h"
+#include "render/overlay/overlay_queue.h"
+#include "support/harness.h"
+#include "support/village_campaign.h"
+#include "world/game_mode.h"
+
+namespace w9 {
+namespace {
+
+bool QueuedText(const std::string& wanted) {
+    for (const OverlayQueue::Entry& entry : Installed<OverlayQueue>::Get().Entries()) {
+        const auto* text = std::get_if<OverlayQueue::Text>(&entry);
+        if (text && text->Copy && *text->Copy == wanted) return true;
+    }
+    return false;
+}
+
+TEST(MainHudTest, TheLogIsShownAndEscapeClosesOneThingAtATime) {
+    GameHarness game{BakedGameOptions()};
+    ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
+    MainHud* hud = MainHudWindow();
+    ASSERT_TRUE(hud && MainSelectedCharacter());
+
+    Installed<ConsoleInfo>::Get().AddLine("Patrol to the north", 0xFFFFFFFFu);
+    hud->Draw(1.0f / 60);
+    EXPECT_TRUE(QueuedText("Patrol to the north"));
+
+    // The trigger panel goes first, and nothing else with it.
+    hud->ToggleFireTrigger();
+    ASSERT_TRUE(hud->FireTriggerOpen());
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(2);
+    EXPECT_FALSE(hud->FireTriggerOpen());
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+
+    ClickControl(*hud->Slot(HudSlot::Inventory));
+    game.RunFrames(2);
+    ASSERT_TRUE(IsInventoryOpen());
+    EXPECT_TRUE(hud->Slot(HudSlot::FireTrigger)->Hidden);
+    EXPECT_TRUE(hud->Slot(HudSlot::SingleFireTrigger)->Hidden);
+    EXPECT_TRUE(hud->Slot(HudSlot::Reload)->Hidden);
+
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(2);
+    EXPECT_FALSE(IsInventoryOpen());
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+    EXPECT_FALSE(hud->Slot(HudSlot::Reload)->Hidden);
+
+    ClickControl(*hud->Slot(HudSlot::Ground));
+    game.RunFrames(2);
+    ASSERT_TRUE(IsGroundWindowOpen());
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(2);
+    EXPECT_FALSE(IsGroundWindowOpen());
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(2);
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+}
+
+}  // namespace
+}  // namespace w9
