@@ -156,8 +156,8 @@ TEST(CoverFightTest, AfterTheWinTheHeroLootsADeadMilitiamanThroughTheGroundWindo
 
     MainHud* hud = MainHudWindow();
     ASSERT_NE(hud, nullptr);
+    // With a body at hand, the ground window comes up beside the inventory by itself.
     ClickMiddle(game, *hud->Slot(HudSlot::Inventory));
-    ClickMiddle(game, *hud->Slot(HudSlot::Ground));
     auto* panels = CurrentItemPanels();
     ASSERT_TRUE(panels && panels->Ground() && panels->Inventory());
     GroundWindow& ground = *panels->Ground();
