@@ -18,6 +18,7 @@
 #include "control/controller/game_controller_host.h"
 #include "control/controller/player_controller.h"
 #include "control/hud/phrase_balloon.h"
+#include "control/orders/player_orders.h"
 #include "core/base/data_format.h"
 #include "core/base/installed.h"
 #include "core/files/file_io.h"
@@ -94,12 +95,6 @@ std::optional<T> Parse(std::string_view word) {
 }
 
 void Flip(bool& flag) { flag = !flag; }
-
-std::optional<Vector3> CursorGroundPoint() {
-    PlayerController* controller = FindPlayerController();
-    if (!controller) return std::nullopt;
-    return controller->GetCursorWorldPoint();
-}
 
 // The first character under the pointer, side by side: the members of side 0 first, then of
 // side 1, and so on; a wall in front of a character hides it.
@@ -280,11 +275,7 @@ void ShockMe() {
 }
 
 void Teleport() {
-    Monster* main = MainSelectedCharacter();
-    std::optional<Vector3> point = CursorGroundPoint();
-    if (!main || !point) return;
-    main->SetPosition(*point);
-    main->CancelActions(CancelScope::All);
+    if (PlayerController* controller = FindPlayerController()) PlaceMainAtCursor(*controller);
 }
 
 void KillUnderCursor() {

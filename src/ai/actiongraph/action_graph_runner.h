@@ -20,6 +20,8 @@ public:
     void Suspend() { m_Suspended = true; }
     void Resume() { m_Suspended = false; }
     bool IsSuspended() const { return m_Suspended; }
+    // The graph ends; the character is left to its queue.
+    void Stop() { m_Running = m_Suspended = false; }
 
 private:
     bool m_Running = false;

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
+#include "ai/check_point_queries.h"
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
 #include "control/input/key_bindings.h"
@@ -18,6 +20,7 @@
 #include "monster/orders/order_remarks.h"
 #include "monster/selection.h"
 #include "monster/world_facts.h"
+#include "physics/ground_object.h"
 #include "scene/effects/placed_mines.h"
 
 namespace w9 {
@@ -38,12 +41,22 @@ constexpr float PickUpPointHeight = 0.0375f;
 constexpr float PickUpProbeLift = 0.1f;
 constexpr float PickUpGroundReach = 1.2f;
 
+// A ground object still moving faster than this (squared, m/s) cannot be picked up yet.
+constexpr float StillMovingSpeedSquared = 0.4f;
+// The main character is put this high above the cursor's point by the console.
+constexpr float PlacedHeight = 0.15f;
+
 // A door is worked from this far in front of its middle, and walked to from farther.
 constexpr float DoorStandOff = 0.6f;
 constexpr float DoorReach = 1.5f;
-// A patient farther than this is walked to, up to a little short of it.
+// A patient farther than this is walked to, up to a little short of it; the spot there must be
+// free of the level in a box of the carer's pose a little raised and a hand wide.
 constexpr float TreatReach = 1.5f;
 constexpr float TreatStandOff = 0.3f * 0.9f;
+constexpr float TreatBoxLift = 0.2f;
+constexpr float TreatBoxHalfWidth = 0.1f;
+// The aim mode of the aim a creeping character takes up again after working a door.
+constexpr int DoorAimMode = 2;
 
 bool HoldsTrophy(const Monster& character) {
     const Item* held = character.ItemInHand();
@@ -73,19 +86,13 @@ void KeepRunningPart(Monster& character) {
 // No way was found to a point close by: a character off the navigation graph steps there
 // straight; one on it has nowhere to go.
 bool StepStraightOffGraph(Monster& character, const Vector3& point) {
-    Level* level = CurrentLevel();
-    float scale = character.CollisionSize();
-    if (level) {
-        if (const CheckPoint* holding =
-                level->FindNearestNavPoint(character.Position(), scale, 1000000.0f)) {
-            Vector3 stand = holding->StandPoint(scale);
-            bool onGraph = !character.PlanMove(stand, int(MoveMode::Walk), true, 0).empty();
-            if (onGraph) return false;
-        }
+    if (const CheckPoint* holding = FindCheckPointAt(character.Position(), true)) {
+        Vector3 stand = holding->StandPoint(character.CollisionSize());
+        if (!character.PlanMove(stand, int(MoveMode::Walk), true, 0).empty()) return false;
     }
     action::Move move;
-    move.Animation = ChooseAnimationForPose(MotionMove, character.GetQueuedMoveMode(),
-                                            character.GetQueuedPose());
+    move.Animation =
+        ChooseAnimationForPose(MotionMove, character.CurWalkType(), character.CurrentPose());
     ActionNode step(move, character.Position(), point, TimeFromAnimation);
     character.SetActionDuration(step);
     ActionList list;
@@ -138,27 +145,29 @@ void MoveOne(PlayerController& controller, Monster& c, const Vector3& point, boo
     }
     if (preview) return;
     if (ok) {
+        c.UpdateCameraSight(point, RememberedViewKind::None);
         SayOrderConfirmation(OrderRemark::Move, c, point);
     } else {
         SayImpossibleToPerform(OrderRemark::Move, c);
     }
+    StopRunningGraph(c);
 }
 
 }  // namespace
 
 void OrderMove(PlayerController& controller, bool faster) {
     Vector3 point = controller.GetCursorWorldPoint(MoveLift);
-    for (Monster* character : OrderedCharacters(controller)) {
+    for (Monster* character : OrderedCharacters(controller))
         MoveOne(controller, *character, point, faster);
-        if (!controller.Previewing) character->UpdateCameraSight(point, RememberedViewKind::None);
-    }
 }
 
 void OrderTurnToCursor(PlayerController& controller) {
     Vector3 point = controller.GetCursorWorldPoint();
+    bool mainControlled = IsSelectedControlled();
     for (Monster* c : OrderedCharacters(controller)) {
-        bool controlled = IsSelectedControlled() && c == MainSelectedCharacter();
-        if (controlled) {
+        bool suspended =
+            !controller.Previewing && controller.Host().InMainScreen() && SuspendRunningGraph(*c);
+        if (mainControlled) {
             ActionList& queue = c->Actions();
             auto trailing = queue.end();
             while (trailing != queue.begin() && std::prev(trailing)->Is(ActionKind::Turn))
@@ -168,20 +177,26 @@ void OrderTurnToCursor(PlayerController& controller) {
             c->ForgetNodes(turns);
         }
         ActionNode turn = c->MakeTurnToPoint(point, MoveMode::Walk, true);
+        bool fits = true;
         if (PoseClass(int(c->GetQueuedPose())) == Pose::Lay) {
+            // The body lying turned must still fit where it lies.
             Vector3 before = c->Orientation();
             c->SetOrientation(turn.Destination);
-            bool fits = c->CanStandAt(c->Position(), false, Pose::Lay);
+            fits = c->CanStandAt(c->Position(), false, Pose::Lay);
             c->SetOrientation(before);
-            if (!fits) continue;
         }
-        ActionList list;
-        list.push_back(std::move(turn));
-        if (controlled) {
-            c->EnqueueActions(std::move(list));
-        } else {
-            c->InsertActions(std::move(list));
+        if (fits) {
+            ActionList list;
+            list.push_back(std::move(turn));
+            if (mainControlled) {
+                c->EnqueueActions(std::move(list));
+            } else {
+                if (!controller.Previewing && !c->HasActions())
+                    c->UpdateCameraSight(c->Position(), RememberedViewKind::None);
+                c->InsertActions(std::move(list));
+            }
         }
+        ResumeSuspendedGraph(*c, suspended);
     }
 }
 
@@ -191,19 +206,29 @@ void OrderPickUp(PlayerController& controller) {
     c->CancelActions(CancelScope::KeepUncancellable);
     ControllerMode mode = controller.Mode();
     int object = -1;
-    if (mode == ControllerMode::PickUp || mode == ControllerMode::Interact)
+    std::optional<Vector3> point;
+    if (mode == ControllerMode::PickUp || mode == ControllerMode::Interact) {
         object = GroundObjectAt(controller.CursorX(), controller.CursorY());
-    if (GroundObject* mine = object >= 0 ? FindPlacedMine(object) : nullptr) {
-        MineState* state = MineStateOf(*mine);
-        if (state && (state->Stage == MineStage::Arming || state->Stage == MineStage::Armed)) {
-            c->QueueDisarmMine(object);
-            return;
+        if (GroundObject* mine = object >= 0 ? FindPlacedMine(object) : nullptr) {
+            MineState* state = MineStateOf(*mine);
+            if (state && (state->Stage == MineStage::Arming || state->Stage == MineStage::Armed)) {
+                c->QueueDisarmMine(object);
+                return;
+            }
+        }
+        BodyLists* lists = FindBodyLists();
+        if (const PhysicsBody* body =
+                lists && object >= 0 ? lists->GroundObjects.FindById(object) : nullptr) {
+            // What still rolls or flies is picked up once it has come to rest.
+            if (body->Moving && LengthSquared(body->Velocity) > StillMovingSpeedSquared) return;
+            point = body->Position;
         }
     }
-    Vector3 point = controller.GetCursorWorldPoint(PickUpPointHeight, true);
-    Vector3 ground = controller.GetGroundPointBelow(point + Vector3{0, PickUpProbeLift, 0});
-    if (std::fabs(point.Y - ground.Y) > PickUpGroundReach) return;
-    c->QueuePickUp(object, point, c->CurWalkType());
+    if (!point) point = controller.GetCursorWorldPoint(PickUpPointHeight, true);
+    Vector3 ground = controller.GetGroundPointBelow(*point + Vector3{0, PickUpProbeLift, 0});
+    if (std::fabs(point->Y - ground.Y) > PickUpGroundReach) return;
+    c->QueuePickUp(object, *point, c->CurWalkType());
+    if (!controller.Previewing) c->UpdateCameraSight(ground, RememberedViewKind::None);
 }
 
 void OrderTreatCharacter(PlayerController& controller) {
@@ -224,7 +249,14 @@ void OrderTreatCharacter(PlayerController& controller) {
     Vector3 spot = far ? ground + Normalize(end - ground) * TreatStandOff : ground;
     if (patient != c) c->QueueTurnTo(spot, false);
     if (far) {
-        if (!c->CanStandAt(spot, false, c->CurrentPose())) return;
+        Level* level = CurrentLevel();
+        const BoundingBox& pose = c->CollisionBox();
+        BoundingBox room;
+        room.Set({spot.X - TreatBoxHalfWidth, spot.Y + pose.Min.Y + TreatBoxLift,
+                  spot.Z - TreatBoxHalfWidth},
+                 {spot.X + TreatBoxHalfWidth, spot.Y + pose.Max.Y + TreatBoxLift,
+                  spot.Z + TreatBoxHalfWidth});
+        if (level && level->Geometry().FindTriangleInBox(OrientedBox::FromBox(room))) return;
         ActionList plan = c->PlanMove(spot, int(ApproachGait(*c)), false, 0);
         if (plan.empty()) return;
         c->EnqueueActions(std::move(plan));
@@ -241,14 +273,19 @@ void OrderTreatCharacter(PlayerController& controller) {
         list.push_back(std::move(stand));
     }
     c->EnqueueActions(std::move(list));
+    if (!controller.Previewing) c->UpdateCameraSight(spot, RememberedViewKind::None);
 }
 
 void OrderUseSwitch(PlayerController& controller, int door) {
     Monster* c = MainSelectedCharacter();
     Level* level = CurrentLevel();
     if (!c || !level || door < 0 || door >= level->DoorCount()) return;
+    // A creeping character had its weapon up: it takes its aim again once the door is worked.
+    bool creeping = IsCreeping(c->CurWalkType());
+    Vector3 aimPoint = c->AimPoint();
     c->CancelActions(CancelScope::KeepUncancellable);
     const LevelDoor& target = level->Door(door);
+    // The door's box holds both of its states, so an open door is worked from the same spot.
     Vector3 centre = target.Box.Centre();
     // The door is worked from the side the character comes from.
     Vector3 end = c->GetQueuedEndPosition();
@@ -258,22 +295,31 @@ void OrderUseSwitch(PlayerController& controller, int door) {
     Vector3 spot = controller.GetGroundPointBelow(front);
     bool close = target.Open;
 
+    auto takeAimAgain = [&] {
+        if (!creeping) return;
+        Vector3 from = c->Position();
+        ActionNode aim = c->MakeAimNode(from, aimPoint, DoorAimMode);
+        if (auto* data = aim.As<action::Aim>()) data->Option = 1;
+        ActionList list;
+        list.push_back(std::move(aim));
+        c->EnqueueActions(std::move(list));
+    };
     if (VectorDistance(end, spot) > DoorReach) {
-        if (!c->CanStandAt(spot, int(c->CurrentPose()))) return;
+        if (!c->CanStandAt(spot, false)) return;
         ActionList plan = c->PlanMove(spot, int(ApproachGait(*c)), false, 0);
         if (plan.empty()) return;
-        // A way through the door opens it on the way: the walk ends there.
+        // A way through the door works it on the way: the walk ends there.
         auto through = std::find_if(plan.begin(), plan.end(), [door](const ActionNode& node) {
             const auto* use = node.As<action::UseDoor>();
             return use && use->Door == door;
         });
-        if (through != plan.end()) {
-            through->As<action::UseDoor>()->WantedState = close ? 1 : 0;
+        bool worksOnTheWay = through != plan.end();
+        if (worksOnTheWay) {
+            if (close) through->As<action::UseDoor>()->WantedState = 1;
             plan.erase(std::next(through), plan.end());
-            c->EnqueueActions(std::move(plan));
-            return;
         }
         c->EnqueueActions(std::move(plan));
+        if (worksOnTheWay) return takeAimAgain();
     }
     c->QueueTurnTo(centre, false);
     Vector3 from = c->GetQueuedEndPosition();
@@ -282,7 +328,15 @@ void OrderUseSwitch(PlayerController& controller, int door) {
     ActionList list;
     list.push_back(std::move(use));
     c->EnqueueActions(std::move(list));
-    if (!controller.Previewing) SayOrderConfirmation(OrderRemark::Use, *c, centre);
+    takeAimAgain();
+}
+
+void PlaceMainAtCursor(PlayerController& controller) {
+    Monster* main = MainSelectedCharacter();
+    if (!main) return;
+    main->SetPosition(controller.GetCursorWorldPoint(PlacedHeight));
+    main->CancelActions(CancelScope::KeepUncancellable);
+    main->LowerWeapon(false);
 }
 
 }  // namespace w9

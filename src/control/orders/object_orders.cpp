@@ -61,11 +61,11 @@ void OrderUseObject(PlayerController& controller, int wallSwitch) {
         return;
     c->CancelActions(CancelScope::KeepUncancellable);
     Vector3 object = level->WallSwitches()[wallSwitch].Point;
-    if (VectorDistance(c->GetQueuedEndPosition(), controller.GetGroundPointBelow(object)) >
-        UseReach) {
-        std::optional<Vector3> found = SpotBelow(controller, *c, *level, object);
-        if (!found) return;
-        Vector3 spot = *found;
+    // Where the switch is worked from; right below it when no side lets the hand reach it.
+    Vector3 spot =
+        SpotBelow(controller, *c, *level, object).value_or(controller.GetGroundPointBelow(object));
+    if (VectorDistance(c->GetQueuedEndPosition(), spot) > UseReach) {
+        if (!c->CanStandAt(spot, false)) return;
         ActionList plan = c->PlanMove(spot, int(ApproachGait(*c)), false, 0);
         if (plan.empty()) return;
         c->EnqueueActions(std::move(plan));

@@ -1,5 +1,6 @@
 #include "control/orders/order_targets.h"
 
+#include "ai/squad_ai_state.h"
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
 #include "monster/monster.h"
@@ -20,6 +21,31 @@ MoveMode ApproachGait(const Monster& character) {
     MoveMode mode = character.CurWalkType();
     bool fast = mode == MoveMode::Run || mode == MoveMode::Sprint || mode == MoveMode::RunCreep;
     return fast ? MoveMode::Run : MoveMode::Walk;
+}
+
+namespace {
+
+ActionGraphRunner* RunningGraph(const Monster& character) {
+    SquadAiState* state = SquadAi();
+    CharacterAi* ai = state ? state->Find(character.Id()) : nullptr;
+    return ai && ai->Graph.IsRunning() ? &ai->Graph : nullptr;
+}
+
+}  // namespace
+
+bool SuspendRunningGraph(Monster& character) {
+    ActionGraphRunner* graph = RunningGraph(character);
+    if (!graph) return false;
+    graph->Suspend();
+    return true;
+}
+
+void StopRunningGraph(Monster& character) {
+    if (ActionGraphRunner* graph = RunningGraph(character)) graph->Stop();
+}
+
+void ResumeSuspendedGraph(Monster& character, bool suspended) {
+    if (suspended) character.QueueResumeActionGraph();
 }
 
 }  // namespace w9

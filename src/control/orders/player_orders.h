@@ -34,6 +34,8 @@ void OrderGoThroughPassage(PlayerController& controller, int passage);
 void OrderGrenadeThrow(PlayerController& controller);
 void OrderLauncherFire(PlayerController& controller);
 void OrderTreatCharacter(PlayerController& controller);
+// The console's move of the main selected character to the point under the cursor.
+void PlaceMainAtCursor(PlayerController& controller);
 void OrderMelee(PlayerController& controller);
 void OrderThrowAtCharacter(PlayerController& controller);
 void OrderTalkTo(PlayerController& controller, int character);

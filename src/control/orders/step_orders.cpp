@@ -3,6 +3,7 @@
 // side step or roll in whole steps, or a step back. In the tutorial each ends with a marker that
 // names it, for the tutorial's script.
 #include <cmath>
+#include <optional>
 
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
@@ -16,10 +17,14 @@
 #include "level/nav/check_point.h"
 #include "level/nav/edge_cost.h"
 #include "level/nav/nav_graph.h"
+#include "model/model_instance.h"
 #include "monster/animation/character_animation.h"
+#include "monster/animation/gait_speeds.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
+#include "monster/motion/leg_checks.h"
 #include "monster/selection.h"
+#include "monster/skills/skill_set.h"
 
 namespace w9 {
 namespace {
@@ -60,14 +65,27 @@ constexpr const char* BackStepMarker = "BackStep";
 struct SideStepStyle {
     MoveMode Style;
     Anim Animation;
+    Gait Speed;  // the entry of the actor's speed table that the step is walked at
 };
 
 SideStepStyle SideStepFor(Pose pose) {
     switch (pose) {
-        case Pose::Lay: return {MoveMode::SideStepLying, Anim::SteplLay};
-        case Pose::Sit: return {MoveMode::SideStep, Anim::SteplSit};
-        default: return {MoveMode::SideStep, Anim::SteplStand};
+        case Pose::Lay: return {MoveMode::SideStepLying, Anim::SteplLay, Gait::LieRollLeft};
+        case Pose::Sit: return {MoveMode::SideStep, Anim::SteplSit, Gait::CrouchStrafeRight};
+        default: return {MoveMode::SideStep, Anim::SteplStand, Gait::StandStrafeRight};
     }
+}
+
+// Metres covered by one side step: its animation's time at the actor's speed for it and the
+// character's own speed factor.
+float SideStepLength(const Monster& m, const SideStepStyle& style) {
+    SkillSet skills = m.Skills();
+    GaitConditions conditions;
+    conditions.SpeedFactor = skills.GetSpeedFactor();
+    if (const ModelInstance* model = m.Model(); model && model->Actor)
+        conditions.Speeds = &model->Actor->Type().Speeds;
+    return m.GetAnimationLength(style.Animation) * GaitSpeed(conditions, style.Speed) *
+           conditions.SpeedFactor;
 }
 
 float FoldAngle(float angle) {
@@ -245,12 +263,7 @@ bool StepAside(PlayerController& controller, Monster& m, const Level& level, con
     action::Move move;
     move.Animation = ChooseAnimationForPose(MotionMove, style.Style, pose, m.IsWounded(), right);
     Vector3 start = m.Position();
-
-    // The length of one step: the animation's time at the speed the step is walked at.
-    Vector3 across = Normalize(to - start);
-    ActionNode probe{move, start, start + across, 0};
-    m.SetActionDuration(probe);
-    float stride = probe.Total > 0 ? m.GetAnimationLength(style.Animation) / probe.Total : 0;
+    float stride = SideStepLength(m, style);
     if (!(stride > 0)) return false;
 
     // Whole steps toward the click; when the end does not fit, the count goes down by one and
@@ -316,9 +329,14 @@ const CheckPoint* FindFirstWaypoint(const Vector3& start, const Vector3& goal) {
         }
     }
     graph.SetBox(box);
+    // The search asks the main selected character about the characters on its edges.
+    std::optional<CharacterNavHooks> hooks;
+    if (Monster* searcher = MainSelectedCharacter()) hooks.emplace(*level, *searcher);
+    graph.SetSearcher(hooks ? &*hooks : nullptr, NavSearcherSide::Player);
+    bool found = graph.FindPath(startSlot, goalSlot);
     graph.SetSearcher(nullptr, NavSearcherSide::Player);
     const CheckPoint* first = nullptr;
-    if (graph.FindPath(startSlot, goalSlot)) {
+    if (found) {
         // Read back from the goal: the node whose step comes from the start is the first.
         int node = goalSlot;
         for (int steps = 0; steps < graph.SlotCount(); ++steps) {
@@ -340,8 +358,10 @@ bool StepOrTurn(PlayerController& controller, bool navigationOnly) {
     Monster* m = MainSelectedCharacter();
     Level* level = CurrentLevel();
     if (!m || !level) return false;
+    if (!controller.Previewing && controller.Host().InMainScreen()) StopRunningGraph(*m);
     Vector3 start = m->Position();
     Vector3 cursor = controller.GetCursorWorldPoint();
+    if (!controller.Previewing) m->UpdateCameraSight(cursor, RememberedViewKind::None);
     Vector3 click{cursor.X, start.Y, cursor.Z};
     BoundingBox box = WalkingBox(*m);
     const CheckPoint* here =
