@@ -25,7 +25,7 @@ Vector3 ProjectToViewport(const Vector3& point, const Matrix4& viewProjection, i
     return {(ndc.X + 1) * 0.5f * float(width), (1 - ndc.Y) * 0.5f * float(height), ndc.Z};
 }
 
-bool ProjectToScreen(const Vector3& point, int& x, int& y) {
+bool ProjectToScreen(const Vector3& point, int& x, int& y, bool hudCovers) {
     Application* app = FindApp();
     if (!app) return false;
     Matrix4 view = BuildViewMatrix();
@@ -34,7 +34,7 @@ bool ProjectToScreen(const Vector3& point, int& x, int& y) {
     Vector3 screen =
         ProjectToViewport(point, view * projection, app->ScreenWidth(), app->ScreenHeight());
     int sx = int(screen.X), sy = int(screen.Y);
-    if (IsHudControlAt(sx, sy)) return false;
+    if (hudCovers && IsHudControlAt(sx, sy)) return false;
     x = sx;
     y = sy;
     return true;

@@ -12,7 +12,7 @@ Vector3 ProjectToViewport(const Vector3& point, const Matrix4& viewProjection, i
                           int height);
 
 // The screen position of the point as the camera shows it; false when it lies outside the
-// camera's side planes or a control of the main HUD covers it.
-bool ProjectToScreen(const Vector3& point, int& x, int& y);
+// camera's side planes or, with hudCovers, a control of the main HUD covers it.
+bool ProjectToScreen(const Vector3& point, int& x, int& y, bool hudCovers = true);
 
 }  // namespace w9

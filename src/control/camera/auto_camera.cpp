@@ -5,6 +5,7 @@
 
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
+#include "control/orders/squad_orders.h"
 #include "core/base/installed.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
@@ -28,6 +29,8 @@ constexpr float IconScale = 0.33333334f;
 constexpr int HiddenSlot = 3;
 constexpr float TargetRaise = 0.5f;
 constexpr float SeenFarther = 1.5f;
+// Squad numbers with a sprite of their own.
+constexpr int SquadNumberSprites = 6;
 
 constexpr std::array<const char*, AutoCameraEventCount> EventPictures = {
     "BMP\\HUD\\Events\\NoActions.w9b", "BMP\\HUD\\Events\\NoActions.w9b",
@@ -110,6 +113,7 @@ void FillShortcut(const AutoCameraRecord& event, const Monster& character) {
             break;
         default: break;
     }
+    g_Shortcut.SquadNumber = SquadNumberOf(character);
     g_Shortcut.Shown = true;
 }
 
@@ -191,6 +195,11 @@ void LoadAutoCameraQueue(TextReader& in) {
 const AutoCameraShortcut& CurrentAutoCameraShortcut() { return g_Shortcut; }
 
 TextureResource* AutoCameraEventPicture(AutoCameraEvent kind) { return EventPicture(kind); }
+
+TextureResource* AutoCameraSquadNumberPicture(int squadNumber) {
+    if (squadNumber < 1 || squadNumber > SquadNumberSprites) return nullptr;
+    return GetTexture("BMP\\HUD\\num" + std::to_string(squadNumber) + ".w9b", {}, true);
+}
 
 void StepAutoCamera(float gameStep, float realStep) {
     if (!g_Queue.Enabled()) return;

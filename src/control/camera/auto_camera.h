@@ -62,5 +62,7 @@ struct AutoCameraShortcut {
 const AutoCameraShortcut& CurrentAutoCameraShortcut();
 // The picture of an event's kind, loaded on first use; null for none.
 TextureResource* AutoCameraEventPicture(AutoCameraEvent kind);
+// The sprite of a squad number 1 to 6, loaded on first use; null for other numbers.
+TextureResource* AutoCameraSquadNumberPicture(int squadNumber);
 
 }  // namespace w9

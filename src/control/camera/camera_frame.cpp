@@ -15,6 +15,7 @@
 #include "level/geometry/level_geometry.h"
 #include "level/level.h"
 #include "level/nav/edge_cost.h"
+#include "menus/console_window.h"
 
 namespace w9 {
 namespace {
@@ -131,7 +132,9 @@ bool UpdateCamera(float realFrameTime) {
     PlayerController* controller = FindPlayerController();
     CameraControls controls;
     controls.Sensitivity = g_MouseLookSensitivity;
-    controls.KeysHeld = IsModalLoopRunning();
+    // The keyboard is a modal window's or the console's while either is up.
+    const Console* console = FindConsole();
+    controls.KeysHeld = IsModalLoopRunning() || (console && console->Shown());
     controls.Forward = IsCommandKeyDown(KeyCommand::CameraForward);
     controls.Back = IsCommandKeyDown(KeyCommand::CameraBack);
     controls.Left = IsCommandKeyDown(KeyCommand::CameraLeft);

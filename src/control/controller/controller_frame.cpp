@@ -133,6 +133,29 @@ void PlayerController::UpdateMoveMarkers(bool forced) {
     }
 }
 
+void PlayerController::TraceCarriedThrow() {
+    ModeCarry& c = m_Params.Carry;
+    Vector3 point = GetCursorWorldPoint(AimOffset + GroundLift);
+    Vector3 ground = GetGroundPointBelow(point, GroundLift);
+    float height = c.ThrowHeight == NotSet ? NAN : c.ThrowHeight;
+    std::optional<ShotGeometry> shot = MainThrowGeometry(ground, height, c.CarriedItem);
+    if (!shot) return;
+    if (c.ThrowHeight == NotSet) c.ThrowHeight = shot->Height;
+    c.ThrowAngle = shot->Angle;
+    BuildTrajectory(c.TrajectoryPoints, shot->Launch, shot->Velocity, std::nullopt, 1,
+                    [this](const Vector3& from, const Vector3& to) {
+                        TraceResult hit;
+                        return m_Host.TraceSegment(from, to, BallisticMask, 2, hit)
+                                   ? std::optional<Vector3>(hit.Point)
+                                   : std::nullopt;
+                    });
+    if (!c.TrajectoryPoints.empty()) MoveMarker(c.LandingMarker, c.TrajectoryPoints.back());
+    ShowMarker(c.LandingMarker, !m_MouseLook);
+    Vector3 top{shot->AimPoint.X, shot->Launch.Y + c.ThrowHeight, shot->AimPoint.Z};
+    MoveMarker(c.ThrowMarker, top);
+    ShowMarker(c.ThrowMarker, m_Host.KeyDown(VirtualKey::Shift));
+}
+
 void PlayerController::UpdateOffLevel(bool forced) {
     Vector3 point = GetCursorWorldPoint(OffLevelRaise);
     if (forced || !m_Host.InsideLevel(point) || InterfaceHit()) return;
@@ -255,27 +278,7 @@ void PlayerController::UpdateFrame(bool forced, float frameTime) {
             ModeCarry& c = m_Params.Carry;
             if (!moved || forced || c.CarriedItem < 0 || InterfaceHit()) break;
             shiftHeight(c.ThrowHeight, 0, NotSet);
-            Vector3 point = GetCursorWorldPoint(AimOffset + GroundLift);
-            Vector3 ground = GetGroundPointBelow(point, GroundLift);
-            float height = c.ThrowHeight == NotSet ? NAN : c.ThrowHeight;
-            if (std::optional<ShotGeometry> shot =
-                    MainThrowGeometry(ground, height, c.CarriedItem)) {
-                if (c.ThrowHeight == NotSet) c.ThrowHeight = shot->Height;
-                c.ThrowAngle = shot->Angle;
-                BuildTrajectory(c.TrajectoryPoints, shot->Launch, shot->Velocity, std::nullopt, 1,
-                                [this](const Vector3& from, const Vector3& to) {
-                                    TraceResult hit;
-                                    return m_Host.TraceSegment(from, to, BallisticMask, 2, hit)
-                                               ? std::optional<Vector3>(hit.Point)
-                                               : std::nullopt;
-                                });
-                if (!c.TrajectoryPoints.empty())
-                    MoveMarker(c.LandingMarker, c.TrajectoryPoints.back());
-                ShowMarker(c.LandingMarker, !m_MouseLook);
-                Vector3 top{shot->AimPoint.X, shot->Launch.Y + c.ThrowHeight, shot->AimPoint.Z};
-                MoveMarker(c.ThrowMarker, top);
-                ShowMarker(c.ThrowMarker, m_Host.KeyDown(VirtualKey::Shift));
-            }
+            TraceCarriedThrow();
             break;
         }
         case M::GrenadeAim: {

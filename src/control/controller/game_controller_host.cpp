@@ -98,7 +98,8 @@ bool GameControllerHost::TraceSegment(const Vector3& from, const Vector3& to, st
 }
 
 bool GameControllerHost::ProjectToScreen(const Vector3& point, int& x, int& y) {
-    return w9::ProjectToScreen(point, x, y);
+    // The rubber band catches mercenaries behind the HUD's panels too.
+    return w9::ProjectToScreen(point, x, y, false);
 }
 
 void GameControllerHost::SelectSquadNumber(int number) {

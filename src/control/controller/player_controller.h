@@ -195,6 +195,9 @@ public:
 
     // Once per frame, and forced after every mode change.
     void UpdateFrame(bool forced, float frameTime = 0);
+    // The throw of the carried item toward the point under the cursor: its arc, the landing
+    // and the throw-height markers.
+    void TraceCarriedThrow();
     void DrawCursor(float frameTime);
 
     // The world point under the cursor, with its height replaced (absolute) or raised.

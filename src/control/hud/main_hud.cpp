@@ -371,6 +371,7 @@ void MainHud::RefreshCameraLink() {
     }
     link->First = const_cast<TextureResource*>(face);
     link->Second = face ? AutoCameraEventPicture(shortcut.Kind) : nullptr;
+    link->Picture.Normal = face ? AutoCameraSquadNumberPicture(shortcut.SquadNumber) : nullptr;
     link->Distance = shortcut.Distance;
     link->Hidden = face == nullptr;
 }

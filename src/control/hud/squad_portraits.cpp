@@ -205,6 +205,8 @@ void CameraLinkControl::Draw(float frameTime) {
             overlay->QueueSprite(Second, left - static_cast<float>(Second->Width) / 2, top);
         }
     }
+    // Its own picture, the squad number of the character shown, lies right of the face.
+    DrawPictures(frameTime);
     for (std::size_t i = 0; i < Children.Size(); ++i) Children.At(i)->Draw(frameTime);
     if (Distance > 0) {
         std::string text =

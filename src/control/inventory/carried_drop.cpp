@@ -1,5 +1,7 @@
 // What a click does with the item on the cursor: it goes into the pocket or window under it,
-// or, over the level, to a teammate close by or down at the main mercenary's feet.
+// or, over the level, to a teammate close by or down where its throw lands.
+#include <algorithm>
+
 #include "app/screen_switch.h"
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
@@ -9,9 +11,11 @@
 #include "control/orders/player_orders.h"
 #include "gui/gui_context.h"
 #include "gui/gui_window.h"
+#include "items/container.h"
 #include "items/item.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "world/game_mode.h"
 
@@ -37,6 +41,38 @@ void HandOver(PlayerController& controller, int x, int y) {
     PickUpItem(controller, std::move(item), source, grabX, grabY);
 }
 
+// The carried item is put down where the throw shown under the cursor lands, unless a teammate
+// stands close to the carrier under the cursor: then it goes to the teammate. Whether a put-down
+// was queued.
+bool DropHeldItem(Monster& carrier, PlayerController& controller) {
+    if (!ItemOnCursor()) return false;
+    std::vector<Vector3>& landing = controller.Params().Carry.TrajectoryPoints;
+    // The arc is traced as the cursor moves: a click before that traces it first.
+    if (landing.empty()) controller.TraceCarriedThrow();
+    if (landing.empty()) return false;
+    int x = controller.CursorX(), y = controller.CursorY();
+    if (!IsSelectedControlled() && GiveTargetAt(x, y)) {
+        HandOver(controller, x, y);
+        return false;
+    }
+    carrier.QueueThrowItem(TakeCarriedItem(), landing.back(), true, false);
+    return true;
+}
+
+// An item taken out of a pocket and placed anywhere but back into it costs its owner the
+// handling time.
+void ChargeHandlingTime(const CarriedItemSource& source, const Item* placed) {
+    if (source.From != CarriedItemSource::Place::Inventory || source.PocketIndex < 0) return;
+    Monster* owner = FindMonsterById(source.Owner);
+    ItemContainer* inventory = owner ? owner->Inventory() : nullptr;
+    if (!inventory || static_cast<std::size_t>(source.PocketIndex) >= inventory->Pockets().size())
+        return;
+    const Pocket& pocket = inventory->Pockets()[static_cast<std::size_t>(source.PocketIndex)];
+    bool back = std::any_of(pocket.Items().begin(), pocket.Items().end(),
+                            [placed](const auto& entry) { return entry.Held.get() == placed; });
+    if (!back) owner->QueueItemAction(owner->GetItemUseTime(&pocket), &pocket, 0, false);
+}
+
 }  // namespace
 
 void DropCarriedItem(PlayerController& controller) {
@@ -50,18 +86,21 @@ void DropCarriedItem(PlayerController& controller) {
         return;
     int x = controller.CursorX();
     int y = controller.CursorY();
+    const Item* carried = ItemOnCursor();
+    CarriedItemSource source = CarriedSource();
     if (ItemDropTarget* target = FindItemDropTarget(x, y)) {
-        target->DropCarried(controller, x, y);
+        if (target->DropCarried(controller, x, y) && ItemOnCursor() != carried)
+            ChargeHandlingTime(source, carried);
         return;
     }
     if (CurrentGameMode().Screen() != ScreenId::MainHud) return;
     GuiWindow* screen = CurrentScreen();
     GuiControl* over = screen ? screen->HitTest(x, y, true, true) : nullptr;
     if (over && over != screen->DefaultControl) return;
-    if (!IsSelectedControlled() && GiveTargetAt(x, y)) return HandOver(controller, x, y);
-    if (Monster* main = MainSelectedCharacter()) {
-        main->DropItemAtFeet(TakeCarriedItem());
+    Monster* main = MainSelectedCharacter();
+    if (main && DropHeldItem(*main, controller)) {
         EndCarrying(controller);
+        ChargeHandlingTime(source, carried);
     }
 }
 

@@ -55,20 +55,30 @@ bool PutBack(Monster& owner, std::unique_ptr<Item>& item, const CarriedItemSourc
     return inventory->Put(item);
 }
 
-void Search(GuiControl& control, float left, float top, float right, float bottom, float& best,
-            ItemDropTarget*& found) {
-    if (control.Hidden) return;
-    for (std::size_t i = control.Children.Size(); i-- > 0;)
-        Search(*control.Children.At(i), left, top, right, bottom, best, found);
+// The rectangle of the carried picture, and the best cover of it by a control that takes items;
+// one covering more than half of it is taken at once.
+struct DropSearch {
+    float Left, Top, Right, Bottom;
+    float Best = 0;
+    ItemDropTarget* Found = nullptr;
+    bool Settled = false;
+};
+
+void Search(GuiControl& control, DropSearch& search) {
+    if (control.Hidden || search.Settled) return;
+    for (std::size_t i = control.Children.Size(); i-- > 0 && !search.Settled;)
+        Search(*control.Children.At(i), search);
     auto* target = dynamic_cast<ItemDropTarget*>(control.Pocket);
-    if (!target) return;
-    float w = std::min(right, static_cast<float>(control.X + control.Width)) -
-              std::max(left, static_cast<float>(control.X));
-    float h = std::min(bottom, static_cast<float>(control.Y + control.Height)) -
-              std::max(top, static_cast<float>(control.Y));
-    if (w <= 0 || h <= 0 || w * h <= best) return;
-    best = w * h;
-    found = target;
+    if (!target || search.Settled) return;
+    float w = std::min(search.Right, static_cast<float>(control.X + control.Width)) -
+              std::max(search.Left, static_cast<float>(control.X));
+    float h = std::min(search.Bottom, static_cast<float>(control.Y + control.Height)) -
+              std::max(search.Top, static_cast<float>(control.Y));
+    if (w <= 0 || h <= 0 || w * h <= search.Best) return;
+    search.Best = w * h;
+    search.Found = target;
+    float whole = (search.Right - search.Left) * (search.Bottom - search.Top);
+    if (search.Best > whole / 2) search.Settled = true;
 }
 
 }  // namespace
@@ -173,15 +183,15 @@ ItemDropTarget* FindItemDropTarget(int cursorX, int cursorY) {
     GuiWindow* screen = CurrentScreen();
     const Item* item = ItemOnCursor();
     if (!screen || !item) return nullptr;
-    float left = static_cast<float>(cursorX + Cursor().GrabX);
-    float top = static_cast<float>(cursorY + Cursor().GrabY);
-    float right = left + PictureWidth(*item);
-    float bottom = top + PictureHeight(*item);
-    float best = 0;
-    ItemDropTarget* found = nullptr;
-    for (std::size_t i = screen->Children.Size(); i-- > 0;)
-        Search(*screen->Children.At(i), left, top, right, bottom, best, found);
-    return found;
+    // The picture lies at the cursor plus the grab offset, as it is drawn.
+    DropSearch search;
+    search.Left = static_cast<float>(cursorX + Cursor().GrabX);
+    search.Top = static_cast<float>(cursorY + Cursor().GrabY);
+    search.Right = search.Left + PictureWidth(*item);
+    search.Bottom = search.Top + PictureHeight(*item);
+    for (std::size_t i = screen->Children.Size(); i-- > 0 && !search.Settled;)
+        Search(*screen->Children.At(i), search);
+    return search.Found;
 }
 
 }  // namespace w9

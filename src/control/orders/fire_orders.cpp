@@ -5,6 +5,7 @@
 #include "control/camera.h"
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
+#include "control/orders/order_targets.h"
 #include "control/orders/player_orders.h"
 #include "items/item.h"
 #include "level/geometry/trace.h"
@@ -71,7 +72,14 @@ void OrderFire(PlayerController& controller) {
     Monster* shooter = MainSelectedCharacter();
     if (!shooter) return;
     bool launcher = shooter->CursorBurstType == LauncherFireType;
-    if (!controller.Previewing && !ReadyToFire(controller, *shooter, launcher)) return;
+    bool suspended = false;
+    if (!controller.Previewing) {
+        suspended = controller.Host().InMainScreen() && SuspendRunningGraph(*shooter);
+        if (!ReadyToFire(controller, *shooter, launcher)) {
+            ResumeSuspendedGraph(*shooter, suspended);
+            return;
+        }
+    }
 
     Monster* target = nullptr;
     Vector3 point;
@@ -86,10 +94,15 @@ void OrderFire(PlayerController& controller) {
     } else {
         point = controller.GetCursorWorldPoint(controller.AimOffset);
     }
-    if (!shooter->CanAimAt(point) || !controller.Host().InMainScreen()) return;
+    if (!shooter->CanAimAt(point) || !controller.Host().InMainScreen()) {
+        ResumeSuspendedGraph(*shooter, suspended);
+        return;
+    }
     bool repeat = controller.Host().KeyDown(VirtualKey::Alt);
     shooter->QueueFireAction(target, point, !IsSelectedControlled(), launcher, repeat);
     if (!controller.Previewing && target) SayOrderConfirmation(OrderRemark::Fire, *shooter, point);
+    if (!controller.Previewing) shooter->UpdateCameraSight(point, RememberedViewKind::AbsoluteKept);
+    ResumeSuspendedGraph(*shooter, suspended);
 }
 
 void SetPreparedAimPoint(PlayerController& controller) {
@@ -119,7 +132,10 @@ void OrderAimedFire(PlayerController& controller) {
         Vector3 from = line.LineStart.value_or(aim);
         shooter->QueueFireActionAt(target, from, aim, true, -1);
     }
-    if (!controller.Previewing) SayOrderConfirmation(OrderRemark::Fire, *shooter, aim);
+    if (!controller.Previewing) {
+        shooter->UpdateCameraSight(aim, RememberedViewKind::AbsoluteKept);
+        SayOrderConfirmation(OrderRemark::Fire, *shooter, aim);
+    }
 }
 
 void OrderLauncherFire(PlayerController& controller) {
@@ -141,6 +157,7 @@ void OrderLauncherFire(PlayerController& controller) {
     if (controller.Previewing) return;
     controller.PopMode();
     SayOrderConfirmation(OrderRemark::Launcher, *shooter, point);
+    shooter->UpdateCameraSight(point, RememberedViewKind::AbsoluteKept);
 }
 
 void OrderGrenadeThrow(PlayerController& controller) {
@@ -164,6 +181,7 @@ void StepOutAndFire(PlayerController& controller) {
     shooter->SetAimModeOnly(shooter->CursorAimingType);
     shooter->AimTriggerMode = shooter->CursorBurstType;
     shooter->QueueFireAction(nullptr, point, false, false, false);
+    if (!controller.Previewing) shooter->UpdateCameraSight(point, RememberedViewKind::AbsoluteKept);
 }
 
 void OrderMelee(PlayerController& controller) {
@@ -177,7 +195,7 @@ void OrderMelee(PlayerController& controller) {
     }
     int move = BareHands;
     const Item* held = attacker->ItemInHand();
-    if (attacker->HoldsKnife()) {
+    if (attacker->CurrentPose() != Pose::Lay && attacker->HoldsKnife()) {
         move = BladeInHand;
     } else if (held && held->FindAttachment(AttachmentKind::Bayonet)) {
         move = FixedBayonet;
@@ -205,9 +223,17 @@ void OrderPlaceMine(PlayerController& controller) {
     if (!placer || !placer->HoldsNewMine()) return;
     float height = placer->GetWeaponPoint().Y - placer->Position().Y;
     Vector3 point = controller.GetCursorWorldPoint(height);
-    Vector3 ground = controller.GetGroundPointBelow(point, MineGroundProbe);
     const ModeLine& line = controller.Params().Line;
     bool withString = controller.Mode() == ControllerMode::StringMine && line.LineGround;
+    if (withString && line.LineStart) {
+        // The string reaches no farther than the mine's own: beyond, its end is pulled back
+        // along the line toward the cursor.
+        float reach = placer->ItemInHand()->Type().Mine.MaxStringLength;
+        Vector3 along = point - *line.LineStart;
+        float length = Length(along);
+        if (length > reach && length > 0) point = *line.LineStart + along * (reach / length);
+    }
+    Vector3 ground = controller.GetGroundPointBelow(point, MineGroundProbe);
     Vector3 spot = withString ? *line.LineGround : ground;
     placer->QueuePlaceMine(spot, ground, withString);
     if (!controller.Previewing) controller.PopMode();

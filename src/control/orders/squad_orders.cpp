@@ -3,9 +3,12 @@
 
 #include <algorithm>
 
+#include "control/camera/auto_camera.h"
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
+#include "control/hud/main_hud.h"
 #include "control/hud/squad_portraits.h"
+#include "control/orders/order_targets.h"
 #include "core/base/installed.h"
 #include "items/item.h"
 #include "monster/character_passes.h"
@@ -62,9 +65,24 @@ void DropLeadingWait(Monster& character) {
 
 }  // namespace
 
+std::vector<Monster*> SquadInNumberOrder() {
+    std::vector<Monster*> squad;
+    for (Monster* character : CharactersInSideOrder())
+        if (character->IsLocalSide()) squad.push_back(character);
+    std::sort(squad.begin(), squad.end(),
+              [](const Monster* a, const Monster* b) { return a->Id() < b->Id(); });
+    return squad;
+}
+
+int SquadNumberOf(const Monster& character) {
+    std::vector<Monster*> squad = SquadInNumberOrder();
+    auto found = std::find(squad.begin(), squad.end(), &character);
+    return found == squad.end() ? 0 : int(found - squad.begin()) + 1;
+}
+
 void SelectSquadNumber(int number, ControllerMode mode) {
     if (number < 1 || CarryingSomething(mode)) return;
-    std::vector<Monster*> members = LocalSideMembers();
+    std::vector<Monster*> members = SquadInNumberOrder();
     if (static_cast<int>(members.size()) < number) return;
     Monster* chosen = members[number - 1];
     double now = RealClock();
@@ -76,10 +94,10 @@ void SelectSquadNumber(int number, ControllerMode mode) {
 
 void SelectNextSquadNumber(ControllerMode mode) {
     if (CarryingSomething(mode)) return;
-    std::vector<Monster*> members = LocalSideMembers();
+    std::vector<Monster*> members = SquadInNumberOrder();
     if (members.empty()) return;
-    auto main = std::find(members.begin(), members.end(), MainSelectedCharacter());
-    int next = main == members.end() ? 1 : int(main - members.begin()) + 2;
+    const Monster* main = MainSelectedCharacter();
+    int next = main ? SquadNumberOf(*main) + 1 : 1;
     if (next > int(members.size())) next = 1;
     members[next - 1]->SelectAsMain();
 }
@@ -110,6 +128,7 @@ void RaiseWeaponsOfSelected(bool all) {
         const Item* held = member->ItemInHand();
         if (!held || held->Kind() != ItemKind::Weapon || member->HoldsGrenade()) continue;
         member->ReadyWeapon();
+        member->UpdateCameraSight(member->Position(), RememberedViewKind::None);
     }
 }
 
@@ -124,6 +143,7 @@ void SetPoseForSelected(Pose pose, MoveMode mode, bool all) {
     for (Monster* member : Addressed(all)) {
         if (controlled) {
             member->QueueSetPose(pose, mode, true);
+            member->UpdateCameraSight(member->Position(), RememberedViewKind::None);
             continue;
         }
         MoveMode gait = mode;
@@ -134,6 +154,8 @@ void SetPoseForSelected(Pose pose, MoveMode mode, bool all) {
             if (mode == MoveMode::Walk) gait = MoveMode::Creep;
             if (mode == MoveMode::Run) gait = MoveMode::RunCreep;
         }
+        if (!member->HasActions())
+            member->UpdateCameraSight(member->Position(), RememberedViewKind::None);
         DropLeadingWait(*member);
         member->QueueSetPose(pose, gait, false);
     }
@@ -141,11 +163,13 @@ void SetPoseForSelected(Pose pose, MoveMode mode, bool all) {
 
 void StopSelected(bool all) {
     Monster* main = MainSelectedCharacter();
+    bool mainControlled = main && main->IsControlled();
     for (Monster* member : Addressed(all)) {
+        StopRunningGraph(*member);
         member->CancelActions(CancelScope::KeepUncancellable);
         member->LowerWeapon(true);
         member->SetWalkType(MoveMode::Walk);
-        if (member == main && member->IsControlled()) member->LeaveControl();
+        if (member == main && mainControlled) member->LeaveControl();
         const ActionNode* head = member->Head();
         if (head && head->Cancellable &&
             (head->Is(ActionKind::FireAt) || head->Is(ActionKind::FireAtCharacter))) {
@@ -154,7 +178,12 @@ void StopSelected(bool all) {
             dropped.splice(dropped.end(), queue, queue.begin());
             member->ForgetNodes(dropped);
         }
+        RemoveAutoCameraEvents(AutoCameraEvent::NoTarget, member->Id().Value);
     }
+    // The take-aim button comes up again.
+    if (MainHud* hud = MainHudWindow())
+        if (GuiControl* takeAim = hud->Slot(HudSlot::TakeAim))
+            takeAim->Pressed = takeAim->Checked = false;
 }
 
 }  // namespace w9

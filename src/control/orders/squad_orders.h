@@ -2,11 +2,20 @@
 // and gait, stop) and the squad number keys. The HUD's buttons and keys call them.
 #pragma once
 
+#include <vector>
+
 #include "control/controller_mode.h"
 #include "monster/pose.h"
 
 namespace w9 {
 
+class Monster;
+
+// The members of the local side by their squad numbers, the numbers on their portraits: by
+// ascending id from 1, the fallen keeping theirs.
+std::vector<Monster*> SquadInNumberOrder();
+// The squad number of a member of the local side; 0 for another character.
+int SquadNumberOf(const Monster& character);
 // The member of the local side with that squad number (1 and up) becomes the main selected one;
 // a second press within half a second centres the view on it. Nothing while an item or a window
 // is carried.
