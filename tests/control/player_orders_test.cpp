@@ -1,5 +1,6 @@
 #include <set>
 
+#include "control/camera/auto_camera.h"
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
 #include "control/orders/player_orders.h"
@@ -189,6 +190,33 @@ TEST_F(PlayerOrdersTest, ASquadNumberSelectsThatMember) {
     EXPECT_EQ(MainSelectedCharacter(), &second);
     SelectSquadNumber(1, ControllerMode::Move);
     EXPECT_EQ(MainSelectedCharacter(), &first);
+}
+
+TEST_F(PlayerOrdersTest, AFallenMemberKeepsItsSquadNumber) {
+    Monster& first = Member({0, 0, 0}, false);
+    Monster& second = Member({1, 0, 0}, false);
+    Monster& third = Member({2, 0, 0}, false);
+    first.Body().Health = 0;
+    // The portraits still number the fallen first one 1: key 2 is the second member.
+    SelectSquadNumber(2, ControllerMode::Move);
+    EXPECT_EQ(MainSelectedCharacter(), &second);
+    EXPECT_EQ(SquadNumberOf(third), 3);
+    SelectNextSquadNumber(ControllerMode::Move);
+    EXPECT_EQ(MainSelectedCharacter(), &third);
+}
+
+TEST_F(PlayerOrdersTest, StoppingTheSelectionDropsItsNoTargetCameraEvents) {
+    AutoCamera().Rules().Set(AutoCameraEvent::NoTarget, camera_rule::Select);
+    Monster& stopped = Member({0, 0, 0}, true);
+    Monster& other = Member({1, 0, 0}, false);
+    SelectMainCharacter(&stopped);
+    for (Monster* c : {&stopped, &other})
+        QueueAutoCameraEventAt(0, 0, AutoCameraEvent::NoTarget, c->Id().Value, -1, 1, {});
+    StopSelected(false);
+    EXPECT_FALSE(HasAutoCameraEvent(AutoCameraEvent::NoTarget, stopped.Id().Value));
+    EXPECT_TRUE(HasAutoCameraEvent(AutoCameraEvent::NoTarget, other.Id().Value));
+    ClearAutoCameraQueue();
+    AutoCamera().Rules().Clear();
 }
 
 TEST_F(PlayerOrdersTest, TheCharacterUnderTheCursorIsTheNearestTheFilterTakes) {

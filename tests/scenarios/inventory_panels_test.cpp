@@ -5,12 +5,15 @@
 
 #include "app/application.h"
 #include "app/screen_switch.h"
+#include "control/camera.h"
+#include "control/camera/game_camera.h"
 #include "control/controller/player_controller.h"
 #include "control/inventory/carried_item.h"
 #include "control/inventory/ground_window.h"
 #include "control/inventory/inventory_panel.h"
 #include "control/inventory/item_panels.h"
 #include "control/inventory/shop_window.h"
+#include "control/screen_projection.h"
 #include "items/container.h"
 #include "items/item.h"
 #include "items/item_database.h"
@@ -19,6 +22,7 @@
 #include "level/loaded_levels.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
+#include "platform/system/events.h"
 #include "support/harness.h"
 #include "support/village_campaign.h"
 #include "world/game_mode.h"
@@ -146,6 +150,46 @@ TEST_F(InventoryPanelsTest, CarriedItemsFillAMagazineLoadTheRifleAndGoToTheGroun
     const Tally after = Count(*hero);
     EXPECT_EQ(after.Items, before.Items);
     EXPECT_EQ(after.Rounds, before.Rounds);
+}
+
+// Let go over the level, a box taken from the backpack is thrown down where the landing mark of
+// its arc shows, not dropped at the hero's feet, and taking it out costs him the handling time.
+TEST_F(InventoryPanelsTest, ACarriedItemLetGoOverTheLevelIsThrownWhereItsArcLands) {
+    auto box = std::make_unique<Item>(*FindItemTypeByName("5.6mm Rounds"));
+    box->SetRounds(40);
+    const Item* thrown = box.get();
+    ASSERT_TRUE(hero->Inventory()->FindPocket(PocketKind::Bag)->Put(box, 0, 0));
+    CurrentItemPanels()->SetInventoryOpen(true);
+    game.RunFrames(1);
+    PocketView* bag = View(PocketKind::Bag);
+    ASSERT_NE(bag, nullptr);
+    PickAt(*bag, 0, 0);
+    ASSERT_EQ(ItemOnCursor(), thrown);
+
+    // A spot of open ground 5 m from the hero, on the side the camera looks from.
+    Vector3 along = Normalize(Vector3{FindCamera()->Position().X - hero->Position().X, 0,
+                                      FindCamera()->Position().Z - hero->Position().Z});
+    Vector3 spot = hero->Position() + along * 5.0f;
+    int x = 0, y = 0;
+    ASSERT_TRUE(ProjectToScreen(spot, x, y));
+    game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+    game.RunFrames(3);
+    const std::vector<Vector3>& arc = controller->Params().Carry.TrajectoryPoints;
+    ASSERT_FALSE(arc.empty());
+    const Vector3 landing = arc.back();
+    game.Click(x, y);
+    game.RunFrames(1);
+    EXPECT_EQ(ItemOnCursor(), nullptr);
+    bool handled = false, throwing = false;
+    for (const ActionNode& node : hero->Actions()) {
+        handled |= node.Is(ActionKind::UseItem);
+        if (node.Is(ActionKind::ThrowItem)) {
+            throwing = true;
+            EXPECT_LT(VectorDistance(node.Destination, landing), 1.5f);
+        }
+    }
+    EXPECT_TRUE(throwing);
+    EXPECT_TRUE(handled);
 }
 
 // Twelve items at the hero's feet fill more than the nine rows of the ground window: the wheel
