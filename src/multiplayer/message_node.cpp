@@ -190,6 +190,11 @@ MessageNode MessageNode::Make(MessageKind kind) {
         std::int32_t next = NextGroundObjectId();
         SetNextGroundObjectId(next);
         out.I32(next);
+    } else if (kind == MessageKind::SettingRequest || kind == MessageKind::SettingChanged) {
+        // A cleared session setting: sub-kind 0 (a side's role), side 0, role 0.
+        out.U8(0);
+        out.U8(0);
+        out.I32(0);
     }
     node.Payload = out.Take();
     return node;

@@ -93,8 +93,8 @@ struct MessageNode {
     std::unique_ptr<MessageNode> Inner;
 
     // A node of the kind from this machine: the local side's index as the sender (64 without
-    // one), guaranteed, with no payload but the game options' flags (kind 8) and the next
-    // ground-object id (kind 10).
+    // one), guaranteed, with no payload but the game options' flags (kind 8), the next
+    // ground-object id (kind 10) and a cleared session setting (kinds 17 and 18).
     static MessageNode Make(MessageKind kind);
 
     // Appends the packed form; the bytes written.

@@ -107,11 +107,21 @@ void SendStunMessage(int character, float seconds, bool cancel) {
     SendCharacterMessage(stunned->SideIndex(), StunMessage, out.Data());
 }
 
+void SendToSidesAndRecord(const MessageNode& node, int first, int second) {
+    MessageOutlet* outlet = g_Outlet;
+    if (!outlet) return;
+    if (IsMultiplayerGame()) {
+        if (first != NoSide) outlet->SendToSide(first, node);
+        if (second != NoSide && second != first) outlet->SendToSide(second, node);
+    }
+    if (IsRecording() && IsRecordedKind(node.Kind)) outlet->Record(node);
+}
+
 void SendToSideAndRecord(int side, int kind, std::span<const std::uint8_t> payload) {
     if (kind != BlockerMessageKind && kind != BlockerEndMessageKind) return;
     MessageNode node = MessageNode::Make(static_cast<MessageKind>(kind));
     node.Payload.assign(payload.begin(), payload.end());
-    SendMessageToSide(side, node);
+    SendToSidesAndRecord(node, side, NoSide);
 }
 
 void SendAdrenalineMessage(int character, int kind, float amount) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/installed.h"
+#include "physics/body_world.h"
 #include "physics/ground_object.h"
 
 namespace w9 {
@@ -99,7 +100,8 @@ void GroundObjectList::KeepAtMost(std::size_t count) {
 
 void AddDebrisBody(MonsterId thrower, std::unique_ptr<PhysicsBody> body, bool) {
     BodyLists* lists = FindBodyLists();
-    if (!lists || !body) return;
+    // What a planned order would leave behind is not left: the plan only tries it out.
+    if (!lists || !body || CurrentBodyWorld().IsSelectedControlled()) return;
     body->UncollidableActor = thrower;
     lists->Debris.Add(std::move(body));
     lists->Debris.KeepAtMost(MaxDebrisBodies);

@@ -9,6 +9,7 @@
 #include "monster/perception/detection.h"
 #include "monster/perception/squad_member_table.h"
 #include "multiplayer/side_manager.h"
+#include "world/game_mode.h"
 
 namespace w9 {
 namespace {
@@ -138,6 +139,24 @@ TEST_F(Perception, ThePlayersPeopleAreShownButNotGivenAwayToSidesThatDoNotSeeThe
     mercenary.UpdateSighting(0.1f);
     EXPECT_FALSE(mercenary.VisibleToSide(computer));
     EXPECT_EQ(mercenary.SpottedBy(computer), MonsterId{});
+}
+
+TEST_F(Perception, AMemberWhoNewlySeesAnEnemyIsAboutToRemarkOnIt) {
+    Installed<GameMode> mode;
+    Installed<SideManager> sides;
+    int local = sides->LocalSide();
+    int computer = sides->AddSide(true);
+    sides->SetRelation(local, computer, Relation::Enemy);
+    sides->SetRelation(computer, local, Relation::Enemy);
+    Monster& mercenary = Make({0, 0, 0});  // facing the soldier
+    mercenary.SetSideIndex(local);
+    Monster& soldier = Target({0, 0, 10});
+    soldier.SetSideIndex(computer);
+    BuildSquadMemberTable();
+    ASSERT_TRUE(mercenary.SeesCharacter(soldier, true));
+
+    soldier.UpdateSighting(0.1f);
+    EXPECT_EQ(mercenary.Remarks().Sighting, SightingState::FirstPending);
 }
 
 }  // namespace

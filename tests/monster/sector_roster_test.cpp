@@ -130,9 +130,8 @@ TEST_F(Roster, CharacterReferencesReadBackDirectlyAndDeferred) {
     EXPECT_EQ(ReadMonsterRef(direct), &later);
     EXPECT_EQ(ReadMonsterRef(direct), nullptr);
 
-    CurrentFixupLookups().FindMonster = [](int id, bool withDead) {
-        return FindMonsterById(MonsterId(id), withDead);
-    };
+    // The registry resolves the deferred references; a corpse is found as well.
+    later.Body().Health = 0;
     Monster* slots[3] = {&later, nullptr, &later};
     TextReader deferred = TextReader::OverMemory(out.Text());
     for (Monster*& slot : slots) {
@@ -143,7 +142,6 @@ TEST_F(Roster, CharacterReferencesReadBackDirectlyAndDeferred) {
     EXPECT_EQ(slots[0], nullptr);
     EXPECT_EQ(slots[1], &later);
     EXPECT_EQ(slots[2], nullptr);
-    CurrentFixupLookups().FindMonster = nullptr;
 }
 
 }  // namespace

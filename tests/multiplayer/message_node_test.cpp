@@ -112,6 +112,10 @@ TEST(MessageNode, TheStartAndTheOptionsCarryTheirValuesFromTheStart) {
     Bytes options = MessageNode::Make(MessageKind::GameOptions).Packed();
     EXPECT_EQ(options, Join({{8, 64}, Bytes(8, 0), {1, 0, 0}}));
     EXPECT_TRUE(ReadOne(options));
+    // A session setting starts cleared, and reads back as one.
+    Bytes setting = MessageNode::Make(MessageKind::SettingChanged).Packed();
+    EXPECT_EQ(setting, Join({{18, 64}, Bytes(6, 0)}));
+    EXPECT_TRUE(ReadOne(setting));
 }
 
 TEST(MessageNode, ALongRequestTextIsCutAndTerminated) {
@@ -223,8 +227,9 @@ TEST_F(MessageSendingTest, ANetworkGameSendsThroughTheOutletAndALocalGameSendsNo
     const int id = walker.Id().Value;
     SendDeathMessage(id, Bytes{1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0});
     SendDeathMessage(id, Bytes{1, 0, 0});  // a short record is not sent
-    SendToSideAndRecord(1, BlockerMessageKind, Bytes(12, 5));
-    SendToSideAndRecord(1, 30, Bytes(4, 5));  // only the blocker kinds go this way
+    // A side named twice hears the message once; the wait's end carries its padding.
+    SendToSidesAndRecord(BuildBlockerEndMessage(7, 300, true, true), 1, 1);
+    SendToSidesAndRecord(BuildBlockerMessage(7, 300, 2.5f), NoSide, NoSide);
     SendStunMessage(id, 2.0f, true);
     walker.SetAltMoveMode(1, false);  // creeping
     walker.SetAltMoveMode(0, true);   // the network's own change is not sent back
@@ -233,7 +238,8 @@ TEST_F(MessageSendingTest, ANetworkGameSendsThroughTheOutletAndALocalGameSendsNo
     EXPECT_EQ(
         m_Outlet.Sent[0],
         (std::pair<int, Bytes>{-1, {49, 0, low, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0}}));
-    EXPECT_EQ(m_Outlet.Sent[1], (std::pair<int, Bytes>{1, Join({{13, 0}, Bytes(12, 5)})}));
+    EXPECT_EQ(m_Outlet.Sent[1],
+              (std::pair<int, Bytes>{1, {14, 0, 7, 0, 0, 0, 0x2C, 1, 0, 0, 1, 1, 0, 0}}));
     EXPECT_EQ(
         m_Outlet.Sent[2],
         (std::pair<int, Bytes>{1, Join({{12, 0, 0, 9, low, 0, 0, 0}, FloatBytes(2.0f), {1}})}));

@@ -48,11 +48,13 @@ public:
     }
     bool IsNetworkServer() const override { return Server; }
     void SendBodyState(const PhysicsBody&) override { ++Sent; }
+    bool IsSelectedControlled() const override { return Planning; }
 
     LevelGeometry Geometry_;
     float Damage = 0;
     bool Broken = false;
     bool Server = false;
+    bool Planning = false;
     int Sent = 0;
 
 private:
@@ -343,6 +345,11 @@ TEST(GroundObjects, ListsAndLooks) {
     // The debris list keeps the newest 256.
     for (int i = 0; i < 300; ++i) AddDebrisBody({}, Brick({0, 1, 0}, 1), false);
     EXPECT_EQ(lists->Debris.Count(), int(MaxDebrisBodies));
+    // A planned order leaves no debris.
+    lists->Debris.Clear();
+    world.Planning = true;
+    AddDebrisBody({}, Brick({0, 1, 0}, 1), false);
+    EXPECT_EQ(lists->Debris.Count(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The views remembered when the player orders or leaves a character, and the view that shows a
 // character together with a second point.
 #include <cmath>
+#include <optional>
 
 #include "app/application.h"
 #include "control/camera.h"
@@ -31,14 +32,23 @@ ViewAngles AnglesOf(const Camera& camera) {
 // The body centre is in the camera's present view and nothing of the level hides it.
 bool VisibleFromCamera(const MonsterCameraViews& views) { return views.IsSeenByCamera(true); }
 
-bool HitBelowLimit(const Vector3& from, float& limit) {
+// The height of the first ceiling straight above the point, if any.
+std::optional<float> CeilingAbove(const Vector3& from) {
     const Level* level = CurrentLevel();
     TraceResult hit;
     if (!level || !level->TraceSegment(from, from + Vector3{0, ProbeHeight, 0}, 31, 0, hit) ||
         !hit.Hit)
-        return false;
-    if (hit.Point.Y - 0.1f < limit) limit = hit.Point.Y - 0.1f;
-    return true;
+        return std::nullopt;
+    return hit.Point.Y;
+}
+
+// The eye stays under the ceilings above both points and not above the camera's height.
+float TwoPointHeightLimit(const Vector3& a, const Vector3& b, float cameraHeight) {
+    std::optional<float> aboveA = CeilingAbove(a);
+    float limit = !aboveA || *aboveA > cameraHeight ? cameraHeight : *aboveA - 0.1f;
+    if (std::optional<float> aboveB = CeilingAbove(b); aboveB && *aboveB < limit)
+        limit = *aboveB - 0.1f;
+    return limit;
 }
 
 bool Probe(const Vector3& from, const Vector3& to) {
@@ -154,9 +164,7 @@ bool MonsterCameraViews::ShowCharacterAndPoint(const Vector3& point, bool pointF
         (VectorDistance(eye, a) < WellVisible || VectorDistance(eye, b) < WellVisible))
         return true;
 
-    float limit = camera->Position().Y;
-    HitBelowLimit(a, limit);
-    HitBelowLimit(b, limit);
+    float limit = TwoPointHeightLimit(a, b, camera->Position().Y);
 
     Vector3 u = b - a;
     u = LengthSquared(u) > 0 ? Normalize(u) : Vector3{0, 0, 1};

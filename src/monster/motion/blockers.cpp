@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/files/byte_writer.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/world_facts.h"
 #include "multiplayer/gameplay_recorder.h"
+#include "multiplayer/message_builders.h"
+#include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
 
 namespace w9 {
@@ -28,12 +29,8 @@ int SideToInform(const Monster& character) {
     return character.SideIndex();
 }
 
-void Tell(const Monster& walker, const Monster* blocker, int kind,
-          std::span<const std::uint8_t> payload) {
-    int first = SideToInform(walker);
-    int second = blocker ? SideToInform(*blocker) : NoSide;
-    if (first != NoSide) SendToSideAndRecord(first, kind, payload);
-    if (second != NoSide && second != first) SendToSideAndRecord(second, kind, payload);
+void Tell(const Monster& walker, const Monster* blocker, const MessageNode& message) {
+    SendToSidesAndRecord(message, SideToInform(walker), blocker ? SideToInform(*blocker) : NoSide);
 }
 
 }  // namespace
@@ -44,13 +41,8 @@ bool MonsterMotion::IsHandlingBlocker(MonsterId character) const {
 
 void MonsterMotion::AddBlocker(Monster& blocker, float seconds) {
     Monster& self = SelfOf(*this);
-    if (TellsPeers()) {
-        ByteWriter message;
-        message.I32(self.Id().Value);
-        message.I32(blocker.Id().Value);
-        message.F32(seconds);
-        Tell(self, &blocker, BlockerMessageKind, message.Data());
-    }
+    if (TellsPeers())
+        Tell(self, &blocker, BuildBlockerMessage(self.Id().Value, blocker.Id().Value, seconds));
     AddBlockerLocal(blocker, seconds);
 }
 
@@ -93,14 +85,9 @@ bool MonsterMotion::RemoveBlocker(MonsterId id, bool removePauses, bool force) {
 
 bool MonsterMotion::RemoveBlockerAndNotify(MonsterId id, bool removePauses, bool force) {
     Monster& self = SelfOf(*this);
-    if (TellsPeers()) {
-        ByteWriter message;
-        message.I32(self.Id().Value);
-        message.I32(id.Value);
-        message.U8(removePauses ? 1 : 0);
-        message.U8(force ? 1 : 0);
-        Tell(self, FindMonsterById(id, true), BlockerEndMessageKind, message.Data());
-    }
+    if (TellsPeers())
+        Tell(self, FindMonsterById(id, true),
+             BuildBlockerEndMessage(self.Id().Value, id.Value, removePauses, force));
     return RemoveBlocker(id, removePauses, force);
 }
 

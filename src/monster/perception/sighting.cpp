@@ -211,7 +211,7 @@ void MonsterPerception::UpdateHumanSideSighting(int side, float step) {
             if (!firstMember) firstMember = watcher;
             if (watcher->IsIncapacitated() || !watcher->SeesCharacter(self, false)) continue;
             React(*watcher, self);
-            SightingRemarkTimer(watcher->Id().Value);
+            watcher->RemarkEnemySighted();
             if (CameraRulePauses(NewSightingEvent)) pause = true;
         }
         if (pause && firstMember) firstMember->OnSpotted(self, spotting_flag::Pause);
