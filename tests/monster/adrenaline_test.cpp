@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/base/installed.h"
 #include "monster/character_fixture.h"
+#include "multiplayer/side_manager.h"
+#include "world/game_mode.h"
 
 namespace w9 {
 namespace {
@@ -73,6 +76,18 @@ TEST_F(AdrenalineTest, AStunKeepsWhatFitsAndReelsForTheRest) {
     EXPECT_TRUE(d.Actions().front().Is(ActionKind::HitReaction));
     EXPECT_FLOAT_EQ(d.Actions().front().Remaining, 1);
     EXPECT_TRUE(d.Actions().back().Is(ActionKind::UseSwitch));
+}
+
+TEST_F(AdrenalineTest, InANetworkGameTheMachineThatRunsTheCharacterStunsItToo) {
+    Installed<GameMode> mode;
+    mode->SetType(GameType::Multiplayer);
+    Installed<SideManager> sides;
+    Monster& c = Make();
+    c.SetSideIndex(sides->CreateLocalSide());
+    c.Stun(2, false);
+    ASSERT_EQ(c.Actions().size(), 1u);
+    EXPECT_TRUE(c.Actions().front().Is(ActionKind::HitReaction));
+    EXPECT_FLOAT_EQ(c.Actions().front().Remaining, 2);
 }
 
 TEST_F(AdrenalineTest, TheHistorySamplesTheLevel) {

@@ -41,6 +41,8 @@ TEST_F(DeathTest, AFatalWoundEndsInOneDeathWithTheKillBookedOnce) {
     EXPECT_TRUE(victim.Body().Wounds.empty());
     EXPECT_FALSE(victim.HasActions());
     EXPECT_FALSE(victim.HasSide());
+    // Killed out of every side's sight, the body is still seen by all.
+    EXPECT_TRUE(victim.VisibleToSide(0) && victim.VisibleToSide(3) && victim.VisibleToSide(15));
     // The body stays: found among the corpses only.
     EXPECT_EQ(FindMonsterById(victim.Id()), nullptr);
     EXPECT_EQ(FindMonsterById(victim.Id(), true), &victim);
@@ -93,9 +95,14 @@ TEST_F(DeathTest, OthersForgetTheCharacterThatGoes) {
     FireRecord fire;
     fire.Target = gone.Id();
     shooter.QueueAction(action::FireAt{fire}, {}, {}, 1);
+    wounded.Visibility().SeeMeInfo.push_back({gone.Id(), 1.0f});
+    wounded.Visibility().SeeMeInfo.push_back({shooter.Id(), 1.0f});
     gone.RemoveAllReferences();
     EXPECT_EQ(wounded.Body().Wounds[0].Attacker, -1);
     EXPECT_FALSE(shooter.HasActions());
+    // The one gone no longer notices anybody; the others still do.
+    EXPECT_EQ(wounded.Visibility().Find(gone.Id()), nullptr);
+    EXPECT_NE(wounded.Visibility().Find(shooter.Id()), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "control/camera/auto_camera.h"
 #include "core/base/installed.h"
 #include "items/container.h"
+#include "items/hit_chance.h"
 #include "items/item.h"
 #include "monster/combat/combat.h"
 #include "monster/combat/shot_record.h"
@@ -145,6 +146,64 @@ TEST_F(FiringTest, FireModesFollowPoseWeaponAndScope) {
     EXPECT_TRUE(gunner.FindAvailableFireMode(mode, burst));
     EXPECT_EQ(mode, 2);
     EXPECT_EQ(burst, -1);
+}
+
+TEST_F(FiringTest, ARocketTubeUnderTheBarrelFiresOnlyAsALauncher) {
+    ItemType grenade = m_Ammo;
+    grenade.Calibre = "40";
+    grenade.Grenade.Present = true;
+    ItemType rocket = grenade;
+    rocket.Grenade.Type = ExplosiveType::Rpg;
+    ItemType tube;
+    tube.Kind = ItemKind::Attachment;
+    tube.AttachmentKindOf = AttachmentKind::ILauncher;
+    tube.Firing.IsLauncher = true;
+    tube.Calibre = "40";
+    tube.Capacity = 1;
+    ItemType rifle = m_Rifle;
+    rifle.Attachments = {AttachmentKind::ILauncher};
+    Monster& c = Armed(10, &rifle);
+    auto launcher = std::make_unique<Item>(tube);
+    launcher->SetRounds(1, &grenade);
+    ASSERT_TRUE(AttachItem(*c.ItemInHand(), launcher));
+    EXPECT_TRUE(c.IsFireModeAvailable(2, TriggerMode::GrenadeLauncher));
+    EXPECT_TRUE(c.IsFireModeAvailable(2, 1));
+    EXPECT_FALSE(c.IsFireModeAvailable(5, 0));
+
+    // Loaded with a rocket the weapon is a launcher: fire mode 5, single, not lying.
+    c.ItemInHand()->Attachments().front()->SetRounds(1, &rocket);
+    EXPECT_FALSE(c.IsFireModeAvailable(2, TriggerMode::GrenadeLauncher));
+    EXPECT_FALSE(c.IsFireModeAvailable(2, 1));
+    EXPECT_TRUE(c.IsFireModeAvailable(5, 0));
+    c.SetPose(Pose::Lay);
+    EXPECT_FALSE(c.IsFireModeAvailable(5, 0));
+}
+
+TEST_F(FiringTest, TheComputerThrowsOnlyTheGrenadesThatServeTheFight) {
+    Installed<SideManager> sides;
+    const int computer = sides->AddSide(true);
+    struct Case {
+        ExplosiveType Type;
+        bool Any, ExplosiveOnly;  // found by a computer side
+    };
+    for (const Case& c :
+         {Case{ExplosiveType::StdDefense, true, true},
+          Case{ExplosiveType::StdOffensive, true, true}, Case{ExplosiveType::Smoke, true, false},
+          Case{ExplosiveType::Flash, true, false}, Case{ExplosiveType::AirBurst, true, false},
+          Case{ExplosiveType::LaunchedSmoke, true, false},
+          Case{ExplosiveType::HighExplosive, false, false},
+          Case{ExplosiveType::Flare, false, false}, Case{ExplosiveType::Rpg, false, false}}) {
+        ItemType grenade = m_Rifle;
+        grenade.Firing.Class = int(WeaponClass::Grenade);
+        grenade.Grenade.Present = true;
+        grenade.Grenade.Type = c.Type;
+        Monster& thrower = Armed(0, &grenade);
+        // A player's character throws whatever it holds.
+        EXPECT_EQ(thrower.FindGrenade(true), thrower.ItemInHand()) << int(c.Type);
+        thrower.SetSideIndex(computer);
+        EXPECT_EQ(thrower.FindGrenade(false) != nullptr, c.Any) << int(c.Type);
+        EXPECT_EQ(thrower.FindGrenade(true) != nullptr, c.ExplosiveOnly) << int(c.Type);
+    }
 }
 
 TEST_F(FiringTest, AFireOrderQueuesTurnAimFireAtAndOneNodePerRound) {

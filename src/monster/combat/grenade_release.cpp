@@ -64,7 +64,9 @@ void WarnNeutralsOfThrow(Monster& thrower, const Vector3& landing) {
         if (RelationBetweenSides(thrower.SideIndex(), member->SideIndex()) != Relation::Neutral)
             continue;
         if (DistanceSquared(member->Position(), landing) >= WitnessDistanceSquared) continue;
-        if (member->IsPointInSight(landing)) witnesses.push_back(member->Id());
+        // The point is looked at a hand's breadth above the ground it lies on.
+        if (member->IsPointInSight(landing + Vector3{0, 0.1f, 0}))
+            witnesses.push_back(member->Id());
     }
     for (MonsterId id : witnesses) {
         Monster* witness = FindMonsterById(id, false);

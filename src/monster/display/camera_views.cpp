@@ -266,23 +266,26 @@ void MonsterCameraViews::ChooseCameraView() const {
         return TestCameraView(centre, eye, angles, true, &self, checkModel);
     };
 
-    // Inside a building with storeys above: from close behind or in front, looking down.
+    // Close behind or in front, looking down; in front, the camera looks back at the character:
+    // half a turn from its heading.
+    const float back = heading + Pi;
+    const std::array<std::pair<Vector3, ViewAngles>, 5> close = {{
+        {above - f * 6.0f, {Deg30, heading, 0}},
+        {above - f * 3.0f, {Deg60, heading, 0}},
+        {above + f * 6.0f, {Deg30, back, 0}},
+        {above + f * 3.0f, {Deg60, back, 0}},
+        {above, {Deg82, heading, 0}},
+    }};
+
+    // Inside a building with storeys above: the close views come first.
     Level* level = CurrentLevel();
     int zone = self.ZoneIndex();
-    if (level && zone >= 0 && zone < static_cast<int>(level->Visibility().Buildings().size()) &&
-        self.ZoneFloor() + 1 < level->Visibility().Buildings()[zone].Floors) {
-        // In front, the camera looks back at the character: half a turn from its heading.
-        const float back = heading + Pi;
-        const std::array<std::pair<Vector3, ViewAngles>, 5> close = {{
-            {above - f * 6.0f, {Deg30, heading, 0}},
-            {above - f * 3.0f, {Deg60, heading, 0}},
-            {above + f * 6.0f, {Deg30, back, 0}},
-            {above + f * 3.0f, {Deg60, back, 0}},
-            {above, {Deg82, heading, 0}},
-        }};
+    const bool underStoreys = level && zone >= 0 &&
+                              zone < static_cast<int>(level->Visibility().Buildings().size()) &&
+                              self.ZoneFloor() + 1 < level->Visibility().Buildings()[zone].Floors;
+    if (underStoreys)
         for (const auto& [eye, angles] : close)
             if (full(eye, angles, false)) return StartCameraFlight(eye, angles, centre);
-    }
 
     // Framed against what stands beside, behind or in front of the character.
     float limit = HeightLimitAbove(centre, camera->Position().Y);
@@ -329,8 +332,17 @@ void MonsterCameraViews::ChooseCameraView() const {
         ViewAngles angles = CameraAnglesFrom(eye);
         if (TestCameraViewOfBody(eye, angles, true)) return StartCameraFlight(eye, angles, centre);
     }
-    // Nothing shows the character unhidden: it is still looked at from behind and above.
-    StartCameraFlight(behindHigh, CameraAnglesFrom(behindHigh), centre);
+    // Outside such a building the close views are tried once more, whether or not the model
+    // would be drawn.
+    if (!underStoreys)
+        for (const auto& [eye, angles] : close)
+            if (TestCameraViewOfBody(eye, angles, false))
+                return StartCameraFlight(eye, angles, centre);
+    // Straight above; when even that does not show the character, lower above it, untested, so
+    // that the camera always goes to it.
+    const ViewAngles down{Deg45, heading, 0};
+    if (TestCameraViewOfBody(above, down, true)) return StartCameraFlight(above, down, centre);
+    StartCameraFlight(p + Vector3{0, 4, 0}, down, centre);
 }
 
 void MonsterCameraViews::MoveCameraToShow(const Vector3& point, bool show, const Monster* other,

@@ -134,8 +134,11 @@ void MonsterVitals::Stun(float seconds, bool cancel) {
     if (LocalGame() && ConsoleVars().ImmortalCheat != 0 && self.IsLocalSide()) return;
     if (seconds == -1.0f) seconds = self.Skills().GetStunTime();
     if (!IsMultiplayerGame() && !IsRecording()) return StunLocal(seconds, cancel);
-    if (CurrentNetworkRole() != NetworkRole::Client)
-        SendStunMessage(self.Id().Value, seconds, cancel);
+    if (CurrentNetworkRole() == NetworkRole::Client) return;
+    SendStunMessage(self.Id().Value, seconds, cancel);
+    // The message goes to the peers and the record; a character run on this machine is stunned
+    // here as well.
+    if (self.IsRunHere()) StunLocal(seconds, cancel);
 }
 
 void MonsterVitals::StunLocal(float seconds, bool cancel) {

@@ -19,6 +19,7 @@
 #include "gui/message_box.h"
 #include "level/loaded_levels.h"
 #include "menus/console_variables.h"
+#include "model/model_instance.h"
 #include "monster/character_passes.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
@@ -211,6 +212,9 @@ void MonsterVitals::ProcessDeath(const DeathRecord* record) {
         RecordDeadActor(self);
         SectorActors().Remove(self.Id());
     }
+    // The body lies in the open: every side sees it, seen or not when it fell.
+    for (int k = 0; k < MaxSides; ++k) self.StoreVisibleToSide(k, true);
+    if (ModelInstance* model = self.Model()) model->Visible = true;
     self.SetAssignedToGroup(-1);
 
     if (!IsMultiplayerGame() && !IsReplayPlaying() && !IsReplayPaused() && localSide &&
@@ -246,6 +250,8 @@ void MonsterVitals::RemoveAllReferences() {
         if (FiresAt(*member, id)) member->CancelActions(CancelScope::All);
         if (self.HasSide() && member->SpottedBy(self.SideIndex()) == id)
             member->SetSpottedBy(self.SideIndex(), {});
+        std::erase_if(member->Visibility().SeeMeInfo,
+                      [id](const SeeMeEntry& entry) { return entry.Viewer == id; });
         if (member->IsHandlingBlocker(id)) member->RemoveBlocker(id, true, true);
     }
     if (EffectWorld* world = CurrentEffectWorld()) world->ForgetCharacter(self);

@@ -10,6 +10,7 @@
 #include "items/container.h"
 #include "items/hit_chance.h"
 #include "items/item.h"
+#include "items/item_database.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
@@ -47,6 +48,24 @@ template <class Visit>
 void VisitItems(const ItemContainer& container, Visit&& visit) {
     for (const Pocket& pocket : container.Pockets())
         for (const PlacedItem& placed : pocket.Items()) visit(*placed.Held);
+}
+
+// The round a grenade launcher fires: the one loaded, else the first ammunition of its calibre.
+const ItemType* LauncherRound(const Item& launcher) {
+    if (const ItemType* loaded = launcher.GetAmmoType()) return loaded;
+    const std::string& calibre = launcher.Type().Calibre;
+    if (calibre.empty()) return nullptr;
+    const ItemDatabase& types = ItemTypes();
+    for (int i = 0; i < types.Count(); ++i)
+        if (const ItemType* type = types.At(i);
+            type && type->Kind == ItemKind::Ammunition && type->Calibre == calibre)
+            return type;
+    return nullptr;
+}
+
+bool FiresRockets(const Item* launcher) {
+    const ItemType* round = launcher ? LauncherRound(*launcher) : nullptr;
+    return round && IsRocket(*round);
 }
 
 bool ComplexityFlagOn(int flag) {
@@ -162,14 +181,17 @@ bool MonsterWeapon::IsFireModeAvailable(int fireMode, int triggerMode) const {
         case TriggerMode::UnderBarrel:
             return launcher && !launcher->Type().Firing.IsLauncher && fireMode != 4;
         case TriggerMode::GrenadeLauncher:
-            return launcher && launcher->Type().Firing.IsLauncher && fireMode != 4;
+            return launcher && launcher->Type().Firing.IsLauncher && !FiresRockets(launcher) &&
+                   fireMode != 4;
         case TriggerMode::Bayonet:
             return Attachment(weapon, AttachmentKind::Bayonet) && fireMode == 1;
         case TriggerMode::None: return false;
         default: break;
     }
     Pose pose = self.CurrentPose();
-    if (firing.Class == int(WeaponClass::Launcher))
+    const bool rocketLauncher =
+        launcher && launcher->Type().Firing.IsLauncher && FiresRockets(launcher);
+    if (firing.Class == int(WeaponClass::Launcher) || rocketLauncher)
         return fireMode == LauncherFireMode && triggerMode == TriggerMode::Single &&
                pose != Pose::Lay;
     if (triggerMode != TriggerMode::Single && !firing.Burst) return false;
@@ -205,19 +227,29 @@ bool MonsterWeapon::FindAvailableFireMode(int& fireMode, int& triggerMode) const
     return false;
 }
 
-Item* MonsterWeapon::FindGrenade(bool /*explosiveOnly*/) const {
-    Item* held = ItemInHand();
-    if (held && IsClass(&held->Type(), WeaponClass::Grenade)) return held;
-    const ItemContainer* inventory = SelfOf(*this).Inventory();
-    if (!inventory) return nullptr;
-    // The item types carry no grenade records: every grenade serves every side.
-    Item* found = nullptr;
-    VisitItems(*inventory, [&](Item& item) {
-        if (!found && item.Kind() == ItemKind::Weapon &&
-            IsClass(&item.Type(), WeaponClass::Grenade))
-            found = &item;
-    });
-    return found;
+Item* MonsterWeapon::FindGrenade(bool explosiveOnly) const {
+    const Monster& self = SelfOf(*this);
+    Item* found = ItemInHand();
+    if (found && !IsClass(&found->Type(), WeaponClass::Grenade)) found = nullptr;
+    if (const ItemContainer* inventory = self.Inventory(); !found && inventory) {
+        VisitItems(*inventory, [&](Item& item) {
+            if (!found && item.Kind() == ItemKind::Weapon &&
+                IsClass(&item.Type(), WeaponClass::Grenade))
+                found = &item;
+        });
+    }
+    // The player's people throw whatever they carry; the computer's sides throw only what
+    // serves a fight: smoke, flash and air bursts only when more than a blast will do.
+    if (!found || !self.IsComputerSide() || !found->Type().Grenade.Present) return found;
+    switch (found->Type().Grenade.Type) {
+        case ExplosiveType::StdDefense:
+        case ExplosiveType::StdOffensive: return found;
+        case ExplosiveType::Smoke:
+        case ExplosiveType::Flash:
+        case ExplosiveType::AirBurst:
+        case ExplosiveType::LaunchedSmoke: return explosiveOnly ? nullptr : found;
+        default: return nullptr;
+    }
 }
 
 float MonsterWeapon::GetMinePlantRisk() const {
@@ -236,8 +268,15 @@ void MonsterWeapon::SwitchHeldItem(Item* item, bool /*allowDrop*/) {
     Pocket* hands = inventory->FindPocket(PocketKind::Hands);
     if (newItem && hands && !hands->Put(newItem, 0, 0)) inventory->Put(newItem);
     if (newItem) DropItemAtFeet(std::move(newItem));
-    if (oldItem && !inventory->Put(oldItem)) DropItemAtFeet(std::move(oldItem));
-    SelfOf(*this).AttachHandModel(ItemInHand());
+    Monster& self = SelfOf(*this);
+    // An old item with no room left in the pockets is tossed a step and a half ahead.
+    if (oldItem && !inventory->Put(oldItem)) {
+        float yaw = self.Heading();
+        self.QueueThrowItem(std::move(oldItem),
+                            self.Position() + Vector3{-std::sin(yaw), 0, std::cos(yaw)} * 1.5f,
+                            true, false);
+    }
+    self.AttachHandModel(ItemInHand());
 }
 
 void MonsterWeapon::ConsumeShot(bool launcher) {
