@@ -43,6 +43,10 @@ bool LevelLoading() {
 
 Monster* MainSelectedCharacter() { return FindMonsterById(g_MainSelected); }
 
+bool IsMainSelected(const Monster& character) {
+    return g_MainSelected.IsValid() && character.Id() == g_MainSelected;
+}
+
 bool HasSelectedCharacter() { return MainSelectedCharacter() != nullptr; }
 
 bool PortraitFlash() { return g_PortraitFlash; }
@@ -67,6 +71,8 @@ void SelectMainCharacter(Monster* chosen) {
     if (!onHud) return;
     MainHud* hud = MainHudWindow();
     if (!hud) return;
+    // The fire-trigger pictures and panel show what the new main character holds.
+    hud->RefreshFireTrigger();
     if (changed && chosen && !IsGamePaused() && !LevelLoading() && RandomUnit() < AttentionChance)
         chosen->SayPhrase(AttentionPhrase);
     hud->OnMainSelectedChanged();

@@ -7,8 +7,10 @@ namespace w9 {
 
 class Monster;
 
-// The main selected character, or null.
+// The main selected character, or null (also while the one selected lies dying).
 Monster* MainSelectedCharacter();
+// The character is the one selected, living or not.
+bool IsMainSelected(const Monster& character);
 // Makes the character (or none) the main selected one, leaving the highlights alone; ignored
 // while an item is carried outside the shop.
 void SelectMainCharacter(Monster* character);

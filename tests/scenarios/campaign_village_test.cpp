@@ -163,6 +163,27 @@ TEST_F(CampaignVillageTest, APatrolThatDiesToTheLastManIsGone) {
     EXPECT_EQ(LivingEnemiesOfPlayer().size(), 4u);
 }
 
+// The main character falls: the first of the party left takes over the main selection, and a
+// companion highlighted beside it stays highlighted.
+TEST_F(CampaignVillageTest, WhenTheMainCharacterDiesTheFirstLeftTakesOverAndTheOthersStaySelected) {
+    Monster* hero = MainSelectedCharacter();
+    ASSERT_NE(hero, nullptr);
+    Monster* ivo = PlayerCharacter("Ivo Brandt");
+    Monster* maren = PlayerCharacter("Maren Solberg");
+    ASSERT_TRUE(ivo && maren);
+    ivo->ApplySelectionHighlight(false);
+    maren->ApplySelectionHighlight(false);
+    hero->RequestDeath();
+    game.RunFrames(2);
+    ASSERT_TRUE(hero->IsDead());
+    Monster* next = MainSelectedCharacter();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Id().Value, FirstLocalSideMember());
+    EXPECT_TRUE(ivo->Selected());
+    EXPECT_TRUE(maren->Selected());
+    EXPECT_FALSE(hero->Selected());
+}
+
 // The hero's orders planned under the hard pause are walked through at once, then confirmed: the
 // hero is back where it stood, the pauses are as they were, and once the game runs again the hero
 // walks the planned way.

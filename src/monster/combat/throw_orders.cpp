@@ -12,6 +12,7 @@
 #include "items/item.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
+#include "model/model_instance.h"
 #include "monster/combat/combat.h"
 #include "monster/combat/throw_arcs.h"
 #include "monster/facet.h"
@@ -128,16 +129,62 @@ void Hand(Monster& self, ActionList list, bool immediate) {
         self.EnqueueActions(std::move(list));
 }
 
+// Holds the character in the still of the animation (the idle of the pose when it has none) at
+// a share of its length, with the model in the hands following the hand.
+class StillAt {
+public:
+    StillAt(Monster& character, Anim animation, Anim idle, float share)
+        : m_Posed(character, Pick(character, animation, idle),
+                  share * character.GetAnimationLength(Pick(character, animation, idle))) {
+        if (ModelInstance* hands = character.HandModel()) hands->UpdateFromParent(true);
+    }
+
+private:
+    static Anim Pick(const Monster& character, Anim animation, Anim idle) {
+        return character.HasAnimation(animation) ? animation : idle;
+    }
+    MonsterAnimation::PoseForAMoment m_Posed;
+};
+
 }  // namespace
 
 Vector3 MonsterCombat::GetThrowReleasePoint(Pose pose) const {
     Monster& self = const_cast<Monster&>(SelfOf(*this));
+    // Halfway through the throw the hand lets go.
     Anim throwing = pose == Pose::Lay   ? Anim::ThrowLay
                     : pose == Pose::Sit ? Anim::ThrowSit
                                         : Anim::ThrowStand;
-    MonsterAnimation::PoseForAMoment posed(self, throwing);
+    Anim idle = pose == Pose::Lay   ? Anim::IdleLay
+                : pose == Pose::Sit ? Anim::IdleSit
+                                    : Anim::IdleStand;
+    StillAt posed(self, throwing, idle, 0.5f);
     return self.GetHandPoint();
 }
+
+namespace {
+
+// The muzzle of the launcher in the still of its firing animation for the pose: a launcher
+// weapon at the end of its raising, an under-barrel tube halfway through the shot.
+Vector3 LaunchReleasePoint(Monster& self, Pose pose, bool launcherWeapon) {
+    Anim animation = Anim::ShootStand;
+    Anim idle = Anim::IdleStand;
+    float share = 0.5f;
+    if (pose == Pose::Lay) {
+        animation = Anim::ShootLay;
+        idle = Anim::IdleLay;
+    } else if (pose == Pose::Sit) {
+        animation = launcherWeapon ? Anim::PrepareLauncherSit : Anim::ShootSit;
+        idle = Anim::IdleSit;
+        if (launcherWeapon) share = 0.999f;
+    } else if (launcherWeapon) {
+        animation = Anim::PrepareLauncherStand;
+        share = 0.999f;
+    }
+    StillAt posed(self, animation, idle, share);
+    return self.GetWeaponPoint();
+}
+
+}  // namespace
 
 int ComputeShotGeometry(const Monster& thrower, ThrowSolution& solution, LobRecord* lob, Pose pose,
                         const Item* item) {
@@ -230,7 +277,7 @@ bool MonsterCombat::ComputeLaunch(ThrowSolution& solution, Pose pose, const Item
     if (ricochet) speed *= RicochetSpeedShare;
     if (pose != Pose::Lay && pose != Pose::Sit && pose != Pose::Stand) return false;
 
-    solution.Release = self.GetWeaponPoint();
+    solution.Release = LaunchReleasePoint(const_cast<Monster&>(self), pose, launcherWeapon);
     const Vector3 release = solution.Release;
     Vector3& target = solution.Target;
     float d = HorizontalDistance(release, target);

@@ -2,6 +2,7 @@
 // local side are made usable, and the HUD shows the new character.
 #include "control/controller/player_controller.h"
 #include "control/hud/main_hud.h"
+#include "gui/gui_control.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
 #include "monster/world_facts.h"
@@ -25,6 +26,9 @@ void MonsterAppearance::ApplySelectionHighlight(bool announce) {
         if (sky && sky->IsNight()) m_NightBrightened = true;
     }
     if (self.IsLocalSide()) {
+        // The aim-point button belongs to the character that was chosen before.
+        if (MainHud* hud = MainHudWindow())
+            if (GuiControl* button = hud->Slot(HudSlot::AimPoint)) ClearButtonState(*button);
         if (PlayerController* controller = FindPlayerController()) controller->PrepareAim = false;
         if (self.HoldsWeapon() &&
             !self.IsFireModeAvailable(self.CursorAimingType, self.CursorBurstType)) {

@@ -272,10 +272,16 @@ void MonsterAllegiance::DetachFromSide(bool) {
             self.SetSelected(false);
         }
     }
-    const bool wasMain = MainSelectedCharacter() == &self;
+    // Asked by id: the one selected may already lie dying.
+    const bool wasMain = IsMainSelected(self);
     m_SideIndex = NoSide;
     m_AssignedToGroup = -1;
-    if (wasMain) SelectAsMainCharacter(FirstLocalSideMember());
+    // The first member left takes over the main selection; the others keep their highlight.
+    if (wasMain) {
+        Monster* next = FindMonsterById(MonsterId{FirstLocalSideMember()});
+        SelectMainCharacter(next);
+        if (next) next->ApplySelectionHighlight(true);
+    }
     if (EnemyOfLocal(side) && !AnyEnemyOfLocalLeft()) PostQuestEvent("No More Enemies");
 }
 
