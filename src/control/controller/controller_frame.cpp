@@ -29,6 +29,10 @@ constexpr float MoveMarkerRaise = 0.07f;
 constexpr float OffLevelRaise = 0.02f;
 constexpr float NotSet = 1000000.0f;
 constexpr int CursorJumpDistance = 30;
+constexpr float StringMineRaise = 0.25f;
+constexpr float LineWidth = 0.3f;
+constexpr std::uint32_t LineColour = 0xA0FF0000;
+constexpr int KnifeAimSkill = 50;
 
 using M = ControllerMode;
 
@@ -111,7 +115,7 @@ void PlayerController::ReturnCursor(float frameTime) {
 void PlayerController::UpdateMoveMarkers(bool forced) {
     Vector3 point = GetCursorWorldPoint(MoveMarkerRaise);
     if (m_Host.InMainScreen() && !forced) PreviewOrder(m_Preview);
-    // The preview may have re-entered the mode: its markers are new.
+    if (m_Mode != M::Move) return;
     ModeTarget& t = m_Params.Target;
     bool inside = m_Host.InsideLevel(point);
     bool destination = m_Host.InMainScreen() && m_Preview.ActionKind != int(ActionKind::Wait) &&
@@ -189,7 +193,7 @@ void PlayerController::UpdateFrame(bool forced, float frameTime) {
     ModeAim& a = m_Params.Aim;
     switch (m_Mode) {
         case M::Select:
-            if (t.Character >= 0) FocusCharacter(t.Character);
+            if (t.Character >= 0) FocusCharacterOnPiece(t.Character);
             break;
         case M::Move: UpdateMoveMarkers(forced); break;
         case M::Attack: {
@@ -199,10 +203,10 @@ void PlayerController::UpdateFrame(bool forced, float frameTime) {
                 break;
             }
             t.Character = hostile;
-            FocusCharacter(hostile);
+            FocusCharacterOnPiece(hostile);
             bool blocked = false;
             if (MainHasUsableFireMode()) {
-                Vector3 point = GetCursorWorldPoint();
+                Vector3 point = m_Host.PickPoint(m_CursorX, m_CursorY).value_or(m_CursorWorldPoint);
                 if (MainAimKind() == 3 || MainAimKind() == 4) {
                     MoveMarker(t.Marker, point);
                     MoveMarker(t.SecondMarker, point);
@@ -210,8 +214,16 @@ void PlayerController::UpdateFrame(bool forced, float frameTime) {
                 bool inRange = MainAimPitchAllowed(point);
                 ShowMarker(t.Marker, inRange && !m_MouseLook);
                 ShowMarker(t.SecondMarker, !inRange && !m_MouseLook);
-            } else if (MainCharacter() < 0 || !MainCanFire(blocked)) {
+                break;
+            }
+            bool empty = false;
+            bool noAmmo = MainCharacter() < 0 || (MainFireMode() == 4 ? !MainLauncherHasAmmo(empty)
+                                                                      : !MainCanFire(blocked));
+            if (noAmmo) {
                 pop();
+            } else if (!MainCanFire(blocked, true)) {
+                ShowMarker(t.Marker, false);
+                ShowMarker(t.SecondMarker, !m_MouseLook);
             }
             break;
         }
@@ -254,24 +266,40 @@ void PlayerController::UpdateFrame(bool forced, float frameTime) {
         case M::Detonator:
             if (MainCharacter() >= 0 && !MainHeldItem().Detonator) pop();
             break;
+        case M::StringMine: {
+            HeldItemFacts held = MainHeldItem();
+            ModeLine& line = m_Params.Line;
+            if (!held.StringMine || !line.LineStart) {
+                pop();
+                break;
+            }
+            Vector3 point = GetCursorWorldPoint(StringMineRaise);
+            Vector3 along = point - *line.LineStart;
+            float length = Length(along);
+            if (length > held.StringLength && length > 0)
+                point = *line.LineStart + along * (held.StringLength / length);
+            GetGroundPointBelow(point);
+            if (!m_MouseLook) DrawWorldLine(*line.LineStart, point, LineWidth, LineColour);
+            break;
+        }
         case M::FireLine: {
             if (!MainHasUsableFireMode()) {
                 pop();
                 break;
             }
             ModeLine& line = m_Params.Line;
-            if (line.LineStart) {
-                line.LineStart->Y -= AimOffset;
-                shiftHeight(AimOffset, 0, MaxAimOffset);
-                line.LineStart->Y += AimOffset;
-            }
+            if (!line.LineStart) break;
+            line.LineStart->Y -= AimOffset;
+            shiftHeight(AimOffset, 0, MaxAimOffset);
+            line.LineStart->Y += AimOffset;
+            // The line's end is traced in every frame: the characters it meets move.
             TraceResult result;
-            if (m_Host.TraceScreenPoint(m_CursorX, m_CursorY, FireLineMask, -1, result) &&
-                line.LineStart) {
-                Vector3 point = result.Point + Vector3{0, AimOffset, 0};
-                GetGroundPointBelow(point);
-                if (DistanceSquared(point, *line.LineStart) > 1) line.LineTarget = -1;
-            }
+            if (!m_Host.TraceScreenPoint(m_CursorX, m_CursorY, FireLineMask, -1, result)) break;
+            Vector3 point = result.Point + Vector3{0, AimOffset, 0};
+            GetGroundPointBelow(point);
+            if (m_MouseLook) break;
+            if (DistanceSquared(point, *line.LineStart) > 1) line.LineTarget = -1;
+            DrawWorldLine(*line.LineStart, point, LineWidth, LineColour);
             break;
         }
         case M::CarryingItem: {
@@ -282,7 +310,7 @@ void PlayerController::UpdateFrame(bool forced, float frameTime) {
             break;
         }
         case M::GrenadeAim: {
-            if (MainCharacter() >= 0 && !MainHeldItem().GrenadeClass && !MainHeldItem().Weapon) {
+            if (MainCharacter() >= 0 && !MainHeldItem().Anything) {
                 pop();
                 break;
             }
@@ -366,7 +394,10 @@ void PlayerController::UpdateFrame(bool forced, float frameTime) {
             break;
         }
         case M::HealGround:
-        case M::HealCharacter: MoveMarker(t.Marker, GetCursorWorldPoint()); break;
+        case M::HealCharacter:
+            MoveMarker(t.Marker, GetCursorWorldPoint());
+            TurnMarker(t.Marker, HealMarkerOrientation + Vector3{0, m_Host.CameraAngles().Y, 0});
+            break;
         case M::Talk:
             if (!forced && NamedNonHostileCharacterAt(m_CursorX, m_CursorY) < 0) {
                 ChangeMode(M::Move);
@@ -398,9 +429,9 @@ void PlayerController::UpdateFrame(bool forced, float frameTime) {
                 pop();
                 if (m_Mode != M::Melee) break;
             } else {
-                FocusCharacter(t.Character);
+                FocusCharacterOnPiece(t.Character);
             }
-            Vector3 point = GetCursorWorldPoint();
+            Vector3 point = m_Host.PickPoint(m_CursorX, m_CursorY).value_or(m_CursorWorldPoint);
             ShowMarker(t.Marker, t.Character >= 0 && !m_MouseLook);
             ShowMarker(t.SecondMarker, t.Character < 0 && !m_MouseLook);
             MoveMarker(t.Marker, point);
@@ -413,8 +444,12 @@ void PlayerController::UpdateFrame(bool forced, float frameTime) {
                 pop();
                 break;
             }
-            FocusCharacter(t.Character);
-            Vector3 point = GetCursorWorldPoint();
+            FocusCharacterOnPiece(t.Character);
+            // A good thrower aims where the cursor is; others at what they see of the target.
+            Vector3 point =
+                MainThrowingSkill() > KnifeAimSkill
+                    ? m_Host.PickPoint(m_CursorX, m_CursorY).value_or(m_CursorWorldPoint)
+                    : CharacterAnchorPoint(t.Character);
             MoveMarker(t.Marker, point);
             MoveMarker(t.SecondMarker, point);
             ShowMarker(t.Marker, !m_MouseLook);

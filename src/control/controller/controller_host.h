@@ -7,11 +7,11 @@
 #include <optional>
 
 #include "core/math/vector.h"
+#include "level/geometry/trace.h"
 
 namespace w9 {
 
 class GuiWindow;
-struct TraceResult;
 
 class ControllerHost {
 public:
@@ -58,6 +58,9 @@ public:
                               TraceResult& /*result*/) {
         return false;
     }
+    // The cursor's point in the world: just before the model it is on, else the level surface;
+    // none when nothing lies under it.
+    virtual std::optional<Vector3> PickPoint(int x, int y);
     // Where a world point shows on the screen; false when the camera does not show it.
     virtual bool ProjectToScreen(const Vector3& /*point*/, int& /*x*/, int& /*y*/) { return false; }
     // Inside the level square and below the camera's upper bound.
@@ -79,5 +82,12 @@ public:
     virtual void ShowTutorialHints() {}
     virtual void SelectSquadNumber(int /*number*/) {}
 };
+
+inline std::optional<Vector3> ControllerHost::PickPoint(int x, int y) {
+    constexpr std::uint32_t PointMask = 11295;
+    TraceResult result;
+    if (!TraceScreenPoint(x, y, PointMask, 2, result)) return std::nullopt;
+    return result.Point;
+}
 
 }  // namespace w9

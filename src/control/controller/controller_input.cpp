@@ -2,7 +2,9 @@
 // then the current mode, then the global key commands.
 #include <cmath>
 
+#include "control/controller/cursor_markers.h"
 #include "control/controller/cursor_targets.h"
+#include "control/controller/hud_gate.h"
 #include "control/controller/player_controller.h"
 #include "control/input/key_bindings.h"
 #include "control/orders/item_orders.h"
@@ -11,6 +13,7 @@
 #include "gui/gui_context.h"
 #include "gui/gui_window.h"
 #include "monster/monster.h"
+#include "monster/vitals/vitals.h"
 #include "platform/system/virtual_keys.h"
 
 namespace w9 {
@@ -20,6 +23,10 @@ constexpr float CleanClickAngles = 0.05f;
 constexpr int DragThreshold = 8;
 constexpr int Escape = VirtualKey::Escape;
 constexpr int TutorialHintsKey = 88;
+constexpr std::uint32_t FireLineMask = 19487;
+constexpr float GroundLift = 0.0375f;
+// The quest variable that keeps the tutorial's characters from talking.
+constexpr int TutorialNoTalkVariable = 1147;
 
 using M = ControllerMode;
 
@@ -69,6 +76,12 @@ void PlayerController::OnRightButton(bool down) {
             m_Params.Control = control;
             if (control) control->OnRightPress(*control);
         }
+        // A press beside the open fire-trigger panel only closes it.
+        if (m_Host.InMainScreen() && FireTriggerShown() &&
+            HudHitAt(m_CursorX, m_CursorY) == HudHit::Nothing) {
+            CloseFireTriggerPanel();
+            return;
+        }
         m_AnglesAtRightPress = m_Host.CameraAngles();
         m_ClickClean = false;
     } else {
@@ -80,19 +93,37 @@ void PlayerController::OnRightButton(bool down) {
 
 void PlayerController::OnLeftPress() {
     if (m_LockActive && m_Mode == M::Move && !m_Params.Target.SecondShown) GetCursorWorldPoint();
+    if (m_Host.InMainScreen() && FireTriggerShown() &&
+        HudHitAt(m_CursorX, m_CursorY) == HudHit::Nothing) {
+        CloseFireTriggerPanel();
+        return;
+    }
     switch (m_Mode) {
         case M::Move:
         case M::OffLevel:
             m_DragStartX = m_CursorX;
             m_DragStartY = m_CursorY;
             break;
-        case M::Attack:
-            if (MainFireMode() == 3) {
-                int target = m_Params.Target.Character;
-                ChangeMode(M::FireLine);
-                m_Params.Line.LineTarget = target;
+        case M::Attack: {
+            if (MainFireMode() != 3) break;
+            // The line starts at the target, at the height its marker showed.
+            TraceResult hit;
+            bool traced = m_Host.TraceScreenPoint(m_CursorX, m_CursorY, FireLineMask, -1, hit);
+            if (std::optional<Vector3> marker = MarkerPosition(m_Params.Target.Marker);
+                marker && traced) {
+                AimOffset = std::max(0.0f, marker->Y - hit.Point.Y);
+            }
+            int target = m_Params.Target.Character;
+            ChangeMode(M::FireLine);
+            if (m_Mode != M::FireLine) break;
+            m_Params.Line.LineTarget = target;
+            if (traced) {
+                m_Params.Line.LineStart = hit.Point + Vector3{0, AimOffset, 0};
+                m_Params.Line.LineGround =
+                    GetGroundPointBelow(*m_Params.Line.LineStart, GroundLift);
             }
             break;
+        }
         case M::AimAtPoint:
             if (MainFireMode() == 3 && !PrepareAim) ChangeMode(M::FireLine);
             break;
@@ -155,7 +186,11 @@ bool PlayerController::RetargetUnderCursor() {
                 }
                 mode = M::Select;
                 break;
-            case ScreenTargetKind::TalkableHostile: mode = M::Talk; break;
+            case ScreenTargetKind::TalkableHostile:
+                mode = m_Host.Tutorial() && QuestIntVariable(TutorialNoTalkVariable) != 0
+                           ? M::Interact
+                           : M::Talk;
+                break;
             case ScreenTargetKind::Hostile: {
                 if (MainCharacter() < 0 || HostileCharacterAt(m_CursorX, m_CursorY) < 0) {
                     return false;
@@ -187,6 +222,7 @@ bool PlayerController::RetargetUnderCursor() {
 void PlayerController::HandleInput(int code) {
     GuiWindow* screen = m_Host.Screen();
     if (!screen) return;
+    if (m_Host.InMainScreen() && !HudGate(code)) return;
     if (code == ControllerInput::LeftClick && m_Mode == M::Interface) {
         for (std::size_t i = 0; i < screen->Children.Size(); ++i) {
             GuiControl* child = screen->Children.At(i);
@@ -199,6 +235,22 @@ void PlayerController::HandleInput(int code) {
         return;
     }
     if (screen->OnKey(code)) return;
+
+    InterpretByMode(code);
+    RunKeyCommand(code);
+}
+
+void PlayerController::InterpretByMode(int code) {
+    // The pick-up cursor answers every code as it answers the re-check.
+    if (m_Mode == M::PickUp && code != ControllerInput::Recheck) return RecheckPickUp(false);
+    if (m_Mode == M::Interact && GroundObjectAt(m_CursorX, m_CursorY) < 0 &&
+        !ClassifyScreenTargetAt(m_CursorX, m_CursorY)) {
+        PopMode();
+        return;
+    }
+    // A hostile character under the cursor turns aiming at a point into aiming at it.
+    if (m_Mode == M::AimAtPoint && !PrepareAim && HostileCharacterAt(m_CursorX, m_CursorY) >= 0)
+        ChangeMode(M::Attack);
 
     switch (code) {
         case ControllerInput::Recheck: RecheckByMode(); break;
@@ -214,12 +266,23 @@ void PlayerController::HandleInput(int code) {
             break;
         default: break;
     }
-    if (m_Mode == M::PickUp && code != ControllerInput::Recheck) RecheckByMode();
-    if (m_Mode == M::Interact && code != ControllerInput::Recheck &&
-        GroundObjectAt(m_CursorX, m_CursorY) < 0 && !ClassifyScreenTargetAt(m_CursorX, m_CursorY)) {
-        PopMode();
+}
+
+bool PlayerController::HudGate(int code) {
+    if (code == ControllerInput::RightClick && IsPickUpButtonArmed()) {
+        if (!FireTriggerShown() || HudHitAt(m_CursorX, m_CursorY) == HudHit::FireTrigger) {
+            ReleasePickUpButton();
+        } else {
+            CloseFireTriggerPanel();
+        }
+        return false;
     }
-    RunKeyCommand(code);
+    if (code == ControllerInput::LeftClick && FireTriggerShown() &&
+        HudHitAt(m_CursorX, m_CursorY) == HudHit::Other) {
+        CloseFireTriggerPanel();
+        return false;
+    }
+    return true;
 }
 
 void PlayerController::ClickGround(bool shift, bool alt) {
@@ -270,6 +333,7 @@ void PlayerController::LeftClickByMode() {
             }
             if (!Previewing) {
                 PopMode();
+                ReleasePrepareAimButton();
                 PrepareAim = false;
             }
             break;
@@ -391,6 +455,7 @@ void PlayerController::RecheckByMode() {
             if (InterfaceToMode9()) return;
             if (clean) {
                 PopMode();
+                ReleasePrepareAimButton();
                 PrepareAim = false;
                 takeClean();
             }
@@ -419,7 +484,11 @@ void PlayerController::RecheckByMode() {
                 PopMode();
             } else if (clean) {
                 takeClean();
-                if (FindMenuTarget(*this) != 0) PushAndEnter(M::ContextMenu);
+                if (m_Host.InMainScreen() && FireTriggerShown()) {
+                    ToggleFireTriggerPanel();
+                } else if (FindMenuTarget(*this) != 0) {
+                    PushAndEnter(M::ContextMenu);
+                }
             }
             break;
         case M::CarryingItem:
@@ -428,31 +497,7 @@ void PlayerController::RecheckByMode() {
                 SellCarriedItem(*this);
             }
             break;
-        case M::PickUp: {
-            if (InterfaceToMode9()) return;
-            if (!IsPickUpButtonArmed()) {
-                PopMode();
-                return;
-            }
-            if (GroundObjectAt(m_CursorX, m_CursorY) >= 0) {
-                PushAndEnter(M::Interact);
-                return;
-            }
-            std::optional<ScreenTarget> target = ClassifyScreenTargetAt(m_CursorX, m_CursorY);
-            if (target && (target->Kind == ScreenTargetKind::OwnCharacter ||
-                           target->Kind == ScreenTargetKind::SpecialState)) {
-                break;
-            }
-            bool hostile = target ? (target->Kind == ScreenTargetKind::Hostile ||
-                                     target->Kind == ScreenTargetKind::TalkableHostile)
-                                  : HostileCharacterAt(m_CursorX, m_CursorY) >= 0;
-            if (hostile) {
-                if (ctrl) PushAndEnter(M::Melee);
-            } else if (target) {
-                PushAndEnter(M::Interact);
-            }
-            break;
-        }
+        case M::PickUp: RecheckPickUp(true); break;
         case M::Interact:
             if (InterfaceToMode9()) return;
             if (GroundObjectAt(m_CursorX, m_CursorY) >= 0 ||
@@ -528,6 +573,35 @@ void PlayerController::RecheckByMode() {
             if (ctrl) PushAndEnter(M::Melee);
             break;
         default: break;
+    }
+}
+
+// The pick-up cursor: another character or object under it takes over. Codes other than the
+// re-check skip the first two checks.
+void PlayerController::RecheckPickUp(bool full) {
+    if (full) {
+        if (InterfaceToMode9()) return;
+        if (!IsPickUpButtonArmed()) {
+            PopMode();
+            return;
+        }
+    }
+    if (GroundObjectAt(m_CursorX, m_CursorY) >= 0) {
+        PushAndEnter(M::Interact);
+        return;
+    }
+    std::optional<ScreenTarget> target = ClassifyScreenTargetAt(m_CursorX, m_CursorY);
+    if (target && (target->Kind == ScreenTargetKind::OwnCharacter ||
+                   target->Kind == ScreenTargetKind::SpecialState)) {
+        return;
+    }
+    bool hostile = target ? (target->Kind == ScreenTargetKind::Hostile ||
+                             target->Kind == ScreenTargetKind::TalkableHostile)
+                          : HostileCharacterAt(m_CursorX, m_CursorY) >= 0;
+    if (hostile) {
+        if (m_Host.KeyDown(VirtualKey::Control)) PushAndEnter(M::Melee);
+    } else if (target) {
+        PushAndEnter(M::Interact);
     }
 }
 

@@ -4,6 +4,8 @@
 // them by handle.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/math/vector.h"
@@ -40,7 +42,15 @@ void SetMarkerStyle(EffectHandle marker, int style);
 
 void ShowMarker(EffectHandle marker, bool shown);
 void MoveMarker(EffectHandle marker, const Vector3& point);
+// Where the marker lies now; none when it has gone.
+std::optional<Vector3> MarkerPosition(EffectHandle marker);
+// Turns the marker by the three angles (the flat orientation with another heading).
+void TurnMarker(EffectHandle marker, const Vector3& orientation);
 // Removes the marker and clears the handle.
 void RemoveMarker(EffectHandle& marker);
+
+// A straight band of the width (metres) lying level between two points of the level, drawn for
+// this frame: the string of a tripwire being laid, the line of a dragged burst.
+void DrawWorldLine(const Vector3& from, const Vector3& to, float width, std::uint32_t colour);
 
 }  // namespace w9

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "control/controller/game_controller_host.h"
+#include "control/inventory/carried_item.h"
+#include "items/item.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "monster/character_passes.h"
@@ -237,12 +239,31 @@ void FocusCharacter(int character) {
     level->FocusCharacter(MonsterId{character}, character == MainCharacter(), RealFrameTime());
 }
 
+void FocusCharacterOnPiece(int character) {
+    Monster* found = Find(character);
+    if (found && found->GetPlaceIndex(true) != -1) FocusCharacter(character);
+}
+
+int MainThrowingSkill() {
+    const Monster* main = MainSelectedCharacter();
+    return main ? main->Skills().Values[static_cast<int>(Skill::THR)] : 0;
+}
+
 HeldItemFacts MainHeldItem() {
     HeldItemFacts facts;
     const Monster* main = MainSelectedCharacter();
-    if (!main) return facts;
+    const Item* item = main ? main->ItemInHand() : nullptr;
+    if (!item) return facts;
+    facts.Anything = true;
     facts.Weapon = main->HoldsWeapon();
     facts.UnarmedMine = main->HoldsNewMine();
+    if (facts.UnarmedMine && item->Type().Mine.Type == MineType::String) {
+        facts.StringMine = true;
+        facts.StringLength = item->Type().Mine.MaxStringLength;
+    }
+    facts.MedicalWithCharges = item->Type().Medicine.Medikit && item->GetCondition() > 0;
+    facts.Detonator =
+        item->Kind() == ItemKind::Other && item->Type().Subtype == OtherSubtype::MineController;
     facts.GrenadeClass = main->HoldsGrenade();
     facts.LoadedLauncher = main->IsLauncherLoaded();
     facts.Knife = main->HoldsKnife();
@@ -276,10 +297,10 @@ float CharacterPoseHeight(int character) {
     return found ? found->CollisionBox().Height : 0;
 }
 
-bool MainCanFire(bool& blocked) {
+bool MainCanFire(bool& blocked, bool screensOnly) {
     blocked = false;
     const Monster* main = MainSelectedCharacter();
-    return main && main->CanFireHeldWeapon(false, &blocked);
+    return main && main->CanFireHeldWeapon(screensOnly, &blocked);
 }
 
 bool MainLauncherHasAmmo(bool& empty) {
@@ -317,9 +338,12 @@ bool GiveTargetAt(int x, int y) {
            VectorDistance(main->Position(), mate->Position()) < GiveReach;
 }
 
-std::optional<ShotGeometry> MainThrowGeometry(const Vector3& target, float height, int) {
+std::optional<ShotGeometry> MainThrowGeometry(const Vector3& target, float height,
+                                              int carriedItem) {
     Monster* main = MainSelectedCharacter();
-    const Item* item = main ? main->ItemInHand() : nullptr;
+    if (!main) return std::nullopt;
+    // The carried item is thrown from the cursor, not the one in the hands.
+    const Item* item = carriedItem >= 0 ? ItemOnCursor() : main->ItemInHand();
     if (!item) return std::nullopt;
     ThrowSolution solution;
     solution.Target = target;

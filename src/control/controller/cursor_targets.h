@@ -66,12 +66,18 @@ bool OtherMemberHighlighted();
 void SelectCharacterAsMain(int character);
 // The level follows the character with its focus for a while.
 void FocusCharacter(int character);
+// The same, only while the character stands on a piece of the level (indoors, on a roof).
+void FocusCharacterOnPiece(int character);
+// The main selected character's throwing skill, 0 without one.
+int MainThrowingSkill();
 
 // What the main selected character holds and how it is set to fire.
 struct HeldItemFacts {
+    bool Anything = false;
     bool Weapon = false;
     bool UnarmedMine = false;
     bool StringMine = false;  // an unarmed mine placed with a string
+    float StringLength = 0;   // the longest string of that mine
     bool GrenadeClass = false;
     bool MedicalWithCharges = false;
     bool Detonator = false;
@@ -85,8 +91,9 @@ void SetMainFireSettings(int aimKind, int fireMode);
 float MainWeaponHeight();
 // Height of the pose box of a character, 0 when none.
 float CharacterPoseHeight(int character);
-// The held weapon can fire now; blocked tells that something is in its way.
-bool MainCanFire(bool& blocked);
+// The held weapon can fire now; blocked tells that something is in its way. With screensOnly an
+// empty weapon does not fire on any screen.
+bool MainCanFire(bool& blocked, bool screensOnly = false);
 bool MainLauncherHasAmmo(bool& empty);
 bool MainWeaponReady();
 bool MainAimPitchAllowed(const Vector3& point);

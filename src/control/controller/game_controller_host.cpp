@@ -97,6 +97,15 @@ bool GameControllerHost::TraceSegment(const Vector3& from, const Vector3& to, st
     return level && level->TraceSegment(from, to, mask, mode, result);
 }
 
+std::optional<Vector3> GameControllerHost::PickPoint(int x, int y) {
+    Level* level = CurrentLevel();
+    if (!level) return std::nullopt;
+    WorldPick pick = PickWorldPoint(level->Geometry(), CurrentScreenView(App()),
+                                    static_cast<float>(x), static_cast<float>(y));
+    if (!pick.Hit) return std::nullopt;
+    return pick.Point;
+}
+
 bool GameControllerHost::ProjectToScreen(const Vector3& point, int& x, int& y) {
     // The rubber band catches mercenaries behind the HUD's panels too.
     return w9::ProjectToScreen(point, x, y, false);

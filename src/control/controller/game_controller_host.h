@@ -40,6 +40,7 @@ public:
                           TraceResult& result) override;
     bool TraceSegment(const Vector3& from, const Vector3& to, std::uint32_t mask, std::int32_t mode,
                       TraceResult& result) override;
+    std::optional<Vector3> PickPoint(int x, int y) override;
     bool ProjectToScreen(const Vector3& point, int& x, int& y) override;
     bool InsideLevel(const Vector3& point) override;
     bool AutoPause() override;

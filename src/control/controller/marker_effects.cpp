@@ -3,6 +3,7 @@
 #include "control/controller/cursor_markers.h"
 #include "core/base/installed.h"
 #include "render/textures/texture_cache.h"
+#include "render/world/queued_primitives.h"
 #include "scene/effects/effect_blocks.h"
 
 namespace w9 {
@@ -57,6 +58,35 @@ void SetMarkerStyle(EffectHandle marker, int style) {
     if (!world) return;
     if (auto* particle = world->ResolveAs<ParticleEffect>(marker))
         particle->Particle().DepthBias = style;
+}
+
+std::optional<Vector3> MarkerPosition(EffectHandle marker) {
+    EffectWorld* world = CurrentEffectWorld();
+    auto* particle = world ? world->ResolveAs<ParticleEffect>(marker) : nullptr;
+    if (!particle) return std::nullopt;
+    return particle->Particle().Position;
+}
+
+void TurnMarker(EffectHandle marker, const Vector3& orientation) {
+    EffectWorld* world = CurrentEffectWorld();
+    if (auto* particle = world ? world->ResolveAs<ParticleEffect>(marker) : nullptr)
+        particle->Particle().AxisB = orientation;
+}
+
+void DrawWorldLine(const Vector3& from, const Vector3& to, float width, std::uint32_t colour) {
+    PrimitiveQueue* queue = Installed<PrimitiveQueue>::Find();
+    Vector3 along = to - from;
+    Vector3 across{along.Z, 0, -along.X};
+    if (!queue || LengthSquared(across) <= 0) return;
+    across = Normalize(across) * (width / 2);
+    // Both windings, so that the band shows from above and from below.
+    const ColouredVertex band[] = {
+        {from - across, colour}, {from + across, colour}, {to - across, colour},
+        {to - across, colour},   {from + across, colour}, {to + across, colour},
+        {from - across, colour}, {to - across, colour},   {from + across, colour},
+        {from + across, colour}, {to - across, colour},   {to + across, colour},
+    };
+    queue->QueueColored(band, gfx::Primitive::TriangleList, true, false);
 }
 
 }  // namespace w9

@@ -47,6 +47,12 @@ bool IsFireMode(ControllerMode mode) {
            mode == ControllerMode::FireLine;
 }
 
+// A picture of the markers or cursors; none while no texture cache is installed.
+TextureResource* MarkerPicture(const char* name, bool colourKey = false) {
+    if (!Installed<TextureCache>::Find()) return nullptr;
+    return colourKey ? GetTexture(name, {}, true) : GetTexture(name);
+}
+
 EffectHandle IconMarker(const Vector3& at, int icon, float size) {
     return MakeTextureMarker(at, GetCommandIcon(icon).Picture, size, FlatMarkerOrientation);
 }
@@ -95,7 +101,7 @@ SavedMode SaveModeState(ControllerMode mode, const ModeParams& params, float aim
         case ControllerMode::GrenadeAim:
         case ControllerMode::LauncherAim:
             out.Aim.AimHeight = params.Aim.AimHeight;
-            out.Aim.ShotAngle = aimOffset;  // the controller's aim offset travels with the group
+            out.Aim.SavedAimOffset = aimOffset;
             break;
         case ControllerMode::StringMine:
         case ControllerMode::FireLine: out.Line = params.Line; break;
@@ -256,10 +262,12 @@ void PlayerController::SetUpMove(bool restoring, const ModeParams* saved, float 
     if (!m_MouseLook) ShowMarker(t.SecondShown ? t.SecondMarker : t.Marker, true);
 }
 
-void PlayerController::SetUpAim(bool restoring) {
+void PlayerController::SetUpAim(bool restoring, const ModeParams* saved) {
     m_Host.HideSystemPointer();
     m_CursorHidden = true;
-    if (!restoring) {
+    if (restoring) {
+        AimOffset = saved->Aim.SavedAimOffset;
+    } else {
         int hostile = HostileCharacterAt(m_CursorX, m_CursorY);
         AimOffset =
             hostile >= 0 ? HostileAimShare * CharacterPoseHeight(hostile) : MainWeaponHeight();
@@ -273,7 +281,7 @@ void PlayerController::SetUpAim(bool restoring) {
     }
     ModeAim& a = m_Params.Aim;
     if (PrepareAim) {
-        a.SpotMarker = MakeTextureMarker(ground, GetTexture("bmp\\NewController\\prep_spot.w9b"),
+        a.SpotMarker = MakeTextureMarker(ground, MarkerPicture("bmp\\NewController\\prep_spot.w9b"),
                                          SpotSize, FlatMarkerOrientation);
     } else {
         a.SpotMarker = IconMarker(ground, IconRedSpot, SpotSize);
@@ -295,6 +303,12 @@ void PlayerController::SetUpAim(bool restoring) {
 }
 
 void PlayerController::EnterMode(bool restoring, const ModeParams* saved) {
+    SetUpMode(restoring, saved);
+    // Markers made while the camera is turned with the mouse wait until it ends.
+    if (m_MouseLook && m_Mode != ControllerMode::AimAtPoint) ShowModeMarkers();
+}
+
+void PlayerController::SetUpMode(bool restoring, const ModeParams* saved) {
     ModeTarget& t = m_Params.Target;
     ModeAim& a = m_Params.Aim;
     switch (m_Mode) {
@@ -332,7 +346,7 @@ void PlayerController::EnterMode(bool restoring, const ModeParams* saved) {
             SetMarkerStyle(t.SecondMarker, StyleThree);
             break;
         }
-        case ControllerMode::AimAtPoint: SetUpAim(restoring); break;
+        case ControllerMode::AimAtPoint: SetUpAim(restoring, saved); break;
         case ControllerMode::PlaceMine: {
             m_Host.HideSystemPointer();
             m_CursorHidden = true;
@@ -346,10 +360,7 @@ void PlayerController::EnterMode(bool restoring, const ModeParams* saved) {
             m_CursorHidden = false;
             m_Params.Control = nullptr;
             m_Params.OptionsCursor =
-                CursorPicture{Installed<TextureCache>::Find()
-                                  ? GetTexture("bmp\\NewController\\Options.w9b", {}, true)
-                                  : nullptr,
-                              0, 0};
+                CursorPicture{MarkerPicture("bmp\\NewController\\Options.w9b", true), 0, 0};
             m_CurrentCursor = *m_Params.OptionsCursor;
             break;
         case ControllerMode::StringMine:
@@ -358,7 +369,7 @@ void PlayerController::EnterMode(bool restoring, const ModeParams* saved) {
             m_CursorHidden = true;
             float raise = m_Mode == ControllerMode::FireLine ? AimOffset : StringMineRaise;
             m_Params.Line.LineStart = GetCursorWorldPoint(raise);
-            m_Params.Line.LineGround = GetGroundPointBelow(*m_Params.Line.LineStart);
+            m_Params.Line.LineGround = GetGroundPointBelow(*m_Params.Line.LineStart, GroundLift);
             m_Params.Line.LineTarget = -1;
             if (restoring) m_Params.Line = saved->Line;
             break;
@@ -447,7 +458,7 @@ void PlayerController::EnterMode(bool restoring, const ModeParams* saved) {
             a.AimMarker = ScaledIconMarker(at, IconThrow, ThrowIconFactor);
             if (restoring) {
                 a.AimHeight = saved->Aim.AimHeight;
-                AimOffset = saved->Aim.ShotAngle;
+                AimOffset = saved->Aim.SavedAimOffset;
             }
             break;
         }
@@ -460,8 +471,8 @@ void PlayerController::EnterMode(bool restoring, const ModeParams* saved) {
             Vector3 at = GetCursorWorldPoint(AimOffset);
             if (PrepareAim && ready) {
                 a.SpotMarker =
-                    MakeTextureMarker(at, GetTexture("bmp\\NewController\\prep_spot.w9b"), SpotSize,
-                                      FlatMarkerOrientation);
+                    MakeTextureMarker(at, MarkerPicture("bmp\\NewController\\prep_spot.w9b"),
+                                      SpotSize, FlatMarkerOrientation);
             } else {
                 a.SpotMarker = IconMarker(at, IconRedSpot, SpotSize);
             }
@@ -474,7 +485,7 @@ void PlayerController::EnterMode(bool restoring, const ModeParams* saved) {
             m_Host.HideSystemPointer();
             m_CursorHidden = true;
             t.Marker = MakeTextureMarker(GetCursorWorldPoint(HealCrossRaise),
-                                         GetTexture("bmp\\controller\\Krest.tga"), HealCrossSize,
+                                         MarkerPicture("bmp\\controller\\Krest.tga"), HealCrossSize,
                                          HealMarkerOrientation);
             SetMarkerStyle(t.Marker, StyleThree);
             break;
@@ -484,8 +495,8 @@ void PlayerController::EnterMode(bool restoring, const ModeParams* saved) {
             m_Host.HideSystemPointer();
             m_CursorHidden = true;
             t.Marker = MakeTextureMarker(GetCursorWorldPoint(),
-                                         GetTexture("bmp\\controller\\Krest_hi.tga"), HealCrossSize,
-                                         HealMarkerOrientation);
+                                         MarkerPicture("bmp\\controller\\Krest_hi.tga"),
+                                         HealCrossSize, HealMarkerOrientation);
             SetMarkerStyle(t.Marker, StyleThree);
             break;
         case ControllerMode::RubberBand:

@@ -46,6 +46,8 @@ struct ModeAim {
     std::vector<Vector3> TrajectoryPoints;
     float AimHeight = 0;
     float ShotAngle = 0;
+    // The controller's aim offset as the mode had it, kept only by a saved state.
+    float SavedAimOffset = 0;
 };
 
 struct ModeLine {
@@ -235,9 +237,10 @@ public:
 
 private:
     void EnterMode(bool restoring, const ModeParams* saved);
+    void SetUpMode(bool restoring, const ModeParams* saved);
     void FallBack(ControllerMode mode);
     void SetUpMove(bool restoring, const ModeParams* saved, float raise, bool chooser);
-    void SetUpAim(bool restoring);
+    void SetUpAim(bool restoring, const ModeParams* saved);
     void ShowMarker(EffectHandle marker, bool shown);
     void ShowModeMarkers();
     bool LockAllows(ControllerMode mode) const;
@@ -247,7 +250,12 @@ private:
     void OnLeftPress();
     bool InterfaceHit(GuiControl** hit = nullptr);
     bool InterfaceToMode9();
+    void InterpretByMode(int code);
     void RecheckByMode();
+    void RecheckPickUp(bool full);
+    // The HUD's fire-trigger panel and take button see some clicks first; false when one took
+    // the code.
+    bool HudGate(int code);
     void LeftClickByMode();
     void DoubleClickByMode();
     void RunKeyCommand(int code);
