@@ -9,7 +9,10 @@
 #include "control/hud/main_hud.h"
 #include "control/inventory/item_panels.h"
 #include "core/base/installed.h"
+#include "gui/gui_context.h"
 #include "gui/message_log.h"
+#include "gui/scroll_bar.h"
+#include "monster/monster.h"
 #include "monster/selection.h"
 #include "platform/system/virtual_keys.h"
 #include "render/overlay/overlay_queue.h"
@@ -70,6 +73,30 @@ TEST(MainHudTest, TheLogIsShownAndEscapeClosesOneThingAtATime) {
     game.Press(VirtualKey::Escape);
     game.RunFrames(2);
     EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+}
+
+// The pictures of the aim kind and fire type lie over the trigger button and let its clicks
+// through; the pose slider's thumb stands by the pose marker.
+TEST(MainHudTest, TheTriggerButtonTakesClicksAndTheSliderThumbShowsThePose) {
+    GameHarness game{BakedGameOptions()};
+    ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
+    MainHud* hud = MainHudWindow();
+    ASSERT_TRUE(hud && MainSelectedCharacter());
+    game.RunFrames(2);
+    GuiControl& trigger = *hud->Slot(HudSlot::FireTrigger);
+    ASSERT_FALSE(trigger.Hidden) << "the hero holds a firearm";
+    EXPECT_EQ(
+        hud->HitTest(trigger.X + trigger.Width / 2, trigger.Y + trigger.Height / 2, true, false),
+        &trigger);
+
+    auto& slider = static_cast<ScrollBar&>(*hud->Slot(HudSlot::PoseSlider));
+    Monster& hero = *MainSelectedCharacter();
+    int level = PoseIndex(static_cast<int>(hero.CurrentPose()),
+                          static_cast<int>(hero.CurWalkType()), hero.Actions());
+    ASSERT_GE(level, 0);
+    float marker = static_cast<float>(slider.Y) + (125.0f - 25.0f * level + 13) * ScreenScaleY();
+    float thumbMiddle = slider.ThumbStart() + slider.ThumbLength() / 2;
+    EXPECT_NEAR(thumbMiddle, marker, 8 * ScreenScaleY());
 }
 
 }  // namespace

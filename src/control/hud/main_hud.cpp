@@ -189,6 +189,28 @@ const action::SetPose* LastQueuedPoseChange(const ActionList& queue) {
     return last;
 }
 
+// The pictures that only show something over a button (the aim kind and fire type over the
+// trigger) and the pause messages let a click pass to what lies beneath.
+bool ClickThrough(const MainHud& hud, const GuiControl* control) {
+    return control == hud.Slot(HudSlot::AimKindPicture) ||
+           control == hud.Slot(HudSlot::FireTypePicture) ||
+           control == hud.Slot(HudSlot::PauseMessage) || control == hud.EnemyPauseMessage() ||
+           control == hud.SlowMotionIndicator();
+}
+
+// The window's hit test over its controls, past those that let clicks through.
+GuiControl* HitTestControls(MainHud& hud, int x, int y, bool useMask, bool rectangleOnly) {
+    if (hud.Hidden()) return nullptr;
+    if (GuiControl* captured = CapturedControl()) return captured;
+    for (std::size_t i = 0; i < hud.Children.Size(); ++i) hud.Children.At(i)->Hover = false;
+    for (std::size_t i = hud.Children.Size(); i-- > 0;) {
+        GuiControl* child = hud.Children.At(i);
+        if (ClickThrough(hud, child)) continue;
+        if (GuiControl* hit = child->HitTest(x, y, useMask, rectangleOnly)) return hit;
+    }
+    return hud.DefaultControl;
+}
+
 }  // namespace
 
 int PoseIndex(int pose, int movementMode, const ActionList& queue) {
@@ -271,6 +293,7 @@ MainHud::MainHud() : GuiWindow(static_cast<int>(ScreenId::MainHud)) {
     m_PoseSlider->Maximum = 5;
     m_PoseSlider->Position = 2;
     m_PoseSlider->WholeNumbers = true;
+    m_PoseSlider->UpdateVisibility();  // gives the thumb its track
     Slot(HudSlot::PauseMessage)->Hide();
     Slot(HudSlot::PauseMessage)->DrawCallback = [this](float) { DrawEnemySign(); };
 
@@ -491,7 +514,7 @@ GuiControl* MainHud::HitTest(int x, int y, bool useMask, bool rectangleOnly) {
             y < panel->Y + panel->Height)
             return panel;
     }
-    GuiControl* hit = GuiWindow::HitTest(x, y, useMask, rectangleOnly);
+    GuiControl* hit = HitTestControls(*this, x, y, useMask, rectangleOnly);
     if (hit && hit != DefaultControl) return hit;
     GuiControl* portraitHit = nullptr;
     for (auto& [id, portrait] : m_Portraits) {
