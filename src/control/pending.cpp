@@ -17,6 +17,7 @@ void DrawItemModelView() {}
 bool ScrollHudPanel(float) { return false; }
 
 void UseDetonator(PlayerController&) {}
+void ShowTargetMarker(PlayerController&) {}
 void EndGuiCapture(PlayerController&) {}
 void ClickOverlayWindows(PlayerController&) {}
 

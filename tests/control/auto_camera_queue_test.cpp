@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/base/installed.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
+#include "core/settings/config.h"
 
 namespace w9 {
 namespace {
@@ -62,6 +64,22 @@ protected:
     }
     AutoCameraQueue m_Queue;
 };
+
+// The rules are the configuration's: what the rest of the game sets there (the enemy reminder
+// forces the shortcut of a noise) decides what is queued and shown.
+TEST(AutoCameraRules, TheGameRulesAreKeptWithTheConfiguration) {
+    Installed<Config> config;
+    AutoCameraQueue queue;
+    queue.Rules().KeepWithConfig(true);
+    TextReader reader = TextReader::OverMemory("Wounded Select\nEND\n");
+    queue.Rules().Load(reader);
+    EXPECT_EQ(config->AutoCamera[int(Kind::Wounded)], Select);
+    EXPECT_EQ(config->AutoCamera[int(Kind::NewSound)], 0);
+    EXPECT_EQ(queue.Queue(Event(Kind::NewSound, 1), -1), nullptr);
+    config->AutoCamera[int(Kind::NewSound)] |= DrawShortcut;
+    EXPECT_TRUE(queue.Rules().Has(Kind::NewSound, DrawShortcut));
+    EXPECT_NE(queue.Queue(Event(Kind::NewSound, 1), -1), nullptr);
+}
 
 TEST_F(AutoCameraQueueTest, OrderOfTheQueue) {
     m_Queue.Rules().Set(Kind::NoTarget, 0);

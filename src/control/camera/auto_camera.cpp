@@ -122,6 +122,7 @@ void FillShortcut(const AutoCameraRecord& event, const Monster& character) {
 AutoCameraQueue& AutoCamera() { return g_Queue; }
 
 void LoadAutoCameraRules(const char* fileName) {
+    g_Queue.Rules().KeepWithConfig(true);
     TextReader reader(GamePath(fileName ? fileName : DefaultRulesFile));
     g_Queue.Rules().Load(reader);
 }

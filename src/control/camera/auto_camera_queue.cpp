@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/base/installed.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
+#include "core/settings/config.h"
 
 namespace w9 {
 namespace {
@@ -25,14 +27,21 @@ bool KnownKind(int kind) { return kind >= 0 && kind < AutoCameraEventCount; }
 
 }  // namespace
 
+static_assert(Config::AutoCameraEventCount == AutoCameraEventCount);
+
+AutoCameraRules::Words& AutoCameraRules::Store() {
+    Config* config = m_KeptWithConfig ? Installed<Config>::Find() : nullptr;
+    return config ? config->AutoCamera : m_Rules;
+}
+
 int AutoCameraRules::Of(AutoCameraEvent kind) const {
     int k = static_cast<int>(kind);
-    return KnownKind(k) ? m_Rules[k] : 0;
+    return KnownKind(k) ? Store()[k] : 0;
 }
 
 void AutoCameraRules::Set(AutoCameraEvent kind, int flags) {
     int k = static_cast<int>(kind);
-    if (KnownKind(k)) m_Rules[k] = flags;
+    if (KnownKind(k)) Store()[k] = flags;
 }
 
 void AutoCameraRules::Load(TextReader& reader) {
@@ -44,10 +53,11 @@ void AutoCameraRules::Load(TextReader& reader) {
         int k = reader.GetInt();
         reader.Commit();
         if (k < 1 || k >= AutoCameraEventCount) return;
-        if (reader.TestKeyword("Pause")) m_Rules[k] |= camera_rule::Pause;
-        if (reader.TestKeyword("Select")) m_Rules[k] |= camera_rule::Select;
-        if (reader.TestKeyword("DrawShortcut")) m_Rules[k] |= camera_rule::DrawShortcut;
-        if (reader.TestKeyword("MoveCamera")) m_Rules[k] |= camera_rule::MoveCamera;
+        Words& rules = Store();
+        if (reader.TestKeyword("Pause")) rules[k] |= camera_rule::Pause;
+        if (reader.TestKeyword("Select")) rules[k] |= camera_rule::Select;
+        if (reader.TestKeyword("DrawShortcut")) rules[k] |= camera_rule::DrawShortcut;
+        if (reader.TestKeyword("MoveCamera")) rules[k] |= camera_rule::MoveCamera;
     }
 }
 

@@ -43,17 +43,26 @@ inline constexpr int Pause = 8;
 // One flag word per event kind; a kind whose word is 0 is never queued.
 class AutoCameraRules {
 public:
+    using Words = std::array<int, AutoCameraEventCount>;
+
     int Of(AutoCameraEvent kind) const;
     bool Has(AutoCameraEvent kind, int flag) const { return (Of(kind) & flag) != 0; }
     void Set(AutoCameraEvent kind, int flags);
-    void Clear() { m_Rules.fill(0); }
+    void Clear() { Store().fill(0); }
     // Rows of an event (name or number 1 to 11) followed by the optional words Pause, Select,
     // DrawShortcut and MoveCamera in that order, up to END. A word out of that order ends the
     // reading at the next row; an event outside 1 to 11 ends it at once.
     void Load(TextReader& reader);
+    // The game's rules are kept with the configuration, where the rest of the game reads and
+    // sets them; without an installed configuration they are kept here.
+    void KeepWithConfig(bool on) { m_KeptWithConfig = on; }
 
 private:
-    std::array<int, AutoCameraEventCount> m_Rules{};
+    Words& Store();
+    const Words& Store() const { return const_cast<AutoCameraRules*>(this)->Store(); }
+
+    Words m_Rules{};
+    bool m_KeptWithConfig = false;
 };
 
 inline constexpr float AutoCameraShortcutSeconds = 2.5f;

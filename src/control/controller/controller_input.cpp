@@ -374,7 +374,10 @@ void PlayerController::LeftClickByMode() {
         case M::Talk: OrderTalkTo(*this, NamedNonHostileCharacterAt(m_CursorX, m_CursorY)); break;
         case M::ChooseCharacter: {
             int own = OwnCharacterAt(m_CursorX, m_CursorY);
-            if (own >= 0 && own != main) m_Params.Target.Character = own;
+            if (own >= 0 && own != main) {
+                m_Params.Target.Character = own;
+                ShowTargetMarker(*this);
+            }
             break;
         }
         case M::Melee: OrderMelee(*this); break;

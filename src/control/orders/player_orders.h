@@ -38,6 +38,9 @@ void OrderTreatCharacter(PlayerController& controller);
 void PlaceMainAtCursor(PlayerController& controller);
 void OrderMelee(PlayerController& controller);
 void OrderThrowAtCharacter(PlayerController& controller);
+// The character chosen in the target-choice mode becomes the main character's target, marked by
+// a turning picture above it.
+void ShowTargetMarker(PlayerController& controller);
 void OrderTalkTo(PlayerController& controller, int character);
 // Posts the text of a quest object near the main character.
 void UseQuestObject(PlayerController& controller, int object);
