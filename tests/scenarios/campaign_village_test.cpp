@@ -107,6 +107,26 @@ TEST_F(CampaignVillageTest, ThePatrolsStartOnTheGround) {
     }
 }
 
+// A newcomer needs time to read the screen: the north patrol sets out away from the lane where the
+// squad comes in, and for half a minute nobody of it sets eyes on the squad, nor fires at it.
+TEST_F(CampaignVillageTest, ASquadLeftWhereItComesInIsLeftAloneForHalfAMinute) {
+    std::vector<Monster*> party = PlayerParty();
+    ASSERT_EQ(party.size(), 3u);
+    std::vector<Monster*> patrol = NorthPatrol();
+    ASSERT_EQ(patrol.size(), 4u);
+    std::vector<float> health;
+    for (Monster* member : party) health.push_back(member->Body().Health);
+    for (int second = 0; second < 30; ++second) {
+        PlayUnpaused(game, 60);
+        for (Monster* enemy : patrol)
+            for (Monster* member : party)
+                ASSERT_FALSE(enemy->SeesCharacter(*member))
+                    << enemy->Name() << " sees " << member->Name() << " at " << second << " s";
+    }
+    for (std::size_t i = 0; i < party.size(); ++i)
+        EXPECT_EQ(party[i]->Body().Health, health[i]) << party[i]->Name();
+}
+
 TEST_F(CampaignVillageTest, TheVillagePatrolsStandAgainstThePlayer) {
     std::vector<Monster*> hostile = LivingEnemiesOfPlayer();
     ASSERT_EQ(hostile.size(), 8u);

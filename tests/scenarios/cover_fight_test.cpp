@@ -36,20 +36,12 @@ constexpr int NormalLevel = 1;
 constexpr int AimedFire = 3;
 constexpr int FramesPerSecond = 60;
 
-// The north patrol walks the fields north of the road; the south patrol keeps to the south road.
 // Items in a character's pockets and hands, a weapon's magazine not counted apart.
 int CountItems(const Monster& character) {
     int items = 0;
     for (const Pocket& pocket : character.Inventory()->Pockets())
         items += int(pocket.Items().size());
     return items;
-}
-
-std::vector<Monster*> LivingNorthPatrol() {
-    std::vector<Monster*> north;
-    for (Monster* enemy : LivingEnemiesOfPlayer())
-        if (enemy->Position().Z > 20) north.push_back(enemy);
-    return north;
 }
 
 Monster* NearestSeenEnemy(const Monster& member) {
@@ -84,12 +76,13 @@ void GiveNextOrder(Monster& member, const Vector3& place, bool crouch = true) {
 
 // The easy campaign's first fight as the player wins it: the squad goes down, takes its places
 // behind the sandbags (they run from (10.6, 81) to (10.6, 87)) and fires until the north patrol
-// lies dead, within two minutes and with the hero alive.
-void WinTheFirstFight(GameHarness& game) {
+// lies dead, within two minutes and with the hero alive. The patrol's members come back in north.
+void WinTheFirstFight(GameHarness& game, std::vector<Monster*>& north) {
     ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game, EasyLevel));
     std::vector<Monster*> party = PlayerParty();
     ASSERT_EQ(party.size(), 3u);
-    ASSERT_EQ(LivingNorthPatrol().size(), 4u);
+    north = NorthPatrol();
+    ASSERT_EQ(north.size(), 4u);
     Monster* hero = MainSelectedCharacter();
     ASSERT_NE(hero, nullptr);
     // The level chosen for this campaign, not the stored one, sets how long the help lasts.
@@ -103,13 +96,13 @@ void WinTheFirstFight(GameHarness& game) {
         party[i]->CursorAimingType = AimedFire;
         party[i]->QueueSetPose(Pose::Sit, MoveMode::Walk, false);  // down before anything else
     }
-    for (int quarter = 0; quarter < 4 * 120 && !LivingNorthPatrol().empty(); ++quarter) {
+    for (int quarter = 0; quarter < 4 * 120 && !Living(north).empty(); ++quarter) {
         PlayUnpaused(game, FramesPerSecond / 4);
         ASSERT_TRUE(game.App().Running());
         ASSERT_FALSE(hero->IsDead()) << "at " << quarter / 4 << " s";
         for (std::size_t i = 0; i < party.size(); ++i) GiveNextOrder(*party[i], places[i]);
     }
-    ASSERT_TRUE(LivingNorthPatrol().empty());
+    ASSERT_TRUE(Living(north).empty());
     EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
 }
 
@@ -132,18 +125,22 @@ bool RowPoint(const GroundWindow& ground, int row, int& x, int& y) {
 
 TEST(CoverFightTest, OnTheEasyLevelACrouchedSquadBehindTheSandbagsBeatsTheNorthPatrol) {
     GameHarness game{BakedGameOptions()};
-    ASSERT_NO_FATAL_FAILURE(WinTheFirstFight(game));
+    std::vector<Monster*> north;
+    ASSERT_NO_FATAL_FAILURE(WinTheFirstFight(game, north));
 }
 
 // After the fight the hero goes to a dead militiaman, opens his pockets and the ground window
 // from the HUD, opens the body's row and carries its first item into his backpack.
 TEST(CoverFightTest, AfterTheWinTheHeroLootsADeadMilitiamanThroughTheGroundWindow) {
     GameHarness game{BakedGameOptions()};
-    ASSERT_NO_FATAL_FAILURE(WinTheFirstFight(game));
+    std::vector<Monster*> north;
+    ASSERT_NO_FATAL_FAILURE(WinTheFirstFight(game, north));
     Monster* hero = MainSelectedCharacter();
     Monster* body = nullptr;
-    for (Monster* character : CharactersInSideOrder())
-        if (character->IsDead() && character->Position().Z > 20 && character->Inventory() &&
+    // The first of them in the group that carried something: a pistol man, whose first item fits
+    // the corner of a backpack.
+    for (Monster* character : north)
+        if (!body && character->IsDead() && character->Inventory() &&
             !character->Inventory()->Pockets().empty() && CountItems(*character) > 0)
             body = character;
     ASSERT_NE(body, nullptr);

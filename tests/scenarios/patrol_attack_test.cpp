@@ -51,17 +51,14 @@ protected:
 };
 
 TEST_F(PatrolAttackTest, APatrolThatSeesTheHeroAttacksAndMovesOnHim) {
-    // The north patrol sets out from round (38, 78) in the fields; the hero waits on the lane
-    // 33 m west of it, in plain view.
+    // The north patrol sets out south from round (30, 44) in the fields; the hero waits 25 m
+    // ahead of it, in plain view.
     ASSERT_EQ(QuestGroups().Groups().size(), 2u);
-    const QuestGroup north = QuestGroups().Groups().back();  // the first made lies last
-    std::vector<Monster*> patrol;
-    for (std::int32_t member : north.Members)
-        if (Monster* character = FindMonsterById(MonsterId{member})) patrol.push_back(character);
+    std::vector<Monster*> patrol = NorthPatrol();
     ASSERT_EQ(patrol.size(), 4u);
     Monster* hero = MainSelectedCharacter();
     ASSERT_NE(hero, nullptr);
-    hero->SetPosition(GroundAt(5, 84));
+    hero->SetPosition(GroundAt(31, 20));
 
     // Within half a minute the patrol knows of him and fights.
     AiGroup* group = nullptr;

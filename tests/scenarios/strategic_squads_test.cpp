@@ -102,14 +102,14 @@ TEST_F(StrategicSquadsTest, ASquadInTheSectorComesInOnceAsSoldiersOfItsSide) {
 
     // A soldier's death is a loss of the squad; the last one's takes the squad out of the level.
     soldiers[0]->RequestDeath();
-    game.RunFrames(2);
+    PlayUnpaused(game, 2);  // the sight of the soldiers pauses the game
     EXPECT_EQ(squad.Strength, 2);
     EXPECT_EQ(Soldiers(squad).size(), 2u);
     for (Monster* soldier : Soldiers(squad)) soldier->RequestDeath();
     // With no strength left the squad leaves the map too, so only its side and id are kept.
     int side = squad.Side;
     int id = squad.Id;
-    game.RunFrames(2);
+    PlayUnpaused(game, 2);
     EXPECT_EQ(FindSquadRecord(side, id), nullptr);
     EXPECT_EQ(StrategicAi()->SideByCode(Militia)->FindSquad(id), nullptr) << "no strength is left";
 }

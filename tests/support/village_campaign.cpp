@@ -18,6 +18,7 @@
 #include "monster/monster_registry.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
+#include "quest/quest_groups.h"
 #include "support/baked_game.h"
 #include "world/game_mode.h"
 #include "world/pause_state.h"
@@ -61,6 +62,23 @@ std::vector<Monster*> LivingEnemiesOfPlayer() {
             RelationBetweenSides(local, character->SideIndex()) == Relation::Enemy)
             hostile.push_back(character);
     return hostile;
+}
+
+std::vector<Monster*> NorthPatrol() {
+    std::vector<Monster*> patrol;
+    const auto& groups = QuestGroups().Groups();
+    if (groups.empty()) return patrol;
+    // The group made first lies last.
+    for (std::int32_t member : groups.back().Members)
+        if (Monster* character = FindMonsterById(MonsterId{member})) patrol.push_back(character);
+    return patrol;
+}
+
+std::vector<Monster*> Living(const std::vector<Monster*>& characters) {
+    std::vector<Monster*> living;
+    for (Monster* character : characters)
+        if (!character->IsDead()) living.push_back(character);
+    return living;
 }
 
 Vector3 GroundAt(float x, float z) {

@@ -25,6 +25,12 @@ std::vector<Monster*> PlayerParty();
 // The living characters that the player's side counts as enemies.
 std::vector<Monster*> LivingEnemiesOfPlayer();
 
+// The members of the north patrol, the group that the campaign makes first, while all of it
+// lives (a group that dies to the last man leaves the list of groups).
+std::vector<Monster*> NorthPatrol();
+// Those of the characters still alive.
+std::vector<Monster*> Living(const std::vector<Monster*>& characters);
+
 // The floor under a point of the level, found as characters find theirs; the point itself when
 // nothing lies under it.
 Vector3 GroundAt(float x, float z);
