@@ -18,6 +18,7 @@
 #include "level/loaded_levels.h"
 #include "monster/files/character_file.h"
 #include "monster/files/character_loading.h"
+#include "monster/files/placed_groups.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/placement.h"
@@ -306,10 +307,12 @@ int SpawnQuestGroupAtSectorPoints(int sideCode, int percentage) {
         AddToQuestGroup(id, character->Id().Value);
         spawned.push_back(character);
     }
+    std::vector<MonsterId> members;
+    for (Monster* character : spawned) members.push_back(character->Id());
+    // A guard put on a place takes it over from a character of the level standing there.
+    RemovePlacedDuplicates(members);
     if (!spawned.empty() && SquadAi()) {
         NormalizeTeamRatings(spawned);
-        std::vector<MonsterId> members;
-        for (Monster* character : spawned) members.push_back(character->Id());
         CreateAiGroup(side, members, GroupBehaviour::Defend, AiLevel::Smart);
     }
     RebuildTeams();

@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "core/math/angles.h"
+#include "level/level.h"
 #include "level/loaded_levels.h"
 #include "level/nav/check_point.h"
+#include "level/nav/nav_graph.h"
 #include "monster/character_fixture.h"
+#include "monster/files/placed_groups.h"
 #include "monster/placement.h"
+#include "multiplayer/side_manager.h"
 #include "support/baked_level.h"
 #include "support/temp_folder.h"
 
@@ -86,6 +90,69 @@ TEST_F(GroupPlacement, WithoutGroundOrLevelMembersKeepTheirPlaces) {
     PlaceGroupAroundPoint(group, {14, 0, -14}, 0, 2);
     for (MonsterId id : group) ExpectNear(Member(id).Position(), {3, 0, -9});
     PlaceGroupAroundPoint({}, {14, 0, -14}, 0, 2);
+}
+
+// A level stretch of the route graph: node 0 at the origin links to node 1 along x; the last two
+// slots are the searches' own.
+class RouteStretch : public GroupPlacement {
+protected:
+    void Link(float cost, float height) {
+        m_Points[0].Position = {0, 0, 0};
+        m_Points[1].Position = {20, height, 0};
+        NavGraph graph(4);
+        graph.SetNode(0, &m_Points[0]);
+        graph.SetNode(1, &m_Points[1]);
+        NavEdge edge;
+        edge.To = 1;
+        edge.Cost = cost;
+        graph.EditNode(0).Edges.push_back(edge);
+        CurrentLevel()->Graph() = std::move(graph);
+    }
+
+    CheckPoint m_Points[2];
+};
+
+TEST_F(RouteStretch, AGroupStandsEvenlyBetweenTheNodesOfAShortLevelStretch) {
+    Link(20, 0.2f);
+    std::vector<MonsterId> group = Group(3, {-100, 0, -100});
+    PlaceGroupOnRoute(group, false);
+    // Three members split the 20 m into five steps, from the neighbour node towards the other.
+    const Vector3 expected[] = {{16, 0.16f, 0}, {12, 0.12f, 0}, {8, 0.08f, 0}};
+    for (std::size_t i = 0; i < group.size(); ++i)
+        ExpectNear(Member(group[i]).Position(), expected[i]);
+}
+
+TEST_F(RouteStretch, NothingMovesWithoutAStretchThatServes) {
+    struct Case {
+        const char* Name;
+        float Cost;
+        float Height;
+        int Slots;  // 0: the two linked nodes
+    } cases[] = {
+        {"too short", 10, 0, 0},
+        {"too long", 30, 0, 0},
+        {"too steep", 20, 0.5f, 0},
+        {"no level nodes", 20, 0, 2},
+    };
+    for (const Case& test : cases) {
+        Link(test.Cost, test.Height);
+        if (test.Slots) CurrentLevel()->Graph() = NavGraph(test.Slots);
+        std::vector<MonsterId> group = Group(2, {-100, 0, -100});
+        PlaceGroupOnRoute(group, false);
+        for (MonsterId id : group) EXPECT_FLOAT_EQ(Member(id).Position().X, -100) << test.Name;
+    }
+}
+
+TEST_F(RouteStretch, AnEnemyWithin60MetresKeepsTheGroupWhereItIs) {
+    Installed<SideManager> sides;
+    int squad = sides->AddSide(true);
+    sides->SetRelation(squad, sides->LocalSide(), Relation::Enemy);
+    Link(20, 0);
+    std::vector<MonsterId> group = Group(2, {-100, 0, -100});
+    for (MonsterId id : group) Member(id).SetSideIndex(squad);
+    Make({10, 0, 50}).SetSideIndex(sides->LocalSide());
+    PlaceGroupOnRoute(group, true);
+    for (MonsterId id : group) EXPECT_FLOAT_EQ(Member(id).Position().X, -100);
 }
 
 }  // namespace

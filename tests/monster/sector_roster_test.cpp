@@ -6,8 +6,10 @@
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "monster/files/monster_refs.h"
+#include "monster/files/placed_groups.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "multiplayer/side_manager.h"
 #include "save/load_fixups.h"
 
 namespace w9 {
@@ -142,6 +144,33 @@ TEST_F(Roster, CharacterReferencesReadBackDirectlyAndDeferred) {
     EXPECT_EQ(slots[0], nullptr);
     EXPECT_EQ(slots[1], &later);
     EXPECT_EQ(slots[2], nullptr);
+}
+
+TEST_F(Roster, APlacedCharacterReplacesTheLevelsOwnAtTheSameSpotOfTheSameRoom) {
+    Installed<SideManager> sides;
+    int guards = sides->AddSide(true);
+    auto standing = [&](const Vector3& at, std::string_view room) -> MonsterId {
+        Monster& character = m_Registry->Create(at, "Merc", true);
+        character.SetSideIndex(guards);
+        character.SetRoomName(std::string(room));
+        return character.Id();
+    };
+    MonsterId placed = standing({5, 0, 5}, "Hall");
+    MonsterId twin = standing({5.1f, 0, 5}, "Hall");
+    MonsterId apart = standing({5.3f, 0, 5}, "Hall");
+    MonsterId elsewhere = standing({5, 0, 5}, "Cellar");
+    MonsterId named = standing({5, 0, 5.1f}, "Hall");
+    SectorActorEntry entry;
+    entry.Id = named;
+    SectorActors().Add(std::move(entry));
+
+    RemovePlacedDuplicates({placed});
+    EXPECT_TRUE(m_Registry->Find(placed));  // it does not double itself
+    EXPECT_FALSE(m_Registry->Find(twin));
+    EXPECT_TRUE(m_Registry->Find(apart));
+    EXPECT_TRUE(m_Registry->Find(elsewhere));
+    EXPECT_TRUE(m_Registry->Find(named));  // the roster's characters stay
+    SectorActors().Remove(named);
 }
 
 }  // namespace

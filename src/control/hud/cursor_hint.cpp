@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "ai/side_queries.h"
+#include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
 #include "control/controller_mode.h"
 #include "control/hud/main_hud.h"
@@ -11,12 +13,16 @@
 #include "control/player_input.h"
 #include "core/base/data_format.h"
 #include "core/base/installed.h"
+#include "core/settings/game_complexity.h"
 #include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
+#include "items/body.h"
 #include "items/item.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
+#include "physics/body_lists.h"
+#include "physics/ground_object.h"
 #include "platform/system/virtual_keys.h"
 #include "render/overlay/font_table.h"
 #include "render/overlay/overlay_queue.h"
@@ -33,6 +39,12 @@ constexpr int PointText = 254;
 constexpr int AltText = 253;
 constexpr int RangeText = 250;
 constexpr int TargetText = 1021;
+constexpr int ChanceText = 252;
+constexpr int OutOfReachText = 1052;
+constexpr int GroundObjectText = 257;
+constexpr int SeenWholeBodyText = 1049;
+constexpr int FirstBodyPartText = 443;  // the torso; the head, the arms and the legs follow
+constexpr Argb LightGrey = 0xFFD2D2D2u;
 constexpr Argb White = 0xFFFFFFFFu;
 constexpr Argb Yellow = 0xFFFFFF00u;
 constexpr float PointerClearance = 22.0f;  // layout pixels right of the pointer's hot spot
@@ -68,6 +80,10 @@ private:
     int m_LineHeight = 0;
 };
 
+// The aimed part of the hint: none (a point) or the whole body of a character.
+constexpr int NoBodyPart = -1;
+constexpr int WholeBody = -2;
+
 bool IsFireKind(int kind) {
     return kind == static_cast<int>(ActionKind::FireAt) ||
            kind == static_cast<int>(ActionKind::FireAtCharacter);
@@ -88,6 +104,35 @@ std::string BurstLine(const Monster& shooter) {
         return FormatDataText(GetLocalString(BurstCountText(count)), count).Text;
     }
     return FormatDataText(GetLocalString(RangeText), low, high).Text;
+}
+
+// What the hint says of the part of the target aimed at: a part by its name, the whole body
+// (against a character the shooter sees, when attacking) or a point on the ground.
+int AimedPartText(ControllerMode mode, int bodyPart, const Monster& shooter,
+                  const Monster* target) {
+    if (mode == ControllerMode::Attack) {
+        if (bodyPart >= 0 && bodyPart < BodyPartCount) return FirstBodyPartText + bodyPart;
+        if (bodyPart == WholeBody && target && shooter.SeesCharacter(*target, false))
+            return SeenWholeBodyText;
+        return -1;
+    }
+    return bodyPart == WholeBody ? WholeBodyText : PointText;
+}
+
+// The chance to hit the target's body as the shooter would fire now, and whether the target
+// stands beyond the weapon's reach.
+struct ChanceShown {
+    float Chance = 0;
+    bool OutOfReach = false;
+};
+ChanceShown ChanceToHit(const Monster& shooter, const Monster& target) {
+    float distance = VectorDistance(shooter.Position(), target.Position());
+    ChanceShown shown;
+    shown.Chance = HitChanceAt(shooter, target, shooter.CursorAimingType, distance);
+    const Item* held = shooter.ItemInHand();
+    float reach = held ? held->Type().Firing.MaxRange : 0;
+    shown.OutOfReach = reach > 0 && distance > reach;
+    return shown;
 }
 
 float DamageShare(const Monster& target) {
@@ -119,14 +164,45 @@ void MainHud::DrawCursorHint() {
     int x = PointerX() + static_cast<int>(PointerClearance * ScreenScaleX());
     int y = PointerY();
     HintWriter hint(*overlay, x, y);
-    hint.Line(GetLocalString(text), preview.Colour);
+    const ControllerMode mode = CurrentControllerMode();
+    if (kind == static_cast<int>(ActionKind::PickUp) && mode == ControllerMode::Interact) {
+        // What lies under the pointer.
+        const BodyLists* lists = FindBodyLists();
+        const PhysicsBody* body =
+            lists ? lists->GroundObjects.FindById(GroundObjectAt(PointerX(), PointerY())) : nullptr;
+        const Item* item = body && body->IsGroundObject()
+                               ? static_cast<const GroundObject*>(body)->GetItem()
+                               : nullptr;
+        std::string line(GetLocalString(GroundObjectText));
+        if (item) line += item->Type().Name;
+        hint.Line(line, Yellow);
+    } else {
+        hint.Line(GetLocalString(text), preview.Colour);
+    }
+    if (kind == static_cast<int>(ActionKind::TalkTo) && mode == ControllerMode::Talk) {
+        // Whom the talk is with.
+        int other = NamedNonHostileCharacterAt(PointerX(), PointerY());
+        if (const Monster* partner = other >= 0 ? FindMonsterById(MonsterId{other}) : nullptr)
+            hint.Line(partner->Name(), Yellow);
+        return;
+    }
     Monster* target =
         preview.PreviewTarget >= 0 ? FindMonsterById(MonsterId{preview.PreviewTarget}) : nullptr;
     if (IsFireKind(kind) && main->IsHeldWeaponReady()) {
         hint.Line(BurstLine(*main), White);
         hint.Add(GetLocalString(AimText), White);
-        hint.Line(GetLocalString(target ? WholeBodyText : PointText), Yellow);
+        // The order aims at a character's whole body, or at a point.
+        int part = AimedPartText(mode, target ? WholeBody : NoBodyPart, *main, target);
+        if (part >= 0) hint.Add(GetLocalString(part), Yellow);
+        hint.EndLine();
         if (IsKeyHeld(VirtualKey::Alt)) hint.Line(GetLocalString(AltText), White);
+        const GameComplexity* complexity = Installed<GameComplexity>::Find();
+        if (target && complexity && complexity->Flag(ComplexityFlag::ShowHitProbability)) {
+            ChanceShown chance = ChanceToHit(*main, *target);
+            if (chance.OutOfReach) hint.Line(GetLocalString(OutOfReachText), LightGrey);
+            hint.Add(GetLocalString(ChanceText), White);
+            hint.Line(GetLocalString(HitChanceGradeText(chance.Chance)), Yellow);
+        }
         if (target) {
             hint.Add(GetLocalString(TargetText), White);
             hint.Line(GetLocalString(DamageGradeText(DamageShare(*target))), Yellow);

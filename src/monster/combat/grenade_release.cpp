@@ -8,6 +8,7 @@
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
 #include "control/camera.h"
+#include "core/base/installed.h"
 #include "core/math/random.h"
 #include "items/container.h"
 #include "items/hit_chance.h"
@@ -26,6 +27,7 @@
 #include "quest/quest_events.h"
 #include "scene/effects/ground_explosives.h"
 #include "scene/effects/throw_record.h"
+#include "world/pause_state.h"
 
 namespace w9 {
 namespace {
@@ -40,7 +42,6 @@ constexpr float RocketDrag = 0.1f;
 constexpr float DangerTime = 4.0f;
 constexpr float CameraReach = 30.0f;
 constexpr float CameraSeconds = 5.0f;
-constexpr int GrenadeCameraEvent = 9;
 
 const Item* LauncherOf(const Item* weapon) {
     return weapon ? weapon->FindAttachment(AttachmentKind::ILauncher) : nullptr;
@@ -130,7 +131,10 @@ void RaiseGrenadeCamera(const Monster& thrower, const GroundObject& grenade,
     auto [witness, distance] = nearest(false);
     if (!witness) std::tie(witness, distance) = nearest(true);
     if (!witness || distance >= CameraReach || !grenade.Revealed) return;
-    QueueAutoCameraEvent(GrenadeCameraEvent, witness->Id().Value, -1, CameraSeconds);
+    QueueAutoCameraEvent(camera_event::Grenade, witness->Id().Value, -1, CameraSeconds,
+                         thrower.Position() + Vector3{0, 1, 0});
+    if (CameraRulePauses(camera_event::Grenade))
+        if (PauseState* pause = Installed<PauseState>::Find()) pause->RequestHardPause(true);
 }
 
 }  // namespace

@@ -13,17 +13,23 @@
 #include "items/item_database.h"
 #include "items/item_ini.h"
 #include "items/pocket_layouts.h"
+#include "model/model_instance.h"
+#include "monster/files/placed_groups.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/world_facts.h"
+#include "multiplayer/side_manager.h"
 #include "quest/quest_events.h"
 #include "quest/quest_state.h"
+#include "world/game_mode.h"
 
 namespace w9 {
 
 namespace {
 
 constexpr std::string_view LevelProgressEvent = "GetCurrentLevelProgress";
+// The draw flags of a squad member that nobody has seen yet.
+constexpr int HiddenUntilSeen = 8;
 
 void Report(const std::vector<FileError>& errors) {
     for (const FileError& error : errors) {
@@ -161,6 +167,7 @@ Monster* LoadActorFromIni(TextReader& reader, int side, bool nameOnly) {
     FaceTarget(character, record->Target.value_or(Vector3{}));
     ApplyPictures(character, *record, false);
     ApplyCharacterDetails(character, *record);
+    if (SquadAi()) AiOf(character).CombatRating = RateCombatStrength(character);
     return &character;
 }
 
@@ -192,6 +199,7 @@ void MakeSquadAiGroup(int side, const LoadedGroup& loaded) {
         route.Route.push_back(CheckPointRef{nullptr, std::move(owned)});
     }
     group->SetBehaviourInfo(std::move(route));
+    if (SideManager* sides = Sides()) sides->SetSideType(side, 1);
 }
 
 }  // namespace
@@ -218,9 +226,14 @@ std::optional<LoadedGroup> LoadSquadGroup(int side, TextReader& reader, int ques
         character.SetSideIndex(side);
         ApplyPictures(character, member, true);
         ApplyCharacterDetails(character, member);
+        // Hidden until the sight code finds that someone sees it.
+        if (ModelInstance* model = character.Model()) model->SetDrawFlags(HiddenUntilSeen);
+        character.SetVisible(false);
         if (questGroup >= 0) AddToQuestGroup(questGroup, character.Id().Value);
         loaded.Members.push_back(character.Id());
     }
+    if (const GameMode* mode = Installed<GameMode>::Find(); mode && mode->Type() == GameType(2))
+        PlaceGroupOnRoute(loaded.Members, true);
     MakeSquadAiGroup(side, loaded);
     return loaded;
 }
