@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
 #include "app/application.h"
 #include "app/screen_switch.h"
+#include "control/camera.h"
+#include "control/camera/game_camera.h"
 #include "core/base/installed.h"
 #include "gui/gui_window.h"
 #include "items/container.h"
@@ -202,6 +205,27 @@ TEST_F(CampaignVillageTest, WhenTheMainCharacterDiesTheFirstLeftTakesOverAndTheO
     EXPECT_TRUE(ivo->Selected());
     EXPECT_TRUE(maren->Selected());
     EXPECT_FALSE(hero->Selected());
+}
+
+// An enemy that no one of the player's side sees is hidden: no framing that needs its model
+// passes, and the camera still goes to look at it, from close behind and above.
+TEST_F(CampaignVillageTest, TheCameraGoesToAHiddenEnemyFromCloseBehindAndAbove) {
+    Monster* enemy = nullptr;
+    for (Monster* candidate : LivingEnemiesOfPlayer())
+        if (!candidate->VisibleToSide(LocalSideIndex())) enemy = candidate;
+    ASSERT_NE(enemy, nullptr);
+    enemy->ChooseCameraView();
+    ASSERT_TRUE(CameraPathRunning());
+    for (int i = 0; i < 1000 && !AdvanceCameraPath(0.05f); ++i) {
+    }
+    const float yaw = enemy->Heading();
+    const Vector3 expected =
+        enemy->Position() + Vector3{0, 6, 0} - Vector3{-std::sin(yaw), 0, std::cos(yaw)} * 6.0f;
+    Camera* camera = FindCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NEAR(camera->Position().X, expected.X, 0.5f);
+    EXPECT_NEAR(camera->Position().Y, expected.Y, 0.5f);
+    EXPECT_NEAR(camera->Position().Z, expected.Z, 0.5f);
 }
 
 // The hero's orders planned under the hard pause are walked through at once, then confirmed: the

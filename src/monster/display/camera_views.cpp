@@ -9,6 +9,7 @@
 #include "core/math/angles.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
+#include "level/model_hidden.h"
 #include "model/model_instance.h"
 #include "monster/display/camera_probe.h"
 #include "monster/facet.h"
@@ -28,11 +29,13 @@ constexpr float Deg30 = -0.5234941f, Deg45 = -0.7852411f, Deg60 = -1.0469881f, D
 // How high above a character the camera stands when nothing better is known.
 constexpr float DefaultViewHeight = 10.0f;
 
-// Whether the character's model would be drawn.
+// Whether the character's model would be drawn, its hidden state brought up to date first.
 bool ModelShown(const Monster* character) {
     if (!character) return true;
-    const ModelInstance* model = character->Model();
-    return !model || model->Visible;
+    ModelInstance* model = character->Model();
+    if (!model) return true;
+    UpdateMonsterModelHidden(*character, *model);
+    return model->Visible;
 }
 
 bool Trace(const Vector3& from, const Vector3& to, std::uint32_t mask, std::int32_t mode,
