@@ -1,8 +1,8 @@
 // The first fight of the campaign as a player fights it, by the orders a player gives: on the easy
-// level the squad crouches, walks into the cover of the sandbags at the head of the north lane and
-// fires aimed shots at every militiaman it sees, beats the north patrol, and the hero loots a body
-// through the HUD's ground window by clicks; on the normal level a squad that stands and fires in
-// the open field in front of that patrol falls.
+// and the normal level the squad crouches, walks into the cover of the sandbags at the head of the
+// north lane and fires aimed shots at every militiaman it sees, beats the north patrol, and the
+// hero loots a body through the HUD's ground window by clicks; on the normal level a squad that
+// stands and fires in the open field in front of that patrol falls.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -74,11 +74,11 @@ void GiveNextOrder(Monster& member, const Vector3& place, bool crouch = true) {
     }
 }
 
-// The easy campaign's first fight as the player wins it: the squad goes down, takes its places
+// The campaign's first fight as the player wins it: the squad goes down, takes its places
 // behind the sandbags (they run from (10.6, 81) to (10.6, 87)) and fires until the north patrol
 // lies dead, within two minutes and with the hero alive. The patrol's members come back in north.
-void WinTheFirstFight(GameHarness& game, std::vector<Monster*>& north) {
-    ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game, EasyLevel));
+void WinTheFirstFight(GameHarness& game, std::vector<Monster*>& north, int level = EasyLevel) {
+    ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game, level));
     std::vector<Monster*> party = PlayerParty();
     ASSERT_EQ(party.size(), 3u);
     north = NorthPatrol();
@@ -86,7 +86,7 @@ void WinTheFirstFight(GameHarness& game, std::vector<Monster*>& north) {
     Monster* hero = MainSelectedCharacter();
     ASSERT_NE(hero, nullptr);
     // The level chosen for this campaign, not the stored one, sets how long the help lasts.
-    EXPECT_EQ(BeginnerBonusKills(), 3);
+    EXPECT_EQ(BeginnerBonusKills(), level == EasyLevel ? 3 : 1);
     // Every member starts in a helmet: a head over the sandbags is what the patrol hits.
     for (Monster* member : party) EXPECT_NE(member->GetHeadArmour(), nullptr) << member->IniName();
 
@@ -127,6 +127,13 @@ TEST(CoverFightTest, OnTheEasyLevelACrouchedSquadBehindTheSandbagsBeatsTheNorthP
     GameHarness game{BakedGameOptions()};
     std::vector<Monster*> north;
     ASSERT_NO_FATAL_FAILURE(WinTheFirstFight(game, north));
+}
+
+// Without the easy level's help the patrol shoots back, and the squad in cover still wins.
+TEST(CoverFightTest, OnTheNormalLevelACrouchedSquadBehindTheSandbagsBeatsTheNorthPatrol) {
+    GameHarness game{BakedGameOptions()};
+    std::vector<Monster*> north;
+    ASSERT_NO_FATAL_FAILURE(WinTheFirstFight(game, north, NormalLevel));
 }
 
 // After the fight the hero goes to a dead militiaman, opens his pockets and the ground window
