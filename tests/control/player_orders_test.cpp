@@ -5,6 +5,8 @@
 #include "control/controller/player_controller.h"
 #include "control/orders/player_orders.h"
 #include "control/orders/squad_orders.h"
+#include "items/container.h"
+#include "items/item.h"
 #include "level/geometry/trace.h"
 #include "monster/animation/character_animation.h"
 #include "monster/character_fixture.h"
@@ -217,6 +219,40 @@ TEST_F(PlayerOrdersTest, StoppingTheSelectionDropsItsNoTargetCameraEvents) {
     EXPECT_TRUE(HasAutoCameraEvent(AutoCameraEvent::NoTarget, other.Id().Value));
     ClearAutoCameraQueue();
     AutoCamera().Rules().Clear();
+}
+
+// A chosen aim and fire type the weapon cannot use fall back to the nearest it can: a shorter
+// burst, a single shot, the plain aim for the optical one, then the rough aim.
+TEST_F(PlayerOrdersTest, AnUnusableFireModeFallsBackToTheNearestUsableOne) {
+    ItemType rifle;
+    rifle.Name = "Rifle";
+    rifle.Kind = ItemKind::Weapon;
+    rifle.Firing.Class = 5;  // no scope, single shots only
+    Monster& shooter = Member({0, 0, 0}, true);
+    auto inventory = std::make_unique<ItemContainer>();
+    inventory->AddPocket({PocketKind::Hands, 1, 1, true, {}});
+    auto weapon = std::make_unique<Item>(rifle);
+    inventory->FindPocket(PocketKind::Hands)->Put(weapon, 0, 0);
+    shooter.SetInventory(std::move(inventory));
+    struct Case {
+        int Aim, Fire;
+        bool Usable;
+        int WantedAim, WantedFire;
+    };
+    for (Case c : {
+             Case{4, 0, true, 3, 0},  // optical aim without a scope: the plain aim
+             Case{3, 1, true, 3, 0},  // no burst: the single shot
+             Case{2, 0, true, 2, 0},  // usable as it is
+             // A short burst with the optical aim: neither a single optical shot nor a burst
+             // with the plain or the rough aim is there.
+             Case{4, 2, false, 4, 2},
+         }) {
+        shooter.CursorAimingType = c.Aim;
+        shooter.CursorBurstType = c.Fire;
+        EXPECT_EQ(FallBackToAvailableFireMode(shooter), c.Usable) << c.Aim << c.Fire;
+        EXPECT_EQ(shooter.CursorAimingType, c.WantedAim) << c.Aim << c.Fire;
+        EXPECT_EQ(shooter.CursorBurstType, c.WantedFire) << c.Aim << c.Fire;
+    }
 }
 
 TEST_F(PlayerOrdersTest, TheCharacterUnderTheCursorIsTheNearestTheFilterTakes) {

@@ -319,14 +319,31 @@ bool MainAimPitchAllowed(const Vector3& point) {
     return main && main->CanAimAt(point);
 }
 
+bool FallBackToAvailableFireMode(Monster& character) {
+    const int aim = character.CursorAimingType, fire = character.CursorBurstType;
+    if (character.IsFireModeAvailable(aim, fire)) return true;
+    // The nearest choices first: a shorter burst, a single shot, a plain aim instead of the
+    // optical one, then the rough aim.
+    struct Choice {
+        int Aim, Fire;
+    };
+    std::vector<Choice> tries;
+    if (fire == 1) tries.push_back({aim, 2});
+    if (fire != 0) tries.push_back({aim, 0});
+    if (aim == 4) tries.push_back({3, fire});
+    tries.push_back({2, fire});
+    for (const Choice& choice : tries) {
+        if (!character.IsFireModeAvailable(choice.Aim, choice.Fire)) continue;
+        character.CursorAimingType = choice.Aim;
+        character.CursorBurstType = choice.Fire;
+        return true;
+    }
+    return false;
+}
+
 bool MainHasUsableFireMode() {
     Monster* main = MainSelectedCharacter();
-    if (!main) return false;
-    int aim = main->CursorAimingType, fire = main->CursorBurstType;
-    if (!main->FindAvailableFireMode(aim, fire)) return false;
-    main->CursorAimingType = aim;
-    main->CursorBurstType = fire;
-    return true;
+    return main && FallBackToAvailableFireMode(*main);
 }
 
 bool SelectedControlled() { return IsSelectedControlled(); }

@@ -97,7 +97,11 @@ bool MainCanFire(bool& blocked, bool screensOnly = false);
 bool MainLauncherHasAmmo(bool& empty);
 bool MainWeaponReady();
 bool MainAimPitchAllowed(const Vector3& point);
-// A usable fire mode is set, choosing the first available one when the current is not.
+// The chosen aim and fire type of the character are kept usable: when they are not, the first
+// usable of a shorter burst, a single shot, the plain aim for the optical one and the rough aim
+// is chosen; false when none is.
+bool FallBackToAvailableFireMode(Monster& character);
+// The same for the main selected character; false without one.
 bool MainHasUsableFireMode();
 
 }  // namespace w9
