@@ -238,6 +238,9 @@ void Application::HandleMouse(const MouseEvent& mouse) {
             HandleControllerInput(static_cast<int>(MouseMessage::LeftDouble));
             break;
         case MouseMessage::RightDown:
+            // The press reaches the controller on every screen; over the level it also turns
+            // the camera.
+            SetMouseButton(MouseButton::Right, true);
             if (run != RunState::Frozen && run != RunState::Strategic) {
                 bool turnAroundPoint = alt || Installed<Config>::Get().AlternativeControl;
                 if (turnAroundPoint && !TakeTurningCentreUnderCursor()) return Look(true);

@@ -233,6 +233,33 @@ TEST_F(ContextMenuTest, AClipIsUnloadedIntoABoxOfItsRounds) {
     ReturnCarriedItem();
 }
 
+TEST_F(ContextMenuTest, ACamouflageKitWithPaintLeftIsUsedByTheMainCharacter) {
+    ItemType kitType{.Name = "Paint", .Kind = ItemKind::Other};
+    kitType.Subtype = OtherSubtype::CamouflageKit;
+    kitType.Resource = 10;
+    auto kit = std::make_unique<Item>(kitType);
+    kit->Durability = 4;
+    Item* shown = kit.get();
+    ASSERT_TRUE(m_Main->Inventory()->FindPocket(PocketKind::Bag)->Put(kit, 0, 0));
+    m_Pocket.Shown = shown;
+    OpenMenu();
+    ASSERT_EQ(m_Controller.Params().Menu.Entries.size(), 1u);
+    EXPECT_EQ(m_Controller.Params().Menu.Entries[0].Command, MenuCommand::Use);
+    CursorAt(50, 40 + 7 + 5);
+    m_Controller.HandleInput(ControllerInput::LeftClick);
+    EXPECT_EQ(shown->UseCount, 1);
+    EXPECT_EQ(m_Controller.Mode(), ControllerMode::Interface);
+    bool applies = false;
+    for (const ActionNode& node : m_Main->Actions())
+        applies = applies || node.Kind() == ActionKind::ApplyItem;
+    EXPECT_TRUE(applies);
+
+    // A kit with no paint left offers nothing.
+    shown->Durability = 0;
+    OpenMenu();
+    EXPECT_EQ(m_Controller.Mode(), ControllerMode::Interface);
+}
+
 TEST_F(ContextMenuTest, NothingUnderTheCursorOffersNoMenu) {
     m_Pocket.Shown = nullptr;
     OpenMenu();

@@ -82,6 +82,11 @@ int Truncated(float value) { return static_cast<int>(value); }
 
 }  // namespace
 
+bool IsUsableCamouflageKit(const Item& item) {
+    return item.Kind() == ItemKind::Other && item.Type().Subtype == OtherSubtype::CamouflageKit &&
+           item.GetCondition() > 0;
+}
+
 int MenuCommandText(int command) {
     if (command < 0 || command >= static_cast<int>(CommandTexts.size())) return -1;
     return CommandTexts[command];
@@ -132,6 +137,8 @@ std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner) {
     }
     if (main && main->IsReadyForCommand() && item.Kind() == ItemKind::Clip && item.GetRounds() > 0)
         entries.push_back(Entry(MenuCommand::Unload));
+    if (main && owner == main && !controlled && IsUsableCamouflageKit(item))
+        entries.push_back(Entry(MenuCommand::Use));
     if (inHand && !controlled) entries.push_back(Entry(MenuCommand::DropInHand));
     if (entries.size() > MenuEntryLimit) entries.resize(MenuEntryLimit);
     return entries;

@@ -26,6 +26,7 @@ enum class MenuCommand : int {
     DetachLauncher = 7,
     DetachBayonet = 10,
     Information = 12,
+    Use = 40,
     DropInHand = 50,
     SwapWeapon = 53,
 };
@@ -65,6 +66,9 @@ int MenuHeightFor(const MenuMetrics& metrics, std::size_t count);
 // width of the top piece's picture.
 int MenuEntryAt(const MenuMetrics& metrics, int menuX, int menuY, std::size_t count, int widest,
                 float top, int cursorX, int cursorY);
+
+// A camouflage kit with paint left: its use refreshes the user's camouflage.
+bool IsUsableCamouflageKit(const Item& item);
 
 // The entries an item of the owner's pocket offers to the main selected character.
 std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner);

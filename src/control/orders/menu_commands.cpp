@@ -27,6 +27,8 @@ constexpr int ItemInPocket = 1;
 constexpr int MenuFont = 2;
 constexpr const char* TakeOutSound = "unplug.wav";
 constexpr float TakeOutSoundNear = 15, TakeOutSoundFar = 5;
+// The effect of the use action of a camouflage kit.
+constexpr int CamouflageRefreshed = 1;
 
 GuiControl* ControlUnderCursor(PlayerController& controller) {
     GuiWindow* screen = controller.Host().Screen();
@@ -130,6 +132,16 @@ void Carry(PlayerController& controller, GuiControl* panel, MenuCommand command,
                 main->DropItemInHand(nullptr);
             return;
         case MenuCommand::SwapWeapon: SwapHeldWeapon(); return;
+        case MenuCommand::Use:
+            // The main character paints itself with the kit at hand.
+            if (main && !IsSelectedControlled() && IsUsableCamouflageKit(item)) {
+                ActionList use;
+                use.push_back(ActionNode{action::ApplyItem{CamouflageRefreshed}, main->Position(),
+                                         main->Position(), 0});
+                main->EnqueueActions(std::move(use));
+                ++item.UseCount;
+            }
+            return;
         default: return;
     }
 }
