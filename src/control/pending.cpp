@@ -2,6 +2,7 @@
 #include "control/camera.h"
 #include "control/controller/cursor_markers.h"
 #include "control/controller/cursor_targets.h"
+#include "control/hud/loading_strip.h"
 #include "control/orders/player_orders.h"
 #include "control/player_input.h"
 #include "control/talk.h"
@@ -15,6 +16,9 @@ bool MouseBlocked() { return false; }
 void ControllerFrameStep() {}
 void DrawItemModelView() {}
 bool ScrollHudPanel(float) { return false; }
+
+// The strategic map's window, which the loading bar lies over.
+void DrawLoadingMapBackdrop(bool) {}
 
 void UseDetonator(PlayerController&) {}
 void ShowTargetMarker(PlayerController&) {}

@@ -15,6 +15,8 @@ public:
     virtual void Reset() = 0;
     // One frame: the popup follows the pointer and draws itself when out.
     virtual void Update(float /*frameTime*/) {}
+    // Seconds the pointer rests before the popup comes out.
+    virtual void SetHoverDelay(float /*seconds*/) {}
 };
 
 // The hint of the control that the current window's hit test finds at a screen point, or null.

@@ -72,7 +72,7 @@ void GameHintPopup::Update(float frameTime) {
                 return;
             }
             if (!m_Hint) m_Timer += frameTime;
-            if (m_Timer < HoverDelay) return;
+            if (m_Timer < m_HoverDelay) return;
             if (!m_Hint) m_Hint = m_Finder(m_LastX, m_LastY);
             if (!m_Hint) return;
             m_Timer = 0;

@@ -37,6 +37,8 @@ public:
     void Reset() override;
     // The state machine of one frame; draws the popup while it is out.
     void Update(float frameTime) override;
+    void SetHoverDelay(float seconds) override { m_HoverDelay = seconds; }
+    float CurrentHoverDelay() const { return m_HoverDelay; }
 
     State CurrentState() const { return m_State; }
     float ShowTime() const { return m_ShowTime; }
@@ -61,6 +63,7 @@ private:
     int m_LastX = -1;
     int m_LastY = -1;
     float m_Timer = 0;
+    float m_HoverDelay = HoverDelay;
     float m_ShowTime = 0;
     int m_Width = 0;
     int m_Height = 0;

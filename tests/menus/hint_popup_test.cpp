@@ -76,6 +76,16 @@ TEST_F(HintPopupTest, ARestingPointerShowsTheHintForATimeByItsLength) {
     EXPECT_EQ(Popup().Shown(), &other);
 }
 
+TEST_F(HintPopupTest, ALongerHoverDelayHoldsThePopupBack) {
+    Popup().SetHoverDelay(0.25f);  // as the main HUD asks
+    PointAt(400, 300);
+    Frames(1);  // the pointer is seen
+    Frames(4);  // 0.2 s at rest
+    EXPECT_EQ(Popup().CurrentState(), State::Waiting);
+    Frames(2);  // 0.3 s
+    EXPECT_EQ(Popup().CurrentState(), State::SlidingIn);
+}
+
 TEST_F(HintPopupTest, MovingThePointerByAPixelRestartsTheDelay) {
     PointAt(400, 300);
     Frames(2);
@@ -83,7 +93,7 @@ TEST_F(HintPopupTest, MovingThePointerByAPixelRestartsTheDelay) {
     Frames(1);
     Frames(1);
     EXPECT_EQ(Popup().CurrentState(), State::Waiting);
-    Frames(1);
+    Frames(2);  // 0.3 s
     EXPECT_EQ(Popup().CurrentState(), State::SlidingIn);
 }
 

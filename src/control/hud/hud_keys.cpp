@@ -1,18 +1,21 @@
 // The keys of the tactical screen: poses, pause and game speed, the HUD's buttons, fire modes,
 // selecting the whole squad, hiding the HUD and leaving for the main menu.
 #include <array>
+#include <cmath>
 
 #include "app/application.h"
 #include "app/pause_controls.h"
 #include "app/screen_switch.h"
 #include "control/camera.h"
 #include "control/camera/auto_camera.h"
+#include "control/camera/game_camera.h"
 #include "control/controller/player_controller.h"
 #include "control/controller_mode.h"
 #include "control/hud/main_hud.h"
 #include "control/input/key_bindings.h"
 #include "control/inventory/item_panels.h"
 #include "control/orders/squad_orders.h"
+#include "core/math/angles.h"
 #include "gui/gui_context.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
@@ -81,6 +84,17 @@ bool ChooseFireMode(Monster& main, int aimKind, int fireType) {
     main.CursorAimingType = aimKind;
     main.CursorBurstType = fireType;
     return true;
+}
+
+// The camera at the character's eyes, looking the way it faces.
+void LookThroughEyes(const Monster& character) {
+    Camera* camera = FindCamera();
+    if (!camera) return;
+    Vector3 eye = character.GetEyePoint();
+    float yaw = character.Orientation().Y;
+    Vector3 ahead = eye + Vector3{-std::sin(yaw), 0, std::cos(yaw)};
+    camera->SetPosition(eye, true);
+    camera->SetAngles({0, HeadingTo(eye, ahead), 0});
 }
 
 }  // namespace
@@ -207,6 +221,9 @@ bool MainHud::OnKey(int code) {
                 RefreshFireTrigger();
             }
             return false;
+        case KeyCommand::EyeView:
+            if (main) LookThroughEyes(*main);
+            return true;
         case KeyCommand::DropItem:
             if (main) main->DropItemInHand(nullptr);
             return false;

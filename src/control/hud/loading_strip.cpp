@@ -42,9 +42,10 @@ void LoadingProgressStrip::DrawBar(float progress, TextureResource* bar, Overlay
 void LoadingProgressStrip::Draw(float progress, TextureResource* bar,
                                 TextureResource* const* enteringFrames, OverlayQueue& overlay) {
     Progress = progress;
+    if (progress == 0 && Backdrop) Backdrop(!Drawing);
     Drawing = true;
     if (progress > 1) {
-        DrawBar(1, bar, overlay);
+        Draw(1, bar, enteringFrames, overlay);
         ++AnimationFrame;
         if (enteringFrames) {
             if (TextureResource* frame = enteringFrames[AnimationFrame % EnteringFrameCount]) {
@@ -54,6 +55,11 @@ void LoadingProgressStrip::Draw(float progress, TextureResource* bar,
         }
         Drawing = false;
         return;
+    }
+    if (progress > 0) {
+        // The backdrop goes under the bar.
+        Draw(0, bar, enteringFrames, overlay);
+        Progress = progress;
     }
     DrawBar(progress, bar, overlay);
     Drawing = false;
@@ -65,6 +71,7 @@ void DrawLoadingScreen(float progress) {
     OverlayQueue* overlay = Installed<OverlayQueue>::Find();
     if (!overlay) return;
     const HudPictureSet& pictures = HudPictures();
+    if (!strip.Backdrop) strip.Backdrop = DrawLoadingMapBackdrop;
     strip.Draw(progress, pictures.LoadingBar, pictures.EnteringFrames.data(), *overlay);
 }
 

@@ -2,10 +2,16 @@
 // the loading goes on, and, once it is done, a four-frame animation of entering.
 #pragma once
 
+#include <functional>
+
 namespace w9 {
 
 class OverlayQueue;
 class TextureResource;
+
+// The strategic map drawn behind the bar; reloadSectorPicture asks it to load its sector's
+// picture anew, as at the start of a loading.
+void DrawLoadingMapBackdrop(bool reloadSectorPicture);
 
 struct LoadingProgressStrip {
     int BarX = 0;
@@ -15,6 +21,8 @@ struct LoadingProgressStrip {
     float Progress = 0;  // of the latest bar drawn, 0 to 1
     int AnimationFrame = 0;
     bool Drawing = false;
+    // Draws what lies under the bar: the strategic map in the game.
+    std::function<void(bool reloadSectorPicture)> Backdrop;
 
     // Progress 0 and the places from the scale factors.
     void Reset(float scaleX, float scaleY);

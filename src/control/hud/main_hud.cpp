@@ -43,6 +43,8 @@ constexpr float SlowMotionBlinkPeriod = 0.5f;
 constexpr float SlowMotionBlinkTime = 2.0f;
 constexpr int ScriptTextFont = 6;
 constexpr float SlideSpeed = 1000.0f;  // layout pixels a second
+// Seconds the pointer rests on a control before its hint comes out.
+constexpr float HintHoverDelay = 0.25f;
 // Hand types of the animation sets.
 constexpr int ThrowingWeaponClass = 7;
 constexpr int CreepingWeaponClass = 10;
@@ -318,6 +320,7 @@ MainHud::MainHud() : GuiWindow(static_cast<int>(ScreenId::MainHud)) {
     m_Heart = GetTexture("bmp\\HUD\\Main\\Heart.w9b", {}, true);
     m_HeartSmall = GetTexture("bmp\\HUD\\Main\\HeartSmall.w9b", {}, true);
     m_ScriptText.Init(ScaledX(580), ScaledY(148), ScaledX(213), ScaledY(277), ScriptTextFont);
+    if (HintPopup* popup = Popup()) popup->SetHoverDelay(HintHoverDelay);
 }
 
 MainHud::~MainHud() {

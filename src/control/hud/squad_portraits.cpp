@@ -6,6 +6,8 @@
 #include "control/camera.h"
 #include "control/camera/auto_camera.h"
 #include "control/camera/game_camera.h"
+#include "control/controller/player_controller.h"
+#include "control/controller_mode.h"
 #include "control/hud/hud_pictures.h"
 #include "control/hud/main_hud.h"
 #include "core/base/data_format.h"
@@ -34,6 +36,7 @@ constexpr float SelectBlinkTime = 1.0f;
 constexpr float SelectBlinkPeriod = 0.2f;
 constexpr int DistanceText = 396;
 constexpr Argb NumberColour = 0xFFFFDB8Eu;
+constexpr Argb TargetTint = 0xFFFFFF00u;
 
 TextureResource* HudTexture(std::string_view name) { return GetTexture(name, {}, true); }
 
@@ -42,6 +45,30 @@ void DrawScaled(TextureResource* picture, float x, float y, float width, float h
     if (!overlay || !picture || picture->Width <= 0 || picture->Height <= 0) return;
     overlay->QueueSpriteScaled(picture, x, y, width / static_cast<float>(picture->Width),
                                height / static_cast<float>(picture->Height));
+}
+
+// While a target is being chosen its portrait blinks yellow in half-second steps.
+bool IsBlinkingTarget(MonsterId character) {
+    if (CurrentControllerMode() != ControllerMode::Attack) return false;
+    const PlayerController* controller = FindPlayerController();
+    const MainHud* hud = MainHudWindow();
+    return controller && hud && hud->TargetBlinkTimer() < 0 &&
+           controller->Params().Target.Character == character.Value;
+}
+
+void DrawTargetTint(float x, float y, float width, float height) {
+    OverlayQueue* overlay = Installed<OverlayQueue>::Find();
+    if (!overlay) return;
+    float inset = std::max(1.0f, ScreenScaleX());
+    for (int ring = 0; ring < 2; ++ring) {
+        float d = static_cast<float>(ring) + inset;
+        float left = x + d, top = y + d, right = x + width - d, bottom = y + height - d;
+        overlay->QueueScreenLine(left, top, right, top, TargetTint, TargetTint);
+        overlay->QueueScreenLine(right, top, right, bottom, TargetTint, TargetTint);
+        overlay->QueueScreenLine(right, bottom, left, bottom, TargetTint, TargetTint);
+        overlay->QueueScreenLine(left, bottom, left, top, TargetTint, TargetTint);
+    }
+    overlay->FlushScreenLines();
 }
 
 }  // namespace
@@ -76,6 +103,7 @@ void PortraitControl::Draw(float frameTime) {
                    y + height - strip - inset, (width - 2 * inset) * share, strip);
     }
     DrawPictures(frameTime);
+    if (IsBlinkingTarget(Character)) DrawTargetTint(x, y, width, height);
     if (member->IsLocalSide()) DrawAutoCameraShortcuts(*member, X, Y, Width);
     if (OverlayQueue* overlay = Installed<OverlayQueue>::Find()) {
         overlay->QueueText(X + static_cast<int>(4 * ScreenScaleX()),

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_resource.h"
@@ -95,6 +96,20 @@ TEST_F(LoadingStripTest, FinishedShowsTheFullBarAndCyclesTheEnteringFrames) {
     }
     // The finished draw is the draw of a full bar.
     EXPECT_FLOAT_EQ(m_Strip.Progress, 1.0f);
+}
+
+TEST_F(LoadingStripTest, TheMapLiesUnderEveryDrawAndReloadsItsPictureOnlyAtTheStart) {
+    std::vector<bool> reloads;
+    m_Strip.Backdrop = [&](bool reload) {
+        EXPECT_TRUE(m_Strip.Drawing == !reload);
+        reloads.push_back(reload);
+    };
+    for (float progress : {0.0f, 0.5f, 1.0f, 1.5f}) {
+        OverlayQueue overlay;
+        m_Strip.Draw(progress, &m_Bar, m_FrameList.data(), overlay);
+        EXPECT_FALSE(m_Strip.Drawing);
+    }
+    EXPECT_EQ(reloads, (std::vector<bool>{true, false, false, false}));
 }
 
 }  // namespace
