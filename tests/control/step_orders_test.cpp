@@ -152,5 +152,23 @@ TEST_F(DoorOrdersTest, AClosedDoorIsOpenedAndAnOpenOneClosedAtItsMiddle) {
     }
 }
 
+// A mercenary creeping with his weapon up takes his aim again once he has worked the door.
+TEST_F(DoorOrdersTest, ACreepingMercenaryAimsAgainAfterTheDoor) {
+    Level* level = CurrentLevel();
+    ASSERT_NE(level, nullptr);
+    ASSERT_GT(level->DoorCount(), 0);
+    Vector3 middle = level->Door(0).Box.Centre();
+    Vector3 side = Normalize(Vector3{middle.X, 0, middle.Z});
+    Monster& m = Member(Vector3{middle.X, 0, middle.Z} + side * 1.0f);
+    m.SetWalkType(MoveMode::Creep);
+    m.SetAimPoint(m.Position() + Vector3{0, 1.5f, 5});
+    OrderUseSwitch(m_Controller, 0);
+    ASSERT_GE(m.Actions().size(), 2u);
+    const ActionNode& aim = m.Actions().back();
+    ASSERT_EQ(aim.Kind(), ActionKind::Aim);
+    EXPECT_EQ(aim.As<action::Aim>()->AimMode, 2);
+    EXPECT_EQ(std::prev(m.Actions().end(), 2)->Kind(), ActionKind::UseDoor);
+}
+
 }  // namespace
 }  // namespace w9
