@@ -205,6 +205,9 @@ TEST_F(PlayerOrdersTest, AFallenMemberKeepsItsSquadNumber) {
     EXPECT_EQ(SquadNumberOf(third), 3);
     SelectNextSquadNumber(ControllerMode::Move);
     EXPECT_EQ(MainSelectedCharacter(), &third);
+    // Round past the last, the fallen first one is passed over.
+    SelectNextSquadNumber(ControllerMode::Move);
+    EXPECT_EQ(MainSelectedCharacter(), &second);
 }
 
 TEST_F(PlayerOrdersTest, StoppingTheSelectionDropsItsNoTargetCameraEvents) {

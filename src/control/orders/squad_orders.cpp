@@ -97,9 +97,15 @@ void SelectNextSquadNumber(ControllerMode mode) {
     std::vector<Monster*> members = SquadInNumberOrder();
     if (members.empty()) return;
     const Monster* main = MainSelectedCharacter();
-    int next = main ? SquadNumberOf(*main) + 1 : 1;
-    if (next > int(members.size())) next = 1;
-    members[next - 1]->SelectAsMain();
+    int count = int(members.size());
+    int next = main ? SquadNumberOf(*main) : 0;
+    // A fallen member keeps his number but is passed over, so that the key goes round the living.
+    for (int tried = 0; tried < count; ++tried) {
+        next = next % count + 1;
+        if (members[next - 1]->IsDead()) continue;
+        members[next - 1]->SelectAsMain();
+        return;
+    }
 }
 
 void SetAimModeForIdleSquad(int aimMode) {
