@@ -28,8 +28,6 @@ void MonsterPresence::SetManualZone(int zone, int floor) {
 void MonsterAppearance::SayPhrase(std::string_view) {}
 int MonsterAppearance::GetSex() const { return 0; }
 void MonsterAppearance::LoadDummyPictures(std::string_view) {}
-void MonsterAppearance::UpdateNameLabel() {}
-void MonsterAppearance::RenderNameLabel(std::string_view, unsigned) {}
 
 // Allegiance.
 void MonsterAllegiance::ProvokeNeutral(const Monster&) {}
@@ -59,9 +57,6 @@ bool MonsterVitals::TryWakeUp() {
     m_Body.Sleeping = false;
     return true;
 }
-
-void MonsterVitals::ApplyExhaustionFloor() {}
-void MonsterVitals::UpdateSenses(float) {}
 
 // Perception.
 

@@ -1,6 +1,10 @@
 #include "monster/executor/action_executor.h"
 
 #include "character_fixture.h"
+#include "core/base/installed.h"
+#include "core/settings/game_complexity.h"
+#include "items/container.h"
+#include "multiplayer/side_manager.h"
 
 namespace w9 {
 namespace {
@@ -69,6 +73,67 @@ TEST_F(ExecutorTest, APausedFrameStillShowsTheIdleAnimation) {
     character.SetPose(Pose::Sit);
     character.Update(0, 0);
     EXPECT_EQ(character.LastAnimationState(), int(Anim::IdleSit));
+}
+
+TEST_F(ExecutorTest, ASkillLearntFromGrowsAgainOnceItsCooldownHasRunOut) {
+    Monster& shooter = Make();
+    shooter.Skills()[Skill::INT] = 50;
+    shooter.Skills()[Skill::SHT] = 40;
+    shooter.Skills().InitialValues[int(Skill::SHT)] = 40;
+    // (60 x 0.05 + 0.5) x 30.000002 x 3.125 x 0.505: about 166 progress, a point a shot.
+    EXPECT_EQ(shooter.GainSkill(Skill::SHT, 1), 1);
+    EXPECT_EQ(shooter.GainSkill(Skill::SHT, 1), 0);
+    for (int second = 0; second < 19; ++second) shooter.Update(1, 1);
+    EXPECT_EQ(shooter.GainSkill(Skill::SHT, 1), 0);
+    shooter.Update(1, 1);
+    // About 66 left over and 163 more at SHT 41: two points at once.
+    EXPECT_EQ(shooter.GainSkill(Skill::SHT, 1), 2);
+    EXPECT_EQ(shooter.Skills()[Skill::SHT], 43);
+}
+
+TEST_F(ExecutorTest, HearingAndSightComeBackAndCamouflageWearsOff) {
+    Monster& character = Make();
+    character.HearVisCam = {1.0f, 0.5f, 0.995f};
+    character.AiImmuneToSelfGrenadeTime = 3;
+    character.Update(2, 2);
+    EXPECT_NEAR(character.HearVisCam[0], 1 - 2 / 86400.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(character.HearVisCam[1], 0.52f);
+    EXPECT_FLOAT_EQ(character.HearVisCam[2], 1.0f);
+    EXPECT_FLOAT_EQ(character.AiImmuneToSelfGrenadeTime, 1.0f);
+}
+
+TEST_F(ExecutorTest, AnExhaustedMemberOfThePlayersSideSinksNoLowerThanTheFloor) {
+    Installed<SideManager> sides;
+    Monster& member = Make();
+    member.SetSideIndex(sides->LocalSide());
+    member.Body().Energy = -0.5f * member.Body().MaxEnergy;
+    member.Body().Health = 5;  // out of action
+    member.Update(0, 0);
+    // No enemy is about: the floor is 0.
+    EXPECT_FLOAT_EQ(member.Body().Energy, 0);
+}
+
+TEST_F(ExecutorTest, TheLoadCarriedAndTheEasyEnergyOptionSetWhatWalkingCosts) {
+    Installed<SideManager> sides;
+    Installed<GameComplexity> complexity;
+    Monster& walker = Make();
+    walker.Skills()[Skill::STR] = 50;  // carries 25 kg with ease
+    auto inventory = std::make_unique<ItemContainer>();
+    inventory->AddPocket({PocketKind::Bag, 4, 4, false, {}});
+    walker.SetInventory(std::move(inventory));
+    // Empty-handed: (0 + 70 kg) / (25 + 70 kg) of 1 % of the energy a second.
+    EXPECT_NEAR(walker.BreathCost(), 70.0f / 95.0f, 1e-5f);
+
+    ItemType heavy;
+    heavy.Weight = 25000;
+    auto load = std::make_unique<Item>(heavy);
+    ASSERT_TRUE(walker.Inventory()->FindPocket(PocketKind::Bag)->PutAnywhere(load));
+    EXPECT_NEAR(walker.BreathCost(), 1.0f, 1e-5f);
+
+    complexity->SetFlag(ComplexityFlag::QuarterEnergyForOwnSide, true);
+    EXPECT_NEAR(walker.BreathCost(), 1.0f, 1e-5f);
+    walker.SetSideIndex(sides->LocalSide());
+    EXPECT_NEAR(walker.BreathCost(), 0.25f, 1e-5f);
 }
 
 }  // namespace

@@ -153,6 +153,28 @@ TEST_F(ScriptedKinds, TwoComputerCharactersWithinReachChatTakingTurns) {
     EXPECT_FALSE(other.HasActions());
 }
 
+TEST_F(ScriptedKinds, APartnerFacingAwayTurnsFirstAndTheTalkWaitsForItsTurn) {
+    int computer = m_Sides->AddSide(true);
+    Monster& one = Make({30, 0, 10});
+    Monster& other = Make({33, 0, 10});
+    one.SetSideIndex(computer);
+    other.SetSideIndex(computer);
+    one.SetOrientation({0, HeadingTo(one.Position(), other.Position()), 0});
+    other.SetOrientation({0, HeadingTo(one.Position(), other.Position()), 0});
+    ASSERT_TRUE(one.QueueTalkTo(&other, true, 0, 3));
+    one.Update(0.01f, 0.01f);
+    ASSERT_TRUE(other.HasActions());
+    ASSERT_EQ(other.Actions().front().Kind(), ActionKind::Turn);
+    float turn = other.Actions().front().Total;
+    ASSERT_GT(turn, 0);
+    // Only the partner turns: the next talk lasts as long as that turn.
+    ASSERT_FALSE(one.Actions().empty());
+    const ActionNode& next = one.Actions().back();
+    ASSERT_EQ(next.Kind(), ActionKind::TalkTo);
+    EXPECT_NEAR(next.Total, turn, 1e-5f);
+    EXPECT_EQ(next.As<action::TalkTo>()->Turns, 2);
+}
+
 TEST_F(ScriptedKinds, GroundProbesAlongALegFindTheGroundOrFail) {
     // The ground ends some 30 m out; probes stand at least 2 m apart.
     EXPECT_TRUE(IsGroundContinuous(TheLevel(), {0, 0, -10}, {0, 0, -20}));

@@ -15,6 +15,7 @@ namespace w9 {
 // The flags whose meaning the game names; the others belong to the code that reads them.
 enum class ComplexityFlag : int {
     QuarterDamageToOwnSide = 4,
+    QuarterEnergyForOwnSide = 5,
     SimpleRepair = 8,
     ShowHitProbability = 10,
 };

@@ -123,6 +123,7 @@ private:
     const TextureResource* m_FaceDisabled = nullptr;
     const TextureResource* m_LargeFace = nullptr;
     const TextureResource* m_Corpse = nullptr;
+    std::unique_ptr<TextureResource> m_NameLabelMaster;  // the texture the label shows part of
     std::unique_ptr<TextureResource> m_NameLabel;
     std::unique_ptr<ActorEntity> m_Body;
     std::unique_ptr<ActorEntity> m_Hands;

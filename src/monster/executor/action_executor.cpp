@@ -123,8 +123,11 @@ float ActionExecutor::RunQueue(float frameTime) {
             break;
         }
         if (self.LeftTheLevel()) return -1;
-        self.SetLastPerformedAction(self.HasActions() ? self.Head()->Kind() : kind);
-        if (!self.HasActions()) break;
+        // An executor that ended its own node has left the next one at the head: that one has
+        // not run yet and stays.
+        bool sameHead = self.Head() == head;
+        self.SetLastPerformedAction(sameHead ? head->Kind() : kind);
+        if (!sameHead) continue;
         if (IsMultiplayerGame()) {
             ReportFinishedHead(self);
             if (CurrentNetworkRole() == NetworkRole::Client) left = 0;
@@ -145,7 +148,7 @@ float ActionExecutor::RunQueue(float frameTime) {
         if (head && self.Head() == head) {
             head->Remaining = std::min(head->Remaining + slice, head->Total);
         }
-    } else if (ActionNode* now = self.Head(); now && now->Remaining <= 0) {
+    } else if (head && self.Head() == head && head->Remaining <= 0) {
         EndHead();
     }
     return slice;
@@ -282,7 +285,7 @@ bool ActionExecutor::SleepsOn(bool& result) {
         return true;
     }
     if (!self.TryWakeUp()) {
-        self.CancelActions(CancelScope::KeepUncancellable);
+        self.CancelActions(CancelScope::All);
         result = true;
         return true;
     }

@@ -15,6 +15,7 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/motion/move_planning.h"
+#include "monster/world_facts.h"
 
 namespace w9 {
 namespace {
@@ -114,10 +115,12 @@ bool MonsterOrders::StepTalkTo(Monster& partner) {
         own = InsertTurnAfterHead(self, partner.Position());
         self.QueueAimAhead(0);
     }
+    // The next talk waits for the partner's turn to end.
     float wait = 0;
     if (partnerTurns) {
         float theirs = InsertTurnAfterHead(partner, self.Position());
-        wait = selfTurns ? std::max(theirs - own, 0.0f) : 0;
+        partner.QueueAimAhead(0);
+        wait = std::max(theirs - own, 0.0f);
     }
     int turns = talk->Turns;
     talk->Partner = MonsterId{};
@@ -174,6 +177,7 @@ void MonsterOrders::OpenTalk(Monster& partner) {
     Monster& self = SelfOf(*this);
     if (!self.IsLocalSide()) return StartChat(self.Head(), &partner);
     self.PlayAnimation(Anim::StandTalk, true);
+    self.UpdateAnimation(GameFrameTime(), GameFrameTime(), true);
     StartTalk(self.Id(), partner.Id());
     SuspendAiForTalk(partner.Id());
 }

@@ -1,5 +1,7 @@
 #include "monster/vitals/vitals.h"
 
+#include "core/base/installed.h"
+#include "core/settings/game_complexity.h"
 #include "items/container.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
@@ -26,9 +28,13 @@ void MonsterVitals::SetInventory(std::unique_ptr<ItemContainer> inventory) {
 
 float MonsterVitals::EnergyRate(int action, MoveMode mode, Pose pose) const {
     Monster& self = const_cast<Monster&>(SelfOf(*this));
-    float load = self.Skills().GetLoadFactor(0, CharacterMass);
+    float carried = m_Inventory ? float(m_Inventory->GetWeight()) : 0;
+    float load = self.Skills().GetLoadFactor(carried, CharacterMass);
+    const GameComplexity* complexity = Installed<GameComplexity>::Find();
+    bool easy = complexity && complexity->Flag(ComplexityFlag::QuarterEnergyForOwnSide) &&
+                self.IsLocalSide();
     return ActionEnergyCost(load, m_Body.MaxEnergy, action, int(mode), int(PoseClass(int(pose))),
-                            false);
+                            easy);
 }
 
 void MonsterVitals::UpdateBody(float step) {
