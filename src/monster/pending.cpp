@@ -25,7 +25,6 @@ void MonsterPresence::SetManualZone(int zone, int floor) {
 }
 
 // Appearance.
-void MonsterAppearance::SayPhrase(std::string_view) {}
 int MonsterAppearance::GetSex() const { return 0; }
 void MonsterAppearance::LoadDummyPictures(std::string_view) {}
 

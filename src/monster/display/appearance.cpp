@@ -1,5 +1,6 @@
 #include "monster/display/appearance.h"
 
+#include "audio/game_sounds.h"
 #include "core/base/installed.h"
 #include "core/files/file_checks.h"
 #include "core/math/matrix.h"
@@ -73,6 +74,11 @@ void MonsterAppearance::SetName(std::string_view name, bool keepLabel) {
     if (name == m_Name) return;
     m_Name = name;
     if (!keepLabel) UpdateNameLabel();
+}
+
+void MonsterAppearance::SayPhrase(std::string_view key) {
+    const Monster& self = SelfOf(*this);
+    if (!self.IsIncapacitated()) w9::SayPhrase(key, self.Id().Value);
 }
 
 bool MonsterAppearance::SetIniName(std::string_view name) {

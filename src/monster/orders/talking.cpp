@@ -6,9 +6,11 @@
 #include <optional>
 
 #include "ai/squad_ai.h"
+#include "control/controller/player_controller.h"
 #include "control/talk.h"
 #include "core/math/angles.h"
 #include "core/math/random.h"
+#include "gui/gui_context.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "monster/facet.h"
@@ -16,6 +18,8 @@
 #include "monster/monster_registry.h"
 #include "monster/motion/move_planning.h"
 #include "monster/world_facts.h"
+#include "multiplayer/network_game.h"
+#include "platform/system/virtual_keys.h"
 
 namespace w9 {
 namespace {
@@ -29,6 +33,8 @@ constexpr float TalkPlaceStep = 0.62831855f;
 // A heading that differs by more than this needs a turn before the talk.
 constexpr float TalkFacing = 0.2617994f;
 constexpr int TalkTurns = 3;
+// Two characters this close may change places.
+constexpr float SwapReach = 1.5f;
 constexpr int ChatTurns = 3;
 // A chat line lasts ChatLineBase + ChatLineSpread x r seconds.
 constexpr float ChatLineBase = 3.0f;
@@ -65,11 +71,36 @@ bool HasQueuedLeaveSector(const Monster& character) {
     return false;
 }
 
+// With Shift held, out of a fight, a character next to a peaceful partner, or to one who stands
+// at a switch, changes places with it instead of talking.
+bool ChangesPlaces(const Monster& self, const Monster& partner) {
+    const Level* level = CurrentLevel();
+    if (!level || !IsKeyHeld(VirtualKey::Shift)) return false;
+    const PlayerController* controller = FindPlayerController();
+    if (!controller || controller->Locked() || SideHasEnemiesPresent(LocalSideIndex()))
+        return false;
+    const ActionNode* head = self.Head();
+    if (head && !head->Is(ActionKind::TalkTo)) return false;
+    Vector3 apart = partner.Position() - self.Position();
+    if (Dot(apart, apart) >= SwapReach * SwapReach) return false;
+    if (partner.SideType() == PeacefulSideType) return true;
+    for (const LevelSwitchRecord& wallSwitch : level->WallSwitches())
+        if (Length(wallSwitch.Point - partner.Position()) <= SwapReach) return true;
+    return false;
+}
+
 }  // namespace
 
 bool MonsterOrders::QueueTalkTo(Monster* partner, bool cancel, float duration, int count) {
     Monster& self = SelfOf(*this);
     if (IsControlled() || !partner || HasQueuedLeaveSector(self)) return false;
+    if (ChangesPlaces(self, *partner)) {
+        Vector3 place = self.Position();
+        self.SetPosition(partner->Position());
+        partner->SetPosition(place);
+        self.CancelActions(CancelScope::All);
+        return false;
+    }
     if (cancel) {
         self.CancelActions(CancelScope::KeepUncancellable);
         self.RemoveNodesOfKinds({ActionKind::TalkTo});
