@@ -99,5 +99,21 @@ TEST(MainHudTest, TheTriggerButtonTakesClicksAndTheSliderThumbShowsThePose) {
     EXPECT_NEAR(thumbMiddle, marker, 8 * ScreenScaleY());
 }
 
+// A press on the level beside the open trigger panel closes it; the panel's own button does not.
+TEST(MainHudTest, APressBesideTheOpenTriggerPanelClosesIt) {
+    GameHarness game{BakedGameOptions()};
+    ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
+    MainHud* hud = MainHudWindow();
+    ASSERT_TRUE(hud && MainSelectedCharacter());
+    game.RunFrames(2);
+    hud->ToggleFireTrigger();
+    ASSERT_TRUE(hud->FireTriggerOpen());
+    int x = ScreenWidth() / 2, y = ScreenHeight() / 3;
+    ASSERT_EQ(hud->HitTest(x, y, true, true), nullptr) << "the level shows there";
+    game.Click(x, y);
+    game.RunFrames(2);
+    EXPECT_FALSE(hud->FireTriggerOpen());
+}
+
 }  // namespace
 }  // namespace w9

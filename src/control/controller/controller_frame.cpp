@@ -413,7 +413,7 @@ void PlayerController::UpdateFrame(bool forced, float frameTime) {
                 t.SecondShown = false;
                 ShowMarker(t.SecondMarker, false);
                 ShowMarker(t.Marker, !m_MouseLook);
-                MoveMarker(t.Marker, CharacterAnchorPoint(own) + Vector3{0, 2, 0});
+                MoveMarker(t.Marker, CharacterPosition(own) + Vector3{0, 2, 0});
             } else {
                 t.SecondShown = true;
                 ShowMarker(t.SecondMarker, !m_MouseLook);

@@ -438,7 +438,7 @@ void PlayerController::RecheckByMode() {
                 }
                 return;
             }
-            if (m_Host.InMainScreen() && IsPickUpButtonArmed()) {
+            if (m_Host.InMainScreen() && main >= 0 && IsPickUpButtonArmed()) {
                 PushAndEnter(M::PickUp);
                 return;
             }

@@ -136,7 +136,7 @@ void ReleaseTakeButtonOfKey(int key) {
     if (CommandOfKey(key) != static_cast<int>(KeyCommand::PickUp)) return;
     MainHud* hud = MainHudWindow();
     if (GuiControl* take = hud ? hud->Slot(HudSlot::Take) : nullptr)
-        take->Pressed = take->Hover = false;
+        take->Pressed = take->Checked = false;
 }
 
 void DrawControllerCursor() {

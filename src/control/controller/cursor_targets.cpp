@@ -123,6 +123,11 @@ Vector3 CharacterAnchorPoint(int character) {
     return found ? found->ModelBoxCentre() : Vector3{};
 }
 
+Vector3 CharacterPosition(int character) {
+    Monster* found = Find(character);
+    return found ? found->Position() : Vector3{};
+}
+
 int OwnCharacterAt(int x, int y) { return CharacterAtCursor(x, y, IsOwnSide); }
 
 int HostileCharacterAt(int x, int y) { return CharacterAtCursor(x, y, IsHostileToLocalSide); }

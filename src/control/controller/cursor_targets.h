@@ -50,6 +50,8 @@ std::vector<Monster*> LocalSideMembers();
 int MainCharacter();
 bool CharacterExists(int character);
 Vector3 CharacterAnchorPoint(int character);
+// Where the character stands.
+Vector3 CharacterPosition(int character);
 
 int OwnCharacterAt(int x, int y);
 int HostileCharacterAt(int x, int y);
