@@ -3,6 +3,7 @@
 
 #include "core/math/angles.h"
 
+#include "control/hud/main_hud.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "level/nav/check_point.h"
@@ -11,6 +12,7 @@
 #include "monster/facet.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/selection.h"
 #include "monster/world_facts.h"
 
 namespace w9 {
@@ -378,23 +380,34 @@ bool MonsterMotion::FaceHeadNode() {
 
 namespace {
 
-// Another member of the sides stands on the same ladder, or in the way of the climb.
-bool LadderBusy(const Monster& self, int ladder, bool steppingOff, Vector3 target, bool goingDown) {
-    if (self.SideType() == 2) return false;
+// What keeps a climber waiting: another member on the same ladder, or one of the local side at
+// the end it climbs to.
+enum class LadderWait { None, SameLadder, InTheWay };
+
+LadderWait LadderBusy(const Monster& self, int ladder, bool steppingOff, Vector3 target,
+                      bool goingDown) {
+    if (self.SideType() == PeacefulSideType) return LadderWait::None;
     for (Monster* other : CharactersInSideOrder()) {
         if (other == &self) continue;
-        if (self.IsComputerSide() && other->SideType() == 2) continue;
-        if (other->OnLadderId() == ladder && ladder != -1) return true;
+        if (self.IsComputerSide() && other->SideType() == PeacefulSideType) continue;
+        if (other->OnLadderId() == ladder && ladder != -1) return LadderWait::SameLadder;
         if (!other->IsLocalSide()) continue;
         float reach = (0.75f * self.CollisionSize() + other->CollisionSize()) / 2;
         if (HorizontalDistance(other->Position(), goingDown ? target : self.Position()) >= reach)
             continue;
         if (steppingOff && !goingDown && other->Position().Y <= self.Position().Y &&
             self.Position().Y - other->Position().Y <= LadderGapBelow)
-            return true;
-        if (goingDown && std::fabs(other->Position().Y - target.Y) <= LadderGapAtTop) return true;
+            return LadderWait::InTheWay;
+        if (goingDown && std::fabs(other->Position().Y - target.Y) <= LadderGapAtTop)
+            return LadderWait::InTheWay;
     }
-    return false;
+    return LadderWait::None;
+}
+
+// Off the ladder, the main character's fire-trigger pictures show what it can fire again.
+void RefreshTriggerPanel(const Monster& self) {
+    if (MainSelectedCharacter() != &self || !OnMainHud()) return;
+    if (MainHud* hud = MainHudWindow()) hud->RefreshFireTrigger();
 }
 
 }  // namespace
@@ -409,8 +422,9 @@ bool MonsterMotion::StepLadderUp() {
         self.SetPosition(head->Destination);
         return true;
     }
-    if (LadderBusy(self, climb->Ladder, !climb->Climb, head->Destination, false)) {
-        if (!climb->Climb) self.PlayAnimation(Anim::ClimbDownStand);
+    if (LadderWait wait = LadderBusy(self, climb->Ladder, !climb->Climb, head->Destination, false);
+        wait != LadderWait::None) {
+        if (wait == LadderWait::InTheWay) self.PlayAnimation(Anim::ClimbDownStand);
         return false;
     }
     self.SetPosition(head->CurrentPoint());
@@ -421,6 +435,7 @@ bool MonsterMotion::StepLadderUp() {
     if (head->Remaining <= 0) {
         m_Pose = Pose::Stand;
         if (self.IsRunHere()) self.SetQueuedGait(m_Pose, m_WalkType);
+        RefreshTriggerPanel(self);
     }
     return true;
 }
@@ -430,8 +445,9 @@ bool MonsterMotion::StepLadderDown() {
     ActionNode* head = self.Head();
     auto* climb = head ? head->As<action::LadderDown>() : nullptr;
     if (!climb) return true;
-    if (LadderBusy(self, climb->Ladder, false, head->Destination, true)) {
-        self.PlayAnimation(Anim::ClimbUpFinalStand, true);
+    if (LadderWait wait = LadderBusy(self, climb->Ladder, false, head->Destination, true);
+        wait != LadderWait::None) {
+        if (wait == LadderWait::InTheWay) self.PlayAnimation(Anim::ClimbUpFinalStand, true);
         return false;
     }
     if (climb->Climb) {
@@ -443,6 +459,7 @@ bool MonsterMotion::StepLadderDown() {
         self.SetPosition(head->Destination);
         m_Pose = Pose::Sit;
         if (self.IsRunHere()) self.SetQueuedGait(m_Pose, m_WalkType);
+        RefreshTriggerPanel(self);
         return true;
     }
     self.SetOrientationFromVector(head->Origin - head->Destination);
