@@ -75,6 +75,20 @@ TEST_F(ExecutorTest, APausedFrameStillShowsTheIdleAnimation) {
     EXPECT_EQ(character.LastAnimationState(), int(Anim::IdleSit));
 }
 
+TEST_F(ExecutorTest, AStepThatTurnsTheBodyTurnsItAlongTheWay) {
+    Monster& character = Make();
+    ActionNode step{action::PlayMotion{int(Anim::WalkStand), DirectionPair{{}, {0, 1.2f, 0}}},
+                    {},
+                    {0, 0, 1},
+                    1};
+    character.EnqueueActions(List({step}));
+    character.Update(0.5f, 0.5f);
+    EXPECT_NEAR(character.Heading(), 0.6f, 1e-5f);
+    EXPECT_NEAR(character.Orientation().X, 0, 1e-6f);
+    character.Update(0.5f, 0.5f);
+    EXPECT_NEAR(character.Heading(), 1.2f, 1e-5f);
+}
+
 TEST_F(ExecutorTest, ASkillLearntFromGrowsAgainOnceItsCooldownHasRunOut) {
     Monster& shooter = Make();
     shooter.Skills()[Skill::INT] = 50;

@@ -357,11 +357,13 @@ bool MonsterMotion::StepMotion() {
         head->Data = action::Move{play->Animation, 0, {}};
         return moved;
     }
+    // The record holds the orientations of a turn node: the body turns along with the step.
     const DirectionPair& turn = *play->Directions;
-    Vector3 facing = head->Total == 0 ? turn.Destination
+    Vector3 angles = head->Total == 0 ? turn.Destination
                                       : turn.Origin + (turn.Destination - turn.Origin) *
                                                           (1 - head->Remaining / head->Total);
-    self.SetOrientationFromVector(facing);
+    if (angles.Y < 0) angles.Y += TwoPi;
+    self.SetOrientation(angles);
     return moved;
 }
 
