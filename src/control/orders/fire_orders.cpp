@@ -3,6 +3,7 @@
 // trajectory, hand-to-hand and the throw of the held item at a character.
 #include "ai/actiongraph/reload_step.h"
 #include "control/camera.h"
+#include "control/camera/game_camera.h"
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
 #include "control/orders/order_targets.h"
@@ -30,6 +31,11 @@ constexpr int BareHands = 0;
 constexpr int FixedBayonet = 1;
 constexpr int BladeInHand = 2;
 constexpr int AnyZone = 5;
+// The ray through the cursor goes on past the shooter's own body in steps this long, a few
+// times, up to this far.
+constexpr float OwnBodyStep = 0.05f;
+constexpr int OwnBodyRetraces = 8;
+constexpr float RayReach = 500.0f;
 // How far below the cursor's point the ground under a mine is looked for.
 constexpr float MineGroundProbe = 0.0375f;
 
@@ -55,13 +61,27 @@ bool ReadyToFire(PlayerController& controller, Monster& shooter, bool launcher) 
     return false;
 }
 
-// The character whose model the ray through the cursor meets first, the shooter's own passed.
+// What the ray through the cursor meets first; the shooter's own body does not count, the ray
+// goes on through it.
 bool TraceFromCursor(PlayerController& controller, const Monster& shooter, TraceResult& result) {
     bool hit = controller.Host().TraceScreenPoint(controller.CursorX(), controller.CursorY(),
                                                   FireTraceMask, -1, result);
-    if (hit && CharacterHitBy(result) == &shooter) {
-        // The shooter's own body is no target: the point behind it is the level's.
-        result.Model = -1;
+    const Camera* camera = FindCamera();
+    for (int tries = 0; hit && CharacterHitBy(result) == &shooter; ++tries) {
+        Vector3 along = camera ? result.Point - camera->Position() : Vector3{};
+        if (tries == OwnBodyRetraces || IsZeroVector(along)) {
+            result.Model = -1;
+            break;
+        }
+        along = Normalize(along);
+        Vector3 from = result.Point + along * OwnBodyStep;
+        TraceResult beyond;
+        if (!controller.Host().TraceSegment(from, from + along * RayReach, FireTraceMask, -1,
+                                            beyond)) {
+            result.Model = -1;
+            break;
+        }
+        result = beyond;
     }
     return hit;
 }
