@@ -1,0 +1,210 @@
+// The first fight of the campaign played by keys and clicks alone, from the main menu on: the
+// menus, the difficulty box, the line-up and the questionnaire lead into the village; there the
+// squad is selected, crouched and walked behind the sandbags, and each member in turn aims at a
+// militiaman with a right click and fires with a left click until the north patrol lies dead (on
+// the easy level). A hero who walks alone up to the patrol instead falls, and the game ends in the
+// main menu.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "control/screen_projection.h"
+#include "core/math/vector.h"
+#include "level/level_frame.h"
+#include "level/loaded_levels.h"
+#include "monster/monster.h"
+#include "monster/pose.h"
+#include "monster/selection.h"
+#include "monster/world_facts.h"
+#include "platform/system/events.h"
+#include "platform/system/virtual_keys.h"
+#include "support/harness.h"
+#include "support/village_campaign.h"
+#include "world/game_mode.h"
+
+namespace w9 {
+namespace {
+
+constexpr int FramesPerSecond = 60;
+constexpr int AimedSingleShot = 0x61;  // Num 1
+
+class VillageFightByInputTest : public testing::Test {
+protected:
+    static bool OnScreen(ScreenId id) { return CurrentGameMode().Screen() == id; }
+
+    // New game, Campaign, Easy or the normal level that the difficulty box offers, OK, the first
+    // face of the line-up with a nickname, Test, and the first answer to every question.
+    void StartCampaignByClicks(bool easy) {
+        ASSERT_TRUE(game.Start());
+        game.RunFrames(3);
+        ASSERT_TRUE(OnScreen(ScreenId::MainMenu));
+        game.Click(290, 132);  // New game
+        game.RunFrames(2);
+        game.Click(290, 281);            // Campaign
+        if (easy) game.Click(378, 354);  // Easy
+        game.Click(510, 449);            // OK
+        game.RunFrames(20);
+        ASSERT_TRUE(OnScreen(ScreenId::CharacterSelection));
+        game.Click(82, 284);  // the first face
+        game.RunFrames(2);
+        game.Click(172, 737);  // the nickname box
+        game.RunFrames(1);
+        for (char letter : std::string("Vale")) game.Type(std::uint8_t(letter));
+        game.RunFrames(2);
+        game.Click(718, 740);  // Test
+        game.RunFrames(30);
+        ASSERT_TRUE(OnScreen(ScreenId::CreationDialog));
+        for (int answer = 0; answer < 40 && !IsLevelLoaded(); ++answer) {
+            game.Click(172, 617);  // the first answer
+            game.RunFrames(10);
+        }
+        ASSERT_TRUE(IsLevelLoaded());
+        ASSERT_EQ(CurrentGameMode().Type(), GameType::Campaign);
+        ASSERT_TRUE(OnScreen(ScreenId::MainHud));
+        RestPointer();
+        PlayUnpaused(game, 2 * FramesPerSecond);  // the camera flies to the hero
+    }
+
+    // The pointer in the middle of the screen, where it scrolls nothing.
+    void RestPointer() {
+        game.Events().Push(MouseEvent{MouseMessage::Move, game.App().ScreenWidth() / 2,
+                                      game.App().ScreenHeight() / 2});
+        game.RunFrames(1);
+    }
+
+    // A key held down for a number of frames of running game time.
+    void Hold(int key, int frames) {
+        game.Events().Push(KeyDown{key});
+        PlayUnpaused(game, frames);
+        game.Events().Push(KeyUp{key});
+        game.RunFrames(1);
+    }
+
+    // The pointer rests over a point of the level for a few frames, as a hand brings it there.
+    bool PointAt(const Vector3& point, int& x, int& y) {
+        if (!ProjectToScreen(point, x, y)) return false;
+        game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+        game.RunFrames(3);
+        return true;
+    }
+
+    // A click on the ground at a point of the level.
+    bool ClickGround(float px, float pz) {
+        int x = 0, y = 0;
+        if (!PointAt(GroundAt(px, pz), x, y)) return false;
+        game.Click(x, y);
+        game.RunFrames(2);
+        RestPointer();
+        return true;
+    }
+
+    // The nearest militiaman on his feet that the member sees and whose body shows on the screen.
+    static Monster* NearestEnemyInView(const Monster& member, int& x, int& y) {
+        Monster* nearest = nullptr;
+        float best = 0;
+        for (Monster* enemy : LivingEnemiesOfPlayer()) {
+            int ex = 0, ey = 0;
+            if (enemy->IsIncapacitated() || !member.SeesCharacter(*enemy) ||
+                !ProjectToScreen(enemy->Position(), ex, ey))
+                continue;
+            float distance = Length(enemy->Position() - member.Position());
+            if (!nearest || distance < best) nearest = enemy, best = distance, x = ex, y = ey;
+        }
+        return nearest;
+    }
+
+    // The member under the number key aims at the nearest militiaman in view with a right click
+    // and fires with a left click, when he has finished what he was doing.
+    void FireWith(char key) {
+        game.Press(key);
+        game.RunFrames(1);
+        Monster* member = MainSelectedCharacter();
+        int x = 0, y = 0;
+        if (!member || member->IsDead() || member->HasActions()) return;
+        if (member->CurrentPose() != Pose::Sit) {
+            game.Press('C');  // back down behind the sandbags after a fall
+            game.RunFrames(1);
+            return;
+        }
+        if (!NearestEnemyInView(*member, x, y)) return;
+        game.Press(AimedSingleShot);
+        game.RunFrames(1);
+        game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+        game.RunFrames(2);
+        game.Click(x, y, MouseMessage::RightDown);  // aim
+        game.RunFrames(3);
+        game.Click(x, y);  // fire
+        game.RunFrames(1);
+        RestPointer();
+    }
+
+    GameHarness game{BakedGameOptions()};
+};
+
+TEST_F(VillageFightByInputTest, OnTheEasyLevelTheSquadInCoverBeatsTheNorthPatrol) {
+    ASSERT_NO_FATAL_FAILURE(StartCampaignByClicks(true));
+    EXPECT_EQ(BeginnerBonusKills(), 3) << "the easy level's help";
+    std::vector<Monster*> party = PlayerParty();
+    ASSERT_EQ(party.size(), 3u);
+    std::vector<Monster*> north = NorthPatrol();
+    ASSERT_EQ(north.size(), 4u);
+    Monster* hero = MainSelectedCharacter();
+    ASSERT_NE(hero, nullptr);
+
+    game.Press('0');  // all three
+    game.RunFrames(2);
+    game.Press('C');  // down
+    PlayUnpaused(game, FramesPerSecond);
+    for (Monster* member : party) EXPECT_EQ(member->CurrentPose(), Pose::Sit) << member->Name();
+    // Behind the sandbags a few steps east, where they run from (10.6, 81) to (10.6, 87), each
+    // by his number to his own place, a pace and a half from the next.
+    Hold(VirtualKey::End, 3 * FramesPerSecond / 4);  // the view comes down over the squad
+    const char keys[] = {'1', '2', '3'};
+    for (int i = 0; i < 3; ++i) {
+        game.Press(keys[i]);
+        game.RunFrames(1);
+        ASSERT_TRUE(ClickGround(9.6f, 82.5f + 1.5f * float(i)));
+    }
+    PlayUnpaused(game, 8 * FramesPerSecond);
+    for (Monster* member : party) {
+        EXPECT_LT(member->Position().X, 10.6f) << member->Name();
+        EXPECT_GT(member->Position().X, 8.0f) << member->Name();
+    }
+    // The view moves east (Left, looking south) over the fields where the patrol comes from.
+    Hold(VirtualKey::Left, 4 * FramesPerSecond);
+
+    for (int half = 0; half < 2 * 240 && !Living(north).empty(); ++half) {
+        for (char key : {'1', '2', '3'}) FireWith(key);
+        PlayUnpaused(game, FramesPerSecond / 2);
+        ASSERT_FALSE(hero->IsDead()) << "at " << half / 2 << " s";
+    }
+    EXPECT_TRUE(Living(north).empty());
+    EXPECT_TRUE(OnScreen(ScreenId::MainHud));
+}
+
+TEST_F(VillageFightByInputTest, AHeroWhoWalksUpToThePatrolFallsAndTheGameEnds) {
+    ASSERT_NO_FATAL_FAILURE(StartCampaignByClicks(false));
+    Monster* hero = MainSelectedCharacter();
+    ASSERT_NE(hero, nullptr);
+    const MonsterId id = hero->Id();
+    game.Press('1');
+    game.RunFrames(2);
+    ASSERT_EQ(MainSelectedCharacter(), hero);
+    // Out over the fields south-east of the lane, alone, up to where the patrol sets out.
+    Hold(VirtualKey::End, 3 * FramesPerSecond / 4);  // the view comes down over him
+    Hold(VirtualKey::Left, 4 * FramesPerSecond);     // and east over the fields
+    ASSERT_TRUE(ClickGround(34, 58));
+    bool fell = false;
+    for (int second = 0; second < 600 && !OnScreen(ScreenId::MainMenu); ++second) {
+        PlayUnpaused(game, FramesPerSecond);
+        const Monster* character = FindMonsterById(id);
+        fell = fell || !character || character->IsDead();
+    }
+    EXPECT_TRUE(fell);
+    EXPECT_TRUE(OnScreen(ScreenId::MainMenu));
+}
+
+}  // namespace
+}  // namespace w9
