@@ -71,8 +71,7 @@ MonsterAppearance::MonsterAppearance() = default;
 MonsterAppearance::~MonsterAppearance() = default;
 
 void MonsterAppearance::SetName(std::string_view name, bool keepLabel) {
-    if (name == m_Name) return;
-    m_Name = name;
+    if (name != m_Name) m_Name = name;
     if (!keepLabel) UpdateNameLabel();
 }
 
@@ -145,9 +144,10 @@ bool MonsterAppearance::LoadModel() {
 }
 
 void MonsterAppearance::ReplaceModel(std::string_view modelFile) {
+    bool visible = Model() && Model()->Visible;
     m_Body.reset();
     m_ModelName = modelFile;
-    LoadModel();
+    if (LoadModel()) PlaceModel(visible);
 }
 
 void MonsterAppearance::PlaceModel(bool visible) {
