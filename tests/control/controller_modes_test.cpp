@@ -134,6 +134,24 @@ TEST_F(ControllerModesTest, ASavedInterfaceModeKeepsOnlyItsControl) {
 }
 
 // Aiming at a point, then over the interface and back: the aim point is as high as it was.
+// Over the level the window hands a right press on twice; a control sees it once.
+TEST_F(ControllerModesTest, AControlSeesARightPressOnce) {
+    GuiControl button;
+    button.Width = button.Height = 100;
+    int presses = 0;
+    button.OnRightPress = [&presses](GuiControl&) { ++presses; };
+    m_Host.Window.AddControl(&button);
+    m_Host.Window.SetHidden(false);
+    CursorAt(50, 50);
+    m_Controller.ChangeMode(M::Interface);
+    m_Controller.OnRightButton(true);
+    m_Controller.OnRightButton(true);
+    EXPECT_EQ(presses, 1);
+    m_Controller.OnRightButton(false);
+    m_Controller.OnRightButton(true);
+    EXPECT_EQ(presses, 2);
+}
+
 TEST_F(ControllerModesTest, AnAimModeTakenBackGivesItsAimOffsetBack) {
     CursorAt(50, 50);
     m_Controller.ChangeMode(M::AimAtPoint);

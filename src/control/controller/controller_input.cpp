@@ -70,7 +70,9 @@ void PlayerController::OnMiddleButton(bool down) {
 
 void PlayerController::OnRightButton(bool down) {
     if (down) {
-        if (m_Mode == M::Interface) {
+        // The window hands a press over the level on twice (before and after the camera's
+        // turning centre is taken): the control under the pointer sees it once.
+        if (m_Mode == M::Interface && !m_RightDown) {
             GuiControl* control = nullptr;
             InterfaceHit(&control);
             m_Params.Control = control;
