@@ -449,7 +449,7 @@ void PlayerController::UpdateFrame(bool forced, float frameTime) {
             Vector3 point =
                 MainThrowingSkill() > KnifeAimSkill
                     ? m_Host.PickPoint(m_CursorX, m_CursorY).value_or(m_CursorWorldPoint)
-                    : CharacterAnchorPoint(t.Character);
+                    : FindVisibleTargetPoint(t.Character);
             MoveMarker(t.Marker, point);
             MoveMarker(t.SecondMarker, point);
             ShowMarker(t.Marker, !m_MouseLook);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "control/camera.h"
+#include "control/camera/game_camera.h"
 #include "control/controller/game_controller_host.h"
 #include "control/inventory/carried_item.h"
 #include "items/item.h"
@@ -121,6 +123,32 @@ bool CharacterExists(int character) { return Find(character) != nullptr; }
 Vector3 CharacterAnchorPoint(int character) {
     Monster* found = Find(character);
     return found ? found->ModelBoxCentre() : Vector3{};
+}
+
+Vector3 FindVisibleTargetPoint(int character) {
+    // What the level and the models stop, as the camera would see it.
+    constexpr std::uint32_t SightMask = 1055;
+    constexpr std::int32_t SightMode = 1;
+    constexpr int MaxSteps = 100;
+    constexpr float StepPast = 0.05f;
+    Monster* target = Find(character);
+    if (!target) return {};
+    Vector3 point = target->ModelBoxCentre();
+    const Camera* camera = FindCamera();
+    Level* level = CurrentLevel();
+    if (!camera || !level) return point;
+    // From inside the body toward the eye: while the ray leaves through the body itself, the
+    // point moves out past that spot, until it is one the camera sees or the level hides.
+    for (int step = 0; step < MaxSteps; ++step) {
+        Vector3 toEye = camera->Position() - point;
+        if (IsZeroVector(toEye)) break;
+        TraceResult hit;
+        if (!level->TraceSegment(point, camera->Position(), SightMask, SightMode, hit) ||
+            CharacterHitBy(hit) != target)
+            break;
+        point = hit.Point + Normalize(toEye) * StepPast;
+    }
+    return point;
 }
 
 Vector3 CharacterPosition(int character) {

@@ -50,6 +50,8 @@ std::vector<Monster*> LocalSideMembers();
 int MainCharacter();
 bool CharacterExists(int character);
 Vector3 CharacterAnchorPoint(int character);
+// A point of the character's body that the camera sees, found from its anchor outward.
+Vector3 FindVisibleTargetPoint(int character);
 // Where the character stands.
 Vector3 CharacterPosition(int character);
 
