@@ -134,6 +134,25 @@ TEST_F(ControllerModesTest, ASavedInterfaceModeKeepsOnlyItsControl) {
 }
 
 // Aiming at a point, then over the interface and back: the aim point is as high as it was.
+// The kick of a shot pushes the cursor away; farther than 30 pixels it jumps back at once,
+// nearer it glides back over the following frames.
+TEST_F(ControllerModesTest, APushedCursorJumpsOrGlidesBack) {
+    struct Case {
+        int Dx, Dy;
+        bool Jumps;
+    };
+    for (const Case& c : {Case{200, 0, true}, Case{25, 25, true}, Case{20, 0, false}}) {
+        CursorAt(300, 300);
+        m_Controller.JitterCursor(c.Dx, c.Dy, c.Dx + 1, c.Dy + 1);
+        ASSERT_EQ(m_Host.X, 300 + c.Dx);
+        m_Controller.UpdateFrame(false, 1.0f / 60);
+        EXPECT_EQ(m_Host.X == 300 && m_Host.Y == 300, c.Jumps) << c.Dx << "," << c.Dy;
+        for (int frame = 0; frame < 60; ++frame) m_Controller.UpdateFrame(false, 1.0f / 60);
+        EXPECT_EQ(m_Host.X, 300);
+        EXPECT_EQ(m_Host.Y, 300);
+    }
+}
+
 // Over the level the window hands a right press on twice; a control sees it once.
 TEST_F(ControllerModesTest, AControlSeesARightPressOnce) {
     GuiControl button;

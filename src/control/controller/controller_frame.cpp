@@ -95,7 +95,7 @@ void PlayerController::ReturnCursor(float frameTime) {
     if (!m_CursorReturnPending) return;
     int x = m_Host.PointerX(), y = m_Host.PointerY();
     int dx = m_CursorReturnX - x, dy = m_CursorReturnY - y;
-    if (std::abs(dx) > CursorJumpDistance || std::abs(dy) > CursorJumpDistance) {
+    if (dx * dx + dy * dy > CursorJumpDistance * CursorJumpDistance) {
         m_Host.SetPointer(m_CursorReturnX, m_CursorReturnY);
         m_CursorReturnPending = false;
         return;
