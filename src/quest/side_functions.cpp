@@ -278,54 +278,14 @@ void AddToGroup(QuestState&, ScriptArguments arguments, ScriptValue&) {
 
 // Members in the level die now; the sectors kill the others when a level of theirs is entered.
 void KillGroup(QuestState&, ScriptArguments arguments, ScriptValue&) {
-    QuestGroup* group = QuestGroups().Find(arguments.Int(0));
-    if (!group) return;
-    group->CurrentState = QuestGroup::Killed;
-    if (group->Members.empty()) return QuestGroups().Delete(group->Id);
-    for (std::int32_t member : std::vector<std::int32_t>(group->Members)) {
-        Monster* character = FindMonsterById(MonsterId{member});
-        if (character && character->HasSide() && !character->IsDead()) character->RequestDeath();
-    }
-    if (StratWorld* world = StrategicWorld()) {
-        for (int id = 0; id < MaxSectors; ++id) {
-            if (StratSector* sector = world->Sector(id)) {
-                sector->FindOrAddTask(int(RosterTaskKind::KillQuestGroup), group->Id);
-            }
-        }
-    }
+    KillQuestGroup(arguments.Int(0), false);
 }
 
 // The group's characters in the level leave it: a named character of the roster is taken out
 // of its sector, any other leaves the level and is gone; the sectors take out those elsewhere
-// when a level of theirs is entered. The walk goes over a copy: leaving drops a member.
+// when a level of theirs is entered.
 void TakeGroupOutOfWorld(QuestState&, ScriptArguments arguments, ScriptValue&) {
-    QuestGroup* group = QuestGroups().Find(arguments.Int(0));
-    if (!group) return;
-    int id = group->Id;
-    group->CurrentState = QuestGroup::TakenOut;
-    MonsterRegistry* registry = Characters();
-    for (std::int32_t member : std::vector<std::int32_t>(group->Members)) {
-        Monster* character = FindMonsterById(MonsterId{member});
-        if (!character || !character->HasSide()) continue;
-        if (SectorActors().Find(character->Id())) {
-            character->LeaveSector(false, true);
-            QuestGroups().Remove(id, member);
-            continue;
-        }
-        character->DetachFromSide();
-        OnQuestGroupMemberDeath(member);
-        Attitudes().RemoveMonster(member);
-        if (registry) registry->RequestDelete(character->Id());
-    }
-    group = QuestGroups().Find(id);
-    if (group && group->Members.empty()) return QuestGroups().Delete(id);
-    if (StratWorld* world = StrategicWorld()) {
-        for (int sector = 0; sector < MaxSectors; ++sector) {
-            if (StratSector* found = world->Sector(sector)) {
-                found->FindOrAddTask(int(RosterTaskKind::RemoveQuestGroup), id);
-            }
-        }
-    }
+    RemoveQuestGroup(arguments.Int(0), false);
 }
 
 void PlaceGroupAtKeyPlace(QuestState&, ScriptArguments arguments, ScriptValue&) {

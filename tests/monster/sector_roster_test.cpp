@@ -10,6 +10,7 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "multiplayer/side_manager.h"
+#include "quest/quest_groups.h"
 #include "save/load_fixups.h"
 
 namespace w9 {
@@ -171,6 +172,50 @@ TEST_F(Roster, APlacedCharacterReplacesTheLevelsOwnAtTheSameSpotOfTheSameRoom) {
     EXPECT_TRUE(m_Registry->Find(elsewhere));
     EXPECT_TRUE(m_Registry->Find(named));  // the roster's characters stay
     SectorActors().Remove(named);
+}
+
+TEST_F(Roster, LeavingASectorThatIsNotLoadedKeepsTheSideAsASlot) {
+    SectorActorEntry& nobody = Named("Ivo Brandt");
+    RemoveFromSector(nobody, true);  // without a sector nothing changes
+    EXPECT_TRUE(nobody.SideSlots.empty());
+
+    SectorActorEntry& dessa = Named("Dessa Marr");
+    dessa.Sector = 7;
+    Monster& character = *dessa.Character();
+    character.SetSideIndex(3);
+    character.SetAssignedToGroup(2);
+    RemoveFromSector(dessa, true);
+    EXPECT_EQ(dessa.SideSlots, (std::vector<SavedSideSlot>{{7, 2, 3}}));
+    EXPECT_EQ(dessa.Sector, -1);
+    EXPECT_EQ(character.SideIndex(), NoSide);
+    EXPECT_EQ(character.AssignedToGroup(), -1);
+}
+
+TEST_F(Roster, OrdersForASectorThePlayerIsNotInWaitAsTheOnlyTask) {
+    SectorActorEntry& dessa = Named("Dessa Marr");
+    SectorActorEntry& oskar = Named("Oskar Lind");
+    dessa.Sector = 4;
+    oskar.Sector = 5;
+    dessa.Tasks = {{int(RosterTaskKind::Nothing), 0}, {int(RosterTaskKind::LeavePlayer), 0}};
+    dessa.GoToCharacter(oskar, true);
+    EXPECT_EQ(dessa.Tasks, (std::deque<RosterTask>{{3, oskar.Id.Value}}));
+    dessa.Kill();
+    EXPECT_EQ(dessa.Tasks, (std::deque<RosterTask>{{4, 0}}));
+    EXPECT_FALSE(dessa.Character()->IsDead());
+}
+
+TEST_F(Roster, ATaskTakesAQuestGroupOutOfTheLevel) {
+    SectorActorEntry& dessa = Named("Dessa Marr");
+    Monster& guard = m_Registry->Create({}, "Merc", true);
+    guard.SetSideIndex(1);
+    QuestGroup& group = QuestGroups().NewGroup();
+    const int id = group.Id;
+    QuestGroups().Add(id, guard.Id().Value);
+    dessa.Tasks = {{int(RosterTaskKind::RemoveQuestGroup), id}};
+    RunSectorTasks(dessa);
+    EXPECT_TRUE(dessa.Tasks.empty());
+    EXPECT_FALSE(m_Registry->Find(guard.Id()));
+    EXPECT_FALSE(QuestGroups().Find(id));  // the emptied group goes
 }
 
 }  // namespace

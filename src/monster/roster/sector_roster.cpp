@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "ai/ai_group.h"
+#include "ai/orders/personal_order.h"
+#include "app/application.h"
 #include "core/base/installed.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
@@ -12,10 +15,16 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/placement.h"
+#include "monster/selection.h"
 #include "monster/world_facts.h"
+#include "multiplayer/side_manager.h"
+#include "quest/attitude_list.h"
+#include "quest/global_sides.h"
 #include "quest/key_places.h"
 #include "quest/quest_events.h"
 #include "quest/quest_groups.h"
+#include "quest/quest_state.h"
+#include "save/game_entry.h"
 #include "strategy/sector.h"
 #include "strategy/strat_squad.h"
 #include "strategy/strategic_world.h"
@@ -52,10 +61,10 @@ std::string WithName(std::string_view text, std::string_view name) {
     return result;
 }
 
-// Into the loaded sector, and to the point: walking unless it is to be there at once.
-void GoToPlace(SectorActorEntry& entry, Monster& character, const KeyPlace& place, bool atOnce) {
-    entry.Sector = place.Sector;
-    PlaceMonsterAt(character, place.Centre, atOnce);
+std::string SectorName(int sector) {
+    StratWorld* world = StrategicWorld();
+    const StratSector* found = world ? world->Sector(sector) : nullptr;
+    return found ? found->Name : std::string();
 }
 
 TaskOutcome RunTask(SectorActorEntry& entry, const RosterTask& task) {
@@ -67,21 +76,18 @@ TaskOutcome RunTask(SectorActorEntry& entry, const RosterTask& task) {
         case RosterTaskKind::PutAtPlace: {
             const KeyPlace* place = KeyPlaces().FindById(task.Value);
             if (!place || place->Sector != loaded || loaded < 0) return TaskOutcome::Waits;
-            GoToPlace(entry, *character, *place, task.Kind == int(RosterTaskKind::PutAtPlace));
+            entry.GoToPlace(*place, task.Kind == int(RosterTaskKind::PutAtPlace));
             return TaskOutcome::Ran;
         }
         case RosterTaskKind::WalkToCharacter:
         case RosterTaskKind::PutNearCharacter: {
             SectorActorEntry* other = SectorActors().Find(MonsterId(task.Value));
-            Monster* target = other ? other->Character() : nullptr;
-            if (!target) {
+            if (!other || !other->Character()) {
                 PostQuestEvent(WithName(CannotGoEvent, character->Name()));
                 return TaskOutcome::Ran;
             }
             if (other->Sector != loaded || loaded < 0) return TaskOutcome::Waits;
-            entry.Sector = loaded;
-            bool atOnce = task.Kind == int(RosterTaskKind::PutNearCharacter);
-            MoveNearTarget(*character, *target, NearCharacterDistance, atOnce, true);
+            entry.GoToCharacter(*other, task.Kind == int(RosterTaskKind::PutNearCharacter));
             return TaskOutcome::Ran;
         }
         case RosterTaskKind::Die:
@@ -89,29 +95,29 @@ TaskOutcome RunTask(SectorActorEntry& entry, const RosterTask& task) {
                 !IsPlayerInLoadedSector(entry.Sector)) {
                 return TaskOutcome::Waits;
             }
-            character->RequestDeath();
+            entry.Kill();
             return TaskOutcome::EndWalk;
         case RosterTaskKind::LeavePlayer:
             if (entry.Sector < 0 || entry.Sector != loaded) return TaskOutcome::Waits;
-            character->DetachFromSide();
+            entry.LeaveTeam();
             return TaskOutcome::Ran;
         case RosterTaskKind::Nothing: return TaskOutcome::Ran;
         case RosterTaskKind::KillQuestGroup:
-            if (QuestGroup* group = QuestGroups().Find(task.Value)) {
-                group->CurrentState = QuestGroup::Killed;
-                for (std::int32_t member : std::vector<std::int32_t>(group->Members)) {
-                    if (Monster* victim = FindMonsterById(MonsterId(member)))
-                        victim->RequestDeath();
-                }
-            }
+            KillQuestGroup(task.Value, true);
             return TaskOutcome::Ran;
         case RosterTaskKind::RemoveQuestGroup:
-            if (QuestGroup* group = QuestGroups().Find(task.Value)) {
-                group->CurrentState = QuestGroup::TakenOut;
-            }
+            RemoveQuestGroup(task.Value, true);
             return TaskOutcome::Ran;
     }
     return TaskOutcome::Waits;
+}
+
+// Every strategic sector runs the task when a level of it is entered.
+void TellEverySector(RosterTaskKind kind, int value) {
+    StratWorld* world = StrategicWorld();
+    if (!world) return;
+    for (int id = 0; id < MaxSectors; ++id)
+        if (StratSector* sector = world->Sector(id)) sector->FindOrAddTask(int(kind), value);
 }
 
 }  // namespace
@@ -131,6 +137,94 @@ SavedSideSlot SavedSideSlot::Load(TextReader& reader) {
 }
 
 Monster* SectorActorEntry::Character() const { return FindMonsterById(Id, true); }
+
+void SectorActorEntry::SetSector(int sector, const std::array<Vector3, 4>* place) {
+    if (sector == Sector) return;
+    Sector = sector;
+    if (Monster* character = Character(); character && IsPlayerInLoadedSector(sector))
+        character->EnterSector(place);
+}
+
+void SectorActorEntry::GoToPlace(const KeyPlace& place, bool atOnce) {
+    Monster* character = Character();
+    if (!character) return;
+    if (IsPlayerInLoadedSector(place.Sector)) {
+        if (Sector != place.Sector) {
+            RemoveFromSector(*this, true);
+            SetSector(place.Sector);
+        }
+        if (!atOnce && !IsTutorial()) {
+            GivePersonalGoToPoint(*character, place.Centre);
+        } else {
+            PlaceMonsterAt(*character, place.Centre, atOnce);
+        }
+        return;
+    }
+    if (IsPlayerInLoadedSector(Sector)) AssignSectorRouteOrder(*character);
+    Tasks.clear();
+    Tasks.push_back(
+        {int(atOnce ? RosterTaskKind::PutAtPlace : RosterTaskKind::WalkToPlace), place.Id});
+}
+
+void SectorActorEntry::GoToCharacter(SectorActorEntry& other, bool atOnce) {
+    Monster* character = Character();
+    Monster* target = other.Character();
+    if (!character || !target) return;
+    if (IsPlayerInLoadedSector(other.Sector)) {
+        if (Sector != other.Sector) {
+            RemoveFromSector(*this, true);
+            SetSector(other.Sector);
+        }
+        if (!atOnce && !IsTutorial()) {
+            GivePersonalApproach(*character, *target);
+        } else {
+            MoveNearTarget(*character, *target, NearCharacterDistance, atOnce, true);
+        }
+        return;
+    }
+    if (IsPlayerInLoadedSector(Sector)) AssignSectorRouteOrder(*character);
+    Tasks.clear();
+    Tasks.push_back(
+        {int(atOnce ? RosterTaskKind::PutNearCharacter : RosterTaskKind::WalkToCharacter),
+         other.Id.Value});
+}
+
+void SectorActorEntry::Kill() {
+    Monster* character = Character();
+    if (!character) return;
+    RemoveFromStratSquads(Id.Value);
+    if (IsPlayerInLoadedSector(Sector)) {
+        character->RequestDeath();
+        return;
+    }
+    Tasks.clear();
+    Tasks.push_back({int(RosterTaskKind::Die), 0});
+}
+
+void SectorActorEntry::LeaveTeam() {
+    Monster* character = Character();
+    if (!character) return;
+    const int dismissed = Quests().Party().ReturnSide;
+    auto takeDismissedSide = [&] {
+        if (IsGlobalSideCode(dismissed)) character->SetQuestSide(GlobalSide(dismissed));
+    };
+    if (!IsPlayerInLoadedSector(Sector)) {
+        if (Sector >= 0) Tasks.push_back({int(RosterTaskKind::LeavePlayer), 0});
+        takeDismissedSide();
+        WriteActorSnapshot(*character);
+        return;
+    }
+    takeDismissedSide();
+    character->DetachFromSide();
+    SideManager* sides = Sides();
+    int side = sides && !sides->IsFull() ? sides->AddSide(true) : -1;
+    if (side >= 0) {
+        character->SetSideIndex(side);
+        std::vector<MonsterId> members{Id};
+        CreateAiGroup(side, members, GroupBehaviour::Stand, -1);
+    }
+    if (Application* app = FindApp(); app && !LocalSideHasMembers()) app->PostLeaveLevel();
+}
 
 SectorActorEntry& SectorRoster::Add(SectorActorEntry entry) {
     m_Entries.insert(m_Entries.begin(), std::make_unique<SectorActorEntry>(std::move(entry)));
@@ -258,6 +352,68 @@ void RunSectorTasks(SectorActorEntry& entry) {
     WalkSectorTasks(tasks, [&entry](const RosterTask& task) { return RunTask(entry, task); });
     tasks.insert(tasks.end(), entry.Tasks.begin(), entry.Tasks.end());
     entry.Tasks = std::move(tasks);
+}
+
+void RemoveFromSector(SectorActorEntry& entry, bool save) {
+    if (entry.Sector < 0) return;
+    Monster* character = entry.Character();
+    const int sector = entry.Sector;
+    if (character) PostQuestEvent("Character " + character->Name() + " left sector");
+    PostQuestEvent("Sector " + SectorName(sector) + " left by character");
+    bool slotKept = false;
+    if (character && IsPlayerInLoadedSector(sector)) {
+        character->LeaveSector(false, save);
+    } else if (character && character->HasSide()) {
+        SavedSideSlot slot{sector, character->AssignedToGroup(), character->SideIndex()};
+        entry.SideSlots.insert(entry.SideSlots.begin(), slot);
+        slotKept = true;
+    }
+    entry.Sector = -1;
+    if (!character) return;
+    character->SetAssignedToGroup(-1);
+    character->SetSideIndex(NoSide);
+    if (slotKept) WriteActorSnapshot(*character);
+}
+
+void KillQuestGroup(int id, bool localOnly) {
+    QuestGroup* group = QuestGroups().Find(id);
+    if (!group) return;
+    group->CurrentState = QuestGroup::Killed;
+    if (group->Members.empty()) return QuestGroups().Delete(id);
+    for (std::int32_t member : std::vector<std::int32_t>(group->Members)) {
+        Monster* character = FindMonsterById(MonsterId{member});
+        if (character && character->HasSide() && !character->IsDead()) character->RequestDeath();
+    }
+    if (!localOnly) TellEverySector(RosterTaskKind::KillQuestGroup, id);
+}
+
+void RemoveQuestGroup(int id, bool localOnly) {
+    QuestGroup* group = QuestGroups().Find(id);
+    if (!group) return;
+    group->CurrentState = QuestGroup::TakenOut;
+    MonsterRegistry* registry = Characters();
+    // Leaving drops a member: the walk goes over a copy.
+    for (std::int32_t member : std::vector<std::int32_t>(group->Members)) {
+        Monster* character = FindMonsterById(MonsterId{member});
+        if (!character || !character->HasSide()) continue;
+        if (SectorActorEntry* entry = SectorActors().Find(character->Id())) {
+            // One in the level without a sector of its own leaves the level all the same.
+            if (entry->Sector >= 0) {
+                RemoveFromSector(*entry, true);
+            } else {
+                character->LeaveSector(false, true);
+            }
+            QuestGroups().Remove(id, member);
+            continue;
+        }
+        character->DetachFromSide();
+        OnQuestGroupMemberDeath(member);
+        Attitudes().RemoveMonster(member);
+        if (registry) registry->RequestDelete(character->Id());
+    }
+    group = QuestGroups().Find(id);
+    if (group && group->Members.empty()) return QuestGroups().Delete(id);
+    if (!localOnly) TellEverySector(RosterTaskKind::RemoveQuestGroup, id);
 }
 
 void DeadActorRecord::Save(TextStream& stream) const {

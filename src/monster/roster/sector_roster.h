@@ -6,6 +6,7 @@
 // character that died.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -14,10 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/math/vector.h"
 #include "world/monster_id.h"
 
 namespace w9 {
 
+struct KeyPlace;
 class Monster;
 class StratSector;
 class TextReader;
@@ -68,6 +71,24 @@ struct SectorActorEntry {
     void SetAvailable(bool available, bool reachable) {
         if (!available || reachable) Available = available;
     }
+
+    // The character moves to the sector; into the loaded one where the player is, it enters the
+    // level at once (at the place, when one is given).
+    void SetSector(int sector, const std::array<Vector3, 4>* place = nullptr);
+    // Where the player is in the place's sector the character comes into that sector and walks
+    // to the place (is put there with atOnce, or in the tutorial is sent and put there when no
+    // path leads there); elsewhere it follows its sector's route, and the walk waits as its only
+    // task.
+    void GoToPlace(const KeyPlace& place, bool atOnce);
+    // The same with another roster character as the goal: it is approached, or brought within
+    // 2 m of it.
+    void GoToCharacter(SectorActorEntry& other, bool atOnce);
+    // Out of the player's strategic squad; the character dies now where the player is in its
+    // sector, else when a level of its sector is entered.
+    void Kill();
+    // The character leaves the player: where the player is in its sector it stands on a side
+    // of its own with the dismissed characters' quest side; elsewhere that waits as a task.
+    void LeaveTeam();
 };
 
 class SectorRoster {
@@ -128,6 +149,19 @@ void WalkSectorTasks(std::deque<RosterTask>& tasks,
 
 // Runs what can run of the entry's tasks in the loaded level.
 void RunSectorTasks(SectorActorEntry& entry);
+
+// Takes the character out of its sector, which the quest hears of: where the player is in that
+// sector it leaves the level (kept in the actors' snapshot with save); elsewhere its side and AI
+// group are kept as a side slot and it is written into the snapshot. Nothing without a sector.
+void RemoveFromSector(SectorActorEntry& entry, bool save);
+
+// The quest group is killed: its members in the level die, an empty group is deleted and,
+// unless localOnly, every strategic sector kills the others when a level of it is entered.
+void KillQuestGroup(int id, bool localOnly);
+// The quest group leaves the game: a roster member leaves its sector, any other member in the
+// level leaves it and is deleted; unless localOnly every strategic sector takes out the rest
+// when a level of it is entered.
+void RemoveQuestGroup(int id, bool localOnly);
 
 // A named character that died.
 struct DeadActorRecord {
