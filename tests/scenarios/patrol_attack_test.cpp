@@ -51,8 +51,8 @@ protected:
 };
 
 TEST_F(PatrolAttackTest, APatrolThatSeesTheHeroAttacksAndMovesOnHim) {
-    // The north patrol sets out south from round (30, 44) in the fields; the hero waits 25 m
-    // ahead of it, in plain view.
+    // The north patrol sets out south from round (39, 52) in the fields; the hero waits on its
+    // way, 30 m ahead of it, in plain view.
     ASSERT_EQ(QuestGroups().Groups().size(), 2u);
     std::vector<Monster*> patrol = NorthPatrol();
     ASSERT_EQ(patrol.size(), 4u);
