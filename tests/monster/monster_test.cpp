@@ -1,7 +1,10 @@
 #include "monster/monster.h"
 
 #include "character_fixture.h"
+#include "gui/gui_fixture.h"
 #include "monster/perception/squad_member_table.h"
+#include "multiplayer/side_manager.h"
+#include "render/textures/texture_resource.h"
 
 namespace w9 {
 namespace {
@@ -63,6 +66,36 @@ TEST_F(MonsterTest, TheSightCacheNumbersSideMembersAndStartsUntraced) {
     pair->EyeFrom = {1, 2, 3};
     ResetSquadMemberTable();
     EXPECT_EQ(pair->EyeFrom.X, NotTraced);
+}
+
+class NameLabelTest : public test::GuiFixture {
+protected:
+    Installed<MonsterRegistry> Registry;
+    Installed<SideManager> Sides;
+};
+
+TEST_F(NameLabelTest, TheNameIsWrittenForThePlayersPeopleOnly) {
+    Monster& mercenary = Registry->Create({}, "soldier.act", true);
+    mercenary.SetQuestSide(GlobalSide::Player);
+    mercenary.SetName("Ivo");
+    const TextureResource* label = mercenary.NameLabel();
+    ASSERT_NE(label, nullptr);
+    // The test font: I, v and o are 5, 5 and 3 pixels wide and 10 high, with a pixel round.
+    EXPECT_FLOAT_EQ(label->Width, 15);
+    EXPECT_FLOAT_EQ(label->Height, 12);
+    ASSERT_NE(label->Master, nullptr);
+    EXPECT_FLOAT_EQ(label->Master->Width, 16);
+    EXPECT_FLOAT_EQ(label->Master->Height, 16);
+    gfx::PixelView<gfx::Color> pixels = Device->EditPixels((*Cache)->TextureOf(label->Master));
+    EXPECT_NE(pixels.At(3, 5), 0u);    // inside the I
+    EXPECT_EQ(pixels.At(15, 15), 0u);  // beyond the text
+
+    Monster& soldier = Registry->Create({}, "soldier.act", true);
+    soldier.SetSideIndex(Sides->AddSide(true));
+    soldier.SetName("Ivo");
+    EXPECT_EQ(soldier.NameLabel(), nullptr);
+    mercenary.SetName("");
+    EXPECT_EQ(mercenary.NameLabel(), nullptr);
 }
 
 }  // namespace
