@@ -150,7 +150,8 @@ void JoinParty(QuestState& state, ScriptArguments arguments, ScriptValue&) {
     std::string name = arguments.Text(0);
     const auto& members = state.Party().Members();
     if (std::find(members.begin(), members.end(), name) != members.end()) return;
-    Monster* character = SectorActor(arguments);
+    SectorActorEntry* entry = FindSectorActorByName(name);
+    Monster* character = entry ? entry->Character() : nullptr;
     if (!character || !state.Party().Join(name)) return;
     // The newcomer travels with the squad of the mercenary the player talks with.
     Monster* speaker = FindMonsterByName(state.Variables().SpeakerName);
@@ -160,11 +161,7 @@ void JoinParty(QuestState& state, ScriptArguments arguments, ScriptValue&) {
         AddToComradeSquad(speaker->Id().Value, character->Id().Value, PlayerSideCharacters(),
                           level ? level->SectorIndex() : -1);
     }
-    character->SetQuestSide(GlobalSide::Player);
-    Attitudes().RemoveMonster(character->Id().Value);
-    Attitudes().InheritFromGumidZero(character->Id().Value);
-    Reseat(*character);
-    RebuildTeams();
+    entry->JoinPlayer();
 }
 
 void SetReturnSide(QuestState& state, ScriptArguments arguments, ScriptValue&) {

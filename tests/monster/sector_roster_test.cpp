@@ -218,5 +218,29 @@ TEST_F(Roster, ATaskTakesAQuestGroupOutOfTheLevel) {
     EXPECT_FALSE(QuestGroups().Find(id));  // the emptied group goes
 }
 
+TEST_F(Roster, AHiredCharacterJoinsTheLocalSideWithTheHerosAttitudes) {
+    Installed<SideManager> sides;
+    int village = sides->AddSide(true);
+    Monster& hero = m_Registry->Create({}, "Merc", true);
+    ASSERT_EQ(hero.Id(), MonsterId(0));
+    hero.SetAttitudeToSide(GlobalSide::Side5, Relation::Enemy);
+    SectorActorEntry heroEntry;
+    heroEntry.Id = hero.Id();
+    SectorActors().Add(std::move(heroEntry));
+    SectorActorEntry& ivo = Named("Ivo Brandt");
+    Monster& recruit = *ivo.Character();
+    recruit.SetQuestSide(GlobalSide::Merc);
+    recruit.SetSideIndex(village);
+    recruit.Actions().push_back(ActionNode{action::Wait{}});
+
+    ivo.JoinPlayer();
+    EXPECT_TRUE(recruit.TempNpc);
+    EXPECT_EQ(recruit.QuestSide(), GlobalSide::Player);
+    EXPECT_EQ(recruit.SideIndex(), sides->LocalSide());
+    EXPECT_TRUE(recruit.Actions().empty());
+    EXPECT_EQ(recruit.AttitudeTo(GlobalSide::Side5), Relation::Enemy);
+    SectorActors().Remove(hero.Id());
+}
+
 }  // namespace
 }  // namespace w9

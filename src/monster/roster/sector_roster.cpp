@@ -189,6 +189,25 @@ void SectorActorEntry::GoToCharacter(SectorActorEntry& other, bool atOnce) {
          other.Id.Value});
 }
 
+void SectorActorEntry::JoinPlayer() {
+    Monster* character = Character();
+    if (!character) return;
+    character->TempNpc = character->QuestSide() == GlobalSide::Merc;
+    character->SetQuestSide(GlobalSide::Player);
+    character->UpdateNameLabel();
+    character->CancelActions(CancelScope::All);
+    if (const SectorActorEntry* hero = SectorActors().Find(MonsterId(0)))
+        if (const Monster* main = hero->Character(); main && main != character)
+            character->SetSideAttitudes(main->SideAttitudes());
+    Attitudes().RemoveMonster(Id.Value);
+    Attitudes().InheritFromGumidZero(Id.Value);
+    if (SideManager* sides = Sides()) {
+        character->SetSideIndex(NoSide);
+        sides->AddMonster(*character);
+    }
+    RebuildTeams();
+}
+
 void SectorActorEntry::Kill() {
     Monster* character = Character();
     if (!character) return;

@@ -83,6 +83,9 @@ struct SectorActorEntry {
     // The same with another roster character as the goal: it is approached, or brought within
     // 2 m of it.
     void GoToCharacter(SectorActorEntry& other, bool atOnce);
+    // The character is hired: it joins the local side with the player's quest side, stops what
+    // it was doing and takes the attitudes of the main character (the roster's id 0).
+    void JoinPlayer();
     // Out of the player's strategic squad; the character dies now where the player is in its
     // sector, else when a level of its sector is entered.
     void Kill();
