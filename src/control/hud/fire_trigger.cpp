@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "control/controller_mode.h"
+#include "control/hud/fire_trigger_panel.h"
 #include "control/hud/hud_pictures.h"
 #include "control/hud/main_hud.h"
 #include "control/orders/player_orders.h"
@@ -30,7 +31,6 @@ constexpr int BurstLengthHint = 900;
 constexpr int FirstFirearmClass = 1;
 constexpr int LastFirearmClass = 6;
 constexpr int ThrowingClass = 7;
-constexpr int RocketClass = 8;
 constexpr int FireTypeCountOfWeapon = 4;  // single, double, short burst, automatic
 
 // What the hands hold that is no firearm, as the replacement button shows it.
@@ -43,7 +43,7 @@ int WeaponClassOf(const Item* item) {
 
 HandClass HandClassOf(const Monster& character) {
     int weaponClass = WeaponClassOf(character.ItemInHand());
-    if (weaponClass == RocketClass) return HandClass::Launcher;
+    if (HoldsRocketWeapon(character)) return HandClass::Launcher;
     if (weaponClass >= FirstFirearmClass && weaponClass <= LastFirearmClass) {
         return HandClass::Firearm;
     }

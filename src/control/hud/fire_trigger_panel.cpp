@@ -41,12 +41,14 @@ constexpr int AimKindNameBase = 156;
 constexpr int BurstHintText = 900;
 constexpr int FirstFirearmClass = 1;
 constexpr int LastFirearmClass = 6;
+constexpr int RocketClass = 8;
 
 TextureResource* TriggerPicture(std::string_view name) {
     return GetBmpTexture(name, "HUD\\FireTrigger\\");
 }
 
 bool HoldsFirearm(const Monster& character) {
+    if (HoldsRocketWeapon(character)) return false;
     const Item* held = character.ItemInHand();
     if (!held || held->Type().Kind != ItemKind::Weapon) return false;
     int weaponClass = held->Type().Firing.Class;
@@ -76,6 +78,15 @@ int CellGroup(int aimKind, int fireType) {
 }
 
 }  // namespace
+
+bool HoldsRocketWeapon(const Monster& character) {
+    const Item* held = character.ItemInHand();
+    if (!held || held->Type().Kind != ItemKind::Weapon) return false;
+    if (held->Type().Firing.Class == RocketClass) return true;
+    const Item* tube = held->FindAttachment(AttachmentKind::ILauncher);
+    const ItemType* round = tube ? tube->GetAmmoType() : nullptr;
+    return tube && tube->Type().Firing.IsLauncher && round && IsRocket(*round);
+}
 
 int AttachmentFireType(const Monster& character) {
     const Item* held = character.ItemInHand();

@@ -19,6 +19,10 @@ class Monster;
 // (0 to 100): the actual burst is drawn within length - spread .. length + spread.
 int BurstSpread(int length, int rounds, int experience);
 
+// A weapon of the rocket class, or one whose under-barrel tube is loaded with a rocket: the
+// panel has no fire modes for it.
+bool HoldsRocketWeapon(const Monster& character);
+
 // The fire type of the fourth column from what the weapon in hand carries.
 int AttachmentFireType(const Monster& character);
 

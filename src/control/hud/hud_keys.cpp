@@ -16,7 +16,9 @@
 #include "control/inventory/item_panels.h"
 #include "control/orders/squad_orders.h"
 #include "core/math/angles.h"
+#include "gui/edit_box.h"
 #include "gui/gui_context.h"
+#include "menus/console_window.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
@@ -33,6 +35,7 @@ namespace {
 constexpr int EnterKey = 13;
 constexpr int EscapeKey = 27;
 constexpr int NumpadMultiplyKey = 106;
+constexpr int ChatKey = 'T';
 constexpr float SlowestSpeed = 0.2f;
 constexpr float FastestSpeed = 5.0f;
 
@@ -83,6 +86,19 @@ bool ChooseFireMode(Monster& main, int aimKind, int fireType) {
     if (!main.IsFireModeAvailable(aimKind, fireType)) return false;
     main.CursorAimingType = aimKind;
     main.CursorBurstType = fireType;
+    return true;
+}
+
+// The console's input line, opened for a chat message to everyone or, with Ctrl, to the team;
+// false when the console is open already.
+bool OpenChatLine(bool team) {
+    Console* console = FindConsole();
+    if (!console || console->Shown()) return false;
+    console->Show(Console::Mode::Normal, false);
+    EditBox& line = console->EditLine();
+    line.SetText(team ? "say team " : "say ");
+    line.SetFocus(true);
+    line.HandleKey(VirtualKey::End);
     return true;
 }
 
@@ -137,6 +153,7 @@ bool MainHud::OnKey(int code) {
         }
     }
     Monster* main = MainSelectedCharacter();
+    if (CurrentGameMode().IsMultiplayer() && code == ChatKey && OpenChatLine(ctrl)) return true;
     switch (code) {
         case EnterKey:
             JumpToAutoCameraEvent();
