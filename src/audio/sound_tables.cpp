@@ -131,6 +131,11 @@ const std::string& SoundTables::PickCollideSound(int collideClass, int material)
     return PickWeightedName(Collide[collideClass][material]);
 }
 
+const std::string& SoundTables::PickBulletSound(int material, bool ricochet) const {
+    if (material < 0 || material >= SurfaceMaterialCount) return Empty();
+    return PickWeightedName(ricochet ? BulletRicochet[material] : BulletImpact[material]);
+}
+
 SoundTables ReadSoundTables(TextReader& reader) {
     reader.AddLineCommentMarker("//");
     reader.AddBlockCommentMarker("/**/");
@@ -147,6 +152,10 @@ SoundTables ReadSoundTables(TextReader& reader) {
     if (reader.FindKeyword("FALL_BODY"))
         ReadMaterialEntries(reader, "END_FALL_BODY", tables.FallBody);
     if (reader.FindKeyword("STEP_SOUNDS")) ReadSteps(reader, tables);
+    if (reader.FindKeyword("BULLET_RICOCHET"))
+        ReadMaterialEntries(reader, "END_BULLET_RICOCHET", tables.BulletRicochet);
+    if (reader.FindKeyword("BULLET_IMPACT"))
+        ReadMaterialEntries(reader, "END_BULLET_IMPACT", tables.BulletImpact);
     return tables;
 }
 

@@ -65,10 +65,15 @@ struct SoundTables {
     std::array<std::array<WeightedNameList, SurfaceMaterialCount>, CollideSoundClassCount> Collide;
     std::array<WeightedNameList, SurfaceMaterialCount> FallBody;
     std::array<StepSoundRow, StepPoseCount> Steps;
+    // A bullet striking a surface: glancing off it, and stopping in it or going on through.
+    std::array<WeightedNameList, SurfaceMaterialCount> BulletRicochet;
+    std::array<WeightedNameList, SurfaceMaterialCount> BulletImpact;
 
     const std::string& PickEvent(SoundEvent event) const;
     // Empty for class 0, a class or material out of range, or an empty list.
     const std::string& PickCollideSound(int collideClass, int material) const;
+    // Empty for a material out of range or an empty list.
+    const std::string& PickBulletSound(int material, bool ricochet) const;
 };
 
 // A reader that is empty or lacks sections leaves those lists empty.

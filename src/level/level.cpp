@@ -13,6 +13,7 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/perception/squad_member_table.h"
+#include "scene/effects/effect_world.h"
 #include "scene/light_maps/level_light_maps.h"
 #include "scene/lights/game_lights.h"
 
@@ -429,6 +430,18 @@ bool Level::RestoreDoorStates(const std::vector<DoorState>& states) {
     return true;
 }
 
+namespace {
+
+// Shots on their way to glass that is gone fly on through the opening.
+void ForgetPaneObstacle(const LevelGeometry& geometry, std::int32_t collisionPiece) {
+    EffectWorld* world = CurrentEffectWorld();
+    if (!world) return;
+    for (const CollisionTriangle& triangle : geometry.Triangles())
+        if (triangle.Piece == collisionPiece) world->ForgetObstacle(triangle.Id);
+}
+
+}  // namespace
+
 bool Level::HitPanes(std::int32_t piece, float damage) {
     bool broke = false;
     for (WindowPane& pane : m_Panes) {
@@ -438,6 +451,7 @@ bool Level::HitPanes(std::int32_t piece, float damage) {
         pane.Broken = true;
         broke = true;
         m_Geometry.SetPieceActive(m_Pieces[piece].CollisionPiece[0], false);
+        ForgetPaneObstacle(m_Geometry, m_Pieces[piece].CollisionPiece[0]);
     }
     return broke;
 }

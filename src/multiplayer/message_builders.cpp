@@ -126,6 +126,21 @@ MessageNode BuildEffectMessage(MessageKind kind, std::int32_t effectId) {
     return WithPayload(kind, out);
 }
 
+MessageNode BuildExplosionMessage(std::span<const std::uint8_t> record) {
+    ByteWriter out;
+    out.Bytes(record);
+    return WithPayload(MessageKind::Explosion, out);
+}
+
+MessageNode BuildBlastHitMessage(MessageKind kind, std::int32_t target, std::int32_t waveId,
+                                 std::uint32_t seed) {
+    ByteWriter out;
+    out.I32(target);
+    out.I32(waveId);
+    out.U32(seed);
+    return WithPayload(kind, out);
+}
+
 MessageNode BuildImpactMessage(std::int32_t effectId, std::span<const std::uint8_t> record) {
     ByteWriter out;
     out.I32(effectId);

@@ -64,6 +64,13 @@ MessageNode BuildBodyMotionMessage(int character, const Vector3& position, const
 MessageNode BuildShotMessage(int shooter, const ShotRecord& shot, bool camera, bool launcher,
                              int target, std::int32_t firstEffect);
 MessageNode BuildEffectMessage(MessageKind kind, std::int32_t effectId);
+// An explosion as its record packs it.
+MessageNode BuildExplosionMessage(std::span<const std::uint8_t> record);
+// The blast wave of this id reached a character (kind 35) or a level object (kind 36), which
+// takes it with the generator seeded so; a lamp it broke goes by its number (kind 37, through
+// the effect builder).
+MessageNode BuildBlastHitMessage(MessageKind kind, std::int32_t target, std::int32_t waveId,
+                                 std::uint32_t seed);
 MessageNode BuildImpactMessage(std::int32_t effectId, std::span<const std::uint8_t> record);
 // The character's health state: the two values (sent second first) and a flag.
 MessageNode BuildBodyStatusMessage(int character, std::int32_t first, std::int32_t second,

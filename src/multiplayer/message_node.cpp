@@ -107,8 +107,9 @@ std::optional<std::size_t> WalkPayload(MessageKind kind, std::span<const std::ui
         }
         case MessageKind::StrikeApplied: return 4 + ThrowRecord::PackedSize;
         case MessageKind::Explosion: {
+            // A fragment index, a character id and a body part per hit.
             in.Skip(24);
-            return 25 + 9 * std::size_t{in.U8()};
+            return 25 + 6 * std::size_t{in.U8()};
         }
         case MessageKind::ThrowLaunched: {
             in.I32();

@@ -11,6 +11,7 @@
 #include "model/model_cache.h"
 #include "model/model_instance.h"
 #include "physics/body_world.h"
+#include "physics/id_list.h"
 
 namespace w9 {
 
@@ -287,8 +288,7 @@ void PhysicsBody::Save(TextStream& out) const {
     for (float h : Obb.HalfExtent) out.WriteFloat(h);
     out.WriteFloat(Radius);
     out.WriteFloat(RestTime);
-    out.WriteInt(int(IdList.size()));
-    for (std::int32_t id : IdList) out.WriteInt(id);
+    WriteIdList(IdList, out);
     out.WriteInt(ContactHandlerKind);
     out.WriteInt(int(Shape));
     if (UncollidableActor) {
@@ -320,9 +320,7 @@ void PhysicsBody::Load(TextReader& in) {
     for (float& h : Obb.HalfExtent) h = in.GetFloat();
     Radius = in.GetFloat();
     RestTime = in.GetFloat();
-    int ids = in.GetInt();
-    IdList.clear();
-    for (int i = 0; i < ids && i < 4096 && !in.IsAtEnd(); ++i) IdList.push_back(in.GetInt());
+    IdList = ReadIdList(in);
     ContactHandlerKind = in.GetInt();
     int shape = in.GetInt();
     Shape = shape >= 0 && shape <= int(ShapeKind::Heavy) ? ShapeKind(shape) : ShapeKind::ByMass;

@@ -37,7 +37,8 @@ void SetFlashLight(std::int32_t light, const Vector3& position, float range);
 void ReleaseFlashLight(std::int32_t light);
 // Breaks the level lamps within 0.04 of a shot's path that are not broken yet.
 void BreakLampsOnPath(const Vector3& start, const Vector3& end);
-// The level lamps that are not broken yet, for a blast to reach; a key breaks its lamp.
+// The level lamps that are not broken yet, for a blast to reach; a key breaks its lamp. The key
+// is the lamp's number in the level's list, the same on every peer.
 struct LevelLamp {
     std::int64_t Key = 0;
     Vector3 Position;

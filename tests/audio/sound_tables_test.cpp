@@ -68,6 +68,8 @@ TEST(SoundTables, ReadsEveryTable) {
             item "Grass" 3 Grass Leaves junk
         end_type
         Lay item "Body" 1 end_type
+        BULLET_RICOCHET Metal "bullets\ping.wav" 1 END_BULLET_RICOCHET
+        BULLET_IMPACT Metal "bullets\clang.wav" 1 Wood "bullets\thock.wav" 1 END_BULLET_IMPACT
     )");
     SoundTables tables = ReadSoundTables(reader);
     EXPECT_EQ(tables.PickEvent(SoundEvent::DoorOpen), "Doors\\door1.wav");
@@ -79,6 +81,12 @@ TEST(SoundTables, ReadsEveryTable) {
     EXPECT_EQ(tables.PickCollideSound(0, 0), "");
     EXPECT_EQ(tables.PickCollideSound(9, 0), "");
     EXPECT_EQ(PickWeightedName(tables.FallBody[M("Grass")]), "Body\\grass.wav");
+    EXPECT_EQ(tables.PickBulletSound(M("Metal"), true), "bullets\\ping.wav");
+    EXPECT_EQ(tables.PickBulletSound(M("Metal"), false), "bullets\\clang.wav");
+    EXPECT_EQ(tables.PickBulletSound(M("Wood"), false), "bullets\\thock.wav");
+    EXPECT_EQ(tables.PickBulletSound(M("Wood"), true), "");
+    EXPECT_EQ(tables.PickBulletSound(-1, false), "");
+    EXPECT_EQ(tables.PickBulletSound(SurfaceMaterialCount, false), "");
 
     const StepSoundRow& walk = tables.Steps[1];
     ASSERT_EQ(walk.Items.size(), 2u);

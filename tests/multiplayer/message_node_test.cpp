@@ -56,6 +56,7 @@ TEST(MessageNode, BuildersLayOutTheirPayloadsAndReadBackByteForByte) {
     knife[27] = 0xCD;
     ItemLocation inBag{62, 3, 9, 0, 0, 0};
     ItemLocation inVest{18, 1, 2, 4, 0, 15};
+    Bytes explosion = Join({Bytes(24, 0), {1, 5, 9, 0, 0, 0, 2}});
     Case cases[] = {
         {"blocker", BuildBlockerMessage(7, 300, 2.5f),
          Join({{13, 64, 7, 0, 0, 0, 0x2C, 1, 0, 0}, FloatBytes(2.5f)})},
@@ -87,6 +88,13 @@ TEST(MessageNode, BuildersLayOutTheirPayloadsAndReadBackByteForByte) {
         {"pause request", BuildPauseRequestMessage(PauseKind::Hard, true), {23, 64, 2, 1}},
         {"effect gone", BuildEffectMessage(MessageKind::EffectRemoved, 258), {30, 64, 2, 1, 0, 0}},
         {"command", *BuildCharacterCommandMessage(6, Bytes{9, 8, 7}), {12, 64, 6, 3, 9, 8, 7}},
+        {"blast hit",
+         BuildBlastHitMessage(MessageKind::BlastHitCharacter, 7, 258, 0x01020304u),
+         {35, 64, 7, 0, 0, 0, 2, 1, 0, 0, 4, 3, 2, 1}},
+        {"lamp hit", BuildEffectMessage(MessageKind::LevelObjectHit, 3), {37, 64, 3, 0, 0, 0}},
+        // One hit: a fragment byte, a character id and a body part byte behind the 25 bytes.
+        {"explosion", BuildExplosionMessage(explosion),
+         Join({{34, 64}, Bytes(24, 0), {1, 5, 9, 0, 0, 0, 2}})},
     };
     for (Case& test : cases) {
         SCOPED_TRACE(test.Name);

@@ -391,6 +391,8 @@ TEST(GroundObjects, TheSaveBlockReadsBack) {
     EXPECT_FLOAT_EQ(read.SpinRate, 1.5f);
     EXPECT_FLOAT_EQ(read.RestTime, 0.25f);
     EXPECT_EQ(read.IdList, rock.IdList);
+    // One entry for each id.
+    EXPECT_NE(text.find("IdList"), text.rfind("IdList"));
     EXPECT_EQ(read.Master, rock.Master);
     EXPECT_EQ(read.UncollidableActor, rock.UncollidableActor);
     EXPECT_FALSE(read.Revealed);

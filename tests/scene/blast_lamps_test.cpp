@@ -1,7 +1,8 @@
 // Blast waves in the starter village: a lamp that the growing shell reaches in the open breaks,
 // one beyond the wave's radius keeps burning; a man in the open is wounded by the blast and one
 // behind a wall is not; a grenade lying near the blast goes off with it and one farther away does
-// not; a flash grenade deafens by distance; a live grenade picked up goes off in the hand.
+// not; a flash grenade deafens by distance; a live grenade picked up goes off in the hand; in a
+// network game the peers are told what the wave reached and replay it with the same draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,9 @@
 #include "app/application.h"
 #include "control/controller/player_controller.h"
 #include "control/inventory/carried_item.h"
+#include "control/inventory/ground_window.h"
+#include "control/inventory/item_panels.h"
+#include "core/files/byte_reader.h"
 #include "items/container.h"
 #include "items/item.h"
 #include "items/item_database.h"
@@ -20,9 +24,13 @@
 #include "level/loaded_levels.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/selection.h"
+#include "multiplayer/message_node.h"
+#include "multiplayer/message_outlet.h"
 #include "multiplayer/side_manager.h"
 #include "physics/ground_object.h"
 #include "scene/effects/blast_wave.h"
+#include "scene/effects/decal_ring.h"
 #include "scene/effects/effect_world.h"
 #include "scene/effects/explosion.h"
 #include "scene/effects/ground_explosives.h"
@@ -30,6 +38,7 @@
 #include "scene/scene_frame.h"
 #include "support/baked_game.h"
 #include "support/harness.h"
+#include "world/game_mode.h"
 
 namespace w9 {
 namespace {
@@ -275,6 +284,145 @@ TEST_F(BlastVillage, ALiveGrenadeOnTheCursorGoesOffInItsOwnersHandAndLeavesTheCu
     ReturnCarriedItem();
     EXPECT_EQ(holder.ItemInHand(), nullptr);
     EXPECT_TRUE(holder.Inventory()->Pockets().front().Items().empty());
+}
+
+TEST_F(BlastVillage, ALiveGrenadeTakenFromTheGroundWindowGoesOffForRealInTheTakersHand) {
+    PlayerController* controller = FindPlayerController();
+    ASSERT_NE(controller, nullptr);
+    const ItemType* grenade = FindItemTypeByName("RG-4 Grenade");
+    ASSERT_NE(grenade, nullptr);
+    Vector3 ground = GroundBelow(UnbrokenLevelLamps().front().Position);
+    Monster& taker = Characters()->Create(ground, "", true);
+    taker.SetInventory(std::make_unique<ItemContainer>());
+    SelectMainCharacter(&taker);
+    GroundObject* object =
+        DropItemToGround({}, std::make_unique<Item>(*grenade), ground + Vector3{0, 0.1f, 1}, true);
+    ASSERT_NE(object, nullptr);
+    DetonateThrownItem(*object);
+    ItemPanelHost* panels = CurrentItemPanels();
+    if (!panels) GTEST_SKIP() << "no screen";
+    panels->SetGroundOpen(true);
+    panels->Sync();
+    GroundWindow* window = panels->Ground();
+    ASSERT_NE(window, nullptr);
+    window->Draw(0);
+    ASSERT_FALSE(window->Entries().empty());
+    ASSERT_TRUE(window->Take(0));
+
+    // The object keeps the item and its fuse, out of sight; the cursor carries a likeness.
+    const Item* carried = ItemOnCursor();
+    ASSERT_NE(carried, nullptr);
+    EXPECT_NE(carried, object->GetItem());
+    EXPECT_TRUE(object->Hidden);
+    EXPECT_TRUE(IsArmedExplosive(*object));
+
+    ExplosionRecord record;
+    record.ObjectId = object->Id();
+    record.Position = object->Position;
+    std::size_t before = CurrentEffectWorld()->Count();
+    ApplyExplosion(*CurrentEffectWorld(), LevelExplosionSite(), record);
+    // A real blast: its fragments and wave join the world, at the taker's hand.
+    EXPECT_GT(CurrentEffectWorld()->Count(), before + 1);
+    EXPECT_LT(VectorDistance(record.Position, taker.GetHandPoint()), 0.01f);
+    EXPECT_EQ(ItemOnCursor(), nullptr);
+}
+
+class CapturingOutlet : public MessageOutlet {
+public:
+    void Send(const MessageNode& node) override { Sent.push_back(node.Clone()); }
+    void SendToSide(int, const MessageNode& node) override { Sent.push_back(node.Clone()); }
+    void Record(const MessageNode&) override {}
+    std::vector<MessageNode> Sent;
+};
+
+TEST_F(BlastVillage, ANetworkGameTellsWhatTheWaveReachedAndAPeerReplaysItWithTheSameDraws) {
+    const ItemType* grenade = FindItemTypeByName("RG-4 Grenade");
+    ASSERT_NE(grenade, nullptr);
+    const LevelLamp lamp = UnbrokenLevelLamps().front();
+    // Beside the lamp at its own height, as in the open.
+    Vector3 centre = lamp.Position + Vector3{0, 0, 1.5f};
+    MonsterRegistry* registry = Characters();
+    ASSERT_NE(registry, nullptr);
+    Monster& man = Enlist(registry->Create(GroundBelow(centre + Vector3{1.5f, 0, 0}), "", true));
+    if (!m_Site->Reachable(centre, {BlastTarget::Kind::Character, man.Id().Value, {}}))
+        GTEST_SKIP() << "no open ground beside the lamp";
+
+    CapturingOutlet outlet;
+    MessageOutlet* previous = InstallMessageOutlet(&outlet);
+    GameType type = CurrentGameMode().Type();
+    CurrentGameMode().SetType(GameType::Multiplayer);
+    EffectHandle handle =
+        StartExplosionWave(*CurrentEffectWorld(), *m_Site, centre, 6, 40, grenade->Index, -1);
+    auto* wave = CurrentEffectWorld()->ResolveAs<ExplosionWave>(handle);
+    ASSERT_NE(wave, nullptr);
+    for (int frame = 0; frame < 10; ++frame) wave->Update(0.05f);
+    CurrentGameMode().SetType(type);
+    InstallMessageOutlet(previous);
+
+    // The man's placement, then his hit with the wave's id; the lamp by its number.
+    const MessageNode* hit = nullptr;
+    bool placed = false, lampTold = false;
+    for (const MessageNode& node : outlet.Sent) {
+        std::vector<std::uint8_t> packed = node.Packed();
+        ByteReader in(std::span<const std::uint8_t>(packed).subspan(2), "message");
+        std::int32_t first = in.I32();
+        if (node.Kind == MessageKind::CharacterPlacement && first == man.Id().Value) placed = !hit;
+        if (node.Kind == MessageKind::BlastHitCharacter && first == man.Id().Value) {
+            EXPECT_EQ(in.I32(), wave->Id);
+            hit = &node;
+        }
+        if (node.Kind == MessageKind::LevelObjectHit && first == std::int32_t(lamp.Key))
+            lampTold = true;
+    }
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(placed);
+    EXPECT_TRUE(lampTold);
+    float shock = man.BlastShock;
+    ASSERT_GT(shock, 0);
+
+    // Another peer, told of the hit, wounds him alike.
+    ByteReader in(std::span<const std::uint8_t>(hit->Payload), "hit");
+    std::int32_t character = in.I32();
+    std::int32_t waveId = in.I32();
+    std::uint32_t seed = in.U32();
+    man.BlastShock = 0;
+    ASSERT_TRUE(ApplyCharacterBlastHit(character, waveId, seed));
+    EXPECT_FLOAT_EQ(man.BlastShock, shock);
+    EXPECT_FALSE(ApplyCharacterBlastHit(character, waveId + 1000, seed));
+}
+
+TEST_F(BlastVillage, MarksOnADoorShowWithItsStateAndAShotDoorWithASwitchHintsOnce) {
+    Level& level = *CurrentLevel();
+    int door = -1;
+    for (const LevelSwitchRecord& wallSwitch : level.WallSwitches())
+        if (wallSwitch.Door >= 0) door = wallSwitch.Door;
+    if (door < 0) GTEST_SKIP() << "no door with a switch";
+    const LevelPiece& piece = level.Pieces()[level.Door(door).Piece];
+    ASSERT_GE(piece.CollisionPiece[1], 0);
+    const CollisionTriangle* leaf = nullptr;
+    for (const CollisionTriangle& triangle : level.Geometry().Triangles())
+        if (triangle.Piece == piece.CollisionPiece[0]) leaf = &triangle;
+    ASSERT_NE(leaf, nullptr);
+
+    DecalRing& decals = CurrentEffectWorld()->Decals();
+    Decal& mark = decals.Edit(0);
+    mark.Life = Decal::Permanent;
+    mark.Triangle = leaf;
+    mark.Visible = true;
+    bool open = level.Door(door).Open;
+    ASSERT_TRUE(level.ToggleSwitch(door, false, true));
+    EXPECT_NE(decals.At(0).Visible, true) << "the leaf it was on has swung away";
+    ASSERT_TRUE(level.ToggleSwitch(door, false, true));
+    EXPECT_TRUE(decals.At(0).Visible);
+    EXPECT_EQ(level.Door(door).Open, open);
+
+    EffectSurroundings& surroundings = CurrentEffectWorld()->Surroundings();
+    level.SetDoorLocked(door, true);
+    EXPECT_FALSE(surroundings.SwitchHintPending(*leaf));
+    level.SetDoorLocked(door, false);
+    EXPECT_TRUE(surroundings.SwitchHintPending(*leaf));
+    surroundings.ClearSwitchHint(*leaf);
+    EXPECT_FALSE(surroundings.SwitchHintPending(*leaf));
 }
 
 }  // namespace

@@ -175,7 +175,15 @@ bool GroundWindow::Take(int entry) {
     } else if (row.GroundObject >= 0) {
         GroundObject* object = FindGroundObject(row.GroundObject);
         if (!object || object->GetItem() != row.Shown) return false;
-        item = object->ReleaseItem();
+        if (IsItemFlagged(*row.Shown, 1)) {
+            // A live explosive keeps its object, which carries the running fuse, hidden with
+            // the mercenary; the cursor carries its likeness.
+            object->Master = main->Id();
+            object->Hide();
+            item = row.Shown->Clone();
+        } else {
+            item = object->ReleaseItem();
+        }
     } else if (Monster* dead = FindMonsterById(row.Body, true); dead && dead->Inventory()) {
         item = dead->Inventory()->Remove(row.Shown);
     }

@@ -209,7 +209,8 @@ void Projectile::ForgetCharacter(const Monster& character) {
 }
 
 bool Projectile::ForgetObstacle(std::int32_t triangle) {
-    if (TriUID == -1 || TriUID != triangle) return false;
+    // A round whose hit is being applied breaks the glass itself and counts that hole there.
+    if (TriUID == -1 || TriUID != triangle || !HitNotProcessed) return false;
     ObstacleDeleted = true;
     ++Hole;
     TriUID = -1;

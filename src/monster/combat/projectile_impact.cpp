@@ -96,7 +96,7 @@ void Projectile::ApplyHit(ImpactRecord* info) {
         impact.FlightDirection = Velocity;
         impact.Distance = InitBulletTime * BulletSpeed;
         impact.Triangle = level && TriUID >= 0 ? level->TriangleById(TriUID) : nullptr;
-        impact.HasBody = false;  // no round model flies with a bullet
+        impact.HasBody = Bullet != nullptr;
         impact.Holes = Hole;
         ImpactHooks hooks(*this, info);
         ApplyLevelImpact(*world, impact, hooks, nullptr);

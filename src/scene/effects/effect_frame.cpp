@@ -1,9 +1,11 @@
 // The game's one effect world and the frame routines' entry points to it.
 #include <memory>
+#include <set>
 
 #include "app/application.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
+#include "audio/sound_tables.h"
 #include "control/controller/player_controller.h"
 #include "core/base/installed.h"
 #include "core/settings/local_strings.h"
@@ -106,6 +108,36 @@ public:
         return level && level->MatDescs().IsBreakable(material);
     }
     std::string LocalText(int id) override { return std::string(GetLocalString(id)); }
+    std::string ImpactSound(int material, bool ricochet) override {
+        return CurrentSoundTables().PickBulletSound(material, ricochet);
+    }
+    bool SwitchHintPending(const CollisionTriangle& triangle) override {
+        const Level* level = CurrentLevel();
+        int door = HintDoor(level, triangle);
+        return door >= 0 && !level->Door(door).Locked && !m_HintShown.count(door);
+    }
+    void ClearSwitchHint(const CollisionTriangle& triangle) override {
+        if (int door = HintDoor(CurrentLevel(), triangle); door >= 0) m_HintShown.insert(door);
+    }
+    // A new level shows its hints again.
+    void ForgetSwitchHints() { m_HintShown.clear(); }
+
+private:
+    // The door whose piece the triangle belongs to when that piece has a second state and a
+    // switch on the wall works the door; -1 otherwise.
+    static int HintDoor(const Level* level, const CollisionTriangle& triangle) {
+        int door = triangle.Switch;
+        if (!level || door < 0 || door >= level->DoorCount()) return -1;
+        const LevelDoor& state = level->Door(door);
+        if (state.Piece < 0 || state.Piece >= int(level->Pieces().size()) ||
+            level->Pieces()[state.Piece].CollisionPiece[1] < 0)
+            return -1;
+        for (const LevelSwitchRecord& wallSwitch : level->WallSwitches())
+            if (wallSwitch.Door == door) return door;
+        return -1;
+    }
+
+    std::set<int> m_HintShown;  // doors whose hint has been shown on this level
 };
 
 GameEffectSurroundings g_Surroundings;
@@ -157,6 +189,7 @@ bool SettleEffects() {
 }
 
 void ClearEffects() {
+    g_Surroundings.ForgetSwitchHints();
     if (EffectWorld* world = CurrentEffectWorld()) world->ResetForLevel();
 }
 

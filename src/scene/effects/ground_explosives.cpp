@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/ai_events.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
 #include "audio/sound_tables.h"
@@ -24,6 +25,8 @@
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "monster/world_facts.h"
+#include "multiplayer/message_builders.h"
+#include "multiplayer/message_outlet.h"
 #include "physics/ground_object.h"
 #include "quest/key_places.h"
 #include "quest/quest_events.h"
@@ -141,6 +144,30 @@ void StunCharacter(Monster& character, const Vector3& point, float radius) {
     character.ForgetSightings();
 }
 
+// Tells the other peers that the wave reached the target, with the seed its hit draws from here.
+void ShareBlastHit(MessageKind kind, std::int32_t target, const ExplosionWave& wave) {
+    std::uint32_t seed = ReseedRandom();
+    BroadcastMessage(BuildBlastHitMessage(kind, target, wave.Id, seed));
+}
+
+// The wave of the network id (or serial), on a peer that is told of its hits.
+ExplosionWave* FindWave(std::int32_t waveId) {
+    EffectWorld* world = CurrentEffectWorld();
+    if (!world) return nullptr;
+    for (EffectHandle handle : world->Entries())
+        if (auto* wave = world->ResolveAs<ExplosionWave>(handle); wave && wave->Id == waveId)
+            return wave;
+    return nullptr;
+}
+
+SceneObject* FindLevelObject(std::int32_t id) {
+    Level* level = CurrentLevel();
+    if (!level) return nullptr;
+    for (const auto& object : level->SceneObjectList())
+        if (object && object->Id() == id) return object.get();
+    return nullptr;
+}
+
 GroundObject* FindExplosiveObject(std::int32_t id) {
     BodyLists* lists = FindBodyLists();
     if (!lists) return nullptr;
@@ -170,6 +197,20 @@ public:
     void GoOff() override {
         if (EffectWorld* world = CurrentEffectWorld())
             Explode(*world, LevelExplosionSite(), m_Object.Id(), m_Object.Position);
+    }
+    // Those of the local side who see the live explosive learn who threw it, as from a shot
+    // that passed them.
+    void AlertWatchers() override {
+        if (m_Object.Hidden) return;
+        Monster* thrower = FindMonsterById(m_Object.Master, false);
+        if (!thrower) return;
+        for (Monster* watcher : CharactersInSideOrder()) {
+            if (watcher == thrower || !watcher->IsLocalSide() || watcher->IsDead()) continue;
+            if (watcher->RelationToward(*thrower) != Relation::Enemy) continue;
+            if (!watcher->IsPointInSight(m_Object.Position, true)) continue;
+            PostAiEvent(watcher->SideIndex(), watcher->AssignedToGroup(), AiEventKind::UnderFire,
+                        watcher, thrower);
+        }
     }
 
     void StartFlightSound() override {
@@ -235,6 +276,11 @@ public:
             object->Hide();
             object->RemoveMark = true;
         }
+    }
+    void SendExplosion(const ExplosionRecord& record) override {
+        std::vector<std::byte> packed = PackExplosionRecord(record);
+        BroadcastMessage(BuildExplosionMessage(
+            {reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()}));
     }
     void PoseBodiesForFragments() override {
         // A server's characters may not have been drawn since they last moved.
@@ -381,13 +427,33 @@ public:
     }
     void Hit(const BlastTarget& target, const ExplosionWave& wave, float distance) override {
         using Kind = BlastTarget::Kind;
+        EffectWorld* world = CurrentEffectWorld();
+        // Settled at once, the world tells nobody.
+        bool shares = !wave.AtOnce && world && world->Surroundings().SharesOutcomes();
         switch (target.What) {
-            case Kind::Lamp: return BreakLevelLamp(target.Key);
+            case Kind::Lamp:
+                if (shares)
+                    BroadcastMessage(
+                        BuildEffectMessage(MessageKind::LevelObjectHit, std::int32_t(target.Key)));
+                return BreakLevelLamp(target.Key);
             case Kind::Character:
                 if (Monster* character =
-                        FindMonsterById(MonsterId(std::int32_t(target.Key)), false))
+                        FindMonsterById(MonsterId(std::int32_t(target.Key)), false)) {
+                    if (shares) {
+                        // The others see the character where the blast finds it.
+                        character->LastSentPosition = character->Position();
+                        BroadcastMessage(BuildBodyMotionMessage(character->Id().Value,
+                                                                character->Position(),
+                                                                character->Orientation()));
+                        ShareBlastHit(MessageKind::BlastHitCharacter, character->Id().Value, wave);
+                    }
                     character->OnExplosion(&wave, wave.Force);
+                }
                 return;
+            case Kind::LevelObject:
+                if (shares)
+                    ShareBlastHit(MessageKind::BlastHitBody, std::int32_t(target.Key), wave);
+                break;
             case Kind::Pane:
                 // Settled at once, every pane in reach breaks.
                 if (Level* level = CurrentLevel(); level && wave.AtOnce)
@@ -403,7 +469,6 @@ public:
         if (target.What == Kind::LevelObject) return body->OnExplosion(wave.Centre, wave.Force);
         body->ApplyBlast(wave.Centre, wave.Force);
         auto* object = dynamic_cast<GroundObject*>(body);
-        EffectWorld* world = CurrentEffectWorld();
         bool decides = wave.AtOnce || !world || world->Surroundings().DecidesOutcomes();
         if (!object || distance >= ExplosionWave::SetOffDistance || !decides) return;
         // A blast close by sets off what lies there: a live explosive through its own contact,
@@ -442,13 +507,7 @@ private:
 
     PhysicsBody* FindBody(const BlastTarget& target) const {
         using Kind = BlastTarget::Kind;
-        if (target.What == Kind::LevelObject) {
-            Level* level = CurrentLevel();
-            if (!level) return nullptr;
-            for (const auto& object : level->SceneObjectList())
-                if (object && object->Id() == target.Key) return object.get();
-            return nullptr;
-        }
+        if (target.What == Kind::LevelObject) return FindLevelObject(std::int32_t(target.Key));
         BodyLists* lists = FindBodyLists();
         if (!lists) return nullptr;
         if (target.What == Kind::GroundObject)
@@ -526,6 +585,26 @@ ExplosionSite& LevelExplosionSite() {
     static GameExplosionSite site;
     return site;
 }
+
+bool ApplyCharacterBlastHit(std::int32_t character, std::int32_t waveId, std::uint32_t seed) {
+    ExplosionWave* wave = FindWave(waveId);
+    Monster* hit = FindMonsterById(MonsterId(character), false);
+    if (!wave || !hit) return false;
+    SeedRandom(seed);
+    hit->OnExplosion(wave, wave->Force);
+    return true;
+}
+
+bool ApplyObjectBlastHit(std::int32_t object, std::int32_t waveId, std::uint32_t seed) {
+    ExplosionWave* wave = FindWave(waveId);
+    SceneObject* hit = FindLevelObject(object);
+    if (!wave || !hit || hit->RemoveMark) return false;
+    SeedRandom(seed);
+    hit->OnExplosion(wave->Centre, wave->Force);
+    return true;
+}
+
+void ApplyLampBlastHit(std::int32_t lamp) { BreakLevelLamp(lamp); }
 
 bool IsArmedExplosive(const GroundObject& object) {
     auto* live = dynamic_cast<GroundExplosive*>(object.Attachment.get());

@@ -22,6 +22,13 @@ bool IsArmedExplosive(const GroundObject& object);
 // The blast values of an explosive item type; none for an item without its explosive record.
 std::optional<ExplosiveValues> ExplosiveValuesOf(const ItemType& type);
 
+// A peer that does not decide blasts is told what the wave of the id reached: a character or a
+// level object takes it with the generator seeded as on the deciding peer, a lamp (by its
+// number) breaks. False when the wave or the target is not there.
+bool ApplyCharacterBlastHit(std::int32_t character, std::int32_t waveId, std::uint32_t seed);
+bool ApplyObjectBlastHit(std::int32_t object, std::int32_t waveId, std::uint32_t seed);
+void ApplyLampBlastHit(std::int32_t lamp);
+
 // The site explosions of the game's level happen at.
 ExplosionSite& LevelExplosionSite();
 

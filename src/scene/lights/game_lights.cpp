@@ -20,6 +20,7 @@
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
 #include "platform/gfx/device.h"
+#include "scene/effects/effect_world.h"
 #include "scene/light_maps/level_light_maps.h"
 #include "scene/light_maps/time_of_day_light_maps.h"
 #include "scene/lights/light_manager.h"
@@ -252,6 +253,17 @@ void UpdateSkyLight(LightManager& lights) {
                       colours.Ambient[3]};
 }
 
+// The marks on a door show with the state of it that is shown.
+void ToggleDoorDecals(std::int32_t door) {
+    const Level* level = CurrentLevel();
+    EffectWorld* world = CurrentEffectWorld();
+    if (!level || !world || door < 0 || door >= level->DoorCount()) return;
+    std::int32_t piece = level->Door(door).Piece;
+    if (piece < 0 || piece >= std::int32_t(level->Pieces().size())) return;
+    const LevelPiece& shown = level->Pieces()[piece];
+    world->Decals().TogglePiece(shown.CollisionPiece[0], shown.CollisionPiece[1]);
+}
+
 }  // namespace
 
 LightManager* CurrentLightManager() { return g_Lights.get(); }
@@ -273,9 +285,10 @@ void DeleteLightManager() {
 }
 
 void EnsureLevelLights() {
-    const Level* level = CurrentLevel();
+    Level* level = CurrentLevel();
     if (!g_Lights || !level || g_LevelLightsRead) return;
     g_LevelLightsRead = true;
+    level->SetSwitchListener([](std::int32_t door, std::uint32_t) { ToggleDoorDecals(door); });
     g_Lights->ResetForLevel();
     std::string torch = EntryText(*level, "Torch.ini");
     std::vector<LightBlock> blocks = ReadLevelLightList(torch);
@@ -374,17 +387,20 @@ void BreakLampsOnPath(const Vector3& start, const Vector3& end) {
 std::vector<LevelLamp> UnbrokenLevelLamps() {
     std::vector<LevelLamp> lamps;
     if (!g_Lights) return lamps;
-    for (LightId id : g_Lights->LevelLights()) {
+    const auto& levelLights = g_Lights->LevelLights();
+    for (std::size_t number = 0; number < levelLights.size(); ++number) {
+        LightId id = levelLights[number];
         const Light* lamp = g_Lights->Find(id);
         if (!lamp || g_Lights->IsBroken(id)) continue;
-        lamps.push_back({std::int64_t(id.Generation) << 32 | id.Index, lamp->Position});
+        lamps.push_back({std::int64_t(number), lamp->Position});
     }
     return lamps;
 }
 
 void BreakLevelLamp(std::int64_t key) {
-    LightId id{std::uint32_t(key & 0xFFFFFFFF), std::uint32_t(key >> 32)};
-    if (g_Lights && g_Lights->Find(id) && !g_Lights->IsBroken(id)) g_Lights->BreakLight(id, true);
+    if (!g_Lights || key < 0 || key >= std::int64_t(g_Lights->LevelLights().size())) return;
+    LightId id = g_Lights->LevelLights()[std::size_t(key)];
+    if (g_Lights->Find(id) && !g_Lights->IsBroken(id)) g_Lights->BreakLight(id, true);
 }
 
 }  // namespace w9
