@@ -46,6 +46,8 @@ constexpr float SlideSpeed = 1000.0f;  // layout pixels a second
 // Seconds the pointer rests on a control before its hint comes out.
 constexpr float HintHoverDelay = 0.25f;
 // Hand types of the animation sets.
+constexpr int FirstFirearmClass = 1;
+constexpr int LastFirearmClass = 6;
 constexpr int ThrowingWeaponClass = 7;
 constexpr int CreepingWeaponClass = 10;
 
@@ -189,6 +191,16 @@ const action::SetPose* LastQueuedPoseChange(const ActionList& queue) {
         last = change;
     }
     return last;
+}
+
+// The fire-trigger panel has fire modes for what the hands hold: a firearm that fires no rocket.
+bool FireTriggerApplies(const Monster& character) {
+    const Item* held = character.ItemInHand();
+    if (!held || held->Type().Kind != ItemKind::Weapon || HoldsRocketWeapon(character)) {
+        return false;
+    }
+    int weaponClass = held->Type().Firing.Class;
+    return weaponClass >= FirstFirearmClass && weaponClass <= LastFirearmClass;
 }
 
 // The pictures that only show something over a button (the aim kind and fire type over the
@@ -429,7 +441,7 @@ void MainHud::RefreshWeaponControls(Monster& main) {
     GuiControl* trigger = Slot(HudSlot::FireTrigger);
     GuiControl* single = Slot(HudSlot::SingleFireTrigger);
     GuiControl* reload = Slot(HudSlot::Reload);
-    if (!MainHasUsableFireMode() || throwing) {
+    if (!FireTriggerApplies(main) || throwing) {
         single->Hidden = false;
         single->Disabled = false;
         trigger->Hidden = true;
