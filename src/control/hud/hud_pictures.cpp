@@ -36,6 +36,8 @@ void LoadFireModePictures() {
 
 void LoadHudPictures() {
     HudPictureSet& set = g_HudPictures;
+    // Taken when the camera link is first drawn, from the pictures of the running game.
+    set.LinkBack = nullptr;
     set.FitsFrame = GetBmpTexture("FitsFrame.w9b", "HUD\\NewShop\\");
     set.HintTop = Plain("bmp\\HUD\\Hint\\Top.tga");
     set.HintBottom = Plain("bmp\\HUD\\Hint\\Bottom.tga");
