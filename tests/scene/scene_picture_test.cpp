@@ -1,6 +1,6 @@
-// The starter range drawn on a real device through the scene's own frame steps: sky, clouds,
-// light-mapped level, lamps and fog at several hours. With W9_PICTURE_DIR set the pictures are
-// written there as JPEG files to be looked at.
+// The starter range and village drawn on a real device through the scene's own frame steps: sky,
+// clouds, light-mapped level, lamps and fog at several hours, and a blast with smoke beside it.
+// With W9_PICTURE_DIR set the pictures are written there as JPEG files to be looked at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,16 +10,26 @@
 #include <vector>
 
 #include "app/application.h"
+#include "items/item.h"
+#include "items/item_database.h"
+#include "level/geometry/trace.h"
+#include "level/level.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
+#include "physics/ground_object.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/image_encode.h"
+#include "scene/effects/effect_world.h"
+#include "scene/effects/explosion.h"
+#include "scene/effects/ground_explosives.h"
+#include "scene/effects/smoke_clouds.h"
 #include "scene/lights/game_lights.h"
 #include "scene/lights/light_manager.h"
 #include "scene/scene_frame.h"
 #include "scene/sky/sky_system.h"
 #include "support/baked_game.h"
 #include "support/harness.h"
+#include "world/game_mode.h"
 #include "world/game_timer.h"
 
 namespace w9 {
@@ -73,7 +83,8 @@ protected:
 
     // Sets the clock, steps the sky for a while (so that clouds gather) and draws one frame from
     // the eye towards the point.
-    Shot Draw(int hour, int minute, const Vector3& eye, const Vector3& at, const char* name) {
+    Shot Draw(int hour, int minute, const Vector3& eye, const Vector3& at, const char* name,
+              int frames = Frames) {
         Application& app = m_Game->App();
         gfx::Device& device = app.Device();
         app.Timer()->SetTimeOfDay(hour, minute, 0);
@@ -92,7 +103,7 @@ protected:
         steps.DaySeconds = app.Timer()->GlobalTime();
         steps.Camera = eye;
         for (int i = 0; i < 300; ++i) CurrentSky()->Update(nullptr, 1, true, steps);
-        for (int frame = 0; frame < Frames; ++frame) {
+        for (int frame = 0; frame < frames; ++frame) {
             // A frame step of the game between ours: light maps compose one a frame.
             m_Game->RunFrames(1);
             look();
@@ -102,14 +113,17 @@ protected:
             SkyHorizonColour(clear);
             device.Clear(gfx::ClearFlags::Target | gfx::ClearFlags::Depth, clear | 0xFF000000u);
             UpdateSky(0.02f);
+            // The game's frame has stepped the effects already; these queue for our pass.
+            StartEffectFrame();
             StepWorldEffects(0.02f, 0.02f);
             // The game draws the beams and coronas the lights queue in the next frame's pass;
             // the pictured frame has them queued before its pass.
-            if (frame == Frames - 1) DrawLights(0.02f);
+            if (frame == frames - 1) DrawLights(0.02f);
             DrawScenePass();
+            DrawSmokeClouds(device, false);
             device.Enable(gfx::State::Fog, false);
             DrawLights(0.02f);
-            if (frame == Frames - 1) {
+            if (frame == frames - 1) {
                 shot.Pixels.resize(std::size_t(shot.Width) * shot.Height);
                 EXPECT_TRUE(device.ReadPixels({0, 0, shot.Width, shot.Height}, shot.Pixels));
             }
@@ -174,6 +188,49 @@ TEST_F(ScenePicture, TheVillageAtFourHours) {
     Draw(15, 0, {70, 4, 10}, {82, 1, 5}, "village_checkpoint_1500");
     int h = day.Height;
     EXPECT_GT(day.Brightness(0, h / 2, day.Width, h), 2 * night.Brightness(0, h / 2, day.Width, h));
+}
+
+}  // namespace
+}  // namespace w9
+
+namespace w9 {
+namespace {
+
+// A grenade's blast and a smoke grenade's cloud in the village square, by day and by night: the
+// fire and its flash, the smoke after ten seconds of rising.
+TEST_F(ScenePicture, ABlastAndSmokeInTheVillage) {
+    if (!Enter("StartSector")) GTEST_SKIP() << "no starter village";
+    EffectWorld* world = CurrentEffectWorld();
+    const ItemType* grenade = FindItemTypeByName("RG-4 Grenade");
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(grenade, nullptr);
+    auto ground = [](float x, float z) {
+        TraceResult hit;
+        Vector3 top{x, 30, z};
+        if (CurrentLevel()->TraceSegment(top, {x, -30, z}, trace_mask::Ground, 0, hit))
+            return hit.Point;
+        return Vector3{x, 0, z};
+    };
+    const Vector3 eye{2, 4, -10}, at{9, 1, 2};
+    // Effects run in the tactical game only, and smoke rises on its main screen.
+    CurrentGameMode().SetScreenDirectly(ScreenId::MainHud);
+    CurrentGameMode().SetRunDirectly(RunState::Tactical);
+    StartSmokeCloud(*world, ground(12, 5), {}, -1, 10);
+    for (int step = 0; step < 100; ++step) {
+        StartEffectFrame();
+        StepWorldEffects(0.1f, 0.1f);
+    }
+    ASSERT_EQ(LiveSmokeClouds().size(), 1u);
+    EXPECT_GT(LiveSmokeClouds()[0]->LiveClusters(), 0);
+    for (int hour : {14, 1}) {
+        GroundObject* object = DropItemToGround({}, std::make_unique<Item>(*grenade),
+                                                ground(7, 1) + Vector3{0, 0.2f, 0}, true);
+        ASSERT_NE(object, nullptr);
+        std::size_t before = world->Count();
+        Explode(*world, LevelExplosionSite(), object->Id(), object->Position);
+        EXPECT_GT(world->Count(), before) << "the blast made no effects";
+        Draw(hour, 0, eye, at, hour == 14 ? "village_blast_1400" : "village_blast_0100", 6);
+    }
 }
 
 }  // namespace
