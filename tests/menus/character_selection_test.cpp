@@ -10,7 +10,6 @@
 #include "core/files/text_reader.h"
 #include "core/settings/config.h"
 #include "gui/edit_box.h"
-#include "gui/gui_window.h"
 #include "items/container.h"
 #include "items/item.h"
 #include "menus/character_creation.h"
@@ -23,8 +22,8 @@
 #include "platform/system/virtual_keys.h"
 #include "quest/quest_characters.h"
 #include "strategy/strat_squad.h"
-#include "support/baked_game.h"
 #include "support/harness.h"
+#include "support/village_campaign.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -32,21 +31,9 @@ namespace {
 
 class CampaignRoadTest : public testing::Test {
 protected:
-    static HarnessOptions Options() {
-        HarnessOptions options;
-        options.Source = BakedStarterData();
-        return options;
-    }
-
     void OpenSelection() {
         ASSERT_TRUE(game.Start());
-        // The tactical screen's own window is not needed here: a bare window stands in for it.
-        ScreenSwitcher& screens = Installed<ScreenSwitcher>::Get();
-        if (!screens.Has(ScreenId::MainHud)) {
-            screens.Register(
-                ScreenId::MainHud,
-                {[] { return std::make_unique<GuiWindow>(int(ScreenId::MainHud)); }, {}});
-        }
+        StandInForTheHud();
         game.RunFrames(1);
         game.Press('N');
         game.RunFrames(1);
@@ -69,7 +56,7 @@ protected:
         game.RunFrames(1);
     }
 
-    GameHarness game{Options()};
+    GameHarness game{BakedGameOptions()};
 };
 
 TEST_F(CampaignRoadTest, ACandidateANicknameAndTheAnswersMakeTheHerosFile) {

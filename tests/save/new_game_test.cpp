@@ -7,7 +7,6 @@
 #include "app/application.h"
 #include "app/screen_switch.h"
 #include "core/base/installed.h"
-#include "gui/gui_window.h"
 #include "level/format/level_writer.h"
 #include "level/level.h"
 #include "level/level_frame.h"
@@ -21,8 +20,8 @@
 #include "strategy/ai_manager.h"
 #include "strategy/strat_squad.h"
 #include "strategy/strategic_world.h"
-#include "support/baked_game.h"
 #include "support/harness.h"
+#include "support/village_campaign.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -56,23 +55,11 @@ protected:
             WriteRangeLevel(game.Folder());
         }
         ASSERT_TRUE(game.Start());
-        // The tactical screen's own window is not needed here: a bare window stands in for it.
-        ScreenSwitcher& screens = Installed<ScreenSwitcher>::Get();
-        if (!screens.Has(ScreenId::MainHud)) {
-            screens.Register(
-                ScreenId::MainHud,
-                {[] { return std::make_unique<GuiWindow>(int(ScreenId::MainHud)); }, {}});
-        }
+        StandInForTheHud();
         game.RunFrames(1);
     }
 
-    static HarnessOptions Options() {
-        HarnessOptions options;
-        options.Source = BakedStarterData();
-        return options;
-    }
-
-    GameHarness game{Options()};
+    GameHarness game{BakedGameOptions()};
 };
 
 TEST_F(NewGameTest, TheTutorialButtonLoadsTheRangeSector) {

@@ -21,7 +21,6 @@
 #include "app/screen_switch.h"
 #include "bake/level_recipe.h"
 #include "core/base/installed.h"
-#include "gui/gui_window.h"
 #include "level/geometry/trace.h"
 #include "level/level.h"
 #include "level/level_frame.h"
@@ -31,9 +30,9 @@
 #include "monster/selection.h"
 #include "quest/attitude_list.h"
 #include "quest/quest_groups.h"
-#include "support/baked_game.h"
 #include "support/group_file.h"
 #include "support/harness.h"
+#include "support/village_campaign.h"
 #include "world/game_mode.h"
 #include "world/pause_state.h"
 
@@ -83,21 +82,10 @@ inline PlanType TopPlanType(const Monster& character) {
 
 class ArenaTest : public testing::Test {
 protected:
-    static HarnessOptions Options() {
-        HarnessOptions options;
-        options.Source = BakedStarterData();
-        return options;
-    }
-
     void SetUp() override {
         WriteYard(game.Folder() / "Media.pack");
         ASSERT_TRUE(game.Start());
-        ScreenSwitcher& screens = Installed<ScreenSwitcher>::Get();
-        if (!screens.Has(ScreenId::MainHud)) {
-            screens.Register(
-                ScreenId::MainHud,
-                {[] { return std::make_unique<GuiWindow>(int(ScreenId::MainHud)); }, {}});
-        }
+        StandInForTheHud();
         game.RunFrames(1);
         CurrentGameMode().SetType(GameType::Tutorial);
         game.App().PostNewGame();
@@ -182,7 +170,7 @@ protected:
         return condition();
     }
 
-    GameHarness game{Options()};
+    GameHarness game{BakedGameOptions()};
     Monster* hero = nullptr;
 
 private:

@@ -31,13 +31,17 @@ HarnessOptions BakedGameOptions() {
     return options;
 }
 
-void StartVillageCampaign(GameHarness& game, int difficulty) {
-    ASSERT_TRUE(game.Start());
+void StandInForTheHud() {
     ScreenSwitcher& screens = Installed<ScreenSwitcher>::Get();
     if (!screens.Has(ScreenId::MainHud)) {
         screens.Register(ScreenId::MainHud,
                          {[] { return std::make_unique<GuiWindow>(int(ScreenId::MainHud)); }, {}});
     }
+}
+
+void StartVillageCampaign(GameHarness& game, int difficulty) {
+    ASSERT_TRUE(game.Start());
+    StandInForTheHud();
     game.RunFrames(1);
     if (difficulty >= 0) Installed<GameComplexity>::Get().Apply(difficulty);
     CurrentGameMode().SetType(GameType::Campaign);

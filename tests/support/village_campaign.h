@@ -15,6 +15,10 @@ class Monster;
 // Options of a harness on a copy of the baked starter data.
 HarnessOptions BakedGameOptions();
 
+// Registers a bare window for the tactical screen when the game has no window of its own for it,
+// so that a new game can open that screen without the HUD.
+void StandInForTheHud();
+
 // Starts the game and a new campaign from inside it, at the difficulty level that the difficulty
 // box applies (0 easy to 2 hard; -1 leaves the stored one); the village is loaded afterwards. Use
 // it under ASSERT_NO_FATAL_FAILURE.
