@@ -11,6 +11,7 @@
 #include "monster/roster/sector_roster.h"
 #include "multiplayer/side_manager.h"
 #include "quest/attitude_list.h"
+#include "quest/game_function_call.h"
 #include "quest/game_functions.h"
 #include "quest/global_sides.h"
 #include "quest/quest_groups.h"
@@ -55,14 +56,9 @@ protected:
         return character;
     }
 
-    static ScriptValue Value(int value) { return ScriptValue(value); }
-    static ScriptValue Value(const char* text) { return ScriptValue(std::string_view(text)); }
     template <typename... Arguments>
     ScriptValue Call(int code, Arguments... arguments) {
-        std::vector<ScriptValue> values{Value(arguments)...};
-        ScriptValue result(7);
-        UserFunc(m_State, code, ScriptArguments(values), result);
-        return result;
+        return CallGameFunction(m_State, code, arguments...);
     }
 
     test::TempFolder m_Folder;

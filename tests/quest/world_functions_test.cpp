@@ -10,6 +10,7 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/roster/sector_roster.h"
+#include "quest/game_function_call.h"
 #include "quest/game_functions.h"
 #include "quest/quest_state.h"
 #include "strategy/ai_manager.h"
@@ -37,14 +38,9 @@ protected:
         DeleteStrategicWorld();
     }
 
-    static ScriptValue Value(int value) { return ScriptValue(value); }
-    static ScriptValue Value(const char* text) { return ScriptValue(std::string_view(text)); }
     template <typename... Arguments>
     ScriptValue Call(int code, Arguments... arguments) {
-        std::vector<ScriptValue> values{Value(arguments)...};
-        ScriptValue result(7);
-        UserFunc(m_State, code, ScriptArguments(values), result);
-        return result;
+        return CallGameFunction(m_State, code, arguments...);
     }
 
     Installed<GameMode> m_Mode;
