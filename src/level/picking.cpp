@@ -63,14 +63,23 @@ WorldPick PickWorldPoint(const LevelGeometry& level, const ScreenView& view, flo
     return pick;
 }
 
+namespace {
+
+// Where the ray meets the first solid surface that is not cut away; its own end when it meets none.
+Vector3 EndAtFirstWall(const LevelGeometry& level, const ScreenRay& ray) {
+    TraceResult wall;
+    if (level.TraceSegment(ray.Start, ray.End, trace_mask::SolidClasses | trace_mask::SkipCutAway,
+                           trace_mode::None, wall))
+        return wall.Point;
+    return ray.End;
+}
+
+}  // namespace
+
 std::int32_t PickModel(const LevelGeometry& level, const ScreenView& view, float x, float y,
                        const std::function<bool(std::int32_t handle)>& accept) {
     ScreenRay ray = RayThroughScreenPoint(view, x, y);
-    TraceResult wall;
-    Vector3 end = ray.End;
-    if (level.TraceSegment(ray.Start, end, trace_mask::SolidClasses | trace_mask::SkipCutAway,
-                           trace_mode::None, wall))
-        end = wall.Point;
+    Vector3 end = EndAtFirstWall(level, ray);
     std::int32_t best = -1;
     float bestFraction = 2;
     level.ForEachModelOnSegment(ray.Start, end, [&](std::int32_t handle, float fraction) {
@@ -85,11 +94,7 @@ std::int32_t PickModel(const LevelGeometry& level, const ScreenView& view, float
 std::int32_t FindSideMemberUnderCursor(const LevelGeometry& level, const ScreenView& view, float x,
                                        float y, std::span<const PickTarget> side) {
     ScreenRay ray = RayThroughScreenPoint(view, x, y);
-    TraceResult wall;
-    Vector3 end = ray.End;
-    if (level.TraceSegment(ray.Start, end, trace_mask::SolidClasses | trace_mask::SkipCutAway,
-                           trace_mode::None, wall))
-        end = wall.Point;
+    Vector3 end = EndAtFirstWall(level, ray);
     std::int32_t best = -1;
     float nearest = std::numeric_limits<float>::max();
     for (const PickTarget& member : side) {
