@@ -1,10 +1,13 @@
 // Level traces on the village scene. Each iteration runs a fixed mix of sight lines between
-// standing heights and ground probes straight down.
+// standing heights and ground probes straight down; a pass of the level's own traces makes no
+// allocation.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "allocation_count.h"
 #include "core/math/random.h"
 #include "level/geometry/level_geometry.h"
 #include "level_village.h"
@@ -58,16 +61,21 @@ const Village& TheVillage() {
 void TraceLevel(benchmark::State& state) {
     const Village& village = TheVillage();
     std::size_t hits = 0;
+    long allocations = 0;
     for (auto _ : state) {
+        long before = AllocationCount();
         for (const auto& [from, to] : village.Segments) {
             TraceResult result;
             hits += village.Geometry.TraceSegment(from, to, trace_mask::Ground, trace_mode::None,
                                                   result);
         }
+        allocations += AllocationCount() - before;
     }
     benchmark::DoNotOptimize(hits);
     state.SetItemsProcessed(state.iterations() * village.Segments.size());
     state.counters["triangles"] = static_cast<double>(village.Geometry.Triangles().size());
+    state.counters["allocations_per_pass"] =
+        double(allocations) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 BENCHMARK(TraceLevel)->Name("Trace/Level");
 

@@ -3,34 +3,17 @@
 // The frame counts the allocations it makes; a steady frame makes none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <optional>
 #include <vector>
 
+#include "allocation_count.h"
 #include "core/base/installed.h"
 #include "core/files/game_folder.h"
 #include "model/actor/actor_type.h"
 #include "model/animation/motion_data.h"
 #include "model/model_instance.h"
-
-namespace {
-
-std::atomic<long> g_Allocations{0};
-
-}  // namespace
-
-// Out of line, so that the compiler does not pair an inlined new with a delete it cannot see.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace w9 {
 namespace {
@@ -86,9 +69,9 @@ void PoseAndSkin(benchmark::State& state) {
     long allocations = 0;
     long frames = 0;
     for (auto _ : state) {
-        long before = g_Allocations.load(std::memory_order_relaxed);
+        long before = AllocationCount();
         frame(1.0f / 60);
-        allocations += g_Allocations.load(std::memory_order_relaxed) - before;
+        allocations += AllocationCount() - before;
         ++frames;
     }
     state.counters["allocations_per_frame"] = double(allocations) / double(std::max(frames, 1L));

@@ -138,7 +138,7 @@ function(w9_benchmarks)
         add_executable(vestrel-bench ${sources})
         w9_setup_target(vestrel-bench)
         target_include_directories(vestrel-bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-        target_link_libraries(vestrel-bench PRIVATE w9_bake benchmark::benchmark_main)
+        target_link_libraries(vestrel-bench PRIVATE w9_bake benchmark::benchmark)
         # The yardstick of the level's traces, when it is installed.
         find_package(embree 3 QUIET)
         if(embree_FOUND)
