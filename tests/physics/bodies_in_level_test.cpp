@@ -2,8 +2,6 @@
 // rest on it, and a shot window throws glass shards that settle below it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "items/item.h"
 #include "level/level.h"
 #include "level/level_frame.h"
@@ -15,6 +13,7 @@
 #include "physics/ground_object.h"
 #include "support/baked_game.h"
 #include "support/harness.h"
+#include "support/starter_level.h"
 
 namespace w9 {
 namespace {
@@ -27,9 +26,7 @@ protected:
         options.ExpectedErrors = {"Resource is missing", "Actors\\flash"};
         m_Game = std::make_unique<GameHarness>(options);
         ASSERT_TRUE(m_Game->Start());
-        if (!std::filesystem::exists(m_Game->Folder() / "Media.pack" / "Tutorial.w9p"))
-            GTEST_SKIP() << "no starter range";
-        ActivateLevel("Media.pack\\Tutorial", 0);
+        if (!EnterBakedLevel(*m_Game, "Tutorial")) GTEST_SKIP() << "no starter range";
         ASSERT_NE(CurrentLevel(), nullptr);
         ASSERT_NE(FindBodyLists(), nullptr);
     }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "app/application.h"
 #include "control/controller/player_controller.h"
@@ -38,6 +37,7 @@
 #include "scene/scene_frame.h"
 #include "support/baked_game.h"
 #include "support/harness.h"
+#include "support/starter_level.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -51,9 +51,7 @@ protected:
         options.ExpectedErrors = {"Resource is missing", "Actors\\flash"};
         m_Game = std::make_unique<GameHarness>(options);
         ASSERT_TRUE(m_Game->Start());
-        if (!std::filesystem::exists(m_Game->Folder() / "Media.pack" / "StartSector.w9p"))
-            GTEST_SKIP() << "no starter village";
-        ActivateLevel("Media.pack\\StartSector", 0);
+        if (!EnterBakedLevel(*m_Game, "StartSector")) GTEST_SKIP() << "no starter village";
         ASSERT_NE(CurrentLevel(), nullptr);
         ASSERT_NE(CurrentEffectWorld(), nullptr);
         EnsureLevelLights();
@@ -83,6 +81,21 @@ protected:
                                           ground))
             return point;
         return ground.Point;
+    }
+
+    // A level line that meets nothing for the length: from the height above the ground below one
+    // of the lamps, in one of eight directions. False when no lamp has one.
+    static bool OpenLine(float height, float length, Vector3& from, Vector3& away) {
+        for (const LevelLamp& lamp : UnbrokenLevelLamps()) {
+            for (int k = 0; k < 8; ++k) {
+                float angle = float(k) * 0.7853982f;
+                away = {std::cos(angle), 0, std::sin(angle)};
+                from = GroundBelow(lamp.Position) + Vector3{0, height, 0};
+                TraceResult hit;
+                if (!Blocked(from, from + away * length, hit)) return true;
+            }
+        }
+        return false;
     }
 
     // Blasts reach the characters of the sides.
@@ -158,18 +171,7 @@ TEST_F(BlastVillage, AGrenadeLyingNearTheBlastGoesOffAndOneFartherAwayDoesNot) {
     ASSERT_TRUE(ExplosiveValuesOf(*grenade));
     // An open stretch of ground: a line at knee height that meets nothing for 6 m.
     Vector3 centre, away;
-    bool found = false;
-    for (const LevelLamp& lamp : UnbrokenLevelLamps()) {
-        for (int k = 0; k < 8 && !found; ++k) {
-            float angle = float(k) * 0.7853982f;
-            away = {std::cos(angle), 0, std::sin(angle)};
-            centre = GroundBelow(lamp.Position) + Vector3{0, 0.5f, 0};
-            TraceResult hit;
-            found = !Blocked(centre, centre + away * 6, hit);
-        }
-        if (found) break;
-    }
-    if (!found) GTEST_SKIP() << "no open ground";
+    if (!OpenLine(0.5f, 6, centre, away)) GTEST_SKIP() << "no open ground";
     GroundObject* near =
         DropItemToGround({}, std::make_unique<Item>(*grenade), centre + away * 3, true);
     GroundObject* farther =
@@ -192,18 +194,7 @@ TEST_F(BlastVillage, AGrenadeLyingNearTheBlastGoesOffAndOneFartherAwayDoesNot) {
 TEST_F(BlastVillage, AFlashGrenadeDeafensThoseNearItFullyAndThoseFartherAwayLess) {
     // A level line that meets nothing for 13 m, at the height of a man's chest.
     Vector3 point, away;
-    bool found = false;
-    for (const LevelLamp& lamp : UnbrokenLevelLamps()) {
-        for (int k = 0; k < 8 && !found; ++k) {
-            float angle = float(k) * 0.7853982f;
-            away = {std::cos(angle), 0, std::sin(angle)};
-            point = GroundBelow(lamp.Position) + Vector3{0, 1.2f, 0};
-            TraceResult hit;
-            found = !Blocked(point, point + away * 13, hit);
-        }
-        if (found) break;
-    }
-    if (!found) GTEST_SKIP() << "no open ground";
+    if (!OpenLine(1.2f, 13, point, away)) GTEST_SKIP() << "no open ground";
     MonsterRegistry* registry = Characters();
     ASSERT_NE(registry, nullptr);
     // Radius 10: full effect within 5 m, none from 10 m on, linear between.
