@@ -50,6 +50,8 @@ const std::filesystem::path& BakedStarterData() {
         bake::BakeOptions options;
         options.Assets = std::filesystem::path(W9_SOURCE_DIR) / "assets";
         options.Game = folder;
+        // The tests play the sources as they are now, not the settings an earlier build left.
+        options.ReplacePlayerFiles = true;
         bake::BakeReport report = bake::Bake(options);
         if (lock >= 0) ::close(lock);
         for (const std::string& error : report.Errors) ADD_FAILURE() << error;

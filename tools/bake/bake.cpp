@@ -43,11 +43,13 @@ std::uint64_t HashSources(const BakeJob& job, const BakeSources& sources) {
 
 // Whether a file of the job is in the state the last bake left it, for the same sources.
 bool Settled(const std::string& path, Ownership owner, std::uint64_t sourceHash,
-             const Manifest& manifest, const std::filesystem::path& game) {
+             const Manifest& manifest, const std::filesystem::path& game, bool replacePlayerFiles) {
     std::optional<std::uint64_t> onDisk = HashOfFile(game / path);
     const ManifestEntry* entry = manifest.Find(path);
     // A file the player owns stays as it is; its sources are still checked when they change.
+    // Where such files are replaced, they are always baked again and compared.
     if (owner == Ownership::PlayerAfter) {
+        if (replacePlayerFiles) return false;
         return onDisk && (!entry || entry->SourceHash == sourceHash);
     }
     return entry && onDisk && entry->SourceHash == sourceHash && entry->OutputHash == *onDisk;
@@ -89,7 +91,8 @@ BakeReport Bake(const BakeOptions& options, BakePlan plan) {
                 return;
             }
             state.Needed = std::any_of(job.Outputs.begin(), job.Outputs.end(), [&](auto& path) {
-                return !Settled(path, job.Owner, state.SourceHash, manifest, game);
+                return !Settled(path, job.Owner, state.SourceHash, manifest, game,
+                                options.ReplacePlayerFiles);
             });
         },
         [](std::size_t) {}, options.Threads);
@@ -155,7 +158,7 @@ BakeReport Bake(const BakeOptions& options, BakePlan plan) {
             std::optional<std::uint64_t> onDisk = HashOfFile(file);
             std::uint64_t baked = HashBytes(output.Bytes);
             ManifestEntry entry{states[i].SourceHash, baked};
-            if (plan.Jobs[i].Owner == Ownership::PlayerAfter) {
+            if (plan.Jobs[i].Owner == Ownership::PlayerAfter && !options.ReplacePlayerFiles) {
                 if (onDisk) {
                     if (const ManifestEntry* before = manifest.Find(output.Path)) {
                         manifest.Set(output.Path, {entry.SourceHash, before->OutputHash});

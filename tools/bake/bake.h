@@ -25,6 +25,9 @@ struct BakeOptions {
     std::filesystem::path Assets;
     std::filesystem::path Game;
     unsigned Threads = 0;  // 0: one per core
+    // Files the player owns once they exist (settings, the created hero) are replaced like the
+    // baker's own when their sources change, unless someone changed them since: for test folders.
+    bool ReplacePlayerFiles = false;
     // Called on the baking thread after each job that ran: its name, jobs done, jobs to run.
     std::function<void(const std::string& name, std::size_t done, std::size_t total)> Progress;
 };
