@@ -4,12 +4,15 @@
 
 #include <cstdint>
 
+#include "core/math/vector.h"
 #include "world/monster_id.h"
 
 namespace w9 {
 
+class LevelGeometry;
 class Monster;
 class ModelInstance;
+struct BoundingBox;
 
 // The model's owner as the model stores it: 0 for none.
 std::uint32_t OwnerCharacterTag(MonsterId character);
@@ -23,5 +26,10 @@ bool ShownToLocalPlayer(int localSide, int characterSide, bool friendly, bool se
 // Refreshes the model's hidden state from its character before the model is drawn; traces still
 // find a hidden model.
 void UpdateMonsterModelHidden(const Monster& character, ModelInstance& model);
+
+// Whether solid level geometry stands between the eye and a character's world box: both its
+// middle and a point near its top are out of sight. A shown character's model behind walls is
+// drawn as a silhouette.
+bool BoxBehindWalls(const LevelGeometry& geometry, const Vector3& eye, const BoundingBox& box);
 
 }  // namespace w9

@@ -413,6 +413,7 @@ void ModelInstance::Reset() {
     ObjectFlags &= ~BodyModelFlag;
     GroundObject = 0;
     Visible = false;
+    Silhouetted = false;
     InCellGrid = false;
     if (Level) Level->UpdateCells(*this);
     CellRect = {};

@@ -154,6 +154,11 @@ public:
     bool AttachChildAt(ModelInstance* child, std::string_view pointName);
     void Detach();
     ModelInstance* Parent() const { return m_Parent; }
+    // Drawn as a silhouette: hidden by its owner, or seen through walls with the model it
+    // hangs from.
+    bool DrawnAsSilhouette() const {
+        return ExcludedFromTraces || Silhouetted || (m_Parent && m_Parent->Silhouetted);
+    }
     int ParentPoint() const { return m_ParentPoint; }
     void UpdateFromParent(bool refreshBounds);
     void UpdateBoneMatrices();
@@ -202,6 +207,9 @@ public:
     int ObjectFlags = -1;
     bool InCellGrid = true;
     bool Visible = true;
+    // Its owner character stands behind something as the camera sees it: the model is drawn
+    // flat, in the colour of the owner's side, over what stands in front. Traces still find it.
+    bool Silhouetted = false;
     bool RefreshPending = true;
     BoundingBox BaseBox;     // model space
     BoundingBox CurrentBox;  // the base box grown by fitted parts

@@ -42,6 +42,7 @@ void Monster::ReleaseModel() {
 
 void Monster::Update(float step, float animationStep) {
     UpdatePendingAttitude(step);
+    if (HighlightTimer > 0) HighlightTimer -= step;
     TakeStuckKnivesFromGround();
     if (IsControlled() && MainSelectedCharacter() == this) return RunPlanningFrame();
 

@@ -49,5 +49,16 @@ TEST(ModelHighlights, SilhouetteColourByRelation) {
     EXPECT_EQ(ChooseSilhouetteColour(false, false, false), SilhouetteColour::Green);
 }
 
+TEST(ModelHighlights, GroundObjectsLightUpWhileItemsAreLookedFor) {
+    using C = std::optional<SilhouetteColour>;
+    EXPECT_EQ(GroundObjectHighlight(false, true, 5.0f), C{});
+    EXPECT_EQ(GroundObjectHighlight(true, false, 0.0f), C{SilhouetteColour::Yellow});
+    EXPECT_EQ(GroundObjectHighlight(true, true, 0.5f), C{SilhouetteColour::Red});
+    // Still moving, but slower than flight: it shows as at rest.
+    EXPECT_EQ(GroundObjectHighlight(true, true, 0.4f), C{SilhouetteColour::Yellow});
+    // A fast body whose moving flag is already clear is at rest.
+    EXPECT_EQ(GroundObjectHighlight(true, false, 9.0f), C{SilhouetteColour::Yellow});
+}
+
 }  // namespace
 }  // namespace w9

@@ -34,6 +34,8 @@ constexpr int AnyZone = 5;
 // The ray through the cursor goes on past the shooter's own body in steps this long, a few
 // times, up to this far.
 constexpr float OwnBodyStep = 0.05f;
+// Seconds that a character fired at keeps what it holds marked.
+constexpr float TargetHighlightTime = 0.6f;
 constexpr int OwnBodyRetraces = 8;
 constexpr float RayReach = 500.0f;
 // How far below the cursor's point the ground under a mine is looked for.
@@ -120,7 +122,10 @@ void OrderFire(PlayerController& controller) {
     }
     bool repeat = controller.Host().KeyDown(VirtualKey::Alt);
     shooter->QueueFireAction(target, point, !IsSelectedControlled(), launcher, repeat);
-    if (!controller.Previewing && target) SayOrderConfirmation(OrderRemark::Fire, *shooter, point);
+    if (!controller.Previewing && target) {
+        target->HighlightTimer = TargetHighlightTime;
+        SayOrderConfirmation(OrderRemark::Fire, *shooter, point);
+    }
     if (!controller.Previewing) shooter->UpdateCameraSight(point, RememberedViewKind::AbsoluteKept);
     ResumeSuspendedGraph(*shooter, suspended);
 }

@@ -227,7 +227,7 @@ void ActorInstance::Draw(gfx::Device& device, const ModelInstance& model, const 
     gfx::StateBlock restore = LevelBlocks().Overlay;
     device.Capture(restore);
     gfx::TextureId silhouette;
-    if (model.OwnerCharacter && model.ExcludedFromTraces) silhouette = hooks.Highlight(model);
+    if (model.OwnerCharacter && model.DrawnAsSilhouette()) silhouette = hooks.Highlight(model);
     device.Enable(gfx::State::Lighting, true);
     device.SetStageState(0, StageState::ColorOp,
                          silhouette ? TextureOp::SelectArg1 : TextureOp::Modulate);

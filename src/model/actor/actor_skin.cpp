@@ -69,6 +69,30 @@ void Store(std::byte* at, float x, float y, float z) {
     std::memcpy(at, values, sizeof(values));
 }
 
+// Whether two vertices follow the same bones with the same weights.
+bool SameInfluences(const SkinVertex& a, const SkinVertex& b) {
+    if (a.Count != b.Count) return false;
+    for (int i = 0; i < a.Count; ++i)
+        if (a.Bones[std::size_t(i)] != b.Bones[std::size_t(i)] ||
+            a.Weights[std::size_t(i)] != b.Weights[std::size_t(i)])
+            return false;
+    return true;
+}
+
+// The weighted sum of the vertex's bone matrices, upper 4 x 3.
+void BlendBones(const SkinVertex& sv, std::span<const Matrix4> finalMatrices, float (&m)[4][3]) {
+    for (auto& row : m)
+        for (float& v : row) v = 0;
+    for (int i = 0; i < sv.Count; ++i) {
+        std::size_t bone = sv.Bones[std::size_t(i)];
+        if (bone >= finalMatrices.size()) continue;
+        const Matrix4& f = finalMatrices[bone];
+        float w = sv.Weights[std::size_t(i)];
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 3; ++c) m[r][c] += w * f.M[r][c];
+    }
+}
+
 }  // namespace
 
 void PoseSkin(const SkinBinding& binding, std::span<const Matrix4> finalMatrices, Mesh& mesh) {
@@ -76,27 +100,21 @@ void PoseSkin(const SkinBinding& binding, std::span<const Matrix4> finalMatrices
     const gfx::VertexLayout& layout = mesh.Layout();
     std::span<std::byte> bytes = mesh.VertexBytes();
     std::size_t stride = std::size_t(layout.Stride);
-    std::size_t boneCount = finalMatrices.size();
+    bool positions = layout.Position >= 0;
+    bool normals = layout.Normal >= 0;
+    float m[4][3] = {};
     for (std::size_t v = 0; v < binding.size(); ++v) {
         const SkinVertex& sv = binding[v];
-        // The weighted sum of the bones' matrices, upper 4 x 3.
-        float m[4][3] = {};
-        for (int i = 0; i < sv.Count; ++i) {
-            std::size_t bone = sv.Bones[std::size_t(i)];
-            if (bone >= boneCount) continue;
-            const Matrix4& f = finalMatrices[bone];
-            float w = sv.Weights[std::size_t(i)];
-            for (int r = 0; r < 4; ++r)
-                for (int c = 0; c < 3; ++c) m[r][c] += w * f.M[r][c];
-        }
+        // Neighbouring vertices mostly hang on the same bones: their blend is made once.
+        if (v == 0 || !SameInfluences(sv, binding[v - 1])) BlendBones(sv, finalMatrices, m);
         const Vector3& p = sv.Position;
         const Vector3& n = sv.Normal;
         std::byte* vertex = bytes.data() + v * stride;
-        if (layout.Position >= 0)
+        if (positions)
             Store(vertex + layout.Position, p.X * m[0][0] + p.Y * m[1][0] + p.Z * m[2][0] + m[3][0],
                   p.X * m[0][1] + p.Y * m[1][1] + p.Z * m[2][1] + m[3][1],
                   p.X * m[0][2] + p.Y * m[1][2] + p.Z * m[2][2] + m[3][2]);
-        if (layout.Normal >= 0) {
+        if (normals) {
             float x = n.X * m[0][0] + n.Y * m[1][0] + n.Z * m[2][0];
             float y = n.X * m[0][1] + n.Y * m[1][1] + n.Z * m[2][1];
             float z = n.X * m[0][2] + n.Y * m[1][2] + n.Z * m[2][2];

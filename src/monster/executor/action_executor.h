@@ -36,6 +36,9 @@ public:
     int AnimationTestIndex = -1;
     // Counted down by the real time step while positive.
     float RealTimeCountdown = 0;
+    // Seconds that what the character holds stays marked red after it was ordered shot at;
+    // counted down by the game time step.
+    float HighlightTimer = 0;
     // The 2-second poll of the sector places for a character of the local side.
     float AreaPollTimer = 0;
     // Seven seconds from entering a sector place; 1000000 while off.

@@ -2,6 +2,13 @@
 
 namespace w9 {
 
+namespace {
+
+// Above this squared speed a thing on the ground is still flying.
+constexpr float FastGroundObjectSpeedSquared = 0.4f;
+
+}  // namespace
+
 bool EquipmentShown(int kind, int subKind, const WornEquipment& worn) {
     switch (EquipmentKind(kind)) {
         case EquipmentKind::None: return true;
@@ -19,6 +26,13 @@ bool EquipmentShown(int kind, int subKind, const WornEquipment& worn) {
 SilhouetteColour ChooseSilhouetteColour(bool enemy, bool flashing, bool mainSelected) {
     if (enemy || flashing) return SilhouetteColour::Red;
     return mainSelected ? SilhouetteColour::Yellow : SilhouetteColour::Green;
+}
+
+std::optional<SilhouetteColour> GroundObjectHighlight(bool lookingForItems, bool moving,
+                                                      float speedSquared) {
+    if (!lookingForItems) return std::nullopt;
+    return moving && speedSquared > FastGroundObjectSpeedSquared ? SilhouetteColour::Red
+                                                                 : SilhouetteColour::Yellow;
 }
 
 }  // namespace w9

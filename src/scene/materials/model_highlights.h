@@ -2,6 +2,8 @@
 // the flat colour of its silhouette.
 #pragma once
 
+#include <optional>
+
 #include "model/actor/actor_type.h"
 
 namespace w9 {
@@ -26,5 +28,11 @@ enum class SilhouetteColour { Red, Yellow, Green };
 // Red for an enemy of the local side or a character just pointed at, yellow for the main
 // selected character, green for the others.
 SilhouetteColour ChooseSilhouetteColour(bool enemy, bool flashing, bool mainSelected);
+
+// A thing on the ground while the player looks for items to take (the take key held, or the
+// pick-up or interact cursor): red while it still flies fast, yellow once it rests; none while
+// nobody looks.
+std::optional<SilhouetteColour> GroundObjectHighlight(bool lookingForItems, bool moving,
+                                                      float speedSquared);
 
 }  // namespace w9

@@ -1,8 +1,11 @@
 // The game's shader materials and model hooks: the frame's camera, clock and settings handed to
 // the materials, and the override and shadow constants that models set while they draw.
 #include <memory>
+#include <optional>
 
 #include "app/application.h"
+#include "control/controller_mode.h"
+#include "control/input/key_bindings.h"
 #include "core/settings/config.h"
 #include "items/container.h"
 #include "level/model_hidden.h"
@@ -77,16 +80,33 @@ public:
         GroundObject* object = GroundObjectOf(model);
         return !object || object->IsPickable();
     }
-    // A character's model that is drawn though hidden shows as a flat silhouette.
+    // A character's model that is drawn though hidden shows as a flat silhouette; a thing on
+    // the ground lights up while the player looks for items to take.
     gfx::TextureId Highlight(const ModelInstance& model) override {
-        if (!model.ExcludedFromTraces) return {};
-        const Monster* character = CharacterOf(model);
         EffectWorld* effects = CurrentEffectWorld();
-        if (!character || !effects) return {};
-        int local = LocalSideIndex();
-        bool enemy = local >= 0 && SideRelation(local, character->SideIndex()) == Relation::Enemy;
+        if (!effects) return {};
+        std::optional<SilhouetteColour> colour;
+        if (model.DrawnAsSilhouette()) {
+            const Monster* character = CharacterOf(model);
+            if (!character) return {};
+            int local = LocalSideIndex();
+            bool enemy =
+                local >= 0 && SideRelation(local, character->SideIndex()) == Relation::Enemy;
+            // A character just ordered to be shot at marks what it holds.
+            bool flashing = !model.Actor && character->HighlightTimer > 0;
+            colour = ChooseSilhouetteColour(enemy, flashing, character == MainSelectedCharacter());
+        } else if (model.GroundObject) {
+            GroundObject* object = GroundObjectOf(model);
+            if (!object) return {};
+            ControllerMode mode = CurrentControllerMode();
+            bool looking = IsCommandKeyDown(KeyCommand::PickUp) || mode == ControllerMode::PickUp ||
+                           mode == ControllerMode::Interact;
+            colour =
+                GroundObjectHighlight(looking, object->Moving, LengthSquared(object->Velocity));
+        }
+        if (!colour) return {};
         const EffectPictures& pictures = effects->Pictures();
-        switch (ChooseSilhouetteColour(enemy, false, character == MainSelectedCharacter())) {
+        switch (*colour) {
             case SilhouetteColour::Red: return TextureOf(pictures.Red);
             case SilhouetteColour::Yellow: return TextureOf(pictures.Yellow);
             case SilhouetteColour::Green: return TextureOf(pictures.Green);

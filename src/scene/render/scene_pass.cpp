@@ -262,8 +262,8 @@ void DrawScenePass() {
     const gfx::DeviceState& state = device.CurrentState();
     Matrix4 viewProjection = FromDeviceMatrix(state.Transforms[int(gfx::Transform::View)]) *
                              FromDeviceMatrix(state.Transforms[int(gfx::Transform::Projection)]);
-    level->CollectVisiblePieces(viewProjection, CameraOf(device), TrackedPoint(*level),
-                                pass.Pieces);
+    Vector3 camera = CameraOf(device);
+    level->CollectVisiblePieces(viewProjection, camera, TrackedPoint(*level), pass.Pieces);
     for (MeshNode* node : pass.Pieces) {
         RenderCandidate c;
         c.BoxMin = node->LocalBox.Min;  // pieces are modelled where they stand
@@ -292,8 +292,11 @@ void DrawScenePass() {
         if (model->OwnerCharacter) {
             if (const Monster* owner = FindMonsterById(OwnerCharacterOf(model->OwnerCharacter)))
                 UpdateMonsterModelHidden(*owner, *model);
+            model->Silhouetted = model->Visible && BoxBehindWalls(level->Geometry(), camera, box);
         }
-        c.Hidden = !model->Visible;
+        // Hidden and see-through models come after the solid scene, so that a silhouette
+        // lies over the walls in front of it.
+        c.Hidden = !model->Visible || model->DrawnAsSilhouette();
         pass.Candidates.push_back(c);
         pass.Nodes.push_back(model);
         pass.Flashes.push_back(nullptr);
@@ -310,7 +313,6 @@ void DrawScenePass() {
             pass.Flashes.push_back(flash.get());
         }
     }
-    Vector3 camera = CameraOf(device);
     MeasureQueued(pass, camera);
     pass.Sorter.Build(pass.Candidates, camera, pass.MeasuredBillboards, pass.MeasuredPrimitives,
                       pass.Lists);
