@@ -189,8 +189,7 @@ void RunSquadAi(float frameTime, bool light) {
             default: break;
         }
     }
-    for (int side : sides)
-        ForEachMember(side, [](Monster& member) { member.ClearAlertsWhenIdle(); });
+    for (int side : sides) ForEachMember(side, [](Monster& member) { member.ForgetAiEvents(); });
     if (frameTime > 0) AgeGlobalWarnings(frameTime);
     WorkOffNotices();
 }

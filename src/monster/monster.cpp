@@ -36,6 +36,7 @@ void Monster::ReleaseModel() {
     ForgetAnnouncedAction(*this);
     RecordedAction.reset();
     ReleaseAllBlockers(false, false, true);
+    ForgetAiEvents();
     ReleaseHandModel();
     ReleaseBodyModel();
 }

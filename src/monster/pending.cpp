@@ -37,7 +37,6 @@ void MonsterAllegiance::ProvokeNeutral(const Monster&) {}
 void ActionExecutor::UpdateAreaPoll(float, float) {}
 
 // Motion.
-void MonsterMotion::AnnouncePoseChange(Pose) {}
 
 // Animation.
 

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "character_fixture.h"
+#include "core/settings/game_complexity.h"
 #include "items/container.h"
 #include "items/item.h"
 #include "multiplayer/side_manager.h"
@@ -112,6 +113,42 @@ TEST_F(FirstAid, TheBudgetHealsWholeWoundsInOrderAndEatsIntoTheNext) {
     patient.SetPosition({5, 0, 0});
     EXPECT_TRUE(medic.TreatCharacter(slot, slice, false));
     EXPECT_FALSE(slot);
+}
+
+TEST_F(FirstAid, AKitBringsAPatientWithoutWoundsRoundByTheDifficulty) {
+    Monster& medic = Member({0, 0, 0});
+    Monster& patient = Member({1, 0, 0});
+    m_Type.Kind = ItemKind::Other;
+    m_Type.Medicine.Medikit = true;
+    m_Type.Medicine.Heal = 4;
+    m_Type.Medicine.EffectTime = 20;
+    m_Type.Medicine.EnergyFraction = 0.5f;
+    auto kit = std::make_unique<Item>(m_Type);
+    ASSERT_TRUE(medic.Inventory()->FindPocket(PocketKind::Hands)->Put(kit, 0, 0));
+    MonsterBody& body = patient.Body();
+    float slice = 10 / medic.Skills().GetHealingRate(1);  // care rate x heal = 40
+
+    // Brought round the hard way: weak and dazed, done at once.
+    body.Health = 5;
+    body.Energy = -0.8f * body.MaxEnergy;
+    MonsterId slot = patient.Id();
+    ASSERT_TRUE(patient.IsIncapacitated());
+    EXPECT_TRUE(medic.TreatCharacter(slot, slice, true));
+    EXPECT_FLOAT_EQ(body.Energy, -0.3f * body.MaxEnergy);
+    EXPECT_FLOAT_EQ(body.Health, 5);
+    EXPECT_FLOAT_EQ(patient.Adrenaline()[6], 20);
+
+    // Gently: the energy is raised to 0.1 and the health climbs by a quarter of the budget a
+    // call, 10, until it is whole.
+    Installed<GameComplexity> complexity;
+    complexity->SetFlag(3, true);
+    body.Energy = -0.8f * body.MaxEnergy;
+    EXPECT_FALSE(medic.TreatCharacter(slot, slice, false));
+    EXPECT_FLOAT_EQ(body.Energy, 0.1f);
+    EXPECT_FLOAT_EQ(body.Health, 15);
+    for (int call = 0; call < 8; ++call) EXPECT_FALSE(medic.TreatCharacter(slot, slice, false));
+    EXPECT_TRUE(medic.TreatCharacter(slot, slice, false));
+    EXPECT_FLOAT_EQ(body.Health, body.MaxHealth);
 }
 
 }  // namespace

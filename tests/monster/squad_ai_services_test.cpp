@@ -23,10 +23,10 @@ TEST_F(SquadAiServices, AnEventIsRememberedOncePerKeyAndOnlyOnAComputerSide) {
     EXPECT_TRUE(soldier.RememberAiEvent(4, other.Id()));
     // The list goes once nothing is queued.
     soldier.QueueAction(action::Wait{}, {}, {}, 1.0f);
-    soldier.ClearAlertsWhenIdle();
+    soldier.ForgetAiEvents();
     EXPECT_FALSE(soldier.RememberAiEvent(3, other.Id()));
     soldier.CancelActions(CancelScope::All);
-    soldier.ClearAlertsWhenIdle();
+    soldier.ForgetAiEvents();
     EXPECT_TRUE(soldier.RememberAiEvent(3, other.Id()));
 
     Monster& merc = Make();

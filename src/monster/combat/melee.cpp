@@ -202,7 +202,14 @@ bool MonsterCombat::StrikeInMelee(ActionNode& node, Monster& target, bool firstR
     if (strike && firstRun) {
         if (VectorDistance(self.Position(), target.Position()) > Reach + ReachSlack) {
             if (self.IsComputerSide()) return false;
-            RequeueMeleeAttack();
+            // The machine that runs the character closes in again; here that is at once.
+            if (!IsMultiplayerGame() || self.IsLocalSide()) {
+                RequeueMeleeAttack();
+            } else {
+                ByteWriter out;
+                out.I32(self.Id().Value);
+                SendCharacterMessage(self.SideIndex(), MeleeReachMessage, out.Data());
+            }
             return false;
         }
         float wanted = HeadingTo(self.Position(), target.Position());

@@ -51,6 +51,10 @@ constexpr float LongestMarkGap = 2.5f;
 constexpr float ShortestMarkedMove = 0.15f;
 constexpr float LabelScale = 0.01f;
 constexpr float HighestLabel = 100.0f;
+// Marks on the ground are pulled further toward the viewer than the arrows and icons.
+constexpr int MarkDepthBias = 5;
+constexpr int IconDepthBias = 3;
+constexpr int LabelDepthBias = 0;
 
 bool ReplayShown() { return IsReplayPlaying() || IsReplayPaused(); }
 
@@ -76,17 +80,24 @@ public:
 
     void Mark(const PathPicture& picture, const Vector3& centre, const Vector3& side,
               const Vector3& along, float sizeFactor) {
-        if (TextureResource* texture = Texture(picture))
-            m_Batches->QueueOrientedQuadScaled(texture, centre, side, along, sizeFactor * PixelSize,
-                                               false);
+        TextureResource* texture = Texture(picture);
+        if (!texture) return;
+        float scale = sizeFactor * PixelSize;
+        m_Batches->QueueOrientedQuadEx(texture, centre, side, along, texture->Width * scale,
+                                       texture->Height * scale, Look(MarkDepthBias), false);
     }
     void Arrow(const Vector3& centre, float heading) {
-        if (TextureResource* texture = Texture(TurnArrow))
-            m_Batches->QueueRotatedQuadScaled(texture, centre, {Pi / 2, heading + Pi, 0},
-                                              TurnArrow.Factor * PixelSize, false);
+        TextureResource* texture = Texture(TurnArrow);
+        if (!texture) return;
+        float scale = TurnArrow.Factor * PixelSize;
+        m_Batches->QueueRotatedQuadEx(texture, centre, {Pi / 2, heading + Pi, 0},
+                                      texture->Width * scale, texture->Height * scale,
+                                      Look(IconDepthBias), false);
     }
-    void Billboard(TextureResource* texture, const Vector3& centre, float scale) {
-        if (m_Batches && texture) m_Batches->QueueBillboardScaled(texture, centre, scale, false);
+    void Billboard(TextureResource* texture, const Vector3& centre, float scale, int depthBias) {
+        if (!m_Batches || !texture) return;
+        m_Batches->QueueBillboardEx(texture, centre, texture->Width * scale,
+                                    texture->Height * scale, Look(depthBias), false);
     }
     TextureResource* Texture(const PathPicture& picture) {
         if (!m_Batches || !Installed<TextureCache>::Find()) return nullptr;
@@ -94,6 +105,12 @@ public:
     }
 
 private:
+    static BatchLook Look(int depthBias) {
+        BatchLook look;
+        look.DepthBias = depthBias;
+        return look;
+    }
+
     WorldBatches* m_Batches;
 };
 
@@ -194,8 +211,7 @@ std::optional<PathPicture> ChooseIcon(const Monster& character) {
             case ActionKind::Move:
             case ActionKind::LadderUp: return std::nullopt;
             case ActionKind::SetPose: {
-                const auto* head = queue.front().As<action::SetPose>();
-                if (!head && queue.front().Is(ActionKind::SetPose)) return std::nullopt;
+                // A pose change always carries its pose: there is no empty record to pass over.
                 const auto& change = *node.As<action::SetPose>();
                 return int(change.Wanted) > int(character.CurrentPose()) ? StandIcon : SitIcon;
             }
@@ -225,7 +241,7 @@ void DrawIcon(const Monster& character, PathPainter& painter) {
     OverheadScale scale = OverheadScaleForDistance(VectorDistance(CameraPosition(), base));
     base.Y += scale.Lift * (selected ? 2 : 1);
     float pixel = icon->File == PickupIcon.File ? PickupPixelSize : PixelSize;
-    painter.Billboard(texture, base, scale.Factor * icon->Factor * pixel);
+    painter.Billboard(texture, base, scale.Factor * icon->Factor * pixel, IconDepthBias);
 }
 
 }  // namespace
@@ -260,7 +276,8 @@ void DrawNameLabel(const Monster& character) {
     base.Y += scale.Lift;
     if (base.Y > HighestLabel) return;
     PathPainter painter;
-    painter.Billboard(const_cast<TextureResource*>(label), base, scale.Factor * LabelScale);
+    painter.Billboard(const_cast<TextureResource*>(label), base, scale.Factor * LabelScale,
+                      LabelDepthBias);
 }
 
 }  // namespace w9

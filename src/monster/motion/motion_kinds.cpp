@@ -1,12 +1,25 @@
 #include <cmath>
 
+#include "audio/game_sounds.h"
+#include "control/camera.h"
+#include "control/camera/auto_camera.h"
+#include "control/controller/player_controller.h"
+#include "control/hud/main_hud.h"
+#include "core/base/installed.h"
+#include "core/settings/game_complexity.h"
+#include "items/item.h"
+#include "model/model_instance.h"
+#include "monster/animation/gait_speeds.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/selection.h"
 #include "monster/world_facts.h"
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/message_builders.h"
 #include "multiplayer/message_outlet.h"
+#include "quest/quest_events.h"
+#include "world/game_mode.h"
 
 namespace w9 {
 namespace {
@@ -17,6 +30,40 @@ constexpr float DriftMax = 4.0f;
 // A knocked-down character stands up only with more energy than this.
 constexpr float StandUpEnergy = 7.0f;
 constexpr float TiredShare = 0.1f;
+// The weight of a newly noticed enemy's camera event: its stun time up to this, or the short
+// weight when the event pauses the game.
+constexpr float LongestNoticeWeight = 1.0f;
+constexpr float PausingNoticeWeight = 0.3f;
+constexpr std::string_view EnemyNoticedSound = "GUI\\Enemy.WAV";
+constexpr std::string_view StrafeLieEvent = "Strafe Lie";
+// The difficulty option under which turning and changing pose cost no energy.
+constexpr int FreeTurnsAndPosesFlag = 5;
+
+bool FreeTurnsAndPoses() {
+    const GameComplexity* complexity = Installed<GameComplexity>::Find();
+    return complexity && complexity->Flag(FreeTurnsAndPosesFlag);
+}
+
+// The speed of the actor's gait for a walk type and pose, 1 where it lists none.
+float ActorGaitSpeed(const Monster& character, MoveMode mode, Pose pose) {
+    GaitConditions conditions;
+    if (const ModelInstance* model = character.Model(); model && model->Actor)
+        conditions.Speeds = &model->Actor->Type().Speeds;
+    std::optional<Gait> gait = GaitFor(mode, pose);
+    return gait ? GaitSpeed(conditions, *gait) : 1.0f;
+}
+
+// The view-area toggles of the HUD show what the character sees from where it stands: they pop
+// up once it walks away.
+void ReleaseViewAreaToggles(const Monster& character) {
+    if (MainSelectedCharacter() != &character) return;
+    MainHud* hud = MainHudWindow();
+    PlayerController* controller = FindPlayerController();
+    if (!hud || !controller) return;
+    for (HudSlot slot : {HudSlot::FieldOfView, HudSlot::FieldOfFire})
+        if (GuiControl* toggle = hud->Slot(slot); toggle && toggle->Checked)
+            controller->ClickControl(*toggle);
+}
 
 }  // namespace
 
@@ -48,6 +95,16 @@ void MonsterMotion::SetAltMoveMode(int alternative, bool fromNetwork) {
         m_WalkType = m_WalkType == MoveMode::RunCreep ? MoveMode::Run : MoveMode::Walk;
     if (!fromNetwork && (IsMultiplayerGame() || IsRecording()))
         BroadcastMessage(BuildMoveModeMessage(SelfOf(*this).Id().Value, int(m_WalkType)));
+}
+
+void MonsterMotion::AnnouncePoseChange(Pose pose) {
+    Monster& self = SelfOf(*this);
+    const GameMode* mode = Installed<GameMode>::Find();
+    if (mode && mode->Is(ScreenId::MainHud) && MainSelectedCharacter() == &self)
+        if (MainHud* hud = MainHudWindow()) hud->RefreshFireTrigger();
+    PostTutorialEvent(pose == Pose::Lay   ? "SetPose Lay"
+                      : pose == Pose::Sit ? "SetPose Sit"
+                                          : "SetPose Stand");
 }
 
 void MonsterMotion::ChargeEnergy(int action, MoveMode mode, Pose pose, float slice) {
@@ -84,6 +141,8 @@ bool MonsterMotion::ExecuteMove(ActionNode& node, float slice) {
         }
     }
 
+    ReleaseViewAreaToggles(self);
+
     DecodedMotion motion = DecodeMoveAnimation(move.Animation);
     MoveMode w = motion.Mode;
     bool running = m_WalkType == MoveMode::Run || m_WalkType == MoveMode::Sprint;
@@ -103,31 +162,33 @@ bool MonsterMotion::ExecuteMove(ActionNode& node, float slice) {
     int animation = node.As<action::Move>()->Animation;
     self.PlayAnimation(self.SideType() == 2 && animation == 2 ? int(Anim::PanicStand) : animation);
 
+    bool result = false;
     if (StepMove()) {
         if (IsCreeping(m_WalkType))
             self.SetWeaponRaised(false);
         else
             self.LowerWeapon(true);
         ChargeEnergy(0, w, motion.PoseValue, slice);
-        float walked = self.Skills().GetSpeedFactor() * slice;
+        float walked =
+            ActorGaitSpeed(self, w, motion.PoseValue) * self.Skills().GetSpeedFactor() * slice;
         self.GainSkill(Skill::AGT, walked);
         self.GainSkill(Skill::STR, walked);
-        return true;
-    }
-    if (self.IsRunHere() && melee) {
+        result = true;
+    } else if (self.IsRunHere() && melee) {
         Monster* target = FindMonsterById(melee->Melee.Target);
         if (target && self.IsInMeleeReach(*target)) {
             node.Remaining = 0;
-            return true;
+            result = true;
         }
     }
-    return false;
+    if (m_Pose == Pose::Lay && w == MoveMode::SideStepLying) PostTutorialEvent(StrafeLieEvent);
+    return result;
 }
 
 bool MonsterMotion::ExecuteTurn(ActionNode& node, float slice) {
     Monster& self = SelfOf(*this);
     FaceHeadNode();
-    ChargeEnergy(1, MoveMode::Walk, m_Pose, slice);
+    if (!FreeTurnsAndPoses()) ChargeEnergy(1, MoveMode::Walk, m_Pose, slice);
     const auto& turn = *node.As<action::Turn>();
     auto next = std::next(self.Actions().begin());
     bool fireNext = next != self.Actions().end() && next->Is(ActionKind::FireAt);
@@ -191,7 +252,7 @@ bool MonsterMotion::ExecuteSetPose(ActionNode& node, float slice) {
         self.AnnouncePoseChange(p);
     }
     if (p == Pose::Lay) self.LowerWeapon(true);
-    ChargeEnergy(3, MoveMode::Run, m_Pose, slice);
+    if (!FreeTurnsAndPoses()) ChargeEnergy(3, MoveMode::Run, m_Pose, slice);
     return true;
 }
 
@@ -220,16 +281,28 @@ bool MonsterMotion::ExecuteWait(ActionNode& node, float slice) {
                                    ? Anim::RaimStand
                                    : ByPose(m_Pose, Anim::AimLay, Anim::AimSit, Anim::AimStand));
             self.IsAimingPoint = true;
-            if (self.IsLocalSide() && self.SpotNewEnemy()) {
+            if (Monster* enemy = self.IsLocalSide() ? self.SpotNewEnemy() : nullptr) {
                 node.Remaining = 0;
+                PlayInterfaceSound(EnemyNoticedSound);
+                bool pauses = AutoCamera().Rules().Has(AutoCameraEvent::EncounteredNewEnemy,
+                                                       camera_rule::Pause);
+                float weight = pauses
+                                   ? PausingNoticeWeight
+                                   : std::min(enemy->Skills().GetStunTime(), LongestNoticeWeight);
+                QueueAutoCameraEvent(camera_event::NewEnemy, self.Id().Value, enemy->Id().Value,
+                                     weight);
                 return true;
             }
             float factor = wait.WatchMode == 1   ? 1.0f
                            : m_Pose == Pose::Lay ? 0.0f
                            : m_Pose == Pose::Sit ? 0.7f
                                                  : 1.0f;
-            if (slice > 0 && !(wait.WatchMode != 1 && self.IsComputerSide())) {
-                float weight = self.Skills().GetWeightFactor(0);
+            if (slice > 0 && !FreeTurnsAndPoses() &&
+                !(wait.WatchMode != 1 && self.IsComputerSide())) {
+                // What tires a watcher is holding up what it has in its hands.
+                const Item* held = self.ItemInHand();
+                float weight = self.Skills().GetWeightFactor(
+                    float(int(2.0f * (held ? held->GetWeight() : 0))));
                 self.Body().ChangeEnergy(self.Body().Energy - weight * slice * factor);
             }
         } else if (self.IsWounded() && m_Pose == Pose::Stand) {
@@ -239,11 +312,10 @@ bool MonsterMotion::ExecuteWait(ActionNode& node, float slice) {
         } else {
             self.PlayAnimation(IdleAnimationFor(m_Pose, false));
         }
-        if (self.IsLocalSide() && self.Body().Energy < TiredShare * self.Body().MaxEnergy &&
-            wait.WatchMode != 0) {
+        if (self.IsLocalSide() && self.Body().Energy < TiredShare * self.Body().MaxEnergy) {
+            endedAiming = aiming && wait.WatchMode != 0;
             wait.WatchMode = 0;
             self.SetAimMode(0);
-            endedAiming = aiming;
         }
     }
     if (wait.Endless) {

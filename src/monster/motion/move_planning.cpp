@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "ai/plans/retreat_plans.h"
+#include "core/base/installed.h"
 #include "core/math/angles.h"
+#include "core/settings/config.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "level/nav/check_point.h"
@@ -42,6 +44,9 @@ private:
 };
 
 constexpr float AlreadyThere = 0.1f;
+// Legs at least this costly are probed for ground along their length.
+constexpr float LongLeg = 20.0f;
+constexpr float MotionPointReach = 0.01f;
 constexpr float ExactlyThere = 0.005f;
 constexpr float LinkRadiusLimit = 75.0f;
 constexpr int LongestPath = 200;
@@ -171,6 +176,56 @@ private:
     Pose m_Pose;
 };
 
+const LevelLadder* LadderOf(const Level* level, int ladder) {
+    if (!level || ladder < 0 || ladder >= int(level->Ladders().size())) return nullptr;
+    return &level->Ladders()[std::size_t(ladder)];
+}
+
+// Player sides use every entry; computer sides only those marked usable.
+bool UsableBy(const Monster& character, const CheckPoint& point) {
+    return !character.IsComputerSide() || point.UsableByComputer();
+}
+
+// The entry of a point that is cheaper to walk to than the point itself, the cheapest one.
+const CheckPoint* CheapestEntry(const CheckPoint& point, const Vector3& from,
+                                const BoundingBox& box, float width) {
+    const Level* level = CurrentLevel();
+    if (!level || point.Children.empty()) return nullptr;
+    float best = NavEdgeCost(level->Geometry(), from, point.StandPoint(width), box);
+    const CheckPoint* chosen = nullptr;
+    for (const auto& entry : point.Children) {
+        float cost = NavEdgeCost(level->Geometry(), from, entry->StandPoint(width), box);
+        if (cost < best) {
+            best = cost;
+            chosen = entry.get();
+        }
+    }
+    return chosen;
+}
+
+// A plan made from the top of the ladder the character stands on: a way down this same ladder
+// becomes one climb from where it is; any other way first climbs to the top.
+void FinishOnLadder(Monster& character, ActionList& nodes, const PlanStart& start,
+                    const LevelLadder& ladder) {
+    int id = start.Ladder;
+    auto climb = std::find_if(nodes.begin(), nodes.end(), [id](const ActionNode& node) {
+        const auto* up = node.As<action::LadderUp>();
+        return up && up->Ladder == id;
+    });
+    ActionList front;
+    if (climb != nodes.end()) {
+        nodes.erase(nodes.begin(), std::next(climb));
+        Vector3 foot = ladder.Lower ? ladder.Lower->Position : start.Position;
+        front.push_back(ActionNode{action::LadderUp{false, id}, start.Position, foot, 0});
+    } else if (ladder.Upper) {
+        Vector3 top{start.Position.X, ladder.Upper->Position.Y - LadderOffset, start.Position.Z};
+        front.push_back(ActionNode{action::LadderUp{true, id}, start.Position, top, 0});
+        front.push_back(ActionNode{action::LadderDown{true, id}, top, ladder.Upper->Position, 0});
+    }
+    for (ActionNode& node : front) character.SetActionDuration(node);
+    nodes.splice(nodes.begin(), front);
+}
+
 // Every Move gets a Turn in front that faces its leg.
 void AddFacingTurns(PathBuilder& builder, ActionList& nodes, Vector3 angles) {
     for (auto it = nodes.begin(); it != nodes.end(); ++it) {
@@ -192,7 +247,7 @@ BoundingBox PlanningBox(const BoundingBox& poseBox) {
 }
 
 ActionList MonsterPlanning::PlanMove(const Vector3& target, int moveMode, bool fromNow,
-                                     int /*motionPoints*/, const PlanRequest* request) {
+                                     int motionPoints, const PlanRequest* request) {
     Monster& self = SelfOf(*this);
     PlanStart start;
     if (fromNow) {
@@ -203,15 +258,24 @@ ActionList MonsterPlanning::PlanMove(const Vector3& target, int moveMode, bool f
     }
     MoveMode mode = static_cast<MoveMode>(std::clamp(moveMode, 0, 7));
     float maxCost = request ? request->MaxCost : BlockedCost;
-    BoundingBox box =
-        PlanningBox(PoseBoxOf(static_cast<PoseBoxKind>(int(PoseClass(int(start.PoseValue))))));
+    BoundingBox poseBox = PoseBoxOf(static_cast<PoseBoxKind>(int(PoseClass(int(start.PoseValue)))));
+    BoundingBox box = PlanningBox(poseBox);
     Level* level = CurrentLevel();
+
+    // A climber plans from the top of its ladder; the ladder finish joins the real start on.
+    const LevelLadder* ladder = LadderOf(level, start.Ladder);
+    Vector3 from = start.Position;
+    if (ladder && ladder->Upper) from = ladder->Upper->StandPoint(box.HorizontalDiagonal);
+    auto finish = [&](ActionList nodes) {
+        if (ladder && !nodes.empty()) FinishOnLadder(self, nodes, start, *ladder);
+        return nodes;
+    };
 
     std::vector<std::int32_t> doors;
     std::vector<Vector3> corners;
-    float cost = level ? NavEdgeCostWithDetour(level->Geometry(), start.Position, target, box,
-                                               maxCost, &doors, &corners)
-                       : Length(target - start.Position);
+    float cost = level ? NavEdgeCostWithDetour(level->Geometry(), from, target, box, maxCost,
+                                               &doors, &corners)
+                       : Length(target - from);
     if (cost <= AlreadyThere && doors.empty() && (self.IsComputerSide() || cost <= ExactlyThere)) {
         if (fromNow)
             self.SetPosition(target);
@@ -219,22 +283,62 @@ ActionList MonsterPlanning::PlanMove(const Vector3& target, int moveMode, bool f
             self.SetQueuedEndPosition(target);
         return {};
     }
+    // A long leg may run over a gap that the sweep does not see.
+    if (cost >= LongLeg && cost < BlockedCost && level && !IsGroundContinuous(*level, from, target))
+        cost = BlockedCost;
+    std::unique_ptr<DetourNode> tree;
+    if (cost < BlockedCost && corners.empty()) {
+        BeginPlanPass(self);
+        if (CheckLegForCharacters(from, target, self, true, box, &tree, false) == LegCheck::Blocked)
+            cost = BlockedCost;
+    }
+
+    // A point reached with a special motion is entered from the cheapest of its entries.
+    if (motionPoints != 0 && level) {
+        if (const CheckPoint* point =
+                level->FindNearestNavPoint(target, level->WalkWidth(), MotionPointReach)) {
+            const CheckPoint* entry = CheapestEntry(*point, from, box, level->WalkWidth());
+            if (entry && UsableBy(self, *entry)) {
+                Vector3 entryPoint = entry->StandPoint(level->WalkWidth());
+                ActionList nodes = PlanMove(entryPoint, moveMode, fromNow, 0, nullptr);
+                Vector3 angles = start.Angles;
+                for (const ActionNode& node : nodes)
+                    if (node.Is(ActionKind::Turn)) angles = node.Destination;
+                Vector3 facing = FacingAngles(angles, entryPoint, target, mode);
+                ActionNode step{
+                    action::PlayMotion{ChooseAnimationForPose(MotionPlay, mode, start.PoseValue),
+                                       DirectionPair{angles, facing}},
+                    entryPoint, target, 0};
+                self.SetActionDuration(step);
+                nodes.push_back(std::move(step));
+                return finish(std::move(nodes));
+            }
+            if (!point->Children.empty() || !UsableBy(self, *point)) cost = BlockedCost;
+        }
+    }
 
     PathBuilder builder(self, mode, start.PoseValue);
     if (cost < BlockedCost) {
-        Vector3 from = start.Position;
-        for (const Vector3& corner : corners) {
-            builder.Leg(from, corner, box);
-            from = corner;
+        if (tree) {
+            // The way round the characters on the leg, as it was found.
+            BuildDetourNodes(from, target, tree.get(), self, box, builder.Nodes, mode,
+                             start.PoseValue);
+            if (!builder.InsertDoorSteps(doors) && self.IsLocalSide()) return {};
+            return finish(std::move(builder.Nodes));
         }
-        builder.Leg(from, target, box);
+        Vector3 at = from;
+        for (const Vector3& corner : corners) {
+            builder.Move(at, corner);
+            at = corner;
+        }
+        builder.Move(at, target);
         if (!builder.InsertDoorSteps(doors) && self.IsLocalSide()) return {};
-        builder.PushFront(builder.Turn(start.Angles, start.Position, target));
-        return std::move(builder.Nodes);
+        builder.PushFront(builder.Turn(start.Angles, from, target));
+        return finish(std::move(builder.Nodes));
     }
     if (!level) return {};
-    return SearchGraph(*level, start.Position, start.Angles, target, mode, start.PoseValue, box,
-                       maxCost);
+    return finish(
+        SearchGraph(*level, from, start.Angles, target, mode, start.PoseValue, box, maxCost));
 }
 
 ActionList MonsterPlanning::SearchGraph(Level& level, const Vector3& start, const Vector3& angles,
@@ -243,7 +347,9 @@ ActionList MonsterPlanning::SearchGraph(Level& level, const Vector3& start, cons
     Monster& self = SelfOf(*this);
     NavGraph& graph = level.Graph();
     if (graph.SlotCount() < 2) return {};
-    if (maxCost == BlockedCost && !self.MoveFreely())
+    const Config* config = Installed<Config>::Find();
+    bool restricted = !config || config->RestrictedPathfinding;
+    if (maxCost == BlockedCost && !self.MoveFreely() && restricted)
         maxCost = 1.5f * Length(target - start) + 5 * std::fabs(start.Y - target.Y) + 15;
     float linkRadius = std::min(maxCost, LinkRadiusLimit);
     int startSlot = graph.StartSlot();

@@ -82,9 +82,10 @@ public:
     // The squad AI's graph of the character advances.
     void AdvanceActionGraph(float seconds);
     // The squad AI's alert records: one per key, added to a character of a computer side unless
-    // it holds one with that key (true when added); they go once the queue has run empty.
+    // it holds one with that key (true when added); they go once the queue has run empty
+    // (ForgetAiEvents, asked by the AI and when the model is released).
     bool RememberAiEvent(int key, MonsterId other);
-    void ClearAlertsWhenIdle();
+    void ForgetAiEvents();
     // The current plan of the character's AI group; null off a computer side, without a group or
     // without a plan.
     Plan* GetGroupPlan() const;

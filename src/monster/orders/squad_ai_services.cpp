@@ -45,7 +45,7 @@ bool MonsterOrders::RememberAiEvent(int key, MonsterId other) {
     return true;
 }
 
-void MonsterOrders::ClearAlertsWhenIdle() {
+void MonsterOrders::ForgetAiEvents() {
     if (!SelfOf(*this).HasActions()) m_HandledAiEvents.clear();
 }
 

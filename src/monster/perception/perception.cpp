@@ -484,7 +484,7 @@ bool MonsterPerception::SeesNoEnemy() const {
     return true;
 }
 
-bool MonsterPerception::SpotNewEnemy() {
+Monster* MonsterPerception::SpotNewEnemy() {
     std::vector<MonsterId> candidates;
     int local = LocalSideIndex();
     for (Monster* member : CharactersInSideOrder()) {
@@ -496,14 +496,14 @@ bool MonsterPerception::SpotNewEnemy() {
     if (!m_SpottedEnemiesStarted) {
         m_SpottedEnemiesStarted = true;
         m_SpottedEnemies = candidates;
-        return false;
+        return nullptr;
     }
-    bool found = false;
+    Monster* found = nullptr;
     for (MonsterId id : candidates)
         if (std::find(m_SpottedEnemies.begin(), m_SpottedEnemies.end(), id) ==
             m_SpottedEnemies.end()) {
             m_SpottedEnemies.push_back(id);
-            found = true;
+            if (!found) found = FindMonsterById(id);
         }
     std::erase_if(m_SpottedEnemies, [&](MonsterId id) {
         return std::find(candidates.begin(), candidates.end(), id) == candidates.end();

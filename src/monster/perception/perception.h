@@ -65,8 +65,9 @@ public:
     // A ray from the eye to the point (raised by 0.1) is clear of level and smoke.
     bool IsPointInSight(const Vector3& point, bool checkFacing = false) const;
     Vector3 GetEyePoint() const;
-    // A watcher of the local side asks whether an enemy has newly come into sight.
-    bool SpotNewEnemy();
+    // A watcher of the local side asks whether an enemy has newly come into sight: the first of
+    // them, or none.
+    Monster* SpotNewEnemy();
     bool SeesNoEnemy() const;
     float GetViewHalfAngle() const;
     float GetFireHalfAngle() const;

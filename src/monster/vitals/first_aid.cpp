@@ -1,6 +1,10 @@
 // First aid: a carer with a medikit in hand closes a patient's wounds step by step, or brings a
 // patient without wounds round.
+#include <algorithm>
+
 #include "ai/squad_ai.h"
+#include "core/base/installed.h"
+#include "core/settings/game_complexity.h"
 #include "items/item.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
@@ -16,6 +20,16 @@ constexpr float BroughtRoundEnergy = -0.3f;
 constexpr float BroughtRoundStun = 30.0f;
 constexpr float SelfCareShare = 0.25f;
 constexpr float CareSkillGain = 4.5f;
+// Under the gentle difficulty option a mercenary brought round keeps at least this energy and
+// is then healed up to full health, at a quarter of the rate of closing wounds.
+constexpr int GentleRevivalFlag = 3;
+constexpr float GentleRevivalEnergy = 0.1f;
+constexpr float GentleHealShare = 0.25f;
+
+bool GentleRevival() {
+    const GameComplexity* complexity = Installed<GameComplexity>::Find();
+    return complexity && complexity->Flag(GentleRevivalFlag);
+}
 
 const Item* HeldMedikit(const Monster& carer, bool checkCondition) {
     const Item* item = carer.ItemInHand();
@@ -39,13 +53,20 @@ bool MonsterOrders::TreatCharacter(MonsterId& slot, float slice, bool firstCall)
     if (Length(patient->Position() - self.Position()) > CareReach &&
         Length(patient->GetEyePoint() - self.Position()) > CareReach)
         return end();
+    // Knives stuck in the carer come out whenever it works on someone.
+    self.ReleaseStuckKnives();
     const MedicineData& medicine = medikit->Type().Medicine;
     MonsterBody& body = patient->Body();
     if (firstCall) {
         if (!HeldMedikit(self, true)) return end();
         ++self.ItemInHand()->UseCount;
-        if (medicine.EnergyFraction > 0)
-            body.ChangeEnergy(body.Energy + medicine.EnergyFraction * body.MaxEnergy);
+        if (medicine.EffectTime > 0) patient->RestartAdrenalineFadeIn(medicine.EffectTime);
+        if (medicine.EnergyFraction > 0) {
+            float energy = body.Energy + medicine.EnergyFraction * body.MaxEnergy;
+            if (energy > MonsterBody::MaxEnergyFactor * body.MaxEnergy)
+                patient->Remarks().OutOfBreathRemarked = false;
+            body.ChangeEnergy(energy);
+        }
         if (medicine.StopsBleeding ||
             (medicine.Heal > 0 && !SideHasEnemiesPresent(self.SideIndex()))) {
             body.LegsWounded = body.LeftArmWounded = body.RightArmWounded = body.HeadWounded =
@@ -54,13 +75,20 @@ bool MonsterOrders::TreatCharacter(MonsterId& slot, float slice, bool firstCall)
     }
     float rate = self.Skills().GetHealingRate(slice) * medicine.Heal;
     if (body.Wounds.empty()) {
+        bool gentle = GentleRevival() && self.IsLocalSide();
         if (patient->IsIncapacitated()) {
             patient->CancelActions(CancelScope::KeepUncancellable);
             patient->LowerWeapon(true);
-            body.ChangeEnergy(BroughtRoundEnergy * body.MaxEnergy);
-            patient->Stun(BroughtRoundStun, false);
+            if (gentle) {
+                if (body.Energy < GentleRevivalEnergy) body.ChangeEnergy(GentleRevivalEnergy);
+            } else {
+                body.ChangeEnergy(BroughtRoundEnergy * body.MaxEnergy);
+                patient->Stun(BroughtRoundStun, false);
+            }
         }
-        return true;
+        if (!gentle) return true;
+        body.Health = std::min(body.Health + rate * GentleHealShare, body.MaxHealth);
+        return body.Health >= body.MaxHealth;
     }
     if (medicine.Heal <= 0) return end();
     float budget = patient == &self ? rate * SelfCareShare : rate;

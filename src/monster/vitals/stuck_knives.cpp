@@ -23,6 +23,9 @@ constexpr float EighthTurn = 0.7853982f;
 constexpr float BladeReach = 0.17f;
 constexpr float ApproachSlowing = 0.2f;
 constexpr int HeavyKnife = 250;
+// A knife that falls out of a body drifts off at up to this speed on each axis.
+constexpr float FallingKnifeDrift = 0.2f;
+constexpr float FullTurn = 6.2831855f;
 
 }  // namespace
 
@@ -171,6 +174,31 @@ std::unique_ptr<Item> MonsterVitals::RemoveStuckKnife(GroundObject& knife) {
     for (Wound& wound : m_Body.Wounds)
         if (wound.KnifeId == object->Id()) wound.KnifeId = -1;
     return object->ReleaseItem();
+}
+
+void MonsterVitals::ReleaseStuckKnives() {
+    if (m_Knives.empty()) return;
+    std::vector<StuckKnife> knives = std::move(m_Knives);
+    m_Knives.clear();
+    for (Wound& wound : m_Body.Wounds) wound.KnifeId = -1;
+    BodyLists* lists = FindBodyLists();
+    if (!lists) return;
+    MonsterId self = SelfOf(*this).Id();
+    for (StuckKnife& knife : knives) {
+        Vector3 at = knife.Object->Position;
+        GroundObject& object =
+            PlaceGroundObject(self, lists->GroundObjects, std::move(knife.Object), at, true);
+        float vx = RandomUnit() * FallingKnifeDrift;
+        float vy = RandomUnit() * FallingKnifeDrift;
+        float vz = RandomUnit() * FallingKnifeDrift;
+        object.Velocity = {vx, vy, vz};
+        object.SpinRate = RandomUnit() * FullTurn;
+        float ax = RandomUnit();
+        float ay = RandomUnit();
+        float az = RandomUnit();
+        Vector3 axis{ax, ay, az};
+        object.SpinAxis = LengthSquared(axis) > 0 ? Normalize(axis) : Vector3{0, 1, 0};
+    }
 }
 
 }  // namespace w9

@@ -2,6 +2,7 @@
 // carries, and its death.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -112,6 +113,8 @@ public:
     // is not in this body).
     std::unique_ptr<Item> RemoveStuckKnife(GroundObject& knife);
     const std::vector<StuckKnife>& Knives() const { return m_Knives; }
+    // Every knife stuck in the body falls out into the world where it is.
+    void ReleaseStuckKnives();
     // At the start of the character's frame: the knives that struck since go into the body.
     void TakeStuckKnivesFromGround();
     // The part of the body a point on the model belongs to.
@@ -137,6 +140,13 @@ public:
     // The recovery of the given length: for its first 30 % the level stays at -6.
     void StartAdrenalineRecovery(float seconds) {
         m_Adrenaline[5] = 0;
+        m_Adrenaline[6] = seconds;
+    }
+    // A stimulant's adrenaline comes on over the seconds; a fade-in already under way keeps the
+    // part of its first 30 % it has not yet run.
+    void RestartAdrenalineFadeIn(float seconds) {
+        float length = m_Adrenaline[6];
+        m_Adrenaline[5] = length != 0 ? -std::max(0.0f, length * 0.3f - m_Adrenaline[5]) : -0.0f;
         m_Adrenaline[6] = seconds;
     }
 

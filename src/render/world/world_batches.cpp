@@ -106,6 +106,12 @@ void WorldBatches::QueueOrientedQuadScaled(TextureResource* resource, const Vect
 void WorldBatches::QueueRotatedQuad(TextureResource* resource, const Vector3& centre,
                                     const Vector3& angles, float width, float height,
                                     bool noDepth) {
+    QueueRotatedQuadEx(resource, centre, angles, width, height, BatchLook{}, noDepth);
+}
+
+void WorldBatches::QueueRotatedQuadEx(TextureResource* resource, const Vector3& centre,
+                                      const Vector3& angles, float width, float height,
+                                      const BatchLook& look, bool noDepth) {
     if (!resource) return;
     Matrix4 rotation = Matrix4::RotationX(angles.X);
     RotateMatrixZ(rotation, angles.Z);
@@ -115,7 +121,7 @@ void WorldBatches::QueueRotatedQuad(TextureResource* resource, const Vector3& ce
     float h = width * resource->ScaleX * -0.5f;
     float k = height * resource->ScaleY / 2;
     // Corners centre - hR + kU, centre - hR - kU, centre + hR + kU, centre + hR - kU.
-    AddQuad(resource, centre, right * h, up * k, BatchLook{}, noDepth);
+    AddQuad(resource, centre, right * h, up * k, look, noDepth);
 }
 
 void WorldBatches::QueueRotatedQuadScaled(TextureResource* resource, const Vector3& centre,

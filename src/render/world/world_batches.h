@@ -87,6 +87,8 @@ public:
     // A quad turned by angles about x, z and y (radians).
     void QueueRotatedQuad(TextureResource* resource, const Vector3& centre, const Vector3& angles,
                           float width, float height, bool noDepth);
+    void QueueRotatedQuadEx(TextureResource* resource, const Vector3& centre, const Vector3& angles,
+                            float width, float height, const BatchLook& look, bool noDepth);
     void QueueRotatedQuadScaled(TextureResource* resource, const Vector3& centre,
                                 const Vector3& angles, float scale, bool noDepth);
 
