@@ -9,6 +9,7 @@
 #include "monster/character_fixture.h"
 #include "monster/character_passes.h"
 #include "monster/combat/shot_record.h"
+#include "physics/physics_body.h"
 #include "scene/effect_test_world.h"
 #include "support/damaged_files.h"
 #include "world/command_queue.h"
@@ -18,9 +19,11 @@ namespace {
 
 constexpr std::string_view List = R"("Knife" Other 300 1 1 10
 "Test Rounds" Ammo 900 2 1 60
+"Test Shells" Ammo 901 2 1 60
 )";
 constexpr std::string_view Info =
     R"("Test Rounds" Speed 500 Mass 4 Deformation 0.2 Ricochet 0 Damage 0.1 Shock 0.05 Piercing 0.5 END
+"Test Shells" Speed 100 Mass 40 Model "shell" Deformation 0.2 Ricochet 0 Damage 0.1 Shock 0.05 Piercing 0.5 END
 )";
 
 ItemDatabase LoadTypes() {
@@ -181,6 +184,22 @@ TEST_F(ProjectileTest, FlightTimeComesFromDistanceAndSpeedAndTheShooterCountsIt)
     scene.Frames(40, 0.05f);
     EXPECT_FALSE(scene.world->Contains(handle));
     EXPECT_EQ(shooter.ProjectilesInFlight, 0);
+}
+
+TEST_F(ProjectileTest, AShellWithAModelCarriesItAlongItsLine) {
+    ShotSpec shot = Shot({0, 1, 0}, {0, 1, 10});
+    shot.Ammo = types.At(2);
+    ASSERT_EQ(shot.Ammo->Ammo.Model, "shell");
+    EffectHandle handle = CreateProjectile(shot, nullptr);
+    Projectile* p = scene.world->ResolveAs<Projectile>(handle);
+    ASSERT_TRUE(p && p->Body);
+    // Its forward axis points back to the muzzle.
+    ExpectNear(p->Body->Orientation[2], {0, 0, -1});
+    scene.Frames(3, 0.025f);
+    ExpectNear(p->Body->Position, {0, 1, 5});
+    // Rounds without a model carry none.
+    EffectHandle plain = CreateProjectile(Shot({0, 1, 0}, {0, 1, 10}), nullptr);
+    EXPECT_FALSE(scene.world->ResolveAs<Projectile>(plain)->Body);
 }
 
 TEST_F(ProjectileTest, ARoundOfNoDistanceResolvesInItsFirstStep) {

@@ -14,6 +14,7 @@
 #include "level/geometry/trace.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
+#include "model/model_cache.h"
 #include "model/model_instance.h"
 #include "monster/combat/shot_record.h"
 #include "monster/monster.h"
@@ -21,6 +22,7 @@
 #include "monster/world_facts.h"
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
+#include "physics/physics_body.h"
 #include "scene/effects/sparks.h"
 #include "world/game_timer.h"
 
@@ -86,6 +88,19 @@ int MaterialOfTriangle(const CollisionTriangle* triangle) {
     return material < 0 ? 0 : material;
 }
 
+// The model of a shell that flies along the line, its forward axis pointing back to the muzzle.
+std::unique_ptr<PhysicsBody> FlyingModel(const std::string& model, const Vector3& start,
+                                         const Vector3& end) {
+    auto body = std::make_unique<PhysicsBody>(-1, start, model, true, 0, !ModelFileExists(model));
+    Vector3 forward = Normalize(start - end);
+    Vector3 up = std::fabs(forward.Y) > 0.999f ? Vector3{0, 0, 1} : Vector3{0, 1, 0};
+    up = Normalize(up - forward * Dot(up, forward));
+    body->Orientation = {Cross(up, forward), up, forward};
+    body->UpdateWorldMatrix(true);
+    body->SetVisible(true);
+    return body;
+}
+
 }  // namespace
 
 EffectHandle CreateProjectile(const ShotSpec& shot, Monster* shooter, const Projectile* previous) {
@@ -115,6 +130,8 @@ EffectHandle CreateProjectile(const ShotSpec& shot, Monster* shooter, const Proj
     p->InitBulletTime = p->BulletSpeed > 0 ? shot.Distance / p->BulletSpeed : 0;
     p->BulletTimeLeft = p->InitBulletTime;
     p->Angle3d = HeadingTo(shot.Start, shot.End);
+    const std::string& model = shot.Ammo->Ammo.Model;
+    if (!model.empty() && model != "None") p->Body = FlyingModel(model, shot.Start, shot.End);
     if (EffectWorld* world = CurrentEffectWorld())
         p->Trail.Init(*world, p->InitBulletTime, p->BulletSpeed, shot.Ammo->Ammo.Pellets > 1);
     return Projectile::Start(std::move(p));
@@ -151,6 +168,7 @@ bool Projectile::Update(float dt) {
     BulletTimeLeft = std::max(0.0f, BulletTimeLeft - dt);
     BulletPos += Velocity * (dt * BulletSpeed);
     if (ApplyGravity) Velocity.Y -= dt * 9.81f;
+    if (Body) CarryBody();
     if (world) Trail.Update(StartPos, BulletPos, Velocity, world->Surroundings());
     SlowTimeLeft -= dt;
     if (LocalUnrecordedGame() && SlowTimeLeft <= 0) TimeFastened = true;
@@ -160,7 +178,29 @@ bool Projectile::Update(float dt) {
     std::int32_t id = entry ? entry->Id : -1;
     if (BulletTimeLeft <= 0 && HitNotProcessed) FinishFlight();
     if (!DecidesHere() && id != -1 && entry && entry->Id != -1) return true;
-    return !Trail.Finished;
+    return Body || !Trail.Finished;
+}
+
+void Projectile::CarryBody() {
+    Body->Position = BulletPos;
+    Body->UpdateWorldMatrix(true);
+    EffectWorld* world = CurrentEffectWorld();
+    EffectEntry* entry = world ? world->Resolve(Entry) : nullptr;
+    bool local = !entry || entry->Id == -1;
+    const Level* level = CurrentLevel();
+    if (!level) {
+        // Without a level there is no edge to leave it at: it goes with the flight.
+        if (BulletTimeLeft <= 0) Body.reset();
+        return;
+    }
+    if (!(DecidesHere() || local)) return;
+    // A model that leaves the level's square is left behind at its border.
+    float half = level->HalfExtent();
+    bool outside = std::fabs(BulletPos.X) > half || std::fabs(BulletPos.Z) > half;
+    if (!outside) return;
+    BulletPos.X = std::clamp(BulletPos.X, -half, half);
+    BulletPos.Z = std::clamp(BulletPos.Z, -half, half);
+    Body.reset();
 }
 
 void Projectile::StepFlashLight(float dt) {
@@ -186,6 +226,7 @@ void Projectile::StepFlashLight(float dt) {
 void Projectile::Leave(bool) {
     TimeFastened = true;
     Bullet.reset();
+    Body.reset();
     if (m_FlashLight != -1) {
         if (EffectWorld* world = CurrentEffectWorld())
             world->Surroundings().ReleaseFlashLight(m_FlashLight);

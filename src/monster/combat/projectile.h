@@ -17,6 +17,7 @@ namespace w9 {
 
 class Item;
 class Monster;
+class PhysicsBody;
 struct ItemType;
 struct ImpactRecord;
 
@@ -102,10 +103,14 @@ public:
     const ItemType* Ammo = nullptr;
     // The round itself, whose values armour and walls change.
     std::unique_ptr<Item> Bullet;
+    // The ammunition's model flying along the line, or none.
+    std::unique_ptr<PhysicsBody> Body;
     int BodyPart = 0;
 
 private:
     void StepFlashLight(float dt);
+    // The flying model follows the round; on the deciding peer it is dropped at the level's edge.
+    void CarryBody();
     // The level material struck, without its flag bits; 0 for none.
     int StruckMaterial() const;
     // The character whose model a trace met, with the body part at the point.

@@ -298,9 +298,16 @@ ActionList MonsterPlanning::PlanMove(const Vector3& target, int moveMode, bool f
         if (const CheckPoint* point =
                 level->FindNearestNavPoint(target, level->WalkWidth(), MotionPointReach)) {
             const CheckPoint* entry = CheapestEntry(*point, from, box, level->WalkWidth());
+            Vector3 entryPoint = entry ? entry->StandPoint(level->WalkWidth()) : Vector3{};
+            ActionList nodes;
             if (entry && UsableBy(self, *entry)) {
-                Vector3 entryPoint = entry->StandPoint(level->WalkWidth());
-                ActionList nodes = PlanMove(entryPoint, moveMode, fromNow, 0, nullptr);
+                nodes = PlanMove(entryPoint, moveMode, fromNow, 0, nullptr);
+                // Nothing to do only when the entry is where the plan starts: else no way.
+                Vector3 now = fromNow ? self.Position() : self.GetQueuedEndPosition();
+                if (nodes.empty() && LengthSquared(now - entryPoint) > AlreadyThere * AlreadyThere)
+                    entry = nullptr;
+            }
+            if (entry && UsableBy(self, *entry)) {
                 Vector3 angles = start.Angles;
                 for (const ActionNode& node : nodes)
                     if (node.Is(ActionKind::Turn)) angles = node.Destination;
@@ -311,7 +318,7 @@ ActionList MonsterPlanning::PlanMove(const Vector3& target, int moveMode, bool f
                     entryPoint, target, 0};
                 self.SetActionDuration(step);
                 nodes.push_back(std::move(step));
-                return finish(std::move(nodes));
+                return nodes;  // the plan to the entry already set off from the ladder
             }
             if (!point->Children.empty() || !UsableBy(self, *point)) cost = BlockedCost;
         }
