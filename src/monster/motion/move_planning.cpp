@@ -331,6 +331,8 @@ ActionList MonsterPlanning::PlanMove(const Vector3& target, int moveMode, bool f
             BuildDetourNodes(from, target, tree.get(), self, box, builder.Nodes, mode,
                              start.PoseValue);
             if (!builder.InsertDoorSteps(doors) && self.IsLocalSide()) return {};
+            // A way round sets off facing the target too, as a straight way does.
+            builder.PushFront(builder.Turn(start.Angles, from, target));
             return finish(std::move(builder.Nodes));
         }
         Vector3 at = from;
