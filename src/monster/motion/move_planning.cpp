@@ -335,12 +335,16 @@ ActionList MonsterPlanning::PlanMove(const Vector3& target, int moveMode, bool f
             builder.PushFront(builder.Turn(start.Angles, from, target));
             return finish(std::move(builder.Nodes));
         }
+        // Each leg round the level's corners is walked round the characters on it.
         Vector3 at = from;
         for (const Vector3& corner : corners) {
-            builder.Move(at, corner);
+            builder.Leg(at, corner, box);
             at = corner;
         }
-        builder.Move(at, target);
+        if (corners.empty())
+            builder.Move(at, target);
+        else
+            builder.Leg(at, target, box);
         if (!builder.InsertDoorSteps(doors) && self.IsLocalSide()) return {};
         builder.PushFront(builder.Turn(start.Angles, from, target));
         return finish(std::move(builder.Nodes));
