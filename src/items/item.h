@@ -252,7 +252,8 @@ struct ItemType {
 // spent launcher shell.
 struct ItemExplosiveState {
     bool SpentShell = false;
-    bool Armed = false;  // its fuse runs on the ground object
+    bool Armed = false;     // its fuse runs on the ground object
+    bool Prepared = false;  // a launcher made ready to fire: its tube is out
     Vector3 LandingPoint;
     std::int32_t GroundObjectId = -1;
     std::int32_t LastWord = 0;

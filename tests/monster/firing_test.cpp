@@ -6,6 +6,7 @@
 #include "items/container.h"
 #include "items/hit_chance.h"
 #include "items/item.h"
+#include "monster/animation/animation_numbers.h"
 #include "monster/combat/combat.h"
 #include "monster/combat/shot_record.h"
 #include "multiplayer/side_manager.h"
@@ -177,6 +178,23 @@ TEST_F(FiringTest, ARocketTubeUnderTheBarrelFiresOnlyAsALauncher) {
     EXPECT_TRUE(c.IsFireModeAvailable(5, 0));
     c.SetPose(Pose::Lay);
     EXPECT_FALSE(c.IsFireModeAvailable(5, 0));
+}
+
+TEST_F(FiringTest, AimingALauncherPreparesItOnceAndPlaysThePreparationStanding) {
+    ItemType launcherType = m_Rifle;
+    launcherType.Firing.Class = 8;
+    Monster& c = Armed(1, &launcherType);
+    ASSERT_TRUE(c.ItemInHand()->Explosive);
+    c.EnqueueActions(List({ActionNode{action::Aim{5, 0}, Vector3{}, Vector3{}, 1.0f}}));
+    c.ExecuteAim(c.Actions().front(), 0.01f);
+    EXPECT_TRUE(c.ItemInHand()->Explosive->Prepared);
+    EXPECT_EQ(c.LastAnimationState(), int(Anim::PrepareLauncherStand));
+
+    // With the crouched walk asked for, the aim of the pose plays instead.
+    c.Actions().front().As<action::Aim>()->Option = 1;
+    c.ExecuteAim(c.Actions().front(), 0.01f);
+    EXPECT_TRUE(c.ItemInHand()->Explosive->Prepared);
+    EXPECT_EQ(c.LastAnimationState(), int(Anim::AimStand));
 }
 
 TEST_F(FiringTest, TheComputerThrowsOnlyTheGrenadesThatServeTheFight) {

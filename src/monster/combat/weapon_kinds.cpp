@@ -193,6 +193,12 @@ bool MonsterCombat::ExecuteAim(ActionNode& node, float /*slice*/) {
     if (aim.AimMode == 1) {
         self.PlayAnimation(Anim::RaimingStand);
     } else if (aim.AimMode == LauncherFireMode && self.HoldsLauncherWeapon()) {
+        // A launcher is made ready once: its tube comes out on the model in the hands.
+        Item* launcher = self.ItemInHand();
+        if (launcher->Explosive && !launcher->Explosive->Prepared) {
+            launcher->Explosive->Prepared = true;
+            self.AttachHandModel(launcher);
+        }
         if (aim.Option != 0)
             self.PlayAnimation(ByPose(pose, Anim::AimLay, Anim::AimSit, Anim::AimStand));
         else if (pose != Pose::Lay)
