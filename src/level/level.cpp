@@ -322,6 +322,12 @@ void Level::CollectVisiblePieces(const Matrix4& viewProjection, const Vector3& e
     }
 }
 
+void Level::AddEnemyHint(MonsterId character, const Vector3& position) {
+    std::erase_if(m_NoiseMarkers,
+                  [&](const NoiseMarker& marker) { return marker.Source == character; });
+    m_NoiseMarkers.insert(m_NoiseMarkers.begin(), NoiseMarker(character, position));
+}
+
 void Level::FocusCharacter(MonsterId character, bool isMain, float frameTime) {
     if (isMain || character == m_Focus) {
         m_Focus = character;

@@ -244,6 +244,11 @@ public:
 
     // The markers of heard enemies, newest first.
     std::vector<NoiseMarker>& NoiseMarkers() { return m_NoiseMarkers; }
+    // Points the player to an enemy unseen for long: a fresh marker at its position heads the
+    // list, in place of any the character had.
+    void AddEnemyHint(MonsterId character, const Vector3& position);
+    // Queues the signs along the borders of the sector's exit zones for this frame's pass.
+    void QueueZoneMarkers();
 
     // The view-area overlay of the selected character: whether it shows, and which fan (1 the
     // field of view from the eye, 0 the field of fire from the weapon).
@@ -280,6 +285,9 @@ private:
     std::vector<LevelPiece> m_Pieces;
     std::vector<NoiseMarker> m_NoiseMarkers;
     ViewAreaSetting m_ViewArea;
+    std::int32_t m_ZoneMarkerSector = -1;  // whose zones the points below outline
+    std::vector<Vector3> m_ZoneMarkerPoints;
+    float m_ZoneMarkerClock = 0;  // real seconds, for the signs' bobbing
     std::vector<LevelDoor> m_Doors;
     std::vector<std::uint8_t> m_SwitchStates;
     std::vector<std::uint32_t> m_SwitchMasks;

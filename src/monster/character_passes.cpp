@@ -6,6 +6,7 @@
 #include "control/hud/new_enemy_markers.h"
 #include "core/base/installed.h"
 #include "core/settings/config.h"
+#include "level/level.h"
 #include "level/loaded_levels.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -220,6 +221,8 @@ bool RemindOfEnemyPosition() {
     if (!watch.First || watch.Unseen < UnseenWorthReminding) return false;
     if (Config* config = Installed<Config>::Find()) config->AutoCamera[ReminderRule] |= RulePauses;
     Monster* selected = MainSelectedCharacter();
+    if (Level* level = CurrentLevel())
+        level->AddEnemyHint(watch.First->Id(), watch.First->Position());
     Vector3 point = watch.First->Position();
     point.Y += 1.0f;
     QueueAutoCameraEvent(ReminderRule, selected ? selected->Id().Value : -1, -1, CameraSeconds,

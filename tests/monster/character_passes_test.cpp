@@ -7,8 +7,12 @@
 #include "control/camera.h"
 #include "core/base/installed.h"
 #include "core/settings/config.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
 #include "monster/character_fixture.h"
 #include "multiplayer/side_manager.h"
+#include "support/baked_level.h"
+#include "support/temp_folder.h"
 
 namespace w9 {
 namespace {
@@ -47,6 +51,32 @@ TEST_F(CharacterPassesTest, TheReminderWaitsForThreeUnseenEnemiesAndAnySightingE
 
     third.StoreVisibleToSide(m_Local, true);
     EXPECT_TRUE(EnemySeenOrNone());
+}
+
+TEST_F(CharacterPassesTest, TheReminderMarksTheFirstEnemyWhereItStandsInPlaceOfItsOldMarker) {
+    test::TempFolder folder;
+    Installed<LoadedLevels> levels;
+    AdoptBakedLevel(
+        "level Patch extent 20 height 10 lightmap 32 spacing 3\n"
+        "ground size 30 cell 5 colour 7f7a4c\n",
+        "Patch", folder.Path(), *levels);
+    std::vector<NoiseMarker>& markers = CurrentLevel()->NoiseMarkers();
+    Monster& first = Enemy({4, 0, 9});
+    Monster& second = Enemy();
+    Enemy();
+    // Heard before: an old marker of the first enemy, one of another behind it.
+    markers.emplace_back(first.Id(), Vector3{1, 0, 1});
+    markers.back().TimeLeft = 0.5f;
+    markers.emplace_back(second.Id(), Vector3{2, 0, 2});
+
+    EXPECT_TRUE(RemindOfEnemyPosition());
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_EQ(markers[0].Source, first.Id());
+    EXPECT_FLOAT_EQ(markers[0].Position.X, 4);
+    EXPECT_FLOAT_EQ(markers[0].Position.Z, 9);
+    EXPECT_FLOAT_EQ(markers[0].TimeLeft, NoiseMarker::Lifetime);
+    EXPECT_EQ(markers[1].Source, second.Id());
+    levels->ForgetCurrent();
 }
 
 TEST_F(CharacterPassesTest, SettlingSendsOtherSidesToTheirQueuedEndsAndLetsWoundsRunOut) {

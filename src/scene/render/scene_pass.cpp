@@ -282,6 +282,7 @@ void DrawScenePass() {
         model->UpdateBoneMatrices();
         model->UpdateFromParent(true);
     }
+    level->QueueZoneMarkers();
     for (ModelInstance* model : level->Models().Instances()) {
         RenderCandidate c;
         WorldBoxOf(*model, c.BoxMin, c.BoxMax);
