@@ -1,1 +1,0 @@
-// Neutral bodies of the level's operations that are not written yet (none at present).

@@ -1,1 +1,0 @@
-// Neutral bodies of the scene's operations that are not written yet: none are left.
