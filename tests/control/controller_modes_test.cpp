@@ -169,6 +169,9 @@ TEST_F(ControllerModesTest, AControlSeesARightPressOnce) {
     m_Controller.OnRightButton(false);
     m_Controller.OnRightButton(true);
     EXPECT_EQ(presses, 2);
+    // The button lives only in this test: the controller lets it go and the window forgets it.
+    m_Controller.ChangeMode(M::None);
+    m_Host.Window.RemoveChild(&button);
 }
 
 TEST_F(ControllerModesTest, AnAimModeTakenBackGivesItsAimOffsetBack) {
