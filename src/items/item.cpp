@@ -170,6 +170,17 @@ void Item::SetRounds(int count, const ItemType* ammo) {
     }
 }
 
+void Item::SetStacks(std::vector<RoundStack> stacks) {
+    m_Stacks.clear();
+    int room = std::max(m_Type->Capacity, 0);
+    for (RoundStack& stack : stacks) {
+        int n = std::min({stack.Count, room, MaxStackRounds});
+        if (!stack.Ammo || n <= 0) continue;
+        m_Stacks.push_back({stack.Ammo, n});
+        room -= n;
+    }
+}
+
 bool ClipFitsWeapon(const ItemType& weapon, const ItemType& clip) {
     if (weapon.Kind != ItemKind::Weapon || clip.Kind != ItemKind::Clip) return false;
     if (weapon.Clips.empty()) return !weapon.Calibre.empty() && weapon.Calibre == clip.Calibre;

@@ -295,6 +295,9 @@ public:
 
     // Sets the count of an ammunition box or fills a clip with one kind of round.
     void SetRounds(int count, const ItemType* ammo = nullptr);
+    // Replaces a clip's stacks, top first; rounds beyond the capacity and empty stacks are left
+    // out.
+    void SetStacks(std::vector<RoundStack> stacks);
 
     float Durability = 0;
     float Cleanliness = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/files/byte_writer.h"
+#include "monster/actions/action_packing.h"
 #include "monster/combat/shot_record.h"
 #include "scene/effects/throw_record.h"
 
@@ -98,6 +99,15 @@ MessageNode BuildActionStepMessage(MessageKind kind, int character, std::int32_t
 
 MessageNode BuildActionRefMessage(MessageKind kind, int character, std::int32_t actionId) {
     return BuildActionStepMessage(kind, character, actionId);
+}
+
+std::optional<MessageNode> BuildActionNodeMessage(MessageKind kind, int character,
+                                                  const ActionNode& node) {
+    ByteWriter out;
+    out.I32(character);
+    out.U8(1);
+    PackActionNode(out, node);
+    return WithPayload(kind, out);
 }
 
 MessageNode BuildBodyMotionMessage(int character, const Vector3& position, const Vector3& angles) {

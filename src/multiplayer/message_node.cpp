@@ -6,6 +6,7 @@
 #include "core/files/byte_reader.h"
 #include "core/files/byte_writer.h"
 #include "core/settings/game_complexity.h"
+#include "monster/actions/action_packing.h"
 #include "monster/combat/shot_record.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
@@ -90,9 +91,12 @@ std::optional<std::size_t> WalkPayload(MessageKind kind, std::span<const std::ui
         case MessageKind::ActionFinished:
         case MessageKind::ActionCancelled: {
             in.I32();
-            // A whole action node is not read here; only its network id.
-            if (in.U8() != 0) return std::nullopt;
-            return 9;
+            if (in.U8() == 0) return 9;
+            if (!in.Ok()) return std::nullopt;
+            // The node is read to find where it ends.
+            ByteReader node(rest.subspan(5), "action node");
+            if (!UnpackActionNode(node)) return std::nullopt;
+            return 5 + node.Offset();
         }
         case MessageKind::ShotFired: {
             std::size_t used = 0;

@@ -5,10 +5,6 @@
 
 namespace w9 {
 
-std::optional<MessageNode> BuildActionNodeMessage(MessageKind, int, const ActionNode&) {
-    return std::nullopt;
-}
-
 void LockWorld() {}
 void UnlockWorld() {}
 int WorldLockCount() { return 0; }

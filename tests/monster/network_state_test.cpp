@@ -4,6 +4,9 @@
 
 #include "core/base/installed.h"
 #include "monster/character_fixture.h"
+#include "monster/records/received_messages.h"
+#include "multiplayer/message_builders.h"
+#include "multiplayer/message_outlet.h"
 #include "multiplayer/side_manager.h"
 #include "world/game_mode.h"
 #include "world/pause_state.h"
@@ -116,6 +119,79 @@ TEST_F(CharacterTest, TheRecorderKeepsEachActionOnceWithTheIdsOfWhatItWillMake) 
     thrower.Actions().push_back(ActionNode{action::Wait{}});
     RecordHeadAction(thrower);  // a kind that is not replayed is not kept
     EXPECT_FALSE(thrower.RecordedAction);
+}
+
+class SentMessages : public MessageOutlet {
+public:
+    void Send(const MessageNode& node) override { Sent.push_back({-1, node.Kind}); }
+    void SendToSide(int side, const MessageNode& node) override {
+        Sent.push_back({side, node.Kind});
+    }
+    void Record(const MessageNode&) override {}
+    std::vector<std::pair<int, MessageKind>> Sent;
+};
+
+TEST_F(NetworkedActionsTest, AnAnnouncementFromTheCharactersOwnSideIsConfirmedWithItsObjectIds) {
+    SentMessages outlet;
+    MessageOutlet* previous = InstallMessageOutlet(&outlet);
+    int player = m_Sides->AddSide(false);
+    int computer = m_Sides->AddSide(true);
+    int watcher = m_Sides->AddSide(false);
+    Monster& thrower = Make();
+    thrower.SetSideIndex(player);
+    ActionNode knife{action::ThrowKnife{}};
+    knife.NetworkId = 12;
+    thrower.Actions().push_back(knife);
+    thrower.SentAction = knife;
+    thrower.SentFlags[0] = true;
+
+    MessageNode announced =
+        *BuildActionNodeMessage(MessageKind::ActionStarted, thrower.Id().Value, knife);
+    announced.Sender = std::uint8_t(watcher);  // another side speaks for the thrower
+    EXPECT_FALSE(ApplyCharacterMessage(announced));
+    EXPECT_TRUE(outlet.Sent.empty());
+
+    announced.Sender = std::uint8_t(player);
+    EXPECT_TRUE(ApplyCharacterMessage(announced));
+    EXPECT_TRUE(thrower.SentFlags[2]);
+    EXPECT_FALSE(thrower.SentFlags[0]);
+    std::int32_t object = thrower.Head()->As<action::ThrowKnife>()->GroundObject;
+    EXPECT_NE(object, -1);
+    EXPECT_EQ(thrower.SentAction->As<action::ThrowKnife>()->GroundObject, object);
+    // The confirmation goes to the other players, not to the computer's side, the thrower's
+    // own or this one.
+    std::vector<int> heard;
+    for (const auto& [side, kind] : outlet.Sent) {
+        EXPECT_EQ(kind, MessageKind::ActionConfirmed);
+        heard.push_back(side);
+    }
+    EXPECT_NE(std::find(heard.begin(), heard.end(), watcher), heard.end());
+    for (int silent : {player, computer, m_Local})
+        EXPECT_EQ(std::find(heard.begin(), heard.end(), silent), heard.end()) << silent;
+    InstallMessageOutlet(previous);
+}
+
+TEST_F(NetworkedActionsTest, AConfirmationByIdConfirmsTheAnnouncedActionOnly) {
+    Monster& member = Member();
+    ActionNode move = Move({0, 0, 0}, {1, 0, 0}, 1);
+    move.NetworkId = 4;
+    member.Actions().push_back(move);
+    member.SentAction = move;
+    member.SentFlags[0] = true;
+    const int id = member.Id().Value;
+
+    EXPECT_TRUE(ApplyCharacterMessage(BuildActionStepMessage(MessageKind::ActionConfirmed, id, 5)));
+    EXPECT_FALSE(member.SentFlags[2]);  // another action's id
+    EXPECT_TRUE(ApplyCharacterMessage(BuildActionStepMessage(MessageKind::ActionConfirmed, id, 4)));
+    EXPECT_TRUE(member.SentFlags[2]);
+    EXPECT_TRUE(NetworkAllowsHead(member));
+
+    // Cut short, or about nobody here: nothing is applied.
+    MessageNode cut = BuildActionStepMessage(MessageKind::ActionConfirmed, id, 4);
+    cut.Payload.resize(6);
+    EXPECT_FALSE(ApplyCharacterMessage(cut));
+    EXPECT_FALSE(
+        ApplyCharacterMessage(BuildActionStepMessage(MessageKind::ActionConfirmed, 999, 4)));
 }
 
 TEST_F(NetworkedActionsTest, OutsideANetworkGameASideViewChangesOnlyThatSidesFlag) {

@@ -6,6 +6,8 @@
 
 #include "items/item.h"
 #include "monster/character_fixture.h"
+#include "monster/records/received_messages.h"
+#include "multiplayer/message_builders.h"
 #include "physics/body_lists.h"
 #include "physics/ground_object.h"
 
@@ -70,6 +72,26 @@ TEST_F(KnifeHit, AStickingKnifeStopsAndWoundsTheHeavierTheHarder) {
     EXPECT_EQ(light.Body().Wounds.front().KnifeId, 1);
     EXPECT_EQ(heavy.Body().Wounds.front().KnifeId, 2);
     EXPECT_GT(heavy.Body().Wounds.front().Damage, light.Body().Wounds.front().Damage);
+}
+
+TEST_F(KnifeHit, TheHitThatAnotherPeerSendsWoundsAsTheSameRecordHere) {
+    Monster& target = Make();
+    Lay(200, 6);
+    // Seed 1234, angle 0, knife 6, speed 5 (0x40A00000), the point (0, 1 = 0x3F800000, 0).
+    std::array<std::uint8_t, 28> record{0xD2, 0x04, 0, 0, 0, 0, 0, 0, 6,    0,    0, 0, 0, 0,
+                                        0xA0, 0x40, 0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0};
+    MessageNode message =
+        BuildCharacterRecordMessage(MessageKind::ObjectPushed, target.Id().Value, record);
+    EXPECT_TRUE(ApplyCharacterMessage(message));
+    ASSERT_EQ(target.Body().Wounds.size(), 1u);
+    EXPECT_EQ(target.Body().Wounds.front().KnifeId, 6);
+
+    MessageNode cut = message.Clone();
+    cut.Payload.resize(20);
+    EXPECT_FALSE(ApplyCharacterMessage(cut));
+    EXPECT_FALSE(ApplyCharacterMessage(
+        BuildCharacterRecordMessage(MessageKind::ObjectPushed, 4711, record)));
+    EXPECT_EQ(target.Body().Wounds.size(), 1u);
 }
 
 TEST_F(KnifeHit, AKnifeThatIsGoneOrNoKnifeDoesNothing) {

@@ -8,6 +8,7 @@
 #include "core/base/installed.h"
 #include "core/files/byte_writer.h"
 #include "core/settings/game_complexity.h"
+#include "monster/actions/action_node.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "multiplayer/message_builders.h"
@@ -111,6 +112,24 @@ TEST(MessageNode, BuildersLayOutTheirPayloadsAndReadBackByteForByte) {
     EXPECT_TRUE(BuildDeathMessage(8, 1, 2, 3).Guaranteed);
 }
 
+TEST(MessageNode, AnActionTravelsWholeBehindTheCharacterAndItsFlag) {
+    ActionNode pose{action::SetPose{Pose::Sit, MoveMode::Run, PoseCheck::TestFirst}};
+    pose.NetworkId = 3;
+    pose.Total = pose.Remaining = 0;
+    std::optional<MessageNode> message =
+        BuildActionNodeMessage(MessageKind::ActionStarted, 6, pose);
+    ASSERT_TRUE(message);
+    Bytes packed = message->Packed();
+    Bytes expected{24, 64, 6, 0, 0, 0, 1, 3, 3, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1};
+    EXPECT_EQ(packed, expected);
+    std::optional<MessageNode> back = ReadOne(packed);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Packed(), packed);
+    // A node of a kind that does not exist makes the message unreadable.
+    packed[7] = 41;
+    EXPECT_FALSE(ReadOne(packed));
+}
+
 TEST(MessageNode, TheStartAndTheOptionsCarryTheirValuesFromTheStart) {
     SetNextGroundObjectId(0x0102);
     EXPECT_EQ(MessageNode::Make(MessageKind::GameStart).Packed(), (Bytes{10, 64, 2, 1, 0, 0}));
@@ -164,7 +183,7 @@ TEST(MessageNode, BadMessagesAreDroppedAndLeaveTheOffset) {
         {53, 64},                 // beyond the last kind
         {12, 64, 6, 200, 1, 2},   // a command that claims more bytes than it has
         {45, 64, 'h', 'i'},       // a chat line without its terminator
-        {25, 64, 1, 0, 0, 0, 1},  // a whole action node, which is not read here
+        {25, 64, 1, 0, 0, 0, 1},  // an action node cut off after its flag
     };
     for (const Bytes& bytes : dropped) EXPECT_FALSE(ReadOne(bytes)) << int(bytes[0]);
 

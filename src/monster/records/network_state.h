@@ -33,6 +33,12 @@ bool NetworkAllowsHead(Monster& character);
 // A finished head reported to the others and popped; a client keeps a head that went over the
 // network until the server says it has finished.
 void ReportFinishedHead(Monster& character);
+// The deciding machine's step for an action that a client announced for its character: the ids
+// of the objects it makes are chosen, and every machine is told to run it.
+void ConfirmReceivedAction(Monster& character, ActionNode action);
+// A client's step when the deciding machine has confirmed an action: the action itself, or none
+// when only its network id came back (then it is the one announced).
+void OnActionConfirmed(Monster& character, const ActionNode* action, std::int32_t actionId);
 // The announced action of the character (its network id) was called off.
 void OnActionCancelled(Monster& character, std::int32_t actionId);
 // The announced action and its flags are dropped.

@@ -92,7 +92,85 @@ void CallOffAnnouncement(Monster& character) {
             BuildActionRefMessage(MessageKind::ActionCancelled, character.Id().Value, id));
 }
 
+// The kinds whose object ids and seed only the deciding machine chooses.
+bool AssignsObjectIds(const ActionNode& node) {
+    return node.Is(ActionKind::LaunchGrenade) || node.Is(ActionKind::ThrowItem) ||
+           node.Is(ActionKind::ThrowKnife);
+}
+
+// What the deciding machine chose goes into a node of the same id and kind.
+void CopyObjectIds(ActionNode& target, const ActionNode& decided) {
+    if (!IsHeldAnnouncement(&target, decided)) return;
+    if (auto* launch = target.As<action::LaunchGrenade>()) {
+        const auto& from = decided.As<action::LaunchGrenade>()->Launch;
+        if (launch->Launch && from) launch->Launch->GroundObjectId = from->GroundObjectId;
+    } else if (auto* thrown = target.As<action::ThrowItem>()) {
+        const ItemThrowRecord& from = decided.As<action::ThrowItem>()->Throw;
+        thrown->Throw.GroundObjectId = from.GroundObjectId;
+        thrown->Throw.Seed = from.Seed;
+    } else if (auto* knife = target.As<action::ThrowKnife>()) {
+        knife->GroundObject = decided.As<action::ThrowKnife>()->GroundObject;
+    }
+}
+
+void ApplyObjectIds(Monster& character, const ActionNode& decided) {
+    if (character.SentAction) CopyObjectIds(*character.SentAction, decided);
+    if (ActionNode* head = character.Head()) CopyObjectIds(*head, decided);
+}
+
+// A character of another machine plays what it is told: the action becomes its queue when it has
+// nothing to do.
+void TakeRemoteAction(Monster& character, const ActionNode& action) {
+    if (!character.HasActions()) character.ReplaceActions(action);
+    ApplyObjectIds(character, action);
+}
+
+void MarkConfirmed(Monster& character, const ActionNode& action) {
+    if (character.SentFlags[CancelAnnounced]) return;
+    character.SentFlags[Announced] = false;
+    character.SentFlags[Confirmed] = true;
+    ApplyObjectIds(character, action);
+}
+
 }  // namespace
+
+void ConfirmReceivedAction(Monster& character, ActionNode action) {
+    bool assigned = AssignsObjectIds(action);
+    AssignActionObjectIds(action);
+    bool remote = IsRemotePlayers(character);
+    if (remote)
+        TakeRemoteAction(character, action);
+    else
+        MarkConfirmed(character, action);
+    int id = character.Id().Value;
+    std::optional<MessageNode> full =
+        BuildActionNodeMessage(MessageKind::ActionConfirmed, id, action);
+    if (!full) return;
+    int own = character.SideIndex();
+    for (int side = 0; side < SideCount(); ++side)
+        if (side != LocalSideIndex() && side != own && !IsComputerSideIndex(side))
+            SendMessageToSide(side, *full);
+    if (!remote) return;
+    // The owner has the action already; it needs it again only for the ids chosen here.
+    if (assigned)
+        SendMessageToSide(own, *full);
+    else
+        SendMessageToSide(
+            own, BuildActionStepMessage(MessageKind::ActionConfirmed, id, action.NetworkId));
+}
+
+void OnActionConfirmed(Monster& character, const ActionNode* action, std::int32_t actionId) {
+    if (!action) {
+        // Only the id came back: the action is the one announced.
+        if (!character.SentAction || character.SentAction->NetworkId != actionId) return;
+        action = &*character.SentAction;
+    }
+    ActionNode confirmed = *action;
+    if (IsRemotePlayers(character))
+        TakeRemoteAction(character, confirmed);
+    else
+        MarkConfirmed(character, confirmed);
+}
 
 bool NetworkAllowsHead(Monster& character) {
     if (character.IsControlled()) return true;

@@ -1,8 +1,10 @@
 #include "monster/vitals/stuck_knives.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "core/files/byte_writer.h"
 #include "core/math/random.h"
 #include "items/item.h"
 #include "model/model_instance.h"
@@ -10,6 +12,8 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "multiplayer/gameplay_recorder.h"
+#include "multiplayer/message_builders.h"
+#include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
 #include "physics/body_lists.h"
 #include "physics/ground_object.h"
@@ -26,6 +30,21 @@ constexpr int HeavyKnife = 250;
 // A knife that falls out of a body drifts off at up to this speed on each axis.
 constexpr float FallingKnifeDrift = 0.2f;
 constexpr float FullTurn = 6.2831855f;
+
+// The hit in the order the peers read it: seed, angle, knife, speed, point.
+std::array<std::uint8_t, 28> PackKnifeHit(const KnifeHitRecord& record) {
+    ByteWriter out;
+    out.U32(record.Seed);
+    out.F32(record.Angle);
+    out.I32(record.Knife);
+    out.F32(record.Speed);
+    out.F32(record.Point.X);
+    out.F32(record.Point.Y);
+    out.F32(record.Point.Z);
+    std::array<std::uint8_t, 28> bytes{};
+    std::copy_n(out.Data().begin(), bytes.size(), bytes.begin());
+    return bytes;
+}
 
 }  // namespace
 
@@ -50,6 +69,9 @@ bool MonsterVitals::OnThrownKnifeContact(GroundObject& knife, const Vector3& vel
     bool stick = false;
     if (!TestKnifeHit(record, knife, velocity, point, stick)) return false;
     if (!stick) return true;
+    // Every peer, and a recording, applies the same hit.
+    BroadcastMessage(BuildCharacterRecordMessage(MessageKind::ObjectPushed,
+                                                 SelfOf(*this).Id().Value, PackKnifeHit(record)));
     ApplyKnifeHit(record);
     return false;
 }
