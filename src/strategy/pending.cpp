@@ -4,10 +4,7 @@
 
 namespace w9 {
 
-void OnDayPassed() {}
-std::optional<ExitRectangle> CurrentSectorExit() { return std::nullopt; }
 void ShowWholeMapWhenNoLevel() {}
-bool IsHeroAlive() { return true; }
 void CreateSectorMapParams() {}
 void CreateSectorMapObject() {}
 void DeleteSectorMapObject() {}

@@ -353,11 +353,32 @@ const ExitPoint* FindExitArea(const StratSector& sector, const Vector3& position
     return nullptr;
 }
 
-const ExitPoint* FindLoadedSectorExitArea(const Vector3& position) {
+namespace {
+
+const StratSector* LoadedStratSector() {
     Level* level = CurrentLevel();
     StratWorld* world = StrategicWorld();
-    const StratSector* sector = level && world ? world->Sector(level->SectorIndex()) : nullptr;
+    return level && world ? world->Sector(level->SectorIndex()) : nullptr;
+}
+
+}  // namespace
+
+const ExitPoint* FindLoadedSectorExitArea(const Vector3& position) {
+    const StratSector* sector = LoadedStratSector();
     return sector ? FindExitArea(*sector, position) : nullptr;
+}
+
+std::vector<ExitRectangle> CurrentSectorExits() {
+    std::vector<ExitRectangle> exits;
+    if (const StratSector* sector = LoadedStratSector())
+        for (const ExitPoint& exit : sector->ExitPoints) exits.push_back({exit.Corners});
+    return exits;
+}
+
+std::optional<ExitRectangle> CurrentSectorExit() {
+    const StratSector* sector = LoadedStratSector();
+    if (!sector || sector->ExitPoints.empty()) return std::nullopt;
+    return ExitRectangle{sector->ExitPoints.front().Corners};
 }
 
 }  // namespace w9

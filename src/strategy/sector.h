@@ -146,8 +146,10 @@ const ExitPoint* FindExitArea(const StratSector& sector, const Vector3& position
 // The same for the sector of the loaded level; null without a level or a strategic world.
 const ExitPoint* FindLoadedSectorExitArea(const Vector3& position);
 
-// The route out of the level's sector that its record names, as a rectangle of the level; none
-// when the sector has none.
+// The exit rectangles of the loaded level's sector, in the sector's order (newest first).
+std::vector<ExitRectangle> CurrentSectorExits();
+// The route out of the loaded level's sector that characters sent away follow: its first exit
+// rectangle; none when the sector has none.
 std::optional<ExitRectangle> CurrentSectorExit();
 
 }  // namespace w9

@@ -4,6 +4,9 @@
 #include "core/base/installed.h"
 #include "core/base/log.h"
 #include "level/loaded_levels.h"
+#include "monster/monster.h"
+#include "monster/roster/sector_roster.h"
+#include "quest/quest_events.h"
 #include "save/load_fixups.h"
 #include "strategy/ai_manager.h"
 #include "strategy/strat_squad.h"
@@ -17,6 +20,8 @@ namespace w9 {
 namespace {
 
 constexpr float StrategicTimeUnit = 10000.0f;  // game seconds
+// The roster keeps the player's own character under this id.
+constexpr int HeroId = 0;
 
 std::unique_ptr<StratWorld>& Owner() {
     static std::unique_ptr<StratWorld> world;
@@ -78,6 +83,18 @@ void ReloadStrategicWorld() {
     if (!world) return;
     world->Clear();
     world->LoadTowns();
+}
+
+bool IsHeroAlive() {
+    const SectorActorEntry* hero = SectorActors().Find(MonsterId(HeroId));
+    const Monster* character = hero ? hero->Character() : nullptr;
+    return character && character->Body().Health > 0;
+}
+
+void OnDayPassed() {
+    PostQuestEvent("Day passed");
+    for (const auto& entry : SectorActors().Entries())
+        if (Monster* character = entry->Character()) character->Skills().ClearDailyProgress();
 }
 
 bool IsPlayerSquadInLoadedSector() {

@@ -12,6 +12,9 @@
 #include "menus/difficulty_dialog.h"
 #include "menus/hero_death_screen.h"
 #include "menus/new_game_window.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/roster/sector_roster.h"
 #include "platform/system/virtual_keys.h"
 #include "support/harness.h"
 
@@ -26,6 +29,18 @@ protected:
     }
     MainMenu* Menu() { return dynamic_cast<MainMenu*>(CurrentScreen()); }
     NewGameWindow* NewGame() { return dynamic_cast<NewGameWindow*>(CurrentScreen()); }
+    // A game runs, and the roster lists the player's own character (id 0) alive.
+    Monster& RunningGameWithHero() {
+        game.App().SetGameInProgress(true);
+        MonsterRegistry& registry = Installed<MonsterRegistry>::Get();
+        registry.SetNextId(MonsterId(0));
+        Monster& hero = registry.Create({}, "Merc", true);
+        SectorActorEntry entry;
+        entry.Id = hero.Id();
+        entry.Owned = true;
+        SectorActors().Add(std::move(entry));
+        return hero;
+    }
 
     GameHarness game;
 };
@@ -85,7 +100,7 @@ TEST_F(MainMenuTest, NOpensTheNewGameWindowAndEscapeComesBack) {
 
 TEST_F(MainMenuTest, NewGameWhileAGameRunsAsksFirstAndNoKeepsEverything) {
     Start();
-    game.App().SetGameInProgress(true);
+    RunningGameWithHero();
     ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
     game.RunFrames(1);
     ASSERT_TRUE(SwitchScreen(ScreenId::MainMenu));
@@ -112,13 +127,24 @@ TEST_F(MainMenuTest, NewGameWhileAGameRunsAsksFirstAndNoKeepsEverything) {
 
 TEST_F(MainMenuTest, InTheTutorialSaveStaysGreyedThoughContinueWorks) {
     Start();
-    game.App().SetGameInProgress(true);
+    RunningGameWithHero();
     CurrentGameMode().SetType(GameType::Tutorial);
     ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
     ASSERT_TRUE(SwitchScreen(ScreenId::MainMenu));
     game.RunFrames(1);
     ASSERT_NE(Menu(), nullptr);
     EXPECT_FALSE(Menu()->Control(MainMenu::Continue).Greyed);
+    EXPECT_TRUE(Menu()->Control(MainMenu::Save).Greyed);
+}
+
+TEST_F(MainMenuTest, AGameWhoseHeroFellCanNeitherBeContinuedNorSaved) {
+    Start();
+    RunningGameWithHero().Body().Health = 0;
+    ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
+    ASSERT_TRUE(SwitchScreen(ScreenId::MainMenu));
+    game.RunFrames(1);
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_TRUE(Menu()->Control(MainMenu::Continue).Greyed);
     EXPECT_TRUE(Menu()->Control(MainMenu::Save).Greyed);
 }
 

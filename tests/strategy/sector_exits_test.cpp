@@ -3,12 +3,19 @@
 
 #include <vector>
 
+#include "ai/orders/approach_orders.h"
+#include "ai/orders/character_order.h"
 #include "core/base/installed.h"
+#include "core/files/text_reader.h"
+#include "core/files/text_stream.h"
+#include "level/loaded_levels.h"
 #include "strategy/sector.h"
 #include "strategy/strat_squad.h"
 #include "strategy/strategic_prompts.h"
 #include "strategy/strategic_time.h"
 #include "strategy/strategic_world.h"
+#include "support/baked_level.h"
+#include "support/temp_folder.h"
 #include "world/game_mode.h"
 
 namespace w9::test {
@@ -80,6 +87,51 @@ TEST_F(DepartureTest, ASquadLeavesAFreeSectorAndIsToldWhenItMayNot) {
     EXPECT_FALSE(sector->IsFreeOfEnemies());
     EXPECT_FALSE(squad.CanDepart());
     EXPECT_EQ(m_Told, std::vector<int>{1002});
+}
+
+// The exits of the loaded level's sector: where characters sent away go, and which of them a saved
+// leave order finds again.
+TEST_F(DepartureTest, TheLoadedSectorsExitsAreTheRoutesOutAndSavedOrdersFindTheirOwn) {
+    StratSector* sector = StrategicWorld()->CreateSector("Ford");
+    ASSERT_NE(sector, nullptr);
+    sector->ExitPoints = {Area(-8, -8, -4, -4), Area(4, 4, 8, 8)};
+    EXPECT_FALSE(CurrentSectorExit());  // no level loaded
+
+    TempFolder folder;
+    Installed<LoadedLevels> levels;
+    AdoptBakedLevel(
+        "level Field extent 20 height 10 lightmap 32 spacing 4\n"
+        "ground size 30 cell 5 colour 7f7a4c\n",
+        "Field", folder.Path(), *levels);
+    CurrentLevel()->SetSectorIndex(sector->Id());
+    std::optional<ExitRectangle> route = CurrentSectorExit();
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->Corners, sector->ExitPoints[0].Corners);
+    ASSERT_EQ(CurrentSectorExits().size(), 2u);
+    EXPECT_EQ(CurrentSectorExits()[1].Corners, sector->ExitPoints[1].Corners);
+
+    // A leave order towards the second exit comes back with that exit, and with none once the
+    // sector's exits have changed.
+    OrderList list;
+    MakeLeaveSectorOrder(list, ExitRectangle{sector->ExitPoints[1].Corners});
+    TextStream stream = TextStream::Deferred();
+    SaveOrderList(stream, list);
+    std::string text(stream.Text());
+    auto loadedExit = [&text]() -> std::optional<ExitRectangle> {
+        TextReader reader = TextReader::OverMemory(text);
+        OrderList loaded = LoadOrderList(reader);
+        if (loaded.empty()) return std::nullopt;
+        const ExitRectangle* exit = loaded.front().DataAs<ExitRectangle>();
+        return exit ? std::optional(*exit) : std::nullopt;
+    };
+    std::optional<ExitRectangle> back = loadedExit();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Corners, sector->ExitPoints[1].Corners);
+    sector->ExitPoints[1] = Area(4, 4, 9, 8);
+    EXPECT_FALSE(loadedExit());
+
+    sector->ExitPoints.clear();
+    EXPECT_FALSE(CurrentSectorExit());
 }
 
 }  // namespace

@@ -228,17 +228,18 @@ void SaveExitData(TextStream& stream, const OrderData& data) {
     for (const Vector3& corner : exit->Corners) stream.WriteVector3(corner);
 }
 
-// The current sector's exit that matches the saved corners; none when it has gone.
+// The current sector's exit whose corners match the saved ones; none when it has gone.
 OrderData LoadExitData(TextReader& reader) {
     if (reader.TestKeyword("NoData")) return std::monostate{};
     ExitRectangle saved;
     for (Vector3& corner : saved.Corners) corner = reader.GetVector3();
-    std::optional<ExitRectangle> exit = CurrentSectorExit();
-    if (!exit) return std::monostate{};
-    for (std::size_t i = 0; i < saved.Corners.size(); ++i)
-        if (LengthSquared(exit->Corners[i] - saved.Corners[i]) > CornerMatch)
-            return std::monostate{};
-    return *exit;
+    for (const ExitRectangle& exit : CurrentSectorExits()) {
+        bool same = true;
+        for (std::size_t i = 0; i < saved.Corners.size(); ++i)
+            same = same && LengthSquared(exit.Corners[i] - saved.Corners[i]) <= CornerMatch;
+        if (same) return exit;
+    }
+    return std::monostate{};
 }
 
 }  // namespace
