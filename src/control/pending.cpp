@@ -20,7 +20,6 @@ bool ScrollHudPanel(float) { return false; }
 // The strategic map's window, which the loading bar lies over.
 void DrawLoadingMapBackdrop(bool) {}
 
-void UseDetonator(PlayerController&) {}
 void ShowTargetMarker(PlayerController&) {}
 void EndGuiCapture(PlayerController&) {}
 void ClickOverlayWindows(PlayerController&) {}

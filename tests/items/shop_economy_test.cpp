@@ -94,7 +94,7 @@ TEST(StarterItems, LoadWithoutErrorsAndATraderSellsThem) {
         types.LoadInfo(reader);
     }
     EXPECT_TRUE(types.Errors().empty()) << types.Errors()[0].Text();
-    EXPECT_EQ(types.Count(), 19);
+    EXPECT_EQ(types.Count(), 21);
     const ItemType* knife = types.Find("KN-1 Knife");
     ASSERT_TRUE(knife);
     EXPECT_EQ(knife->Kind, ItemKind::Attachment);
@@ -108,6 +108,9 @@ TEST(StarterItems, LoadWithoutErrorsAndATraderSellsThem) {
     EXPECT_EQ(mine->Kind, ItemKind::Mine);
     EXPECT_EQ(mine->Mine.Type, MineType::Land);
     EXPECT_FLOAT_EQ(mine->Mine.ArmRadius, 1);
+    const ItemType* charge = types.Find("RC-2 Charge");
+    ASSERT_TRUE(charge);
+    EXPECT_EQ(charge->Mine.Type, MineType::Controlled);
     const ItemType* grenade = types.Find("RG-4 Grenade");
     ASSERT_TRUE(grenade);
     EXPECT_TRUE(grenade->Grenade.Present);

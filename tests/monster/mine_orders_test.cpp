@@ -69,6 +69,35 @@ TEST_F(MineOrders, APlantedMineArmsKnownToItsSideAndComesBackWhenDisarmed) {
     EXPECT_EQ(state->Stage, MineStage::Cleared);
 }
 
+TEST_F(MineOrders, AChargePlantedWithADetonatorAtHandGoesOffWhenThatDetonatorIsUsed) {
+    ItemType detonator{.Name = "Detonator", .Kind = ItemKind::Other};
+    detonator.Subtype = OtherSubtype::MineController;
+    Monster& sapper = Sapper({0, 0, 0}, true);
+    auto carried = std::make_unique<Item>(detonator);
+    const Item& remote = *carried;
+    ASSERT_TRUE(sapper.Inventory()->FindPocket(PocketKind::Bag)->Put(carried, 0, 0));
+    sapper.Actions().push_back(ActionNode{action::PlantMine{0, -1}, {1, 0, 0}, {1, 0, 0}, 0.5f});
+    Run(sapper, 0.6f);
+    std::int32_t charge = OnlyPlacedId();
+    ASSERT_NE(remote.Id, 0);
+    EXPECT_EQ(MineStateOf(*FindPlacedMine(charge))->ControllerId, remote.Id);
+
+    // A mine planted without a detonator, and another detonator, stay quiet.
+    Monster& plain = Sapper({5, 0, 0}, true);
+    plain.Actions().push_back(ActionNode{action::PlantMine{0, -1}, {6, 0, 0}, {6, 0, 0}, 0.5f});
+    Run(plain, 0.6f);
+    ASSERT_EQ(m_Bodies->PlacedCharges.Count(), 2);
+    std::int32_t quiet = m_Bodies->PlacedCharges.Bodies()[1]->Id();
+    EXPECT_EQ(MineStateOf(*FindPlacedMine(quiet))->ControllerId, -1);
+    Item other(detonator);
+    EXPECT_EQ(DetonateLinkedCharges(other), 0);
+
+    EXPECT_EQ(DetonateLinkedCharges(remote), 1);
+    EXPECT_EQ(FindPlacedMine(charge), nullptr);
+    EXPECT_NE(FindPlacedMine(quiet), nullptr);
+    EXPECT_EQ(DetonateLinkedCharges(remote), 0);  // gone off once
+}
+
 TEST_F(MineOrders, AWireMineIsLaidEndToEndAndArmedByItsSecondNode) {
     m_Mine.Mine.Type = MineType::String;
     Monster& sapper = Sapper({0, 0, 0}, true);

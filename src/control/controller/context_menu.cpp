@@ -87,6 +87,10 @@ bool IsUsableCamouflageKit(const Item& item) {
            item.GetCondition() > 0;
 }
 
+bool IsDetonator(const Item& item) {
+    return item.Kind() == ItemKind::Other && item.Type().Subtype == OtherSubtype::MineController;
+}
+
 int MenuCommandText(int command) {
     if (command < 0 || command >= static_cast<int>(CommandTexts.size())) return -1;
     return CommandTexts[command];
@@ -137,7 +141,7 @@ std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner) {
     }
     if (main && main->IsReadyForCommand() && item.Kind() == ItemKind::Clip && item.GetRounds() > 0)
         entries.push_back(Entry(MenuCommand::Unload));
-    if (main && owner == main && !controlled && IsUsableCamouflageKit(item))
+    if (main && owner == main && !controlled && (IsUsableCamouflageKit(item) || IsDetonator(item)))
         entries.push_back(Entry(MenuCommand::Use));
     if (inHand && !controlled) entries.push_back(Entry(MenuCommand::DropInHand));
     if (entries.size() > MenuEntryLimit) entries.resize(MenuEntryLimit);

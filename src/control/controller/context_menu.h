@@ -69,6 +69,8 @@ int MenuEntryAt(const MenuMetrics& metrics, int menuX, int menuY, std::size_t co
 
 // A camouflage kit with paint left: its use refreshes the user's camouflage.
 bool IsUsableCamouflageKit(const Item& item);
+// A controller that sets off the mines linked to it.
+bool IsDetonator(const Item& item);
 
 // The entries an item of the owner's pocket offers to the main selected character.
 std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner);

@@ -4,6 +4,7 @@
 #include "ai/actiongraph/reload_step.h"
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
+#include "control/controller/context_menu.h"
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
 #include "control/orders/order_targets.h"
@@ -16,6 +17,7 @@
 #include "monster/orders/order_remarks.h"
 #include "monster/selection.h"
 #include "platform/system/virtual_keys.h"
+#include "scene/effects/placed_mines.h"
 
 namespace w9 {
 namespace {
@@ -262,6 +264,14 @@ void OrderPlaceMine(PlayerController& controller) {
     Vector3 spot = withString ? *line.LineGround : ground;
     placer->QueuePlaceMine(spot, ground, withString);
     if (!controller.Previewing) controller.PopMode();
+}
+
+void UseDetonator(PlayerController& controller) {
+    Monster* main = MainSelectedCharacter();
+    // A plan being made sets nothing off.
+    if (controller.Previewing || !main || IsSelectedControlled()) return;
+    const Item* held = main->ItemInHand();
+    if (held && IsDetonator(*held)) DetonateLinkedCharges(*held);
 }
 
 }  // namespace w9

@@ -19,6 +19,7 @@
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "render/overlay/font_table.h"
+#include "scene/effects/placed_mines.h"
 
 namespace w9 {
 namespace {
@@ -140,6 +141,8 @@ void Carry(PlayerController& controller, GuiControl* panel, MenuCommand command,
                                          main->Position(), 0});
                 main->EnqueueActions(std::move(use));
                 ++item.UseCount;
+            } else if (main && !IsSelectedControlled() && IsDetonator(item)) {
+                DetonateLinkedCharges(item);
             }
             return;
         default: return;

@@ -25,6 +25,21 @@ constexpr float ClearingPractice = 1.0f;
 constexpr float ClearingRisk = 0.1f;
 constexpr float PlantingNoiseRadius = 8.0f;
 
+// The first mine controller the character carries, the hands first.
+Item* FindMineController(ItemContainer& inventory) {
+    auto isController = [](const Item& item) {
+        return item.Kind() == ItemKind::Other &&
+               item.Type().Subtype == OtherSubtype::MineController;
+    };
+    if (Pocket* hands = inventory.FindPocket(PocketKind::Hands))
+        for (const PlacedItem& placed : hands->Items())
+            if (isController(*placed.Held)) return placed.Held.get();
+    for (Pocket& pocket : inventory.Pockets())
+        for (const PlacedItem& placed : pocket.Items())
+            if (isController(*placed.Held)) return placed.Held.get();
+    return nullptr;
+}
+
 }  // namespace
 
 void MonsterOrders::PlaceMine(const Vector3& point, int mode) {
@@ -58,6 +73,9 @@ void MonsterOrders::PlaceMine(const Vector3& point, int mode) {
     GroundObject* object =
         PlantMine(std::move(mine), &self, float(self.Skills()[Skill::SAP]), point, false);
     if (!object) return;
+    // A mine set off from afar answers the controller its planter carries.
+    if (Item* controller = inventory ? FindMineController(*inventory) : nullptr)
+        if (MineState* state = MineStateOf(*object)) LinkMineToController(*state, *controller);
     if (mode == PlantWithString) {
         MineState* state = MineStateOf(*object);
         state->Stage = MineStage::HalfLaid;

@@ -132,6 +132,38 @@ void TriggerMine(GroundObject& object) {
     object.RemoveMark = true;
 }
 
+void LinkMineToController(MineState& mine, Item& controller) {
+    MineType type = mine.Data().Type;
+    if (type != MineType::Controlled && type != MineType::RemoteActing) return;
+    if (controller.Kind() != ItemKind::Other ||
+        controller.Type().Subtype != OtherSubtype::MineController)
+        return;
+    // Controller ids come from the ground-object counter, which every peer keeps alike.
+    if (controller.Id == 0) controller.Id = NextGroundObjectId();
+    mine.ControllerId = controller.Id;
+}
+
+int DetonateLinkedCharges(const Item& controller) {
+    BodyLists* lists = FindBodyLists();
+    if (!lists || controller.Id == 0) return 0;
+    // A blast may add or remove bodies: walk the ids taken beforehand.
+    std::vector<std::int32_t> linked;
+    for (const auto& body : lists->PlacedCharges.Bodies()) {
+        if (body->RemoveMark || !body->IsGroundObject()) continue;
+        PlacedMine* mine = PlacedMineOf(static_cast<GroundObject&>(*body));
+        if (mine && !mine->State.Exploded && mine->State.ControllerId == controller.Id)
+            linked.push_back(body->Id());
+    }
+    int fired = 0;
+    for (std::int32_t id : linked) {
+        if (GroundObject* object = FindPlacedMine(id)) {
+            TriggerMine(*object);
+            ++fired;
+        }
+    }
+    return fired;
+}
+
 GroundObject* FindPlacedMine(std::int32_t id) {
     BodyLists* lists = FindBodyLists();
     PhysicsBody* body = lists ? lists->PlacedCharges.FindById(id) : nullptr;

@@ -24,6 +24,11 @@ GroundObject* PlantMine(std::unique_ptr<Item> item, const Monster* planter, floa
 void PlantAndTriggerMine(std::unique_ptr<Item> item, const Vector3& position);
 // Sets a placed mine off now.
 void TriggerMine(GroundObject& object);
+// Links the mine to the controller that is to set it off: the controller takes an id of its own
+// when it has none yet (0). A mine of a kind that no controller sets off stays unlinked.
+void LinkMineToController(MineState& mine, Item& controller);
+// Sets off every placed mine linked to the controller; how many went off.
+int DetonateLinkedCharges(const Item& controller);
 
 // The placed mine of that object id that has not gone off; null otherwise.
 GroundObject* FindPlacedMine(std::int32_t id);
