@@ -225,7 +225,7 @@ void Application::HandleKeyUp(const KeyUp& key) {
 void Application::HandleMouse(const MouseEvent& mouse) {
     if (mouse.Message == MouseMessage::Wheel) return HandleWheel(mouse);
     if (mouse.Message == MouseMessage::Move) return;
-    if (MouseBlocked()) return;
+    if (MouseBlocked(mouse.Message, mouse.X, mouse.Y)) return;
     bool alt = m_Input.Keys().IsDown(VirtualKey::Alt);
     RunState run = m_GameMode->Run();
     switch (mouse.Message) {

@@ -2,8 +2,9 @@
 #pragma once
 
 #include <string>
-
 #include <string_view>
+
+#include "platform/system/virtual_keys.h"
 
 namespace w9 {
 
@@ -32,8 +33,8 @@ std::string KeyNameForCommand(int command);
 // The point of the world under the cursor becomes the turning centre of the camera; answers
 // false when there is no camera.
 bool TakeTurningCentreUnderCursor();
-// While set, mouse buttons are ignored.
-bool MouseBlocked();
+// While a modal window waits for its answer, a button message beside it goes nowhere.
+bool MouseBlocked(MouseMessage message, int x, int y);
 // The main HUD's take button, bound to a command, is let go with its key.
 void ReleaseTakeButtonOfKey(int key);
 

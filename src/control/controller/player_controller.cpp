@@ -340,8 +340,8 @@ void PlayerController::SetUpMode(bool restoring, const ModeParams* saved) {
             t.Character = target;
             m_Host.HideSystemPointer();
             m_CursorHidden = true;
-            Vector3 at = CharacterAnchorPoint(target);
-            t.Marker = ScaledIconMarker(at, IconAimed, IconSizeFactor);
+            t.Marker = CreateAimMarker(*this);
+            Vector3 at = MarkerPosition(t.Marker).value_or(CharacterAnchorPoint(target));
             t.SecondMarker = ScaledIconMarker(at, IconDisabled, IconSizeFactor);
             SetMarkerStyle(t.SecondMarker, StyleThree);
             break;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "control/controller_mode.h"
+#include "scene/effects/effect_world.h"
 
 namespace w9 {
 
@@ -41,6 +42,9 @@ void OrderThrowAtCharacter(PlayerController& controller);
 // The character chosen in the target-choice mode becomes the main character's target, marked by
 // a turning picture above it.
 void ShowTargetMarker(PlayerController& controller);
+// The sight over the mode's target (or the point under the cursor): turning, in the picture of
+// the main character's way of aiming, while the weapon can fire; still otherwise.
+EffectHandle CreateAimMarker(PlayerController& controller);
 void OrderTalkTo(PlayerController& controller, int character);
 // Posts the text of a quest object near the main character.
 void UseQuestObject(PlayerController& controller, int object);

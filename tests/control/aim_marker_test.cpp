@@ -1,0 +1,130 @@
+// The sight laid over a hostile character when the pointer finds him: a turning sequence in the
+// picture of the main character's way of aiming, at what he fires at, while his weapon can fire;
+// a still sight on the body when it cannot.
+#include <memory>
+
+#include "control/controller/cursor_markers.h"
+#include "control/controller/player_controller.h"
+#include "core/base/installed.h"
+#include "gui/gui_window.h"
+#include "items/container.h"
+#include "items/item.h"
+#include "monster/character_fixture.h"
+#include "monster/character_passes.h"
+#include "monster/selection.h"
+#include "multiplayer/side_manager.h"
+#include "scene/effect_test_world.h"
+#include "scene/effects/effect_blocks.h"
+#include "world/game_mode.h"
+
+namespace w9 {
+namespace {
+
+using M = ControllerMode;
+
+// Flat ground at height 0 under the cursor: pixel (x, y) lies at (x / 10, 0, y / 10).
+class GroundHost : public ControllerHost {
+public:
+    GuiWindow Window{0};
+
+    int PointerX() override { return 40; }
+    int PointerY() override { return 60; }
+    void SetPointer(int, int) override {}
+    bool KeyDown(int) override { return false; }
+    GuiWindow* Screen() override { return &Window; }
+    bool InMainScreen() override { return true; }
+    bool TraceScreenPoint(int x, int y, std::uint32_t, std::int32_t, TraceResult& r) override {
+        r.Hit = true;
+        r.Point = {x * 0.1f, 0, y * 0.1f};
+        return true;
+    }
+};
+
+class AimMarkerTest : public CharacterTest {
+protected:
+    AimMarkerTest() {
+        m_Mode->SetScreenDirectly(ScreenId::MainHud);
+        LoadCommandIcons();
+        m_Ammo.Kind = ItemKind::Ammunition;
+        m_Ammo.Calibre = "5.6";
+        m_Clip.Kind = ItemKind::Clip;
+        m_Clip.Calibre = "5.6";
+        m_Clip.Capacity = 30;
+        m_Rifle.Kind = ItemKind::Weapon;
+        m_Rifle.Calibre = "5.6";
+        m_Rifle.Resource = 1000;
+        m_Rifle.Firing.Class = 5;
+    }
+    ~AimMarkerTest() override { ClearMainSelection(); }
+
+    Monster& Shooter(int rounds) {
+        Monster& main = Make({0, 0, 0});
+        main.SetSideIndex(m_Sides->LocalSide());
+        auto inventory = std::make_unique<ItemContainer>();
+        inventory->AddPocket({PocketKind::Hands, 1, 1, true, {}});
+        auto weapon = std::make_unique<Item>(m_Rifle);
+        auto clip = std::make_unique<Item>(m_Clip);
+        clip->SetRounds(rounds, &m_Ammo);
+        LoadClipIntoWeapon(*weapon, clip);
+        inventory->FindPocket(PocketKind::Hands)->Put(weapon, 0, 0);
+        main.SetInventory(std::move(inventory));
+        SelectMainCharacter(&main);
+        return main;
+    }
+    // The attack mode entered on the character, as a saved attack mode is given back.
+    const BillboardParticle* AttackMarkerOn(const Monster& target) {
+        ModeParams saved;
+        saved.Target.Character = target.Id().Value;
+        m_Controller.SetMode(M::Attack, &saved, true);
+        auto* marker =
+            m_Effects.world->ResolveAs<ParticleEffect>(m_Controller.Params().Target.Marker);
+        return marker ? &marker->Particle() : nullptr;
+    }
+
+    test::EffectTestWorld m_Effects;
+    Installed<GameMode> m_Mode;
+    Installed<SideManager> m_Sides;
+    ItemType m_Ammo, m_Clip, m_Rifle;
+    GroundHost m_Host;
+    PlayerController m_Controller{m_Host};
+};
+
+TEST_F(AimMarkerTest, EachWayOfAimingTurnsItsOwnSightOverWhatItFiresAt) {
+    Monster& main = Shooter(10);
+    Monster& enemy = Make({6, 0, 6});
+    const Vector3 body = enemy.ModelBoxCentre();
+    const Vector3 cursorPoint{4, 0, 6};  // pixel (40, 60)
+    struct Case {
+        int AimKind;
+        std::size_t Frames;
+        float Size;
+        Vector3 At;
+    };
+    // Snap and rough aim fire at the body as it shows (all of it, with no camera to hide it);
+    // the aimed and optical shots and the launcher where the pointer is.
+    for (const Case& c : {Case{1, 18, 0.00975f, body}, Case{2, 18, 0.00975f, body},
+                          Case{3, 18, 0.00975f, cursorPoint}, Case{4, 15, 0.01f, cursorPoint},
+                          Case{5, 15, 0.02f, cursorPoint}}) {
+        main.CursorAimingType = c.AimKind;
+        const BillboardParticle* marker = AttackMarkerOn(enemy);
+        ASSERT_NE(marker, nullptr) << c.AimKind;
+        EXPECT_EQ(marker->Textures.size(), c.Frames) << c.AimKind;
+        EXPECT_FLOAT_EQ(marker->WidthScale, c.Size) << c.AimKind;
+        ExpectNear(marker->Position, c.At);
+        EXPECT_EQ(marker->FrameMode, ParticleFrameMode::Loop);
+        m_Controller.SetMode(M::None);
+    }
+}
+
+TEST_F(AimMarkerTest, AnEmptyWeaponShowsAStillSightOnTheBody) {
+    Monster& main = Shooter(0);
+    main.CursorAimingType = 3;
+    Monster& enemy = Make({6, 0, 6});
+    const BillboardParticle* marker = AttackMarkerOn(enemy);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->Textures.size(), 1u);
+    ExpectNear(marker->Position, enemy.ModelBoxCentre());
+}
+
+}  // namespace
+}  // namespace w9
