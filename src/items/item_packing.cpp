@@ -203,9 +203,11 @@ PlacedItem UnpackItem(ByteReader& in, const ItemTypeLookup& types) {
     return placed;
 }
 
-PlacedItem UnpackItem(ByteReader& in) {
-    static const ItemTypeLookup GameTypes = [](int index) { return ItemTypes().At(index); };
-    return UnpackItem(in, GameTypes);
+const ItemTypeLookup& GameItemTypes() {
+    static const ItemTypeLookup types = [](int index) { return ItemTypes().At(index); };
+    return types;
 }
+
+PlacedItem UnpackItem(ByteReader& in) { return UnpackItem(in, GameItemTypes()); }
 
 }  // namespace w9

@@ -15,6 +15,8 @@ namespace w9 {
 
 // The type of an item by its index, or none.
 using ItemTypeLookup = std::function<const ItemType*(int index)>;
+// The game's item types.
+const ItemTypeLookup& GameItemTypes();
 
 // Items inside items (a weapon's clip, an armour's plates) are read this deep at most.
 inline constexpr int MaxPackedItemDepth = 3;

@@ -6,6 +6,7 @@
 #include "core/files/byte_reader.h"
 #include "core/files/byte_writer.h"
 #include "core/settings/game_complexity.h"
+#include "items/item_packing.h"
 #include "monster/actions/action_packing.h"
 #include "monster/combat/shot_record.h"
 #include "multiplayer/network_game.h"
@@ -138,8 +139,11 @@ std::optional<std::size_t> WalkPayload(MessageKind kind, std::span<const std::ui
         case MessageKind::ItemMoved: {
             in.I32();
             std::size_t location = LocationBytes(in);
-            if (in.U8() != 0) return std::nullopt;
-            return 5 + location;
+            if (in.U8() == 0) return 5 + location;
+            // The item is read to find where it ends.
+            std::size_t start = in.Offset();
+            if (!UnpackItem(in).Held) return std::nullopt;
+            return 5 + location + (in.Offset() - start);
         }
         case MessageKind::ItemCommand: {
             in.I32();

@@ -28,6 +28,9 @@ void SendMessageToSide(int side, const MessageNode& node);
 // A message that was applied on this machine goes into a recording under way when its kind is
 // kept.
 void RecordAppliedMessage(const MessageNode& node);
+// In a network game to every other player but the one of the side (NoSide for none), and once
+// into a recording under way.
+void SendToOtherPlayers(const MessageNode& node, int exceptSide);
 // In a network game to the players of the two sides (NoSide for none; a side named twice hears
 // it once), and once into a recording under way, whoever hears it.
 void SendToSidesAndRecord(const MessageNode& node, int first, int second);

@@ -117,6 +117,16 @@ void SendToSidesAndRecord(const MessageNode& node, int first, int second) {
     if (IsRecording() && IsRecordedKind(node.Kind)) outlet->Record(node);
 }
 
+void SendToOtherPlayers(const MessageNode& node, int exceptSide) {
+    MessageOutlet* outlet = g_Outlet;
+    if (!outlet) return;
+    if (IsMultiplayerGame())
+        for (int side = 0; side < SideCount(); ++side)
+            if (side != LocalSideIndex() && side != exceptSide && !IsComputerSideIndex(side))
+                outlet->SendToSide(side, node);
+    if (IsRecording() && IsRecordedKind(node.Kind)) outlet->Record(node);
+}
+
 void SendToSideAndRecord(int side, int kind, std::span<const std::uint8_t> payload) {
     if (kind != BlockerMessageKind && kind != BlockerEndMessageKind) return;
     MessageNode node = MessageNode::Make(static_cast<MessageKind>(kind));

@@ -4,7 +4,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "items/item_database.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 
@@ -378,8 +377,7 @@ std::optional<ActionNode> UnpackActionNode(ByteReader& in, const ItemTypeLookup&
 }
 
 std::optional<ActionNode> UnpackActionNode(ByteReader& in) {
-    static const ItemTypeLookup GameTypes = [](int index) { return ItemTypes().At(index); };
-    return UnpackActionNode(in, GameTypes);
+    return UnpackActionNode(in, GameItemTypes());
 }
 
 }  // namespace w9

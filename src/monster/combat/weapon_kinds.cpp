@@ -22,6 +22,7 @@
 #include "monster/monster_registry.h"
 #include "monster/world_facts.h"
 #include "multiplayer/gameplay_recorder.h"
+#include "multiplayer/item_messages.h"
 
 namespace w9 {
 namespace {
@@ -230,6 +231,8 @@ void MonsterCombat::FinishReload(ActionNode& node) {
     if (!reload || !weapon || reload->SoundPlayed) return;
     reload->SoundPlayed = true;
     PlaySoundAtCharacter(self, weapon->Firing.ReloadSound);
+    // The other players see the weapon with its new magazine.
+    ReportPocketContent(self, PocketKind::Hands);
 }
 
 bool MonsterCombat::ExecuteReLock(ActionNode& node, float /*slice*/) {

@@ -147,9 +147,7 @@ void ConfirmReceivedAction(Monster& character, ActionNode action) {
         BuildActionNodeMessage(MessageKind::ActionConfirmed, id, action);
     if (!full) return;
     int own = character.SideIndex();
-    for (int side = 0; side < SideCount(); ++side)
-        if (side != LocalSideIndex() && side != own && !IsComputerSideIndex(side))
-            SendMessageToSide(side, *full);
+    SendToOtherPlayers(*full, own);
     if (!remote) return;
     // The owner has the action already; it needs it again only for the ids chosen here.
     if (assigned)

@@ -9,6 +9,7 @@
 #include "monster/monster_registry.h"
 #include "monster/records/network_state.h"
 #include "monster/vitals/stuck_knives.h"
+#include "multiplayer/item_messages.h"
 #include "multiplayer/message_node.h"
 #include "multiplayer/network_game.h"
 #include "scene/effects/ground_explosives.h"
@@ -93,6 +94,7 @@ bool ApplyCharacterMessage(const MessageNode& node) {
         case MessageKind::ActionCancelled: return ApplyCancellation(node);
         case MessageKind::BlastHitCharacter: return ApplyBlastHit(node);
         case MessageKind::ObjectPushed: return ApplyKnifeHitMessage(node);
+        case MessageKind::ItemMoved: return ApplyItemMovedMessage(node);
         default: return false;
     }
 }

@@ -1,7 +1,8 @@
 // What the messages of the other players, and of a recording played back, do to the characters:
 // an action a client announces, the deciding machine's confirmation and cancellation of one, a
-// blast wave that reaches a character and a knife that sticks in one. Whoever takes messages in
-// hands them here; the payloads are read field by field and checked.
+// blast wave that reaches a character, a knife that sticks in one and an item that moves in its
+// pockets. Whoever takes messages in hands them here; the payloads are read field by field and
+// checked.
 #pragma once
 
 namespace w9 {

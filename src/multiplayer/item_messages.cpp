@@ -1,0 +1,172 @@
+#include "multiplayer/item_messages.h"
+
+#include <utility>
+
+#include "core/files/byte_writer.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "multiplayer/message_outlet.h"
+#include "multiplayer/network_game.h"
+#include "physics/body_lists.h"
+#include "physics/ground_object.h"
+
+namespace w9 {
+namespace {
+
+// Items in the way of a received item are taken out at most this often.
+constexpr int MaxDisplacedItems = 16;
+
+GroundObject* GroundObjectWithId(std::int32_t id) {
+    BodyLists* lists = FindBodyLists();
+    PhysicsBody* body = lists ? lists->GroundObjects.FindById(id) : nullptr;
+    return body && body->IsGroundObject() ? static_cast<GroundObject*>(body) : nullptr;
+}
+
+const PlacedItem* PlacedAtCell(const Pocket& pocket, int x, int y) {
+    for (const PlacedItem& placed : pocket.Items()) {
+        if (pocket.Rules().Single) return &placed;
+        const ItemType& type = placed.Held->Type();
+        if (x >= placed.X && x < placed.X + type.CellsWide && y >= placed.Y &&
+            y < placed.Y + type.CellsHigh)
+            return &placed;
+    }
+    return nullptr;
+}
+
+// The received item goes to its cell; what lies in its way there is this peer's stale copy.
+void PutInPlace(Pocket& pocket, std::unique_ptr<Item> item, int x, int y) {
+    for (int tries = 0; item && tries < MaxDisplacedItems; ++tries) {
+        if (pocket.Put(item, x, y)) return;
+        const PlacedItem* blocking = nullptr;
+        const ItemType& type = item->Type();
+        for (int dy = 0; dy < type.CellsHigh && !blocking; ++dy)
+            for (int dx = 0; dx < type.CellsWide && !blocking; ++dx)
+                blocking = PlacedAtCell(pocket, x + dx, y + dy);
+        if (!blocking) return;
+        pocket.Remove(blocking->Held.get());
+    }
+}
+
+// A live explosive stays with its ground object, which carries its fuse; the pocket holds its
+// likeness and the object goes with the character, hidden.
+std::unique_ptr<Item> TakeLiveExplosive(std::unique_ptr<Item> item, Monster& character) {
+    if (!IsItemFlagged(*item, 1)) return item;
+    GroundObject* object = GroundObjectWithId(item->Explosive->GroundObjectId);
+    if (!object || !object->GetItem()) return item;
+    object->Master = character.Id();
+    object->Hide();
+    return object->GetItem()->Clone();
+}
+
+}  // namespace
+
+ItemLocation DescribeItemLocation(const Item& item, const Monster& character) {
+    ItemLocation location;
+    const ItemContainer* inventory = character.Inventory();
+    if (!inventory) return location;
+    for (const Pocket& pocket : inventory->Pockets())
+        for (const PlacedItem& placed : pocket.Items())
+            if (placed.Held.get() == &item) {
+                location.PocketKind = static_cast<int>(pocket.Rules().Kind);
+                location.X = placed.X;
+                location.Y = placed.Y;
+                return location;
+            }
+    return location;
+}
+
+Pocket* FindPocketAt(const ItemLocation& location, Monster& character) {
+    ItemContainer* inventory = character.Inventory();
+    // Items carry no pockets of their own here, so a location inside another item names none.
+    if (!inventory || location.PocketKind == 0 || location.ParentPocketKind != 0) return nullptr;
+    return inventory->FindPocket(static_cast<PocketKind>(location.PocketKind));
+}
+
+Item* FindItemAt(const ItemLocation& location, Monster& character) {
+    Pocket* pocket = FindPocketAt(location, character);
+    if (!pocket) return nullptr;
+    for (const PlacedItem& placed : pocket->Items())
+        if (placed.X == location.X && placed.Y == location.Y) return placed.Held.get();
+    return nullptr;
+}
+
+std::optional<ItemLocation> UnpackItemLocation(ByteReader& in) {
+    ItemLocation location;
+    location.PocketKind = in.U8();
+    std::uint8_t cell = in.U8();
+    location.X = cell >> 4;
+    location.Y = cell & 0x0F;
+    location.ParentPocketKind = in.U8();
+    if (location.ParentPocketKind != 0) {
+        std::uint8_t parent = in.U8();
+        location.ParentX = parent >> 4;
+        location.ParentY = parent & 0x0F;
+    }
+    if (!in.Ok()) return std::nullopt;
+    return location;
+}
+
+MessageNode BuildItemMovedMessage(int character, const ItemLocation& location, const Item* item) {
+    MessageNode node = MessageNode::Make(MessageKind::ItemMoved);
+    ByteWriter out;
+    out.I32(character);
+    PackItemLocation(out, location);
+    out.U8(item ? 1 : 0);
+    if (item) PackItem(out, *item, location.X, location.Y);
+    node.Payload = out.Take();
+    return node;
+}
+
+void ReportPocketContent(const Monster& character, PocketKind kind) {
+    const ItemContainer* inventory = character.Inventory();
+    if (!inventory) return;
+    for (const Pocket& pocket : inventory->Pockets()) {
+        if (pocket.Rules().Kind != kind) continue;
+        ItemLocation location;
+        location.PocketKind = static_cast<int>(kind);
+        const Item* first = nullptr;
+        if (!pocket.Empty()) {
+            const PlacedItem& placed = pocket.Items().front();
+            first = placed.Held.get();
+            location.X = placed.X;
+            location.Y = placed.Y;
+        }
+        BroadcastMessage(BuildItemMovedMessage(character.Id().Value, location, first));
+        return;
+    }
+}
+
+bool ApplyItemMovedMessage(const MessageNode& node) {
+    return ApplyItemMovedMessage(node, GameItemTypes());
+}
+
+bool ApplyItemMovedMessage(const MessageNode& node, const ItemTypeLookup& types) {
+    if (node.Kind != MessageKind::ItemMoved) return false;
+    ByteReader in(node.Payload, "item move");
+    Monster* character = FindMonsterById(MonsterId{in.I32()});
+    std::optional<ItemLocation> location = UnpackItemLocation(in);
+    std::unique_ptr<Item> item;
+    if (in.U8() != 0) item = UnpackItem(in, types).Held;
+    if (!in.Ok() || !location || !character) return false;
+    // The deciding machine takes a side's word only for its own characters, and tells the
+    // other players.
+    if (CurrentNetworkRole() == NetworkRole::Server) {
+        if (character->SideIndex() != node.Sender) return false;
+        SendToOtherPlayers(BuildItemMovedMessage(character->Id().Value, *location, item.get()),
+                           node.Sender);
+    }
+    Pocket* pocket = FindPocketAt(*location, *character);
+    if (!pocket) return true;
+    if (item) {
+        PutInPlace(*pocket, TakeLiveExplosive(std::move(item), *character), location->X,
+                   location->Y);
+    } else if (Item* there = FindItemAt(*location, *character)) {
+        // A live explosive taken out keeps the character as its owner on its ground object.
+        pocket->Remove(there);
+    }
+    if (location->PocketKind == static_cast<int>(PocketKind::Hands))
+        character->AttachHandModel(character->ItemInHand());
+    return true;
+}
+
+}  // namespace w9

@@ -1,0 +1,37 @@
+// Items of a character's pockets as the messages between players name them: by where they lie,
+// so that every peer finds its own copy. A pocket whose content changed sends its item to the
+// others, who put that item in the same place of the same character's pocket.
+#pragma once
+
+#include <optional>
+
+#include "core/files/byte_reader.h"
+#include "items/container.h"
+#include "items/item_packing.h"
+#include "multiplayer/message_builders.h"
+
+namespace w9 {
+
+class Monster;
+
+// Where the item lies in the character's pockets; pocket kind 0 when no pocket holds it.
+ItemLocation DescribeItemLocation(const Item& item, const Monster& character);
+// The pocket that a location names in the character's pockets, or none.
+Pocket* FindPocketAt(const ItemLocation& location, Monster& character);
+// The item lying at the location's cell, or none.
+Item* FindItemAt(const ItemLocation& location, Monster& character);
+// A packed location read back; none (and the reader failed) when cut short.
+std::optional<ItemLocation> UnpackItemLocation(ByteReader& in);
+
+// The item now at the location (none: the place was emptied), in its packed form.
+MessageNode BuildItemMovedMessage(int character, const ItemLocation& location, const Item* item);
+// The content of the character's pocket of that kind changed: the others are told what its first
+// item now is.
+void ReportPocketContent(const Monster& character, PocketKind kind);
+// Puts the item of a received message into the named place, or empties the place; false when the
+// message does not read, names nobody here, or comes from another side than the character's.
+bool ApplyItemMovedMessage(const MessageNode& node);
+// The same with the item made from the types given.
+bool ApplyItemMovedMessage(const MessageNode& node, const ItemTypeLookup& types);
+
+}  // namespace w9
