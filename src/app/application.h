@@ -135,6 +135,8 @@ public:
     const std::vector<LevelSquadRecord>& GroupRecords() const { return m_GroupRecords; }
     std::vector<LevelSquadRecord>& GroupRecords() { return m_GroupRecords; }
     void SetCurrentSector(int sector) { m_CurrentSector = sector; }
+    // A sector just entered counts its time without a seen enemy from nothing.
+    void ResetEnemyReminder() { m_EnemyReminder = 0; }
 
     // The ends of a game: the hero's death with its text, or the hall of fame and the outro.
     void ShowHeroDeath(std::string_view text);

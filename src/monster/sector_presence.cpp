@@ -19,6 +19,7 @@
 #include "items/pocket_layouts.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
+#include "model/animation/motion_data.h"
 #include "monster/character_passes.h"
 #include "monster/facet.h"
 #include "monster/files/character_file.h"
@@ -65,6 +66,8 @@ void MonsterPresence::LeaveLevel(bool save) {
     m_ManualZone = -1;
     self.ReleaseHandModel();
     self.ReleaseBodyModel();
+    // The clips it played went with the model.
+    self.Motion()->Clear();
     self.SetInventory(nullptr);
     self.ForgetSightings();
 }

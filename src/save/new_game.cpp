@@ -1,5 +1,6 @@
 // Starting a new game and entering a sector: the clock, the quest program, loading the sector's
 // level fresh and putting the sector's characters into it.
+#include <cmath>
 #include <string>
 
 #include "ai/squad_ai.h"
@@ -7,6 +8,9 @@
 #include "app/render_links.h"
 #include "app/screen_switch.h"
 #include "audio/game_sounds.h"
+#include "audio/music_manager.h"
+#include "control/camera.h"
+#include "control/camera/game_camera.h"
 #include "control/controller_mode.h"
 #include "core/base/installed.h"
 #include "core/base/log.h"
@@ -21,6 +25,7 @@
 #include "quest/quest_events.h"
 #include "save/game_entry.h"
 #include "save/load_fixups.h"
+#include "scene/scene_frame.h"
 #include "strategy/strat_squad.h"
 #include "strategy/strategic_world.h"
 
@@ -39,6 +44,12 @@ struct StartClock {
 };
 constexpr StartClock TutorialStart{14, 25};
 constexpr StartClock CampaignStart{9, 25};
+
+// Where the camera stands when a sector is entered: 6 m behind the character and 6 m above it,
+// looking down by 30 degrees.
+constexpr float CameraBack = 6.0f;
+constexpr float CameraRise = 6.0f;
+constexpr float CameraPitch = -0.5234941f;
 
 void SetStartClock(StartClock clock) {
     if (GameTimer* timer = App().Timer()) timer->SetTimeOfDay(clock.Hours, clock.Minutes, 1.0f);
@@ -75,6 +86,18 @@ void SetupFreshLevel(int sector) {
     RegroupLevelSides();
 }
 
+// Ends any camera flight and puts the camera behind the character, facing its way.
+void PlaceCameraBehind(const Monster& character) {
+    Camera* camera = FindCamera();
+    if (!camera) return;
+    DeleteCameraPath();
+    float yaw = character.Heading();
+    // The third column of the turn about the vertical axis by the heading.
+    Vector3 look{-std::sin(yaw), 0, std::cos(yaw)};
+    camera->SetPosition(character.Position() - look * CameraBack + Vector3{0, CameraRise, 0}, true);
+    camera->SetAngles({CameraPitch, yaw, 0});
+}
+
 // Loads the sector's level without saved state and puts the sector's characters into it.
 void LoadFreshLevel(int sector, bool fight) {
     SetReadingSavedState(true);
@@ -83,6 +106,8 @@ void LoadFreshLevel(int sector, bool fight) {
     App().SetCurrentSector(sector);
     App().ActivateLevel(sector);
     if (fight) {
+        // The music starts in the fight, not in the calm before it.
+        if (MusicManager* music = CurrentMusicManager()) music->SetEnemyFlag(true);
         PostMusicEvent(MusicEvent::EnterSector);
         RefreshCurrentSectorName(ForcedRefresh);
     }
@@ -187,6 +212,9 @@ void EnterSector(int sector, int fightKind) {
         return;
     }
     SelectAsMainCharacter(first);
+    if (const Monster* main = MainSelectedCharacter()) main->ShowCharacter();
+    if (ScreenSwitcher* screens = Installed<ScreenSwitcher>::Find()) screens->DeleteRetired();
+    RefreshSkyNow();
     SetNetworkRole(NetworkRole::None);
     const std::string& name = world->Sector(sector)->Name;
     PostQuestEvent("Loaded sector 1 " + name);
@@ -198,6 +226,8 @@ void EnterSector(int sector, int fightKind) {
         queue.Remove(CommandType::LoaderMarker, -1);
     }
     RegroupLevelSides();
+    App().ResetEnemyReminder();
+    if (const Monster* main = MainSelectedCharacter()) PlaceCameraBehind(*main);
 }
 
 }  // namespace w9

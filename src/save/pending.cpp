@@ -6,7 +6,6 @@
 namespace w9 {
 
 void LoadGame(const std::string&) {}
-void StoreLoadedSector() {}
 void ConvertOldSaves() {}
 void WriteActorSnapshot(const Monster&) {}
 std::unique_ptr<ItemContainer> ReadActorSnapshotInventory(MonsterId) { return nullptr; }

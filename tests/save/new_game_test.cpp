@@ -2,10 +2,13 @@
 // load fixups that a new game must not keep for freed sectors.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "app/application.h"
 #include "app/screen_switch.h"
+#include "control/camera.h"
+#include "control/camera/game_camera.h"
 #include "core/base/installed.h"
 #include "level/format/level_writer.h"
 #include "level/level.h"
@@ -15,6 +18,7 @@
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/roster/sector_roster.h"
+#include "monster/selection.h"
 #include "quest/quest_characters.h"
 #include "save/load_fixups.h"
 #include "strategy/ai_manager.h"
@@ -86,6 +90,30 @@ TEST_F(NewGameTest, TheTutorialButtonLoadsTheRangeSector) {
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(hero->Sector, range->Id());
     EXPECT_EQ(hero->Character()->QuestSide(), GlobalSide::Player);
+}
+
+TEST_F(NewGameTest, EnteringASectorPutsTheCameraBehindTheFirstOfTheSquad) {
+    CurrentGameMode().SetType(GameType::Tutorial);
+    game.App().PostNewGame();
+    game.RunFrames(2);
+    ASSERT_TRUE(IsLevelLoaded());
+    int sector = CurrentLevel()->SectorIndex();
+    FindCamera()->SetPosition({50, 40, 50}, true);
+    game.App().PostEnterLevel(sector, 0);
+    game.RunFrames(1);
+    ASSERT_TRUE(IsLevelLoaded());
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+    const Monster* main = MainSelectedCharacter();
+    ASSERT_NE(main, nullptr);
+    const Camera& camera = *FindCamera();
+    EXPECT_FLOAT_EQ(camera.Angles().Pitch, -0.5234941f);  // 30 degrees down
+    EXPECT_FLOAT_EQ(camera.Angles().Yaw, main->Heading());
+    // 6 m above the character and 6 m back from where it faces.
+    Vector3 away = main->Position() - camera.Position();
+    EXPECT_NEAR(camera.Position().Y - main->Position().Y, 6, 1e-4);
+    float heading = main->Heading();
+    EXPECT_NEAR(-away.X * std::sin(heading) + away.Z * std::cos(heading), 6, 1e-4);
+    EXPECT_NEAR(away.X * std::cos(heading) + away.Z * std::sin(heading), 0, 1e-4);
 }
 
 TEST_F(NewGameTest, AGameWhoseScreenCannotShowGoesBackToTheMenu) {
