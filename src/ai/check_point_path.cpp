@@ -120,6 +120,11 @@ ActionList RequestCheckPointPath(Monster& character, const Vector3& goal, int st
     return graph ? RequestCheckPointPathOn(*graph, character, goal, style) : ActionList{};
 }
 
+bool AiReachabilityTest(Monster& character, const Monster& other) {
+    // The character's own planner: it checks the legs into and out of the graph too.
+    return !character.PlanMove(other.Position(), int(character.CurWalkType()), true, 0).empty();
+}
+
 void KeepOnlyMoveActions(ActionList& list) {
     list.remove_if([](const ActionNode& node) { return !node.Is(ActionKind::Move); });
 }

@@ -16,6 +16,8 @@ ActionList RequestCheckPointPath(Monster& character, const Vector3& goal, int st
 // The same over a given graph, whose last two slots are free for the start and the goal.
 ActionList RequestCheckPointPathOn(NavGraph& graph, Monster& character, const Vector3& goal,
                                    int style);
+// Whether the character could walk from where it stands to where the other stands.
+bool AiReachabilityTest(Monster& character, const Monster& other);
 // Drops every node that is not a walking step; the steps keep their order.
 void KeepOnlyMoveActions(ActionList& list);
 

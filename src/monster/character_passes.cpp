@@ -1,5 +1,6 @@
 #include "monster/character_passes.h"
 
+#include "ai/check_point_path.h"
 #include "audio/game_sounds.h"
 #include "audio/music_manager.h"
 #include "control/camera.h"
@@ -212,15 +213,18 @@ bool EnemySeenOrNone() {
 }
 
 bool RemindOfEnemyPosition() {
-    // Few enemies left unseen are not worth stopping the game for.
     constexpr int UnseenWorthReminding = 3;
     constexpr int ReminderRule = camera_event::NewSound;
     constexpr int RulePauses = 4;
     constexpr float CameraSeconds = 6.0f;
     EnemyWatch watch = WatchEnemies();
-    if (!watch.First || watch.Unseen < UnseenWorthReminding) return false;
-    if (Config* config = Installed<Config>::Find()) config->AutoCamera[ReminderRule] |= RulePauses;
+    if (!watch.First) return false;
     Monster* selected = MainSelectedCharacter();
+    // Few enemies are worth it once one of them could walk up to the selected character.
+    bool worth = watch.Unseen >= UnseenWorthReminding ||
+                 (selected && AiReachabilityTest(*watch.First, *selected));
+    if (!worth) return false;
+    if (Config* config = Installed<Config>::Find()) config->AutoCamera[ReminderRule] |= RulePauses;
     if (Level* level = CurrentLevel())
         level->AddEnemyHint(watch.First->Id(), watch.First->Position());
     Vector3 point = watch.First->Position();

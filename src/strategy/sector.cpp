@@ -90,6 +90,15 @@ std::array<Vector3, 4> OrderExitCorners(const std::array<Vector3, 4>& points,
     return c;
 }
 
+ExitPoint ExitPointFromPlace(const SectorPlace& place) {
+    const Vector3& c = place.Centre;
+    float r = place.Radius;
+    ExitPoint exit;
+    exit.Corners = {Vector3{c.X - r, c.Y, c.Z - r}, Vector3{c.X - r, c.Y, c.Z + r},
+                    Vector3{c.X + r, c.Y, c.Z + r}, Vector3{c.X + r, c.Y, c.Z - r}};
+    return exit;
+}
+
 void StratSector::Read(TextReader& reader, StratWorld& world) {
     if (reader.TestKeyword("Name")) Name = reader.ReadDelimited();
     if (reader.TestKeyword("RealName")) {

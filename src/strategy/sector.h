@@ -47,6 +47,11 @@ struct ExitPoint {
 std::array<Vector3, 4> OrderExitCorners(const std::array<Vector3, 4>& points,
                                         const std::optional<Vector3>& direction);
 
+struct SectorPlace;
+// The exit point by which a squad enters through an attack or defend place: the square of the
+// place's radius round its centre, at the centre's height, safe and without a car point.
+ExitPoint ExitPointFromPlace(const SectorPlace& place);
+
 struct GuardPlace {
     Vector3 Position;
     Vector3 Target;  // the point the guard faces

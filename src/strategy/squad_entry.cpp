@@ -1,6 +1,7 @@
 // Squads entering and leaving sectors, and their sleep.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/base/installed.h"
 #include "level/level.h"
@@ -89,7 +90,7 @@ void StratSquad::UnloadSector() {
     }
 }
 
-void StratSquad::EnterSector(int sectorId, bool force, int mode) {
+void StratSquad::EnterSector(int sectorId, bool force, int mode, const SectorPlace* place) {
     if (!force && sectorId == JustLeftSectorId) return;
     JustLeftSectorId = -1;
     SectorId = sectorId;
@@ -97,7 +98,11 @@ void StratSquad::EnterSector(int sectorId, bool force, int mode) {
     StratWorld* world = StrategicWorld();
     if (StratSector* sector = world ? world->Sector(sectorId) : nullptr) sector->Visited = true;
     SquadMembers& members = CurrentSquadMembers();
-    for (int member : m_Members) members.EnterSector(member, sectorId);
+    for (int member : m_Members) {
+        std::optional<ExitPoint> exit;
+        if (place) exit = ExitPointFromPlace(*place);
+        members.EnterSector(member, sectorId, exit ? &*exit : nullptr);
+    }
     if (IsPlayerInLoadedSector(sectorId)) return;  // the members are placed at once
     if (CommandQueue* queue = Installed<CommandQueue>::Find()) {
         queue->Post(CommandType::EnterLevel).Payload =
@@ -130,8 +135,10 @@ int StratSquad::StartSectorEntry(StratSector* sector, int mode) {
             }
         }
     }
+    // An ambushed squad comes in at a defend place, an attacking one at an attack place.
+    const SectorPlace* place = mode == 1 || mode == 2 ? sector->PickPlace(mode) : nullptr;
     ClearRoute(true);
-    EnterSector(sector->Id(), false, mode);
+    EnterSector(sector->Id(), false, mode, place);
     JustLeftSectorId = sector->Id();
     return sector->Id();
 }

@@ -13,6 +13,8 @@
 
 namespace w9 {
 
+struct ExitPoint;
+struct SectorPlace;
 struct StratAISquad;
 
 inline constexpr int MaxStratSquads = 12;
@@ -38,8 +40,9 @@ public:
     virtual void SetHealth(int /*member*/, float /*health*/) {}
     // Whether the member has walked out of its sector's level (its leave action ended).
     virtual bool LeftSector(int /*member*/) { return true; }
-    // The member's sector entry follows the squad into a sector.
-    virtual void EnterSector(int /*member*/, int /*sector*/) {}
+    // The member's sector entry follows the squad into a sector, by the exit point when one is
+    // given (it then belongs to the entry).
+    virtual void EnterSector(int /*member*/, int /*sector*/, const ExitPoint* /*exit*/) {}
     virtual void LeaveSector(int /*member*/) {}
 };
 SquadMembers& CurrentSquadMembers();
@@ -77,8 +80,9 @@ public:
     bool CanDepart() const;
     void StartLeaving();
     void UnloadSector();
-    // Mode 0 the player chose to enter, 1 the squad was ambushed, 2 it attacks.
-    void EnterSector(int sectorId, bool force, int mode = 0);
+    // Mode 0 the player chose to enter, 1 the squad was ambushed, 2 it attacks. Through a
+    // place, every member comes in by an exit point of its own made from it.
+    void EnterSector(int sectorId, bool force, int mode = 0, const SectorPlace* place = nullptr);
     int StartSectorEntry(StratSector* sector, int mode);
     void PlaceInSector(int sectorId);
     void StartSleeping();

@@ -79,6 +79,25 @@ TEST_F(CharacterPassesTest, TheReminderMarksTheFirstEnemyWhereItStandsInPlaceOfI
     levels->ForgetCurrent();
 }
 
+TEST_F(CharacterPassesTest, OneUnseenEnemyIsWorthAReminderWhenItCouldWalkToTheSelected) {
+    test::TempFolder folder;
+    Installed<LoadedLevels> levels;
+    AdoptBakedLevel(
+        "level Shut extent 20 height 10 lightmap 32 spacing 3\n"
+        "ground size 30 cell 5 colour 7f7a4c\n"
+        "house at 8 8 size 6 6 floors 1\n",
+        "Shut", folder.Path(), *levels);
+    Monster& member = Make({-10, 0, -10});
+    member.SetSideIndex(m_Local);
+    SelectAsMainCharacter(member.Id().Value);
+    // Shut in a house without a door, the one enemy is no threat worth stopping for.
+    Monster& enemy = Enemy({8, 0.2f, 8});
+    EXPECT_FALSE(RemindOfEnemyPosition());
+    enemy.SetPosition({10, 0, -10});
+    EXPECT_TRUE(RemindOfEnemyPosition());
+    levels->ForgetCurrent();
+}
+
 TEST_F(CharacterPassesTest, SettlingSendsOtherSidesToTheirQueuedEndsAndLetsWoundsRunOut) {
     Monster& enemy = Enemy();
     enemy.EnqueueActions(List({Move({0, 0, 0}, {3, 0, 4}, 2)}));

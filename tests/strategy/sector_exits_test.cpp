@@ -1,6 +1,8 @@
 // Where characters may leave a sector's level, and whether a squad may go.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "ai/orders/approach_orders.h"
@@ -132,6 +134,60 @@ TEST_F(DepartureTest, TheLoadedSectorsExitsAreTheRoutesOutAndSavedOrdersFindThei
 
     sector->ExitPoints.clear();
     EXPECT_FALSE(CurrentSectorExit());
+}
+
+// Members that note the exit point each entry was given.
+class EntryMembers : public SquadMembers {
+public:
+    void EnterSector(int member, int sector, const ExitPoint* exit) override {
+        Entries.push_back({member, sector, exit ? std::optional<ExitPoint>(*exit) : std::nullopt});
+    }
+    struct Entry {
+        int Member, Sector;
+        std::optional<ExitPoint> Exit;
+    };
+    std::vector<Entry> Entries;
+};
+
+TEST_F(DepartureTest, AnAmbushedSquadComesInByTheSquareOfADefendPlace) {
+    EntryMembers members;
+    SetSquadMembers(&members);
+    StratSector* sector = StrategicWorld()->CreateSector("Mill");
+    ASSERT_NE(sector, nullptr);
+    sector->DefendPlaces = {{{10, 2, -4}, 3}};
+    sector->AttackPlaces = {{{-20, 0, 5}, 1}};
+    StratSquad& squad = AddStratSquad(std::make_unique<StratSquad>(false, 100, 100));
+    squad.AddMember(7);
+    squad.AddMember(8);
+    squad.State = SquadState::Travelling;
+    ASSERT_EQ(squad.StartSectorEntry(sector, 1), sector->Id());
+    ASSERT_EQ(members.Entries.size(), 2u);
+    const std::array<Vector3, 4> square{Vector3{7, 2, -7}, Vector3{7, 2, -1}, Vector3{13, 2, -1},
+                                        Vector3{13, 2, -7}};
+    for (const EntryMembers::Entry& entry : members.Entries) {
+        EXPECT_EQ(entry.Sector, sector->Id());
+        ASSERT_TRUE(entry.Exit);
+        EXPECT_EQ(entry.Exit->Corners, square);
+        EXPECT_FALSE(entry.Exit->Unsafe || entry.Exit->CarPoint);
+    }
+    // The corners keep the order of the exit points read from the sector's description.
+    EXPECT_EQ(OrderExitCorners(square, std::nullopt), square);
+
+    // An attack comes in at the attack place; a squad that chose to enter has no place.
+    members.Entries.clear();
+    squad.State = SquadState::Travelling;
+    squad.JustLeftSectorId = -1;
+    squad.StartSectorEntry(sector, 2);
+    ASSERT_EQ(members.Entries.size(), 2u);
+    ASSERT_TRUE(members.Entries[0].Exit);
+    EXPECT_EQ(members.Entries[0].Exit->Corners[2], (Vector3{-19, 0, 6}));
+    members.Entries.clear();
+    squad.State = SquadState::Travelling;
+    squad.JustLeftSectorId = -1;
+    squad.StartSectorEntry(sector, 0);
+    ASSERT_EQ(members.Entries.size(), 2u);
+    EXPECT_FALSE(members.Entries[0].Exit);
+    SetSquadMembers(nullptr);
 }
 
 }  // namespace
