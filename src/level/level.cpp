@@ -354,6 +354,17 @@ SceneObject& Level::AddSceneObject(std::unique_ptr<SceneObject> object) {
     return *m_SceneObjectList.back();
 }
 
+SceneObject& Level::LoadSceneObject(std::int32_t id, std::string_view file,
+                                    const Matrix4& placement, float health) {
+    return AddSceneObject(w9::LoadSceneObject(id, file, placement, health));
+}
+
+SceneObject* Level::FindSceneObject(std::int32_t id) const {
+    for (const std::unique_ptr<SceneObject>& object : m_SceneObjectList)
+        if (object->Id() == id) return object.get();
+    return nullptr;
+}
+
 void Level::SetMaterials(MaterialMap map, MatDescTable descs) {
     m_Materials = std::move(map);
     m_MatDescs = std::move(descs);
@@ -473,6 +484,18 @@ bool Level::IsPaneBroken(std::int32_t piece) const {
     for (const WindowPane& pane : m_Panes)
         if (pane.Piece == piece) return pane.Broken;
     return false;
+}
+
+bool Level::SetPaneState(std::size_t pane, float damage, bool broken) {
+    if (pane >= m_Panes.size()) return false;
+    WindowPane& state = m_Panes[pane];
+    state.Broken = broken;
+    // A whole pane keeps what it took, short of breaking.
+    if (std::isnan(damage)) damage = 0;
+    state.Damage = broken ? std::max(damage, PaneBreakDamage)
+                          : std::clamp(damage, 0.0f, std::nextafter(PaneBreakDamage, 0.0f));
+    m_Geometry.SetPieceActive(m_Pieces[state.Piece].CollisionPiece[0], !broken);
+    return true;
 }
 
 std::vector<std::uint8_t> Level::SavePaneStates() const {

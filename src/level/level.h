@@ -175,6 +175,9 @@ public:
     // A blast at the point: each pane takes max(0, 2 - 0.25 x its distance).
     bool ApplyBlast(std::int32_t piece, const Vector3& point);
     bool IsPaneBroken(std::int32_t piece) const;
+    // Gives the pane (by its number) the damage and the broken state a save kept; false for a
+    // pane that is not there.
+    bool SetPaneState(std::size_t pane, float damage, bool broken);
     std::vector<std::uint8_t> SavePaneStates() const;
     bool RestorePaneStates(const std::vector<std::uint8_t>& broken);
 
@@ -195,7 +198,16 @@ public:
     const std::vector<SceneObjectRecord>& SceneObjects() const { return m_SceneObjects; }
     // The scene objects standing in the level now; they go when the level is left.
     std::vector<std::unique_ptr<SceneObject>>& SceneObjectList() { return m_SceneObjectList; }
+    const std::vector<std::unique_ptr<SceneObject>>& SceneObjectList() const {
+        return m_SceneObjectList;
+    }
     SceneObject& AddSceneObject(std::unique_ptr<SceneObject> object);
+    // Makes a scene object from "objects\" + the file with the id (-1: the next running id) and
+    // the placement, and stands it in the level.
+    SceneObject& LoadSceneObject(std::int32_t id, std::string_view file, const Matrix4& placement,
+                                 float health = 100);
+    // The object of the level with that id, or null.
+    SceneObject* FindSceneObject(std::int32_t id) const;
 
     // Rooms (room n is Rooms()[n - 1]; 0 is outdoors) and the portals between them.
     const std::vector<LevelRoomRecord>& Rooms() const { return m_Index.Rooms; }

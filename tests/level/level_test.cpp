@@ -1,16 +1,20 @@
 // A small level written as a package and loaded back: a floor, a wall with a door in its gap,
 // a window pane and marks on both sides of the wall with a long way round. Paths through the
-// door open, shut and locked; door and pane states across save and restore; damaged packages.
+// door open, shut and locked; door, pane and scene-object states across save and restore;
+// damaged packages.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "core/base/installed.h"
 #include "core/files/package_reader.h"
+#include "core/files/text_reader.h"
+#include "core/files/text_stream.h"
 #include "level/format/level_writer.h"
 #include "level/level.h"
 #include "level/level_frame.h"
 #include "level/level_mesh_grid.h"
+#include "level/level_state.h"
 #include "level/loaded_levels.h"
 #include "level/nav/edge_cost.h"
 #include "model/mesh/mesh_node.h"
@@ -268,6 +272,70 @@ TEST_F(LoadedLevel, DoorsAndPanesComeBackAsSaved) {
     EXPECT_FALSE(m_Level->ApplyBlast(3, {6, 1.5f, -18.5f}));  // 8.5 m: nothing
     EXPECT_FALSE(m_Level->ApplyBlast(3, {6, 1.5f, -16.4f}));  // 6.4 m: 0.4
     EXPECT_TRUE(m_Level->ApplyBlast(3, {6, 1.5f, -14}));      // 4 m: 1 more, 1.4 in all
+}
+
+TEST_F(LoadedLevel, TheLevelBlockBringsDoorsPanesAndSceneObjectsBack) {
+    auto write = [](const Level& level) {
+        TextStream stream = TextStream::Deferred();
+        WriteLevelSectorState(level, stream);
+        WriteSmallCovers(stream);
+        return std::string(stream.Text());
+    };
+    auto read = [](const std::string& text, Level& level) {
+        TextReader reader = TextReader::OverMemory(text, "save");
+        std::optional<LevelBlockWorld> world = ReadLevelBlockWorld(reader);
+        EXPECT_TRUE(world);
+        if (!world) return false;
+        EXPECT_EQ(world->Name, "Media.pack\\Small");
+        EXPECT_EQ(world->Sector, 3);
+        return ReadLevelState(reader, level) && ReadSmallCovers(reader);
+    };
+    m_Level->ToggleSwitch(0, false, false);
+    m_Level->SetDoorLocked(0, true);
+    EXPECT_FALSE(m_Level->HitPanes(3, 0.4f));
+    m_Level->LoadSceneObject(12, "barrel.act", Matrix4::Translation({2, 0, -4}), 40).State =
+        SceneObject::CarState;
+    std::string saved = write(*m_Level);
+
+    PackageReader package(m_File);
+    std::unique_ptr<Level> fresh = Level::LoadFromPackage(package, "Small", 3);
+    ASSERT_TRUE(fresh);
+    ASSERT_TRUE(read(saved, *fresh));
+    EXPECT_TRUE(fresh->Door(0).Open);
+    EXPECT_TRUE(fresh->Door(0).Locked);
+    TraceResult result;
+    EXPECT_FALSE(fresh->TraceSegment({-2, 1, 0}, {2, 1, 0}, trace_mask::Ground, 0, result));
+    // The pane kept its 0.4: 0.6 more breaks it.
+    EXPECT_FALSE(fresh->IsPaneBroken(3));
+    EXPECT_TRUE(fresh->TraceSegment({5, 1, -10}, {7, 1, -10}, trace_mask::Panes, 0, result));
+    EXPECT_TRUE(fresh->HitPanes(3, 0.6f));
+    ASSERT_EQ(fresh->SceneObjectList().size(), 1u);
+    const SceneObject* barrel = fresh->FindSceneObject(12);
+    ASSERT_TRUE(barrel);
+    EXPECT_EQ(barrel->File(), "barrel.act");
+    EXPECT_EQ(barrel->State, SceneObject::CarState);
+    EXPECT_FLOAT_EQ(barrel->Health, 40);
+    EXPECT_EQ(barrel->Position, (Vector3{2, 0, -4}));
+
+    // Back into a level that has them otherwise: the door opens and locks again, the glass is
+    // gone, and the saved objects take the place of those standing.
+    std::string broken = write(*fresh);
+    fresh->ToggleSwitch(0, false, false);
+    fresh->SetDoorLocked(0, false);
+    ASSERT_TRUE(fresh->SetPaneState(0, 0, false));
+    ASSERT_TRUE(read(broken, *fresh));
+    EXPECT_TRUE(fresh->Door(0).Open && fresh->Door(0).Locked);
+    EXPECT_TRUE(fresh->IsPaneBroken(3));
+    EXPECT_FALSE(fresh->TraceSegment({5, 1, -10}, {7, 1, -10}, trace_mask::Panes, 0, result));
+    EXPECT_EQ(fresh->SceneObjectList().size(), 1u);
+
+    // A block cut off among its objects does not fit; one without a level names none.
+    std::string cut = saved.substr(0, saved.rfind("Object"));
+    TextReader reader = TextReader::OverMemory(cut, "save");
+    ASSERT_TRUE(ReadLevelBlockWorld(reader));
+    EXPECT_FALSE(ReadLevelState(reader, *fresh));
+    TextReader empty = TextReader::OverMemory("Cursor", "save");
+    EXPECT_FALSE(ReadLevelBlockWorld(empty));
 }
 
 TEST(DoorBoxes, ACharacterInsideGoesOutTheShortestWay) {

@@ -4,12 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include "app/application.h"
 #include "core/base/installed.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
+#include "monster/character_fixture.h"
 #include "monster/perception/perception.h"
+#include "scene/lights/game_lights.h"
+#include "scene/scene_frame.h"
+#include "support/baked_game.h"
 #include "support/baked_level.h"
+#include "support/harness.h"
+#include "support/starter_level.h"
 #include "support/temp_folder.h"
+#include "world/game_timer.h"
 
 namespace w9 {
 namespace {
@@ -82,6 +90,46 @@ TEST(LightLevel, TheProbeReadsTheSurfacesUnderAPointNearestFirst) {
     level.TraceLightMaps({15, 30, 15}, indoors);
     EXPECT_TRUE(indoors.empty());
     EXPECT_NEAR(ComputeLightLevel({15, 30, 15}), LightLevelFrom(std::nullopt, 1), 1e-6f);
+}
+
+using CharacterLight = CharacterTest;
+
+TEST_F(CharacterLight, AFlashBesideACharacterLightsItUpForThatFrame) {
+    CreateLightManager();
+    Monster& character = Make({0, 0, 0});
+    // No level: the sky's base alone, 0.28 by day.
+    EXPECT_NEAR(character.GetLightLevel(), 0.28f, 1e-5f);
+    // A white flash of range 16, 4 m from the body's middle, adds 2 x 3 / 3 / 16.
+    std::int32_t flash = AddFlashLight({0, 0.5f, 4}, {1, 1, 1, 1}, 16);
+    character.UpdateSeeMeInfo(0);
+    EXPECT_NEAR(character.GetLightLevel(), 0.28f + 0.125f, 1e-3f);
+    ReleaseFlashLight(flash);
+    character.UpdateSeeMeInfo(0);
+    EXPECT_NEAR(character.GetLightLevel(), 0.28f, 1e-5f);
+    DeleteLightManager();
+}
+
+TEST(LampLight, AtNightTheGroundUnderABurningLampIsLighterThanOnceItIsBroken) {
+    HarnessOptions options;
+    options.Source = BakedStarterData();
+    GameHarness game(options);
+    ASSERT_TRUE(game.Start());
+    if (!EnterBakedLevel(game, "StartSector")) GTEST_SKIP() << "no starter village";
+    EnsureLevelLights();
+    game.App().Timer()->SetTimeOfDay(23, 0, 0);
+    game.RunFrames(2);
+    std::vector<LevelLamp> lamps = UnbrokenLevelLamps();
+    ASSERT_FALSE(lamps.empty());
+    const LevelLamp lamp = lamps.front();
+    TraceResult ground;
+    ASSERT_TRUE(CurrentLevel()->TraceSegment(lamp.Position, lamp.Position - Vector3{0, 20, 0},
+                                             trace_mask::Ground, 0, ground));
+    Vector3 below = ground.Point + Vector3{0, 0.1f, 0};
+    float lit = ComputeLightLevel(below);
+    BreakLevelLamp(lamp.Key);
+    game.RunFrames(2);
+    float dark = ComputeLightLevel(below);
+    EXPECT_GT(lit, dark + 0.1f) << lit << " " << dark;
 }
 
 }  // namespace

@@ -126,6 +126,29 @@ TEST_F(NewGameTest, AGameWhoseScreenCannotShowGoesBackToTheMenu) {
     EXPECT_FALSE(game.App().GameInProgress());
 }
 
+TEST(NewGameFromADamagedPackage, IsRefusedWithAMessageAndTheGameGoesBackToTheMenu) {
+    HarnessOptions options = BakedGameOptions();
+    options.ExpectedErrors = {"cannot be loaded"};
+    GameHarness game(options);
+    // The tutorial's level package cut off half way.
+    std::filesystem::path file = game.Folder() / "Media.pack" / "Tutorial.w9p";
+    if (!std::filesystem::exists(file)) WriteRangeLevel(game.Folder());
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+    ASSERT_TRUE(game.Start());
+    StandInForTheHud();
+    game.RunFrames(1);
+    game.Press('N');
+    game.RunFrames(1);
+    game.Press('T');
+    game.RunFrames(3);
+    EXPECT_FALSE(IsLevelLoaded());
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+    EXPECT_FALSE(game.App().GameInProgress());
+    const std::vector<std::string>& errors = game.ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Tutorial"), std::string::npos) << errors[0];
+}
+
 TEST_F(NewGameTest, TenNewGamesInARowLeaveTheWorldAsTheFirstDid) {
     struct Counts {
         int Sectors, Towns, Fixups, Squads, AiSquads;

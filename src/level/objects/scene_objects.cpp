@@ -12,7 +12,7 @@ void CreateSceneObjects(Level& level) {
     // Their models come through the model cache, as the level's other models do.
     if (!level.SceneObjectList().empty() || !Installed<ModelCache>::Find()) return;
     for (const SceneObjectRecord& record : level.SceneObjects())
-        level.AddSceneObject(LoadSceneObject(-1, record.Name, record.Placement, record.Health));
+        level.LoadSceneObject(-1, record.Name, record.Placement, record.Health);
 }
 
 void TickSceneObjects(float gameFrameTime) {

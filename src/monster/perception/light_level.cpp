@@ -8,6 +8,8 @@
 #include "monster/perception/perception.h"
 #include "scene/light_maps/level_light_maps.h"
 #include "scene/light_maps/time_of_day_light_maps.h"
+#include "scene/lights/game_lights.h"
+#include "scene/lights/light_manager.h"
 #include "scene/sky/sky_system.h"
 
 namespace w9 {
@@ -57,6 +59,13 @@ float ComputeLightLevel(const Vector3& point) {
         brightest = std::max(brightest.value_or(0), value);
     }
     return LightLevelFrom(brightest, daylight);
+}
+
+float DynamicLightLevel(const Vector3& point) {
+    const LightManager* lights = CurrentLightManager();
+    if (!lights) return 0;
+    float pointPart = 0, spotPart = 0;
+    return lights->LightLevelAt(point, pointPart, spotPart);
 }
 
 }  // namespace w9

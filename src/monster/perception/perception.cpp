@@ -14,6 +14,7 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/perception/detection.h"
+#include "monster/perception/light_level.h"
 #include "monster/perception/squad_member_table.h"
 #include "monster/world_facts.h"
 #include "multiplayer/network_game.h"
@@ -215,8 +216,11 @@ float MonsterPerception::GetLightLevel() const {
         m_Visibility.LightDirty = false;
         m_Visibility.DynamicLight = -1;
     }
-    // Lights of the scene do not reach the characters' light yet: only the static part counts.
-    if (m_Visibility.DynamicLight < 0) m_Visibility.DynamicLight = 0;
+    // The moving lights are read at the middle of the body, every frame.
+    constexpr float DynamicLightLift = 0.5f;
+    if (m_Visibility.DynamicLight < 0)
+        m_Visibility.DynamicLight =
+            DynamicLightLevel(self.Position() + Vector3{0, DynamicLightLift, 0});
     return std::min(1.0f, m_Visibility.StaticLight + m_Visibility.DynamicLight);
 }
 
