@@ -3,13 +3,14 @@
 // squad is selected, crouched and walked behind the sandbags, and each member in turn aims at a
 // militiaman with a right click and fires with a left click until the north patrol lies dead (on
 // the easy level). A hero who walks alone up to the patrol instead falls, and the game ends in the
-// main menu.
+// main menu. The pointer on a militiaman lays the sight of the way of aiming on him.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/application.h"
+#include "control/controller/player_controller.h"
 #include "control/screen_projection.h"
 #include "core/math/vector.h"
 #include "level/level_frame.h"
@@ -20,6 +21,8 @@
 #include "monster/world_facts.h"
 #include "platform/system/events.h"
 #include "platform/system/virtual_keys.h"
+#include "scene/effects/effect_blocks.h"
+#include "scene/effects/effect_world.h"
 #include "support/harness.h"
 #include "support/village_campaign.h"
 #include "world/game_mode.h"
@@ -204,6 +207,56 @@ TEST_F(VillageFightByInputTest, AHeroWhoWalksUpToThePatrolFallsAndTheGameEnds) {
     }
     EXPECT_TRUE(fell);
     EXPECT_TRUE(OnScreen(ScreenId::MainMenu));
+}
+
+// The pointer resting on a militiaman in view lays a sight on him: a still one while the hero's
+// rifle is empty, as it is at the start; once a click has made him reload, the sight of the chosen
+// way of aiming (the rough aim of the start), a sequence of pictures that turns over his body.
+TEST_F(VillageFightByInputTest, APointerOnAMilitiamanInViewLaysASightOnHim) {
+    ASSERT_NO_FATAL_FAILURE(StartCampaignByClicks(true));
+    game.Press('1');
+    game.RunFrames(2);
+    Hold(VirtualKey::End, 3 * FramesPerSecond / 4);
+    Hold(VirtualKey::Left, 4 * FramesPerSecond);  // east, over the fields of the patrol
+    Monster* hero = MainSelectedCharacter();
+    ASSERT_NE(hero, nullptr);
+    Monster* enemy = nullptr;
+    int x = 0, y = 0;
+    // Within a minute a militiaman comes into view: the pointer rests on his body.
+    auto sightOnEnemy = [&]() -> const BillboardParticle* {
+        for (int second = 0; second < 60; ++second) {
+            enemy = NearestEnemyInView(*hero, x, y);
+            if (enemy && ProjectToScreen(enemy->ModelBoxCentre(), x, y)) {
+                game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+                game.RunFrames(3);
+                const PlayerController* controller = FindPlayerController();
+                EffectWorld* world = CurrentEffectWorld();
+                if (controller && world && controller->Mode() == ControllerMode::Attack) {
+                    auto* marker =
+                        world->ResolveAs<ParticleEffect>(controller->Params().Target.Marker);
+                    return marker ? &marker->Particle() : nullptr;
+                }
+            }
+            RestPointer();
+            PlayUnpaused(game, FramesPerSecond);
+        }
+        return nullptr;
+    };
+
+    const BillboardParticle* sight = sightOnEnemy();
+    ASSERT_NE(sight, nullptr) << "no militiaman came into view under the pointer";
+    EXPECT_EQ(sight->Textures.size(), 1u);
+    EXPECT_LT(Length(sight->Position - enemy->ModelBoxCentre()), 0.25f);  // he may walk on
+    game.Click(x, y);  // the empty rifle is reloaded
+    RestPointer();
+    PlayUnpaused(game, 4 * FramesPerSecond);
+    ASSERT_TRUE(hero->CanFireHeldWeapon(false));
+
+    sight = sightOnEnemy();
+    ASSERT_NE(sight, nullptr);
+    EXPECT_EQ(hero->CursorAimingType, 2);
+    EXPECT_EQ(sight->Textures.size(), 18u);
+    EXPECT_LT(Length(sight->Position - enemy->ModelBoxCentre()), 1.0f);
 }
 
 }  // namespace
