@@ -91,4 +91,20 @@ int ItemContainer::GetWeight() const {
     return grams;
 }
 
+std::vector<std::string> ConversionsOf(const Item& toolkit, const Item& item) {
+    std::vector<std::string> into;
+    if (toolkit.Kind() != ItemKind::Other || toolkit.Type().Subtype != OtherSubtype::Toolkit)
+        return into;
+    for (const auto& [from, to] : toolkit.Type().Conversions)
+        if (from == item.Type().Name && to != from) into.push_back(to);
+    return into;
+}
+
+const Item* FindRepairToolkit(const ItemContainer& inventory, const Item& item) {
+    for (const Pocket& pocket : inventory.Pockets())
+        for (const PlacedItem& placed : pocket.Items())
+            if (placed.Held && !ConversionsOf(*placed.Held, item).empty()) return placed.Held.get();
+    return nullptr;
+}
+
 }  // namespace w9

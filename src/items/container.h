@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "items/item.h"
@@ -90,5 +91,10 @@ public:
 private:
     std::vector<Pocket> m_Pockets;
 };
+
+// The first toolkit in the pockets that converts the item's type into another; none without.
+const Item* FindRepairToolkit(const ItemContainer& inventory, const Item& item);
+// The types a toolkit makes of the item's type, in the kit's order.
+std::vector<std::string> ConversionsOf(const Item& toolkit, const Item& item);
 
 }  // namespace w9

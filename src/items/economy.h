@@ -4,6 +4,8 @@
 namespace w9 {
 
 void AdvanceEconomy(float gameSeconds);
+// A day has passed: repairs and orders wait a day less.
+void PassEconomyDay();
 // A new game starts with a fresh economy, made again on first use.
 void ForgetEconomy();
 

@@ -2,6 +2,7 @@
 #include "items/item.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace w9 {
 
@@ -75,6 +76,8 @@ std::unique_ptr<Item> Item::Clone(bool withContents) const {
     copy->Explosive = Explosive;
     copy->CardCounts = CardCounts;
     copy->CardsCombined = CardsCombined;
+    copy->m_LightOn = m_LightOn;
+    copy->m_LaserOn = m_LaserOn;
     if (!withContents) return copy;
     for (std::size_t i = 0; i < m_Plates.size(); ++i)
         if (m_Plates[i]) copy->m_Plates[i] = m_Plates[i]->Clone(true);
@@ -154,6 +157,60 @@ const Item* Item::FindAttachment(AttachmentKind kind) const {
     for (const auto& attachment : m_Attachments)
         if (attachment->Type().AttachmentKindOf == kind) return attachment.get();
     return nullptr;
+}
+
+Item* Item::FindAttachment(AttachmentKind kind) {
+    return const_cast<Item*>(std::as_const(*this).FindAttachment(kind));
+}
+
+void Item::Restore() {
+    Durability = m_Type->Resource;
+    Cleanliness = m_Type->DirtResource;
+    std::fill(m_ZoneConditions.begin(), m_ZoneConditions.end(), 1.0f);
+    Jammed = false;
+}
+
+bool Item::IsShopRepairable(bool simpleRepair) const {
+    constexpr float WeaponFloor = 0.25f, ArmourFloor = 0.8f;
+    switch (Kind()) {
+        case ItemKind::Weapon: return GetCondition() > WeaponFloor;
+        case ItemKind::BodyArmour:
+        case ItemKind::HeadArmour:
+        case ItemKind::Attachment: return simpleRepair || GetCondition() > ArmourFloor;
+        default: return false;
+    }
+}
+
+namespace {
+
+// A value kept in proportion when its full measure changes; full when there was none.
+float Rescaled(float value, float from, float to) { return from > 0 ? value * to / from : to; }
+
+}  // namespace
+
+std::vector<std::unique_ptr<Item>> Item::BecomeType(const ItemType& type) {
+    std::vector<std::unique_ptr<Item>> left;
+    Durability = Rescaled(Durability, m_Type->Resource, type.Resource);
+    Cleanliness = Rescaled(Cleanliness, m_Type->DirtResource, type.DirtResource);
+    if (m_Type->Firing.HeatCapacity > 0)
+        Heat = Heat * type.Firing.HeatCapacity / m_Type->Firing.HeatCapacity;
+    m_Type = &type;
+    m_ZoneConditions.resize(type.Zones.size(), 1.0f);
+    std::size_t plates = type.Kind == ItemKind::BodyArmour ? MaxArmourZones : type.Zones.size();
+    for (std::size_t i = plates; i < m_Plates.size(); ++i)
+        if (m_Plates[i]) left.push_back(std::move(m_Plates[i]));
+    m_Plates.resize(plates);
+    if (m_Clip && !ClipFitsWeapon(type, m_Clip->Type())) left.push_back(std::move(m_Clip));
+    for (auto it = m_Attachments.begin(); it != m_Attachments.end();) {
+        const auto& slots = type.Attachments;
+        if (std::find(slots.begin(), slots.end(), (*it)->Type().AttachmentKindOf) != slots.end()) {
+            ++it;
+            continue;
+        }
+        left.push_back(std::move(*it));
+        it = m_Attachments.erase(it);
+    }
+    return left;
 }
 
 void Item::SetRounds(int count, const ItemType* ammo) {
@@ -255,6 +312,31 @@ std::unique_ptr<Item> DetachItem(Item& weapon, AttachmentKind kind) {
         return taken;
     }
     return nullptr;
+}
+
+std::unique_ptr<Item> ChangeClipForm(Item& clip, const ItemType& form) {
+    if (clip.Kind() != ItemKind::Clip || form.Kind != ItemKind::Clip ||
+        clip.Type().Calibre != form.Calibre)
+        return nullptr;
+    // Rounds that neither clip could hold would be lost: such a change is refused.
+    if (clip.GetRounds() > 2 * form.Capacity) return nullptr;
+    auto rest = std::make_unique<Item>(form);
+    int room = form.Capacity;
+    for (auto it = clip.m_Stacks.begin(); it != clip.m_Stacks.end(); ++it) {
+        if (it->Count <= room) {
+            room -= it->Count;
+            continue;
+        }
+        // The stack that crosses the capacity is split; what lies below goes with it.
+        RoundStack over{it->Ammo, it->Count - room};
+        it->Count = room;
+        rest->m_Stacks.push_back(over);
+        rest->m_Stacks.insert(rest->m_Stacks.end(), it + 1, clip.m_Stacks.end());
+        clip.m_Stacks.erase(it->Count > 0 ? it + 1 : it, clip.m_Stacks.end());
+        break;
+    }
+    clip.BecomeType(form);
+    return rest;
 }
 
 bool CanCombineItems(const Item& target, const Item& source) {

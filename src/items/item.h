@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/math/vector.h"
@@ -245,6 +246,19 @@ struct ItemType {
     Vector3 BackRotation = {};
     GrenadeData Grenade = {};
     MineData Mine = {};
+    // How advanced the item is; repairs and orders of items above the difficulty cost more.
+    int TechLevel = 0;
+    // A weapon's two forms (a stock folded or not): the names of the types it switches between,
+    // empty for none.
+    std::string FirstForm = {};
+    std::string SecondForm = {};
+    // A clip's other form: the type it can be changed into, empty for none.
+    std::string OtherForm = {};
+    // A laser or a light: how far it reaches (metres) and whether its beam shows to the eye.
+    float Reach = 30;
+    bool BeamVisible = true;
+    // A toolkit: the conversions it makes, from the first type into the second.
+    std::vector<std::pair<std::string, std::string>> Conversions = {};
 };
 
 // The state of an explosive item (a grenade, a launcher round, a launcher weapon): where it was
@@ -292,6 +306,23 @@ public:
     const Item* Clip() const { return m_Clip.get(); }
     const std::vector<std::unique_ptr<Item>>& Attachments() const { return m_Attachments; }
     const Item* FindAttachment(AttachmentKind kind) const;
+    Item* FindAttachment(AttachmentKind kind);
+
+    // The light and the laser fitted to a weapon, switched on or off. Without the attachment a
+    // device stays off.
+    bool IsLightOn() const { return m_LightOn && FindAttachment(AttachmentKind::Light); }
+    bool IsLaserOn() const { return m_LaserOn && FindAttachment(AttachmentKind::Laser); }
+    void SwitchLight(bool on) { m_LightOn = on; }
+    void SwitchLaser(bool on) { m_LaserOn = on; }
+
+    // Back to full resource and cleanliness, armour zones whole, no jam.
+    void Restore();
+    // Whether a shop takes the item in for repair: weapons above condition 0.25, armour and
+    // attachments above 0.8 (any condition with simple repairs), nothing else.
+    bool IsShopRepairable(bool simpleRepair) const;
+    // The item becomes the other type, with its wear rescaled to the new type's resources; what
+    // the new type cannot hold comes back out.
+    std::vector<std::unique_ptr<Item>> BecomeType(const ItemType& type);
 
     // Sets the count of an ammunition box or fills a clip with one kind of round.
     void SetRounds(int count, const ItemType* ammo = nullptr);
@@ -333,8 +364,11 @@ private:
     friend int UnloadClip(Item& clip, Item& box);
     friend bool AttachItem(Item& weapon, std::unique_ptr<Item>& attachment);
     friend std::unique_ptr<Item> DetachItem(Item& weapon, AttachmentKind kind);
+    friend std::unique_ptr<Item> ChangeClipForm(Item& clip, const ItemType& form);
 
     const ItemType* m_Type;
+    bool m_LightOn = false;
+    bool m_LaserOn = false;
     int m_BoxRounds = 0;
     std::vector<RoundStack> m_Stacks;
     std::unique_ptr<Item> m_Clip;
@@ -364,6 +398,11 @@ std::unique_ptr<Item> DetachItem(Item& weapon, AttachmentKind kind);
 
 // Whether two items combine: a clip into a weapon, a box into a clip, an attachment onto a weapon.
 bool CanCombineItems(const Item& target, const Item& source);
+// Changes a clip into its other form: it keeps the rounds that form holds, top first, and the
+// rest go into a new clip of that form (an empty one when none are left over), which is
+// returned. None when the clip has no other form.
+std::unique_ptr<Item> ChangeClipForm(Item& clip, const ItemType& form);
+
 // Combines what CanCombineItems allows; source keeps what is left over (an old clip, an emptied
 // box) or becomes none.
 bool CombineItems(Item& target, std::unique_ptr<Item>& source);

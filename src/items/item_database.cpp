@@ -265,6 +265,23 @@ bool ItemDatabase::ReadKey(TextReader& reader, const std::string& key, ItemType&
             capacity = reader.GetInt();
             if (capacity < 0 || capacity > MaxStackRounds) return false;
         }
+    } else if (key == "TechLevel") {
+        type.TechLevel = reader.GetInt();
+        return type.TechLevel >= 0 && type.TechLevel <= 100;
+    } else if (key == "FirstForm" || key == "SecondForm" || key == "OtherForm") {
+        (key == "FirstForm"    ? type.FirstForm
+         : key == "SecondForm" ? type.SecondForm
+                               : type.OtherForm) = reader.ReadDelimited('"');
+    } else if (key == "Distance") {
+        type.Reach = reader.GetFloat();
+        return type.Reach >= 0 && type.Reach <= 1000;
+    } else if (key == "Visible") {
+        type.BeamVisible = reader.GetInt() != 0;
+    } else if (key == "Converts") {
+        std::string from = reader.ReadDelimited('"');
+        std::string into = reader.ReadDelimited('"');
+        if (from.empty() || into.empty()) return false;
+        type.Conversions.emplace_back(std::move(from), std::move(into));
     } else if (key == "Subtype") {
         type.Subtype = reader.GetInt();
     } else if (key == "CardClass") {

@@ -34,6 +34,14 @@ void PackStacks(ByteWriter& out, const Item& item) {
     out.F32(item.Durability);
 }
 
+// The weapon's switch byte: its light and its laser.
+constexpr std::uint8_t LightBit = 1, LaserBit = 2;
+
+std::uint8_t DeviceBits(const Item& item) {
+    return static_cast<std::uint8_t>((item.IsLightOn() ? LightBit : 0) |
+                                     (item.IsLaserOn() ? LaserBit : 0));
+}
+
 void PackKindData(ByteWriter& out, const Item& item) {
     ItemKind kind = item.Kind();
     if (kind == ItemKind::Weapon) {
@@ -41,7 +49,7 @@ void PackKindData(ByteWriter& out, const Item& item) {
         out.F32(item.Cleanliness);
         out.F32(item.Heat);
         out.U8(item.Jammed ? 1 : 0);
-        out.U8(0);
+        out.U8(DeviceBits(item));
         out.U8(item.Clip() ? 1 : 0);
         if (item.Clip()) PackItem(out, *item.Clip());
         std::size_t count = std::min<std::size_t>(item.Attachments().size(), 255);
@@ -103,7 +111,9 @@ private:
             item.Cleanliness = Finite(m_In.F32());
             item.Heat = Finite(m_In.F32());
             item.Jammed = m_In.U8() != 0;
-            m_In.U8();
+            std::uint8_t devices = m_In.U8();
+            item.SwitchLight((devices & LightBit) != 0);
+            item.SwitchLaser((devices & LaserBit) != 0);
             if (m_In.U8() != 0) {
                 std::unique_ptr<Item> clip = Read(depth + 1).Held;
                 if (!clip || !LoadClipIntoWeapon(item, clip)) return false;

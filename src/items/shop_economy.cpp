@@ -27,6 +27,32 @@ float ShopRow::BasePrice() const {
            Factor;
 }
 
+float RepairPricedCondition(float condition) {
+    for (float step : {0.9f, 0.75f, 0.5f})
+        if (condition > step) return step;
+    return condition;
+}
+
+ShopTerms RepairTerms(int price, float condition, int techLevel, int difficulty) {
+    constexpr float RepairShare = 1.5f, AdvancedRepair = 3;
+    float cost = static_cast<float>(price) * (1 - RepairPricedCondition(condition)) * RepairShare;
+    if (techLevel > difficulty + 1) cost *= AdvancedRepair;
+    int days = condition > 0.85f ? 1 : condition > 0.7f ? 3 : condition > 0.5f ? 5 : 7;
+    return {static_cast<int>(cost), days};
+}
+
+ShopTerms OrderTerms(int price, int techLevel, int difficulty) {
+    constexpr int OrderShare = 3, OrderDays = 4;
+    constexpr int RareLevel = 10, RareShare = 5, RareDays = 30;
+    constexpr int AdvancedShare = 2, AdvancedDays = 14;
+    int cost = OrderShare * price;
+    if (techLevel > RareLevel) return {cost * RareShare, RareDays};
+    if (techLevel > difficulty + 1) return {cost * AdvancedShare, AdvancedDays};
+    return {cost, OrderDays};
+}
+
+float TruncateIfAboveOne(float value) { return value > 1 ? std::trunc(value) : value; }
+
 ShopRow* Shop::FindRow(const ItemType& type) {
     for (ShopRow& row : Rows)
         if (row.Type == &type) return &row;
@@ -140,6 +166,39 @@ void ShopEconomy::Advance(float seconds) {
     }
 }
 
+int ShopEconomy::TradePrice(const Shop* shop, const ItemType& type) const {
+    if (shop)
+        for (const ShopRow& row : shop->Rows)
+            if (row.Type == &type) return static_cast<int>(TruncateIfAboveOne(row.BasePrice()));
+    return type.Price;
+}
+
+void ShopEconomy::PassDay() {
+    for (ShopJob& job : m_Jobs)
+        if (job.DaysLeft > 0) --job.DaysLeft;
+}
+
+void ShopEconomy::AddJob(ShopJob::Kind what, std::unique_ptr<Item> item, int days) {
+    if (item) m_Jobs.push_back({what, std::move(item), days});
+}
+
+std::vector<const Item*> ShopEconomy::ReadyItems() const {
+    std::vector<const Item*> ready;
+    for (const ShopJob& job : m_Jobs)
+        if (job.Ready()) ready.push_back(job.Held.get());
+    return ready;
+}
+
+std::unique_ptr<Item> ShopEconomy::TakeReady(const Item* item) {
+    for (auto it = m_Jobs.begin(); it != m_Jobs.end(); ++it) {
+        if (it->Held.get() != item || !it->Ready()) continue;
+        std::unique_ptr<Item> taken = std::move(it->Held);
+        m_Jobs.erase(it);
+        return taken;
+    }
+    return nullptr;
+}
+
 ShopEconomy& GameEconomy() {
     auto& slot = EconomySlot();
     if (!slot) {
@@ -151,6 +210,8 @@ ShopEconomy& GameEconomy() {
 }
 
 void AdvanceEconomy(float gameSeconds) { GameEconomy().Advance(gameSeconds); }
+
+void PassEconomyDay() { GameEconomy().PassDay(); }
 
 void ForgetEconomy() { EconomySlot().reset(); }
 

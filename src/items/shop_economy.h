@@ -44,6 +44,33 @@ struct DealOffer {
     std::vector<std::unique_ptr<Item>> Selling;
 };
 
+// An item the shops keep for the party, in for repair or ordered: it waits its days, then the
+// party takes it from any shop for nothing.
+struct ShopJob {
+    enum class Kind { Repair, Order };
+    Kind What = Kind::Repair;
+    std::unique_ptr<Item> Held;
+    int DaysLeft = 0;
+    bool Ready() const { return DaysLeft <= 0; }
+};
+
+// What a repair or an order costs and how long it takes.
+struct ShopTerms {
+    int Cost = 0;
+    int Days = 0;
+};
+// The condition a repair is priced from: rounded down to 0.9, 0.75 or 0.5 when above one of
+// them.
+float RepairPricedCondition(float condition);
+// price x (1 - priced condition) x 1.5, three times that for an item above the difficulty
+// + 1; the days are 1, 3, 5 or 7 as the condition is above 0.85, 0.7, 0.5 or not.
+ShopTerms RepairTerms(int price, float condition, int techLevel, int difficulty);
+// 3 x price and 4 days; x 5 and 30 days above level 10, else x 2 and 14 days above the
+// difficulty + 1.
+ShopTerms OrderTerms(int price, int techLevel, int difficulty);
+// The whole part of a value above 1; a value of 1 or less stays as it is.
+float TruncateIfAboveOne(float value);
+
 struct DealResult {
     bool Done = false;
     int Balance = 0;  // money the player gains; negative when paying
@@ -75,10 +102,22 @@ public:
     DealResult MakeDeal(Shop& shop, DealOffer& offer);
     void Advance(float seconds);
 
+    // The price a shop asks for a type before its buy factor: its row's base price, the
+    // type's list price where it has none.
+    int TradePrice(const Shop* shop, const ItemType& type) const;
+    // Repairs and orders wait a day less; the ready ones stay until taken.
+    void PassDay();
+    void AddJob(ShopJob::Kind what, std::unique_ptr<Item> item, int days);
+    std::vector<const Item*> ReadyItems() const;
+    // Hands a ready item over, or none when it is not ready or not held.
+    std::unique_ptr<Item> TakeReady(const Item* item);
+    const std::vector<ShopJob>& Jobs() const { return m_Jobs; }
+
 private:
     void Restock();
 
     float m_SinceRestock = 0;
+    std::vector<ShopJob> m_Jobs;
     std::vector<FileError> m_Errors;
 };
 

@@ -45,7 +45,6 @@ void ActionExecutor::UpdateAreaPoll(float, float) {}
 // Weapon.
 bool MonsterWeapon::WeaponForbidsRunning() const { return false; }
 int MonsterWeapon::LauncherFirstByte() const { return 0; }
-void MonsterWeapon::UpdateWeaponAttachments() {}
 
 // Combat.
 

@@ -6,6 +6,7 @@
 #include "control/controller/player_controller.h"
 #include "control/inventory/carried_item.h"
 #include "control/orders/player_orders.h"
+#include "control/orders/shop_commands.h"
 #include "gui/gui_window.h"
 #include "items/container.h"
 #include "items/item.h"
@@ -99,6 +100,8 @@ public:
     }
     bool KeyDown(int) override { return false; }
     GuiWindow* Screen() override { return Window; }
+    bool InMainScreen() override { return Main; }
+    bool Main = false;
 };
 
 class ContextMenuTest : public CharacterTest {
@@ -258,6 +261,119 @@ TEST_F(ContextMenuTest, ACamouflageKitWithPaintLeftIsUsedByTheMainCharacter) {
     shown->Durability = 0;
     OpenMenu();
     EXPECT_EQ(m_Controller.Mode(), ControllerMode::Interface);
+}
+
+TEST_F(ContextMenuTest, TheLightAndTheLaserOfTheWeaponInHandAreSwitchedOnTheMainScreen) {
+    m_Rifle.Attachments = {AttachmentKind::Scope, AttachmentKind::Light, AttachmentKind::Laser};
+    ItemType lightType{.Name = "Light", .Kind = ItemKind::Attachment};
+    lightType.AttachmentKindOf = AttachmentKind::Light;
+    ItemType laserType{.Name = "Laser", .Kind = ItemKind::Attachment};
+    laserType.AttachmentKindOf = AttachmentKind::Laser;
+    auto light = std::make_unique<Item>(lightType);
+    auto laser = std::make_unique<Item>(laserType);
+    ASSERT_TRUE(AttachItem(*m_Held, light));
+    ASSERT_TRUE(AttachItem(*m_Held, laser));
+    auto commands = [&] {
+        std::vector<MenuCommand> list;
+        for (const MenuEntry& entry : m_Controller.Params().Menu.Entries)
+            list.push_back(entry.Command);
+        return list;
+    };
+    using C = MenuCommand;
+    // Beside the main screen the devices are not offered.
+    OpenMenu();
+    EXPECT_EQ(commands(),
+              (std::vector<C>{C::DetachScope, C::DetachLight, C::DetachLaser, C::DropInHand}));
+    m_Controller.HandleInput(27);
+
+    m_Host.Main = true;
+    OpenMenu();
+    ASSERT_EQ(commands(), (std::vector<C>{C::DetachScope, C::DetachLight, C::DetachLaser,
+                                          C::LightOn, C::LaserOn, C::DropInHand}));
+    CursorAt(50, 40 + 7 + 3 * 18 + 5);
+    m_Controller.HandleInput(ControllerInput::LeftClick);
+    EXPECT_TRUE(m_Held->IsLightOn());
+    EXPECT_FALSE(m_Held->IsLaserOn());
+    EXPECT_EQ(m_Controller.Mode(), ControllerMode::Interface);
+
+    OpenMenu();
+    ASSERT_EQ(commands(), (std::vector<C>{C::DetachScope, C::DetachLight, C::DetachLaser,
+                                          C::LightOff, C::LaserOn, C::DropInHand}));
+    CursorAt(50, 40 + 7 + 4 * 18 + 5);
+    m_Controller.HandleInput(ControllerInput::LeftClick);
+    EXPECT_TRUE(m_Held->IsLightOn());
+    EXPECT_TRUE(m_Held->IsLaserOn());
+    OpenMenu();
+    CursorAt(50, 40 + 7 + 3 * 18 + 5);
+    m_Controller.HandleInput(ControllerInput::LeftClick);
+    EXPECT_FALSE(m_Held->IsLightOn());
+}
+
+TEST_F(ContextMenuTest, APlateComesOutOfTheArmourOntoTheCursor) {
+    ItemType vestType{.Name = "Vest", .Kind = ItemKind::BodyArmour};
+    ItemType plateType{.Name = "Plate", .Kind = ItemKind::SlotArmour};
+    auto vest = std::make_unique<Item>(vestType);
+    auto plate = std::make_unique<Item>(plateType);
+    ASSERT_TRUE(vest->FitPlate(2, plate));
+    Item* shown = vest.get();
+    ASSERT_TRUE(m_Main->Inventory()->FindPocket(PocketKind::Bag)->Put(vest, 0, 0));
+    m_Pocket.Shown = shown;
+    OpenMenu();
+    ASSERT_EQ(m_Controller.Params().Menu.Entries.size(), 1u);
+    EXPECT_EQ(m_Controller.Params().Menu.Entries[0].Command, MenuCommand::DetachPlate);
+    CursorAt(50, 40 + 7 + 5);
+    m_Controller.HandleInput(ControllerInput::LeftClick);
+    EXPECT_EQ(shown->Plate(2), nullptr);
+    ASSERT_NE(ItemOnCursor(), nullptr);
+    EXPECT_EQ(ItemOnCursor()->Type().Name, "Plate");
+    ReturnCarriedItem();
+    // An empty armour offers nothing.
+    OpenMenu();
+    EXPECT_EQ(m_Controller.Mode(), ControllerMode::Interface);
+}
+
+TEST_F(ContextMenuTest, ARepairIsPaidOnlyWhenTheMoneyCoversItAndTheDeal) {
+    m_Rifle.Resource = 1000;
+    m_Held->Durability = 400;
+    ShopEconomy economy;
+    economy.Money = 100;
+    ShopTerms terms{60, 5};
+    // 100 less the 50 the deal on the screen costs does not cover 60: nothing changes.
+    EXPECT_EQ(PayForRepair(economy, -50, *m_Main, *m_Held, terms, false), ShopAnswer::TooPoor);
+    EXPECT_EQ(economy.Money, 100);
+    EXPECT_EQ(m_Main->ItemInHand(), m_Held);
+    EXPECT_FLOAT_EQ(m_Held->GetCondition(), 0.4f);
+
+    // Repairs done at once leave the item where it is.
+    EXPECT_EQ(PayForRepair(economy, 0, *m_Main, *m_Held, terms, true), ShopAnswer::Done);
+    EXPECT_EQ(economy.Money, 40);
+    EXPECT_EQ(m_Main->ItemInHand(), m_Held);
+    EXPECT_FLOAT_EQ(m_Held->GetCondition(), 1);
+
+    // Otherwise the shop keeps it for its days, whole again.
+    m_Held->Durability = 400;
+    economy.Money = 200;
+    EXPECT_EQ(PayForRepair(economy, -50, *m_Main, *m_Held, terms, false), ShopAnswer::Done);
+    EXPECT_EQ(economy.Money, 140);
+    EXPECT_EQ(m_Main->ItemInHand(), nullptr);
+    ASSERT_EQ(economy.Jobs().size(), 1u);
+    EXPECT_EQ(economy.Jobs()[0].Held.get(), m_Held);
+    EXPECT_EQ(economy.Jobs()[0].DaysLeft, 5);
+    EXPECT_FLOAT_EQ(m_Held->GetCondition(), 1);
+}
+
+TEST_F(ContextMenuTest, AnOrderIsMadeOnlyWhenPaidFor) {
+    ShopEconomy economy;
+    economy.Money = 50;
+    EXPECT_EQ(PayForOrder(economy, 0, std::make_unique<Item>(m_Scope), {60, 4}),
+              ShopAnswer::TooPoor);
+    EXPECT_TRUE(economy.Jobs().empty());
+    EXPECT_EQ(economy.Money, 50);
+    EXPECT_EQ(PayForOrder(economy, 20, std::make_unique<Item>(m_Scope), {60, 4}), ShopAnswer::Done);
+    EXPECT_EQ(economy.Money, -10);
+    ASSERT_EQ(economy.Jobs().size(), 1u);
+    EXPECT_EQ(economy.Jobs()[0].What, ShopJob::Kind::Order);
+    EXPECT_EQ(economy.Jobs()[0].DaysLeft, 4);
 }
 
 TEST_F(ContextMenuTest, NothingUnderTheCursorOffersNoMenu) {

@@ -89,12 +89,13 @@ TEST(StarterItems, LoadWithoutErrorsAndATraderSellsThem) {
     ItemDatabase types;
     TextReader list = TextReader::OverMemory(ReadAsset("Items"), "Items");
     types.LoadList(list);
-    for (const char* info : {"WeaponInfo", "ClipInfo", "AmmoInfo", "AddonInfo", "MineInfo"}) {
+    for (const char* info :
+         {"WeaponInfo", "ClipInfo", "AmmoInfo", "AddonInfo", "MineInfo", "ItemInfo"}) {
         TextReader reader = TextReader::OverMemory(ReadAsset(info), info);
         types.LoadInfo(reader);
     }
     EXPECT_TRUE(types.Errors().empty()) << types.Errors()[0].Text();
-    EXPECT_EQ(types.Count(), 21);
+    EXPECT_EQ(types.Count(), 27);
     const ItemType* knife = types.Find("KN-1 Knife");
     ASSERT_TRUE(knife);
     EXPECT_EQ(knife->Kind, ItemKind::Attachment);
@@ -134,6 +135,21 @@ TEST(StarterItems, LoadWithoutErrorsAndATraderSellsThem) {
     auto scope = std::make_unique<Item>(*types.Find("Scope x4"));
     EXPECT_TRUE(AttachItem(rifle, scope));
     EXPECT_EQ(rifle.GetRounds(), 30);
+
+    // The other forms and conversions that items name are item types of their own.
+    for (const ItemType* type : {types.Find("AR-7 Carbine"), types.Find("AR-7 Carbine Folded")}) {
+        ASSERT_TRUE(type);
+        EXPECT_TRUE(types.Find(type->FirstForm));
+        EXPECT_TRUE(types.Find(type->SecondForm));
+    }
+    const ItemType* twin = types.Find("AR-7 Twin Magazine");
+    ASSERT_TRUE(twin);
+    EXPECT_EQ(types.Find(twin->OtherForm), types.Find("AR-7 Magazine"));
+    const ItemType* kit = types.Find("Gunsmith Kit");
+    ASSERT_TRUE(kit);
+    ASSERT_EQ(kit->Conversions.size(), 2u);
+    EXPECT_TRUE(types.Find(kit->Conversions[0].second));
+    EXPECT_FLOAT_EQ(types.Find("LS-3 Laser")->Reach, 60);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(CampaignVillageTest, TheHeroIsArmedAndTheCompanionsJoinWithTheirWeapons) 
         const char* Weapon;
     };
     for (Companion companion :
-         {Companion{"Ivo Brandt", "AR-7 Rifle"}, Companion{"Maren Solberg", "P-9 Pistol"}}) {
+         {Companion{"Ivo Brandt", "AR-7 Carbine"}, Companion{"Maren Solberg", "P-9 Pistol"}}) {
         SCOPED_TRACE(companion.Name);
         Monster* character = PlayerCharacter(companion.Name);
         ASSERT_NE(character, nullptr);

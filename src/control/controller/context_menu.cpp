@@ -4,10 +4,14 @@
 #include <array>
 #include <cmath>
 
+#include "control/inventory/shop_window.h"
 #include "core/base/installed.h"
+#include "core/settings/game_complexity.h"
 #include "core/settings/local_strings.h"
 #include "items/container.h"
 #include "items/item.h"
+#include "items/item_database.h"
+#include "items/shop_economy.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
@@ -50,8 +54,13 @@ constexpr std::array<int, 60> CommandTexts = [] {
 constexpr int LauncherHandType = 9;
 constexpr int MountedHandType = 10;
 
+// The order's own text names the key command that confirms the squad's orders; its entry
+// reads this one.
+constexpr int OrderEntryText = 1059;
+
 MenuEntry Entry(MenuCommand command) {
-    return {command, std::string(GetLocalString(MenuCommandText(int(command))))};
+    int text = command == MenuCommand::Order ? OrderEntryText : MenuCommandText(int(command));
+    return {command, std::string(GetLocalString(text))};
 }
 
 std::optional<MenuCommand> DetachCommand(AttachmentKind kind) {
@@ -79,6 +88,49 @@ bool CanSling(Monster& main, const Item& item) {
 }
 
 int Truncated(float value) { return static_cast<int>(value); }
+
+// A form of the weapon it can switch to: named, known and not its own type.
+bool OffersForm(const Item& weapon, const std::string& form, const std::string& other) {
+    return !form.empty() && form != other && form != weapon.Type().Name && FindItemTypeByName(form);
+}
+
+void AddDeviceEntries(std::vector<MenuEntry>& entries, const Item& weapon) {
+    if (weapon.FindAttachment(AttachmentKind::Light))
+        entries.push_back(Entry(weapon.IsLightOn() ? MenuCommand::LightOff : MenuCommand::LightOn));
+    if (weapon.FindAttachment(AttachmentKind::Laser))
+        entries.push_back(Entry(weapon.IsLaserOn() ? MenuCommand::LaserOff : MenuCommand::LaserOn));
+}
+
+void AddWeaponEntries(std::vector<MenuEntry>& entries, const Item& item, bool inHand,
+                      const MenuScreen& screen) {
+    Monster* main = MainSelectedCharacter();
+    bool controlled = IsSelectedControlled();
+    bool inShop = screen.Shop != nullptr;
+    int hand = item.Type().GetHandType();
+    if (item.Clip() && hand != LauncherHandType && hand != MountedHandType)
+        entries.push_back(Entry(MenuCommand::TakeOutClip));
+    for (const auto& attachment : item.Attachments()) {
+        if (std::optional<MenuCommand> detach = DetachCommand(attachment->Type().AttachmentKindOf))
+            entries.push_back(Entry(*detach));
+        if (attachment->Type().AttachmentKindOf == AttachmentKind::ILauncher &&
+            attachment->GetRounds() > 0)
+            entries.push_back(Entry(MenuCommand::UnloadLauncher));
+    }
+    if (!inHand) return;
+    const ItemType& type = item.Type();
+    if (OffersForm(item, type.FirstForm, type.SecondForm))
+        entries.push_back(Entry(MenuCommand::FirstForm));
+    if (OffersForm(item, type.SecondForm, type.FirstForm))
+        entries.push_back(Entry(MenuCommand::SecondForm));
+    if (!controlled && CanSling(*main, item)) entries.push_back(Entry(MenuCommand::SwapWeapon));
+    if (inShop) return;
+    if (screen.MainScreen) AddDeviceEntries(entries, item);
+    if (screen.Multiplayer || !main->Inventory()) return;
+    if (const Item* kit = FindRepairToolkit(*main->Inventory(), item))
+        for (std::string& into : ConversionsOf(*kit, item))
+            if (FindItemTypeByName(into))
+                entries.push_back({MenuCommand::Convert, std::move(into)});
+}
 
 }  // namespace
 
@@ -123,27 +175,50 @@ int MenuEntryAt(const MenuMetrics& metrics, int menuX, int menuY, std::size_t co
     return index < static_cast<int>(count) ? index : -1;
 }
 
-std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner) {
+bool SimpleRepairs() {
+    const GameComplexity* complexity = Installed<GameComplexity>::Find();
+    return complexity && complexity->Flag(ComplexityFlag::SimpleRepair);
+}
+
+int ShopRepairPrice(const ShopWindow& shop, const Item& item) {
+    float condition = item.GetCondition();
+    if (condition >= 1 || !item.IsShopRepairable(SimpleRepairs())) return 0;
+    int price = GameEconomy().TradePrice(shop.TradersShop(), item.Type());
+    return static_cast<int>(static_cast<float>(price) * (1 - condition));
+}
+
+std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner,
+                                     const MenuScreen& screen) {
     std::vector<MenuEntry> entries;
     Monster* main = MainSelectedCharacter();
     bool inHand = main && owner == main && main->ItemInHand() == &item;
     bool controlled = IsSelectedControlled();
-    if (main && main->IsReadyForCommand() && item.Kind() == ItemKind::Weapon) {
-        int hand = item.Type().GetHandType();
-        if (item.Clip() && hand != LauncherHandType && hand != MountedHandType)
-            entries.push_back(Entry(MenuCommand::TakeOutClip));
-        for (const auto& attachment : item.Attachments())
-            if (std::optional<MenuCommand> detach =
-                    DetachCommand(attachment->Type().AttachmentKindOf))
-                entries.push_back(Entry(*detach));
-        if (inHand && !controlled && CanSling(*main, item))
-            entries.push_back(Entry(MenuCommand::SwapWeapon));
+    bool ready = main && main->IsReadyForCommand();
+    bool inShop = screen.Shop != nullptr;
+    if (ready && item.Kind() == ItemKind::Weapon) AddWeaponEntries(entries, item, inHand, screen);
+    if (ready && item.Kind() == ItemKind::BodyArmour) {
+        for (int zone = 0; zone < MaxArmourZones; ++zone)
+            if (item.Plate(zone)) {
+                entries.push_back(Entry(MenuCommand::DetachPlate));
+                break;
+            }
     }
-    if (main && main->IsReadyForCommand() && item.Kind() == ItemKind::Clip && item.GetRounds() > 0)
-        entries.push_back(Entry(MenuCommand::Unload));
+    if (ready && item.Kind() == ItemKind::Clip) {
+        if (item.GetRounds() > 0) entries.push_back(Entry(MenuCommand::Unload));
+        if (!inShop && !item.Type().OtherForm.empty() && FindItemTypeByName(item.Type().OtherForm))
+            entries.push_back(Entry(MenuCommand::ChangeClipForm));
+    }
+    if (ready && item.Kind() == ItemKind::Attachment &&
+        item.Type().AttachmentKindOf == AttachmentKind::ILauncher && item.GetRounds() > 0)
+        entries.push_back(Entry(MenuCommand::UnloadLauncher));
     if (main && owner == main && !controlled && (IsUsableCamouflageKit(item) || IsDetonator(item)))
         entries.push_back(Entry(MenuCommand::Use));
-    if (inHand && !controlled) entries.push_back(Entry(MenuCommand::DropInHand));
+    if (inShop) {
+        if (ShopRepairPrice(*screen.Shop, item) > 0) entries.push_back(Entry(MenuCommand::Repair));
+        if (item.Kind() != ItemKind::Key && item.Kind() != ItemKind::Other)
+            entries.push_back(Entry(MenuCommand::Order));
+    }
+    if (inHand && !controlled && !inShop) entries.push_back(Entry(MenuCommand::DropInHand));
     if (entries.size() > MenuEntryLimit) entries.resize(MenuEntryLimit);
     return entries;
 }

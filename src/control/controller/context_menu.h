@@ -11,6 +11,7 @@ namespace w9 {
 
 class Item;
 class Monster;
+class ShopWindow;
 class TextureResource;
 
 // Stored values: the command of an entry and its local text (command n of 0 to 27 has text
@@ -24,11 +25,25 @@ enum class MenuCommand : int {
     DetachBipod = 5,
     DetachSilencer = 6,
     DetachLauncher = 7,
+    UnloadLauncher = 9,
     DetachBayonet = 10,
     Information = 12,
+    Repair = 13,
     Use = 40,
+    LightOn = 41,
+    LaserOn = 42,
+    LightOff = 43,
+    LaserOff = 44,
+    ChangeClipForm = 46,
+    SecondForm = 47,
+    FirstForm = 48,
+    DetachPlate = 49,
     DropInHand = 50,
     SwapWeapon = 53,
+    TakeOutContent = 56,
+    Order = 59,
+    // An entry that names the item type a toolkit converts the weapon into.
+    Convert = 60,
 };
 // The local text of a command's entry; -1 for a value outside the table.
 int MenuCommandText(int command);
@@ -71,9 +86,20 @@ int MenuEntryAt(const MenuMetrics& metrics, int menuX, int menuY, std::size_t co
 bool IsUsableCamouflageKit(const Item& item);
 // A controller that sets off the mines linked to it.
 bool IsDetonator(const Item& item);
+// What the shop asks to repair the item, before the difficulty: the whole part of its type's
+// trade price x (1 - condition); 0 when it cannot be repaired there.
+int ShopRepairPrice(const ShopWindow& shop, const Item& item);
+
+// Where the menu opens: the screens some entries belong to.
+struct MenuScreen {
+    bool MainScreen = true;
+    ShopWindow* Shop = nullptr;  // the shop screen is the current one
+    bool Multiplayer = false;
+};
 
 // The entries an item of the owner's pocket offers to the main selected character.
-std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner);
+std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner,
+                                     const MenuScreen& screen = {});
 
 // The pictures, loaded once the texture cache exists.
 struct MenuPictures {

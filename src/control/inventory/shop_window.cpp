@@ -93,10 +93,13 @@ ShopWindow::ShopWindow()
     auto offers = ListControl(OfferLeft, OfferTop, RowWidth, OfferRows);
     offers->Pocket = m_OfferTarget.get();
     offers->OnLeftPress = [this](GuiControl& c) {
-        if (!ItemOnCursor()) AddToBasket(RowAt(c, PointerY(), OfferRows), 1);
+        if (ItemOnCursor()) return;
+        int row = RowAt(c, PointerY(), OfferRows);
+        if (!TakeReadyItem(row)) AddToBasket(row - ReadyCount(), 1);
     };
     offers->OnRightPress = [this](GuiControl& c) {
-        if (!ItemOnCursor()) AddToBasket(RowAt(c, PointerY(), OfferRows), -1);
+        int row = RowAt(c, PointerY(), OfferRows) - ReadyCount();
+        if (!ItemOnCursor() && row >= 0) AddToBasket(row, -1);
     };
     m_OfferControl = AddControl(std::move(offers));
 
@@ -143,6 +146,20 @@ Shop* ShopWindow::FindTradersShop() const {
     if (Shop* shop = economy.FindShop(m_Trader)) return shop;
     // A trader without a shop of its own name sells from the first one.
     return economy.Shops.empty() ? nullptr : &economy.Shops.front();
+}
+
+int ShopWindow::ReadyCount() const { return static_cast<int>(GameEconomy().ReadyItems().size()); }
+
+bool ShopWindow::TakeReadyItem(int row) {
+    std::vector<const Item*> ready = GameEconomy().ReadyItems();
+    Monster* main = MainSelectedCharacter();
+    if (!main || row < 0 || row >= static_cast<int>(ready.size())) return false;
+    std::unique_ptr<Item> item = GameEconomy().TakeReady(ready[static_cast<std::size_t>(row)]);
+    if (!item) return false;
+    m_Message = fmt::format("Received {}", item->Type().Name);
+    ItemContainer* inventory = main->Inventory();
+    if (!inventory || !inventory->Put(item)) main->DropItemAtFeet(std::move(item));
+    return true;
 }
 
 void ShopWindow::AddToSale(std::unique_ptr<Item> item) {
@@ -239,18 +256,28 @@ void ShopWindow::DrawOffers() {
     int hovered = RowAt(*m_OfferControl, PointerY(), OfferRows);
     if (PointerX() < m_OfferControl->X || PointerX() >= m_OfferControl->X + m_OfferControl->Width)
         hovered = -1;
-    for (int i = 0; i < static_cast<int>(shop->Rows.size()) && i < OfferRows; ++i) {
-        const ShopRow& row = shop->Rows[static_cast<std::size_t>(i)];
+    std::vector<const Item*> ready = GameEconomy().ReadyItems();
+    int readyRows = static_cast<int>(ready.size());
+    for (int i = 0; i < readyRows + static_cast<int>(shop->Rows.size()) && i < OfferRows; ++i) {
         float x = static_cast<float>(m_OfferControl->X);
         float y = static_cast<float>(m_OfferControl->Y) + FY(RowHeight) * static_cast<float>(i);
+        float textY = y + FY(8);
         DrawStretched(ShopPicture(i == hovered ? "RowLit.w9b" : "Row.w9b"), x, y, FX(RowWidth),
                       FY(RowHeight - 1));
+        if (i < readyRows) {
+            // A repair or an order waiting for the party: it is theirs for the taking.
+            const Item& item = *ready[static_cast<std::size_t>(i)];
+            DrawItemPicture(item, x + 2, y + 1, FX(44), FY(RowHeight - 3));
+            DrawSmallText(x + FX(52), textY, item.Type().Name, TextColour);
+            DrawSmallText(x + FX(228), textY, "yours", GainColour);
+            continue;
+        }
+        const ShopRow& row = shop->Rows[static_cast<std::size_t>(i - readyRows)];
         Item sample(*row.Type);
         DrawItemPicture(sample, x + 2, y + 1, FX(44), FY(RowHeight - 3));
         int basket = 0;
         for (const DealOffer::Purchase& purchase : m_Offer.Buying)
-            if (purchase.Row == i) basket += purchase.Count;
-        float textY = y + FY(8);
+            if (purchase.Row == i - readyRows) basket += purchase.Count;
         DrawSmallText(x + FX(52), textY, row.Type->Name, row.Stock > 0 ? TextColour : DimColour);
         DrawSmallText(x + FX(196), textY, fmt::format("x{}", row.Stock), DimColour);
         DrawSmallText(x + FX(228), textY, fmt::format("$ {}", GameEconomy().BuyPrice(row)),

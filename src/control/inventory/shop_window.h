@@ -35,6 +35,12 @@ public:
     bool Deal();
     // Gives back the items for sale and returns to the screen it came from.
     void Leave();
+    // The repairs and orders that are ready head the offers; a click on one hands it to the
+    // main character for nothing. False when the row holds none.
+    bool TakeReadyItem(int row);
+    int ReadyCount() const;
+    // The shop of the trader: the one of its name, else the first one.
+    Shop* TradersShop() const { return FindTradersShop(); }
 
 private:
     class OfferList;

@@ -8,12 +8,18 @@
 #include "control/controller/player_controller.h"
 #include "control/inventory/carried_item.h"
 #include "control/inventory/item_pictures.h"
+#include "control/inventory/shop_window.h"
 #include "control/orders/item_orders.h"
 #include "control/orders/player_orders.h"
+#include "control/orders/shop_commands.h"
+#include "core/base/data_format.h"
 #include "core/base/installed.h"
+#include "core/settings/local_strings.h"
 #include "gui/gui_window.h"
+#include "gui/message_box.h"
 #include "items/container.h"
 #include "items/item.h"
+#include "items/item_database.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -25,6 +31,8 @@ namespace w9 {
 namespace {
 
 constexpr int ItemInPocket = 1;
+// Local text: what a converted weapon cannot hold, before the names of the parts.
+constexpr int CannotHoldContents = 857;
 constexpr int MenuFont = 2;
 constexpr const char* TakeOutSound = "unplug.wav";
 constexpr float TakeOutSoundNear = 15, TakeOutSoundFar = 5;
@@ -35,6 +43,11 @@ GuiControl* ControlUnderCursor(PlayerController& controller) {
     GuiWindow* screen = controller.Host().Screen();
     return screen ? screen->HitTest(controller.CursorX(), controller.CursorY(), true, true)
                   : nullptr;
+}
+
+MenuScreen ScreenOf(PlayerController& controller) {
+    ControllerHost& host = controller.Host();
+    return {host.InMainScreen(), dynamic_cast<ShopWindow*>(host.Screen()), host.Multiplayer()};
 }
 
 struct ShownItem {
@@ -102,6 +115,48 @@ std::unique_ptr<Item> UnloadRounds(Item& clip) {
     return box;
 }
 
+// What a weapon's new form or type no longer holds goes back to its owner's pockets, or to the
+// ground at its feet.
+void GiveBack(Monster& owner, std::vector<std::unique_ptr<Item>> items) {
+    for (std::unique_ptr<Item>& item : items) {
+        ItemContainer* inventory = owner.Inventory();
+        if (!inventory || !inventory->Put(item)) owner.DropItemAtFeet(std::move(item));
+    }
+}
+
+void SwitchForm(Monster& main, Item& weapon, const std::string& form) {
+    const ItemType* type = FindItemTypeByName(form);
+    if (!type || type == &weapon.Type()) return;
+    GiveBack(main, weapon.BecomeType(*type));
+    main.AttachHandModel(&weapon);
+}
+
+// The main character's weapon in hand becomes the type its toolkit converts it into, when that
+// type takes everything the weapon holds.
+void ConvertWeapon(Monster& main, Item& weapon, const std::string& into) {
+    const ItemType* type = FindItemTypeByName(into);
+    ItemContainer* inventory = main.Inventory();
+    if (!type || !inventory || !FindRepairToolkit(*inventory, weapon)) return;
+    Item probe(*type);
+    std::string refused;
+    auto check = [&](const Item* part) {
+        if (part && !CanCombineItems(probe, *part)) refused += "^ - " + part->Type().Name;
+    };
+    check(weapon.Clip());
+    for (const auto& attachment : weapon.Attachments()) check(attachment.get());
+    if (!refused.empty()) {
+        ShowMessageBox(std::string(GetLocalString(CannotHoldContents)) + refused, BoxAnswer::Ok);
+        return;
+    }
+    SwitchForm(main, weapon, into);
+}
+
+std::unique_ptr<Item> FirstPlate(Item& armour) {
+    for (int zone = 0; zone < MaxArmourZones; ++zone)
+        if (armour.Plate(zone)) return armour.SwapPlate(zone, nullptr);
+    return nullptr;
+}
+
 std::optional<AttachmentKind> DetachedKind(MenuCommand command) {
     switch (command) {
         case MenuCommand::DetachScope: return AttachmentKind::Scope;
@@ -115,19 +170,80 @@ std::optional<AttachmentKind> DetachedKind(MenuCommand command) {
     }
 }
 
-void Carry(PlayerController& controller, GuiControl* panel, MenuCommand command, Monster& owner,
+// The commands on the main character's weapon in hand that only the main screen carries out.
+void CarryOnHeldWeapon(MenuCommand command, const MenuEntry& entry, Monster& main, Item& weapon) {
+    switch (command) {
+        case MenuCommand::LightOn:
+        case MenuCommand::LightOff: weapon.SwitchLight(command == MenuCommand::LightOn); return;
+        case MenuCommand::LaserOn:
+        case MenuCommand::LaserOff: weapon.SwitchLaser(command == MenuCommand::LaserOn); return;
+        case MenuCommand::FirstForm: SwitchForm(main, weapon, weapon.Type().FirstForm); return;
+        case MenuCommand::SecondForm: SwitchForm(main, weapon, weapon.Type().SecondForm); return;
+        case MenuCommand::Convert: ConvertWeapon(main, weapon, entry.Text); return;
+        default: return;
+    }
+}
+
+bool IsHeldWeaponCommand(MenuCommand command) {
+    switch (command) {
+        case MenuCommand::LightOn:
+        case MenuCommand::LightOff:
+        case MenuCommand::LaserOn:
+        case MenuCommand::LaserOff:
+        case MenuCommand::FirstForm:
+        case MenuCommand::SecondForm:
+        case MenuCommand::Convert: return true;
+        default: return false;
+    }
+}
+
+void Carry(PlayerController& controller, GuiControl* panel, const MenuEntry& entry, Monster& owner,
            Item& item) {
     Monster* main = MainSelectedCharacter();
+    MenuCommand command = entry.Command;
+    MenuScreen screen = ScreenOf(controller);
     if (std::optional<AttachmentKind> kind = DetachedKind(command))
         return TakeOut(controller, panel, owner, Detach(owner, item, *kind));
+    if (IsHeldWeaponCommand(command)) {
+        bool form = command == MenuCommand::FirstForm || command == MenuCommand::SecondForm;
+        bool allowed = form                              ? true
+                       : command == MenuCommand::Convert ? !screen.Multiplayer && !screen.Shop
+                                                         : screen.MainScreen;
+        if (allowed && main && &owner == main && main->ItemInHand() == &item)
+            CarryOnHeldWeapon(command, entry, *main, item);
+        return;
+    }
     switch (command) {
         case MenuCommand::Unload: return TakeOut(controller, panel, owner, UnloadRounds(item));
-        case MenuCommand::TakeOutClip: {
+        case MenuCommand::TakeOutClip:
+        case MenuCommand::TakeOutContent: {
+            if (item.Kind() == ItemKind::Clip)
+                return TakeOut(controller, panel, owner, UnloadRounds(item));
             std::unique_ptr<Item> clip = UnloadWeapon(item);
             if (clip && owner.ItemInHand() == &item) owner.AttachHandModel(&item);
             TakeOut(controller, panel, owner, std::move(clip));
             return;
         }
+        case MenuCommand::UnloadLauncher: {
+            Item* launcher = item.Kind() == ItemKind::Weapon
+                                 ? item.FindAttachment(AttachmentKind::ILauncher)
+                                 : &item;
+            if (launcher) TakeOut(controller, panel, owner, UnloadRounds(*launcher));
+            return;
+        }
+        case MenuCommand::DetachPlate: return TakeOut(controller, panel, owner, FirstPlate(item));
+        case MenuCommand::ChangeClipForm: {
+            const ItemType* form = FindItemTypeByName(item.Type().OtherForm);
+            if (screen.MainScreen && form)
+                TakeOut(controller, panel, owner, ChangeClipForm(item, *form));
+            return;
+        }
+        case MenuCommand::Repair:
+            if (screen.Shop) RepairAtShop(*screen.Shop, owner, item);
+            return;
+        case MenuCommand::Order:
+            if (screen.Shop) OrderAtShop(*screen.Shop, item);
+            return;
         case MenuCommand::DropInHand:
             if (main && !IsSelectedControlled() && main->ItemInHand() == &item)
                 main->DropItemInHand(nullptr);
@@ -164,7 +280,7 @@ int FindMenuTarget(PlayerController& controller) {
     menu.MenuTarget = -1;
     menu.MenuItem = nullptr;
     auto [item, owner] = ItemUnderCursor(controller);
-    if (!item || !owner || BuildItemMenu(*item, owner).empty()) return 0;
+    if (!item || !owner || BuildItemMenu(*item, owner, ScreenOf(controller)).empty()) return 0;
     menu.MenuTargetKind = ItemInPocket;
     menu.MenuTarget = owner->Id().Value;
     menu.MenuItem = item;
@@ -175,7 +291,8 @@ void OpenContextMenu(PlayerController& controller) {
     ModeMenu& menu = controller.Params().Menu;
     Monster* owner = nullptr;
     Item* item = MenuItem(menu, owner);
-    menu.Entries = item ? BuildItemMenu(*item, owner) : std::vector<MenuEntry>{};
+    menu.Entries =
+        item ? BuildItemMenu(*item, owner, ScreenOf(controller)) : std::vector<MenuEntry>{};
     int tallest = 0;
     for (const MenuEntry& entry : menu.Entries)
         tallest = std::max(tallest, GetTextHeight(entry.Text, MenuFont));
@@ -203,7 +320,7 @@ void RunMenuCommand(PlayerController& controller) {
     if (!item || !owner) return;
     GuiControl* panel =
         WindowHolds(controller.Host().Screen(), menu.ControlAtMenu) ? menu.ControlAtMenu : nullptr;
-    Carry(controller, panel, menu.Entries[chosen].Command, *owner, *item);
+    Carry(controller, panel, menu.Entries[chosen], *owner, *item);
 }
 
 void DrawContextMenu(PlayerController& controller) {

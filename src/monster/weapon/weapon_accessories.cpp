@@ -1,5 +1,6 @@
-// What a character carries round its weapon: bipod support, night-vision gear, its familiarity
-// with weapon types, and how fast it crosses another's line of fire.
+// What a character carries round its weapon: the light and the laser fitted to it, bipod
+// support, night-vision gear, its familiarity with weapon types, and how fast it crosses
+// another's line of fire.
 #include <algorithm>
 #include <cmath>
 
@@ -8,9 +9,14 @@
 #include "level/geometry/trace.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
+#include "model/model_instance.h"
+#include "monster/combat/combat.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
 #include "monster/weapon/weapon_in_hand.h"
+#include "scene/effects/shot_effects.h"
+#include "scene/lights/game_lights.h"
+#include "scene/lights/light_manager.h"
 
 namespace w9 {
 namespace {
@@ -28,7 +34,108 @@ bool ProbeDown(const Vector3& point) {
                                         trace_mode::None, result);
 }
 
+// The weapon light: a warm spot light with a narrow cone.
+constexpr float LightRed = 1.0f, LightGreen = 1.0f, LightBlue = 0.6f, LightStrength = 3.0f;
+constexpr float LightInnerCone = 0.13962634f, LightOuterCone = 0.17453294f;
+constexpr float LightAttenuation = 0.1f, LightRangeShare = 0.75f;
+// The laser's trace stops at level geometry and at every kind of object.
+constexpr std::uint32_t LaserMask = 0x1FBF;
+constexpr std::int32_t LaserTraceMode = trace_mode::Characters | trace_mode::SceneObjects;
+
+bool PointOf(const ModelInstance& model, std::string_view name, Vector3& point) {
+    Matrix4 matrix;
+    if (!model.GetPointMatrix(model.FindPoint(name), matrix)) return false;
+    point = matrix.Translation();
+    return true;
+}
+
+struct Ray {
+    Vector3 From;
+    Vector3 Direction;  // unit length
+};
+
+Vector3 Unit(const Vector3& v) {
+    float length = Length(v);
+    return length > 0 ? v * (1 / length) : Vector3{0, 0, 1};
+}
+
+// Where a device on the weapon shines from and where to: the weapon model's "LASER" point
+// toward its "CENTER" when asked and present, otherwise along the barrel from "CENTER" out
+// through the muzzle ("FLASH"), and from the middle of the model's box without a centre.
+std::optional<Ray> DeviceRay(const ModelInstance& weapon, bool laser) {
+    Vector3 from, centre;
+    bool hasCentre = PointOf(weapon, "CENTER", centre);
+    if (laser && hasCentre && PointOf(weapon, "LASER", from)) return Ray{from, Unit(centre - from)};
+    if (!PointOf(weapon, "FLASH", from)) return std::nullopt;
+    if (!hasCentre) {
+        std::array<float, 6> box = weapon.GetWorldBounds();
+        centre = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, (box[2] + box[5]) / 2};
+    }
+    return Ray{from, Unit(from - centre)};
+}
+
+// The target of a fire order at a character at the head of the queue.
+bool FiresAtCharacter(const Monster& self) {
+    if (self.Actions().empty()) return false;
+    const ActionNode& head = self.Actions().front();
+    if (const auto* fire = head.As<action::FireAt>()) return bool(fire->Fire.Target);
+    return head.Is(ActionKind::FireAtCharacter);
+}
+
+bool AimsOrFires(const Monster& self) {
+    if (self.AimMode() >= 1) return true;
+    if (self.Actions().empty()) return false;
+    const ActionNode& head = self.Actions().front();
+    return head.Is(ActionKind::FireAt) || head.Is(ActionKind::Aim);
+}
+
 }  // namespace
+
+void MonsterWeapon::UpdateWeaponAttachments() {
+    Monster& self = SelfOf(*this);
+    const Item* weapon = ItemInHand();
+    LightManager* lights = CurrentLightManager();
+    const ModelInstance* hands = self.HandModel();
+
+    const Item* torch = weapon ? weapon->FindAttachment(AttachmentKind::Light) : nullptr;
+    if (!torch || !weapon->IsLightOn() || !lights) {
+        if (lights && m_WeaponLight) lights->ReleaseLight(m_WeaponLight);
+        m_WeaponLight = {};
+    } else {
+        if (!lights->Find(m_WeaponLight)) {
+            Light light;
+            light.SetPointLight({}, LightRed, LightGreen, LightBlue, LightStrength,
+                                LightRangeShare * torch->Type().Reach);
+            light.Kind = LightKind::Spot;
+            light.Theta = LightInnerCone;
+            light.Phi = LightOuterCone;
+            light.Attenuation0 = LightAttenuation;
+            light.Attenuation1 = light.Attenuation2 = 0;
+            light.Direction = {0, 0, 1};
+            m_WeaponLight = lights->AddDynamicLight(light);
+        }
+        if (std::optional<Ray> ray = hands ? DeviceRay(*hands, false) : std::nullopt)
+            lights->SetPositionAndDirection(m_WeaponLight, ray->From, ray->Direction);
+    }
+
+    const Item* laser = weapon ? weapon->FindAttachment(AttachmentKind::Laser) : nullptr;
+    if (!laser || !hands || !hands->Visible) return;
+    if (!self.IsComputerSide() && !weapon->IsLaserOn()) return;
+    if (!AimsOrFires(self)) return;
+    std::optional<Ray> ray = DeviceRay(*hands, true);
+    if (!ray) return;
+    Vector3 end = ray->From + ray->Direction * laser->Type().Reach;
+    TraceResult hit;
+    bool struck = false;
+    if (FiresAtCharacter(self)) {
+        struck = TraceShotPastFriends(self.SideIndex(), ray->From, end, hit);
+    } else if (Level* level = CurrentLevel()) {
+        struck = level->TraceSegment(ray->From, end, LaserMask, LaserTraceMode, hit);
+    }
+    bool visible = laser->Type().BeamVisible;
+    if (visible || GetNightVisionDevice(false, true))
+        DrawWeaponLaser(ray->From, struck && hit.Hit ? hit.Point : end, visible);
+}
 
 float MonsterWeapon::GetWeaponAdoption(const Item* item) const {
     if (!item) return 0;

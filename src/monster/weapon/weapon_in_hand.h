@@ -12,6 +12,7 @@
 #include "core/math/matrix.h"
 #include "core/math/vector.h"
 #include "monster/actions/action_records.h"
+#include "scene/lights/light_id.h"
 
 namespace w9 {
 
@@ -181,6 +182,8 @@ private:
     bool m_WeaponRaised = false;
     Vector3 m_AimPoint;
     std::unique_ptr<Item> m_ItemInTransit;
+    // The spot light of the held weapon's light while it shines.
+    LightId m_WeaponLight;
 };
 
 }  // namespace w9
