@@ -87,6 +87,7 @@ ShopAnswer PayForOrder(ShopEconomy& economy, int balance, std::unique_ptr<Item> 
 
 std::unique_ptr<Item> NewOrderedItem(const ItemType& type) {
     auto item = std::make_unique<Item>(type);
+    if (type.Kind == ItemKind::Ammunition) item->SetRounds(type.Capacity);
     if (type.Kind != ItemKind::Clip) return item;
     const ItemDatabase& types = ItemTypes();
     for (int i = 0; i < types.Count(); ++i)

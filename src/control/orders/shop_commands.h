@@ -31,8 +31,8 @@ ShopAnswer PayForRepair(ShopEconomy& economy, int balance, Monster& owner, Item&
 // not made.
 ShopAnswer PayForOrder(ShopEconomy& economy, int balance, std::unique_ptr<Item> item,
                        const ShopTerms& terms);
-// A new item of the type as the shop delivers it: a clip comes full of the first rounds of its
-// calibre.
+// A new item of the type as the shop delivers it: a box comes full, and a clip full of the first
+// rounds of its calibre.
 std::unique_ptr<Item> NewOrderedItem(const ItemType& type);
 
 // The menu's commands: the question, then the payment.
