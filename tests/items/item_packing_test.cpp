@@ -16,13 +16,13 @@ using Bytes = std::vector<std::uint8_t>;
 
 struct Types {
     Types() {
-        Rifle.Attachments = {AttachmentKind::Scope};
+        Rifle.Attachments = {AttachmentKind::Scope, AttachmentKind::Light};
         Vest.Zones.resize(2);
         int index = 0;
         for (ItemType* type : All()) type->Index = index++;
     }
     std::vector<ItemType*> All() {
-        return {&Rifle, &Clip, &Ball, &Tracer, &Scope, &Vest, &Plate, &Kit};
+        return {&Rifle, &Clip, &Ball, &Tracer, &Scope, &Vest, &Plate, &Kit, &Torch};
     }
     ItemTypeLookup Lookup() {
         return [this](int index) -> const ItemType* {
@@ -40,6 +40,8 @@ struct Types {
     ItemType Vest{.Name = "Vest", .Kind = ItemKind::BodyArmour};
     ItemType Plate{.Name = "Plate", .Kind = ItemKind::SlotArmour};
     ItemType Kit{.Name = "Kit", .Kind = ItemKind::Other};
+    ItemType Torch{
+        .Name = "Torch", .Kind = ItemKind::Attachment, .AttachmentKindOf = AttachmentKind::Light};
 };
 
 Bytes Pack(const Item& item, int x = 0, int y = 0) {
@@ -84,6 +86,9 @@ TEST(ItemPacking, ALoadedWeaponAndAPlatedVestComeBackWhole) {
     ASSERT_TRUE(LoadClipIntoWeapon(rifle, clip));
     auto scope = std::make_unique<Item>(types.Scope);
     ASSERT_TRUE(AttachItem(rifle, scope));
+    auto torch = std::make_unique<Item>(types.Torch);
+    ASSERT_TRUE(AttachItem(rifle, torch));
+    rifle.SwitchLight(true);
     rifle.Explosive = ItemExplosiveState{};
     rifle.Explosive->Prepared = true;
     rifle.Explosive->GroundObjectId = 41;
@@ -98,6 +103,8 @@ TEST(ItemPacking, ALoadedWeaponAndAPlatedVestComeBackWhole) {
     EXPECT_EQ(copy.Clip()->Stacks()[0].Ammo, &types.Tracer);
     EXPECT_EQ(copy.Clip()->Stacks()[1].Count, 20);
     EXPECT_TRUE(copy.FindAttachment(AttachmentKind::Scope));
+    EXPECT_TRUE(copy.IsLightOn());
+    EXPECT_FALSE(copy.IsLaserOn());
     ASSERT_TRUE(copy.Explosive);
     EXPECT_TRUE(copy.Explosive->Prepared);
     EXPECT_FALSE(copy.Explosive->Armed);
