@@ -51,7 +51,7 @@ WorldPick PickWorldPoint(const LevelGeometry& level, const ScreenView& view, flo
     TraceResult result;
     WorldPick pick;
     if (!level.TraceSegment(ray.Start, ray.End, CursorPointMask | trace_mask::SkipCutAway,
-                            trace_mode::SceneObjects, result)) {
+                            trace_mode::All, result)) {
         pick.Point = ray.End;
         return pick;
     }

@@ -45,7 +45,8 @@ struct WorldPick {
     Vector3 Point;
     std::int32_t Model = -1;
 };
-// The cursor's point in the world: just before the model it is on, or the level surface.
+// The cursor's point in the world: just before the model it is on (a character, a scene object
+// or a thing on the ground), or the level surface.
 WorldPick PickWorldPoint(const LevelGeometry& level, const ScreenView& view, float x, float y);
 
 // The nearest model under the screen point that the filter accepts and no solid level surface

@@ -53,6 +53,14 @@ TEST_F(Picking, TheMiddlePixelSeesTheOriginAndPicksStandOffModels) {
     EXPECT_TRUE(onCrate.OnModel);
     EXPECT_EQ(onCrate.Model, crate);
     EXPECT_NEAR(onCrate.Point.Y, 0.5f + PickStandOff * std::sqrt(0.5f), 1e-3f);
+    // A character standing in front of the crate is what the cursor shows: a shot aimed there
+    // goes to his body, not to what lies behind him.
+    std::int32_t man = AddBox({-0.3f, 0, -1.5f}, {0.3f, 1.8f, -1.1f}, trace_mode::Characters);
+    WorldPick onMan = PickWorldPoint(m_Level, m_View, 400, 300);
+    EXPECT_TRUE(onMan.OnModel);
+    EXPECT_EQ(onMan.Model, man);
+    EXPECT_LT(onMan.Point.Z, -1.1f);
+    m_Level.RemoveModel(man);
 
     // Above the middle the ray meets the wall at z = 5 before anything behind it.
     std::int32_t behind = AddBox({-0.5f, 0, 7}, {0.5f, 20, 8}, trace_mode::Characters);

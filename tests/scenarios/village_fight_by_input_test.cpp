@@ -2,19 +2,23 @@
 // menus, the difficulty box, the line-up and the questionnaire lead into the village; there the
 // squad is selected, crouched and walked behind the sandbags, and each member in turn aims at a
 // militiaman with a right click and fires with a left click until the north patrol lies dead (on
-// the easy level). A hero who walks alone up to the patrol instead falls, and the game ends in the
-// main menu. The pointer on a militiaman lays the sight of the way of aiming on him.
+// the easy and the normal level). A hero who walks alone up to the patrol instead falls, and the
+// game ends in the main menu. The pointer on a militiaman lays the sight of the way of aiming on
+// him.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/application.h"
+#include "control/controller/controller_host.h"
 #include "control/controller/player_controller.h"
 #include "control/screen_projection.h"
 #include "core/math/vector.h"
+#include "level/geometry/trace.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
+#include "monster/combat/combat.h"
 #include "monster/monster.h"
 #include "monster/pose.h"
 #include "monster/selection.h"
@@ -32,9 +36,19 @@ namespace {
 
 constexpr int FramesPerSecond = 60;
 constexpr int AimedSingleShot = 0x61;  // Num 1
+// What the screen ray meets: the level and the characters' bodies.
+constexpr std::uint32_t ModelsAndLevel = 3103;
+
+HarnessOptions SeededOptions(std::uint32_t seed) {
+    HarnessOptions options = BakedGameOptions();
+    options.Seed = seed;
+    return options;
+}
 
 class VillageFightByInputTest : public testing::Test {
 protected:
+    explicit VillageFightByInputTest(std::uint32_t seed = 1) : game{SeededOptions(seed)} {}
+
     static bool OnScreen(ScreenId id) { return CurrentGameMode().Screen() == id; }
 
     // New game, Campaign, Easy or the normal level that the difficulty box offers, OK, the first
@@ -103,14 +117,28 @@ protected:
         return true;
     }
 
-    // The nearest militiaman on his feet that the member sees and whose body shows on the screen.
-    static Monster* NearestEnemyInView(const Monster& member, int& x, int& y) {
+    // A point of the screen where the character's own body shows, not hidden by the level or by
+    // another body in front of it: the middle of his body, or his chest or hips.
+    bool BodyPointOnScreen(const Monster& character, int& x, int& y) {
+        for (float lift : {0.0f, 0.35f, -0.3f}) {
+            TraceResult shown;
+            if (ProjectToScreen(character.ModelBoxCentre() + Vector3{0, lift, 0}, x, y) &&
+                FindPlayerController()->Host().TraceScreenPoint(x, y, ModelsAndLevel, -1, shown) &&
+                CharacterHitBy(shown) == &character)
+                return true;
+        }
+        return false;
+    }
+
+    // The nearest militiaman still alive, though he may lie wounded, that the member sees and whose
+    // body shows on the screen, with the point of the screen where it shows.
+    Monster* NearestEnemyInView(const Monster& member, int& x, int& y) {
         Monster* nearest = nullptr;
         float best = 0;
         for (Monster* enemy : LivingEnemiesOfPlayer()) {
             int ex = 0, ey = 0;
-            if (enemy->IsIncapacitated() || !member.SeesCharacter(*enemy) ||
-                !ProjectToScreen(enemy->Position(), ex, ey))
+            if (enemy->Body().Health <= 0 || !member.SeesCharacter(*enemy) ||
+                !BodyPointOnScreen(*enemy, ex, ey))
                 continue;
             float distance = Length(enemy->Position() - member.Position());
             if (!nearest || distance < best) nearest = enemy, best = distance, x = ex, y = ey;
@@ -143,49 +171,75 @@ protected:
         RestPointer();
     }
 
-    GameHarness game{BakedGameOptions()};
+    // The first fight as a player wins it from cover: all three crouch, each walks by his number
+    // to his own place behind the sandbags a few steps east, where they run from (10.6, 81) to
+    // (10.6, 87), the hero at the north end, the farthest from the fields where the patrol comes
+    // from; the view moves east over those fields, and the three fire aimed shots in turn until
+    // the north patrol lies dead or four minutes have passed.
+    void FightFromCover(std::vector<Monster*>& north) {
+        std::vector<Monster*> party = PlayerParty();
+        ASSERT_EQ(party.size(), 3u);
+        north = NorthPatrol();
+        ASSERT_EQ(north.size(), 4u);
+        Monster* hero = MainSelectedCharacter();
+        ASSERT_NE(hero, nullptr);
+
+        game.Press('0');  // all three
+        game.RunFrames(2);
+        game.Press('C');  // down
+        PlayUnpaused(game, FramesPerSecond);
+        for (Monster* member : party) EXPECT_EQ(member->CurrentPose(), Pose::Sit) << member->Name();
+        Hold(VirtualKey::End, 3 * FramesPerSecond / 4);  // the view comes down over the squad
+        const char keys[] = {'1', '2', '3'};
+        for (int i = 0; i < 3; ++i) {
+            game.Press(keys[i]);
+            game.RunFrames(1);
+            ASSERT_TRUE(ClickGround(9.6f, 85.5f - 1.5f * float(i)));
+        }
+        PlayUnpaused(game, 8 * FramesPerSecond);
+        for (Monster* member : party) {
+            EXPECT_LT(member->Position().X, 10.6f) << member->Name();
+            EXPECT_GT(member->Position().X, 8.0f) << member->Name();
+        }
+        // The view moves east (Left, looking south).
+        Hold(VirtualKey::Left, 4 * FramesPerSecond);
+
+        for (int half = 0; half < 2 * 240 && !Living(north).empty(); ++half) {
+            for (char key : {'1', '2', '3'}) FireWith(key);
+            PlayUnpaused(game, FramesPerSecond / 2);
+            ASSERT_FALSE(hero->IsDead()) << "at " << half / 2 << " s";
+        }
+    }
+
+    GameHarness game;
+};
+
+// Each of a few games on the normal level, told apart by the seed of their chances.
+class VillageFightByInputOnNormal : public VillageFightByInputTest,
+                                    public testing::WithParamInterface<std::uint32_t> {
+protected:
+    VillageFightByInputOnNormal() : VillageFightByInputTest(GetParam()) {}
 };
 
 TEST_F(VillageFightByInputTest, OnTheEasyLevelTheSquadInCoverBeatsTheNorthPatrol) {
     ASSERT_NO_FATAL_FAILURE(StartCampaignByClicks(true));
     EXPECT_EQ(BeginnerBonusKills(), 3) << "the easy level's help";
-    std::vector<Monster*> party = PlayerParty();
-    ASSERT_EQ(party.size(), 3u);
-    std::vector<Monster*> north = NorthPatrol();
-    ASSERT_EQ(north.size(), 4u);
-    Monster* hero = MainSelectedCharacter();
-    ASSERT_NE(hero, nullptr);
-
-    game.Press('0');  // all three
-    game.RunFrames(2);
-    game.Press('C');  // down
-    PlayUnpaused(game, FramesPerSecond);
-    for (Monster* member : party) EXPECT_EQ(member->CurrentPose(), Pose::Sit) << member->Name();
-    // Behind the sandbags a few steps east, where they run from (10.6, 81) to (10.6, 87), each
-    // by his number to his own place, a pace and a half from the next.
-    Hold(VirtualKey::End, 3 * FramesPerSecond / 4);  // the view comes down over the squad
-    const char keys[] = {'1', '2', '3'};
-    for (int i = 0; i < 3; ++i) {
-        game.Press(keys[i]);
-        game.RunFrames(1);
-        ASSERT_TRUE(ClickGround(9.6f, 82.5f + 1.5f * float(i)));
-    }
-    PlayUnpaused(game, 8 * FramesPerSecond);
-    for (Monster* member : party) {
-        EXPECT_LT(member->Position().X, 10.6f) << member->Name();
-        EXPECT_GT(member->Position().X, 8.0f) << member->Name();
-    }
-    // The view moves east (Left, looking south) over the fields where the patrol comes from.
-    Hold(VirtualKey::Left, 4 * FramesPerSecond);
-
-    for (int half = 0; half < 2 * 240 && !Living(north).empty(); ++half) {
-        for (char key : {'1', '2', '3'}) FireWith(key);
-        PlayUnpaused(game, FramesPerSecond / 2);
-        ASSERT_FALSE(hero->IsDead()) << "at " << half / 2 << " s";
-    }
+    std::vector<Monster*> north;
+    ASSERT_NO_FATAL_FAILURE(FightFromCover(north));
     EXPECT_TRUE(Living(north).empty());
     EXPECT_TRUE(OnScreen(ScreenId::MainHud));
 }
+
+TEST_P(VillageFightByInputOnNormal, TheSquadInCoverBeatsTheNorthPatrol) {
+    ASSERT_NO_FATAL_FAILURE(StartCampaignByClicks(false));
+    EXPECT_EQ(BeginnerBonusKills(), 1) << "the normal level's help";
+    std::vector<Monster*> north;
+    ASSERT_NO_FATAL_FAILURE(FightFromCover(north));
+    EXPECT_TRUE(Living(north).empty());
+    EXPECT_TRUE(OnScreen(ScreenId::MainHud));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, VillageFightByInputOnNormal, testing::Values(1u, 3u, 4u, 5u));
 
 TEST_F(VillageFightByInputTest, AHeroWhoWalksUpToThePatrolFallsAndTheGameEnds) {
     ASSERT_NO_FATAL_FAILURE(StartCampaignByClicks(false));

@@ -86,7 +86,7 @@ public:
 inline std::optional<Vector3> ControllerHost::PickPoint(int x, int y) {
     constexpr std::uint32_t PointMask = 11295;
     TraceResult result;
-    if (!TraceScreenPoint(x, y, PointMask, 2, result)) return std::nullopt;
+    if (!TraceScreenPoint(x, y, PointMask, -1, result)) return std::nullopt;
     return result.Point;
 }
 

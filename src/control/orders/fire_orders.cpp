@@ -110,11 +110,18 @@ void OrderFire(PlayerController& controller) {
     if (controller.Mode() == ControllerMode::Attack) {
         target = FindCharacter(controller.Params().Target.Character);
         if (target == shooter) target = nullptr;
-        point = controller.GetCursorWorldPoint();
+        // The point that the cursor shows on a body or a thing, the shooter's own body passed
+        // through; aimed shots go to the point when the cursor shows only the ground there.
+        TraceResult picked;
+        bool onModel = false;
+        if (TraceFromCursor(controller, *shooter, picked)) {
+            point = picked.Point;
+            onModel = picked.Model >= 0;
+        } else {
+            point = controller.GetCursorWorldPoint();
+        }
         int aim = shooter->CursorAimingType;
-        // Aimed shots go to the point the cursor names when it names no character.
-        if (controller.CursorHitModel() < 0 && (aim == AimedFire || aim == OpticalAimFire))
-            target = nullptr;
+        if (!onModel && (aim == AimedFire || aim == OpticalAimFire)) target = nullptr;
     } else {
         point = controller.GetCursorWorldPoint(controller.AimOffset);
     }
