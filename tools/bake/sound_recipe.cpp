@@ -65,11 +65,15 @@ std::vector<std::uint8_t> RenderSound(const SoundVoices& voices, std::uint32_t s
         samples[std::size_t(i)] = std::int16_t(std::lround(value * 30000));
     }
 
+    return WavFile(samples, SampleRate);
+}
+
+std::vector<std::uint8_t> WavFile(std::span<const std::int16_t> samples, int sampleRate) {
     ByteWriter out;
     auto tag = [&](const char* four) {
         for (int i = 0; i < 4; ++i) out.U8(std::uint8_t(four[i]));
     };
-    std::uint32_t dataBytes = std::uint32_t(count) * 2;
+    auto dataBytes = std::uint32_t(samples.size() * 2);
     tag("RIFF");
     out.U32(36 + dataBytes);
     tag("WAVE");
@@ -77,8 +81,8 @@ std::vector<std::uint8_t> RenderSound(const SoundVoices& voices, std::uint32_t s
     out.U32(16);
     out.U16(1);  // PCM
     out.U16(1);  // mono
-    out.U32(SampleRate);
-    out.U32(SampleRate * 2);
+    out.U32(std::uint32_t(sampleRate));
+    out.U32(std::uint32_t(sampleRate) * 2);
     out.U16(2);
     out.U16(16);
     tag("data");

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct SoundVoices {
 
 // A 16-bit mono WAV at 22050 samples per second.
 std::vector<std::uint8_t> RenderSound(const SoundVoices& voices, std::uint32_t seed);
+
+// A 16-bit mono PCM WAV file of the samples.
+std::vector<std::uint8_t> WavFile(std::span<const std::int16_t> samples, int sampleRate);
 
 void AddSoundJobs(const BakeSources& sources, std::vector<BakeJob>& jobs);
 

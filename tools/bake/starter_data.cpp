@@ -10,6 +10,7 @@
 #include "bake/font_recipe.h"
 #include "bake/interface_pictures.h"
 #include "bake/level_recipe.h"
+#include "bake/music_recipe.h"
 #include "bake/people_recipe.h"
 #include "bake/quest_compiler.h"
 #include "bake/sound_recipe.h"
@@ -176,6 +177,7 @@ BakePlan PlanStarterData(const BakeSources& sources) {
     AddInterfacePictures(sources, plan.Jobs);
     AddEffectPictures(sources, plan.Jobs);
     AddSoundJobs(sources, plan.Jobs);
+    AddMusicJobs(sources, plan.Jobs);
     AddFlashJobs(sources, plan.Jobs);
     AddQuests(sources, plan);
     AddLevelJobs(sources, plan.Jobs);
