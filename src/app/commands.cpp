@@ -17,6 +17,7 @@
 #include "level/level_frame.h"
 #include "menus/console.h"
 #include "monster/character_passes.h"
+#include "monster/monster_registry.h"
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
 #include "physics/body_lists.h"
@@ -251,6 +252,9 @@ void Application::ResetWorld() {
     ResetObjectIds();
     ClearStrategicGame();
     FreeGlobalCharacters();
+    // The characters of the next game are numbered from 0 again, so that the hero its quest
+    // makes first is the player's own character, id 0, as in the game before.
+    if (MonsterRegistry* registry = Characters()) registry->SetNextId(MonsterId(0));
     bool single = !m_GameMode->IsMultiplayer();
     if (single) DeleteAiManager();
     ReloadStrategicWorld();

@@ -151,6 +151,14 @@ TEST_F(PlayableRoadsTest, EscapeContinueASecondGameAndQuit) {
     EXPECT_EQ(CountEnemiesOfLocalSide(), 0);
     EXPECT_EQ(PlayerSideCharacters().size(), 1u);
 
+    // The range's mercenary is the hero of this game: the menu lets the player go back to him.
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(2);
+    ASSERT_TRUE(OnScreen(ScreenId::MainMenu));
+    game.Press('C');
+    game.RunFrames(2);
+    EXPECT_TRUE(OnScreen(ScreenId::MainHud));
+
     game.Press(VirtualKey::Escape);
     game.RunFrames(2);
     ASSERT_TRUE(OnScreen(ScreenId::MainMenu));
