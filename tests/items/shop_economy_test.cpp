@@ -95,7 +95,7 @@ TEST(StarterItems, LoadWithoutErrorsAndATraderSellsThem) {
         types.LoadInfo(reader);
     }
     EXPECT_TRUE(types.Errors().empty()) << types.Errors()[0].Text();
-    EXPECT_EQ(types.Count(), 27);
+    EXPECT_EQ(types.Count(), 28);
     const ItemType* knife = types.Find("KN-1 Knife");
     ASSERT_TRUE(knife);
     EXPECT_EQ(knife->Kind, ItemKind::Attachment);
@@ -112,6 +112,10 @@ TEST(StarterItems, LoadWithoutErrorsAndATraderSellsThem) {
     const ItemType* charge = types.Find("RC-2 Charge");
     ASSERT_TRUE(charge);
     EXPECT_EQ(charge->Mine.Type, MineType::Controlled);
+    const ItemType* wire = types.Find("TW-1 Tripwire");
+    ASSERT_TRUE(wire);
+    EXPECT_EQ(wire->Mine.Type, MineType::String);
+    EXPECT_GT(wire->Mine.MaxStringLength, 0);
     const ItemType* grenade = types.Find("RG-4 Grenade");
     ASSERT_TRUE(grenade);
     EXPECT_TRUE(grenade->Grenade.Present);

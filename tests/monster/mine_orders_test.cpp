@@ -1,7 +1,9 @@
 #include <memory>
 
 #include "character_fixture.h"
+#include "core/math/random.h"
 #include "items/container.h"
+#include "items/hit_chance.h"
 #include "items/item.h"
 #include "multiplayer/side_manager.h"
 #include "physics/ground_object.h"
@@ -100,7 +102,11 @@ TEST_F(MineOrders, AChargePlantedWithADetonatorAtHandGoesOffWhenThatDetonatorIsU
 
 TEST_F(MineOrders, AWireMineIsLaidEndToEndAndArmedByItsSecondNode) {
     m_Mine.Mine.Type = MineType::String;
+    ItemType grenade{.Name = "Grenade", .Kind = ItemKind::Weapon};
+    grenade.Firing.Class = int(WeaponClass::Grenade);
     Monster& sapper = Sapper({0, 0, 0}, true);
+    auto carried = std::make_unique<Item>(grenade);
+    ASSERT_TRUE(sapper.Inventory()->FindPocket(PocketKind::Bag)->Put(carried, 0, 0));
     sapper.Actions().push_back(ActionNode{action::PlantMine{2, -1}, {0, 0, 0}, {0, 0, 0}, 0.5f});
     sapper.Actions().push_back(ActionNode{action::PlantMine{1, -1}, {3, 0, 0}, {3, 0, 0}, 0.5f});
     Run(sapper, 0.6f);
@@ -111,9 +117,22 @@ TEST_F(MineOrders, AWireMineIsLaidEndToEndAndArmedByItsSecondNode) {
     EXPECT_EQ(state->EndPos, (Vector3{3, 0, 0}));
     ASSERT_TRUE(sapper.HasActions());
     EXPECT_EQ(sapper.Actions().front().As<action::PlantMine>()->Mine, id);
+    // The wire is tied to the grenade from the bag.
+    EXPECT_TRUE(sapper.Inventory()->FindPocket(PocketKind::Bag)->Empty());
     Run(sapper, 0.6f);
     EXPECT_EQ(state->Stage, MineStage::Armed);
     EXPECT_EQ(m_Bodies->PlacedCharges.Count(), 1);
+    // The armed trap lies at the wire's far end.
+    EXPECT_NEAR(FindPlacedMine(id)->Position.X, 3, 1e-5f);
+
+    // Cleared, the trap gives its grenade back (this seed clears it safely).
+    SeedRandom(7);
+    sapper.Actions().push_back(ActionNode{action::DisarmMine{id}, {3, 0, 0}, {3, 0, 0}, 0.2f});
+    Run(sapper, 0.3f);
+    EXPECT_EQ(FindPlacedMine(id), nullptr);
+    const Pocket& bag = *sapper.Inventory()->FindPocket(PocketKind::Bag);
+    ASSERT_EQ(bag.Items().size(), 1u);
+    EXPECT_EQ(&bag.Items().front().Held->Type(), &grenade);
 }
 
 TEST_F(MineOrders, NodesNamingAMineThatIsGoneEndWithNothingDone) {

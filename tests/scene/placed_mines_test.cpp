@@ -4,7 +4,9 @@
 
 #include "core/base/installed.h"
 #include "items/item.h"
+#include "physics/body_lists.h"
 #include "physics/ground_object.h"
+#include "scene/effect_test_world.h"
 #include "scene/effects/ground_explosives.h"
 #include "scene/effects/placed_mines.h"
 
@@ -55,6 +57,42 @@ TEST(PlacedMines, AMineBlowsWithTheBlastOfItsRecord) {
     EXPECT_FLOAT_EQ(values->FragmentRange, 12);
     EXPECT_FLOAT_EQ(values->FragmentForce, 1);
     EXPECT_EQ(values->Sound, "Boom.wav");
+}
+
+TEST(PlacedMines, AWireTrapFiresTheGrenadeTiedToItAndOneWithoutFiresItsOwnCharge) {
+    test::EffectTestWorld scene;
+    Installed<BodyLists> bodies;
+    ItemType wire;
+    wire.Kind = ItemKind::Mine;
+    wire.Mine.Type = MineType::String;
+    wire.Mine.ActionSound = "Wire.wav";
+    ItemType grenade;
+    grenade.Name = "Grenade";
+    grenade.Kind = ItemKind::Weapon;
+    grenade.Grenade.Present = true;
+    grenade.Grenade.Radius = 6;
+    grenade.Grenade.Sound = "Grenade.wav";
+
+    GroundObject* trap = PlantMine(std::make_unique<Item>(wire), nullptr, 0, {0, 0, 0}, true);
+    ASSERT_NE(trap, nullptr);
+    LayWireTrap(*trap, {2, 0, 0}, std::make_unique<Item>(grenade));
+    EXPECT_EQ(MineStateOf(*trap)->Stage, MineStage::HalfLaid);
+    CompleteWireTrap(*trap, {2, 0, 0});
+    EXPECT_EQ(MineStateOf(*trap)->Stage, MineStage::Armed);
+    EXPECT_NEAR(trap->Position.X, 2, 1e-5f);
+    TriggerMine(*trap);
+    EXPECT_TRUE(trap->RemoveMark);
+    EXPECT_EQ(scene.surroundings.Sounds, std::vector<std::string>{"Grenade.wav"});
+    // The grenade went off as an object of its own, which is gone with the blast.
+    ASSERT_EQ(bodies->GroundObjects.Count(), 1);
+    EXPECT_TRUE(bodies->GroundObjects.Bodies()[0]->RemoveMark);
+
+    GroundObject* bare = PlantMine(std::make_unique<Item>(wire), nullptr, 0, {5, 0, 0}, true);
+    ASSERT_NE(bare, nullptr);
+    LayWireTrap(*bare, {7, 0, 0}, nullptr);
+    CompleteWireTrap(*bare, {7, 0, 0});
+    TriggerMine(*bare);
+    EXPECT_EQ(scene.surroundings.Sounds.back(), "Wire.wav");
 }
 
 }  // namespace

@@ -294,9 +294,8 @@ HeldItemFacts MainHeldItem() {
         facts.StringMine = true;
         facts.StringLength = item->Type().Mine.MaxStringLength;
     }
-    facts.MedicalWithCharges = item->Type().Medicine.Medikit && item->GetCondition() > 0;
-    facts.Detonator =
-        item->Kind() == ItemKind::Other && item->Type().Subtype == OtherSubtype::MineController;
+    facts.MedicalWithCharges = main->HoldsUsableMedikit(true);
+    facts.Detonator = main->HoldsMineController();
     facts.GrenadeClass = main->HoldsGrenade();
     facts.LoadedLauncher = main->IsLauncherLoaded();
     facts.Knife = main->HoldsKnife();

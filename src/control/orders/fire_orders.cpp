@@ -4,7 +4,6 @@
 #include "ai/actiongraph/reload_step.h"
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
-#include "control/controller/context_menu.h"
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
 #include "control/orders/order_targets.h"
@@ -277,8 +276,7 @@ void UseDetonator(PlayerController& controller) {
     Monster* main = MainSelectedCharacter();
     // A plan being made sets nothing off.
     if (controller.Previewing || !main || IsSelectedControlled()) return;
-    const Item* held = main->ItemInHand();
-    if (held && IsDetonator(*held)) DetonateLinkedCharges(*held);
+    if (main->HoldsMineController()) DetonateLinkedCharges(*main->ItemInHand());
 }
 
 }  // namespace w9

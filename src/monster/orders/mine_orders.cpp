@@ -51,10 +51,7 @@ void MonsterOrders::PlaceMine(const Vector3& point, int mode) {
         const ActionNode* head = self.Actions().empty() ? nullptr : &self.Actions().front();
         const auto* plant = head ? head->As<action::PlantMine>() : nullptr;
         GroundObject* object = plant ? FindPlacedMine(plant->Mine) : nullptr;
-        MineState* state = object ? MineStateOf(*object) : nullptr;
-        if (!state) return;
-        state->Stage = MineStage::Armed;
-        state->EndPos = point;
+        if (object) CompleteWireTrap(*object, point);
         return;
     }
     Item* held = self.ItemInHand();
@@ -77,9 +74,7 @@ void MonsterOrders::PlaceMine(const Vector3& point, int mode) {
     if (Item* controller = inventory ? FindMineController(*inventory) : nullptr)
         if (MineState* state = MineStateOf(*object)) LinkMineToController(*state, *controller);
     if (mode == PlantWithString) {
-        MineState* state = MineStateOf(*object);
-        state->Stage = MineStage::HalfLaid;
-        state->EndPos = {};
+        Vector3 end;
         bool first = true;
         for (ActionNode& node : self.Actions()) {
             auto* later = node.As<action::PlantMine>();
@@ -89,9 +84,12 @@ void MonsterOrders::PlaceMine(const Vector3& point, int mode) {
                 continue;
             }
             later->Mine = object->Id();
-            state->EndPos = node.Destination;
+            end = node.Destination;
             break;
         }
+        // The wire is tied to a grenade the planter carries.
+        Item* grenade = planning ? nullptr : self.FindGrenade(false);
+        LayWireTrap(*object, end, grenade && inventory ? inventory->Remove(grenade) : nullptr);
     }
     if (!planning) NoticeMine(object->Id(), true);
     // Planting is heard nearby, and neutrals who watch it turn hostile. A plan being made is
@@ -115,6 +113,7 @@ void MonsterOrders::DisarmMine(std::int32_t mine) {
         TriggerMine(*object);
         return;
     }
+    std::unique_ptr<Item> grenade = TakeWireTrapGrenade(*object);
     std::unique_ptr<Item> item = ClearMine(*object);
     if (!item) return;
     ItemContainer* inventory = self.Inventory();
@@ -125,6 +124,9 @@ void MonsterOrders::DisarmMine(std::int32_t mine) {
     } else if (!inventory || !inventory->Put(item)) {
         DropItemToGround(self.Id(), std::move(item), self.Position(), true);
     }
+    // The grenade of a wire trap goes back into the pockets.
+    if (grenade && (!inventory || !inventory->Put(grenade)))
+        DropItemToGround(self.Id(), std::move(grenade), self.Position(), true);
 }
 
 void MonsterOrders::NoticeMine(std::int32_t mine, bool add) {

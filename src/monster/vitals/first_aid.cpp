@@ -31,13 +31,6 @@ bool GentleRevival() {
     return complexity && complexity->Flag(GentleRevivalFlag);
 }
 
-const Item* HeldMedikit(const Monster& carer, bool checkCondition) {
-    const Item* item = carer.ItemInHand();
-    if (!item || !item->Type().Medicine.Medikit) return nullptr;
-    if (checkCondition && item->GetCondition() <= 0) return nullptr;
-    return item;
-}
-
 }  // namespace
 
 bool MonsterOrders::TreatCharacter(MonsterId& slot, float slice, bool firstCall) {
@@ -48,8 +41,8 @@ bool MonsterOrders::TreatCharacter(MonsterId& slot, float slice, bool firstCall)
         slot = MonsterId{};
         return true;
     };
-    const Item* medikit = HeldMedikit(self, false);
-    if (!patient || patient->IsDead() || !medikit) return end();
+    if (!patient || patient->IsDead() || !self.HoldsUsableMedikit(false)) return end();
+    const Item* medikit = self.ItemInHand();
     if (Length(patient->Position() - self.Position()) > CareReach &&
         Length(patient->GetEyePoint() - self.Position()) > CareReach)
         return end();
@@ -58,7 +51,7 @@ bool MonsterOrders::TreatCharacter(MonsterId& slot, float slice, bool firstCall)
     const MedicineData& medicine = medikit->Type().Medicine;
     MonsterBody& body = patient->Body();
     if (firstCall) {
-        if (!HeldMedikit(self, true)) return end();
+        if (!self.HoldsUsableMedikit(true)) return end();
         ++self.ItemInHand()->UseCount;
         if (medicine.EffectTime > 0) patient->RestartAdrenalineFadeIn(medicine.EffectTime);
         if (medicine.EnergyFraction > 0) {

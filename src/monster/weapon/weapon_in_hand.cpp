@@ -136,6 +136,18 @@ bool MonsterWeapon::HoldsNewMine() const {
     return item && item->Kind() == ItemKind::Mine;
 }
 
+bool MonsterWeapon::HoldsMineController() const {
+    const Item* item = ItemInHand();
+    return item && item->Kind() == ItemKind::Other &&
+           item->Type().Subtype == OtherSubtype::MineController;
+}
+
+bool MonsterWeapon::HoldsUsableMedikit(bool checkCondition) const {
+    const Item* item = ItemInHand();
+    if (!item || !item->Type().Medicine.Medikit) return false;
+    return !checkCondition || item->GetCondition() > 0;
+}
+
 bool MonsterWeapon::HoldsItemTwoHanded(bool flag) const {
     const Item* item = ItemInHand();
     if (!item) return false;

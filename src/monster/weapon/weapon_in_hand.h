@@ -75,6 +75,10 @@ public:
         return CanFireHeldWeapon(screensOnly);
     }
     bool HoldsNewMine() const;
+    // A controller that sets off the mines linked to it.
+    bool HoldsMineController() const;
+    // A medikit; when asked, only one that is not used up.
+    bool HoldsUsableMedikit(bool checkCondition) const;
     // Standing or sitting with a knife (a bayonet off the weapon) in the hands.
     bool HoldsKnife() const;
     // The arm chain holds the item in hand with both hands; the hand types 3, 9 and 10 only when

@@ -184,6 +184,7 @@ void MineState::Update(float dt, EffectWorld* world) {
     if (side < 0) return;
     bool shown = !m_Data.Hidden || SideHasFound(side);
     m_Site.SetObjectVisible(shown && m_Data.Type != MineType::String);
+    if (m_Data.Type == MineType::String) m_Site.ShowWireTrap(shown, Stage == MineStage::Armed);
     if (!shown || !world) return;
     EffectSurroundings& surroundings = world->Surroundings();
     TextureResource* marker = world->Pictures().MineMarker;

@@ -49,6 +49,9 @@ public:
     // The main selected character's side, or -1 when none is selected.
     virtual int SelectedSide() { return -1; }
     virtual void SetObjectVisible(bool /*visible*/) {}
+    // A wire trap shows its stakes (the second with its grenade only once armed) where the mine
+    // is shown.
+    virtual void ShowWireTrap(bool /*shown*/, bool /*armed*/) {}
     virtual void ShowMessage(std::string_view /*text*/) {}
     virtual void ShowCountdown(int /*seconds*/, const Vector3& /*at*/) {}
     virtual std::string LocalText(int /*id*/) { return {}; }

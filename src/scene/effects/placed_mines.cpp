@@ -10,6 +10,8 @@
 #include "items/item.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
+#include "model/model_cache.h"
+#include "model/model_instance.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
@@ -25,6 +27,20 @@ namespace {
 constexpr Argb MessageRed = MakeArgb(255, 255, 0, 0);
 constexpr Argb CountdownGreen = MakeArgb(255, 0, 255, 0);
 constexpr float ObjectLift = 0.1f;
+// The stakes of a wire trap stand this far into the ground.
+constexpr float StakeDepth = 0.05f;
+constexpr std::string_view FirstStakeModel = "Items\\Fid.act";
+constexpr std::string_view SecondStakeModel = "Items\\GrenadeFid.act";
+
+std::unique_ptr<ActorEntity> StakeAt(std::string_view model, const Vector3& ground, bool shown) {
+    auto stake = std::make_unique<ActorEntity>(model, 1, 0, false, false);
+    ModelInstance* instance = stake->Model();
+    if (!instance) return nullptr;
+    instance->SetWorldMatrix(Matrix4::Translation(ground - Vector3{0, StakeDepth, 0}));
+    instance->UpdateWorldBounds(true);
+    instance->Visible = shown;
+    return stake;
+}
 
 // The live state of a placed mine; it goes with its object.
 class PlacedMine final : public GroundObjectAttachment, public MineSite {
@@ -91,9 +107,46 @@ public:
         SpawnDynamicTextureEffect(std::to_string(seconds) + " s", at, CountdownGreen);
     }
     std::string LocalText(int id) override { return std::string(GetLocalString(id)); }
+    void ShowWireTrap(bool shown, bool armed) override {
+        SetShown(m_FirstEnd.get(), shown);
+        SetShown(m_SecondEnd.get(), shown && armed);
+        SetShown(m_GrenadeModel.get(), shown && armed);
+    }
+
+    // The first stake at the mine, the second at the wire's end with the grenade hung on it.
+    void CreateWireTrapModels() {
+        ReleaseWireTrapModels();
+        m_FirstEnd = StakeAt(FirstStakeModel, State.Pos, true);
+        m_SecondEnd = StakeAt(SecondStakeModel, State.EndPos, false);
+        if (!m_SecondEnd || !Grenade || Grenade->Type().ModelName.empty()) return;
+        m_GrenadeModel =
+            std::make_unique<ActorEntity>(Grenade->Type().ModelName, 1, 0, false, false);
+        ModelInstance* grenade = m_GrenadeModel->Model();
+        if (!grenade || !m_SecondEnd->Model()->AttachChildAt(grenade, "GRENADE")) {
+            m_GrenadeModel.reset();
+            return;
+        }
+        grenade->UpdateFromParent(true);
+        grenade->Visible = false;
+    }
+    void ReleaseWireTrapModels() {
+        m_GrenadeModel.reset();
+        m_SecondEnd.reset();
+        m_FirstEnd.reset();
+    }
 
     GroundObject& m_Object;
     MineState State;
+    std::unique_ptr<Item> Grenade;  // what a wire trap fires
+
+private:
+    static void SetShown(ActorEntity* model, bool shown) {
+        if (model && model->Model()) model->Model()->Visible = shown;
+    }
+
+    std::unique_ptr<ActorEntity> m_FirstEnd;
+    std::unique_ptr<ActorEntity> m_SecondEnd;
+    std::unique_ptr<ActorEntity> m_GrenadeModel;
 };
 
 PlacedMine* PlacedMineOf(GroundObject& object) {
@@ -128,8 +181,44 @@ void TriggerMine(GroundObject& object) {
     PlacedMine* mine = PlacedMineOf(object);
     if (!mine || mine->State.Exploded) return;
     mine->State.Exploded = true;
-    mine->Explode();
+    mine->ReleaseWireTrapModels();
+    // A wire trap fires its grenade where the trap lies.
+    EffectWorld* world = CurrentEffectWorld();
+    GroundObject* grenade =
+        mine->Grenade && world
+            ? DropItemToGround(MonsterId(), std::move(mine->Grenade), object.Position, true)
+            : nullptr;
+    if (grenade) {
+        w9::Explode(*world, LevelExplosionSite(), grenade->Id(), grenade->Position);
+        grenade->RemoveMark = true;
+    } else {
+        mine->Explode();
+    }
     object.RemoveMark = true;
+}
+
+void LayWireTrap(GroundObject& object, const Vector3& end, std::unique_ptr<Item> grenade) {
+    PlacedMine* mine = PlacedMineOf(object);
+    if (!mine) return;
+    mine->State.Stage = MineStage::HalfLaid;
+    mine->State.EndPos = end;
+    mine->Grenade = std::move(grenade);
+    mine->CreateWireTrapModels();
+}
+
+void CompleteWireTrap(GroundObject& object, const Vector3& end) {
+    PlacedMine* mine = PlacedMineOf(object);
+    if (!mine) return;
+    mine->State.Stage = MineStage::Armed;
+    mine->State.EndPos = end;
+    object.Position = end + Vector3{0, ObjectLift, 0};
+    object.UpdateWorldMatrix(true);
+    mine->CreateWireTrapModels();
+}
+
+std::unique_ptr<Item> TakeWireTrapGrenade(GroundObject& object) {
+    PlacedMine* mine = PlacedMineOf(object);
+    return mine ? std::move(mine->Grenade) : nullptr;
 }
 
 void LinkMineToController(MineState& mine, Item& controller) {
@@ -182,6 +271,7 @@ std::unique_ptr<Item> ClearMine(GroundObject& object) {
     PlacedMine* mine = PlacedMineOf(object);
     if (!mine) return nullptr;
     mine->State.Stage = MineStage::Cleared;
+    mine->ReleaseWireTrapModels();
     object.Hide();
     object.RemoveMark = true;
     return object.ReleaseItem();

@@ -24,6 +24,13 @@ GroundObject* PlantMine(std::unique_ptr<Item> item, const Monster* planter, floa
 void PlantAndTriggerMine(std::unique_ptr<Item> item, const Vector3& position);
 // Sets a placed mine off now.
 void TriggerMine(GroundObject& object);
+// A wire trap is laid from its first end toward the second with the grenade that it fires (none:
+// it goes off with its own blast); its stakes are set up, the second waits unseen.
+void LayWireTrap(GroundObject& object, const Vector3& end, std::unique_ptr<Item> grenade);
+// The second end of the wire is laid: the trap is armed there.
+void CompleteWireTrap(GroundObject& object, const Vector3& end);
+// The grenade a cleared wire trap gives back, or none.
+std::unique_ptr<Item> TakeWireTrapGrenade(GroundObject& object);
 // Links the mine to the controller that is to set it off: the controller takes an id of its own
 // when it has none yet (0). A mine of a kind that no controller sets off stays unlinked.
 void LinkMineToController(MineState& mine, Item& controller);
