@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "control/controller/modal_mouse.h"
+#include "control/controller/player_controller.h"
 #include "gui/gui_window.h"
 
 namespace w9 {
@@ -65,6 +66,46 @@ TEST_F(ModalMouseTest, ALoopWithoutAWindowTakesNoPressAndAHiddenWindowNone) {
     EXPECT_FALSE(ModalDropsButton(Msg::LeftUp, 150, 140, nullptr, true));
     Box.SetHidden(true);
     EXPECT_TRUE(ModalDropsButton(Msg::LeftDown, 150, 140, &Box, false));
+}
+
+// The box is the current screen; the pointer is where the test puts it.
+class BoxHost : public ControllerHost {
+public:
+    explicit BoxHost(GuiWindow& box) : m_Box(box) {}
+    int X = 0, Y = 0;
+    int PointerX() override { return X; }
+    int PointerY() override { return Y; }
+    void SetPointer(int x, int y) override { X = x, Y = y; }
+    bool KeyDown(int) override { return false; }
+    GuiWindow* Screen() override { return &m_Box; }
+
+private:
+    GuiWindow& m_Box;
+};
+
+// A press and its release in one frame, right after the pointer came onto the box's button from
+// the level: no frame has yet turned the controller to the box.
+TEST_F(ModalMouseTest, AClickOnTheButtonBeforeAnyFrameSawThePointerThereReachesTheButton) {
+    GuiControl& button = *Box.Children.At(0)->Children.At(0);
+    int released = 0;
+    button.OnLeftRelease = [&released](GuiControl&) { ++released; };
+    BoxHost host(Box);
+    PlayerController controller(host);
+    controller.ChangeMode(ControllerMode::Move);
+    host.X = 130, host.Y = 190;
+
+    ASSERT_FALSE(ModalDropsButton(&controller, Msg::LeftDown, 130, 190, &Box));
+    EXPECT_EQ(controller.Mode(), ControllerMode::Interface);
+    controller.OnLeftButton(true);
+    ASSERT_FALSE(ModalDropsButton(&controller, Msg::LeftUp, 130, 190, &Box));
+    controller.OnLeftButton(false);
+    controller.HandleInput(ControllerInput::LeftClick);
+    EXPECT_EQ(released, 1);
+
+    // A press beside the box stays dropped and leaves the mode alone.
+    controller.ChangeMode(ControllerMode::Move);
+    EXPECT_TRUE(ModalDropsButton(&controller, Msg::LeftDown, 20, 20, &Box));
+    EXPECT_EQ(controller.Mode(), ControllerMode::Move);
 }
 
 }  // namespace

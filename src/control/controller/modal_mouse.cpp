@@ -52,12 +52,24 @@ bool ModalDropsButton(MouseMessage message, int x, int y, const GuiWindow* modal
     }
 }
 
+bool ModalDropsButton(PlayerController* controller, MouseMessage message, int x, int y,
+                      const GuiWindow* modal) {
+    bool held = controller && ButtonHeld(*controller, message);
+    if (ModalDropsButton(message, x, y, modal, held)) return true;
+    bool press = message == MouseMessage::LeftDown || message == MouseMessage::LeftDouble ||
+                 message == MouseMessage::RightDown || message == MouseMessage::MiddleDown;
+    if (press && controller && controller->Mode() != ControllerMode::Interface) {
+        controller->ReadCursor();
+        controller->PushMode();
+        controller->ChangeMode(ControllerMode::Interface);
+    }
+    return false;
+}
+
 bool MouseBlocked(MouseMessage message, int x, int y) {
     GuiContext* context = FindGuiContext();
     if (!context || !context->ModalLoopRunning) return false;
-    const PlayerController* controller = FindPlayerController();
-    bool held = controller && ButtonHeld(*controller, message);
-    return ModalDropsButton(message, x, y, context->RunningBox, held);
+    return ModalDropsButton(FindPlayerController(), message, x, y, context->RunningBox);
 }
 
 }  // namespace w9
