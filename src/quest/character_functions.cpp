@@ -2,6 +2,7 @@
 // and the selected mercenary; quest groups placed around a point.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,15 +212,37 @@ const ItemType* RoundsFor(const ItemType& clip) {
     return nullptr;
 }
 
+// The first magazine type that fits the weapon and has rounds to fill it; null when none does.
+const ItemType* ClipFor(const ItemType& weapon) {
+    const ItemDatabase& types = ItemTypes();
+    for (int i = 0; i < types.Count(); ++i) {
+        const ItemType* clip = types.At(i);
+        if (clip && ClipFitsWeapon(weapon, *clip) && RoundsFor(*clip)) return clip;
+    }
+    return nullptr;
+}
+
+void FillClip(Item& clip) {
+    if (const ItemType* rounds = RoundsFor(clip.Type()))
+        clip.SetRounds(clip.GetRoundCapacity(), rounds);
+}
+
 // A new item of the type, into the hands when they are free. A magazine that a quest hands out
-// comes full: an empty one would leave its weapon useless until a box of rounds is found.
+// comes full, and a weapon comes loaded with a full one: empty, they would leave the character
+// unable to fire until a box of rounds is found.
 void GiveNewItem(QuestState&, ScriptArguments arguments, ScriptValue&) {
     Monster* character = SectorActor(arguments);
     if (!character) return;
     Item* given = character->GiveItemByName(arguments.Text(1));
-    if (!given || given->Kind() != ItemKind::Clip) return;
-    if (const ItemType* rounds = RoundsFor(given->Type()))
-        given->SetRounds(given->GetRoundCapacity(), rounds);
+    if (!given) return;
+    if (given->Kind() == ItemKind::Clip) return FillClip(*given);
+    if (given->Kind() != ItemKind::Weapon || given->Clip()) return;
+    const ItemType* clipType = ClipFor(given->Type());
+    if (!clipType) return;
+    auto clip = std::make_unique<Item>(*clipType);
+    FillClip(*clip);
+    if (LoadClipIntoWeapon(*given, clip) && character->ItemInHand() == given)
+        character->AttachHandModel(given);
 }
 
 void CancelQueuedActions(QuestState&, ScriptArguments arguments, ScriptValue&) {

@@ -13,6 +13,8 @@
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
 #include "core/base/installed.h"
+#include "core/files/game_path.h"
+#include "core/files/text_stream.h"
 #include "gui/gui_window.h"
 #include "items/container.h"
 #include "items/item.h"
@@ -20,6 +22,7 @@
 #include "level/level.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
+#include "menus/character_creation.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -68,6 +71,7 @@ TEST_F(CampaignVillageTest, TheHeroIsArmedAndTheCompanionsJoinWithTheirWeapons) 
     const Item* rifle = hero->ItemInHand();
     ASSERT_NE(rifle, nullptr);
     EXPECT_EQ(rifle->Type().Name, "AR-7 Rifle");
+    EXPECT_EQ(rifle->GetRounds(), 30);
     std::vector<std::string> kit = Kit(*hero);
     EXPECT_EQ(std::count(kit.begin(), kit.end(), "AR-7 Magazine"), 2);
 
@@ -76,20 +80,48 @@ TEST_F(CampaignVillageTest, TheHeroIsArmedAndTheCompanionsJoinWithTheirWeapons) 
     struct Companion {
         const char* Name;
         const char* Weapon;
+        int Rounds;
     };
-    for (Companion companion :
-         {Companion{"Ivo Brandt", "AR-7 Carbine"}, Companion{"Maren Solberg", "P-9 Pistol"}}) {
+    for (Companion companion : {Companion{"Ivo Brandt", "AR-7 Carbine", 30},
+                                Companion{"Maren Solberg", "P-9 Pistol", 15}}) {
         SCOPED_TRACE(companion.Name);
         Monster* character = PlayerCharacter(companion.Name);
         ASSERT_NE(character, nullptr);
         EXPECT_EQ(character->SideIndex(), hero->SideIndex());
         ASSERT_NE(character->ItemInHand(), nullptr);
         EXPECT_EQ(character->ItemInHand()->Type().Name, companion.Weapon);
+        EXPECT_EQ(character->ItemInHand()->GetRounds(), companion.Rounds);
         StratSquad* squad = FindStratSquadOf(character->Id().Value);
         ASSERT_NE(squad, nullptr);
         EXPECT_TRUE(squad->HasMember(hero->Id().Value));
     }
     EXPECT_EQ(Quests().Party().Members().size(), 2u);
+}
+
+// Character creation writes a hero without a kit; the campaign's start hands him a rifle and
+// magazines, and the rifle comes loaded.
+TEST(CampaignCreatedHeroTest, TheHeroFromCharacterCreationIsGivenALoadedRifle) {
+    GameHarness game{BakedGameOptions()};
+    ASSERT_TRUE(game.Start());
+    CandidateRecord candidate;
+    candidate.Name = "Ardan";
+    candidate.Images = "Rook";
+    candidate.ActorFile = "Merc";
+    candidate.Skills.fill(50);
+    MainActorRecord record;
+    record.SetFromCandidate(candidate, "Hawk");
+    {
+        TextStream out{GamePath("ActorsINI\\main.ini"), true};
+        WriteMainActorFile(out, record, "Village");
+        ASSERT_FALSE(out.Close());
+    }
+    ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
+    Monster* hero = MainSelectedCharacter();
+    ASSERT_NE(hero, nullptr);
+    const Item* rifle = hero->ItemInHand();
+    ASSERT_NE(rifle, nullptr);
+    EXPECT_EQ(rifle->Type().Name, "AR-7 Rifle");
+    EXPECT_EQ(rifle->GetRounds(), 30);
 }
 
 // A character that starts below the ground can neither take a pose nor walk off: every patrol

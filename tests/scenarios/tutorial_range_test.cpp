@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "control/screen_projection.h"
 #include "core/math/vector.h"
+#include "items/item.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
 #include "monster/monster.h"
@@ -63,6 +64,8 @@ protected:
 TEST_F(TutorialRangeTest, TheMercenaryIsSelectedMovedCrouchedAndHitsATargetByInputAlone) {
     Monster* mercenary = MainSelectedCharacter();
     ASSERT_NE(mercenary, nullptr);
+    ASSERT_NE(mercenary->ItemInHand(), nullptr);
+    EXPECT_EQ(mercenary->ItemInHand()->GetRounds(), 30);  // his rifle comes loaded
     int x = 0, y = 0;
     // The camera looks down the range from behind the firing line: his number selects him.
     game.Press('1');

@@ -263,9 +263,9 @@ TEST_F(VillageFightByInputTest, AHeroWhoWalksUpToThePatrolFallsAndTheGameEnds) {
     EXPECT_TRUE(OnScreen(ScreenId::MainMenu));
 }
 
-// The pointer resting on a militiaman in view lays a sight on him: a still one while the hero's
-// rifle is empty, as it is at the start; once a click has made him reload, the sight of the chosen
-// way of aiming (the rough aim of the start), a sequence of pictures that turns over his body.
+// The pointer resting on a militiaman in view lays a sight on him: the hero's rifle comes loaded,
+// so it is the sight of the chosen way of aiming (the rough aim of the start), a sequence of
+// pictures that turns over his body.
 TEST_F(VillageFightByInputTest, APointerOnAMilitiamanInViewLaysASightOnHim) {
     ASSERT_NO_FATAL_FAILURE(StartCampaignByClicks(true));
     game.Press('1');
@@ -297,17 +297,9 @@ TEST_F(VillageFightByInputTest, APointerOnAMilitiamanInViewLaysASightOnHim) {
         return nullptr;
     };
 
+    ASSERT_TRUE(hero->CanFireHeldWeapon(false));
     const BillboardParticle* sight = sightOnEnemy();
     ASSERT_NE(sight, nullptr) << "no militiaman came into view under the pointer";
-    EXPECT_EQ(sight->Textures.size(), 1u);
-    EXPECT_LT(Length(sight->Position - enemy->ModelBoxCentre()), 0.25f);  // he may walk on
-    game.Click(x, y);  // the empty rifle is reloaded
-    RestPointer();
-    PlayUnpaused(game, 4 * FramesPerSecond);
-    ASSERT_TRUE(hero->CanFireHeldWeapon(false));
-
-    sight = sightOnEnemy();
-    ASSERT_NE(sight, nullptr);
     EXPECT_EQ(hero->CursorAimingType, 2);
     EXPECT_EQ(sight->Textures.size(), 18u);
     EXPECT_LT(Length(sight->Position - enemy->ModelBoxCentre()), 1.0f);
