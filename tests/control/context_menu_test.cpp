@@ -1,6 +1,7 @@
 // The context menu over an item of a pocket: its layout, the entry under the cursor, and the
 // commands that take the item's parts off.
 #include <memory>
+#include <vector>
 
 #include "control/controller/context_menu.h"
 #include "control/controller/player_controller.h"
@@ -76,6 +77,27 @@ TEST(ContextMenuLayout, CommandsNameTheirTexts) {
          {Case{0, 704}, Case{27, 731}, Case{28, 907}, Case{29, 908}, Case{30, 732}, Case{52, 754},
           Case{53, 927}, Case{56, 1008}, Case{59, 1055}, Case{60, -1}, Case{-1, -1}})
         EXPECT_EQ(MenuCommandText(c.Command), c.Text) << c.Command;
+}
+
+// A body's row of the ground window: opened, it offers to close; a dead character's kit can be
+// laid out, after the closing entry or before the searching one.
+TEST(ContextMenuLayout, ABodyRowOffersToSearchCloseAndLayOut) {
+    using C = MenuCommand;
+    struct Case {
+        bool Opened, Dead;
+        std::vector<C> Commands;
+    };
+    for (const Case& c : {
+             Case{false, true, {C::DropEverything, C::SearchBody}},
+             Case{false, false, {C::SearchBody}},
+             Case{true, true, {C::CloseBody, C::DropEverything}},
+             Case{true, false, {C::CloseBody}},
+         }) {
+        std::vector<C> commands;
+        for (const MenuEntry& entry : BuildBodyRowMenu(c.Opened, c.Dead))
+            commands.push_back(entry.Command);
+        EXPECT_EQ(commands, c.Commands) << c.Opened << c.Dead;
+    }
 }
 
 // A pocket panel that shows one item over its whole control.

@@ -223,6 +223,18 @@ std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner,
     return entries;
 }
 
+std::vector<MenuEntry> BuildBodyRowMenu(bool opened, bool dead) {
+    std::vector<MenuEntry> entries;
+    if (!opened) {
+        if (dead) entries.push_back(Entry(MenuCommand::DropEverything));
+        entries.push_back(Entry(MenuCommand::SearchBody));
+        return entries;
+    }
+    entries.push_back(Entry(MenuCommand::CloseBody));
+    if (dead) entries.push_back(Entry(MenuCommand::DropEverything));
+    return entries;
+}
+
 const MenuPictures& LoadMenuPictures() {
     static MenuPictures pictures;
     if (!pictures.Top && Installed<TextureCache>::Find()) {

@@ -29,6 +29,8 @@ enum class MenuCommand : int {
     DetachBayonet = 10,
     Information = 12,
     Repair = 13,
+    SearchBody = 28,  // a body's row of the ground window opens into what it carries
+    CloseBody = 30,   // the opened body's rows close again
     Use = 40,
     LightOn = 41,
     LaserOn = 42,
@@ -41,6 +43,7 @@ enum class MenuCommand : int {
     DropInHand = 50,
     SwapWeapon = 53,
     TakeOutContent = 56,
+    DropEverything = 57,  // everything a dead character carries goes onto the ground
     Order = 59,
     // An entry that names the item type a toolkit converts the weapon into.
     Convert = 60,
@@ -100,6 +103,10 @@ struct MenuScreen {
 // The entries an item of the owner's pocket offers to the main selected character.
 std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner,
                                      const MenuScreen& screen = {});
+
+// The entries of a body's row in the ground window: an opened body's row closes, another opens;
+// a dead character's kit can be laid out on the ground.
+std::vector<MenuEntry> BuildBodyRowMenu(bool opened, bool dead);
 
 // The pictures, loaded once the texture cache exists.
 struct MenuPictures {

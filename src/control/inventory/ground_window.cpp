@@ -79,6 +79,22 @@ std::vector<GroundEntry> CollectGroundEntries(const Monster& main, MonsterId ope
     return entries;
 }
 
+int DropEverything(Monster& body) {
+    ItemContainer* inventory = body.Inventory();
+    if (!inventory) return 0;
+    std::vector<const Item*> carried;
+    for (const Pocket& pocket : inventory->Pockets())
+        for (const PlacedItem& placed : pocket.Items()) carried.push_back(placed.Held.get());
+    int dropped = 0;
+    for (const Item* item : carried) {
+        std::unique_ptr<Item> taken = inventory->Remove(item);
+        if (!taken) continue;
+        body.DropItemAtFeet(std::move(taken));
+        ++dropped;
+    }
+    return dropped;
+}
+
 // The list takes an item dropped on it: the main mercenary puts it down at its feet.
 class GroundWindow::ListTarget : public ItemDropTarget {
 public:
@@ -150,6 +166,11 @@ int GroundWindow::EntryAt(int x, int y) const {
     if (row < 0 || row >= VisibleRows) return -1;
     int entry = m_FirstRow + row;
     return entry < static_cast<int>(m_Entries.size()) ? entry : -1;
+}
+
+void GroundWindow::OpenBody(MonsterId body) {
+    m_OpenedBody = body;
+    Refresh();
 }
 
 bool GroundWindow::Take(int entry) {

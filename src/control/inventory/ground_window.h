@@ -30,6 +30,9 @@ struct GroundEntry {
     bool Nested = false;          // an item of an opened body
 };
 
+// Everything a body carries is laid on the ground at its feet; answers how many items went.
+int DropEverything(Monster& body);
+
 // The rows for a mercenary, in list order: ground items, then bodies, each opened body followed
 // by its items.
 std::vector<GroundEntry> CollectGroundEntries(const Monster& main, MonsterId openedBody);
@@ -48,6 +51,9 @@ public:
     int EntryAt(int x, int y) const;
     // The row's item onto the cursor, or a body opened or closed; false for nothing there.
     bool Take(int entry);
+    // The body whose rows are open; none closes them.
+    MonsterId OpenedBody() const { return m_OpenedBody; }
+    void OpenBody(MonsterId body);
     // The list shows nine rows from the first shown one; scrolling moves it by whole rows and
     // stops with the last row at the bottom. False when the list did not move.
     bool Scroll(int rows);

@@ -7,6 +7,7 @@
 #include "control/controller/context_menu.h"
 #include "control/controller/player_controller.h"
 #include "control/inventory/carried_item.h"
+#include "control/inventory/ground_window.h"
 #include "control/inventory/item_pictures.h"
 #include "control/inventory/shop_window.h"
 #include "control/orders/item_orders.h"
@@ -31,6 +32,7 @@ namespace w9 {
 namespace {
 
 constexpr int ItemInPocket = 1;
+constexpr int WindowRow = 2;
 // Local text: what a converted weapon cannot hold, before the names of the parts.
 constexpr int CannotHoldContents = 857;
 constexpr int MenuFont = 2;
@@ -63,6 +65,49 @@ ShownItem ItemUnderCursor(PlayerController& controller) {
             return {source->MenuItemAt(x, y), source->MenuItemOwner()};
     }
     return {};
+}
+
+GroundWindow* GroundWindowUnderCursor(PlayerController& controller) {
+    for (GuiControl* control = ControlUnderCursor(controller); control; control = control->Parent)
+        if (auto* window = dynamic_cast<GroundWindow*>(control)) return window;
+    return nullptr;
+}
+
+// The body of the ground window's row under the cursor, or none.
+MonsterId BodyRowUnderCursor(PlayerController& controller, GroundWindow*& window) {
+    window = GroundWindowUnderCursor(controller);
+    int row = window ? window->EntryAt(controller.CursorX(), controller.CursorY()) : -1;
+    if (row < 0) return {};
+    const GroundEntry& entry = window->Entries()[static_cast<std::size_t>(row)];
+    return entry.What == GroundEntry::Kind::Character ? entry.Body : MonsterId{};
+}
+
+std::vector<MenuEntry> BodyRowMenu(const GroundWindow& window, MonsterId body) {
+    Monster* character = FindMonsterById(body, true);
+    if (!character) return {};
+    return BuildBodyRowMenu(window.OpenedBody() == body, character->IsDead());
+}
+
+// A command on a body's row of the ground window the menu was opened over.
+void CarryOnBodyRow(PlayerController& controller, GuiControl* atMenu, MenuCommand command,
+                    MonsterId body) {
+    if (!WindowHolds(controller.Host().Screen(), atMenu)) return;
+    GroundWindow* window = nullptr;
+    for (GuiControl* control = atMenu; control && !window; control = control->Parent)
+        window = dynamic_cast<GroundWindow*>(control);
+    if (!window) return;
+    Monster* character = FindMonsterById(body, true);
+    if (!character) return;
+    switch (command) {
+        case MenuCommand::SearchBody: window->OpenBody(body); return;
+        case MenuCommand::CloseBody:
+            if (window->OpenedBody() == body) window->OpenBody({});
+            return;
+        case MenuCommand::DropEverything:
+            if (character->IsDead()) DropEverything(*character);
+            return;
+        default: return;
+    }
 }
 
 // The menu's item, when its owner still holds it in a pocket.
@@ -280,7 +325,15 @@ int FindMenuTarget(PlayerController& controller) {
     menu.MenuTarget = -1;
     menu.MenuItem = nullptr;
     auto [item, owner] = ItemUnderCursor(controller);
-    if (!item || !owner || BuildItemMenu(*item, owner, ScreenOf(controller)).empty()) return 0;
+    if (!item || !owner) {
+        GroundWindow* window = nullptr;
+        MonsterId body = BodyRowUnderCursor(controller, window);
+        if (!body || BodyRowMenu(*window, body).empty()) return 0;
+        menu.MenuTargetKind = WindowRow;
+        menu.MenuTarget = body.Value;
+        return menu.MenuTargetKind;
+    }
+    if (BuildItemMenu(*item, owner, ScreenOf(controller)).empty()) return 0;
     menu.MenuTargetKind = ItemInPocket;
     menu.MenuTarget = owner->Id().Value;
     menu.MenuItem = item;
@@ -293,6 +346,10 @@ void OpenContextMenu(PlayerController& controller) {
     Item* item = MenuItem(menu, owner);
     menu.Entries =
         item ? BuildItemMenu(*item, owner, ScreenOf(controller)) : std::vector<MenuEntry>{};
+    if (menu.MenuTargetKind == WindowRow) {
+        GroundWindow* window = GroundWindowUnderCursor(controller);
+        if (window) menu.Entries = BodyRowMenu(*window, MonsterId{menu.MenuTarget});
+    }
     int tallest = 0;
     for (const MenuEntry& entry : menu.Entries)
         tallest = std::max(tallest, GetTextHeight(entry.Text, MenuFont));
@@ -315,6 +372,10 @@ void RunMenuCommand(PlayerController& controller) {
     // The menu closes with the click, on an entry or beside the menu.
     controller.PopMode();
     if (chosen < 0) return;
+    if (menu.MenuTargetKind == WindowRow) {
+        return CarryOnBodyRow(controller, menu.ControlAtMenu, menu.Entries[chosen].Command,
+                              MonsterId{menu.MenuTarget});
+    }
     Monster* owner = nullptr;
     Item* item = MenuItem(menu, owner);
     if (!item || !owner) return;
