@@ -2,6 +2,7 @@
 
 #include "app/render_links.h"
 #include "control/controller_mode.h"
+#include "control/player_input.h"
 #include "control/talk.h"
 #include "core/base/installed.h"
 #include "core/base/log.h"
@@ -72,6 +73,8 @@ bool ScreenSwitcher::Switch(ScreenId id) {
 
     mode.Set(id, RunStateOf(id));
     ChangeControllerMode(ControllerMode::None);
+    // Modes saved over the screen being left have nothing to return to on the new one.
+    ClearControllerModes();
     ChangeControllerMode(id == ScreenId::MainHud ? ControllerMode::Move
                                                  : ControllerMode::Interface);
     m_Current = std::move(screen);

@@ -75,10 +75,8 @@ void SetupFreshLevel(int sector) {
     if (first >= 0) {
         ChangeControllerMode(ControllerMode::Move);
         SelectAsMainCharacter(first);
-        // Outside the tutorial the camera comes to the character the player starts with.
-        if (App().Mode().Type() != GameType::Tutorial) {
-            if (const Monster* main = MainSelectedCharacter()) main->ShowCharacter();
-        }
+        // The camera comes to the character the player starts with, on the range as well.
+        if (const Monster* main = MainSelectedCharacter()) main->ShowCharacter();
     } else {
         LogMessage(LogLevel::Note, "Nobody of the player's side is in the sector {}", sector);
     }

@@ -9,6 +9,7 @@
 #include "app/screen_switch.h"
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
+#include "control/screen_projection.h"
 #include "core/base/installed.h"
 #include "level/format/level_writer.h"
 #include "level/level.h"
@@ -147,6 +148,32 @@ TEST(NewGameFromADamagedPackage, IsRefusedWithAMessageAndTheGameGoesBackToTheMen
     const std::vector<std::string>& errors = game.ErrorLines();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Tutorial"), std::string::npos) << errors[0];
+}
+
+// Whether the camera has come to the mercenary: he shows on the screen, from nearby.
+void ExpectTheCameraOn(const Monster& mercenary) {
+    const Camera* camera = FindCamera();
+    ASSERT_NE(camera, nullptr);
+    int x = 0, y = 0;
+    EXPECT_TRUE(ProjectToScreen(mercenary.Position() + Vector3{0, 1, 0}, x, y, false));
+    EXPECT_LT(Length(camera->Position() - mercenary.Position()), 25.0f);
+}
+
+TEST_F(NewGameTest, TheCameraComesToTheMercenaryOnTheRangeAndInTheVillage) {
+    for (GameType type : {GameType::Tutorial, GameType::Campaign}) {
+        SCOPED_TRACE(type == GameType::Tutorial ? "tutorial" : "campaign");
+        CurrentGameMode().SetType(type);
+        game.App().PostNewGame();
+        // The pointer rests in the middle of the screen, where it scrolls nothing.
+        game.Events().Push(MouseEvent{MouseMessage::Move, game.App().ScreenWidth() / 2,
+                                      game.App().ScreenHeight() / 2});
+        game.RunFrames(3);
+        ASSERT_TRUE(IsLevelLoaded());
+        PlayUnpaused(game, 120);  // the camera's flight
+        const Monster* main = MainSelectedCharacter();
+        ASSERT_NE(main, nullptr);
+        ExpectTheCameraOn(*main);
+    }
 }
 
 TEST_F(NewGameTest, TenNewGamesInARowLeaveTheWorldAsTheFirstDid) {

@@ -13,6 +13,7 @@
 #include "monster/pose.h"
 #include "monster/selection.h"
 #include "platform/system/events.h"
+#include "platform/system/virtual_keys.h"
 #include "scene/effects/decal_ring.h"
 #include "scene/effects/effect_world.h"
 #include "support/harness.h"
@@ -33,6 +34,10 @@ protected:
         game.RunFrames(5);
         ASSERT_TRUE(IsLevelLoaded());
         ASSERT_EQ(CurrentGameMode().Type(), GameType::Tutorial);
+        // The pointer rests mid-screen, where it scrolls nothing, while the camera flies to him.
+        game.Events().Push(MouseEvent{MouseMessage::Move, game.App().ScreenWidth() / 2,
+                                      game.App().ScreenHeight() / 2});
+        PlayUnpaused(game, 120);
     }
 
     // The pointer rests over a point of the level for a few frames, as a hand brings it there.
@@ -67,7 +72,7 @@ TEST_F(TutorialRangeTest, TheMercenaryIsSelectedMovedCrouchedAndHitsATargetByInp
     ASSERT_NE(mercenary->ItemInHand(), nullptr);
     EXPECT_EQ(mercenary->ItemInHand()->GetRounds(), 30);  // his rifle comes loaded
     int x = 0, y = 0;
-    // The camera looks down the range from behind the firing line: his number selects him.
+    // The camera looks down the range from behind him: his number selects him.
     game.Press('1');
     game.RunFrames(2);
     EXPECT_EQ(MainSelectedCharacter(), mercenary);
@@ -90,12 +95,21 @@ TEST_F(TutorialRangeTest, TheMercenaryIsSelectedMovedCrouchedAndHitsATargetByInp
     foot.Z = 20;
     Vector3 low = foot + Vector3{-0.5f, 0.95f, -0.2f}, high = foot + Vector3{0.5f, 2.05f, 0.2f};
     ASSERT_EQ(HolesWithin(low, high), 0);
-    // The pointer on the ground at its foot: the aim lies at a man's height above the point.
-    ASSERT_TRUE(PointAt(foot + Vector3{0, 0, -0.2f}, x, y));
+    // The pointer on the ground before its foot; with Shift held the pointer lifts the aim to
+    // the board's height, as a player raises it over the low view.
+    Vector3 spot = foot + Vector3{0, 0, -0.6f};
     // Aim and fire, and again after a miss, as a player would: a few rounds find the board.
     for (int shot = 0; shot < 5 && HolesWithin(low, high) == 0; ++shot) {
+        ASSERT_TRUE(PointAt(spot, x, y));
         game.Click(x, y, MouseMessage::RightDown);  // aim
         game.RunFrames(3);
+        game.Events().Push(KeyDown{VirtualKey::Shift});
+        for (int step = 0; step < 10; ++step) {  // each move lifts the aim by 12 pixels' worth
+            game.Events().Push(MouseEvent{MouseMessage::Move, x, y - 12});
+            game.RunFrames(1);
+        }
+        game.Events().Push(KeyUp{VirtualKey::Shift});
+        game.RunFrames(1);
         game.Click(x, y);  // fire
         PlayUnpaused(game, 120);
     }
