@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace w9 {
@@ -14,6 +15,17 @@ namespace {
 constexpr float CellMargin = 0.001f;
 // What a cleared entry holds.
 constexpr std::uint32_t ClearedEntry = 0xFFFFFFFFu;
+
+// Four floats side by side, and the answers of comparing two such (all bits set where true).
+using Floats = float __attribute__((vector_size(16)));
+using Lanes = std::int32_t __attribute__((vector_size(16)));
+
+Floats Load(const float* values) {
+    Floats v;
+    std::memcpy(&v, values, sizeof v);
+    return v;
+}
+Floats Splat(float value) { return Floats{value, value, value, value}; }
 
 int ClampCell(int index) { return std::clamp(index, 0, CellsPerSide - 1); }
 
@@ -60,7 +72,10 @@ void LevelGeometry::Reset(float halfExtent) {
     m_ListHeight.clear();
     m_CellKinds.clear();
     m_CellHeight.clear();
-    m_EntryBounds.clear();
+    m_EntryBlocks.clear();
+    m_ListSpans.clear();
+    m_CellSpans.clear();
+    m_CellSummary.clear();
     m_PieceActive.clear();
     m_PieceCutAway.clear();
     m_PieceBounds.clear();
@@ -112,8 +127,6 @@ void LevelGeometry::Build() {
                 m_Entries[fill[(z * CellsPerSide + x) * CellListKinds + kind]++] =
                     static_cast<std::uint32_t>(i);
     }
-    m_EntryBounds.resize(m_Entries.size());
-    for (std::size_t e = 0; e < m_Entries.size(); ++e) SetEntryBounds(e);
     m_CellKinds.assign(CellCount, 0);
     for (int cell = 0; cell < CellCount; ++cell)
         for (int kind = 0; kind < CellListKinds; ++kind)
@@ -133,12 +146,31 @@ void LevelGeometry::Build() {
             cell.Low = std::min(cell.Low, range.Low);
             cell.High = std::max(cell.High, range.High);
         }
-    for (std::size_t list = 0; list < m_ListSpans.size(); ++list)
-        m_ListSpans[list] = {m_ListStart[list], m_ListStart[list + 1], m_ListHeight[list].Low,
-                             m_ListHeight[list].High};
+    std::uint32_t blocks = 0;
+    for (std::size_t list = 0; list < m_ListSpans.size(); ++list) {
+        std::uint32_t entries = m_ListStart[list + 1] - m_ListStart[list];
+        std::uint32_t first = blocks;
+        blocks += (entries + BlockLanes - 1) / BlockLanes;
+        m_ListSpans[list] = {first, blocks, m_ListHeight[list].Low, m_ListHeight[list].High};
+    }
+    constexpr float far = std::numeric_limits<float>::infinity();
+    EntryBlock empty;
+    for (int lane = 0; lane < BlockLanes; ++lane) {
+        empty.MinX[lane] = empty.MinY[lane] = empty.MinZ[lane] = far;
+        empty.MaxX[lane] = empty.MaxY[lane] = empty.MaxZ[lane] = -far;
+        empty.Triangle[lane] = ClearedEntry;
+    }
+    m_EntryBlocks.assign(blocks, empty);
+    for (std::size_t e = 0; e < m_Entries.size(); ++e) SetEntryBounds(e);
     m_CellSummary.assign(CellCount, {});
-    for (int cell = 0; cell < CellCount; ++cell)
-        m_CellSummary[cell] = {m_CellHeight[cell].Low, m_CellHeight[cell].High, m_CellKinds[cell]};
+    m_CellSpans.clear();
+    for (int cell = 0; cell < CellCount; ++cell) {
+        m_CellSummary[cell] = {m_CellHeight[cell].Low, m_CellHeight[cell].High,
+                               static_cast<std::uint32_t>(m_CellSpans.size()), m_CellKinds[cell]};
+        for (int kind = 0; kind < CellListKinds; ++kind)
+            if (m_CellKinds[cell] & (1u << kind))
+                m_CellSpans.push_back(m_ListSpans[cell * CellListKinds + kind]);
+    }
     m_Stamp.assign(m_Triangles.size(), 0);
     m_Detached.assign(m_Triangles.size(), 0);
     m_TraceCounter = 0;
@@ -165,20 +197,29 @@ void LevelGeometry::Build() {
 }
 
 void LevelGeometry::SetEntryBounds(std::size_t entry) {
-    if (m_Entries[entry] == ClearedEntry) {
+    // The list holding the entry: the last whose first entry is not beyond it.
+    auto after =
+        std::upper_bound(m_ListStart.begin(), m_ListStart.end(), static_cast<std::uint32_t>(entry));
+    std::size_t list = static_cast<std::size_t>(after - m_ListStart.begin()) - 1;
+    std::size_t position = entry - m_ListStart[list];
+    EntryBlock& block = m_EntryBlocks[m_ListSpans[list].First + position / BlockLanes];
+    std::size_t lane = position % BlockLanes;
+    std::uint32_t index = m_Entries[entry];
+    block.Triangle[lane] = index;
+    if (index == ClearedEntry) {
         // Bounds that no segment meets.
         constexpr float far = std::numeric_limits<float>::infinity();
-        m_EntryBounds[entry] = {far, -far, far, -far, far, -far, ClearedEntry};
+        block.MinX[lane] = block.MinY[lane] = block.MinZ[lane] = far;
+        block.MaxX[lane] = block.MaxY[lane] = block.MaxZ[lane] = -far;
         return;
     }
-    const CollisionTriangle& t = m_Triangles[m_Entries[entry]];
-    m_EntryBounds[entry] = {std::min({t.Vertex[0].X, t.Vertex[1].X, t.Vertex[2].X}),
-                            std::max({t.Vertex[0].X, t.Vertex[1].X, t.Vertex[2].X}),
-                            std::min({t.Vertex[0].Y, t.Vertex[1].Y, t.Vertex[2].Y}),
-                            std::max({t.Vertex[0].Y, t.Vertex[1].Y, t.Vertex[2].Y}),
-                            std::min({t.Vertex[0].Z, t.Vertex[1].Z, t.Vertex[2].Z}),
-                            std::max({t.Vertex[0].Z, t.Vertex[1].Z, t.Vertex[2].Z}),
-                            m_Entries[entry]};
+    const CollisionTriangle& t = m_Triangles[index];
+    block.MinX[lane] = std::min({t.Vertex[0].X, t.Vertex[1].X, t.Vertex[2].X});
+    block.MaxX[lane] = std::max({t.Vertex[0].X, t.Vertex[1].X, t.Vertex[2].X});
+    block.MinY[lane] = std::min({t.Vertex[0].Y, t.Vertex[1].Y, t.Vertex[2].Y});
+    block.MaxY[lane] = std::max({t.Vertex[0].Y, t.Vertex[1].Y, t.Vertex[2].Y});
+    block.MinZ[lane] = std::min({t.Vertex[0].Z, t.Vertex[1].Z, t.Vertex[2].Z});
+    block.MaxZ[lane] = std::max({t.Vertex[0].Z, t.Vertex[1].Z, t.Vertex[2].Z});
 }
 
 std::int64_t LevelGeometry::EntryIndex(int cellX, int cellZ, int kind, int index) const {
@@ -437,24 +478,36 @@ bool LevelGeometry::TraceSegment(const Vector3& start, const Vector3& end, std::
                 float az = start.Z + d.Z * enter, bz = start.Z + d.Z * leave;
                 float lowX = std::min(ax, bx) - padX, highX = std::max(ax, bx) + padX;
                 float lowZ = std::min(az, bz) - padZ, highZ = std::max(az, bz) + padZ;
+                Floats lowX4 = Splat(lowX), highX4 = Splat(highX), lowY4 = Splat(lowY),
+                       highY4 = Splat(highY), lowZ4 = Splat(lowZ), highZ4 = Splat(highZ);
                 while (kinds) {
                     int kind = std::countr_zero(kinds);
                     kinds &= kinds - 1;
                     const ListSpan& span =
-                        m_ListSpans[static_cast<std::size_t>(cell) * CellListKinds + kind];
+                        m_CellSpans[summary.FirstSpan +
+                                    std::popcount(summary.Kinds & ((1u << kind) - 1))];
                     if (span.High < lowY || span.Low > highY) continue;
-                    for (std::uint32_t e = span.First; e < span.Last; ++e) {
-                        const EntryBounds& bounds = m_EntryBounds[e];
-                        bool apart = (bounds.MaxX < lowX) | (bounds.MinX > highX) |
-                                     (bounds.MaxY < lowY) | (bounds.MinY > highY) |
-                                     (bounds.MaxZ < lowZ) | (bounds.MinZ > highZ);
-                        if (apart) continue;
-                        const CollisionTriangle& triangle = m_Triangles[bounds.Triangle];
-                        float t;
-                        if (triangle.IntersectSegment(start, d, t) && t < best &&
-                            Selectable(triangle, mask)) {
-                            best = t;
-                            bestTriangle = &triangle;
+                    for (std::uint32_t b = span.First; b < span.Last; ++b) {
+                        const EntryBlock& block = m_EntryBlocks[b];
+                        // The lanes whose bounds miss the part's box, all four at once.
+                        Lanes apart = (Load(block.MaxX) < lowX4) | (Load(block.MinX) > highX4) |
+                                      (Load(block.MaxY) < lowY4) | (Load(block.MinY) > highY4) |
+                                      (Load(block.MaxZ) < lowZ4) | (Load(block.MinZ) > highZ4);
+                        unsigned near = 0;
+                        for (int lane = 0; lane < BlockLanes; ++lane)
+                            near |= (apart[lane] ? 0u : 1u) << lane;
+                        while (near) {
+                            int lane = std::countr_zero(near);
+                            near &= near - 1;
+                            std::uint32_t index = block.Triangle[lane];
+                            if (index == ClearedEntry) continue;
+                            const CollisionTriangle& triangle = m_Triangles[index];
+                            float t;
+                            if (triangle.IntersectSegment(start, d, t) && t < best &&
+                                Selectable(triangle, mask)) {
+                                best = t;
+                                bestTriangle = &triangle;
+                            }
                         }
                     }
                 }

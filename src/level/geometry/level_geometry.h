@@ -148,6 +148,8 @@ private:
     bool Selectable(const CollisionTriangle& triangle, std::uint32_t mask) const;
     // The entry's position in m_Entries, or -1 when there is none.
     std::int64_t EntryIndex(int cellX, int cellZ, int kind, int index) const;
+    // Copies the entry's triangle bounds (or, for a cleared entry, bounds that nothing meets)
+    // into its block.
     void SetEntryBounds(std::size_t entry);
     std::uint32_t NextStamp() const;
 
@@ -166,24 +168,32 @@ private:
     std::vector<HeightRange> m_ListHeight;
     std::vector<HeightRange> m_CellHeight;   // of all a cell's lists
     std::vector<std::uint16_t> m_CellKinds;  // per cell, a bit for each kind with entries
-    // The bounds of each entry's triangle, beside the entry, for a test before the triangle's.
-    // The entry's triangle rides along, so that the walk reads one array.
-    struct EntryBounds {
-        float MinX, MaxX, MinY, MaxY, MinZ, MaxZ;
-        std::uint32_t Triangle;
+    // The bounds of each entry's triangle, for a test before the triangle's, four entries of a
+    // list side by side so that one step screens them all; the entries' triangles ride along, so
+    // that the walk reads one array. A list's last block is filled up with bounds that nothing
+    // meets.
+    static constexpr int BlockLanes = 4;
+    struct alignas(16) EntryBlock {
+        float MinX[BlockLanes], MaxX[BlockLanes], MinY[BlockLanes], MaxY[BlockLanes];
+        float MinZ[BlockLanes], MaxZ[BlockLanes];
+        std::uint32_t Triangle[BlockLanes];
     };
-    // What a trace reads of a list and of a cell, packed together.
+    // What a trace reads of a list and of a cell, packed together: the list's blocks and
+    // heights. m_ListSpans holds one per list; m_CellSpans only those of the kinds a cell has,
+    // a cell's side by side from its summary's FirstSpan on, in the order of the kinds.
     struct ListSpan {
         std::uint32_t First = 0, Last = 0;
         float Low = 0, High = 0;
     };
     std::vector<ListSpan> m_ListSpans;
+    std::vector<ListSpan> m_CellSpans;
     struct CellSummary {
         float Low = 0, High = 0;
+        std::uint32_t FirstSpan = 0;
         std::uint16_t Kinds = 0;
     };
     std::vector<CellSummary> m_CellSummary;
-    std::vector<EntryBounds> m_EntryBounds;
+    std::vector<EntryBlock> m_EntryBlocks;
     std::vector<std::uint8_t> m_PieceActive;
     std::vector<std::uint8_t> m_PieceCutAway;
     std::vector<std::uint8_t> m_Detached;  // per triangle: taken out of the grid by its node
