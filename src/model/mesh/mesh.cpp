@@ -274,13 +274,20 @@ BoundingBox Mesh::ComputeBox() const {
 std::optional<RayHit> Mesh::IntersectRay(const Vector3& origin, const Vector3& direction) const {
     std::optional<RayHit> nearest;
     std::uint32_t vertexCount = VertexCount();
+    // The corners are read in place; a mesh without positions has them all at the origin.
+    const std::byte* vertices = m_Vertices.data();
+    std::size_t stride = m_Layout.Stride;
+    int offset = m_Layout.Position;
+    auto position = [&](std::uint32_t vertex) {
+        return offset < 0 ? Vector3{} : ReadVector3(vertices + vertex * stride + offset);
+    };
     for (std::uint32_t face = 0; face < m_FaceCount; ++face) {
         const std::uint32_t* corner = &m_Indices[std::size_t(face) * 3];
         if (corner[0] >= vertexCount || corner[1] >= vertexCount || corner[2] >= vertexCount)
             continue;
-        Vector3 a = Position(corner[0]);
-        Vector3 edge1 = Position(corner[1]) - a;
-        Vector3 edge2 = Position(corner[2]) - a;
+        Vector3 a = position(corner[0]);
+        Vector3 edge1 = position(corner[1]) - a;
+        Vector3 edge2 = position(corner[2]) - a;
         Vector3 p = Cross(direction, edge2);
         float determinant = Dot(edge1, p);
         if (determinant == 0) continue;
