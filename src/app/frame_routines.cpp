@@ -117,7 +117,6 @@ void Application::SimulateTactical(float gameTime, float scaledRealTime) {
     UpdatePerception();
     UpdateCharacters(gameTime, scaledRealTime);
     CountTimeInLevel(gameTime);
-    CountDownExitAreas(gameTime);
     TickCharacters(gameTime);
 }
 

@@ -100,12 +100,10 @@ void Application::InitWorld() {
     CreateSoundSystem();
     LoadHudPictures();
     LoadEffectPictures();
-    LoadCharacterTables();
     LoadNickNames();
     CreateLightsAndSky();
     ResetMessagePanel();
     LoadSoundTables();
-    LoadCharacterPhrases();
     CreateSectorMapObject();
     LoadQuestionMarker();
     CreateMuzzleFlashes();
@@ -138,7 +136,6 @@ void Application::ReleaseWorld() {
     DeleteAiManager();
     ForgetEconomy();
     FreeSoundTables();
-    FreeCharacterTables();
     FreeNickNames();
     FreeSectorActorList();
     DeleteSectorMapObject();

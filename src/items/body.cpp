@@ -147,7 +147,7 @@ bool MonsterBody::PendingDeath() const {
     return Health - due <= 0;
 }
 
-BodyUpdate MonsterBody::Update(float seconds) {
+BodyUpdate MonsterBody::UpdateWounds(float seconds) {
     BodyUpdate result;
     const bool wasDead = Dead();
     const bool wasDown = Incapacitated();
@@ -169,11 +169,27 @@ BodyUpdate MonsterBody::Update(float seconds) {
             if (!wasDead && Dead() && result.Killer < 0) result.Killer = wound.Attacker;
         }
     }
+    for (Wound& wound : Wounds) {
+        if (wound.TimeLeft < 0) continue;
+        wound.TimeLeft -= seconds;
+        if (wound.TimeLeft <= 0) wound.Damage = wound.Bleeding = 0;
+    }
     std::erase_if(Wounds, [](const Wound& wound) { return wound.Empty(); });
+    result.Died = !wasDead && Dead();
+    result.BecameIncapacitated = !wasDown && Incapacitated();
+    return result;
+}
+
+void MonsterBody::Recover(float seconds) {
     if (!Dead() && Energy < StrategicEnergy) {
         ChangeEnergy(std::min(StrategicEnergy, Energy + RecoveryShare * MaxEnergy * seconds));
     }
-    result.Died = !wasDead && Dead();
+}
+
+BodyUpdate MonsterBody::Update(float seconds) {
+    const bool wasDown = Incapacitated();
+    BodyUpdate result = UpdateWounds(seconds);
+    Recover(seconds);
     result.BecameIncapacitated = !wasDown && Incapacitated();
     return result;
 }

@@ -37,6 +37,8 @@ struct Wound {
     int Attacker = -1;
     int HitType = 0;
     int KnifeId = -1;
+    // Seconds until the wound is over, whatever it still holds; negative while it has no end.
+    float TimeLeft = -1;
 
     bool Empty() const { return Damage <= 0 && Bleeding <= 0; }
 };
@@ -87,6 +89,9 @@ struct MonsterBody {
     bool Dead() const { return Health <= 0; }
     bool Incapacitated() const;
     bool Wounded() const { return Health < WoundedShare * MaxHealth; }
+    // A sleeper has slept enough to be woken: its strategic energy is back to a sixth of the
+    // maximum and a little more.
+    bool CanWake() const { return StrategicEnergy >= (MaxEnergy / 3 + 5) / 2; }
     // A body with no energy left is no obstacle to other characters' legs.
     bool Obstructs() const { return Energy > 0; }
 
@@ -106,7 +111,12 @@ struct MonsterBody {
     // good vest in full condition, 0 without armour.
     float GetArmourValue(const ItemContainer* inventory) const;
 
-    // Applies the wounds and recovers energy over a time step.
+    // Applies the wounds over a time step: their damage and bleeding, and the end of those whose
+    // time runs out.
+    BodyUpdate UpdateWounds(float seconds);
+    // Energy climbs back towards the strategic energy over a time step.
+    void Recover(float seconds);
+    // Both at once.
     BodyUpdate Update(float seconds);
 
     // 70 at full energy, higher when tired, within 28..142.

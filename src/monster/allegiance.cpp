@@ -7,6 +7,7 @@
 #include "monster/roster/sector_roster.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
+#include "quest/quest_events.h"
 
 namespace w9 {
 
@@ -28,6 +29,19 @@ void MonsterAllegiance::SetAttitudeToSide(GlobalSide side, Relation relation) {
         m_SideType = FightingSideType;
     if (side == m_QuestSide && relation == Relation::Neutral) relation = Relation::Friend;
     m_Attitudes[index] = relation;
+}
+
+// The whole side takes up the fight at once: its members drop what they were doing, and the
+// quests hear of the attack.
+void MonsterAllegiance::ProvokeNeutral(const Monster& attacker) {
+    const bool wasPeaceful = m_SideType == PeacefulSideType;
+    m_SideType = FightingSideType;
+    if (HasSide()) {
+        for (MonsterId mate : MembersOfSide(m_SideIndex))
+            if (Monster* member = FindMonsterById(mate, false))
+                member->CancelActions(CancelScope::All);
+    }
+    ReportAttackOnMonster(SelfOf(*this).Id().Value, attacker.Id().Value, wasPeaceful);
 }
 
 Relation MonsterAllegiance::AttitudeTo(GlobalSide side) const {

@@ -9,6 +9,7 @@
 #include "core/settings/config.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
+#include "menus/console_variables.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/roster/sector_roster.h"
@@ -38,6 +39,16 @@ void UpdateLocalSideMembers(float gameFrameTime, float scaledRealTime) {
         character->Update(gameFrameTime, scaledRealTime);
         character->PlaceModel(true);
     }
+}
+
+void CountTimeInLevel(float gameFrameTime) {
+    for (Monster* character : CharactersInSideOrder())
+        if (!character->HasSide()) character->TimeInLevel += gameFrameTime;
+}
+
+void ResetOutsiderMarkers() {
+    for (Monster* character : CharactersInSideOrder())
+        if (!character->HasSide()) character->FrameMark = -1;
 }
 
 void MoveTutorialHeroToSector(int sector) {
@@ -160,6 +171,15 @@ void TickCharacters(float gameFrameTime) {
     if (!enemies) return;
     if (!enemies->empty()) PostMusicEvent(MusicEvent::EnemyEncountered);
     DrawNewEnemyMarkers(*enemies, RealFrameTime());
+}
+
+void UpdateMemberStatusEffects(float gameFrameTime) {
+    bool immortal = !IsMultiplayerGame() && ConsoleVars().ImmortalCheat != 0;
+    for (Monster* character : CharactersInSideOrder()) {
+        if (!character->HasSide() || character->IsDead()) continue;
+        if (immortal && character->IsLocalSide()) continue;
+        character->UpdateStatusEffects(gameFrameTime);
+    }
 }
 
 void SettleCharacters() {

@@ -16,9 +16,6 @@ void UpdateLocalSideMembers(float gameFrameTime, float scaledRealTime);
 void TickCharacters(float gameFrameTime);
 // The characters outside the sides count their time in the level.
 void CountTimeInLevel(float gameFrameTime);
-// Members of the local side standing in an exit area of the level's sector count down the time
-// until they may leave; outside the areas their countdown is full again.
-void CountDownExitAreas(float gameFrameTime);
 // The body state (wounds, effects) of every living member of every side.
 void UpdateMemberStatusEffects(float gameFrameTime);
 void ResetOutsiderMarkers();
@@ -73,11 +70,7 @@ void SelectAsMainCharacter(int character);
 // Enemies killed before the first one is reported (a campaign starts it by difficulty).
 void SetEnemyKillCountdown(int count);
 
-// World set-up and shutdown: the melee moves, the character table and the characters' phrases.
-void LoadCharacterTables();
-void LoadCharacterPhrases();
 // The name of the character with that id, or none when it has gone.
 std::optional<std::string> CharacterNameById(int id);
-void FreeCharacterTables();
 
 }  // namespace w9

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "control/camera.h"
+#include "control/camera/game_camera.h"
 #include "level/geometry/oriented_box.h"
 #include "level/geometry/trace.h"
 #include "level/level.h"
@@ -51,6 +53,12 @@ BoundingBox FitBox(const Monster& character, Pose pose) {
     return box;
 }
 
+// The player slices the building floors by hand: automatic slicing is off.
+bool ManualSlicing() {
+    const Camera* camera = FindCamera();
+    return camera && camera->DisableAutoSlicing;
+}
+
 }  // namespace
 
 bool MonsterPresence::UpdateGroundInfo(bool force) {
@@ -70,6 +78,10 @@ bool MonsterPresence::UpdateGroundInfo(bool force) {
     } else {
         m_GroundPiece = 0;
     }
+    // The floor the player chose stays chosen while the character is in its building, or on
+    // ground of no building, and the player slices the floors by hand.
+    bool keepChosen = ManualSlicing() && (m_ZoneIndex == m_ManualZone || m_ZoneIndex == -1);
+    if (!keepChosen) m_ManualZone = -1;
     m_GroundPoint = hit.Point;
     if (hit.Point.Y >= m_Position.Y - LowestStep && hit.Point.Y <= m_Position.Y + HighestStep) {
         if (!m_PhysicsDriven) m_Position.Y = hit.Point.Y;
@@ -82,13 +94,19 @@ bool MonsterPresence::UpdateGroundInfo(bool force) {
     return false;
 }
 
+void MonsterPresence::SetManualZone(int zone, int floor) {
+    m_ManualZone = zone;
+    m_ManualFloor = floor;
+}
+
 int MonsterPresence::GetZoneIndex(bool own) const {
-    if (own || m_ManualZone == -1) return m_ZoneIndex;
-    return m_ManualZone;
+    if (own) return m_ZoneIndex;
+    if (m_ManualZone != -1) return m_ManualZone;
+    return ManualSlicing() ? -1 : m_ZoneIndex;
 }
 
 int MonsterPresence::GetZoneFloor(bool own) const {
-    if (own || m_ManualZone == -1) return m_ZoneFloor;
+    if (own || (m_ManualZone == -1 && !ManualSlicing())) return m_ZoneFloor;
     return m_ManualFloor;
 }
 

@@ -61,11 +61,10 @@ public:
     // The body id of the level's physics lists; renumbered by the squad member table.
     int BodyId() const { return m_BodyId; }
     void SetBodyId(int id) { m_BodyId = id; }
-
-    // Seconds the character must still stand in an exit area of its sector before it may leave;
-    // full again whenever it is outside them.
-    static constexpr float FullExitCountdown = 7.0f;
-    float ExitCountdown = FullExitCountdown;
+    // A character outside the sides counts the game seconds it has spent in the level, and holds
+    // a mark for the frame that is cleared to -1 once the frame is shown.
+    float TimeInLevel = 0;
+    float FrameMark = -1;
 
     const BoundingBox& CollisionBox() const { return m_Box; }
     void SetCollisionBox(const BoundingBox& box) { m_Box = box; }

@@ -194,19 +194,8 @@ bool MonsterPresence::EnterSector(const std::array<Vector3, 4>* place) {
         if (!IsSaveLoading()) PostQuestEvent("Character " + self.Name() + " entered to sector");
     }
     bool placed = place && PlaceAtPlace(*place);
-    self.TriggerCountdown = 1000000.0f;
+    self.TriggerCountdown = Monster::ExitCountdownOff;
     return placed;
-}
-
-void CountDownExitAreas(float gameFrameTime) {
-    for (Monster* member : CharactersInSideOrder()) {
-        if (!member->IsLocalSide()) continue;
-        if (!FindLoadedSectorExitArea(member->Position())) {
-            member->ExitCountdown = Monster::FullExitCountdown;
-        } else {
-            member->ExitCountdown = std::max(0.0f, member->ExitCountdown - gameFrameTime);
-        }
-    }
 }
 
 }  // namespace w9

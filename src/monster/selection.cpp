@@ -51,6 +51,15 @@ bool HasSelectedCharacter() { return MainSelectedCharacter() != nullptr; }
 
 bool PortraitFlash() { return g_PortraitFlash; }
 
+bool MainCharacterEyes(EyeState& eyes) {
+    const Monster* main = MainSelectedCharacter();
+    if (!main) return false;
+    eyes.VisionFactor = main->HearVisCam[2];
+    eyes.Blinded = main->Body().HeadWounded;  // a head wound is what blinds
+    eyes.NightVisionDevice = main->GetNightVisionDevice(false, true) != nullptr;
+    return true;
+}
+
 void SelectMainCharacter(Monster* chosen) {
     // Without a controller (as in tests) only the selection itself changes.
     PlayerController* controller = FindPlayerController();

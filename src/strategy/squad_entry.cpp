@@ -51,7 +51,7 @@ bool StratSquad::CanDepart() const {
         departing = true;
         bool noWait =
             freeOfEnemies || !loaded || (!IsTutorial() && !IsPlayerSquadInSector(SectorId));
-        wait = std::min(wait, noWait || !member ? 0.0f : member->ExitCountdown);
+        wait = std::min(wait, noWait || !member ? 0.0f : member->ExitCountdown());
     }
     if (!departing) return false;
     if (wait > 0) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "items/body.h"
 
 namespace w9 {
@@ -52,6 +54,27 @@ TEST(MonsterBody, BleedingDripsAQuarterOrAtLeastOneUntilTheWoundGoes) {
     EXPECT_TRUE(body.Wounds.empty());
     body.Update(10);
     EXPECT_NEAR(body.Health, health, 1e-4);
+}
+
+TEST(MonsterBody, AWoundGivenATimeStopsBleedingWhenItRunsOut) {
+    MonsterBody body = AverageMan();
+    body.ApplyWound(1, 5, BodyPart::LeftArm, 0, 8);
+    body.Wounds.front().TimeLeft = 20;
+    body.UpdateWounds(10);  // drips 2
+    body.UpdateWounds(10);  // drips 1.5, and its time is up
+    EXPECT_NEAR(body.Health, 96.5f, 1e-4);
+    EXPECT_TRUE(body.Wounds.empty());
+    body.UpdateWounds(10);
+    EXPECT_NEAR(body.Health, 96.5f, 1e-4);
+}
+
+TEST(MonsterBody, ASleeperMayBeWokenOnceRestedToASixthAndALittleMore) {
+    // With a maximum of 100 the line is (100 / 3 + 5) / 2 = 19.17.
+    for (auto [energy, wakes] : {std::pair{19.0f, false}, {19.2f, true}, {100.0f, true}}) {
+        MonsterBody body = AverageMan();
+        body.StrategicEnergy = energy;
+        EXPECT_EQ(body.CanWake(), wakes) << energy;
+    }
 }
 
 TEST(MonsterBody, FirstAidStopsBleedingBeforeDamage) {

@@ -1,5 +1,7 @@
 #include "monster/executor/action_executor.h"
 
+#include <utility>
+
 #include "character_fixture.h"
 #include "core/base/installed.h"
 #include "core/settings/game_complexity.h"
@@ -114,6 +116,18 @@ TEST_F(ExecutorTest, HearingAndSightComeBackAndCamouflageWearsOff) {
     EXPECT_FLOAT_EQ(character.HearVisCam[1], 0.52f);
     EXPECT_FLOAT_EQ(character.HearVisCam[2], 1.0f);
     EXPECT_FLOAT_EQ(character.AiImmuneToSelfGrenadeTime, 1.0f);
+}
+
+TEST_F(ExecutorTest, AnOrderWakesARestedSleeperAndIsDroppedForATiredOne) {
+    for (auto [energy, wakes] : {std::pair{10.0f, false}, {60.0f, true}}) {
+        Monster& sleeper = Make();
+        sleeper.Body().Sleeping = true;
+        sleeper.Body().StrategicEnergy = energy;
+        sleeper.EnqueueActions(List({Turn(0, 1, 1)}));
+        sleeper.Update(0.1f, 0.1f);
+        EXPECT_EQ(sleeper.Body().Sleeping, !wakes) << energy;
+        EXPECT_EQ(sleeper.HasActions(), wakes) << energy;
+    }
 }
 
 TEST_F(ExecutorTest, AnExhaustedMemberOfThePlayersSideSinksNoLowerThanTheFloor) {

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "control/camera.h"
 #include "core/base/installed.h"
 #include "core/settings/config.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
+#include "menus/console_variables.h"
 #include "monster/character_fixture.h"
+#include "monster/selection.h"
 #include "multiplayer/side_manager.h"
 #include "support/baked_level.h"
 #include "support/temp_folder.h"
@@ -35,6 +38,45 @@ struct CharacterPassesTest : CharacterTest {
     int m_Local = 0;
     int m_Enemy = 0;
 };
+
+TEST_F(CharacterPassesTest, WoundsActOnSideMembersAndTheImmortalCheatSparesThePlayersOwn) {
+    Monster& own = Make();
+    own.SetSideIndex(m_Local);
+    Monster& enemy = Enemy();
+    Monster& outsider = Make();
+    for (Monster* character : {&own, &enemy, &outsider})
+        character->Body().ApplyWound(-1, 5, BodyPart::Torso, 10, 0);
+    for (auto [cheat, ownHealth] : {std::pair{1, 100.0f}, {0, 90.0f}}) {
+        ConsoleVars().ImmortalCheat = cheat;
+        UpdateMemberStatusEffects(0.1f);
+        EXPECT_FLOAT_EQ(own.Body().Health, ownHealth) << cheat;
+    }
+    EXPECT_FLOAT_EQ(enemy.Body().Health, 90);
+    EXPECT_FLOAT_EQ(outsider.Body().Health, 100);  // only the sides' members
+    // Those outside the sides count their time in the level; their mark is cleared each frame.
+    outsider.FrameMark = 3;
+    CountTimeInLevel(0.5f);
+    CountTimeInLevel(0.25f);
+    ResetOutsiderMarkers();
+    EXPECT_FLOAT_EQ(outsider.TimeInLevel, 0.75f);
+    EXPECT_FLOAT_EQ(outsider.FrameMark, -1);
+    EXPECT_FLOAT_EQ(own.TimeInLevel, 0);
+}
+
+TEST_F(CharacterPassesTest, TheViewSeesThroughTheEyesOfTheMainCharacter) {
+    EyeState eyes;
+    EXPECT_FALSE(MainCharacterEyes(eyes));
+    Monster& main = Make();
+    main.SetSideIndex(m_Local);
+    SelectMainCharacter(&main);
+    main.HearVisCam = {1, 0.9f, 0.4f};  // camouflage, hearing, sight
+    main.Body().HeadWounded = true;
+    ASSERT_TRUE(MainCharacterEyes(eyes));
+    EXPECT_FLOAT_EQ(eyes.VisionFactor, 0.4f);
+    EXPECT_TRUE(eyes.Blinded);
+    EXPECT_FALSE(eyes.NightVisionDevice);
+    SelectMainCharacter(nullptr);
+}
 
 TEST_F(CharacterPassesTest, TheReminderWaitsForThreeUnseenEnemiesAndAnySightingEndsIt) {
     m_Config->AutoCamera[camera_event::NewSound] = 0;

@@ -30,8 +30,8 @@ TEST_F(DeathTest, AFatalWoundEndsInOneDeathWithTheKillBookedOnce) {
     Monster& killer = Make();
     victim.Body().ApplyWound(killer.Id().Value, 5, BodyPart::Torso, 150, 0);
     victim.QueueAction(action::Wait{}, {}, {}, 5);
-    victim.UpdateBody(0.1f);
-    victim.UpdateBody(0.1f);  // already asked for: no second request
+    victim.UpdateStatusEffects(0.1f);
+    victim.UpdateStatusEffects(0.1f);  // already asked for: no second request
     // Someone else decides the same death before the command runs.
     victim.RequestDeath(&killer, 3);
     EXPECT_EQ(RunCommands(), 2);

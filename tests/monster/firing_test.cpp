@@ -185,9 +185,11 @@ TEST_F(FiringTest, AimingALauncherPreparesItOnceAndPlaysThePreparationStanding) 
     launcherType.Firing.Class = 8;
     Monster& c = Armed(1, &launcherType);
     ASSERT_TRUE(c.ItemInHand()->Explosive);
+    EXPECT_EQ(c.LauncherFirstByte(), 0);
     c.EnqueueActions(List({ActionNode{action::Aim{5, 0}, Vector3{}, Vector3{}, 1.0f}}));
     c.ExecuteAim(c.Actions().front(), 0.01f);
     EXPECT_TRUE(c.ItemInHand()->Explosive->Prepared);
+    EXPECT_EQ(c.LauncherFirstByte(), 1);
     EXPECT_EQ(c.LastAnimationState(), int(Anim::PrepareLauncherStand));
 
     // With the crouched walk asked for, the aim of the pose plays instead.

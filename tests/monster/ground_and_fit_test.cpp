@@ -7,10 +7,15 @@
 
 #include "bake/bake_job.h"
 #include "bake/level_recipe.h"
+#include "control/camera.h"
+#include "control/camera/game_camera.h"
 #include "core/files/package_reader.h"
 #include "level/loaded_levels.h"
 #include "monster/character_fixture.h"
 #include "multiplayer/side_manager.h"
+#include "strategy/sector.h"
+#include "strategy/strategic_time.h"
+#include "strategy/strategic_world.h"
 #include "support/temp_folder.h"
 
 namespace w9 {
@@ -81,6 +86,74 @@ TEST_F(GroundAndFit, TheZoneIsTheBuildingUnlessTheFloorsAreSlicedByHand) {
     Vector3 before = outside.Position();
     EXPECT_TRUE(outside.UpdateGroundInfo(false));
     EXPECT_EQ(outside.Position(), before);
+}
+
+TEST_F(GroundAndFit, AFloorChosenByHandHoldsWhileTheFloorsAreSlicedByHand) {
+    CreateCamera();
+    Camera& camera = *FindCamera();
+    Monster& walker = Make({0, 0.15f, 0});
+    walker.UpdateGroundInfo(true);
+    const int house = walker.GetZoneIndex(true);
+    ASSERT_GE(house, 0);
+    camera.DisableAutoSlicing = true;
+    EXPECT_EQ(walker.GetZoneIndex(false), -1);  // nothing chosen: nothing to slice by
+    walker.SetManualZone(house, 3);
+    struct Step {
+        Vector3 To;
+        bool Manual;
+        int Zone;  // the zone the view slices by afterwards, with slicing by hand
+    };
+    const Step steps[] = {
+        {{20, 0, -20}, true, house},      // out onto ground of no building: kept
+        {{0.5f, 0.15f, 0}, true, house},  // back into its building: kept
+        {{0, 0.15f, 0.5f}, false, -1},    // any update under automatic slicing forgets it
+    };
+    for (const Step& step : steps) {
+        camera.DisableAutoSlicing = step.Manual;
+        walker.SetPosition(step.To);
+        walker.UpdateGroundInfo(true);
+        camera.DisableAutoSlicing = true;
+        EXPECT_EQ(walker.GetZoneIndex(false), step.Zone) << step.To.X;
+        if (step.Zone == house) {
+            EXPECT_EQ(walker.GetZoneFloor(false), 3);
+        }
+    }
+    camera.DisableAutoSlicing = false;
+    EXPECT_EQ(walker.GetZoneIndex(false), house);  // automatic: where it stands
+    DeleteCamera();
+}
+
+// A member of the local side in an exit area of the sector is polled every 2 s of real time; from
+// the poll that finds it there it waits 7 s of game time before it may leave.
+TEST_F(GroundAndFit, TheExitWaitStartsAtThePollThatFindsTheMemberInAnExitArea) {
+    CreateStrategicWorld();
+    StratSector* sector = StrategicWorld()->CreateSector("Farm");
+    ASSERT_NE(sector, nullptr);
+    ExitPoint exit;
+    exit.Corners = {Vector3{15, 0, 15}, Vector3{15, 0, 25}, Vector3{25, 0, 25}, Vector3{25, 0, 15}};
+    sector->ExitPoints.push_back(exit);
+    CurrentLevel()->SetSectorIndex(sector->Id());
+    Monster& member = Make({20, 0, 20});
+    EXPECT_FLOAT_EQ(member.ExitCountdown(), 7);  // not polled yet: the full wait
+    struct Step {
+        Vector3 At;
+        float Real, Game;
+        float Wait;
+    };
+    const Step steps[] = {
+        {{20, 0, 20}, 0.1f, 0.1f, 6.9f},  // the first poll finds it inside
+        {{20, 0, 20}, 1.0f, 3.0f, 3.9f},  // no poll: the wait runs on
+        {{20, 0, 20}, 1.0f, 5.0f, 0},     // a poll inside keeps the running wait; floored at 0
+        {{0, 0, 30}, 1.0f, 0.1f, 0},      // outside, but no poll yet
+        {{0, 0, 30}, 1.5f, 0.1f, 7},      // the poll finds it outside: off, the full wait again
+    };
+    for (const Step& step : steps) {
+        member.SetPosition(step.At);
+        member.UpdateAreaPoll(step.Real, step.Game);
+        EXPECT_NEAR(member.ExitCountdown(), step.Wait, 1e-4f) << step.Real << " " << step.Game;
+    }
+    EXPECT_EQ(member.TriggerCountdown, Monster::ExitCountdownOff);
+    DeleteStrategicWorld();
 }
 
 TEST_F(GroundAndFit, ACharacterFitsWhereNoWallOrStandingCharacterIs) {

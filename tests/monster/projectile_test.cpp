@@ -261,7 +261,7 @@ TEST_F(ProjectileTest, RoundsThatStrikeABodyWoundItUntilItDies) {
         ++rounds;
         scene.Frames(4, 0.05f);
         if (rounds == 1) firstWound = 100 - victim.Body().Health + victim.Body().PendingDamage();
-        victim.UpdateBody(0.05f);
+        victim.UpdateStatusEffects(0.05f);
         RunDeaths(*commands);
     }
     EXPECT_GT(firstWound, 0);

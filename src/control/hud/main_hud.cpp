@@ -388,7 +388,7 @@ void MainHud::RefreshLeaveButton() {
         panel->Hidden = false;
         m_LeaveButton->BlinkPeriod = LeaveBlinkPeriod;
         if (panelWasHidden) m_LeaveButton->BlinkTimeLeft = LeaveBlinkTime;
-        if (member->ExitCountdown <= 0) {
+        if (member->ExitCountdown() <= 0) {
             m_LeaveButton->BlinkTimeLeft = 0;
             return;
         }

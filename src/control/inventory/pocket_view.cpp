@@ -92,6 +92,11 @@ void PocketView::Draw(GuiControl& control, float) {
                               y0 + static_cast<float>(row) * CellHeight(), CellWidth(),
                               CellHeight());
     }
+    if (pocket->Rules().Kind == PocketKind::BodyPic) {
+        if (const Monster* owner = FindMonsterById(m_Owner))
+            DrawStretched(owner->DummyPicture(), x0, y0, static_cast<float>(control.Width),
+                          static_cast<float>(control.Height));
+    }
     for (const PlacedItem& placed : pocket->Items()) {
         float x = 0, y = 0, w = 0, h = 0;
         ItemBox(placed, x, y, w, h);

@@ -74,12 +74,7 @@ void WarnNeutralsOfThrow(Monster& thrower, const Vector3& landing) {
         if (!witness ||
             RelationBetweenSides(thrower.SideIndex(), witness->SideIndex()) != Relation::Neutral)
             continue;
-        bool wasNeutral = witness->SideType() == 2;
-        witness->SetSideType(1);
-        for (MonsterId mate : MembersOfSide(witness->SideIndex()))
-            if (Monster* other = FindMonsterById(mate, false))
-                other->CancelActions(CancelScope::All);
-        ReportAttackOnMonster(witness->Id().Value, thrower.Id().Value, wasNeutral);
+        witness->ProvokeNeutral(thrower);
     }
 }
 

@@ -180,11 +180,7 @@ void WarnNeutralsOfShot(Monster& shooter, const ShotRecord& record, const Monste
         nearest->WarnedByShot = true;
         return;
     }
-    int old = nearest->SideType();
-    nearest->SetSideType(FightingSideType);
-    for (MonsterId mate : MembersOfSide(nearest->SideIndex()))
-        if (Monster* other = FindMonsterById(mate, false)) other->CancelActions(CancelScope::All);
-    ReportAttackOnMonster(nearest->Id().Value, shooter.Id().Value, old == PeacefulSideType);
+    nearest->ProvokeNeutral(shooter);
 }
 
 }  // namespace

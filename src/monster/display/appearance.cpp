@@ -6,6 +6,7 @@
 #include "core/math/matrix.h"
 #include "level/geometry/trace.h"
 #include "level/model_hidden.h"
+#include "model/actor/actor_type.h"
 #include "model/model_cache.h"
 #include "model/model_instance.h"
 #include "monster/facet.h"
@@ -30,8 +31,8 @@ int LabelSide(int size) {
 
 // A picture of the character's by its base name; none for a name that could leave its folder,
 // nor for one that the game folder lacks (a soldier of a group has no face of its own).
-const TextureResource* Picture(std::string_view folder, std::string_view baseName,
-                               std::string_view suffix) {
+TextureResource* Picture(std::string_view folder, std::string_view baseName,
+                         std::string_view suffix) {
     if (baseName.empty() || !IsSafeResourceName(baseName) || !Installed<TextureCache>::Find())
         return nullptr;
     std::string path(folder);
@@ -102,6 +103,11 @@ void MonsterAppearance::LoadFacePictures(std::string_view baseName) {
     m_FaceDisabled = Picture("bmp\\HUD\\Faces\\", baseName, "_Disabled.w9b");
 }
 
+// The first figure given stays: a later one does not replace it.
+void MonsterAppearance::LoadDummyPictures(std::string_view baseName) {
+    if (!m_Dummy) m_Dummy = Picture("bmp\\hud\\Dummies\\", baseName, ".w9b");
+}
+
 void MonsterAppearance::LoadLargeFace(std::string_view baseName) {
     m_LargeFace = Picture("bmp\\HUD\\LargeFaces\\", baseName, "_big.w9b");
 }
@@ -110,6 +116,12 @@ void MonsterAppearance::LoadCorpsePicture() {
     std::string path = "bmp\\hud\\" + m_ModelName + "_Corpse.w9b";
     if (IsSafeResourceName(m_ModelName) && ResourceExists(path))
         m_Corpse = Picture("bmp\\hud\\", m_ModelName, "_Corpse.w9b");
+}
+
+int MonsterAppearance::GetSex() const {
+    const ModelInstance* model = Model();
+    if (model && model->Actor) m_DefaultSex = model->Actor->Type().Woman ? 1 : 0;
+    return m_DefaultSex;
 }
 
 ModelInstance* MonsterAppearance::Model() const { return m_Body ? m_Body->Model() : nullptr; }

@@ -53,13 +53,16 @@ public:
 
     // Says a phrase of the character's speech by its key.
     void SayPhrase(std::string_view key);
-    // 1 for a woman, 0 otherwise.
+    // 1 for a woman, 0 otherwise: what the body model's animations are made for, else what it
+    // was last.
     int GetSex() const;
 
     // Pictures.
     void LoadFacePictures(std::string_view baseName);
     void LoadLargeFace(std::string_view baseName);
+    // The figure the empty armour place of the inventory shows.
     void LoadDummyPictures(std::string_view baseName);
+    TextureResource* DummyPicture() const { return m_Dummy; }
     void SetFacePictures(const TextureResource* face, const TextureResource* disabled,
                          const TextureResource* large);
     const std::string& FaceMapName() const { return m_FaceMapName; }
@@ -123,6 +126,7 @@ private:
     const TextureResource* m_FaceDisabled = nullptr;
     const TextureResource* m_LargeFace = nullptr;
     const TextureResource* m_Corpse = nullptr;
+    TextureResource* m_Dummy = nullptr;
     std::unique_ptr<TextureResource> m_NameLabelMaster;  // the texture the label shows part of
     std::unique_ptr<TextureResource> m_NameLabel;
     std::unique_ptr<ActorEntity> m_Body;
@@ -131,6 +135,8 @@ private:
     const Item* m_CarriedItem = nullptr;
     bool m_Selected = false;
     bool m_NightBrightened = false;
+    // The sex the body model last gave; kept for when the character has no model.
+    mutable int m_DefaultSex = 0;
 };
 
 }  // namespace w9

@@ -16,6 +16,7 @@
 #include "monster/world_facts.h"
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
+#include "strategy/sector.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -27,6 +28,7 @@ constexpr float ReportedTurn = 0.17453293f;
 constexpr float LadderFallPush = 1.0f;
 constexpr float LadderFallResponse = 0.5f;
 constexpr float FreeFall = 1000000.0f;
+constexpr float AreaPollPeriod = 2.0f;
 
 bool ReplayHoldsNodes() { return IsReplayPlaying() || IsReplayPaused(); }
 
@@ -391,6 +393,20 @@ void ActionExecutor::FinishHeadAction(std::int32_t networkId) {
     if (now && now->NetworkId == networkId) return;
     if (now) self.PopHeadAction();
     self.ReplaceActions(std::move(copy));
+}
+
+void ActionExecutor::UpdateAreaPoll(float realStep, float step) {
+    AreaPollTimer -= realStep;
+    if (AreaPollTimer <= 0) {
+        AreaPollTimer = AreaPollPeriod;
+        if (!FindLoadedSectorExitArea(SelfOf(*this).Position())) {
+            TriggerCountdown = ExitCountdownOff;
+        } else if (TriggerCountdown == ExitCountdownOff) {
+            TriggerCountdown = FullExitCountdown;
+        }
+    }
+    if (TriggerCountdown != ExitCountdownOff)
+        TriggerCountdown = std::max(0.0f, TriggerCountdown - step);
 }
 
 }  // namespace w9

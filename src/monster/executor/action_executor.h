@@ -3,6 +3,7 @@
 // idle, hurt, sleeping and death animations when there is nothing to run.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace w9 {
@@ -42,7 +43,12 @@ public:
     // The 2-second poll of the sector places for a character of the local side.
     float AreaPollTimer = 0;
     // Seven seconds from entering a sector place; 1000000 while off.
-    float TriggerCountdown = 1000000.0f;
+    static constexpr float FullExitCountdown = 7.0f;
+    static constexpr float ExitCountdownOff = 1000000.0f;
+    float TriggerCountdown = ExitCountdownOff;
+    // Seconds the character must still stand in an exit area of its sector before it may leave:
+    // the full wait until the poll has found it there.
+    float ExitCountdown() const { return std::min(TriggerCountdown, FullExitCountdown); }
 
 private:
     // The result of the dispatch by kind.

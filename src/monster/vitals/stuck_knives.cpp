@@ -30,6 +30,7 @@ constexpr int HeavyKnife = 250;
 // A knife that falls out of a body drifts off at up to this speed on each axis.
 constexpr float FallingKnifeDrift = 0.2f;
 constexpr float FullTurn = 6.2831855f;
+constexpr float DrawnKnifeWoundTime = 20.0f;  // seconds
 
 // The hit in the order the peers read it: seed, angle, knife, speed, point.
 std::array<std::uint8_t, 28> PackKnifeHit(const KnifeHitRecord& record) {
@@ -193,8 +194,14 @@ std::unique_ptr<Item> MonsterVitals::RemoveStuckKnife(GroundObject& knife) {
     if (found == m_Knives.end()) return nullptr;
     std::unique_ptr<GroundObject> object = std::move(found->Object);
     m_Knives.erase(found);
-    for (Wound& wound : m_Body.Wounds)
-        if (wound.KnifeId == object->Id()) wound.KnifeId = -1;
+    // The wound the blade made closes a while after it is drawn.
+    bool first = true;
+    for (Wound& wound : m_Body.Wounds) {
+        if (wound.KnifeId != object->Id()) continue;
+        if (first) wound.TimeLeft = DrawnKnifeWoundTime;
+        first = false;
+        wound.KnifeId = -1;
+    }
     return object->ReleaseItem();
 }
 

@@ -149,12 +149,7 @@ void Provoke(Monster& victim, Monster& attacker) {
         attacker.IsComputerSide())
         return;
     if (RelationBetweenSides(victim.SideIndex(), attacker.SideIndex()) != Relation::Neutral) return;
-    int old = victim.SideType();
-    victim.SetSideType(1);
-    for (Monster* member : CharactersInSideOrder())
-        if (member->HasSide() && member->SideIndex() == victim.SideIndex())
-            member->CancelActions(CancelScope::All);
-    ReportAttackOnMonster(victim.Id().Value, attacker.Id().Value, old == 2);
+    victim.ProvokeNeutral(attacker);
 }
 
 // A forceful hit throws a climber off the ladder.

@@ -8,6 +8,7 @@
 #include "monster/monster_registry.h"
 #include "physics/ground_object.h"
 #include "scene/effects/blood.h"
+#include "strategy/strat_squad.h"
 
 namespace w9 {
 namespace {
@@ -37,10 +38,12 @@ float MonsterVitals::EnergyRate(int action, MoveMode mode, Pose pose) const {
                             easy);
 }
 
-void MonsterVitals::UpdateBody(float step) {
+void MonsterVitals::UpdateBody(float step) { m_Body.Recover(step); }
+
+void MonsterVitals::UpdateStatusEffects(float step) {
     Monster& self = SelfOf(*this);
     if (m_Body.Dead()) return;
-    BodyUpdate update = m_Body.Update(step);
+    BodyUpdate update = m_Body.UpdateWounds(step);
     if (EffectWorld* world = CurrentEffectWorld()) {
         Vector3 wound = self.Position();
         wound.Y += self.CollisionBox().Centre().Y;
@@ -53,6 +56,16 @@ void MonsterVitals::UpdateBody(float step) {
 
 bool MonsterVitals::IsBlastShocked() const {
     return SelfOf(*this).BlastShock > BlastShockLimit || m_Body.Health <= ShockedHealth;
+}
+
+bool MonsterVitals::TryWakeUp() {
+    // A squad of the player on the map wakes as one; anybody else wakes when rested enough.
+    if (StratSquad* squad = FindStratSquadOf(SelfOf(*this).Id().Value)) {
+        squad->EndSleeping();
+    } else if (m_Body.CanWake()) {
+        m_Body.Sleeping = false;
+    }
+    return !m_Body.Sleeping;
 }
 
 bool MonsterVitals::CannotWalk() const { return m_Body.LegsWounded || m_Body.Energy <= 0; }

@@ -151,9 +151,12 @@ public:
     }
 
     // The frame's share of the body: an exhausted member of the local side does not sink below
-    // its floor, wounds act and energy recovers, senses recover.
+    // its floor, energy recovers, senses recover.
     void ApplyExhaustionFloor();
     void UpdateBody(float step);
+    // The wounds act over a time step: health falls, blood drips, and death is asked for when it
+    // runs out.
+    void UpdateStatusEffects(float step);
     void UpdateSenses(float step);
 
     // Hearing, vision and the camera rule, lowered by wounds and recovering with time.

@@ -114,6 +114,12 @@ bool MonsterWeapon::HoldsLauncherWeapon() const {
     return IsClass(GetHeldWeaponType(), WeaponClass::Launcher);
 }
 
+int MonsterWeapon::LauncherFirstByte() const {
+    if (!HoldsLauncherWeapon()) return 0;
+    const Item* launcher = ItemInHand();
+    return launcher->Explosive && launcher->Explosive->Prepared ? 1 : 0;
+}
+
 bool MonsterWeapon::CanFireHeldWeapon(bool screensOnly, bool* blocked) const {
     const Monster& self = SelfOf(*this);
     const Item* weapon = ItemInHand();

@@ -65,7 +65,8 @@ public:
     void AimWithFireMode(int aimMode);
     // The weapon in the hands is too heavy to run with.
     bool WeaponForbidsRunning() const;
-    // A weapon of the launcher class in the hands, and the first byte of its state.
+    // A weapon of the launcher class in the hands, and whether it is made ready to fire (1) or
+    // not (0).
     bool HoldsLauncherWeapon() const;
     int LauncherFirstByte() const;
 
