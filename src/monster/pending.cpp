@@ -25,9 +25,6 @@ bool MonsterWeapon::WeaponForbidsRunning() const { return false; }
 
 // Combat.
 
-// Vitals.
-float MonsterVitals::ArmCondition() const { return 1; }
-
 // Perception.
 
 // Planning.

@@ -180,6 +180,20 @@ TEST_F(TakingHitsTest, FitnessFallsWithWoundsEnergyAndHealth) {
     EXPECT_TRUE(c.CannotWalk());
 }
 
+TEST_F(TakingHitsTest, EachWoundedArmTakesHalfTheArmsCondition) {
+    struct Case {
+        bool Left, Right;
+        float Condition;
+    };
+    for (Case c : {Case{false, false, 1}, Case{true, false, 0.5f}, Case{false, true, 0.5f},
+                   Case{true, true, 0}}) {
+        Monster& character = Make();
+        character.Body().LeftArmWounded = c.Left;
+        character.Body().RightArmWounded = c.Right;
+        EXPECT_FLOAT_EQ(character.ArmCondition(), c.Condition) << c.Left << c.Right;
+    }
+}
+
 TEST_F(TakingHitsTest, ARoundsEnergyAtTheVictimMakesTheDamage) {
     ItemType roundType = Round();
     Monster& victim = Make();

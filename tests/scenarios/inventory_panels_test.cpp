@@ -21,6 +21,7 @@
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
 #include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "platform/system/events.h"
 #include "support/harness.h"
@@ -150,6 +151,20 @@ TEST_F(InventoryPanelsTest, CarriedItemsFillAMagazineLoadTheRifleAndGoToTheGroun
     const Tally after = Count(*hero);
     EXPECT_EQ(after.Items, before.Items);
     EXPECT_EQ(after.Rounds, before.Rounds);
+}
+
+// The armour place of the inventory has the hero's own figure to show; the village doctor's
+// figure is a woman's, and so is she.
+TEST_F(InventoryPanelsTest, TheArmourPlaceShowsTheFigureOfItsWearer) {
+    EXPECT_NE(hero->DummyPicture(), nullptr);
+    CurrentItemPanels()->SetInventoryOpen(true);
+    game.RunFrames(1);
+    EXPECT_NE(View(PocketKind::BodyPic), nullptr);
+    const Monster* doctor = FindMonsterByName("Maren Solberg");
+    ASSERT_NE(doctor, nullptr);
+    ASSERT_TRUE(doctor->HasModel());
+    EXPECT_EQ(doctor->GetSex(), 1);
+    EXPECT_NE(doctor->DummyPicture(), nullptr);
 }
 
 // Let go over the level, a box taken from the backpack is thrown down where the landing mark of

@@ -68,6 +68,14 @@ bool MonsterVitals::TryWakeUp() {
     return !m_Body.Sleeping;
 }
 
+float MonsterVitals::ArmCondition() const {
+    // Each arm serves one half; a wound to it takes that half away.
+    float condition = 1;
+    if (m_Body.LeftArmWounded) condition -= 0.5f;
+    if (m_Body.RightArmWounded) condition -= 0.5f;
+    return condition;
+}
+
 bool MonsterVitals::CannotWalk() const { return m_Body.LegsWounded || m_Body.Energy <= 0; }
 
 float MonsterVitals::BreathCost() const {
