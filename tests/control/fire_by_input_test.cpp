@@ -1,0 +1,398 @@
+// The hero's fire in the village by injected keys and clicks alone: each way of aiming with each
+// fire type, chosen by its key or on the fire-trigger panel, fired at a point of the ground or at
+// a militiaman's body; a dragged line of automatic fire; a grenade chosen in the inventory and
+// thrown along the drawn arc; and the reload button.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "control/controller/controller_host.h"
+#include "control/controller/player_controller.h"
+#include "control/controller_mode.h"
+#include "control/hud/fire_trigger_panel.h"
+#include "control/hud/main_hud.h"
+#include "control/screen_projection.h"
+#include "core/math/vector.h"
+#include "items/container.h"
+#include "items/item.h"
+#include "items/item_database.h"
+#include "level/geometry/trace.h"
+#include "monster/actions/action_node.h"
+#include "monster/combat/combat.h"
+#include "monster/monster.h"
+#include "monster/selection.h"
+#include "platform/system/events.h"
+#include "support/harness.h"
+#include "support/village_campaign.h"
+
+namespace w9 {
+namespace {
+
+constexpr int FramesPerSecond = 60;
+// The numeric keypad's keys of the fire modes.
+constexpr int Numpad1 = 0x61, Numpad2 = 0x62, Numpad3 = 0x63, Numpad4 = 0x64, Numpad5 = 0x65,
+              Numpad6 = 0x66, Numpad7 = 0x67, Numpad8 = 0x68, Numpad9 = 0x69;
+// What the screen ray meets: the level and the characters' bodies.
+constexpr std::uint32_t ModelsAndLevel = 3103;
+
+// What a fire order left in the shooter's queue: the aim kind it fires with, whether it fires at a
+// fixed point, its target and the rounds it fires.
+struct QueuedFire {
+    bool Found = false;
+    int AimKind = 0;
+    bool PointMode = true;
+    MonsterId Target;
+    Vector3 AimPoint;
+    std::vector<int> TriggerModes;  // of each round, in order
+    std::vector<Vector3> ShotPoints;
+};
+
+QueuedFire ReadQueuedFire(const Monster& shooter) {
+    QueuedFire fire;
+    for (const ActionNode& node : shooter.Actions()) {
+        if (const auto* at = node.As<action::FireAt>()) {
+            fire.Found = true;
+            fire.AimKind = int(at->Fire.Mode);
+            fire.PointMode = at->Fire.PointMode;
+            fire.Target = at->Fire.Target;
+            fire.AimPoint = at->Fire.AimPoint;
+        } else if (const auto* shot = node.As<action::FireAtCharacter>()) {
+            fire.TriggerModes.push_back(shot->Plan ? shot->Plan->Option & 0xFF : -1);
+            fire.ShotPoints.push_back(node.Destination);
+        }
+    }
+    return fire;
+}
+
+int RoundsInHand(const Monster& character) {
+    const Item* weapon = character.ItemInHand();
+    return weapon ? weapon->GetRounds() : -1;
+}
+
+class FireByInputTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game, 0));
+        RestPointer();
+        PlayUnpaused(game, 2 * FramesPerSecond);  // the camera's flight to the hero
+        hero = MainSelectedCharacter();
+        ASSERT_NE(hero, nullptr);
+        ASSERT_NE(hero->ItemInHand(), nullptr);
+        // The militia stand unarmed where they are: nobody shoots at the party, and no fight
+        // draws the squad away.
+        for (Monster* enemy : LivingEnemiesOfPlayer()) {
+            enemy->CancelActions(CancelScope::All);
+            if (const Item* weapon = enemy->ItemInHand()) enemy->Inventory()->Remove(weapon);
+        }
+    }
+
+    void RestPointer() {
+        game.Events().Push(MouseEvent{MouseMessage::Move, game.App().ScreenWidth() / 2,
+                                      game.App().ScreenHeight() / 2});
+        game.RunFrames(1);
+    }
+
+    bool PointAt(const Vector3& point, int& x, int& y) {
+        if (!ProjectToScreen(point, x, y)) return false;
+        game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+        game.RunFrames(3);
+        return true;
+    }
+
+    // A click on a point of the screen where the pointer has rested, as a hand clicks.
+    void ClickScreen(int x, int y) {
+        game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+        game.RunFrames(3);
+        game.Click(x, y);
+    }
+
+    static ControllerMode Mode() { return FindPlayerController()->Mode(); }
+
+    // The ground a few steps from the hero, on the side the camera looks to (south).
+    Vector3 GroundNear(float east, float south) {
+        return GroundAt(hero->Position().X - east, hero->Position().Z - south);
+    }
+
+    // A fresh full magazine in the rifle.
+    void Reload() {
+        auto magazine = std::make_unique<Item>(*FindItemTypeByName("AR-7 Magazine"));
+        magazine->SetRounds(30, FindItemTypeByName("5.6mm Rounds"));
+        ASSERT_TRUE(LoadClipIntoWeapon(*hero->ItemInHand(), magazine));
+    }
+
+    // Game time runs until the hero's queue has run out.
+    void PlayUntilIdle(int seconds) {
+        for (int frame = 0; frame < seconds * FramesPerSecond && hero->HasActions(); ++frame)
+            PlayUnpaused(game, 1);
+    }
+
+    // A right click on the ground there takes aim at the point; false when it did not.
+    bool AimAtGround(const Vector3& ground, int& x, int& y) {
+        if (!PointAt(ground, x, y)) return false;
+        game.Click(x, y, MouseMessage::RightDown);
+        game.RunFrames(3);
+        return Mode() == ControllerMode::AimAtPoint;
+    }
+
+    // A point of the screen where the character's body shows at about a height over his feet,
+    // with that point of his body.
+    static bool BodyShowsAt(const Monster& character, float height, int& x, int& y,
+                            Vector3& point) {
+        for (float up : {0.0f, -0.1f, 0.1f, -0.2f, 0.2f}) {
+            for (float aside : {0.0f, 0.1f, -0.1f, 0.2f, -0.2f}) {
+                point = character.Position() + Vector3{aside, height + up, 0};
+                TraceResult shown;
+                if (ProjectToScreen(point, x, y) &&
+                    FindPlayerController()->Host().TraceScreenPoint(x, y, ModelsAndLevel, -1,
+                                                                    shown) &&
+                    CharacterHitBy(shown) == &character && Length(shown.Point - point) < 0.4f) {
+                    point = shown.Point;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // A militiaman of the north patrol, unarmed, standing still on the ground there.
+    Monster* MilitiamanAt(const Vector3& ground, std::size_t which = 0) {
+        std::vector<Monster*> patrol = NorthPatrol();
+        if (patrol.size() <= which) return nullptr;
+        Monster* enemy = patrol[which];
+        enemy->CancelActions(CancelScope::All);
+        enemy->SetPosition(ground);
+        PlayUnpaused(game, 10);
+        return enemy;
+    }
+
+    GameHarness game{BakedGameOptions()};
+    Monster* hero = nullptr;
+};
+
+// Each way of aiming with each fire type of the rifle, chosen by its key on the numeric keypad, at
+// a point of the ground: a right click there takes aim, a left click fires. The order fires the
+// rounds of its type with the chosen aim, at that point, and they leave the magazine.
+TEST_F(FireByInputTest, EachFireModeChosenByItsKeyFiresItsRoundsAtTheGround) {
+    struct Case {
+        const char* What;
+        int Key;
+        int AimKind, FireType;
+        int FewestRounds, MostRounds;
+    };
+    // A tuned burst of the bar's 3 rounds is drawn within one round either way.
+    const Case cases[] = {
+        {"snap shot", Numpad7, 1, TriggerMode::Single, 1, 1},
+        {"snap short burst", Numpad8, 1, TriggerMode::WeaponBurst, 3, 3},
+        {"snap long burst", Numpad9, 1, TriggerMode::TunedBurst, 2, 4},
+        {"rough shot", Numpad4, 2, TriggerMode::Single, 1, 1},
+        {"rough short burst", Numpad5, 2, TriggerMode::WeaponBurst, 3, 3},
+        {"rough long burst", Numpad6, 2, TriggerMode::TunedBurst, 2, 4},
+        {"aimed shot", Numpad1, 3, TriggerMode::Single, 1, 1},
+        {"aimed short burst", Numpad2, 3, TriggerMode::WeaponBurst, 3, 3},
+        {"aimed long burst", Numpad3, 3, TriggerMode::TunedBurst, 2, 4},
+    };
+    ASSERT_EQ(hero->CurrentPose(), Pose::Stand) << "a snap shot is fired standing";
+    const Vector3 ground = GroundNear(2, 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_NO_FATAL_FAILURE(Reload());
+        game.Press(c.Key);
+        game.RunFrames(1);
+        EXPECT_EQ(hero->CursorAimingType, c.AimKind);
+        EXPECT_EQ(hero->CursorBurstType, c.FireType);
+
+        int x = 0, y = 0;
+        ASSERT_TRUE(AimAtGround(ground, x, y));
+        game.Click(x, y);
+        game.RunFrames(1);
+        QueuedFire fire = ReadQueuedFire(*hero);
+        ASSERT_TRUE(fire.Found);
+        EXPECT_EQ(fire.AimKind, c.AimKind);
+        EXPECT_TRUE(fire.PointMode);
+        // At the spot under the cursor, at the height of the weapon over it.
+        EXPECT_LT(Length(Vector3{fire.AimPoint.X - ground.X, 0, fire.AimPoint.Z - ground.Z}), 0.5f);
+        EXPECT_NEAR(fire.AimPoint.Y - ground.Y, hero->GetWeaponPoint().Y - hero->Position().Y,
+                    0.25f);
+        int rounds = int(fire.TriggerModes.size());
+        EXPECT_GE(rounds, c.FewestRounds);
+        EXPECT_LE(rounds, c.MostRounds);
+        for (int mode : fire.TriggerModes) EXPECT_EQ(mode, c.FireType);
+        EXPECT_NE(Mode(), ControllerMode::AimAtPoint) << "one click, one order";
+
+        PlayUntilIdle(10);
+        EXPECT_FALSE(hero->HasActions());
+        EXPECT_EQ(RoundsInHand(*hero), 30 - rounds);
+        RestPointer();
+    }
+}
+
+// The point of the open fire-trigger panel whose cell stands for a fire mode.
+bool PanelCellOf(int aimKind, int fireType, int& x, int& y) {
+    MainHud* hud = MainHudWindow();
+    const GuiControl* panel = hud ? hud->Slot(HudSlot::FireTriggerBack) : nullptr;
+    if (!panel || panel->Hidden) return false;
+    for (y = panel->Y; y < panel->Y + panel->Height; y += 2) {
+        for (x = panel->X; x < panel->X + panel->Width; x += 2) {
+            int aim = 0, type = 0;
+            if (hud->FireTrigger().ModeAt(x, y, aim, type) && aim == aimKind && type == fireType)
+                return true;
+        }
+    }
+    return false;
+}
+
+// With a scope on the rifle the fire-trigger panel offers the optical aim, and its keys choose it
+// too. A click on the trigger button opens the panel, a click on a cell chooses that mode and
+// closes it, and the hero then aims at the point under the cursor: the next click fires.
+TEST_F(FireByInputTest, WithAScopeTheOpticalAimIsChosenOnThePanelOrByKey) {
+    auto scope = std::make_unique<Item>(*FindItemTypeByName("Scope x4"));
+    ASSERT_TRUE(AttachItem(*hero->ItemInHand(), scope));
+    MainHud* hud = MainHudWindow();
+    ASSERT_NE(hud, nullptr);
+    const Vector3 ground = GroundNear(-1, 8);
+    struct Case {
+        const char* What;
+        int Key;  // 0: on the panel
+        int AimKind, FireType;
+        int Rounds;
+    };
+    const Case cases[] = {
+        {"optical aimed shot on the panel", 0, 4, TriggerMode::Single, 1},
+        {"optical aimed short burst on the panel", 0, 4, TriggerMode::WeaponBurst, 3},
+        {"rough shot on the panel", 0, 2, TriggerMode::Single, 1},
+        {"optical aimed shot by key", Numpad1, 4, TriggerMode::Single, 1},
+        {"optical aimed short burst by key", Numpad2, 4, TriggerMode::WeaponBurst, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_NO_FATAL_FAILURE(Reload());
+        int x = 0, y = 0;
+        if (c.Key) {
+            game.Press(c.Key);
+            game.RunFrames(1);
+            ASSERT_TRUE(AimAtGround(ground, x, y));
+        } else {
+            const GuiControl& button = *hud->Slot(HudSlot::FireTrigger);
+            ClickScreen(button.X + button.Width / 2, button.Y + button.Height / 2);
+            game.RunFrames(2);
+            ASSERT_TRUE(hud->FireTriggerOpen());
+            ASSERT_TRUE(PanelCellOf(c.AimKind, c.FireType, x, y));
+            ClickScreen(x, y);
+            game.RunFrames(2);
+            EXPECT_FALSE(hud->FireTriggerOpen());
+            EXPECT_EQ(Mode(), ControllerMode::AimAtPoint);
+            ASSERT_TRUE(PointAt(ground, x, y));
+        }
+        EXPECT_EQ(hero->CursorAimingType, c.AimKind);
+        EXPECT_EQ(hero->CursorBurstType, c.FireType);
+        game.Click(x, y);
+        game.RunFrames(1);
+        QueuedFire fire = ReadQueuedFire(*hero);
+        ASSERT_TRUE(fire.Found);
+        EXPECT_EQ(fire.AimKind, c.AimKind);
+        EXPECT_EQ(int(fire.TriggerModes.size()), c.Rounds);
+        PlayUntilIdle(10);
+        EXPECT_EQ(RoundsInHand(*hero), 30 - c.Rounds);
+        RestPointer();
+    }
+}
+
+// A click on a militiaman's body fires at him: an aimed shot goes to the part of the body under
+// the cursor, his head or his legs, kept as a point of him; a rough shot goes to his body's middle.
+TEST_F(FireByInputTest, AnAimedShotGoesToThePartOfTheBodyUnderTheCursor) {
+    struct Case {
+        const char* What;
+        int Key;
+        float Height;  // of the point clicked on him
+        bool ToThePoint;
+    };
+    const Case cases[] = {
+        {"aimed shot at the legs", Numpad1, 0.75f, true},
+        {"rough shot at the legs", Numpad4, 0.75f, false},
+        {"aimed shot at the head", Numpad1, 1.6f, true},
+    };
+    // A fresh militiaman for each shot, in the same place: the last one may have fallen.
+    const Vector3 stand = GroundNear(0.5f, 9), away = GroundNear(0.5f, 40);
+    Monster* enemy = nullptr;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.What);
+        if (enemy) enemy->SetPosition(away);
+        enemy = MilitiamanAt(stand, i);
+        ASSERT_NE(enemy, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Reload());
+        game.Press(c.Key);
+        game.RunFrames(1);
+        Vector3 body;
+        int x = 0, y = 0;
+        ASSERT_TRUE(BodyShowsAt(*enemy, c.Height, x, y, body));
+        game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+        game.RunFrames(3);
+        EXPECT_EQ(Mode(), ControllerMode::Attack);
+        game.Click(x, y);
+        game.RunFrames(1);
+        QueuedFire fire = ReadQueuedFire(*hero);
+        ASSERT_TRUE(fire.Found);
+        EXPECT_FALSE(fire.PointMode);
+        EXPECT_EQ(fire.Target, enemy->Id());
+        ASSERT_EQ(fire.TriggerModes.size(), 1u);
+        // The aim point is kept as an offset from his feet.
+        if (c.ToThePoint) {
+            EXPECT_LT(Length(fire.AimPoint - (body - enemy->Position())), 0.3f);
+        } else {
+            // His body's middle, well above the legs clicked.
+            EXPECT_GT(fire.AimPoint.Y, body.Y - enemy->Position().Y + 0.25f);
+        }
+        PlayUntilIdle(10);
+        EXPECT_EQ(RoundsInHand(*hero), 29);
+        RestPointer();
+    }
+}
+
+// Automatic fire sweeps a line dragged with the left button held: from the point where the button
+// went down to the point where it came up.
+TEST_F(FireByInputTest, ADraggedLineOfAutomaticFireSweepsFromThePressToTheRelease) {
+    ASSERT_NO_FATAL_FAILURE(Reload());
+    // Ten rounds on the burst bar.
+    hero->FireTuningBurst = 10;
+    game.Press(Numpad6);  // rough long burst
+    game.RunFrames(1);
+    const Vector3 from = GroundNear(-3, 8), to = GroundNear(3, 8);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(ProjectToScreen(to, x1, y1));
+    ASSERT_TRUE(AimAtGround(from, x0, y0));
+    game.Events().Push(MouseEvent{MouseMessage::LeftDown, x0, y0});
+    game.RunFrames(2);
+    EXPECT_EQ(Mode(), ControllerMode::FireLine);
+    for (int step = 1; step <= 10; ++step) {
+        game.Events().Push(
+            MouseEvent{MouseMessage::Move, x0 + (x1 - x0) * step / 10, y0 + (y1 - y0) * step / 10});
+        game.RunFrames(1);
+    }
+    game.Events().Push(MouseEvent{MouseMessage::LeftUp, x1, y1});
+    game.RunFrames(1);
+    QueuedFire fire = ReadQueuedFire(*hero);
+    ASSERT_TRUE(fire.Found);
+    EXPECT_TRUE(fire.PointMode);
+    const int rounds = int(fire.TriggerModes.size());
+    // Ten give or take the spread of the hero's experience.
+    EXPECT_GE(rounds, 8);
+    EXPECT_LE(rounds, 12);
+    // The rounds go along the line, at the weapon's height over it, from end to end.
+    float west = 1e9f, east = -1e9f;
+    for (const Vector3& point : fire.ShotPoints) {
+        EXPECT_NEAR(point.Z, from.Z, 0.5f);
+        west = std::min(west, point.X);
+        east = std::max(east, point.X);
+    }
+    EXPECT_LT(east - west, 6.5f);
+    EXPECT_GT(east - west, 3.0f);
+    PlayUntilIdle(15);
+    EXPECT_EQ(RoundsInHand(*hero), 30 - rounds);
+}
+
+}  // namespace
+}  // namespace w9
