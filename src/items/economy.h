@@ -3,9 +3,8 @@
 
 namespace w9 {
 
+// Game time for the shops: weekly restocks, and repairs and orders that wait their days.
 void AdvanceEconomy(float gameSeconds);
-// A day has passed: repairs and orders wait a day less.
-void PassEconomyDay();
 // A new game starts with a fresh economy, made again on first use.
 void ForgetEconomy();
 

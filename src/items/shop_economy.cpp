@@ -59,6 +59,18 @@ ShopRow* Shop::FindRow(const ItemType& type) {
     return nullptr;
 }
 
+const ShopRow* Shop::FindRow(const ItemType& type) const {
+    for (const ShopRow& row : Rows)
+        if (row.Type == &type) return &row;
+    return nullptr;
+}
+
+bool Shop::Holds(const Item* item) const {
+    for (const auto& own : Items)
+        if (own.get() == item) return item != nullptr;
+    return false;
+}
+
 void ShopEconomy::Load(TextReader& reader, const ItemDatabase& types) {
     Money = reader.GetInt();
     while (reader.FindKeyword("Shop")) {
@@ -95,10 +107,31 @@ int ShopEconomy::BuyPrice(const ShopRow& row, float condition) const {
 }
 
 int ShopEconomy::SellPrice(const ItemType& type, const Shop& shop, float condition) const {
-    float base = static_cast<float>(type.Price);
-    for (const ShopRow& row : shop.Rows)
-        if (row.Type == &type) base = row.BasePrice();
+    const ShopRow* row = shop.FindRow(type);
+    float base = row ? row->BasePrice() : static_cast<float>(type.Price);
     return static_cast<int>(std::lround(base * condition * SellFactor * GlobalFactor));
+}
+
+namespace {
+
+// The item and its parts, each priced at its type's base price in the shop and its condition.
+float PartsValue(const Shop& shop, const Item& item) {
+    const ShopRow* row = shop.FindRow(item.Type());
+    float value =
+        (row ? row->BasePrice() : static_cast<float>(item.Type().Price)) * item.GetCondition();
+    if (item.Clip()) value += PartsValue(shop, *item.Clip());
+    for (const auto& attachment : item.Attachments()) value += PartsValue(shop, *attachment);
+    return value;
+}
+
+}  // namespace
+
+int ShopEconomy::BuyPrice(const Shop& shop, const Item& item) const {
+    return static_cast<int>(std::lround(PartsValue(shop, item) * BuyFactor * GlobalFactor));
+}
+
+int ShopEconomy::SellPrice(const Shop& shop, const Item& item) const {
+    return static_cast<int>(std::lround(PartsValue(shop, item) * SellFactor * GlobalFactor));
 }
 
 bool ShopEconomy::PriceDeal(const Shop& shop, const DealOffer& offer, int& balance) const {
@@ -114,9 +147,16 @@ bool ShopEconomy::PriceDeal(const Shop& shop, const DealOffer& offer, int& balan
             return false;
         balance -= BuyPrice(row) * purchase.Count;
     }
+    for (std::size_t i = 0; i < offer.BuyingItems.size(); ++i) {
+        const Item* item = offer.BuyingItems[i];
+        if (!shop.Holds(item)) return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (offer.BuyingItems[j] == item) return false;
+        balance -= BuyPrice(shop, *item);
+    }
     for (const auto& item : offer.Selling) {
         if (!item) return false;
-        balance += SellPrice(item->Type(), shop, item->GetCondition());
+        balance += SellPrice(shop, *item);
     }
     return true;
 }
@@ -125,8 +165,10 @@ DealResult ShopEconomy::MakeDeal(Shop& shop, DealOffer& offer) {
     DealResult result;
     int balance = 0;
     if (!PriceDeal(shop, offer, balance) || Money + balance < 0) return result;
+    int paid = 0;
     for (const DealOffer::Purchase& purchase : offer.Buying) {
         ShopRow& row = shop.Rows[static_cast<std::size_t>(purchase.Row)];
+        paid += BuyPrice(row) * purchase.Count;
         row.Stock -= purchase.Count;
         for (int i = 0; i < purchase.Count; ++i) {
             auto item = std::make_unique<Item>(*row.Type);
@@ -134,20 +176,32 @@ DealResult ShopEconomy::MakeDeal(Shop& shop, DealOffer& offer) {
             result.Bought.push_back(std::move(item));
         }
     }
-    for (auto& item : offer.Selling) {
-        ShopRow* row = shop.FindRow(item->Type());
-        if (!row) {
-            shop.Rows.push_back(
-                ShopRow{&item->Type(), 0, item->Type().Price, 0, item->Type().Price});
-            row = &shop.Rows.back();
+    for (const Item* wanted : offer.BuyingItems) {
+        paid += BuyPrice(shop, *wanted);
+        for (auto it = shop.Items.begin(); it != shop.Items.end(); ++it) {
+            if (it->get() != wanted) continue;
+            result.Bought.push_back(std::move(*it));
+            shop.Items.erase(it);
+            break;
         }
-        ++row->Stock;
     }
+    // The newest sale heads the shop's own items.
+    for (auto& item : offer.Selling) shop.Items.insert(shop.Items.begin(), std::move(item));
     offer.Selling.clear();
+    offer.BuyingItems.clear();
     Money += balance;
+    PaidToShops += paid;
+    PaidByShops += balance + paid;
     result.Balance = balance;
     result.Done = true;
     return result;
+}
+
+bool ShopEconomy::Charge(int cost, int balance) {
+    if (cost < 0 || Money + balance < cost) return false;
+    Money -= cost;
+    PaidToShops += cost;
+    return true;
 }
 
 void ShopEconomy::Restock() {
@@ -159,10 +213,16 @@ void ShopEconomy::Restock() {
 }
 
 void ShopEconomy::Advance(float seconds) {
-    m_SinceRestock += std::max(seconds, 0.0f);
-    while (m_SinceRestock >= RestockSeconds) {
-        m_SinceRestock -= RestockSeconds;
+    seconds = std::max(seconds, 0.0f);
+    SinceRestock += seconds;
+    while (SinceRestock >= RestockSeconds) {
+        SinceRestock -= RestockSeconds;
         Restock();
+    }
+    SinceDay += seconds;
+    while (SinceDay >= DaySeconds) {
+        SinceDay -= DaySeconds;
+        PassDay();
     }
 }
 
@@ -210,8 +270,6 @@ ShopEconomy& GameEconomy() {
 }
 
 void AdvanceEconomy(float gameSeconds) { GameEconomy().Advance(gameSeconds); }
-
-void PassEconomyDay() { GameEconomy().PassDay(); }
 
 void ForgetEconomy() { EconomySlot().reset(); }
 

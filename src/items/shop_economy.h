@@ -1,5 +1,7 @@
 // The shops and the party's money. Each shop row holds a stock and a price now, and the stock and
-// price that the weekly restock brings back; a deal moves items and money together or not at all.
+// price that the weekly restock brings back; beside its rows a shop keeps the very items sold to
+// it. A deal moves items and money together or not at all, and every coin the party pays or gets
+// is counted on the shops' side too.
 #pragma once
 
 #include <memory>
@@ -30,17 +32,23 @@ struct ShopRow {
 struct Shop {
     std::string Name;
     std::vector<ShopRow> Rows;
+    // The shop's own items, newest first: what the party sold it, as it was (clip, rounds,
+    // attachments and wear), and single pieces that quests give it. The restock leaves them.
+    std::vector<std::unique_ptr<Item>> Items;
 
     ShopRow* FindRow(const ItemType& type);
+    const ShopRow* FindRow(const ItemType& type) const;
+    bool Holds(const Item* item) const;
 };
 
-// What the player buys (row and count) and sells in one deal.
+// What the player buys (rows and counts, and the shop's own items) and sells in one deal.
 struct DealOffer {
     struct Purchase {
         int Row = 0;
         int Count = 0;
     };
     std::vector<Purchase> Buying;
+    std::vector<const Item*> BuyingItems;
     std::vector<std::unique_ptr<Item>> Selling;
 };
 
@@ -80,8 +88,14 @@ struct DealResult {
 class ShopEconomy {
 public:
     static constexpr float RestockSeconds = 604800.0f;
+    static constexpr float DaySeconds = 86400.0f;
 
     int Money = 0;
+    // What the party has paid the shops (deals, repairs, orders) and what the shops have paid
+    // it, so that money + paid out - paid in stays the same over any trade. Quests may add to
+    // either.
+    int PaidToShops = 0;
+    int PaidByShops = 0;
     float GlobalFactor = 1;
     float BuyFactor = 1;      // the player pays price x condition x this
     float SellFactor = 0.5f;  // the player gets price x condition x this
@@ -95,11 +109,19 @@ public:
     Shop* FindShop(std::string_view name);
     int BuyPrice(const ShopRow& row, float condition = 1) const;
     int SellPrice(const ItemType& type, const Shop& shop, float condition) const;
+    // What an item with its clip and attachments costs the party, and what it brings: each part
+    // at its type's price in the shop and its own condition.
+    int BuyPrice(const Shop& shop, const Item& item) const;
+    int SellPrice(const Shop& shop, const Item& item) const;
     // The balance of a deal, or false when a row or count is not on offer.
     bool PriceDeal(const Shop& shop, const DealOffer& offer, int& balance) const;
     // Moves money and items when the deal is on offer and affordable; otherwise nothing changes
-    // and the sold items stay in the offer.
+    // and the sold items stay in the offer. Sold items join the shop's own items as they are.
     DealResult MakeDeal(Shop& shop, DealOffer& offer);
+    // The party pays for a repair or an order; false (and nothing paid) beyond its money and
+    // the balance of the deal on the table.
+    bool Charge(int cost, int balance = 0);
+    // Game time: every week the shops restock, every day repairs and orders wait a day less.
     void Advance(float seconds);
 
     // The price a shop asks for a type before its buy factor: its row's base price, the
@@ -107,6 +129,9 @@ public:
     int TradePrice(const Shop* shop, const ItemType& type) const;
     // Repairs and orders wait a day less; the ready ones stay until taken.
     void PassDay();
+    // Game seconds since the last restock and since the last day's end.
+    float SinceRestock = 0;
+    float SinceDay = 0;
     void AddJob(ShopJob::Kind what, std::unique_ptr<Item> item, int days);
     std::vector<const Item*> ReadyItems() const;
     // Hands a ready item over, or none when it is not ready or not held.
@@ -116,7 +141,6 @@ public:
 private:
     void Restock();
 
-    float m_SinceRestock = 0;
     std::vector<ShopJob> m_Jobs;
     std::vector<FileError> m_Errors;
 };

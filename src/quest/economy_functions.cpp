@@ -50,6 +50,15 @@ void SetMoney(QuestState&, ScriptArguments arguments, ScriptValue&) {
     GameEconomy().Money = arguments.Int(0);
 }
 
+// The two totals of the shops' books: what the party has paid them, what they have paid it.
+void AddToPaidToShops(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    GameEconomy().PaidToShops += arguments.Int(0);
+}
+
+void AddToPaidByShops(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    GameEconomy().PaidByShops += arguments.Int(0);
+}
+
 void SetGlobalPriceFactor(QuestState&, ScriptArguments arguments, ScriptValue&) {
     GameEconomy().GlobalFactor = static_cast<float>(arguments.Int(0)) * 0.01f;
 }
@@ -77,12 +86,16 @@ ShopRow* ShopRowOf(ScriptArguments& arguments, bool create, bool reportMissingSh
 }
 
 // Stock for a shop: both counts grow, and the type sells again at its plain price. With the new
-// flag the shop gets one item of the type, sold once and not brought back by the restock.
+// flag the shop gets one item of the type at the head of its own items, sold once and not
+// brought back by the restock.
 void AddShopStock(QuestState&, ScriptArguments arguments, ScriptValue&) {
     ShopRow* row = ShopRowOf(arguments, true, true);
     if (!row) return;
     if (arguments.Int(3) == 1) {
-        ++row->Stock;
+        Shop* shop = GameEconomy().FindShop(arguments.Text(0));
+        auto item = std::make_unique<Item>(*row->Type);
+        item->SetRounds(row->Type->Capacity);
+        shop->Items.insert(shop->Items.begin(), std::move(item));
         return;
     }
     std::int32_t count = arguments.Int(2);
@@ -305,6 +318,8 @@ void AddEconomyFunctions(GameFunctionTable& table) {
     for (int code : {164, 165, 166, 161, 162, 163}) table[code].Recorded = true;
     table[7].Run = GetMoney;
     table[8].Run = SetMoney;
+    table[99].Run = AddToPaidToShops;
+    table[100].Run = AddToPaidByShops;
     table[151].Run = SetGlobalPriceFactor;
     table[152].Run = AddShopStock;
     table[153].Run = ShopStock;

@@ -3,7 +3,6 @@
 
 #include "core/base/installed.h"
 #include "core/base/log.h"
-#include "items/economy.h"
 #include "level/loaded_levels.h"
 #include "monster/monster.h"
 #include "monster/roster/sector_roster.h"
@@ -94,7 +93,6 @@ bool IsHeroAlive() {
 
 void OnDayPassed() {
     PostQuestEvent("Day passed");
-    PassEconomyDay();
     for (const auto& entry : SectorActors().Entries())
         if (Monster* character = entry->Character()) character->Skills().ClearDailyProgress();
 }

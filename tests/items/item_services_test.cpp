@@ -203,7 +203,10 @@ TEST(ShopJobs, AJobWaitsItsDaysAndIsThenHandedOverOnce) {
     EXPECT_TRUE(economy.ReadyItems().empty());
     EXPECT_FALSE(economy.TakeReady(repaired));
 
-    economy.PassDay();
+    // A day of game time, in two steps.
+    economy.Advance(ShopEconomy::DaySeconds - 1);
+    EXPECT_TRUE(economy.ReadyItems().empty());
+    economy.Advance(1);
     ASSERT_EQ(economy.ReadyItems().size(), 1u);
     EXPECT_EQ(&economy.ReadyItems()[0]->Type(), &t.Single);
     EXPECT_FALSE(economy.TakeReady(repaired));

@@ -67,8 +67,23 @@ TEST_F(ShopFixture, ADealMovesMoneyAndItemsTogetherOrNotAtAll) {
     EXPECT_EQ(economy.Money, 1500 - 950);
     EXPECT_EQ(result.Bought.size(), 1u);
     EXPECT_EQ(shop.Rows[0].Stock, 1);
-    EXPECT_EQ(shop.Rows[1].Stock, 11);
+    EXPECT_EQ(shop.Rows[1].Stock, 10) << "the sold medikit is the shop's own, not stock";
+    ASSERT_EQ(shop.Items.size(), 1u);
     EXPECT_TRUE(fair.Selling.empty());
+    EXPECT_EQ(economy.PaidToShops, 1000);
+    EXPECT_EQ(economy.PaidByShops, 50);
+
+    DealOffer twice;
+    twice.BuyingItems = {shop.Items[0].get(), shop.Items[0].get()};
+    EXPECT_FALSE(economy.MakeDeal(shop, twice).Done) << "one item cannot be bought twice";
+    Item elsewhere(*types.Find("Medikit"));
+    twice.BuyingItems = {&elsewhere};
+    EXPECT_FALSE(economy.MakeDeal(shop, twice).Done) << "not the shop's";
+    twice.BuyingItems = {shop.Items[0].get()};
+    result = economy.MakeDeal(shop, twice);
+    ASSERT_TRUE(result.Done);
+    EXPECT_EQ(result.Balance, -100);
+    EXPECT_TRUE(shop.Items.empty());
 
     economy.Advance(ShopEconomy::RestockSeconds - 1);
     EXPECT_EQ(shop.Rows[0].Stock, 1);

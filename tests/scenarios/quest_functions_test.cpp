@@ -67,8 +67,11 @@ TEST_F(QuestFunctionsTest, MoneyShopStockAndTheHerosKit) {
     EXPECT_EQ(Call(StockOf, Store, "AR-7 Rifle").AsInt(), 3);
     Call(AddStock, Store, "AR-7 Rifle", 2, 0);
     EXPECT_EQ(Call(StockOf, Store, "AR-7 Rifle").AsInt(), 5);
-    Call(AddStock, Store, "AR-7 Rifle", 9, 1);  // one new rifle, whatever the count
-    EXPECT_EQ(Call(StockOf, Store, "AR-7 Rifle").AsInt(), 6);
+    // One new rifle of the shop's own, whatever the count; the stock stays.
+    Call(AddStock, Store, "AR-7 Rifle", 9, 1);
+    EXPECT_EQ(Call(StockOf, Store, "AR-7 Rifle").AsInt(), 5);
+    ASSERT_EQ(GameEconomy().FindShop(Store)->Items.size(), 1u);
+    EXPECT_EQ(GameEconomy().FindShop(Store)->Items.front()->Type().Name, "AR-7 Rifle");
     Call(AddStock, "Nowhere", "AR-7 Rifle", 2, 0);  // logged, nothing changes
     EXPECT_EQ(Call(StockOf, "Nowhere", "AR-7 Rifle").AsInt(), 0);
     EXPECT_EQ(Call(StockOf, Store, "No Such Thing").AsInt(), 0);

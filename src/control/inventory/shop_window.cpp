@@ -13,6 +13,7 @@
 #include "control/inventory/item_pictures.h"
 #include "core/base/installed.h"
 #include "gui/gui_context.h"
+#include "gui/scroll_bar.h"
 #include "items/container.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
@@ -31,7 +32,9 @@ constexpr Argb PayColour = 0xFFE0A040u;
 constexpr Argb WarnColour = 0xFFE05A3Au;
 
 constexpr float OfferLeft = 24, OfferTop = 92, RowWidth = 320, RowHeight = 27;
-constexpr int OfferRows = 11;
+constexpr int OfferRows = ShopWindow::OfferRows;
+// The offers' scroll bar stands right of the rows, its arrows at the list's top and foot.
+constexpr float BarLeft = OfferLeft + RowWidth + 6, ArrowSize = 16;
 constexpr float SaleLeft = 430, SaleTop = 352, SaleWidth = 360;
 constexpr int SaleRows = 4;
 
@@ -93,15 +96,23 @@ ShopWindow::ShopWindow()
     auto offers = ListControl(OfferLeft, OfferTop, RowWidth, OfferRows);
     offers->Pocket = m_OfferTarget.get();
     offers->OnLeftPress = [this](GuiControl& c) {
-        if (ItemOnCursor()) return;
-        int row = RowAt(c, PointerY(), OfferRows);
-        if (!TakeReadyItem(row)) AddToBasket(row - ReadyCount(), 1);
+        if (!ItemOnCursor()) ClickOffer(RowAt(c, PointerY(), OfferRows), true);
     };
     offers->OnRightPress = [this](GuiControl& c) {
-        int row = RowAt(c, PointerY(), OfferRows) - ReadyCount();
-        if (!ItemOnCursor() && row >= 0) AddToBasket(row, -1);
+        if (!ItemOnCursor()) ClickOffer(RowAt(c, PointerY(), OfferRows), false);
     };
     m_OfferControl = AddControl(std::move(offers));
+
+    auto bar = std::make_unique<ScrollBar>(LayoutX(BarLeft), LayoutY(OfferTop + ArrowSize),
+                                           "Shop\\ShScrContainer.w9b", std::string_view{});
+    bar->Vertical = true;
+    bar->WholeNumbers = true;
+    bar->ArrowStep = 1;
+    bar->Thumb = ShopPicture("ShScroller.w9b");
+    bar->ThumbPressed = ShopPicture("ShScroller_Pressed.w9b");
+    bar->AddArrowButtons("Shop\\ShScrollUp.w9b", "Shop\\ShScrollUp_Pressed.w9b",
+                         "Shop\\ShScrollDown.w9b", "Shop\\ShScrollDown_Pressed.w9b");
+    m_OfferBar = static_cast<ScrollBar*>(AddControl(std::move(bar)));
 
     auto sale = ListControl(SaleLeft + 10, SaleTop + 28, SaleWidth - 20, SaleRows);
     sale->Pocket = m_SaleTarget.get();
@@ -139,6 +150,8 @@ void ShopWindow::SetTrader(std::string name, std::string greeting) {
     m_Trader = std::move(name);
     m_Greeting = std::move(greeting);
     m_Offer.Buying.clear();
+    m_Offer.BuyingItems.clear();
+    m_FirstOffer = 0;
 }
 
 Shop* ShopWindow::FindTradersShop() const {
@@ -149,6 +162,56 @@ Shop* ShopWindow::FindTradersShop() const {
 }
 
 int ShopWindow::ReadyCount() const { return static_cast<int>(GameEconomy().ReadyItems().size()); }
+
+int ShopWindow::OfferCount() const {
+    const Shop* shop = FindTradersShop();
+    int count = ReadyCount();
+    if (shop) count += static_cast<int>(shop->Items.size() + shop->Rows.size());
+    return count;
+}
+
+bool ShopWindow::ScrollOffers(int rows) {
+    int last = std::max(0, OfferCount() - OfferRows);
+    int first = std::clamp(m_FirstOffer + rows, 0, last);
+    if (first == m_FirstOffer) return false;
+    m_FirstOffer = first;
+    return true;
+}
+
+void ShopWindow::ClickOffer(int shownRow, bool add) {
+    const Shop* shop = FindTradersShop();
+    if (shownRow < 0 || !shop) return;
+    int offer = m_FirstOffer + shownRow;
+    int ready = ReadyCount();
+    if (offer < ready) {
+        if (add) TakeReadyItem(offer);
+        return;
+    }
+    offer -= ready;
+    int own = static_cast<int>(shop->Items.size());
+    if (offer < own) return AddOwnItemToBasket(offer, add);
+    AddToBasket(offer - own, add ? 1 : -1);
+}
+
+void ShopWindow::AddOwnItemToBasket(int index, bool add) {
+    Shop* shop = FindTradersShop();
+    if (!shop || index < 0 || index >= static_cast<int>(shop->Items.size())) return;
+    const Item* item = shop->Items[static_cast<std::size_t>(index)].get();
+    auto& basket = m_Offer.BuyingItems;
+    auto found = std::find(basket.begin(), basket.end(), item);
+    m_Message.clear();
+    if (add && found == basket.end()) basket.push_back(item);
+    if (!add && found != basket.end()) basket.erase(found);
+}
+
+void ShopWindow::OnMouseWheel(float notches) {
+    if (notches == 0 || !m_OfferControl) return;
+    if (PointerX() < m_OfferControl->X || PointerX() >= LayoutX(BarLeft + ArrowSize) ||
+        PointerY() < m_OfferControl->Y || PointerY() >= m_OfferControl->Y + m_OfferControl->Height)
+        return;
+    // A notch away from the player moves the list up, towards its first offers.
+    ScrollOffers(notches > 0 ? -1 : 1);
+}
 
 bool ShopWindow::TakeReadyItem(int row) {
     std::vector<const Item*> ready = GameEconomy().ReadyItems();
@@ -207,13 +270,15 @@ bool ShopWindow::Deal() {
     Shop* shop = FindTradersShop();
     Monster* main = MainSelectedCharacter();
     if (!shop || !main) return false;
-    if (m_Offer.Buying.empty() && m_Offer.Selling.empty()) return false;
+    if (m_Offer.Buying.empty() && m_Offer.BuyingItems.empty() && m_Offer.Selling.empty())
+        return false;
     DealResult result = GameEconomy().MakeDeal(*shop, m_Offer);
     if (!result.Done) {
         m_Message = "Not enough money for this deal";
         return false;
     }
     m_Offer.Buying.clear();
+    m_Offer.BuyingItems.clear();
     for (std::unique_ptr<Item>& item : result.Bought) {
         ItemContainer* inventory = main->Inventory();
         if (!inventory || !inventory->Put(item)) main->DropItemAtFeet(std::move(item));
@@ -237,6 +302,7 @@ void ShopWindow::Leave() {
     if (ItemOnCursor()) return;
     GiveBackSale();
     m_Offer.Buying.clear();
+    m_Offer.BuyingItems.clear();
     SwitchScreen(m_Return);
 }
 
@@ -248,41 +314,73 @@ bool ShopWindow::OnKey(int code) {
     return GuiWindow::OnKey(code);
 }
 
+void ShopWindow::SyncOfferBar() {
+    int last = std::max(0, OfferCount() - OfferRows);
+    // The bar moved since it was last set: by its thumb or an arrow.
+    if (m_OfferBar->Position != m_OfferBar->Maximum - static_cast<float>(m_FirstOffer))
+        m_FirstOffer = static_cast<int>(m_OfferBar->Maximum - std::lround(m_OfferBar->Position));
+    m_FirstOffer = std::clamp(m_FirstOffer, 0, last);
+    // The bar reads from its foot: its top end is the list's first offer.
+    m_OfferBar->Minimum = 0;
+    m_OfferBar->Maximum = static_cast<float>(last);
+    m_OfferBar->Position = static_cast<float>(last - m_FirstOffer);
+    m_OfferBar->UpdateVisibility();
+}
+
+void ShopWindow::DrawOffer(int offer, float x, float y, bool lit) {
+    const Shop* shop = FindTradersShop();
+    float textY = y + FY(8);
+    DrawStretched(ShopPicture(lit ? "RowLit.w9b" : "Row.w9b"), x, y, FX(RowWidth),
+                  FY(RowHeight - 1));
+    std::vector<const Item*> ready = GameEconomy().ReadyItems();
+    if (offer < static_cast<int>(ready.size())) {
+        // A repair or an order waiting for the party: it is theirs for the taking.
+        const Item& item = *ready[static_cast<std::size_t>(offer)];
+        DrawItemPicture(item, x + 2, y + 1, FX(44), FY(RowHeight - 3));
+        DrawSmallText(x + FX(52), textY, item.Type().Name, TextColour);
+        DrawSmallText(x + FX(228), textY, "yours", GainColour);
+        return;
+    }
+    offer -= static_cast<int>(ready.size());
+    if (offer < static_cast<int>(shop->Items.size())) {
+        // One of the shop's own items, sold as it is.
+        const Item& item = *shop->Items[static_cast<std::size_t>(offer)];
+        bool inBasket = std::find(m_Offer.BuyingItems.begin(), m_Offer.BuyingItems.end(), &item) !=
+                        m_Offer.BuyingItems.end();
+        DrawItemPicture(item, x + 2, y + 1, FX(44), FY(RowHeight - 3));
+        DrawSmallText(x + FX(52), textY, item.Type().Name, TextColour);
+        DrawSmallText(x + FX(184), textY,
+                      fmt::format("{}%", static_cast<int>(std::lround(100 * item.GetCondition()))),
+                      DimColour);
+        DrawSmallText(x + FX(228), textY, fmt::format("$ {}", GameEconomy().BuyPrice(*shop, item)),
+                      TextColour);
+        if (inBasket) DrawSmallText(x + FX(290), textY, "+1", GainColour);
+        return;
+    }
+    offer -= static_cast<int>(shop->Items.size());
+    const ShopRow& row = shop->Rows[static_cast<std::size_t>(offer)];
+    Item sample(*row.Type);
+    DrawItemPicture(sample, x + 2, y + 1, FX(44), FY(RowHeight - 3));
+    int basket = 0;
+    for (const DealOffer::Purchase& purchase : m_Offer.Buying)
+        if (purchase.Row == offer) basket += purchase.Count;
+    DrawSmallText(x + FX(52), textY, row.Type->Name, row.Stock > 0 ? TextColour : DimColour);
+    DrawSmallText(x + FX(196), textY, fmt::format("x{}", row.Stock), DimColour);
+    DrawSmallText(x + FX(228), textY, fmt::format("$ {}", GameEconomy().BuyPrice(row)), TextColour);
+    if (basket > 0) DrawSmallText(x + FX(290), textY, fmt::format("+{}", basket), GainColour);
+}
+
 void ShopWindow::DrawOffers() {
-    Shop* shop = FindTradersShop();
     DrawSmallText(FX(OfferLeft), FY(OfferTop - 18),
                   "FOR SALE  (left click: buy one, right: one less)", DimColour);
-    if (!shop) return;
+    if (!FindTradersShop()) return;
     int hovered = RowAt(*m_OfferControl, PointerY(), OfferRows);
     if (PointerX() < m_OfferControl->X || PointerX() >= m_OfferControl->X + m_OfferControl->Width)
         hovered = -1;
-    std::vector<const Item*> ready = GameEconomy().ReadyItems();
-    int readyRows = static_cast<int>(ready.size());
-    for (int i = 0; i < readyRows + static_cast<int>(shop->Rows.size()) && i < OfferRows; ++i) {
-        float x = static_cast<float>(m_OfferControl->X);
+    int count = OfferCount();
+    for (int i = 0; i < OfferRows && m_FirstOffer + i < count; ++i) {
         float y = static_cast<float>(m_OfferControl->Y) + FY(RowHeight) * static_cast<float>(i);
-        float textY = y + FY(8);
-        DrawStretched(ShopPicture(i == hovered ? "RowLit.w9b" : "Row.w9b"), x, y, FX(RowWidth),
-                      FY(RowHeight - 1));
-        if (i < readyRows) {
-            // A repair or an order waiting for the party: it is theirs for the taking.
-            const Item& item = *ready[static_cast<std::size_t>(i)];
-            DrawItemPicture(item, x + 2, y + 1, FX(44), FY(RowHeight - 3));
-            DrawSmallText(x + FX(52), textY, item.Type().Name, TextColour);
-            DrawSmallText(x + FX(228), textY, "yours", GainColour);
-            continue;
-        }
-        const ShopRow& row = shop->Rows[static_cast<std::size_t>(i - readyRows)];
-        Item sample(*row.Type);
-        DrawItemPicture(sample, x + 2, y + 1, FX(44), FY(RowHeight - 3));
-        int basket = 0;
-        for (const DealOffer::Purchase& purchase : m_Offer.Buying)
-            if (purchase.Row == i - readyRows) basket += purchase.Count;
-        DrawSmallText(x + FX(52), textY, row.Type->Name, row.Stock > 0 ? TextColour : DimColour);
-        DrawSmallText(x + FX(196), textY, fmt::format("x{}", row.Stock), DimColour);
-        DrawSmallText(x + FX(228), textY, fmt::format("$ {}", GameEconomy().BuyPrice(row)),
-                      TextColour);
-        if (basket > 0) DrawSmallText(x + FX(290), textY, fmt::format("+{}", basket), GainColour);
+        DrawOffer(m_FirstOffer + i, static_cast<float>(m_OfferControl->X), y, i == hovered);
     }
 }
 
@@ -301,9 +399,7 @@ void ShopWindow::DrawSale() {
         DrawSmallText(x + FX(52), y + FY(8), item.Type().Name, TextColour);
         if (shop)
             DrawSmallText(x + FX(250), y + FY(8),
-                          fmt::format("$ {}", GameEconomy().SellPrice(item.Type(), *shop,
-                                                                      item.GetCondition())),
-                          GainColour);
+                          fmt::format("$ {}", GameEconomy().SellPrice(*shop, item)), GainColour);
     }
     if (m_Offer.Selling.size() > SaleRows)
         DrawSmallText(FX(SaleLeft + 16), FY(SaleTop + 30 + RowHeight * SaleRows),
@@ -318,7 +414,9 @@ void ShopWindow::Draw(float frameTime) {
         // The inventory stays open beside the lists as long as the shop.
         if (InventoryPanel* panel = host->Inventory()) panel->CloseButton()->Hidden = true;
     }
-    m_DealButton->Disabled = m_Offer.Buying.empty() && m_Offer.Selling.empty();
+    m_DealButton->Disabled =
+        m_Offer.Buying.empty() && m_Offer.BuyingItems.empty() && m_Offer.Selling.empty();
+    SyncOfferBar();
     GuiWindow::Draw(frameTime);
     DrawSmallText(FX(24), FY(20), m_Trader.empty() ? std::string("Trader") : m_Trader, TitleColour);
     if (!m_Greeting.empty()) DrawSmallText(FX(24), FY(40), "\"" + m_Greeting + "\"", TextColour);

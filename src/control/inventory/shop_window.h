@@ -13,6 +13,8 @@
 
 namespace w9 {
 
+class ScrollBar;
+
 class ShopWindow : public GuiWindow {
 public:
     ShopWindow();
@@ -20,12 +22,15 @@ public:
 
     void Draw(float frameTime) override;
     bool OnKey(int code) override;
+    void OnMouseWheel(float notches) override;
 
     // The trader of the shop (a shop of the economy of that name) and the greeting shown.
     void SetTrader(std::string name, std::string greeting);
     void SetReturnScreen(ScreenId screen) { m_Return = screen; }
     // One more (change 1) or one less (-1) of the offer's row in the basket, within its stock.
     void AddToBasket(int row, int change);
+    // The shop's own item (the one at index) into the basket or out of it.
+    void AddOwnItemToBasket(int index, bool add);
     // Puts the item into the sale list.
     void AddToSale(std::unique_ptr<Item> item);
     const DealOffer& Offer() const { return m_Offer; }
@@ -39,6 +44,16 @@ public:
     // main character for nothing. False when the row holds none.
     bool TakeReadyItem(int row);
     int ReadyCount() const;
+    // The offers are the ready repairs and orders, the shop's own items, then its stock rows;
+    // the list shows OfferRows of them from the first shown one.
+    static constexpr int OfferRows = 11;
+    int OfferCount() const;
+    int FirstShownOffer() const { return m_FirstOffer; }
+    // Moves the list by whole rows (negative: up); false when it is at that end already.
+    bool ScrollOffers(int rows);
+    // A click on a shown row (0 the top one): takes a ready item, or puts one more of the
+    // offer into the basket (add) or one less.
+    void ClickOffer(int shownRow, bool add);
     // The shop of the trader: the one of its name, else the first one.
     Shop* TradersShop() const { return FindTradersShop(); }
 
@@ -48,6 +63,8 @@ private:
 
     Shop* FindTradersShop() const;
     void DrawOffers();
+    void DrawOffer(int offer, float x, float y, bool lit);
+    void SyncOfferBar();
     void DrawSale();
     void ClickSale(int row);
     void GiveBackSale();
@@ -60,6 +77,8 @@ private:
     GuiControl* m_OfferControl = nullptr;
     GuiControl* m_SaleControl = nullptr;
     GuiControl* m_DealButton = nullptr;
+    ScrollBar* m_OfferBar = nullptr;
+    int m_FirstOffer = 0;
     std::unique_ptr<OfferList> m_OfferTarget;
     std::unique_ptr<SaleList> m_SaleTarget;
 };

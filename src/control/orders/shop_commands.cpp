@@ -33,10 +33,6 @@ bool RepairsAtOnce() {
     return complexity && complexity->Flag(ComplexityFlag::SimpleRepair);
 }
 
-bool Affords(const ShopEconomy& economy, int balance, int cost) {
-    return economy.Money + balance >= cost;
-}
-
 }  // namespace
 
 ShopTerms RepairTermsAt(const ShopWindow& shop, const Item& item) {
@@ -62,7 +58,7 @@ std::string OrderQuestion(const ItemType& type, const ShopTerms& terms) {
 
 ShopAnswer PayForRepair(ShopEconomy& economy, int balance, Monster& owner, Item& item,
                         const ShopTerms& terms, bool atOnce) {
-    if (!Affords(economy, balance, terms.Cost)) return ShopAnswer::TooPoor;
+    if (terms.Cost > economy.Money + balance) return ShopAnswer::TooPoor;
     ItemContainer* inventory = owner.Inventory();
     std::unique_ptr<Item> taken;
     if (!atOnce) {
@@ -71,7 +67,7 @@ ShopAnswer PayForRepair(ShopEconomy& economy, int balance, Monster& owner, Item&
         if (!taken) return ShopAnswer::Done;
         owner.AttachHandModel(owner.ItemInHand());
     }
-    economy.Money -= terms.Cost;
+    economy.Charge(terms.Cost, balance);
     item.Restore();
     if (taken) economy.AddJob(ShopJob::Kind::Repair, std::move(taken), terms.Days);
     return ShopAnswer::Done;
@@ -79,8 +75,7 @@ ShopAnswer PayForRepair(ShopEconomy& economy, int balance, Monster& owner, Item&
 
 ShopAnswer PayForOrder(ShopEconomy& economy, int balance, std::unique_ptr<Item> item,
                        const ShopTerms& terms) {
-    if (!Affords(economy, balance, terms.Cost)) return ShopAnswer::TooPoor;
-    economy.Money -= terms.Cost;
+    if (!economy.Charge(terms.Cost, balance)) return ShopAnswer::TooPoor;
     economy.AddJob(ShopJob::Kind::Order, std::move(item), terms.Days);
     return ShopAnswer::Done;
 }
