@@ -83,7 +83,7 @@ inline PlanType TopPlanType(const Monster& character) {
 class ArenaTest : public testing::Test {
 protected:
     void SetUp() override {
-        WriteYard(game.Folder() / "Media.pack");
+        WriteYard(game.Folder() / "Media.pack", Recipe());
         ASSERT_TRUE(game.Start());
         StandInForTheHud();
         game.RunFrames(1);
@@ -97,11 +97,14 @@ protected:
         ASSERT_NE(hero, nullptr);
     }
 
-    // The yard baked over the range's level files. Each test bakes its own into its own game
+    // The level played on; a fixture for other scenes gives its own recipe.
+    virtual std::string_view Recipe() const { return ArenaRecipe; }
+
+    // The level baked over the range's level files. Each test bakes its own into its own game
     // folder: the tests run side by side in separate processes.
-    static void WriteYard(const std::filesystem::path& pack) {
+    static void WriteYard(const std::filesystem::path& pack, std::string_view recipe) {
         for (const bake::BakeOutput& output :
-             bake::BakeLevel(ArenaRecipe, "levels/Tutorial.level", "Media.pack/Tutorial")) {
+             bake::BakeLevel(recipe, "levels/Tutorial.level", "Media.pack/Tutorial")) {
             std::ofstream out(pack / std::filesystem::path(output.Path).filename(),
                               std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(output.Bytes.data()),

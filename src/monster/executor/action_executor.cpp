@@ -10,6 +10,7 @@
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "level/nav/check_point.h"
+#include "monster/executor/action_tally.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
@@ -207,6 +208,7 @@ bool ActionExecutor::ExecuteAction(float slice, bool forced) {
 
 bool ActionExecutor::Dispatch(ActionNode& head, float slice) {
     Monster& self = SelfOf(*this);
+    if (ActionTally* tally = Installed<ActionTally>::Find()) tally->Count(head.Kind());
     switch (head.Kind()) {
         case ActionKind::Move: return self.ExecuteMove(head, slice);
         case ActionKind::Turn: return self.ExecuteTurn(head, slice);
