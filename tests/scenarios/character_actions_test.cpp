@@ -10,6 +10,7 @@
 #include "items/item_database.h"
 #include "level/level.h"
 #include "monster/executor/action_tally.h"
+#include "physics/ground_object.h"
 #include "scenarios/arena_fixture.h"
 
 namespace w9 {
@@ -55,8 +56,9 @@ protected:
     static std::unique_ptr<Item> Hold(Monster& character, std::string_view type) {
         std::unique_ptr<Item> held;
         if (Item* item = character.ItemInHand()) held = character.Inventory()->Remove(item);
-        EXPECT_NE(character.GiveItemByName(type), nullptr) << type;
-        EXPECT_EQ(character.ItemInHand()->Type().Name, type);
+        character.GiveItemByName(type);
+        const Item* now = character.ItemInHand();
+        EXPECT_TRUE(now && now->Type().Name == type) << type << " is not in the hands";
         return held;
     }
     static void Hold(Monster& character, std::unique_ptr<Item> item) {
@@ -78,6 +80,17 @@ protected:
         Item* magazine = hero->GiveItemByName("AR-7 Magazine");
         ASSERT_NE(magazine, nullptr);
         magazine->SetRounds(magazine->GetRoundCapacity(), FindItemTypeByName("5.6mm Rounds"));
+    }
+
+    // A ground object that carries an item of the type.
+    static bool LiesOnTheGround(std::string_view type) {
+        BodyLists* lists = FindBodyLists();
+        if (!lists) return false;
+        for (const auto& body : lists->GroundObjects.Bodies()) {
+            const auto* object = dynamic_cast<const GroundObject*>(body.get());
+            if (object && object->GetItem() && object->GetItem()->Type().Name == type) return true;
+        }
+        return false;
     }
 
     // The hero fires at the character with the trigger; the rounds it took.
@@ -167,6 +180,85 @@ TEST_F(CharacterActionsTest, SingleShotsAndBurstsTakeTheirRoundsAReloadFillsTheR
     for (int burst = 0; burst < 10 && !target->IsDead(); ++burst)
         FireAt(*target, TriggerMode::WeaponBurst);
     EXPECT_TRUE(target->IsDead());
+}
+
+TEST_F(CharacterActionsTest, AThrownGrenadeGoesOffBesideTheEnemyAndHurtsHim) {
+    Monster* target = Stranger(0, -20, Relation::Enemy);
+    ASSERT_NE(target, nullptr);
+    Place(*hero, 0, -32);
+    Hold(*hero, "RG-4 Grenade");
+    float health = target->Body().Health;
+    hero->QueueGrenadeThrow(target->Position(), false, 0);
+    ASSERT_TRUE(PlayOut(*hero));
+    EXPECT_EQ(hero->ItemInHand(), nullptr);
+    // The fuse burns for at most two seconds and a half.
+    EXPECT_TRUE(PlayUntil(5 * 60, [&] { return target->Body().Health < health; }));
+}
+
+TEST_F(CharacterActionsTest, AKnifeInHandStabsTheEnemyAndAThrownOneLeavesTheHands) {
+    Monster* target = Stranger(0, -20, Relation::Enemy);
+    ASSERT_NE(target, nullptr);
+    Place(*hero, 0, -26);
+    Hold(*hero, "KN-1 Knife");
+    ASSERT_TRUE(hero->HoldsKnife());
+    float health = target->Body().Health;
+    // He walks up and stabs, again after a miss.
+    for (int attack = 0; attack < 8 && target->Body().Health >= health; ++attack) {
+        hero->QueueMeleeAttack(*target, 2, 5, true);
+        ASSERT_TRUE(PlayOut(*hero));
+    }
+    EXPECT_LT(target->Body().Health, health);
+    EXPECT_LT(Length(hero->Position() - target->Position()), 2.5f);
+
+    // From 5 m off the knife flies: into him or past him onto the ground.
+    Place(*hero, target->Position().X, target->Position().Z - 5);
+    health = target->Body().Health;
+    hero->QueueThrowKnife(*target, target->CollisionBox().Centre(), false);
+    ASSERT_TRUE(PlayOut(*hero));
+    Play(120);
+    EXPECT_EQ(hero->ItemInHand(), nullptr);
+    EXPECT_TRUE(target->Body().Health < health || LiesOnTheGround("KN-1 Knife"));
+}
+
+TEST_F(CharacterActionsTest, FirstAidStopsAFriendsBleeding) {
+    Monster* patient = Stranger(-10, -20, Relation::Friend);
+    ASSERT_NE(patient, nullptr);
+    Place(*hero, -10, -24);
+    patient->Body().Wounds.push_back(Wound{BodyPart::LeftArm, 10, 5});
+    patient->Body().LeftArmWounded = true;
+    Item* medikit = hero->ItemInHand();
+    Hold(*hero, "Field Medikit");
+    medikit = hero->ItemInHand();
+    ASSERT_TRUE(hero->HoldsUsableMedikit(false));
+
+    // As the player's order to treat him builds it: up to him, the care, and up again.
+    Vector3 spot = patient->Position() + Vector3{0, 0, -0.8f};
+    ASSERT_TRUE(hero->AppendMoveTo(spot, int(MoveMode::Walk), 0));
+    hero->QueueTurnTo(patient->Position(), false);
+    ActionList care;
+    care.push_back(ActionNode{action::Revive{patient->Id()}, spot, spot, 0});
+    hero->SetActionDuration(care.back());
+    care.push_back(ActionNode{action::SetPose{Pose::Stand, MoveMode::Walk, PoseCheck::Plain}});
+    hero->SetActionDuration(care.back());
+    hero->EnqueueActions(std::move(care));
+    ASSERT_TRUE(PlayOut(*hero, 60));
+    EXPECT_EQ(medikit->UseCount, 1);
+    EXPECT_FALSE(patient->Body().LeftArmWounded);
+    for (const Wound& wound : patient->Body().Wounds) EXPECT_LE(wound.Bleeding, 0);
+}
+
+TEST_F(CharacterActionsTest, AnEnemyBehindTheHouseIsNotSeenTillHeStepsOut) {
+    Place(*hero, 0, -10);
+    Monster* enemy = Stranger(0, 24, Relation::Enemy);
+    ASSERT_NE(enemy, nullptr);
+    int side = hero->SideIndex();
+    Play(5 * 60);
+    EXPECT_FALSE(enemy->VisibleToSide(side));
+    EXPECT_FALSE(hero->SeesCharacter(*enemy, false));
+
+    ASSERT_TRUE(enemy->AppendMoveTo(Ground(14, 24), int(MoveMode::Walk), 0));
+    EXPECT_TRUE(PlayUntil(30 * 60, [&] { return enemy->VisibleToSide(side); }));
+    EXPECT_TRUE(hero->SeesCharacter(*enemy, false));
 }
 
 }  // namespace
