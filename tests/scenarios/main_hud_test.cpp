@@ -3,9 +3,12 @@
 // for the main menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <variant>
 
+#include "control/hud/hud_pictures.h"
 #include "control/hud/main_hud.h"
 #include "control/inventory/item_panels.h"
 #include "core/base/installed.h"
@@ -16,6 +19,7 @@
 #include "monster/selection.h"
 #include "platform/system/virtual_keys.h"
 #include "render/overlay/overlay_queue.h"
+#include "render/textures/texture_resource.h"
 #include "support/harness.h"
 #include "support/village_campaign.h"
 #include "world/game_mode.h"
@@ -113,6 +117,55 @@ TEST(MainHudTest, APressBesideTheOpenTriggerPanelClosesIt) {
     game.Click(x, y);
     game.RunFrames(2);
     EXPECT_FALSE(hud->FireTriggerOpen());
+}
+
+// The cell pictures of the open trigger panel scale themselves to the screen as every interface
+// picture does: each fills its own cell of the table and none spills over its neighbours.
+TEST(MainHudTest, EachCellOfTheTriggerPanelFitsItsPlaceInTheTable) {
+    GameHarness game{BakedGameOptions()};
+    ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
+    MainHud* hud = MainHudWindow();
+    ASSERT_TRUE(hud && MainSelectedCharacter());
+    game.RunFrames(2);
+    hud->ToggleFireTrigger();
+    ASSERT_TRUE(hud->FireTriggerOpen());
+
+    std::set<const TextureResource*> sheets;
+    auto sheetOf = [](const TextureResource* picture) {
+        while (picture && picture->IsSprite() && picture->Master) picture = picture->Master;
+        return picture;
+    };
+    for (const auto& group : HudPictures().FireMode)
+        for (const TextureResource* picture : group) sheets.insert(sheetOf(picture));
+    sheets.insert(sheetOf(HudPictures().TriggerDisabled));
+    sheets.erase(nullptr);
+    ASSERT_FALSE(sheets.empty());
+
+    OverlayQueue& overlay = Installed<OverlayQueue>::Get();
+    overlay.Clear();
+    hud->Draw(1.0f / 60);
+    // A cell is 25.78125 layout units square: 33 pixels on a screen 1024 wide and 768 high.
+    const float cellWide = 25.78125f * ScreenScaleX(), cellTall = 25.78125f * ScreenScaleY();
+    int cells = 0;
+    for (const OverlayQueue::Entry& entry : overlay.Entries()) {
+        const auto* batch = std::get_if<OverlayQueue::Batch>(&entry);
+        if (!batch || !sheets.count(batch->Resource)) continue;
+        for (std::size_t first = 0; first + 6 <= batch->Vertices.size(); first += 6) {
+            float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+            for (std::size_t v = first; v < first + 6; ++v) {
+                left = std::min(left, batch->Vertices[v].X);
+                right = std::max(right, batch->Vertices[v].X);
+                top = std::min(top, batch->Vertices[v].Y);
+                bottom = std::max(bottom, batch->Vertices[v].Y);
+            }
+            EXPECT_LE(right - left, cellWide + 1);
+            EXPECT_LE(bottom - top, cellTall + 1);
+            ++cells;
+        }
+    }
+    // The rifle's three aim kinds, each with its four cells.
+    EXPECT_EQ(cells, 12);
+    overlay.Clear();
 }
 
 }  // namespace

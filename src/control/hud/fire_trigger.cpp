@@ -121,11 +121,10 @@ void MainHud::CreateFireTrigger() {
     float sx = ScreenScaleX();
     float sy = ScreenScaleY();
     std::vector<TableColumn> columns(4);
+    // The cell pictures scale themselves to the screen, as every interface picture does.
     for (TableColumn& column : columns) {
         column.Picture = true;
         column.Width = 25.78125f * sx;
-        column.PictureScaleX = sx;
-        column.PictureScaleY = sy;
     }
     m_FireTrigger->Table.Init(std::move(columns), static_cast<int>(4 * 25.78125f * sx),
                               static_cast<int>(4 * 25.78125f * sy), panel->X, panel->Y);
