@@ -303,10 +303,17 @@ void FreeGlobalCharacters() {
     if (MonsterRegistry* registry = Characters()) registry->Clear();
 }
 
+// A roster character only leaves its sector; anyone else leaves its side, its group and every
+// list that knows it before it goes.
 void RemoveCharacter(int character) {
     MonsterRegistry* registry = Characters();
     if (!registry) return;
-    registry->RequestDelete(MonsterId{character});
+    MonsterId id{character};
+    if (SectorActorEntry* entry = SectorActors().Find(id)) return RemoveFromSector(*entry, true);
+    Monster* leaving = registry->Find(id);
+    if (!leaving) return;
+    leaving->LeaveSector(false, true);
+    registry->RequestDelete(id);
     registry->DeleteRequested();
 }
 

@@ -63,7 +63,8 @@ void Monster::Update(float step, float animationStep) {
     if (s > 0) AdvanceActionGraph(s);
     AddToActionClock(s);
 
-    if (IsIncapacitated() || IsDead()) CancelActions(CancelScope::KeepUncancellable);
+    // Nothing runs for a character that cannot act, so nothing of its queue is kept.
+    if (IsIncapacitated() || IsDead()) CancelActions(CancelScope::All);
     ReleasePassedBlockers();
     SmoothPath();
     if (IsLocalSide() && Actions().size() > 1) {

@@ -499,6 +499,8 @@ ActionNode* ActionQueue::ClearQueueForBlocker(const Monster& blocker) {
 void ActionQueue::CheckBreath() {
     Monster& self = SelfOf(*this);
     MonsterBody& body = self.Body();
+    // A body that lies dead has nothing left to collapse from.
+    if (self.IsDead()) return;
     if (body.Energy <= 0) {
         const ActionNode* head = Head();
         const auto* reaction = head ? head->As<action::HitReaction>() : nullptr;

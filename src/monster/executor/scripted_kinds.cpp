@@ -78,13 +78,16 @@ bool MonsterOrders::ExecuteScriptedAction(ActionNode& node, float slice) {
         }
         case ActionKind::Revive: return ExecuteRevive(node, slice);
         case ActionKind::TalkTo: {
-            const auto& talk = *node.As<action::TalkTo>();
+            auto& talk = *node.As<action::TalkTo>();
             if (node.Remaining > 0) {
                 if (!self.IsLocalSide()) self.PlayAnimation(Anim::StandTalk);
                 return true;
             }
             Monster* partner = talk.Partner ? FindMonsterById(talk.Partner, false) : nullptr;
-            if (partner && !partner->IsDead()) StepTalkTo(*partner);
+            if (partner && !partner->IsDead())
+                StepTalkTo(*partner);
+            else
+                talk.Partner = MonsterId{};  // nobody is left to wait for
             if (self.IsLocalSide()) return true;
             const ActionNode* head = self.Head();
             const auto* still = head ? head->As<action::TalkTo>() : nullptr;

@@ -202,6 +202,8 @@ void MonsterOrders::ApproachForTalk(Monster& partner) {
     }
     self.EnqueueActions(std::move(*best));
     QueueTalkTo(&partner, false, 0, TalkTurns);
+    // The talk goes on from the new node behind the walk: this one has done its part.
+    if (auto* talk = head ? head->As<action::TalkTo>() : nullptr) talk->Partner = MonsterId{};
 }
 
 void MonsterOrders::OpenTalk(Monster& partner) {
