@@ -1,10 +1,11 @@
 // The hero's fire in the village by injected keys and clicks alone: each way of aiming with each
 // fire type, chosen by its key or on the fire-trigger panel, fired at a point of the ground or at
 // a militiaman's body; a dragged line of automatic fire; a grenade chosen in the inventory and
-// thrown along the drawn arc; and the reload button.
+// thrown along the drawn arc; and reloading by the button and by a click with an empty rifle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@
 #include "control/controller_mode.h"
 #include "control/hud/fire_trigger_panel.h"
 #include "control/hud/main_hud.h"
+#include "control/input/key_bindings.h"
+#include "control/inventory/inventory_panel.h"
+#include "control/inventory/item_panels.h"
+#include "control/inventory/pocket_view.h"
 #include "control/screen_projection.h"
 #include "core/math/vector.h"
 #include "items/container.h"
@@ -24,8 +29,13 @@
 #include "monster/combat/combat.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
+#include "physics/body_lists.h"
+#include "physics/ground_object.h"
 #include "platform/system/events.h"
+#include "scene/effects/effect_world.h"
+#include "scene/effects/explosion.h"
 #include "support/harness.h"
+#include "support/pocket_points.h"
 #include "support/village_campaign.h"
 
 namespace w9 {
@@ -107,6 +117,16 @@ protected:
         game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
         game.RunFrames(3);
         game.Click(x, y);
+    }
+
+    static int KeyFor(KeyCommand command) { return FindKeyBindings()->FindKeyForCommand(command); }
+
+    // The rounds of each magazine in the vest.
+    std::multiset<int> VestMagazineRounds() const {
+        std::multiset<int> rounds;
+        for (const PlacedItem& placed : hero->Inventory()->FindPocket(PocketKind::Vest)->Items())
+            if (placed.Held->Kind() == ItemKind::Clip) rounds.insert(placed.Held->GetRounds());
+        return rounds;
     }
 
     static ControllerMode Mode() { return FindPlayerController()->Mode(); }
@@ -392,6 +412,122 @@ TEST_F(FireByInputTest, ADraggedLineOfAutomaticFireSweepsFromThePressToTheReleas
     EXPECT_GT(east - west, 3.0f);
     PlayUntilIdle(15);
     EXPECT_EQ(RoundsInHand(*hero), 30 - rounds);
+}
+
+// A grenade from the vest: the swap key slings the rifle over the shoulder, the inventory key
+// opens the inventory, a click picks the grenade from the vest and a click on the hands takes it
+// there; the key closes the inventory again. A right click on the ground draws the arc and a left
+// click throws: the grenade flies, comes down near the point and goes off.
+TEST_F(FireByInputTest, AGrenadeTakenFromTheVestIsThrownAtTheGroundAndGoesOff) {
+    const ItemType* grenadeType = FindItemTypeByName("RG-4 Grenade");
+    ASSERT_NE(grenadeType, nullptr);
+    auto grenade = std::make_unique<Item>(*grenadeType);
+    ASSERT_TRUE(hero->Inventory()->FindPocket(PocketKind::Vest)->PutAnywhere(grenade));
+
+    game.Press(KeyFor(KeyCommand::SwapWeapon));
+    game.RunFrames(2);
+    PlayUntilIdle(5);
+    ASSERT_EQ(hero->ItemInHand(), nullptr) << "the rifle is slung";
+    game.Press(KeyFor(KeyCommand::Inventory));
+    game.RunFrames(2);
+    ASSERT_TRUE(IsInventoryOpen());
+    PocketView* vest = InventoryPocketView(PocketKind::Vest);
+    PocketView* hands = InventoryPocketView(PocketKind::Hands);
+    ASSERT_TRUE(vest && hands);
+    const PlacedItem* placed = nullptr;
+    for (const PlacedItem& item : vest->GetPocket()->Items())
+        if (&item.Held->Type() == grenadeType) placed = &item;
+    ASSERT_NE(placed, nullptr);
+    int x = 0, y = 0;
+    PocketCellPoint(*vest, placed->X, placed->Y, x, y);
+    ClickScreen(x, y);
+    game.RunFrames(2);
+    ASSERT_EQ(Mode(), ControllerMode::CarryingItem);
+    PocketCellPoint(*hands, 0, 0, x, y);
+    ClickScreen(x, y);
+    game.RunFrames(2);
+    PlayUntilIdle(5);
+    ASSERT_TRUE(hero->ItemInHand() && &hero->ItemInHand()->Type() == grenadeType);
+    game.Press(KeyFor(KeyCommand::Inventory));
+    game.RunFrames(2);
+    ASSERT_FALSE(IsInventoryOpen());
+    RestPointer();
+
+    const Vector3 aimed = GroundNear(1, 9);
+    ASSERT_TRUE(PointAt(aimed, x, y));
+    game.Click(x, y, MouseMessage::RightDown);
+    game.RunFrames(3);
+    ASSERT_EQ(Mode(), ControllerMode::GrenadeAim);
+    ASSERT_TRUE(PointAt(aimed, x, y));
+    game.Click(x, y);
+    game.RunFrames(1);
+    bool queued = false;
+    for (const ActionNode& node : hero->Actions())
+        queued = queued || node.Is(ActionKind::ThrowGrenade);
+    EXPECT_TRUE(queued);
+    EXPECT_EQ(Mode(), ControllerMode::Move);
+
+    // The grenade leaves the hand as an object of the level, flies and lies still until its fuse
+    // has burnt; then it goes off with a flash.
+    bool flew = false, flashed = false;
+    Vector3 last;
+    for (int frame = 0; frame < 10 * FramesPerSecond && !flashed; ++frame) {
+        PlayUnpaused(game, 1);
+        bool lies = false;
+        for (const auto& body : FindBodyLists()->GroundObjects.Bodies()) {
+            const auto& object = static_cast<const GroundObject&>(*body);
+            if (object.GetItem() && &object.GetItem()->Type() == grenadeType &&
+                !object.RemoveMark) {
+                lies = true;
+                last = object.Position;
+            }
+        }
+        flew = flew || lies;
+        for (EffectHandle handle : CurrentEffectWorld()->Entries())
+            flashed = flashed || CurrentEffectWorld()->ResolveAs<ExplosionFlash>(handle);
+    }
+    ASSERT_TRUE(flew);
+    EXPECT_TRUE(flashed);
+    EXPECT_EQ(hero->ItemInHand(), nullptr);
+    EXPECT_LT(Length(Vector3{last.X - aimed.X, 0, last.Z - aimed.Z}), 3.0f)
+        << "it came down at " << last.X << ", " << last.Z;
+}
+
+// The reload button puts the fullest magazine of the vest into the rifle and the one it held back
+// into the vest; with the rifle empty, the click that would fire reloads it instead.
+TEST_F(FireByInputTest, TheReloadButtonAndAClickWithAnEmptyRifleReloadIt) {
+    ASSERT_NO_FATAL_FAILURE(Reload());
+    game.Press(Numpad5);  // rough short burst
+    game.RunFrames(1);
+    int x = 0, y = 0;
+    ASSERT_TRUE(AimAtGround(GroundNear(2, 7), x, y));
+    game.Click(x, y);
+    game.RunFrames(1);
+    PlayUntilIdle(10);
+    ASSERT_EQ(RoundsInHand(*hero), 27);
+    RestPointer();
+
+    const GuiControl& button = *MainHudWindow()->Slot(HudSlot::Reload);
+    ASSERT_FALSE(button.Hidden);
+    ClickScreen(button.X + button.Width / 2, button.Y + button.Height / 2);
+    game.RunFrames(1);
+    PlayUntilIdle(10);
+    EXPECT_EQ(RoundsInHand(*hero), 30);
+    EXPECT_EQ(VestMagazineRounds(), (std::multiset<int>{27, 30}));
+    RestPointer();
+
+    auto empty = std::make_unique<Item>(*FindItemTypeByName("AR-7 Magazine"));
+    ASSERT_TRUE(LoadClipIntoWeapon(*hero->ItemInHand(), empty));
+    ASSERT_EQ(RoundsInHand(*hero), 0);
+    game.Press(Numpad4);  // rough shot
+    game.RunFrames(1);
+    ASSERT_TRUE(AimAtGround(GroundNear(2, 7), x, y));
+    game.Click(x, y);
+    game.RunFrames(1);
+    // The click loads the full magazine at once and fires nothing; the empty one is thrown away.
+    EXPECT_FALSE(ReadQueuedFire(*hero).Found);
+    EXPECT_EQ(RoundsInHand(*hero), 30);
+    EXPECT_EQ(VestMagazineRounds(), (std::multiset<int>{27}));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "monster/selection.h"
 #include "platform/system/events.h"
 #include "support/harness.h"
+#include "support/pocket_points.h"
 #include "support/village_campaign.h"
 #include "world/game_mode.h"
 
@@ -57,31 +58,15 @@ protected:
         ASSERT_NE(controller, nullptr);
     }
 
-    PocketView* View(PocketKind kind) {
-        InventoryPanel* panel = CurrentItemPanels()->Inventory();
-        if (!panel) return nullptr;
-        for (const auto& view : panel->Views())
-            if (view->GetPocket() && view->GetPocket()->Rules().Kind == kind) return view.get();
-        return nullptr;
-    }
-
-    // The screen point at the middle of the cell of a grid pocket, or of a single place.
-    static void CellPoint(const PocketView& view, int cellX, int cellY, int& x, int& y) {
-        const Pocket& pocket = *view.GetPocket();
-        const GuiControl& control = view.Control();
-        x = control.X + (2 * cellX + 1) * control.Width / (2 * pocket.Rules().Width);
-        y = control.Y + (2 * cellY + 1) * control.Height / (2 * pocket.Rules().Height);
-    }
-
     void PickAt(PocketView& view, int cellX, int cellY) {
         int x = 0, y = 0;
-        CellPoint(view, cellX, cellY, x, y);
+        PocketCellPoint(view, cellX, cellY, x, y);
         ASSERT_TRUE(view.PickAt(*controller, x, y));
     }
 
     bool DropAt(PocketView& view, int cellX, int cellY) {
         int x = 0, y = 0;
-        CellPoint(view, cellX, cellY, x, y);
+        PocketCellPoint(view, cellX, cellY, x, y);
         return view.DropCarried(*controller, x, y);
     }
 
@@ -105,9 +90,9 @@ TEST_F(InventoryPanelsTest, CarriedItemsFillAMagazineLoadTheRifleAndGoToTheGroun
 
     CurrentItemPanels()->SetInventoryOpen(true);
     game.RunFrames(1);
-    PocketView* bag = View(PocketKind::Bag);
-    PocketView* vest = View(PocketKind::Vest);
-    PocketView* hands = View(PocketKind::Hands);
+    PocketView* bag = InventoryPocketView(PocketKind::Bag);
+    PocketView* vest = InventoryPocketView(PocketKind::Vest);
+    PocketView* hands = InventoryPocketView(PocketKind::Hands);
     ASSERT_TRUE(bag && vest && hands);
     const PlacedItem& magazine = vest->GetPocket()->Items().front();
     ASSERT_EQ(magazine.Held->Type().Name, "AR-7 Magazine");
@@ -159,7 +144,7 @@ TEST_F(InventoryPanelsTest, TheArmourPlaceShowsTheFigureOfItsWearer) {
     EXPECT_NE(hero->DummyPicture(), nullptr);
     CurrentItemPanels()->SetInventoryOpen(true);
     game.RunFrames(1);
-    EXPECT_NE(View(PocketKind::BodyPic), nullptr);
+    EXPECT_NE(InventoryPocketView(PocketKind::BodyPic), nullptr);
     const Monster* doctor = FindMonsterByName("Maren Solberg");
     ASSERT_NE(doctor, nullptr);
     ASSERT_TRUE(doctor->HasModel());
@@ -176,7 +161,7 @@ TEST_F(InventoryPanelsTest, ACarriedItemLetGoOverTheLevelIsThrownWhereItsArcLand
     ASSERT_TRUE(hero->Inventory()->FindPocket(PocketKind::Bag)->Put(box, 0, 0));
     CurrentItemPanels()->SetInventoryOpen(true);
     game.RunFrames(1);
-    PocketView* bag = View(PocketKind::Bag);
+    PocketView* bag = InventoryPocketView(PocketKind::Bag);
     ASSERT_NE(bag, nullptr);
     PickAt(*bag, 0, 0);
     ASSERT_EQ(ItemOnCursor(), thrown);
