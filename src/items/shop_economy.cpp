@@ -114,11 +114,26 @@ int ShopEconomy::SellPrice(const ItemType& type, const Shop& shop, float conditi
 
 namespace {
 
-// The item and its parts, each priced at its type's base price in the shop and its condition.
+float TypeBase(const Shop& shop, const ItemType& type) {
+    const ShopRow* row = shop.FindRow(type);
+    return row ? row->BasePrice() : static_cast<float>(type.Price);
+}
+
+// A type's price is that of a full box: loose rounds cost their share of it.
+float RoundsValue(const Shop& shop, const ItemType& ammo, int rounds) {
+    return ammo.Capacity > 0 ? TypeBase(shop, ammo) * static_cast<float>(rounds) /
+                                   static_cast<float>(ammo.Capacity)
+                             : 0;
+}
+
+// The item and its parts, each priced at its type's base price in the shop and its condition,
+// and the rounds in it.
 float PartsValue(const Shop& shop, const Item& item) {
-    const ShopRow* row = shop.FindRow(item.Type());
-    float value =
-        (row ? row->BasePrice() : static_cast<float>(item.Type().Price)) * item.GetCondition();
+    if (item.Kind() == ItemKind::Ammunition)
+        return RoundsValue(shop, item.Type(), item.GetRounds());
+    float value = TypeBase(shop, item.Type()) * item.GetCondition();
+    for (const RoundStack& stack : item.Stacks())
+        if (stack.Ammo) value += RoundsValue(shop, *stack.Ammo, stack.Count);
     if (item.Clip()) value += PartsValue(shop, *item.Clip());
     for (const auto& attachment : item.Attachments()) value += PartsValue(shop, *attachment);
     return value;

@@ -109,8 +109,9 @@ public:
     Shop* FindShop(std::string_view name);
     int BuyPrice(const ShopRow& row, float condition = 1) const;
     int SellPrice(const ItemType& type, const Shop& shop, float condition) const;
-    // What an item with its clip and attachments costs the party, and what it brings: each part
-    // at its type's price in the shop and its own condition.
+    // What an item with its clip, rounds and attachments costs the party, and what it brings:
+    // each part at its type's price in the shop and its own condition, rounds at their share of
+    // a full box.
     int BuyPrice(const Shop& shop, const Item& item) const;
     int SellPrice(const Shop& shop, const Item& item) const;
     // The balance of a deal, or false when a row or count is not on offer.

@@ -92,6 +92,44 @@ TEST_F(ShopFixture, ADealMovesMoneyAndItemsTogetherOrNotAtAll) {
     EXPECT_EQ(shop.Rows[1].Stock, 10);
 }
 
+TEST(ShopItemPrices, AnItemIsPricedWithItsPartsItsWearAndItsRounds) {
+    ItemType rifle{.Name = "Rifle",
+                   .Kind = ItemKind::Weapon,
+                   .Price = 1000,
+                   .Calibre = "5.6",
+                   .Attachments = {AttachmentKind::Scope},
+                   .Resource = 1000};
+    ItemType clip{
+        .Name = "Clip", .Kind = ItemKind::Clip, .Price = 20, .Calibre = "5.6", .Capacity = 30};
+    ItemType ammo{.Name = "Ammo",
+                  .Kind = ItemKind::Ammunition,
+                  .Price = 60,
+                  .Calibre = "5.6",
+                  .Capacity = 120};
+    ItemType scope{.Name = "Scope", .Kind = ItemKind::Attachment, .Price = 300};
+    Shop shop;
+    shop.Rows.push_back({&rifle, 1, 2000, 1, 1000});  // base 0.7 x 2000 + 0.3 x 1000 = 1700
+    ShopEconomy economy;
+
+    Item weapon(rifle);
+    weapon.Durability = 1000;
+    weapon.Wear(250, false);
+    auto magazine = std::make_unique<Item>(clip);
+    magazine->SetRounds(15, &ammo);
+    ASSERT_TRUE(LoadClipIntoWeapon(weapon, magazine));
+    auto sight = std::make_unique<Item>(scope);
+    ASSERT_TRUE(AttachItem(weapon, sight));
+    Item box(ammo);
+    box.SetRounds(40);
+
+    // 1700 x 0.75 + 20 + 15 / 120 x 60 + 300 = 1602.5.
+    EXPECT_EQ(economy.BuyPrice(shop, weapon), 1603);
+    EXPECT_EQ(economy.SellPrice(shop, weapon), 801);
+    EXPECT_EQ(economy.SellPrice(shop, box), 10);  // 40 of 120 rounds of 60, x 0.5
+    economy.GlobalFactor = 2;
+    EXPECT_EQ(economy.BuyPrice(shop, box), 40);
+}
+
 std::string ReadAsset(const std::string& name) {
     std::ifstream file(std::filesystem::path(W9_SOURCE_DIR) / "assets" / "items" / name,
                        std::ios::binary);

@@ -270,17 +270,42 @@ TEST_F(InventoryPanelsTest, TheShopRefusesADealThePartyCannotPayAndMakesOneItCan
     EXPECT_EQ(stock->Rows[0].Stock, rifles);
     EXPECT_EQ(Count(*hero).Items, carried.Items);
 
-    // Selling a magazine (25 x 0.5, rounded) does not make up for it; more money does.
+    // Selling a full magazine (25, and 30 rounds of a 120-round box of 60, x 0.5) does not make
+    // up for it; more money does.
     Pocket& vest = *hero->Inventory()->FindPocket(PocketKind::Vest);
+    ASSERT_EQ(vest.Items().front().Held->GetRounds(), 30);
     shop->AddToSale(vest.Remove(vest.Items().front().Held.get()));
-    EXPECT_EQ(shop->Balance(), -1400 + 13);
+    EXPECT_EQ(shop->Balance(), -1400 + 20);
     EXPECT_FALSE(shop->Deal());
     economy.Money = 2000;
     EXPECT_TRUE(shop->Deal());
-    EXPECT_EQ(economy.Money, 2000 - 1400 + 13);
+    EXPECT_EQ(economy.Money, 2000 - 1400 + 20);
     EXPECT_EQ(stock->Rows[0].Stock, rifles - 1);
     // One rifle in, one magazine out.
     EXPECT_EQ(Count(*hero).Items, carried.Items);
+
+    // The magazine heads the offers now, as it was sold, and can be bought back as it is.
+    ASSERT_EQ(stock->Items.size(), 1u);
+    const Item* sold = stock->Items.front().get();
+    EXPECT_EQ(shop->OfferCount(), static_cast<int>(stock->Rows.size()) + 1);
+    shop->ClickOffer(0, true);
+    EXPECT_EQ(shop->Balance(), -40);
+    ASSERT_EQ(shop->Offer().BuyingItems.size(), 1u);
+    EXPECT_EQ(shop->Offer().BuyingItems.front(), sold);
+    shop->ClickOffer(0, false);
+    EXPECT_TRUE(shop->Offer().BuyingItems.empty());
+
+    // The list scrolls to its last offer, and no further.
+    EXPECT_GT(shop->OfferCount(), ShopWindow::OfferRows);
+    EXPECT_FALSE(shop->ScrollOffers(-1));
+    EXPECT_TRUE(shop->ScrollOffers(100));
+    EXPECT_EQ(shop->FirstShownOffer(), shop->OfferCount() - ShopWindow::OfferRows);
+    game.RunFrames(1);
+    EXPECT_EQ(shop->FirstShownOffer(), shop->OfferCount() - ShopWindow::OfferRows);
+    shop->ClickOffer(ShopWindow::OfferRows - 1, true);
+    ASSERT_EQ(shop->Offer().Buying.size(), 1u);
+    EXPECT_EQ(stock->Rows[static_cast<std::size_t>(shop->Offer().Buying.front().Row)].Type,
+              stock->Rows.back().Type);
 
     shop->Leave();
     game.RunFrames(1);

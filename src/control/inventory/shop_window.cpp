@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/screen_switch.h"
+#include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
 #include "control/inventory/carried_item.h"
 #include "control/inventory/inventory_panel.h"
@@ -317,13 +318,13 @@ bool ShopWindow::OnKey(int code) {
 void ShopWindow::SyncOfferBar() {
     int last = std::max(0, OfferCount() - OfferRows);
     // The bar moved since it was last set: by its thumb or an arrow.
-    if (m_OfferBar->Position != m_OfferBar->Maximum - static_cast<float>(m_FirstOffer))
+    if (m_OfferBar->Position != m_OfferBarSetTo)
         m_FirstOffer = static_cast<int>(m_OfferBar->Maximum - std::lround(m_OfferBar->Position));
     m_FirstOffer = std::clamp(m_FirstOffer, 0, last);
     // The bar reads from its foot: its top end is the list's first offer.
     m_OfferBar->Minimum = 0;
     m_OfferBar->Maximum = static_cast<float>(last);
-    m_OfferBar->Position = static_cast<float>(last - m_FirstOffer);
+    m_OfferBar->Position = m_OfferBarSetTo = static_cast<float>(last - m_FirstOffer);
     m_OfferBar->UpdateVisibility();
 }
 
@@ -436,8 +437,25 @@ void ShopWindow::Draw(float frameTime) {
         DrawSmallText(FX(24), FY(460), m_Message, TextColour);
 }
 
+namespace {
+
+// An armed explosive in someone's pockets: no trader lets the party in with it.
+bool PartyCarriesArmedItem() {
+    for (const Monster* member : LocalSideMembers()) {
+        const ItemContainer* inventory = member ? member->Inventory() : nullptr;
+        if (!inventory) continue;
+        for (const Pocket& pocket : inventory->Pockets())
+            for (const PlacedItem& placed : pocket.Items())
+                if (placed.Held && placed.Held->Explosive && placed.Held->Explosive->Armed)
+                    return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void OpenShop(std::string_view trader, std::string_view greeting) {
-    if (ItemOnCursor()) return;
+    if (ItemOnCursor() || PartyCarriesArmedItem()) return;
     if (!SwitchScreen(ScreenId::Shop)) return;
     if (auto* shop = dynamic_cast<ShopWindow*>(CurrentScreen()))
         shop->SetTrader(std::string(trader), std::string(greeting));

@@ -78,6 +78,7 @@ private:
     GuiControl* m_SaleControl = nullptr;
     GuiControl* m_DealButton = nullptr;
     ScrollBar* m_OfferBar = nullptr;
+    float m_OfferBarSetTo = 0;
     int m_FirstOffer = 0;
     std::unique_ptr<OfferList> m_OfferTarget;
     std::unique_ptr<SaleList> m_SaleTarget;
