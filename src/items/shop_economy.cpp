@@ -106,12 +106,6 @@ int ShopEconomy::BuyPrice(const ShopRow& row, float condition) const {
     return static_cast<int>(std::lround(row.BasePrice() * condition * BuyFactor * GlobalFactor));
 }
 
-int ShopEconomy::SellPrice(const ItemType& type, const Shop& shop, float condition) const {
-    const ShopRow* row = shop.FindRow(type);
-    float base = row ? row->BasePrice() : static_cast<float>(type.Price);
-    return static_cast<int>(std::lround(base * condition * SellFactor * GlobalFactor));
-}
-
 namespace {
 
 float TypeBase(const Shop& shop, const ItemType& type) {

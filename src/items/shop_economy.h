@@ -108,7 +108,6 @@ public:
 
     Shop* FindShop(std::string_view name);
     int BuyPrice(const ShopRow& row, float condition = 1) const;
-    int SellPrice(const ItemType& type, const Shop& shop, float condition) const;
     // What an item with its clip, rounds and attachments costs the party, and what it brings:
     // each part at its type's price in the shop and its own condition, rounds at their share of
     // a full box.

@@ -40,7 +40,7 @@ TEST_F(ShopFixture, PricesMixNowAndRestockAndCondition) {
     EXPECT_EQ(economy.BuyPrice(shop.Rows[0]), 1700);  // 0.7 x 2000 + 0.3 x 1000
     economy.GlobalFactor = 2;
     EXPECT_EQ(economy.BuyPrice(shop.Rows[0], 0.5f), 1700);
-    EXPECT_EQ(economy.SellPrice(*types.Find("AK74"), shop, 1), 1700);
+    EXPECT_EQ(economy.SellPrice(shop, Item(*types.Find("AK74"))), 1700);
 }
 
 TEST_F(ShopFixture, ADealMovesMoneyAndItemsTogetherOrNotAtAll) {

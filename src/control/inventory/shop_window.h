@@ -38,6 +38,8 @@ public:
     int Balance() const;
     // Makes the deal; false (and nothing changed) when the party cannot pay for it.
     bool Deal();
+    // The line under the balance: what the last deal, repair or order did.
+    void ShowMessage(std::string text) { m_Message = std::move(text); }
     // Gives back the items for sale and returns to the screen it came from.
     void Leave();
     // The repairs and orders that are ready head the offers; a click on one hands it to the

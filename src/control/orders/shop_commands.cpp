@@ -1,6 +1,8 @@
 // Repairs and orders at the shop.
 #include "control/orders/shop_commands.h"
 
+#include <fmt/format.h>
+
 #include "control/inventory/shop_window.h"
 #include "core/base/data_format.h"
 #include "core/base/installed.h"
@@ -99,9 +101,14 @@ void RepairAtShop(ShopWindow& shop, Monster& owner, Item& item) {
     int answer =
         ShowMessageBox(RepairQuestion(item.Type(), terms, atOnce), BoxAnswer::Yes | BoxAnswer::No);
     if (answer != BoxAnswer::Yes) return;
+    std::string name = item.Type().Name;
     if (PayForRepair(GameEconomy(), shop.Balance(), owner, item, terms, atOnce) ==
-        ShopAnswer::TooPoor)
+        ShopAnswer::TooPoor) {
         ShowMessageBox(GetLocalString(TooPoorForRepair), BoxAnswer::Ok);
+        return;
+    }
+    shop.ShowMessage(atOnce ? fmt::format("Repaired {} for $ {}", name, terms.Cost)
+                            : fmt::format("{} in for repair: ready in {} days", name, terms.Days));
 }
 
 void OrderAtShop(ShopWindow& shop, const Item& item) {
@@ -109,8 +116,11 @@ void OrderAtShop(ShopWindow& shop, const Item& item) {
     int answer = ShowMessageBox(OrderQuestion(item.Type(), terms), BoxAnswer::Yes | BoxAnswer::No);
     if (answer != BoxAnswer::Yes) return;
     if (PayForOrder(GameEconomy(), shop.Balance(), NewOrderedItem(item.Type()), terms) ==
-        ShopAnswer::TooPoor)
+        ShopAnswer::TooPoor) {
         ShowMessageBox(GetLocalString(TooPoorForOrder), BoxAnswer::Ok);
+        return;
+    }
+    shop.ShowMessage(fmt::format("{} ordered: here in {} days", item.Type().Name, terms.Days));
 }
 
 }  // namespace w9
