@@ -1,7 +1,8 @@
 // The hero's fire in the village by injected keys and clicks alone: each way of aiming with each
 // fire type, chosen by its key or on the fire-trigger panel, fired at a point of the ground or at
-// a militiaman's body; a dragged line of automatic fire; a grenade chosen in the inventory and
-// thrown along the drawn arc; and reloading by the button and by a click with an empty rifle.
+// a militiaman's body; a dragged line of automatic fire; fire on and on with Alt held; the weapon
+// readied on a point by the aim-point button; a grenade chosen in the inventory and thrown along
+// the drawn arc; and reloading by the button and by a click with an empty rifle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include "physics/body_lists.h"
 #include "physics/ground_object.h"
 #include "platform/system/events.h"
+#include "platform/system/virtual_keys.h"
 #include "scene/effects/effect_world.h"
 #include "scene/effects/explosion.h"
 #include "support/harness.h"
@@ -56,6 +58,7 @@ struct QueuedFire {
     bool PointMode = true;
     MonsterId Target;
     Vector3 AimPoint;
+    bool Repeat = false;
     std::vector<int> TriggerModes;  // of each round, in order
     std::vector<Vector3> ShotPoints;
 };
@@ -69,6 +72,7 @@ QueuedFire ReadQueuedFire(const Monster& shooter) {
             fire.PointMode = at->Fire.PointMode;
             fire.Target = at->Fire.Target;
             fire.AimPoint = at->Fire.AimPoint;
+            fire.Repeat = at->Fire.Repeat;
         } else if (const auto* shot = node.As<action::FireAtCharacter>()) {
             fire.TriggerModes.push_back(shot->Plan ? shot->Plan->Option & 0xFF : -1);
             fire.ShotPoints.push_back(node.Destination);
@@ -412,6 +416,89 @@ TEST_F(FireByInputTest, ADraggedLineOfAutomaticFireSweepsFromThePressToTheReleas
     EXPECT_GT(east - west, 3.0f);
     PlayUntilIdle(15);
     EXPECT_EQ(RoundsInHand(*hero), 30 - rounds);
+}
+
+// With Alt held a click on a militiaman fires on at him: every burst laid out queues the next
+// order at him while he is in sight. A plain click fires once.
+TEST_F(FireByInputTest, WithAltHeldAClickOnAMilitiamanFiresOnAndOn) {
+    const bool alts[] = {false, true};
+    // A fresh militiaman for each, who lives through it.
+    Monster* enemy = nullptr;
+    for (std::size_t i = 0; i < std::size(alts); ++i) {
+        const bool alt = alts[i];
+        SCOPED_TRACE(alt ? "click with Alt" : "plain click");
+        if (enemy) enemy->SetPosition(GroundNear(0.5f, 40));
+        enemy = MilitiamanAt(GroundNear(0.5f, 9), i);
+        ASSERT_NE(enemy, nullptr);
+        enemy->Body().Health = 1e6f;
+        ASSERT_NO_FATAL_FAILURE(Reload());
+        game.Press(Numpad4);  // rough shot
+        game.RunFrames(1);
+        Vector3 body;
+        int x = 0, y = 0;
+        ASSERT_TRUE(BodyShowsAt(*enemy, 1.2f, x, y, body));
+        game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+        game.RunFrames(3);
+        ASSERT_EQ(Mode(), ControllerMode::Attack);
+        if (alt) game.Events().Push(KeyDown{VirtualKey::Alt});
+        game.Click(x, y);
+        game.RunFrames(1);
+        if (alt) game.Events().Push(KeyUp{VirtualKey::Alt});
+        QueuedFire fire = ReadQueuedFire(*hero);
+        ASSERT_TRUE(fire.Found);
+        EXPECT_EQ(fire.Target, enemy->Id());
+        EXPECT_EQ(fire.Repeat, alt);
+        // When the round has left, the next order stands in the queue, or none.
+        for (int frame = 0; frame < 6 * FramesPerSecond && RoundsInHand(*hero) == 30; ++frame)
+            PlayUnpaused(game, 1);
+        ASSERT_EQ(RoundsInHand(*hero), 29);
+        QueuedFire next = ReadQueuedFire(*hero);
+        EXPECT_EQ(next.Found, alt);
+        if (alt) {
+            EXPECT_EQ(next.Target, enemy->Id());
+            EXPECT_TRUE(next.Repeat);
+        }
+        // The stop key ends it.
+        game.Press(KeyFor(KeyCommand::Stop));
+        PlayUntilIdle(5);
+        EXPECT_FALSE(hero->HasActions());
+        RestPointer();
+    }
+}
+
+// The aim-point button makes the next click bring the weapon up on the point under the cursor
+// without firing; a shot at that point then needs no aiming step.
+TEST_F(FireByInputTest, TheAimPointButtonReadiesTheWeaponOnAPointWithoutFiring) {
+    ASSERT_NO_FATAL_FAILURE(Reload());
+    game.Press(Numpad1);  // aimed shot
+    game.RunFrames(1);
+    const GuiControl& button = *MainHudWindow()->Slot(HudSlot::AimPoint);
+    ClickScreen(button.X + button.Width / 2, button.Y + button.Height / 2);
+    game.RunFrames(2);
+    EXPECT_TRUE(button.Checked);
+    const Vector3 ground = GroundNear(-2, 8);
+    int x = 0, y = 0;
+    ASSERT_TRUE(PointAt(ground, x, y));
+    ASSERT_EQ(Mode(), ControllerMode::AimAtPoint);
+    game.Click(x, y);
+    game.RunFrames(1);
+    QueuedFire readied = ReadQueuedFire(*hero);
+    EXPECT_TRUE(readied.Found);
+    EXPECT_TRUE(readied.TriggerModes.empty()) << "no round";
+    EXPECT_NE(Mode(), ControllerMode::AimAtPoint);
+    EXPECT_FALSE(button.Checked);
+    PlayUntilIdle(10);
+    EXPECT_EQ(RoundsInHand(*hero), 30);
+
+    ASSERT_TRUE(AimAtGround(ground, x, y));
+    game.Click(x, y);
+    game.RunFrames(1);
+    bool aims = false;
+    for (const ActionNode& node : hero->Actions()) aims = aims || node.Is(ActionKind::Aim);
+    EXPECT_FALSE(aims) << "the weapon is on the line already";
+    EXPECT_EQ(ReadQueuedFire(*hero).TriggerModes.size(), 1u);
+    PlayUntilIdle(10);
+    EXPECT_EQ(RoundsInHand(*hero), 29);
 }
 
 // A grenade from the vest: the swap key slings the rifle over the shoulder, the inventory key
