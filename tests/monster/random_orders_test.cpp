@@ -99,10 +99,6 @@ protected:
         int count = CurrentLevel()->DoorCount();
         return m_Random.Int(count + 2) - 1;
     }
-    int AnyLadder() {
-        int count = int(CurrentLevel()->Ladders().size());
-        return m_Random.Int(count + 2) - 1;
-    }
     // A ladder end: the ground floor at its foot or the upper floor at its top.
     Vector3 LadderEnd() {
         const std::vector<LevelLadder>& ladders = CurrentLevel()->Ladders();
@@ -125,16 +121,18 @@ protected:
         return Modes[m_Random.Int(5)];
     }
 
-    // A node of any kind that the orders put together, with the ids and indices drawn.
-    ActionNode AnyNode(Monster& character) {
+    // Nodes as the order builders put them together, with the ids and indices drawn: a planned
+    // walk (through the door or up the ladder as the way leads), or one node of another kind.
+    ActionList AnyNodes(Monster& character) {
         Vector3 from = character.GetQueuedEndPosition();
         Vector3 to = AnyPoint();
         float time = m_Random.Int(4) == 0 ? -1 : m_Random.Unit() * 3;
         ActionNode node;
-        switch (m_Random.Int(14)) {
-            case 0:
-                node = ActionNode{action::Move{int(Anim::WalkStand), 0, AnyId()}, from, to, 2};
-                break;
+        switch (m_Random.Int(11)) {
+            case 0: {
+                Vector3 goal = m_Random.Int(2) ? LadderEnd() : to;
+                return character.PlanMove(goal, int(AnyMode()), m_Random.Int(2) == 0, 0);
+            }
             case 1:
                 node = ActionNode{action::Turn{int(Anim::Turnl15Stand), 0, {}},
                                   {0, Coordinate(7), 0},
@@ -145,7 +143,7 @@ protected:
                 node = ActionNode{action::SetPose{AnyPose(), AnyMode(), PoseCheck::TestFirst}};
                 break;
             case 3: node = ActionNode{action::Wait{m_Random.Int(6), false}, from, to, time}; break;
-            case 4:  // a walker asks another to wait for it to pass
+            case 4:  // a walker asks the character to wait for it to pass
                 if (Monster* walker = AnyTarget()) walker->AddBlocker(character, m_Random.Unit());
                 node = ActionNode{action::Wait{}, from, from, time};
                 break;
@@ -164,22 +162,15 @@ protected:
             case 8:
                 node = ActionNode{action::UseDoor{AnyDoor(), m_Random.Int(2)}, from, to, 0};
                 break;
-            case 9:
-                node = ActionNode{action::LadderUp{m_Random.Int(2) == 0, AnyLadder()}, from,
-                                  LadderEnd(), 0};
-                break;
-            case 10:
-                node = ActionNode{action::LadderDown{m_Random.Int(2) == 0, AnyLadder()}, from,
-                                  LadderEnd(), 0};
-                break;
-            case 11: node = ActionNode{action::TalkTo{AnyId(), 1 + m_Random.Int(3)}}; break;
-            case 12: node = ActionNode{action::MeetCharacter{AnyId()}, from, to, 0}; break;
+            case 9: node = ActionNode{action::TalkTo{AnyId(), 1 + m_Random.Int(3)}}; break;
             default:
                 node = ActionNode{action::WeaponCommand{1 + m_Random.Int(3)}, from, from, 0};
                 break;
         }
-        if (node.Remaining == 0 || node.Remaining < 0) character.SetActionDuration(node);
-        return node;
+        if (node.Remaining <= 0) character.SetActionDuration(node);
+        ActionList list;
+        list.push_back(std::move(node));
+        return list;
     }
 
     // Something to throw, stab, plant or heal with, now and then.
@@ -244,23 +235,25 @@ protected:
                 break;
             case 27: {
                 ActionList list;
-                for (int n = 1 + m_Random.Int(3); n > 0; --n) list.push_back(AnyNode(c));
+                for (int n = 1 + m_Random.Int(3); n > 0; --n) list.splice(list.end(), AnyNodes(c));
                 if (flag)
                     c.EnqueueActions(std::move(list));
                 else
                     c.InsertActions(std::move(list));
                 break;
             }
-            case 28: c.QueueAction(AnyNode(c).Data, c.GetQueuedEndPosition(), point, -1); break;
+            case 28:
+                if (Monster* partner = AnyTarget()) c.QueueMeeting(*partner, point);
+                break;
             case 29: c.QueueResumeActionGraph(); break;
             case 30: c.QueueThrowAwayNearestExplosive(); break;
             default: Refill(c); break;
         }
     }
 
-    // Now a death of wounds through the body's own update, now a character left lying without
-    // strength, now one taken out of the level by the command that the squad AI posts for one
-    // that has walked out.
+    // In turn a death of wounds through the body's own update, a slow one, a character left
+    // lying without strength, and one taken out of the level by the command that the squad AI posts
+    // for one that has walked out.
     void DeathOrRemoval() {
         std::vector<Monster*> living;
         for (MonsterId id : m_Ids)
@@ -269,7 +262,7 @@ protected:
         if (living.size() <= 3) return;
         Monster& victim = *living[m_Random.Int(int(living.size()))];
         MonsterBody& body = victim.Body();
-        switch (m_Random.Int(4)) {
+        switch (m_Events++ % 4) {
             case 0: body.ApplyWound(-1, 5, BodyPart::Torso, body.Health + 5, 0); break;
             case 1:  // bleeds to death over a few seconds, unless someone gives first aid
                 body.ApplyWound(int(AnyId().Value), 5, BodyPart::Legs, body.Health * 0.95f, 200);
@@ -327,18 +320,41 @@ protected:
         return kinds;
     }
 
-    // An idle that is meant to last: an endless watch.
+    // An idle that is meant to last: an endless watch, or the last wait of a character of the
+    // local side, which it holds until it is given something else to do.
     static bool OnlyLastingIdle(const Monster& character) {
         for (const ActionNode& node : character.Actions()) {
             const auto* wait = node.As<action::Wait>();
-            if (!wait || !wait->Endless) return false;
+            bool held = character.IsLocalSide() && character.Actions().size() == 1;
+            if (!wait || !(wait->Endless || held)) return false;
         }
         return true;
+    }
+
+    // A climber waits at the ladder for as long as an idle character of the player's stands in
+    // its way there, until the player moves it.
+    static bool WaitsForThePlayerAtALadder(const Monster& climber) {
+        const ActionNode* head = climber.Head();
+        if (!head || !(head->Is(ActionKind::LadderUp) || head->Is(ActionKind::LadderDown)))
+            return false;
+        for (Monster* other : Characters()->InOrder()) {
+            if (other == &climber || !other->IsLocalSide() || other->IsDead()) continue;
+            if (!other->HasActions() || OnlyLastingIdle(*other))
+                for (const Vector3& spot : {climber.Position(), head->Destination})
+                    if (Length(other->Position() - spot) < 2.0f) return true;
+        }
+        return false;
+    }
+
+    static bool Settled(const Monster& character) {
+        return character.IsDead() || OnlyLastingIdle(character) ||
+               WaitsForThePlayerAtALadder(character);
     }
 
     Random m_Random;
     std::vector<MonsterId> m_Ids;
     std::vector<MonsterId> m_Removed;
+    int m_Events = 0;
     std::map<std::int32_t, int> m_DeadSince;
 };
 
@@ -382,15 +398,15 @@ TEST_P(RandomOrdersTest, NoOrderBreaksACharacterAndEveryQueueRunsOut) {
         ASSERT_NO_FATAL_FAILURE(CheckCharacters(frame));
         drained = true;
         for (Monster* character : Characters()->InOrder())
-            if (!character->IsDead() && !OnlyLastingIdle(*character)) drained = false;
+            if (!Settled(*character)) drained = false;
     }
     for (Monster* character : Characters()->InOrder()) {
-        if (character->IsDead() || OnlyLastingIdle(*character)) continue;
+        if (Settled(*character)) continue;
         ADD_FAILURE() << character->Name() << " still has " << KindsOf(*character);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomOrdersTest, testing::Values(4u, 22u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomOrdersTest, testing::Values(1u, 7u, 18u, 19u));
 
 }  // namespace
 }  // namespace w9

@@ -16,6 +16,7 @@
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "monster/combat/combat.h"
+#include "monster/combat/shot_line.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -453,7 +454,10 @@ void MonsterCombat::LayOutBurst(FireRecord& record, const Vector3& fireAtDestina
     else
         record.AimPoint = fireAtDestination;
 
-    if (record.Repeat && (self.IsHeldWeaponReady() || self.HeldLauncherHasAmmo())) {
+    // A point that no round can leave toward (behind the muzzle, too steep for the pose) is not
+    // fired at again: the repeat would go on for ever without a shot.
+    if (record.Repeat && (self.IsHeldWeaponReady() || self.HeldLauncherHasAmmo()) &&
+        CanShootToward(self, record.AimPoint)) {
         self.SetWeaponRaised(false);
         bool launcher = first != queue.end() && first->Is(ActionKind::FireAtCharacter) &&
                         (first->As<action::FireAtCharacter>()->Plan->Option & ShotFlags::Launcher);

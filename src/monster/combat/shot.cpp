@@ -26,6 +26,7 @@
 #include "level/loaded_levels.h"
 #include "monster/combat/combat.h"
 #include "monster/combat/projectile.h"
+#include "monster/combat/shot_line.h"
 #include "monster/combat/shot_record.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
@@ -185,6 +186,17 @@ void WarnNeutralsOfShot(Monster& shooter, const ShotRecord& record, const Monste
 
 }  // namespace
 
+bool ShotDirectionAllowed(const Monster& shooter, const Vector3& direction) {
+    float heading = shooter.Heading();
+    Vector3 forward{-std::sin(heading), 0, std::cos(heading)};
+    return Dot(forward, direction) > 0 && WithinPoseLimits(shooter.CurrentPose(), direction.Y);
+}
+
+bool CanShootToward(const Monster& shooter, const Vector3& point) {
+    Vector3 line = point - shooter.GetWeaponPoint();
+    return Dot(line, line) > 0 && ShotDirectionAllowed(shooter, Normalize(line));
+}
+
 void MonsterCombat::FireShot(Vector3 aimPoint, Monster* target, std::int32_t flags) {
     Monster& self = SelfOf(*this);
     bool launcher = flags & ShotFlags::Launcher;
@@ -262,8 +274,6 @@ bool MonsterCombat::PrepareShot(ShotRecord& record, Vector3& aimPoint, std::int3
     Vector3 muzzle = self.GetWeaponPoint();
     int pellets = std::clamp(ammo->Ammo.Pellets, 1, int(ShotRecord::MaxPellets));
     float range = float(ammo->Firing.Range > 0 ? ammo->Firing.Range : DefaultRange);
-    float heading = self.Heading();
-    Vector3 forward{-std::sin(heading), 0, std::cos(heading)};
     if (IsMultiplayerGame())
         for (Monster* member : CharactersInSideOrder()) member->UpdateAnimation(0, 0, true);
 
@@ -284,7 +294,7 @@ bool MonsterCombat::PrepareShot(ShotRecord& record, Vector3& aimPoint, std::int3
             pellet.Start = muzzle + direction * (PelletJitter * RandomUnit());
         }
         Vector3 unit = Normalize(direction);
-        if (Dot(forward, unit) <= 0 || !WithinPoseLimits(self.CurrentPose(), unit.Y)) return false;
+        if (!ShotDirectionAllowed(self, unit)) return false;
         Vector3 end = pellet.Start + unit * range;
 
         Monster* victim = nullptr;
