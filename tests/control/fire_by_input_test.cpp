@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "control/inventory/pocket_view.h"
 #include "control/screen_projection.h"
 #include "core/math/vector.h"
+#include "gui/scroll_bar.h"
 #include "items/container.h"
 #include "items/item.h"
 #include "items/item_database.h"
@@ -380,8 +382,37 @@ TEST_F(FireByInputTest, AnAimedShotGoesToThePartOfTheBodyUnderTheCursor) {
 // went down to the point where it came up.
 TEST_F(FireByInputTest, ADraggedLineOfAutomaticFireSweepsFromThePressToTheRelease) {
     ASSERT_NO_FATAL_FAILURE(Reload());
-    // Ten rounds on the burst bar.
-    hero->FireTuningBurst = 10;
+    // Ten rounds on the burst bar of the trigger panel: its thumb is dragged there.
+    MainHud* hud = MainHudWindow();
+    const GuiControl& button = *hud->Slot(HudSlot::FireTrigger);
+    ClickScreen(button.X + button.Width / 2, button.Y + button.Height / 2);
+    game.RunFrames(2);
+    ASSERT_TRUE(hud->FireTriggerOpen());
+    const ScrollBar& bar = *hud->FireTrigger().Bar;
+    ASSERT_FALSE(bar.Hidden);
+    ASSERT_EQ(bar.Maximum, 30);
+    auto thumbMiddle = [&](float position) {
+        return static_cast<float>(bar.X + bar.MarginX) + bar.ThumbLength() / 2 +
+               (position - bar.Minimum) * bar.FreeLength / (bar.Maximum - bar.Minimum);
+    };
+    const int barY = bar.Y + bar.Height / 2;
+    const int fromX = static_cast<int>(std::lround(thumbMiddle(bar.Position)));
+    const int toX = static_cast<int>(std::lround(thumbMiddle(10)));
+    game.Events().Push(MouseEvent{MouseMessage::Move, fromX, barY});
+    game.RunFrames(3);
+    game.Events().Push(MouseEvent{MouseMessage::LeftDown, fromX, barY});
+    game.RunFrames(1);
+    for (int step = 1; step <= 5; ++step) {
+        game.Events().Push(MouseEvent{MouseMessage::Move, fromX + (toX - fromX) * step / 5, barY});
+        game.RunFrames(1);
+    }
+    game.Events().Push(MouseEvent{MouseMessage::LeftUp, toX, barY});
+    game.RunFrames(2);
+    EXPECT_EQ(hero->FireTuningBurst, 10);
+    game.Press(VirtualKey::Escape);  // the panel closes
+    game.RunFrames(2);
+    ASSERT_FALSE(hud->FireTriggerOpen());
+    RestPointer();
     game.Press(Numpad6);  // rough long burst
     game.RunFrames(1);
     const Vector3 from = GroundNear(-3, 8), to = GroundNear(3, 8);
@@ -503,8 +534,9 @@ TEST_F(FireByInputTest, TheAimPointButtonReadiesTheWeaponOnAPointWithoutFiring) 
 
 // A grenade from the vest: the swap key slings the rifle over the shoulder, the inventory key
 // opens the inventory, a click picks the grenade from the vest and a click on the hands takes it
-// there; the key closes the inventory again. A right click on the ground draws the arc and a left
-// click throws: the grenade flies, comes down near the point and goes off.
+// there; the key closes the inventory again. The button in place of the trigger's or a right click
+// on the ground draws the arc, and a left click throws: the grenade flies, comes down near the
+// point and goes off.
 TEST_F(FireByInputTest, AGrenadeTakenFromTheVestIsThrownAtTheGroundAndGoesOff) {
     const ItemType* grenadeType = FindItemTypeByName("RG-4 Grenade");
     ASSERT_NE(grenadeType, nullptr);
@@ -540,8 +572,18 @@ TEST_F(FireByInputTest, AGrenadeTakenFromTheVestIsThrownAtTheGroundAndGoesOff) {
     ASSERT_FALSE(IsInventoryOpen());
     RestPointer();
 
+    // The button in place of the trigger's takes the throw in hand; a right click puts it away,
+    // and a right click on the ground takes it again.
     const Vector3 aimed = GroundNear(1, 9);
+    const GuiControl& throwButton = *MainHudWindow()->Slot(HudSlot::SingleFireTrigger);
+    ASSERT_FALSE(throwButton.Hidden);
+    ClickScreen(throwButton.X + throwButton.Width / 2, throwButton.Y + throwButton.Height / 2);
+    game.RunFrames(2);
     ASSERT_TRUE(PointAt(aimed, x, y));
+    EXPECT_EQ(Mode(), ControllerMode::GrenadeAim);
+    game.Click(x, y, MouseMessage::RightDown);
+    game.RunFrames(3);
+    EXPECT_EQ(Mode(), ControllerMode::Move);
     game.Click(x, y, MouseMessage::RightDown);
     game.RunFrames(3);
     ASSERT_EQ(Mode(), ControllerMode::GrenadeAim);
