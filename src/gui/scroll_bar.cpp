@@ -140,6 +140,10 @@ void ScrollBar::GrabThumb() {
     }
 }
 
+void ScrollBar::ReleaseThumb() {
+    if (Pressed && !ArrowHeld) FollowPointer();
+}
+
 void ScrollBar::FollowPointer() {
     // Without room to move or a range the position stays.
     if (FreeLength <= 0 || Maximum <= Minimum) return;

@@ -32,6 +32,9 @@ public:
     void StepBack(float amount);
     // Takes hold of the thumb, remembering where on it the pointer is.
     void GrabThumb();
+    // Lets go of the held thumb where the pointer is, so that a press and release that come
+    // within one frame still move it.
+    void ReleaseThumb();
     void Draw(float frameTime) override;
 
     // Pixels along the bar of the thumb as drawn.

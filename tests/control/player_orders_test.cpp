@@ -82,13 +82,18 @@ TEST_F(PlayerOrdersTest, AClickOnTheGroundSendsEverySelectedMemberThere) {
     ExpectNear(second.GetQueuedEndPosition(), {3, 0.02f, 5});
     EXPECT_FALSE(idle.HasActions());
     EXPECT_FALSE(stranger.HasActions());
-    // Walked at the gait they had; a double click quickens it.
+    // Walked at the gait they had; a double click quickens it, for the way there only.
     auto moveMode = [](const Monster& c) {
-        return DecodeMoveAnimation(c.Actions().back().As<action::Move>()->Animation).Mode;
+        for (auto node = c.Actions().rbegin(); node != c.Actions().rend(); ++node)
+            if (const auto* move = node->As<action::Move>())
+                return DecodeMoveAnimation(move->Animation).Mode;
+        return MoveMode::BackStep;
     };
     EXPECT_EQ(moveMode(main), MoveMode::Walk);
     OrderMove(m_Controller, true);
     EXPECT_EQ(moveMode(main), MoveMode::Run);
+    ASSERT_TRUE(main.Actions().back().Is(ActionKind::SetPose));
+    EXPECT_EQ(main.Actions().back().As<action::SetPose>()->Mode, MoveMode::Walk);
 }
 
 TEST_F(PlayerOrdersTest, AClickOnThePointAlreadyGoneToKeepsThePlan) {

@@ -53,13 +53,14 @@ std::optional<ScreenTarget> LevelObjectAt(int x, int y) {
     if (!level || !ray) return std::nullopt;
     TraceResult hit;
     if (!level->TraceSegment(ray->Start, ray->End, CursorPointMask, 0, hit)) return std::nullopt;
-    for (int door = 0; door < level->DoorCount(); ++door)
-        if (hit.Piece >= 0 && level->Door(door).Piece == hit.Piece)
-            return ScreenTarget{ScreenTargetKind::Switch, door, hit.Point};
-    const std::vector<LevelPiece>& pieces = level->Pieces();
-    if (hit.Piece >= 0 && hit.Piece < static_cast<int>(pieces.size()) &&
-        !pieces[hit.Piece].Record.QuestText.empty())
-        return ScreenTarget{ScreenTargetKind::QuestObject, hit.Piece, hit.Point};
+    // The trace names the collision piece of a state; the level piece owns both states.
+    if (const LevelPiece* piece = level->PieceOfTriangle(hit.Triangle)) {
+        if (piece->Door >= 0) return ScreenTarget{ScreenTargetKind::Switch, piece->Door, hit.Point};
+        if (!piece->Record.QuestText.empty()) {
+            int index = static_cast<int>(piece - level->Pieces().data());
+            return ScreenTarget{ScreenTargetKind::QuestObject, index, hit.Point};
+        }
+    }
     std::vector<Vector3> switches;
     for (const LevelSwitchRecord& wallSwitch : level->WallSwitches())
         switches.push_back(wallSwitch.Point);

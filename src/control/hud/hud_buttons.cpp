@@ -231,6 +231,7 @@ void MainHud::ConnectButtons() {
     m_PoseSlider->OnLeftRelease = [this](GuiControl& c) {
         Monster* main = MainSelectedCharacter();
         if (!main || main->CannotAct()) return;
+        m_PoseSlider->ReleaseThumb();
         ClearButtonState(c);
         int level = std::clamp(static_cast<int>(std::lround(m_PoseSlider->Position)), 0, 5);
         auto [pose, mode] = SliderPoses[static_cast<std::size_t>(level)];

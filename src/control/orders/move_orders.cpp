@@ -123,6 +123,7 @@ void MoveOne(PlayerController& controller, Monster& c, const Vector3& point, boo
     if (ok) {
         if (IsSelectedControlled()) {
             Pose pose = c.GetQueuedPose();
+            if (w != m) c.QueueSetPose(pose, w, true);
             c.AppendMoveTo(point, int(w), 0);
             // The old gait returns after the move.
             if (w != m) c.QueueSetPose(pose, m, true);
@@ -134,6 +135,9 @@ void MoveOne(PlayerController& controller, Monster& c, const Vector3& point, boo
             }
             KeepRunningPart(c);
             Pose pose = c.GetQueuedPose();
+            // The faster gait is the character's own while it goes, so that lowering the weapon
+            // on the way keeps its steps at that gait.
+            if (w != m) c.QueueSetPose(pose, w, true);
             bool found = c.AppendMoveTo(point, int(w), 0);
             if (!found &&
                 DistanceSquared(point, c.Position()) < StraightStepReach * StraightStepReach)

@@ -230,7 +230,8 @@ bool MonsterMotion::ExecuteSetPose(ActionNode& node, float slice) {
     }
     if (change.Check == PoseCheck::TestFirst) {
         change.Check = PoseCheck::Plain;
-        if (!self.CanStandAt(self.Position(), false, p)) {
+        // The body is tested as it would be in the new pose, not as it lies or sits now.
+        if (!self.CanTakePose(p)) {
             change.Check = PoseCheck::TestFailed;
             node.Remaining = -1.0f;
         }

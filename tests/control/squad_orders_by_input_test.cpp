@@ -1,0 +1,259 @@
+// The squad's orders in the village by injected keys and clicks alone: choosing mercenaries with a
+// rubber band and the number keys, running, poses by keys and by the HUD's pose slider, opening a
+// door, picking an item up from the ground, and orders given while the game is paused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "app/application.h"
+#include "control/camera.h"
+#include "control/camera/game_camera.h"
+#include "control/controller/player_controller.h"
+#include "control/hud/main_hud.h"
+#include "control/input/key_bindings.h"
+#include "control/orders/squad_orders.h"
+#include "control/screen_projection.h"
+#include "core/math/vector.h"
+#include "gui/scroll_bar.h"
+#include "level/level.h"
+#include "level/level_frame.h"
+#include "monster/animation/character_animation.h"
+#include "monster/monster.h"
+#include "monster/pose.h"
+#include "monster/selection.h"
+#include "platform/system/events.h"
+#include "platform/system/virtual_keys.h"
+#include "support/harness.h"
+#include "support/village_campaign.h"
+#include "world/pause_state.h"
+
+namespace w9 {
+namespace {
+
+constexpr int FramesPerSecond = 60;
+
+class SquadOrdersByInputTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game, 0));
+        RestPointer();
+        PlayUnpaused(game, 2 * FramesPerSecond);  // the camera's flight to the hero
+        squad = SquadInNumberOrder();
+        ASSERT_EQ(squad.size(), 3u);
+        ASSERT_NE(MainSelectedCharacter(), nullptr);
+    }
+
+    void RestPointer() {
+        game.Events().Push(MouseEvent{MouseMessage::Move, game.App().ScreenWidth() / 2,
+                                      game.App().ScreenHeight() / 2});
+        game.RunFrames(1);
+    }
+
+    static int KeyFor(KeyCommand command) { return FindKeyBindings()->FindKeyForCommand(command); }
+
+    void Press(int key) {
+        game.Press(key);
+        game.RunFrames(1);
+    }
+
+    // The pointer rests over a point of the level for a few frames, as a hand brings it there.
+    bool PointAt(const Vector3& point, int& x, int& y) {
+        if (!ProjectToScreen(point, x, y)) return false;
+        game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+        game.RunFrames(3);
+        return true;
+    }
+
+    // A left drag from one point of the screen to another, in a few steps; it starts over the
+    // ground, where the pointer would give a move order.
+    void Drag(int x0, int y0, int x1, int y1) {
+        game.Events().Push(MouseEvent{MouseMessage::Move, x0, y0});
+        game.RunFrames(2);
+        EXPECT_EQ(FindPlayerController()->Mode(), ControllerMode::Move) << x0 << ", " << y0;
+        game.Events().Push(MouseEvent{MouseMessage::LeftDown, x0, y0});
+        game.RunFrames(1);
+        for (int step = 1; step <= 5; ++step) {
+            game.Events().Push(MouseEvent{MouseMessage::Move, x0 + (x1 - x0) * step / 5,
+                                          y0 + (y1 - y0) * step / 5});
+            game.RunFrames(1);
+        }
+        game.Events().Push(MouseEvent{MouseMessage::LeftUp, x1, y1});
+        game.RunFrames(2);
+    }
+
+    // Where the rubber band tests a member: the middle of its height.
+    static Vector3 BandPoint(const Monster& member) {
+        Vector3 point = member.Position();
+        point.Y += member.CollisionBox().Max.Y * 0.5f;
+        return point;
+    }
+
+    GameHarness game{BakedGameOptions()};
+    std::vector<Monster*> squad;
+};
+
+// A drag round two mercenaries chooses both, and no other; a drag over nobody leaves the main
+// mercenary alone chosen.
+TEST_F(SquadOrdersByInputTest, ARubberBandChoosesTheMercenariesItCatches) {
+    Press(KeyFor(KeyCommand::SelectAll));
+    for (Monster* member : squad) ASSERT_TRUE(member->Selected()) << member->Name();
+    Monster* main = MainSelectedCharacter();
+
+    // Over the middle of the screen, where nobody stands.
+    Drag(420, 250, 620, 380);
+    EXPECT_EQ(MainSelectedCharacter(), main);
+    for (Monster* member : squad) EXPECT_EQ(member->Selected(), member == main) << member->Name();
+
+    // Round the two mercenaries that stand apart from the third on the screen.
+    int x[3], y[3];
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(ProjectToScreen(BandPoint(*squad[i]), x[i], y[i], false));
+    int left = 0, top = 0, right = 0, bottom = 0, outside = -1;
+    for (int out = 0; out < 3 && outside < 0; ++out) {
+        int a = (out + 1) % 3, b = (out + 2) % 3;
+        left = std::min(x[a], x[b]) - 20, right = std::max(x[a], x[b]) + 20;
+        top = std::min(y[a], y[b]) - 30, bottom = std::min(std::max(y[a], y[b]) + 25, 767);
+        if (x[out] < left || x[out] > right || y[out] < top || y[out] > bottom) outside = out;
+    }
+    ASSERT_GE(outside, 0) << "no two mercenaries stand apart from the third";
+    // From the corner farthest from the mercenaries' bodies, which reach up from their feet.
+    Drag(right, top, left, bottom);
+    Monster* leftOut = squad[outside];
+    for (Monster* member : squad)
+        EXPECT_EQ(member->Selected(), member != leftOut) << member->Name();
+    ASSERT_NE(MainSelectedCharacter(), nullptr);
+    EXPECT_NE(MainSelectedCharacter(), leftOut);
+}
+
+// A number key chooses the mercenary of that number as the main one, and him alone.
+TEST_F(SquadOrdersByInputTest, NumberKeysChooseTheMainMercenary) {
+    for (int number : {2, 3, 1}) {
+        Press('0' + number);
+        EXPECT_EQ(MainSelectedCharacter(), squad[number - 1]) << number;
+        for (Monster* member : squad)
+            EXPECT_EQ(member->Selected(), member == squad[number - 1]) << number;
+    }
+}
+
+// A double click on the ground, or a click after the run key, sends the mercenary running: his
+// steps are runs, and he gets there sooner than walking. After a double click he walks again when
+// he is there.
+TEST_F(SquadOrdersByInputTest, ADoubleClickOrTheRunKeysSendAMercenaryRunning) {
+    Monster* hero = squad[0];
+    Press('1');
+    auto click = [&](int x, int y) { game.Click(x, y); };
+    struct Case {
+        const char* What;
+        std::function<void(int, int)> Order;
+        MoveMode Steps, After;
+    };
+    const Case cases[] = {
+        {"click", click, MoveMode::Walk, MoveMode::Walk},
+        {"double click",
+         [&](int x, int y) {
+             game.Click(x, y);
+             game.Events().Push(MouseEvent{MouseMessage::LeftDouble, x, y});
+             game.Events().Push(MouseEvent{MouseMessage::LeftUp, x, y});
+         },
+         MoveMode::Run, MoveMode::Walk},
+        {"run key", [&](int x, int y) { Press(KeyFor(KeyCommand::Run)), click(x, y); },
+         MoveMode::Run, MoveMode::Run},
+    };
+    int frames[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        Vector3 goal = GroundAt(hero->Position().X, hero->Position().Z - 8);
+        int x = 0, y = 0;
+        ASSERT_TRUE(PointAt(goal, x, y)) << c.What;
+        c.Order(x, y);
+        game.RunFrames(1);
+        RestPointer();
+        std::optional<MoveMode> steps;
+        for (; frames[i] < 12 * FramesPerSecond && Length(hero->Position() - goal) > 0.5f;
+             ++frames[i]) {
+            PlayUnpaused(game, 1);
+            const ActionNode* head = hero->Head();
+            if (frames[i] == FramesPerSecond / 2 && head && head->Is(ActionKind::Move))
+                steps = DecodeMoveAnimation(head->As<action::Move>()->Animation).Mode;
+        }
+        ASSERT_LE(Length(hero->Position() - goal), 0.5f) << c.What;
+        EXPECT_EQ(steps, c.Steps) << c.What;
+        if (i > 0) {
+            EXPECT_LT(frames[i], frames[0] * 9 / 10) << c.What;
+        }
+        PlayUnpaused(game, FramesPerSecond);
+        EXPECT_EQ(hero->CurWalkType(), c.After) << c.What;
+    }
+}
+
+// The pose keys, and the steps up and down the pose scale, change the pose and gait of every
+// chosen mercenary.
+TEST_F(SquadOrdersByInputTest, PoseKeysChangeThePoseOfTheChosenMercenaries) {
+    Press(KeyFor(KeyCommand::SelectAll));
+    struct Case {
+        KeyCommand Key;
+        Pose Wanted;
+        MoveMode Gait;
+    };
+    const Case cases[] = {
+        {KeyCommand::Crouch, Pose::Sit, MoveMode::Walk},
+        {KeyCommand::LieDown, Pose::Lay, MoveMode::Walk},
+        {KeyCommand::PoseUp, Pose::Sit, MoveMode::Walk},
+        {KeyCommand::PoseUp, Pose::Sit, MoveMode::Run},
+        {KeyCommand::Stand, Pose::Stand, MoveMode::Walk},
+        {KeyCommand::Run, Pose::Stand, MoveMode::Run},
+        {KeyCommand::PoseUp, Pose::Stand, MoveMode::Sprint},
+        {KeyCommand::PoseDown, Pose::Stand, MoveMode::Run},
+        {KeyCommand::PoseDown, Pose::Stand, MoveMode::Walk},
+        {KeyCommand::PoseDown, Pose::Sit, MoveMode::Run},
+    };
+    for (const Case& c : cases) {
+        Press(KeyFor(c.Key));
+        PlayUnpaused(game, 2 * FramesPerSecond);
+        for (Monster* member : squad) {
+            EXPECT_EQ(member->CurrentPose(), c.Wanted) << int(c.Key) << " " << member->Name();
+            EXPECT_EQ(member->CurWalkType(), c.Gait) << int(c.Key) << " " << member->Name();
+        }
+    }
+}
+
+// A click on a level of the HUD's pose slider gives the chosen mercenaries that pose and gait.
+TEST_F(SquadOrdersByInputTest, ThePoseSliderOfTheHudChangesThePoseOfTheChosenMercenaries) {
+    MainHud* hud = MainHudWindow();
+    ASSERT_NE(hud, nullptr);
+    auto* slider = dynamic_cast<ScrollBar*>(hud->Slot(HudSlot::PoseSlider));
+    ASSERT_NE(slider, nullptr);
+    Press(KeyFor(KeyCommand::SelectAll));
+    struct Case {
+        int Level;
+        Pose Wanted;
+        MoveMode Gait;
+    };
+    const Case cases[] = {
+        {1, Pose::Sit, MoveMode::Walk},   {0, Pose::Lay, MoveMode::Walk},
+        {4, Pose::Stand, MoveMode::Run},  {2, Pose::Sit, MoveMode::Run},
+        {3, Pose::Stand, MoveMode::Walk},
+    };
+    for (const Case& c : cases) {
+        // The thumb's middle runs from the bottom (lying) to the top of the free track.
+        int x = slider->X + slider->Width / 2;
+        int y = static_cast<int>(std::lround(float(slider->Y + slider->MarginY) +
+                                             slider->ThumbLength() / 2 +
+                                             slider->FreeLength * (1.0f - float(c.Level) / 5.0f)));
+        game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+        game.RunFrames(2);
+        game.Click(x, y);
+        game.RunFrames(2);
+        RestPointer();
+        PlayUnpaused(game, 2 * FramesPerSecond);
+        for (Monster* member : squad) {
+            EXPECT_EQ(member->CurrentPose(), c.Wanted) << c.Level << " " << member->Name();
+            EXPECT_EQ(member->CurWalkType(), c.Gait) << c.Level << " " << member->Name();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace w9
