@@ -24,7 +24,8 @@ int ChooseCarrierSlot(const Item& carrier) {
 }
 
 Item* PutIntoCarrierSlot(Item& carrier, std::unique_ptr<Item>& gear, bool& changed, bool dryRun) {
-    if (!gear || gear->Kind() != ItemKind::SlotArmour) return nullptr;
+    // Only a plate, which guards a zone, slides into a carrier slot; a backpack does not.
+    if (!gear || gear->Kind() != ItemKind::SlotArmour || gear->Type().Zones.empty()) return nullptr;
     int slot = ChooseCarrierSlot(carrier);
     if (slot < 0) return nullptr;
     if (!carrier.Plate(slot)) {

@@ -210,6 +210,8 @@ struct ItemType {
     int Capacity = 0;
     // A clip: 1 for one filled round by round, which takes longer to handle.
     int ClipKind = 0;
+    // A belt: the model of the link that falls out with each round fired, empty for none.
+    std::string ChainModel = {};
     // A weapon: the clip types it takes (none means any of its calibre), the attachment kinds.
     std::vector<std::string> Clips = {};
     std::vector<AttachmentKind> Attachments = {};

@@ -237,6 +237,8 @@ bool ItemDatabase::ReadKey(TextReader& reader, const std::string& key, ItemType&
         return type.Capacity >= 0 && type.Capacity <= MaxStackRounds * 16;
     } else if (key == "Clip") {
         type.Clips.push_back(reader.ReadDelimited('"'));
+    } else if (key == "Chain") {
+        type.ChainModel = reader.ReadDelimited('"');
     } else if (key == "Addon" || key == "AddonKind") {
         AttachmentKind kind{};
         if (!AttachmentKindFromWord(reader.ReadWord(), kind)) return false;

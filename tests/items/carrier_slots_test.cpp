@@ -17,6 +17,13 @@ ItemType Armour() {
     return type;
 }
 
+// Slot gear that guards a zone: a plate.
+ItemType Plate() {
+    ItemType type{.Name = "Plate", .Kind = ItemKind::SlotArmour};
+    type.Zones = {{.Side = ArmourSide::Front, .Penetration = 90, .Stopping = 40}};
+    return type;
+}
+
 ItemType Card(int cardClass) {
     ItemType type{.Name = "Card", .Kind = ItemKind::Other};
     type.Subtype = OtherSubtype::CreditCard;
@@ -26,7 +33,7 @@ ItemType Card(int cardClass) {
 
 TEST(CarrierSlots, GearFillsFreeSlotsThenSwapsWithTheLast) {
     ItemType carrierType = Armour();
-    ItemType plateType{.Name = "Plate", .Kind = ItemKind::SlotArmour};
+    ItemType plateType = Plate();
     Item carrier(carrierType);
     for (int expectedSlot : {0, 2}) {
         auto plate = std::make_unique<Item>(plateType);
@@ -55,8 +62,10 @@ TEST(CarrierSlots, GearFillsFreeSlotsThenSwapsWithTheLast) {
 
 TEST(CarrierSlots, ArmourWithoutSlotsOrNonGearRefuses) {
     ItemType bare{.Name = "Bare", .Kind = ItemKind::BodyArmour};
-    ItemType plateType{.Name = "Plate", .Kind = ItemKind::SlotArmour};
+    ItemType plateType = Plate();
     ItemType clipType{.Name = "Clip", .Kind = ItemKind::Clip};
+    // Slot gear that guards nothing (a backpack) is no plate.
+    ItemType packType{.Name = "Pack", .Kind = ItemKind::SlotArmour};
     Item carrier(bare);
     auto plate = std::make_unique<Item>(plateType);
     bool changed = false;
@@ -65,9 +74,13 @@ TEST(CarrierSlots, ArmourWithoutSlotsOrNonGearRefuses) {
     Item other(slotted);
     auto clip = std::make_unique<Item>(clipType);
     EXPECT_EQ(PutIntoCarrierSlot(other, clip, changed, false), nullptr);
+    auto pack = std::make_unique<Item>(packType);
+    EXPECT_EQ(PutIntoCarrierSlot(other, pack, changed, false), nullptr);
     EXPECT_FALSE(changed);
     EXPECT_NE(plate, nullptr);
     EXPECT_NE(clip, nullptr);
+    EXPECT_NE(pack, nullptr);
+    EXPECT_EQ(other.Plate(0), nullptr);
 }
 
 TEST(CardStacks, TwoSingleCardsBecomeOneStack) {

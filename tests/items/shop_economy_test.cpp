@@ -142,13 +142,13 @@ TEST(StarterItems, LoadWithoutErrorsAndATraderSellsThem) {
     ItemDatabase types;
     TextReader list = TextReader::OverMemory(ReadAsset("Items"), "Items");
     types.LoadList(list);
-    for (const char* info :
-         {"WeaponInfo", "ClipInfo", "AmmoInfo", "AddonInfo", "MineInfo", "ItemInfo"}) {
+    for (const char* info : {"WeaponInfo", "ClipInfo", "AmmoInfo", "AddonInfo", "ArmourInfo",
+                             "MineInfo", "ItemInfo"}) {
         TextReader reader = TextReader::OverMemory(ReadAsset(info), info);
         types.LoadInfo(reader);
     }
     EXPECT_TRUE(types.Errors().empty()) << types.Errors()[0].Text();
-    EXPECT_EQ(types.Count(), 28);
+    EXPECT_EQ(types.Count(), 44);
     const ItemType* knife = types.Find("KN-1 Knife");
     ASSERT_TRUE(knife);
     EXPECT_EQ(knife->Kind, ItemKind::Attachment);
@@ -207,6 +207,37 @@ TEST(StarterItems, LoadWithoutErrorsAndATraderSellsThem) {
     ASSERT_EQ(kit->Conversions.size(), 2u);
     EXPECT_TRUE(types.Find(kit->Conversions[0].second));
     EXPECT_FLOAT_EQ(types.Find("LS-3 Laser")->Reach, 60);
+
+    // Every weapon takes the clips it names, and they take a round of the weapon's calibre.
+    for (int i = 0; i < types.Count(); ++i) {
+        const ItemType& weapon = *types.At(i);
+        for (const std::string& clipName : weapon.Clips) {
+            const ItemType* clipType = types.Find(clipName);
+            ASSERT_TRUE(clipType) << weapon.Name << ": " << clipName;
+            EXPECT_EQ(clipType->Calibre, weapon.Calibre) << weapon.Name;
+            bool fed = false;
+            for (int j = 0; j < types.Count(); ++j)
+                fed = fed || (types.At(j)->Kind == ItemKind::Ammunition &&
+                              types.At(j)->Calibre == clipType->Calibre);
+            EXPECT_TRUE(fed) << clipName << " has no rounds";
+        }
+    }
+    // Buckshot spreads nine pellets; a belt sheds links; a rocket flies as one; a smoke grenade
+    // smokes.
+    const ItemType* shells = types.Find("12ga Shells");
+    ASSERT_TRUE(shells);
+    EXPECT_EQ(shells->Ammo.Pellets, 9);
+    EXPECT_NEAR(shells->Firing.SpreadAcross, 3.5f * 0.017453292f, 1e-6f);
+    EXPECT_EQ(types.Find("MG-4 Belt")->ChainModel, "ITEMS\\LINK78.ACT");
+    const ItemType* rocket = types.Find("RL-1 Rocket");
+    ASSERT_TRUE(rocket);
+    EXPECT_TRUE(IsRocket(*rocket));
+    EXPECT_EQ(rocket->Ammo.Model, "ITEMS\\RKT1.ACT");
+    const ItemType* smoke = types.Find("RS-1 Smoke Grenade");
+    ASSERT_TRUE(smoke);
+    EXPECT_EQ(smoke->Grenade.Type, ExplosiveType::Smoke);
+    EXPECT_GT(smoke->Grenade.Smoke, 0);
+    EXPECT_EQ(types.Find("NV-2 Goggles")->Kind, ItemKind::FaceArmour);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ std::string_view PocketCaption(PocketKind kind) {
         case PocketKind::Belt: return "BELT";
         case PocketKind::Holster: return "HOLSTER";
         case PocketKind::Bag: return "BACKPACK";
+        case PocketKind::BagPin: return "PACK";
         default: return "";
     }
 }

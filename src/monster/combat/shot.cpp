@@ -1,6 +1,7 @@
 // One pull of the trigger: the round node's planned shot worked out pellet by pellet (misfire,
 // muzzle speed, start, end and predicted hit, neutral characters warned, the luck of it), fired
-// as projectiles with the report and the flash, and the round spent.
+// as projectiles with the report and the flash, the spent case (and a belt's link) thrown out,
+// and the round spent.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -28,6 +29,7 @@
 #include "monster/combat/projectile.h"
 #include "monster/combat/shot_line.h"
 #include "monster/combat/shot_record.h"
+#include "monster/combat/spent_cases.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -470,6 +472,11 @@ void MonsterCombat::Shoot(ShotRecord& record, bool camera, bool launcher, Monste
         const Monster* shown = victim ? victim : target;
         QueueAutoCameraEvent(FiresEvent, self.Id().Value, shown ? shown->Id().Value : -1,
                              std::max(flight, MinCameraTime));
+    }
+    // The case of the round fired; a belt also sheds a link (an attachment's tube has none).
+    if (const ItemType* ammo = ItemTypes().At(record.AmmoType)) {
+        const Item* clip = launcher ? nullptr : weapon->Clip();
+        EjectCasing(self, flying, *ammo, clip ? &clip->Type() : nullptr);
     }
     self.ConsumeShot(launcher);
     if (head && head->Is(ActionKind::FireAtCharacter)) self.SetAimPoint(head->Origin);

@@ -116,9 +116,9 @@ bool WearsFaceGear(const Monster& character) {
     return face && !face->Empty();
 }
 
+// Worn goggles, or a night scope looked through.
 bool UsesNightVision(const Monster& viewer) {
-    std::optional<ScopeSight> scope = ScopeOf(viewer);
-    return viewer.GetEffectiveAimMode(false) == 4 && scope && scope->SightType == 2;
+    return viewer.GetNightVisionDevice(false, true) != nullptr;
 }
 
 // What the viewer brings to a detection, whatever it looks at.
