@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <variant>
 
 #include "control/hud/hud_pictures.h"
 #include "control/hud/main_hud.h"
+#include "control/hud/new_enemy_markers.h"
 #include "control/inventory/item_panels.h"
 #include "core/base/installed.h"
 #include "gui/gui_context.h"
@@ -165,6 +167,48 @@ TEST(MainHudTest, EachCellOfTheTriggerPanelFitsItsPlaceInTheTable) {
     }
     // The rifle's three aim kinds, each with its four cells.
     EXPECT_EQ(cells, 12);
+    overlay.Clear();
+}
+
+// The tags of the enemies in sight stand up the right of the screen, each inside the screen and
+// clear of the others and of the panel below them, and each tells the enemy's distance from the
+// main mercenary; an enemy has no squad number to show.
+TEST(MainHudTest, TheTagsOfEnemiesInSightFitTheScreenAndTellTheirDistance) {
+    GameHarness game{BakedGameOptions()};
+    ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
+    MainHud* hud = MainHudWindow();
+    Monster* main = MainSelectedCharacter();
+    ASSERT_TRUE(hud && main);
+    const TextureResource* tag = HudPictures().EnemyFrame;
+    ASSERT_NE(tag, nullptr);
+    const int width = tag->Width, height = tag->Height;
+    const GuiControl& panel = *hud->Slot(HudSlot::ActionFrame);
+    std::vector<MarkerPlace> places = NewEnemyMarkerPlaces(16, ScreenScaleX(), ScreenScaleY());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const MarkerPlace& a = places[i];
+        EXPECT_GE(a.X, 0);
+        EXPECT_LE(a.X + width, ScreenWidth()) << i;
+        EXPECT_GE(a.Y, 0);
+        EXPECT_LE(a.Y + height, panel.Y) << i;
+        for (std::size_t j = i + 1; j < places.size(); ++j) {
+            const MarkerPlace& b = places[j];
+            bool apart = a.X + width <= b.X || b.X + width <= a.X || a.Y + height <= b.Y ||
+                         b.Y + height <= a.Y;
+            EXPECT_TRUE(apart) << i << " and " << j;
+        }
+    }
+
+    std::vector<Monster*> enemies = LivingEnemiesOfPlayer();
+    ASSERT_FALSE(enemies.empty());
+    Monster& enemy = *enemies.front();
+    OverlayQueue& overlay = Installed<OverlayQueue>::Get();
+    overlay.Clear();
+    DrawNewEnemyMarkers({enemy.Id()}, 0);
+    char distance[32];
+    std::snprintf(distance, sizeof distance, "%4.1f m",
+                  double(Length(enemy.Position() - main->Position())));
+    EXPECT_TRUE(QueuedText(distance)) << distance;
+    EXPECT_FALSE(QueuedText("0"));
     overlay.Clear();
 }
 

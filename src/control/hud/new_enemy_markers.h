@@ -1,5 +1,6 @@
-// The column of portraits of the enemies the squad sees, from the right of the tactical screen
-// downwards, one more column to the left whenever the screen's bottom is reached.
+// The column of tags of the enemies the squad sees, each with his distance from the main
+// mercenary, up the right of the tactical screen, one more column to the left whenever the top is
+// reached.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "control/camera.h"
 #include "control/camera/auto_camera.h"
@@ -37,6 +40,8 @@ constexpr float SelectBlinkPeriod = 0.2f;
 constexpr int DistanceText = 396;
 constexpr Argb NumberColour = 0xFFFFDB8Eu;
 constexpr Argb TargetTint = 0xFFFFFF00u;
+constexpr Argb White = 0xFFFFFFFFu;
+constexpr int EnemyTagFont = 1;
 
 TextureResource* HudTexture(std::string_view name) { return GetTexture(name, {}, true); }
 
@@ -71,6 +76,25 @@ void DrawTargetTint(float x, float y, float width, float height) {
     overlay->FlushScreenLines();
 }
 
+// A seen enemy's tag: its frame, lit while the main mercenary has a line of fire to him, and his
+// distance from the main mercenary, yellow while he is the target being chosen.
+void DrawEnemyTag(PortraitControl& tag, const Monster& enemy, float frameTime) {
+    const Monster* main = MainSelectedCharacter();
+    if (!main) return;
+    bool inLine = main->CountFiringPoses(enemy, false) > 0;
+    tag.SetPicture(inLine ? HudPictures().EnemyFrame : HudPictures().GreyEnemyFrame);
+    tag.DrawPictures(frameTime);
+    OverlayQueue* overlay = Installed<OverlayQueue>::Find();
+    if (!overlay) return;
+    std::string text = fmt::format("{:4.1f} m", Length(enemy.Position() - main->Position()));
+    int x = tag.X + (tag.Width - GetTextWidth(text, EnemyTagFont)) / 2;
+    int y = tag.Y + (tag.Height - GetTextHeight(text, EnemyTagFont)) / 2;
+    const PlayerController* controller = FindPlayerController();
+    bool chosen = CurrentControllerMode() == ControllerMode::Attack && controller &&
+                  controller->Params().Target.Character == enemy.Id().Value;
+    overlay->QueueText(x, y, text, chosen ? TargetTint : White, EnemyTagFont);
+}
+
 }  // namespace
 
 PortraitControl::PortraitControl(MonsterId character) : Character(character) {
@@ -82,6 +106,7 @@ void PortraitControl::Draw(float frameTime) {
     if (Hidden) return;
     Monster* member = FindMonsterById(Character, true);
     if (!member) return;
+    if (!member->IsLocalSide()) return DrawEnemyTag(*this, *member, frameTime);
     const TextureResource* face = member->IsDead() && member->FaceDisabledPicture()
                                       ? member->FaceDisabledPicture()
                                       : member->FacePicture();
