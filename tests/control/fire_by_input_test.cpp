@@ -1,12 +1,13 @@
 // The hero's fire in the village by injected keys and clicks alone: each way of aiming with each
 // fire type, chosen by its key or on the fire-trigger panel, fired at a point of the ground or at
-// a militiaman's body; a dragged line of automatic fire; fire on and on with Alt held; the weapon
-// readied on a point by the aim-point button; a grenade chosen in the inventory and thrown along
-// the drawn arc; and reloading by the button and by a click with an empty rifle.
+// a militiaman's body or at a house wall; a dragged line of automatic fire; fire on and on with Alt
+// held; the weapon readied on a point by the aim-point button; a grenade chosen in the inventory
+// and thrown along the drawn arc; and reloading by the button and by a click with an empty rifle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -268,6 +269,47 @@ bool PanelCellOf(int aimKind, int fireType, int& x, int& y) {
         }
     }
     return false;
+}
+
+// A shot at a house wall goes to the point of the wall under the cursor: the aim stays on the
+// wall's face, never sunk into it nor short of it.
+TEST_F(FireByInputTest, AShotAtAHouseWallGoesToThePointOfTheWallUnderTheCursor) {
+    // A point of the screen, above the HUD, that shows an upright wall within 40 m of the hero.
+    ControllerHost& host = FindPlayerController()->Host();
+    int x = 0, y = 0;
+    TraceResult wall;
+    bool found = false;
+    for (int sy = 100; sy < 500 && !found; sy += 10) {
+        for (int sx = 100; sx < 900 && !found; sx += 10) {
+            TraceResult hit;
+            if (!host.TraceScreenPoint(sx, sy, ModelsAndLevel, -1, hit) || hit.Model >= 0) continue;
+            if (std::abs(hit.Normal.Y) > 0.2f || Length(hit.Point - hero->Position()) > 40)
+                continue;
+            if (hit.Point.Y < hero->Position().Y + 1 || hit.Point.Y > hero->Position().Y + 2.5f)
+                continue;
+            x = sx, y = sy, wall = hit, found = true;
+        }
+    }
+    ASSERT_TRUE(found) << "no wall in view";
+    ASSERT_NO_FATAL_FAILURE(Reload());
+    game.Press(Numpad1);  // aimed shot
+    game.RunFrames(1);
+    game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+    game.RunFrames(3);
+    game.Click(x, y, MouseMessage::RightDown);
+    game.RunFrames(3);
+    ASSERT_EQ(Mode(), ControllerMode::AimAtPoint);
+    game.Click(x, y);
+    game.RunFrames(1);
+    QueuedFire fire = ReadQueuedFire(*hero);
+    ASSERT_TRUE(fire.Found);
+    EXPECT_TRUE(fire.PointMode);
+    ASSERT_EQ(fire.TriggerModes.size(), 1u);
+    // On the wall's plane, near the point under the cursor.
+    EXPECT_NEAR(Dot(fire.AimPoint - wall.Point, wall.Normal), 0, 0.3f);
+    EXPECT_LT(Length(fire.AimPoint - wall.Point), 2.0f);
+    PlayUntilIdle(10);
+    EXPECT_EQ(RoundsInHand(*hero), 29);
 }
 
 // With a scope on the rifle the fire-trigger panel offers the optical aim, and its keys choose it
