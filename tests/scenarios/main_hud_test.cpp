@@ -212,5 +212,34 @@ TEST(MainHudTest, TheTagsOfEnemiesInSightFitTheScreenAndTellTheirDistance) {
     overlay.Clear();
 }
 
+// The pause banners stand at the top of the screen, over the sky, where they hide nobody of the
+// squad that the camera keeps in the middle of the view; they leave the camera link free and the
+// pause and slow-motion banners read both at once.
+TEST(MainHudTest, ThePauseBannersStandAtTheTopClearOfTheCameraLink) {
+    GameHarness game{BakedGameOptions()};
+    ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
+    MainHud* hud = MainHudWindow();
+    ASSERT_NE(hud, nullptr);
+    struct Box {
+        int Left, Top, Right, Bottom;
+    };
+    auto box = [](const GuiControl& c) { return Box{c.X, c.Y, c.X + c.Width, c.Y + c.Height}; };
+    auto meet = [](Box a, Box b) {
+        return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    };
+    const GuiControl& link = *hud->Slot(HudSlot::LinkBack);
+    Box linkBox{link.X - link.Width, link.Y, link.X, link.Y + link.Height};
+    const GuiControl* pause = hud->Slot(HudSlot::PauseMessage);
+    const GuiControl* slow = hud->SlowMotionIndicator();
+    const GuiControl* enemyPause = hud->EnemyPauseMessage();
+    ASSERT_TRUE(pause && slow && enemyPause);
+    for (const GuiControl* banner : {pause, slow, enemyPause}) {
+        ASSERT_GT(banner->Width, 0);
+        EXPECT_LT(banner->Y + banner->Height, ScreenHeight() / 5);
+        EXPECT_FALSE(meet(box(*banner), linkBox));
+    }
+    EXPECT_FALSE(meet(box(*pause), box(*slow)));
+}
+
 }  // namespace
 }  // namespace w9
