@@ -265,6 +265,25 @@ TEST_F(VillageFightByInputTest, AHeroWhoWalksUpToThePatrolFallsAndTheGameEnds) {
     EXPECT_TRUE(OnScreen(ScreenId::MainMenu));
 }
 
+// Nobody can stand on the sandbags: a click on them sends the hero to their foot on his side, the
+// west, where the squad takes cover.
+TEST_F(VillageFightByInputTest, AClickOnTheSandbagsSendsTheHeroToTheirFootOnHisSide) {
+    ASSERT_NO_FATAL_FAILURE(StartCampaignByClicks(true));
+    game.Press('1');
+    game.RunFrames(2);
+    Monster* hero = MainSelectedCharacter();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_LT(hero->Position().X, 10.0f);
+    Hold(VirtualKey::End, 3 * FramesPerSecond / 4);  // the view comes down over the sandbags
+    ASSERT_GT(GroundAt(10.6f, 84).Y, GroundAt(9.6f, 84).Y + 0.3f) << "the top of the sandbags";
+    ASSERT_TRUE(ClickGround(10.6f, 84));
+    EXPECT_TRUE(hero->HasActions());
+    PlayUnpaused(game, 10 * FramesPerSecond);
+    EXPECT_GT(hero->Position().X, 9.0f);
+    EXPECT_LT(hero->Position().X, 10.6f);
+    EXPECT_NEAR(hero->Position().Z, 84.0f, 1.5f);
+}
+
 // The pointer resting on a militiaman in view lays a sight on him: the hero's rifle comes loaded,
 // so it is the sight of the chosen way of aiming (the rough aim of the start), a sequence of
 // pictures that turns over his body.

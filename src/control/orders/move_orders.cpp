@@ -57,6 +57,13 @@ constexpr float TreatBoxLift = 0.2f;
 constexpr float TreatBoxHalfWidth = 0.1f;
 // The aim mode of the aim a creeping character takes up again after working a door.
 constexpr int DoorAimMode = 2;
+// A click on low cover that no way leads onto (sandbags, a fence) sends the character to its foot
+// on his side: the spot is looked for in steps back toward him, up to a reach, no deeper below the
+// click than such cover is high.
+constexpr float BesideCoverStep = 0.1f;
+constexpr int BesideCoverSteps = 15;
+constexpr float BesideCoverProbeLift = 0.1f;
+constexpr float LowCoverHeight = 1.2f;
 
 bool HoldsTrophy(const Monster& character) {
     const Item* held = character.ItemInHand();
@@ -110,16 +117,61 @@ void AddGoingStarted(Monster& character) {
     character.EnqueueActions(std::move(list));
 }
 
-void MoveOne(PlayerController& controller, Monster& c, const Vector3& point, bool faster) {
+// The nearest spot at the foot of the low cover under a clicked point, on the character's side of
+// it, where he can stand; none when the point lies on nothing of the kind.
+std::optional<Vector3> SpotBesideCover(PlayerController& controller, const Monster& c,
+                                       const Vector3& point) {
+    Vector3 from = c.GetQueuedEndPosition();
+    Vector3 back{from.X - point.X, 0, from.Z - point.Z};
+    float length = Length(back);
+    if (length < BesideCoverStep) return std::nullopt;
+    back = back * (1 / length);
+    for (int step = 1; step <= BesideCoverSteps && float(step) * BesideCoverStep < length; ++step) {
+        Vector3 probe = point + back * (float(step) * BesideCoverStep);
+        probe.Y += BesideCoverProbeLift;
+        Vector3 ground = controller.GetGroundPointBelow(probe, MoveLift);
+        if (ground.Y >= point.Y || point.Y - ground.Y > LowCoverHeight) continue;
+        if (c.CanStandAt(ground, false, c.CurrentPose())) return ground;
+    }
+    return std::nullopt;
+}
+
+// Plans the way to the point, or else a straight step off the graph, or else the way to the foot
+// of the low cover clicked on, which then becomes the point; whether anything was queued.
+bool QueueMoveOrBesideCover(PlayerController& controller, Monster& c, Vector3& point,
+                            const Vector3& clicked, MoveMode gait, bool besideTried) {
+    if (c.AppendMoveTo(point, int(gait), 0)) return true;
+    if (DistanceSquared(point, c.Position()) < StraightStepReach * StraightStepReach &&
+        StepStraightOffGraph(c, point))
+        return true;
+    if (besideTried) return false;
+    std::optional<Vector3> beside = SpotBesideCover(controller, c, clicked);
+    if (!beside || !c.AppendMoveTo(*beside, int(gait), 0)) return false;
+    point = *beside;
+    return true;
+}
+
+void MoveOne(PlayerController& controller, Monster& c, const Vector3& clicked, bool faster) {
     bool preview = controller.Previewing;
     MoveMode m = c.GetQueuedMoveMode();
     MoveMode w = m;
     if (faster) {
         if (!HoldsTrophy(c)) w = FasterGait(m);
-    } else if (!preview && c.GetQueuedEndPosition() == point) {
+    } else if (!preview && c.GetQueuedEndPosition() == clicked) {
         return;
     }
+    Vector3 point = clicked;
     bool ok = c.CanStandAt(point, false, c.CurrentPose());
+    bool besideTried = false;
+    if (!ok) {
+        besideTried = true;
+        if (std::optional<Vector3> beside = SpotBesideCover(controller, c, clicked)) {
+            point = *beside;
+            ok = true;
+        }
+    }
+    // Only a move that was queued is confirmed: a point that no way leads to is refused.
+    bool queued = ok;
     if (ok) {
         if (IsSelectedControlled()) {
             Pose pose = c.GetQueuedPose();
@@ -138,17 +190,14 @@ void MoveOne(PlayerController& controller, Monster& c, const Vector3& point, boo
             // The faster gait is the character's own while it goes, so that lowering the weapon
             // on the way keeps its steps at that gait.
             if (w != m) c.QueueSetPose(pose, w, true);
-            bool found = c.AppendMoveTo(point, int(w), 0);
-            if (!found &&
-                DistanceSquared(point, c.Position()) < StraightStepReach * StraightStepReach)
-                found = StepStraightOffGraph(c, point);
+            queued = QueueMoveOrBesideCover(controller, c, point, clicked, w, besideTried);
             if (w != m && c.HasActions()) c.QueueSetPose(pose, m, true);
             if (preview && !c.HasActions()) controller.MoveRepeatTimer = PreviewRetry;
         }
         if (!preview && controller.Host().Tutorial()) AddGoingStarted(c);
     }
     if (preview) return;
-    if (ok) {
+    if (queued) {
         c.UpdateCameraSight(point, RememberedViewKind::None);
         SayOrderConfirmation(OrderRemark::Move, c, point);
     } else {
