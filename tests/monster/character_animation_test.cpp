@@ -86,6 +86,23 @@ TEST_F(CharacterAnimationTest, AnAnimationIsBuiltOnceAndTheDeadKeepTheirDeath) {
     EXPECT_EQ(merc.LastAnimationState(), int(Anim::IdleStand));
 }
 
+// A character that dies falls: his death runs out and he lies, head on the ground.
+TEST_F(CharacterAnimationTest, TheDeadFallAndLie) {
+    Monster& merc = Merc();
+    merc.PlayAnimation(Anim::IdleStand);
+    merc.UpdateAnimation(0.05f, 0.05f, true);
+    ASSERT_GT(Joint(merc, "Bip01 Head").Y, 1.2f);
+    merc.Body().Health = 0;
+    ASSERT_TRUE(merc.IsDead());
+    for (int frame = 0; frame < 60; ++frame) {
+        merc.ChooseDeathAnimation(true);  // as the executor does in every frame of a corpse
+        merc.UpdateAnimation(0.05f, 0.05f, true);
+    }
+    EXPECT_GE(merc.LastAnimationState(), int(Anim::DeathStand1));
+    EXPECT_LE(merc.LastAnimationState(), int(Anim::DeathLay));
+    EXPECT_LT(Joint(merc, "Bip01 Head").Y, 0.4f);
+}
+
 TEST_F(CharacterAnimationTest, LengthsAndNodeTimesComeFromTheClips) {
     Monster& merc = Merc();
     float fire = ClipLength(merc, "fire_stand");

@@ -379,7 +379,8 @@ int ActionExecutor::ChooseDeathAnimation(bool play) {
             }
         }
     }
-    if (play) self.PlayAnimation(m_DeathAnim, true);
+    // The fall runs out and holds: the death clips end lying.
+    if (play) self.PlayAnimation(m_DeathAnim, false);
     return m_DeathAnim;
 }
 
