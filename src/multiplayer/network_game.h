@@ -29,6 +29,8 @@ int WorldLockCount();
 NetworkRole CurrentNetworkRole();
 void SetNetworkRole(NetworkRole role);
 NetworkGameState CurrentNetworkGameState();
+// A new game and every level entered set it to playing; so does a network game when it starts.
+void SetNetworkGameState(NetworkGameState state);
 // The network step of a frame: received messages, sends, the pause budget.
 void NetworkStep(float realFrameTime);
 // While set, the tactical world waits for the other players.

@@ -8,9 +8,6 @@ namespace w9 {
 void LockWorld() {}
 void UnlockWorld() {}
 int WorldLockCount() { return 0; }
-NetworkRole CurrentNetworkRole() { return NetworkRole::None; }
-void SetNetworkRole(NetworkRole) {}
-NetworkGameState CurrentNetworkGameState() { return NetworkGameState::None; }
 void NetworkStep(float) {}
 bool NetworkHoldsSimulation() { return false; }
 bool IsLocalSideEliminated() { return false; }

@@ -239,6 +239,24 @@ void ResetSides() {
     }
 }
 
+NetworkRole CurrentNetworkRole() {
+    const SideManager* sides = Sides();
+    return sides ? sides->Role() : NetworkRole::None;
+}
+
+void SetNetworkRole(NetworkRole role) {
+    if (SideManager* sides = Sides()) sides->SetRole(role);
+}
+
+NetworkGameState CurrentNetworkGameState() {
+    const SideManager* sides = Sides();
+    return sides ? sides->GameState() : NetworkGameState::None;
+}
+
+void SetNetworkGameState(NetworkGameState state) {
+    if (SideManager* sides = Sides()) sides->SetGameState(state);
+}
+
 int LocalSideIndex() {
     const SideManager* sides = Sides();
     return sides ? sides->LocalSide() : NoSide;

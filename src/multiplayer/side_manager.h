@@ -19,6 +19,8 @@ namespace w9 {
 class Monster;
 class TextStream;
 class TextReader;
+enum class NetworkRole : int;
+enum class NetworkGameState : int;
 
 // What the game knows of the multiplayer scenario being played: the name of the item type that it
 // is played for, empty when it names none.
@@ -81,6 +83,13 @@ public:
     Scenario& CurrentScenario() { return m_Scenario; }
     const Scenario& CurrentScenario() const { return m_Scenario; }
 
+    // Whether this process plays alone, as a client or as the server, and whether a level is being
+    // played (the single-player game sets that too).
+    NetworkRole Role() const { return m_Role; }
+    void SetRole(NetworkRole role) { m_Role = role; }
+    NetworkGameState GameState() const { return m_GameState; }
+    void SetGameState(NetworkGameState state) { m_GameState = state; }
+
     // The default player names that new sides draw from.
     std::span<NameEntry> DefaultNames() { return m_DefaultNames; }
 
@@ -95,6 +104,8 @@ private:
     int m_NextPlayerId = 1;
     std::int32_t m_NextActionId = 0;
     Scenario m_Scenario;
+    NetworkRole m_Role{1};            // none
+    NetworkGameState m_GameState{0};  // none
 };
 
 // The installed manager, or null before world set-up.

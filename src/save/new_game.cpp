@@ -184,6 +184,7 @@ void StartNewGame() {
         return ReturnToMainMenu("the tactical screen cannot be shown");
     }
     SetNetworkRole(NetworkRole::None);
+    SetNetworkGameState(NetworkGameState::Playing);
     App().Commands().SetCurrent(CommandType::None);
     PostQuestEvent("Game Started");
     // The menu that started the game goes now, so that its pictures count as unused below.
@@ -214,6 +215,7 @@ void EnterSector(int sector, int fightKind) {
     if (ScreenSwitcher* screens = Installed<ScreenSwitcher>::Find()) screens->DeleteRetired();
     RefreshSkyNow();
     SetNetworkRole(NetworkRole::None);
+    SetNetworkGameState(NetworkGameState::Playing);
     const std::string& name = world->Sector(sector)->Name;
     PostQuestEvent("Loaded sector 1 " + name);
     PostQuestEvent("Loaded sector " + name);

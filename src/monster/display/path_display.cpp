@@ -15,6 +15,7 @@
 #include "render/textures/texture_cache.h"
 #include "render/textures/texture_resource.h"
 #include "render/world/world_batches.h"
+#include "world/game_mode.h"
 
 namespace w9 {
 namespace {
@@ -266,7 +267,9 @@ void DrawQueuedPath(const Monster& character) {
 
 void DrawNameLabel(const Monster& character) {
     const TextureResource* label = character.NameLabel();
-    if (!label || CurrentNetworkGameState() != NetworkGameState::Playing) return;
+    if (!label || !CurrentGameMode().IsMultiplayer() ||
+        CurrentNetworkGameState() != NetworkGameState::Playing)
+        return;
     bool shown = character.IsLocalSide() ? character.Selected()
                                          : character.Model() && character.Model()->Visible;
     if (!shown) return;
