@@ -161,6 +161,9 @@ void MainMenu::ApplyEnablingRules() {
     if (type == GameType::Multiplayer || type == GameType::Tutorial) {
         m_Buttons[Save]->Greyed = true;
     }
+    // A game that has no save screen to go to cannot be saved: the grey says so.
+    const ScreenSwitcher* screens = Installed<ScreenSwitcher>::Find();
+    if (!screens || !screens->Has(ScreenId::SaveGame)) m_Buttons[Save]->Greyed = true;
     m_Buttons[HallOfFame]->Disabled = !HallOfFameHasEntries();
 }
 

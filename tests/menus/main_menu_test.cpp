@@ -5,9 +5,11 @@
 #include <fstream>
 
 #include "app/application.h"
+#include "app/screen_switch.h"
 #include "core/base/installed.h"
 #include "core/settings/config.h"
 #include "core/settings/game_complexity.h"
+#include "gui/gui_window.h"
 #include "menus/console.h"
 #include "menus/difficulty_dialog.h"
 #include "menus/hero_death_screen.h"
@@ -40,6 +42,12 @@ protected:
         entry.Owned = true;
         SectorActors().Add(std::move(entry));
         return hero;
+    }
+    // A bare window where the save screen will be.
+    static void StandInForTheSaveScreen() {
+        Installed<ScreenSwitcher>::Get().Register(
+            ScreenId::SaveGame,
+            {[] { return std::make_unique<GuiWindow>(int(ScreenId::SaveGame)); }, {}});
     }
 
     GameHarness game;
@@ -101,6 +109,7 @@ TEST_F(MainMenuTest, NOpensTheNewGameWindowAndEscapeComesBack) {
 TEST_F(MainMenuTest, NewGameWhileAGameRunsAsksFirstAndNoKeepsEverything) {
     Start();
     RunningGameWithHero();
+    StandInForTheSaveScreen();
     ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
     game.RunFrames(1);
     ASSERT_TRUE(SwitchScreen(ScreenId::MainMenu));
@@ -125,18 +134,6 @@ TEST_F(MainMenuTest, NewGameWhileAGameRunsAsksFirstAndNoKeepsEverything) {
     EXPECT_EQ(game.App().Statistics().Shots, 0);
 }
 
-TEST_F(MainMenuTest, InTheTutorialSaveStaysGreyedThoughContinueWorks) {
-    Start();
-    RunningGameWithHero();
-    CurrentGameMode().SetType(GameType::Tutorial);
-    ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
-    ASSERT_TRUE(SwitchScreen(ScreenId::MainMenu));
-    game.RunFrames(1);
-    ASSERT_NE(Menu(), nullptr);
-    EXPECT_FALSE(Menu()->Control(MainMenu::Continue).Greyed);
-    EXPECT_TRUE(Menu()->Control(MainMenu::Save).Greyed);
-}
-
 TEST_F(MainMenuTest, AGameWhoseHeroFellCanNeitherBeContinuedNorSaved) {
     Start();
     RunningGameWithHero().Body().Health = 0;
@@ -146,6 +143,25 @@ TEST_F(MainMenuTest, AGameWhoseHeroFellCanNeitherBeContinuedNorSaved) {
     ASSERT_NE(Menu(), nullptr);
     EXPECT_TRUE(Menu()->Control(MainMenu::Continue).Greyed);
     EXPECT_TRUE(Menu()->Control(MainMenu::Save).Greyed);
+}
+
+// A running campaign without a save screen to go to cannot be saved, and its button says so; the
+// tutorial is never saved, save screen or not.
+TEST_F(MainMenuTest, SaveStaysGreyedWithoutASaveScreenAndInTheTutorialThoughContinueWorks) {
+    Start();
+    RunningGameWithHero();
+    for (bool tutorial : {false, true}) {
+        if (tutorial) {
+            StandInForTheSaveScreen();
+            CurrentGameMode().SetType(GameType::Tutorial);
+        }
+        ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
+        ASSERT_TRUE(SwitchScreen(ScreenId::MainMenu));
+        game.RunFrames(1);
+        ASSERT_NE(Menu(), nullptr);
+        EXPECT_FALSE(Menu()->Control(MainMenu::Continue).Greyed) << tutorial;
+        EXPECT_TRUE(Menu()->Control(MainMenu::Save).Greyed) << tutorial;
+    }
 }
 
 TEST_F(MainMenuTest, TheTutorialButtonStartsANewTutorialGame) {
