@@ -114,7 +114,8 @@ bool MonsterPresence::IsClearOfCharacters(const Vector3& point, bool all) const 
     const Monster& self = SelfOf(*this);
     if (m_MoveFreely) return true;
     for (const Monster* other : CharactersInSideOrder()) {
-        if (other == &self) continue;
+        // The dead lie on the ground and belong to no side: one stands or walks beside them.
+        if (other == &self || other->IsDead()) continue;
         if (!all) {
             const ModelInstance* model = other->Model();
             bool visible = !model || model->Visible;

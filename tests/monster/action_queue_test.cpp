@@ -69,6 +69,21 @@ TEST_F(ActionQueueTest, OnlyLadderStepsAndWaitsFollowAClimb) {
     EXPECT_EQ(climber.GetQueuedLadder(), -1);
 }
 
+TEST_F(ActionQueueTest, AClimbDownEndsInThePoseTheCharacterHadAtTheTop) {
+    // The step onto the ladder at the top sits the character down; the climb down stands it up,
+    // and then the pose it came with returns.
+    for (Pose before : {Pose::Stand, Pose::Sit}) {
+        Monster& climber = Make({0, 3, 0});
+        climber.SetPose(before);
+        ActionNode on{action::LadderDown{false, 2}, {0, 3, 0}, {0, 2.5f, 0.5f}, 0.5f};
+        ActionNode down{action::LadderUp{false, 2}, {0, 2.5f, 0.5f}, {0, 0, 0.5f}, 2.5f};
+        climber.EnqueueActions(List({on, down}));
+        EXPECT_EQ(climber.GetQueuedPose(), before) << int(before);
+        EXPECT_EQ(climber.GetQueuedLadder(), -1);
+        ASSERT_EQ(Kinds(climber).back(), K::SetPose);
+    }
+}
+
 TEST_F(ActionQueueTest, CancellingKeepsOnlyWhatMustFinish) {
     Monster& walker = Make();
     walker.EnqueueActions(List({Move({}, {0, 0, 4}, 4), Move({0, 0, 4}, {0, 0, 8}, 4)}));

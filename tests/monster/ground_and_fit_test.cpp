@@ -173,6 +173,12 @@ TEST_F(GroundAndFit, ACharacterFitsWhereNoWallOrStandingCharacterIs) {
     // Nor is one a floor above.
     Make({20, 1.2f, -20});
     EXPECT_TRUE(walker.CanStandAt({20, 0, -20}, true));
+    // Nor one who lies dead there.
+    Monster& dead = Make({-10, 0, 20});
+    EXPECT_FALSE(walker.CanStandAt({-10, 0, 20.3f}, true));
+    dead.Body().Health = -1;
+    EXPECT_TRUE(walker.CanStandAt({-10, 0, 20.3f}, false));
+    EXPECT_TRUE(walker.CanStandAt({-10, 0, 20.3f}, true));
 }
 
 TEST_F(GroundAndFit, AMissPassesBesideTheBodyByAtLeastHalfItsPoseBox) {

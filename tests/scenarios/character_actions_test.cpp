@@ -2,16 +2,21 @@
 // through the house's door and up its ladder, the poses, fire, throws, the knife, first aid,
 // sight and death; and a day of orders in which every kind of action runs.
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "ai/actiongraph/reload_step.h"
+#include "control/controller/player_controller.h"
+#include "control/orders/player_orders.h"
 #include "items/container.h"
 #include "items/item.h"
 #include "items/item_database.h"
 #include "level/level.h"
+#include "level/nav/check_point.h"
 #include "monster/executor/action_tally.h"
 #include "physics/ground_object.h"
 #include "scenarios/arena_fixture.h"
+#include "scene/effects/placed_mines.h"
 
 namespace w9 {
 namespace {
@@ -82,15 +87,16 @@ protected:
         magazine->SetRounds(magazine->GetRoundCapacity(), FindItemTypeByName("5.6mm Rounds"));
     }
 
-    // A ground object that carries an item of the type.
-    static bool LiesOnTheGround(std::string_view type) {
+    // The first ground object that carries an item of the type, or null.
+    static GroundObject* FindOnTheGround(std::string_view type) {
         BodyLists* lists = FindBodyLists();
-        if (!lists) return false;
+        if (!lists) return nullptr;
         for (const auto& body : lists->GroundObjects.Bodies()) {
-            const auto* object = dynamic_cast<const GroundObject*>(body.get());
-            if (object && object->GetItem() && object->GetItem()->Type().Name == type) return true;
+            auto* object = dynamic_cast<GroundObject*>(body.get());
+            if (object && object->GetItem() && object->GetItem()->Type().Name == type)
+                return object;
         }
-        return false;
+        return nullptr;
     }
 
     // The hero fires at the character with the trigger; the rounds it took.
@@ -100,7 +106,10 @@ protected:
         hero->CursorBurstType = trigger;
         Vector3 point = target.Position() + Vector3{0, 1.2f, 0};
         hero->QueueFireAction(&target, point, true, false, false);
-        EXPECT_TRUE(PlayOut(*hero));
+        EXPECT_TRUE(PlayOut(*hero))
+            << "head " << int(hero->Head()->Kind()) << " n " << hero->Actions().size() << " rem "
+            << hero->Head()->Remaining << " pose " << int(hero->CurrentPose()) << " target dead "
+            << target.IsDead();
         return before - rifle->GetRounds();
     }
 };
@@ -135,6 +144,13 @@ TEST_F(CharacterActionsTest, AWalkGoesRoundTheWallThroughTheDoorAndUpTheLadder) 
     EXPECT_GT(tally->Of(ActionKind::LadderUp), 0);
     EXPECT_LT(Length(hero->Position() - upstairs), 1.0f);
     EXPECT_FALSE(hero->IsOnLadder());
+
+    // Down the ladder and out again: he sits to step onto it at the top and stands up at its
+    // foot, as he was.
+    ASSERT_TRUE(hero->OrderMoveTo(Ground(0, 0), int(MoveMode::Walk), 0));
+    ASSERT_TRUE(PlayOut(*hero, 90));
+    EXPECT_LT(Length(hero->Position() - Ground(0, 0)), 1.0f);
+    EXPECT_EQ(hero->CurrentPose(), Pose::Stand);
 }
 
 TEST_F(CharacterActionsTest, EveryPoseIsReachedFromEveryOtherAndLowersTheEyes) {
@@ -217,7 +233,7 @@ TEST_F(CharacterActionsTest, AKnifeInHandStabsTheEnemyAndAThrownOneLeavesTheHand
     ASSERT_TRUE(PlayOut(*hero));
     Play(120);
     EXPECT_EQ(hero->ItemInHand(), nullptr);
-    EXPECT_TRUE(target->Body().Health < health || LiesOnTheGround("KN-1 Knife"));
+    EXPECT_TRUE(target->Body().Health < health || FindOnTheGround("KN-1 Knife"));
 }
 
 TEST_F(CharacterActionsTest, FirstAidStopsAFriendsBleeding) {
@@ -259,6 +275,188 @@ TEST_F(CharacterActionsTest, AnEnemyBehindTheHouseIsNotSeenTillHeStepsOut) {
     ASSERT_TRUE(enemy->AppendMoveTo(Ground(14, 24), int(MoveMode::Walk), 0));
     EXPECT_TRUE(PlayUntil(30 * 60, [&] { return enemy->VisibleToSide(side); }));
     EXPECT_TRUE(hero->SeesCharacter(*enemy, false));
+}
+
+// A node made as the network (or a replay) hands one over: it becomes the queue of a character
+// that has nothing to do.
+ActionNode Received(ActionData data, const Monster& character) {
+    return ActionNode{std::move(data), character.Position(), character.Position(), 0.2f};
+}
+
+TEST_F(CharacterActionsTest, ADayOfOrdersRunsEveryKindOfAction) {
+    Installed<ActionTally> tally;
+    Monster* foe = Stranger(10, -20, Relation::Enemy);
+    Monster* mate = Stranger(-14, -10, Relation::Friend);
+    Monster* sleeper = Stranger(-18, -10, Relation::Friend);
+    ASSERT_TRUE(foe && mate && sleeper);
+    PlayerController* controller = FindPlayerController();
+    ASSERT_NE(controller, nullptr);
+    Place(*hero, 0, 0);
+
+    // Up to the upper floor through the door and up the ladder, then down to the switch.
+    ASSERT_TRUE(hero->OrderMoveTo(Ground(-2, 16, UpperFloor + 1), int(MoveMode::Walk), 0));
+    ASSERT_TRUE(PlayOut(*hero, 60));
+    OrderUseObject(*controller, 0);
+    ASSERT_TRUE(PlayOut(*hero, 60));
+
+    // Out in the open: turns, poses, a look round, a watch and an aim.
+    ASSERT_TRUE(hero->OrderMoveTo(Ground(0, -8), int(MoveMode::Run), 0));
+    hero->QueueTurnTo(Ground(-10, -8), false);
+    hero->QueueSetPose(Pose::Sit, MoveMode::Walk, true);
+    hero->QueueSetPose(Pose::Stand, MoveMode::Walk, true);
+    hero->QueueLookAround(2, 1);
+    hero->QueueAimAhead(2);
+    ASSERT_TRUE(PlayOut(*hero));
+    hero->ChooseFireMode(0);  // a watch ahead, which the next order ends
+    Play(30);
+    // From the south-west corner of the house, one step to where the ground along its west wall
+    // is seen.
+    float width = hero->CollisionBox().Max.X - hero->CollisionBox().Min.X;
+    const CheckPoint* corner = CurrentLevel()->FindNearestNavPoint(Ground(-4.5f, 12.5f), width, 1);
+    ASSERT_NE(corner, nullptr);
+    ASSERT_TRUE(hero->OrderMoveTo(corner->StandPoint(width), int(MoveMode::Walk), 0));
+    ASSERT_TRUE(PlayOut(*hero));
+    EXPECT_TRUE(hero->MoveToViewPoint(Ground(-4.3f, 26)));
+    ASSERT_TRUE(PlayOut(*hero));
+
+    // The weapon and the pockets.
+    ASSERT_NO_FATAL_FAILURE(GiveSpareMagazine());
+    ASSERT_NE(hero->QueueReload(false, false), nullptr);
+    hero->QueueReLock(false);
+    ASSERT_TRUE(PlayOut(*hero));
+    {
+        // As the aim button plans it under direct control.
+        ActionList raise;
+        raise.emplace_back(action::WeaponCommand{3}, Vector3{}, Vector3{}, 0.0f);
+        hero->EnqueueActions(std::move(raise));
+    }
+    // The pocket of the spare magazine is opened.
+    const Pocket* vest = nullptr;
+    for (const Pocket& pocket : hero->Inventory()->Pockets())
+        for (const PlacedItem& placed : pocket.Items())
+            if (!vest && placed.Held->Kind() == ItemKind::Clip) vest = &pocket;
+    ASSERT_NE(vest, nullptr);
+    hero->QueueItemAction(hero->GetItemUseTime(vest), vest, 0, false);
+    ASSERT_TRUE(PlayOut(*hero));
+    std::unique_ptr<Item> rifle = Hold(*hero, "Camo Paint");
+    {
+        // As the context menu's Use of a camouflage kit.
+        ActionList paint;
+        paint.push_back(ActionNode{action::ApplyItem{1}, hero->Position(), hero->Position(), 0});
+        hero->EnqueueActions(std::move(paint));
+        ++hero->ItemInHand()->UseCount;
+    }
+    ASSERT_TRUE(PlayOut(*hero));
+    hero->QueueSetPose(Pose::Stand, MoveMode::Walk, true);
+
+    // A pistol thrown 6 m ahead and picked up again.
+    hero->QueueThrowItem(std::make_unique<Item>(*FindItemTypeByName("P-9 Pistol")), Ground(-6, -8),
+                         false, false);
+    ASSERT_TRUE(PlayOut(*hero));
+    GroundObject* pistol = nullptr;
+    ASSERT_TRUE(
+        PlayUntil(120, [&] { return (pistol = FindOnTheGround("P-9 Pistol")) != nullptr; }));
+    hero->QueuePickUp(pistol->Id(), pistol->Position, MoveMode::Walk);
+    ASSERT_TRUE(PlayOut(*hero));
+
+    // A mine planted and disarmed.
+    Hold(*hero, "M-3 Mine");
+    hero->QueuePlaceMine(Ground(-4, -12), Ground(-4, -12), false);
+    ASSERT_TRUE(PlayOut(*hero));
+    GroundObject* mine = FindPlacedMine(FindBodyLists()->PlacedCharges.Bodies().back()->Id());
+    ASSERT_NE(mine, nullptr);
+    hero->QueueDisarmMine(mine->Id());
+    ASSERT_TRUE(PlayOut(*hero));
+
+    // The fight: shots till he is hit, the knife, a grenade, and more shots till he falls.
+    Hold(*hero, std::move(rifle));
+    float health = foe->Body().Health;
+    auto flinched = [&] { return tally->Of(ActionKind::HitReaction) > 0; };
+    for (int burst = 0; burst < 15 && (foe->Body().Health >= health || !flinched()); ++burst)
+        FireAt(*foe, TriggerMode::WeaponBurst);
+    ASSERT_LT(foe->Body().Health, health);
+    rifle = Hold(*hero, "KN-1 Knife");
+    hero->QueueMeleeAttack(*foe, 2, 5, true);
+    ASSERT_TRUE(PlayOut(*hero));
+    hero->QueueThrowKnife(*foe, foe->CollisionBox().Centre(), false);
+    ASSERT_TRUE(PlayOut(*hero));
+    Hold(*hero, "RG-4 Grenade");
+    hero->QueueGrenadeThrow(foe->Position() + Vector3{3, 0, 3}, false, 0);
+    ASSERT_TRUE(PlayOut(*hero));
+    // He runs after it and throws it away, as an action graph has its man do, once it has come
+    // down.
+    ASSERT_TRUE(PlayUntil(3 * 60, [&] {
+        hero->QueueThrowAwayNearestExplosive();
+        return hero->HasActions();
+    }));
+    ASSERT_TRUE(PlayOut(*hero, 10));
+    Hold(*hero, std::move(rifle));
+    ASSERT_TRUE(TryReloadWeapon(*hero) || hero->CanFireHeldWeapon(false));
+    for (int burst = 0; burst < 20 && !foe->IsDead(); ++burst)
+        FireAt(*foe, TriggerMode::WeaponBurst);
+    ASSERT_TRUE(foe->IsDead());
+    Play(60);
+    hero->QueueSetPose(Pose::Stand, MoveMode::Walk, true);
+    ASSERT_TRUE(PlayOut(*hero));
+    hero->QueueVictory(2);
+    ASSERT_TRUE(PlayOut(*hero));
+
+    // Friends: first aid, a talk, a meeting, a word, the action graph taken up again.
+    mate->Body().Wounds.push_back(Wound{BodyPart::LeftArm, 10, 5});
+    rifle = Hold(*hero, "Field Medikit");
+    Vector3 spot = mate->Position() + Vector3{0, 0, -0.8f};
+    ASSERT_TRUE(hero->AppendMoveTo(spot, int(MoveMode::Walk), 0));
+    {
+        ActionList care;
+        care.push_back(ActionNode{action::Revive{mate->Id()}, spot, spot, 0});
+        hero->SetActionDuration(care.back());
+        hero->EnqueueActions(std::move(care));
+    }
+    ASSERT_TRUE(PlayOut(*hero, 60));
+    Hold(*hero, std::move(rifle));
+    EXPECT_TRUE(hero->QueueTalkTo(mate, false, 4, 1));
+    ASSERT_TRUE(PlayOut(*hero, 60));
+    hero->QueueMeeting(*mate, mate->Position() + Vector3{1.5f, 0, 0});
+    {
+        // As a move order's "going" remark.
+        ActionList speak;
+        speak.push_back(
+            ActionNode{action::Speak{"Going started"}, hero->Position(), hero->Position(), 0});
+        hero->EnqueueActions(std::move(speak));
+    }
+    hero->QueueResumeActionGraph();
+    ASSERT_TRUE(PlayOut(*hero, 60));
+
+    // A sleeper woken by an order.
+    sleeper->Body().Sleeping = true;
+    Play(60);
+    ASSERT_TRUE(sleeper->AppendMoveTo(Ground(-18, -6), int(MoveMode::Walk), 0));
+    ASSERT_TRUE(PlayOut(*sleeper, 60));
+
+    // What only another machine sends: the markers and a move between pockets.
+    for (ActionData data : {ActionData{action::Marker7{}}, ActionData{action::Marker28{}},
+                            ActionData{action::Marker30{}}, ActionData{action::MoveItem{}}}) {
+        ASSERT_TRUE(PlayOut(*mate));
+        mate->ReplaceActions(Received(std::move(data), *mate));
+        ASSERT_TRUE(PlayOut(*mate));
+    }
+
+    // Last, the friend leaves the sector.
+    mate->QueueLeaveSector(1);
+    Play(5 * 60);
+
+    // What nothing in the game starts yet, and why.
+    const std::map<ActionKind, std::string_view> notYet = {
+        {ActionKind::ResumeActionGraph,
+         "queued only for a character whose running action graph a player's order suspended; no "
+         "action graph runs yet"},
+        {ActionKind::LaunchGrenade, "the starter data has no grenade launcher"},
+    };
+    std::vector<std::string_view> missing;
+    for (int kind = 0; kind < ActionKindCount; ++kind)
+        if (tally->Of(ActionKind(kind)) == 0 && !notYet.contains(ActionKind(kind)))
+            missing.push_back(ActionKindName(ActionKind(kind)));
+    EXPECT_TRUE(missing.empty()) << "never run: " << testing::PrintToString(missing);
 }
 
 }  // namespace

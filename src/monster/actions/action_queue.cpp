@@ -1,6 +1,7 @@
 #include "monster/actions/action_queue.h"
 
 #include <cmath>
+#include <optional>
 
 #include "core/math/angles.h"
 #include "core/math/random.h"
@@ -58,6 +59,9 @@ struct Predicted {
     Pose PoseValue = Pose::Stand;
     MoveMode Mode = MoveMode::Walk;
     int Ladder = -1;
+    // The pose and mode before a step onto a ladder at its top, which sits the character down:
+    // the climb down gives them back.
+    std::optional<PoseAndMode> BeforeLadder;
 };
 
 }  // namespace
@@ -308,6 +312,11 @@ void ActionQueue::NormaliseAppended(ActionList::iterator first) {
                     approach(it, node.Origin,
                              ChooseAnimationForPose(MotionMove, MoveMode::Walk, state.PoseValue));
                 PoseAndMode remembered{state.PoseValue, ladder.Climb ? state.Mode : MoveMode::Walk};
+                // After a step on at the top the way down ends in the pose of before, said
+                // again even when it is standing, since the queue ends sitting so far.
+                bool fromTheTop = !ladder.Climb && state.BeforeLadder;
+                if (fromTheTop) remembered = *state.BeforeLadder;
+                state.BeforeLadder.reset();
                 if (ladder.Climb && !startsOnLadder && state.PoseValue != Pose::Stand) {
                     insert(it, poseNode(Pose::Stand, MoveMode::Walk, state.Position));
                     state.PoseValue = Pose::Stand;
@@ -328,7 +337,8 @@ void ActionQueue::NormaliseAppended(ActionList::iterator first) {
                 } else {
                     state.Ladder = -1;
                     state.PoseValue = Pose::Stand;
-                    if (remembered.PoseValue != Pose::Stand || remembered.Mode != state.Mode) {
+                    if (fromTheTop || remembered.PoseValue != Pose::Stand ||
+                        remembered.Mode != state.Mode) {
                         insert(std::next(it),
                                poseNode(remembered.PoseValue, remembered.Mode, node.Destination));
                         state.PoseValue = remembered.PoseValue;
@@ -347,9 +357,11 @@ void ActionQueue::NormaliseAppended(ActionList::iterator first) {
                         approach(
                             it, node.Origin,
                             ChooseAnimationForPose(MotionMove, MoveMode::Walk, state.PoseValue));
+                    state.BeforeLadder = PoseAndMode{state.PoseValue, state.Mode};
                     if (state.PoseValue != Pose::Sit) {
                         insert(it, poseNode(Pose::Sit, MoveMode::Walk, state.Position));
                         state.PoseValue = Pose::Sit;
+                        state.Mode = MoveMode::Walk;
                     }
                     ActionNode turn = MakeTurnNode(state.Orientation, node.Origin, node.Destination,
                                                    MoveMode::Walk);

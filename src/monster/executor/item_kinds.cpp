@@ -184,7 +184,13 @@ void MonsterOrders::PickUpGroundObject(GroundObject& object, bool throwAway) {
         std::unique_ptr<Item> away = inventory->Remove(picked);
         if (hands && hands->Empty()) self.AttachHandModel(nullptr);
         Vector3 ahead = self.Position() + self.Facing() * ThrowAwayDistance;
+        // The pick-up at the head ends now, even when it took no time: the throw follows it
+        // rather than coming before it, which would run the pick-up again.
+        ActionList& queue = self.Actions();
+        ActionList ending;
+        if (!queue.empty()) ending.splice(ending.end(), queue, queue.begin());
         self.QueueThrowItem(std::move(away), ahead, true, false);
+        queue.splice(queue.begin(), ending);
     }
 }
 

@@ -111,6 +111,28 @@ Monster* FindHolder(std::int32_t objectId, Item*& held) {
     return nullptr;
 }
 
+// The character about to throw the likeness of the explosive, whose throw then has nothing
+// left to throw; null when none is. The likeness is in the throw's node from the moment the
+// throw begins, or in the hand-to-hand transit before it.
+Monster* TakeFromThrow(std::int32_t objectId) {
+    for (Monster* character : CharactersInSideOrder()) {
+        if (const Item* moving = character->ItemInTransit();
+            moving && IsLikenessOf(*moving, objectId)) {
+            character->TakeItemInTransit();
+            return character;
+        }
+        for (ActionNode& node : character->Actions()) {
+            auto* thrown = node.As<action::ThrowItem>();
+            const Item* item = thrown ? thrown->Throw.Thrown.Get() : nullptr;
+            if (item && IsLikenessOf(*item, objectId)) {
+                thrown->Throw.Thrown.Take();
+                return character;
+            }
+        }
+    }
+    return nullptr;
+}
+
 Vector3 BoxCentreOf(const Monster& character) {
     return character.Position() + character.CollisionBox().Centre();
 }
@@ -257,7 +279,7 @@ public:
         Monster* holder = object->GetItem() ? FindHolder(objectId, held) : nullptr;
         if (holder)
             TakeFromHolder(*holder, *held);
-        else if (object->GetItem())
+        else if (object->GetItem() && !(holder = TakeFromThrow(objectId)))
             holder = TakeFromCursor(objectId);
         if (object->GetItem()) TellKeyPlaces(object->GetItem()->Type().Name, object->Position);
         if (holder) {
