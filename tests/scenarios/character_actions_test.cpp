@@ -368,8 +368,31 @@ TEST_F(CharacterActionsTest, ADayOfOrdersRunsEveryKindOfAction) {
     hero->QueueDisarmMine(mine->Id());
     ASSERT_TRUE(PlayOut(*hero));
 
-    // The fight: shots till he is hit, the knife, a grenade, and more shots till he falls.
+    // A grenade lands two metres in front of him; he picks it up and throws it away, as an
+    // action graph has its man do, once it has come down.
+    Hold(*hero, "RG-4 Grenade");
+    hero->QueueGrenadeThrow(hero->Position() + hero->Facing() * 2, false, 0);
+    ASSERT_TRUE(PlayOut(*hero));
+    ASSERT_TRUE(PlayUntil(3 * 60, [&] {
+        hero->QueueThrowAwayNearestExplosive();
+        return hero->HasActions();
+    }));
+    ASSERT_TRUE(PlayOut(*hero, 10));
+
+    // A rocket launcher, loaded from its tube, sends a rocket into the empty south-east of the
+    // yard.
+    Hold(*hero, "RL-1 Rocket Launcher");
+    Item* tube = hero->GiveItemByName("RL-1 Tube");
+    ASSERT_NE(tube, nullptr);
+    tube->SetRounds(1, FindItemTypeByName("RL-1 Rocket"));
+    ASSERT_TRUE(TryReloadWeapon(*hero));
+    ASSERT_TRUE(hero->IsLauncherLoaded());
+    hero->QueueLaunchGrenade(Ground(30, -34), false);
+    ASSERT_TRUE(PlayOut(*hero));
+    EXPECT_FALSE(hero->IsLauncherLoaded());
     Hold(*hero, std::move(rifle));
+
+    // The fight: shots till he is hit, the knife, a grenade, and more shots till he falls.
     float health = foe->Body().Health;
     auto flinched = [&] { return tally->Of(ActionKind::HitReaction) > 0; };
     for (int burst = 0; burst < 15 && (foe->Body().Health >= health || !flinched()); ++burst)
@@ -383,19 +406,14 @@ TEST_F(CharacterActionsTest, ADayOfOrdersRunsEveryKindOfAction) {
     Hold(*hero, "RG-4 Grenade");
     hero->QueueGrenadeThrow(foe->Position() + Vector3{3, 0, 3}, false, 0);
     ASSERT_TRUE(PlayOut(*hero));
-    // He runs after it and throws it away, as an action graph has its man do, once it has come
-    // down.
-    ASSERT_TRUE(PlayUntil(3 * 60, [&] {
-        hero->QueueThrowAwayNearestExplosive();
-        return hero->HasActions();
-    }));
-    ASSERT_TRUE(PlayOut(*hero, 10));
     Hold(*hero, std::move(rifle));
     ASSERT_TRUE(TryReloadWeapon(*hero) || hero->CanFireHeldWeapon(false));
     for (int burst = 0; burst < 20 && !foe->IsDead(); ++burst)
         FireAt(*foe, TriggerMode::WeaponBurst);
     ASSERT_TRUE(foe->IsDead());
-    Play(60);
+    // Clear of the fight, he stands up and cheers.
+    ASSERT_TRUE(hero->OrderMoveTo(Ground(-8, -16), int(MoveMode::Walk), 0));
+    ASSERT_TRUE(PlayOut(*hero));
     hero->QueueSetPose(Pose::Stand, MoveMode::Walk, true);
     ASSERT_TRUE(PlayOut(*hero));
     hero->QueueVictory(2);
@@ -450,7 +468,6 @@ TEST_F(CharacterActionsTest, ADayOfOrdersRunsEveryKindOfAction) {
         {ActionKind::ResumeActionGraph,
          "queued only for a character whose running action graph a player's order suspended; no "
          "action graph runs yet"},
-        {ActionKind::LaunchGrenade, "the starter data has no grenade launcher"},
     };
     std::vector<std::string_view> missing;
     for (int kind = 0; kind < ActionKindCount; ++kind)
