@@ -76,6 +76,10 @@ TEST_F(LegChecks, WhoIsNoObstacle) {
     other.SetMoveFreely(true);
     EXPECT_EQ(check(), LegCheck::Free);
     other.SetMoveFreely(false);
+    // Nor the dead, whose bodies keep the breath they had.
+    other.Body().Health = -1;
+    EXPECT_EQ(check(), LegCheck::Free);
+    other.Body().Health = 100;
     mover.SetMoveFreely(true);
     EXPECT_EQ(check(), LegCheck::Free);
     mover.SetMoveFreely(false);

@@ -63,7 +63,9 @@ bool HasVisibleModel(const Monster& character) {
 
 // The characters a leg is tested against, in side order.
 bool IsObstacleFor(const Monster& mover, const Monster& other, bool blockerListCounts) {
-    if (&other == &mover || other.MoveFreely() || other.Body().Energy <= 0) return false;
+    // The dead lie on the ground and belong to no side.
+    if (&other == &mover || other.MoveFreely() || other.Body().Energy <= 0 || other.IsDead())
+        return false;
     if (IsPassableForPlanner(other)) return false;
     if (!HasVisibleModel(other)) return false;
     if (blockerListCounts && mover.IsHandlingBlocker(other.Id())) return true;
