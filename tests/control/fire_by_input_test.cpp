@@ -2,12 +2,14 @@
 // fire type, chosen by its key or on the fire-trigger panel, fired at a point of the ground or at
 // a militiaman's body or at a house wall; a dragged line of automatic fire; fire on and on with Alt
 // held; the weapon readied on a point by the aim-point button; a grenade chosen in the inventory
-// and thrown along the drawn arc; and reloading by the button and by a click with an empty rifle.
+// and thrown along the drawn arc; a rocket fired from the launcher; and reloading by the button and
+// by a click with an empty rifle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +35,7 @@
 #include "monster/combat/combat.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
+#include "monster/skills/skill_set.h"
 #include "physics/body_lists.h"
 #include "physics/ground_object.h"
 #include "platform/system/events.h"
@@ -134,6 +137,50 @@ protected:
         for (const PlacedItem& placed : hero->Inventory()->FindPocket(PocketKind::Vest)->Items())
             if (placed.Held->Kind() == ItemKind::Clip) rounds.insert(placed.Held->GetRounds());
         return rounds;
+    }
+
+    // Where a blast lights up now, if one does.
+    static std::optional<Vector3> BlastNow() {
+        EffectWorld* world = CurrentEffectWorld();
+        for (EffectHandle handle : world->Entries())
+            if (const auto* flash = world->ResolveAs<ExplosionFlash>(handle))
+                return flash->Position();
+        return std::nullopt;
+    }
+
+    // Game time runs until a blast lights up; where it does.
+    std::optional<Vector3> WaitForBlast(int seconds) {
+        for (int frame = 0; frame < seconds * FramesPerSecond; ++frame) {
+            PlayUnpaused(game, 1);
+            if (std::optional<Vector3> blast = BlastNow()) return blast;
+        }
+        return std::nullopt;
+    }
+
+    // A point of the screen, above the HUD, that shows an upright wall within 40 m of the hero
+    // at about the height of his chest, with what the ray through it meets there.
+    bool WallOnScreen(int& x, int& y, TraceResult& wall) {
+        ControllerHost& host = FindPlayerController()->Host();
+        for (int sy = 100; sy < 500; sy += 10) {
+            for (int sx = 100; sx < 900; sx += 10) {
+                TraceResult hit;
+                if (!host.TraceScreenPoint(sx, sy, ModelsAndLevel, -1, hit) || hit.Model >= 0)
+                    continue;
+                if (std::abs(hit.Normal.Y) > 0.2f || Length(hit.Point - hero->Position()) > 40)
+                    continue;
+                float height = hit.Point.Y - hero->Position().Y;
+                if (height < 1 || height > 2.5f) continue;
+                x = sx, y = sy, wall = hit;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether the hero's queue holds a node of the kind.
+    bool Queued(ActionKind kind) const {
+        return std::any_of(hero->Actions().begin(), hero->Actions().end(),
+                           [kind](const ActionNode& node) { return node.Is(kind); });
     }
 
     static ControllerMode Mode() { return FindPlayerController()->Mode(); }
@@ -274,22 +321,9 @@ bool PanelCellOf(int aimKind, int fireType, int& x, int& y) {
 // A shot at a house wall goes to the point of the wall under the cursor: the aim stays on the
 // wall's face, never sunk into it nor short of it.
 TEST_F(FireByInputTest, AShotAtAHouseWallGoesToThePointOfTheWallUnderTheCursor) {
-    // A point of the screen, above the HUD, that shows an upright wall within 40 m of the hero.
-    ControllerHost& host = FindPlayerController()->Host();
     int x = 0, y = 0;
     TraceResult wall;
-    bool found = false;
-    for (int sy = 100; sy < 500 && !found; sy += 10) {
-        for (int sx = 100; sx < 900 && !found; sx += 10) {
-            TraceResult hit;
-            if (!host.TraceScreenPoint(sx, sy, ModelsAndLevel, -1, hit) || hit.Model >= 0) continue;
-            if (std::abs(hit.Normal.Y) > 0.2f || Length(hit.Point - hero->Position()) > 40)
-                continue;
-            if (hit.Point.Y < hero->Position().Y + 1 || hit.Point.Y > hero->Position().Y + 2.5f)
-                continue;
-            x = sx, y = sy, wall = hit, found = true;
-        }
-    }
+    bool found = WallOnScreen(x, y, wall);
     ASSERT_TRUE(found) << "no wall in view";
     ASSERT_NO_FATAL_FAILURE(Reload());
     game.Press(Numpad1);  // aimed shot
@@ -566,9 +600,7 @@ TEST_F(FireByInputTest, TheAimPointButtonReadiesTheWeaponOnAPointWithoutFiring) 
     ASSERT_TRUE(AimAtGround(ground, x, y));
     game.Click(x, y);
     game.RunFrames(1);
-    bool aims = false;
-    for (const ActionNode& node : hero->Actions()) aims = aims || node.Is(ActionKind::Aim);
-    EXPECT_FALSE(aims) << "the weapon is on the line already";
+    EXPECT_FALSE(Queued(ActionKind::Aim)) << "the weapon is on the line already";
     EXPECT_EQ(ReadQueuedFire(*hero).TriggerModes.size(), 1u);
     PlayUntilIdle(10);
     EXPECT_EQ(RoundsInHand(*hero), 29);
@@ -632,15 +664,13 @@ TEST_F(FireByInputTest, AGrenadeTakenFromTheVestIsThrownAtTheGroundAndGoesOff) {
     ASSERT_TRUE(PointAt(aimed, x, y));
     game.Click(x, y);
     game.RunFrames(1);
-    bool queued = false;
-    for (const ActionNode& node : hero->Actions())
-        queued = queued || node.Is(ActionKind::ThrowGrenade);
-    EXPECT_TRUE(queued);
+    EXPECT_TRUE(Queued(ActionKind::ThrowGrenade));
     EXPECT_EQ(Mode(), ControllerMode::Move);
 
     // The grenade leaves the hand as an object of the level, flies and lies still until its fuse
     // has burnt; then it goes off with a flash.
-    bool flew = false, flashed = false;
+    bool flew = false;
+    std::optional<Vector3> flashed;
     Vector3 last;
     for (int frame = 0; frame < 10 * FramesPerSecond && !flashed; ++frame) {
         PlayUnpaused(game, 1);
@@ -654,14 +684,61 @@ TEST_F(FireByInputTest, AGrenadeTakenFromTheVestIsThrownAtTheGroundAndGoesOff) {
             }
         }
         flew = flew || lies;
-        for (EffectHandle handle : CurrentEffectWorld()->Entries())
-            flashed = flashed || CurrentEffectWorld()->ResolveAs<ExplosionFlash>(handle);
+        flashed = BlastNow();
     }
     ASSERT_TRUE(flew);
-    EXPECT_TRUE(flashed);
+    ASSERT_TRUE(flashed);
+    EXPECT_LT(Length(Vector3{flashed->X - last.X, 0, flashed->Z - last.Z}), 0.5f) << "where it lay";
     EXPECT_EQ(hero->ItemInHand(), nullptr);
     EXPECT_LT(Length(Vector3{last.X - aimed.X, 0, last.Z - aimed.Z}), 3.0f)
         << "it came down at " << last.X << ", " << last.Z;
+}
+
+// A rocket launcher in the hands: the button in place of the trigger's takes aim with it and a
+// click on a house wall fires the rocket, which bursts on the wall there; the tube is spent.
+TEST_F(FireByInputTest, ALoadedRocketLauncherFiresItsRocketAtTheClickedPoint) {
+    auto launcher = std::make_unique<Item>(*FindItemTypeByName("RL-1 Rocket Launcher"));
+    auto tube = std::make_unique<Item>(*FindItemTypeByName("RL-1 Tube"));
+    tube->SetRounds(1, FindItemTypeByName("RL-1 Rocket"));
+    ASSERT_TRUE(LoadClipIntoWeapon(*launcher, tube));
+    Pocket* hands = hero->Inventory()->FindPocket(PocketKind::Hands);
+    ASSERT_NE(hands->Remove(hero->ItemInHand()), nullptr);
+    ASSERT_TRUE(hands->Put(launcher, 0, 0));
+    hero->AttachHandModel(hero->ItemInHand());
+    // A master of heavy weapons: his rocket scatters by a hundredth of its way at most. His
+    // companions stand behind him, out of its way.
+    hero->Skills()[Skill::HWP] = 100;
+    float aside = 3;
+    for (Monster* member : PlayerParty()) {
+        if (member == hero) continue;
+        member->CancelActions(CancelScope::All);
+        member->SetPosition(GroundNear(aside, -4));
+        aside = -aside;
+    }
+    game.RunFrames(2);
+    ASSERT_TRUE(hero->IsLauncherLoaded());
+
+    const GuiControl& button = *MainHudWindow()->Slot(HudSlot::SingleFireTrigger);
+    ASSERT_FALSE(button.Hidden);
+    ClickScreen(button.X + button.Width / 2, button.Y + button.Height / 2);
+    game.RunFrames(2);
+    int x = 0, y = 0;
+    TraceResult wall;
+    ASSERT_TRUE(WallOnScreen(x, y, wall)) << "no wall in view";
+    const Vector3 aimed = wall.Point;
+    game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+    game.RunFrames(3);
+    ASSERT_EQ(Mode(), ControllerMode::LauncherAim);
+    game.Click(x, y);
+    game.RunFrames(1);
+    EXPECT_TRUE(Queued(ActionKind::LaunchGrenade));
+    std::optional<Vector3> blast = WaitForBlast(10);
+    ASSERT_TRUE(blast) << "no blast";
+    // At the point of the wall, or a little above it (the launcher aims 1.5 m up) or before it,
+    // never beyond it.
+    EXPECT_GT(Dot(*blast - aimed, wall.Normal), -0.3f);
+    EXPECT_LT(Length(*blast - aimed), 3.0f);
+    EXPECT_FALSE(hero->IsLauncherLoaded());
 }
 
 // The reload button puts the fullest magazine of the vest into the rifle and the one it held back

@@ -104,6 +104,7 @@ public:
     bool Update(float dt) override;
     void Leave(bool finalTeardown) override;
     float Range() const;
+    const Vector3& Position() const { return m_Position; }
 
 private:
     Vector3 m_Position;
