@@ -215,10 +215,10 @@ void QuestState::FlushQuestEvents() {
     }
 }
 
-bool QuestState::LoadQuestProgram() {
+bool QuestState::LoadQuestProgram(bool startUp) {
     std::string_view path = ProgramPath;
     path.remove_suffix(4);
-    return m_Engine.LoadScriptProgram(GamePath(path), true);
+    return m_Engine.LoadScriptProgram(GamePath(path), startUp);
 }
 
 bool QuestState::StartQuestProgram() {
@@ -351,7 +351,12 @@ void PostTutorialEvent(std::string_view text) { Quests().PostTutorialEvent(text)
 void HoldQuestEvents() { Quests().HoldQuestEvents(); }
 void FlushQuestEvents() { Quests().FlushQuestEvents(); }
 void StartQuestProgram() { Quests().StartQuestProgram(); }
-void ReloadQuestPrograms() { Quests().StartQuestProgram(); }
+// The reset between two games loads the program afresh without starting it: the next game's start
+// runs the start-up procedure, under that game's type, so that the tutorial after a campaign gets
+// the range's mercenary and not the campaign's hero made at the reset.
+void ReloadQuestPrograms() {
+    if (!WithoutQuestProgram()) Quests().LoadQuestProgram(false);
+}
 
 // A new game's set-up and the exit: the world's sectors declare their key places again.
 void ResetQuestState() {

@@ -125,7 +125,8 @@ public:
 
     // A new game: level 0, empty lists, and the quest program loaded and started.
     bool StartQuestProgram();
-    bool LoadQuestProgram();
+    // Loads the program; with startUp its start-up procedure runs, which makes the game's people.
+    bool LoadQuestProgram(bool startUp = true);
     void ResetQuestState();
 
     // The quest block of a save; the script state goes to its own companion data (none: not

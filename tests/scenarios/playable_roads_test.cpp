@@ -123,8 +123,8 @@ TEST_F(PlayableRoadsTest, ClicksLeadFromTheMainMenuThroughTheLineUpToTheQuestion
 }
 
 // Escape leaves the fight for the main menu, Continue goes back to it, a second new game in the
-// same run opens the tutorial's range without the village's people, and Quit with Yes ends the
-// program.
+// same run opens the tutorial's range with its own mercenary and without the village's people,
+// and Quit with Yes ends the program.
 TEST_F(PlayableRoadsTest, EscapeContinueASecondGameAndQuit) {
     Start(false);
     ASSERT_TRUE(OnScreen(ScreenId::MainHud));
@@ -147,7 +147,9 @@ TEST_F(PlayableRoadsTest, EscapeContinueASecondGameAndQuit) {
     ASSERT_TRUE(OnScreen(ScreenId::MainHud));
     ASSERT_TRUE(IsLevelLoaded());
     EXPECT_EQ(CurrentGameMode().Type(), GameType::Tutorial);
-    EXPECT_NE(MainSelectedCharacter(), nullptr);
+    ASSERT_NE(MainSelectedCharacter(), nullptr);
+    // The range's own mercenary, whom his file gives 60 health, not the village's hero (65).
+    EXPECT_EQ(MainSelectedCharacter()->Body().MaxHealth, 60.0f);
     EXPECT_EQ(CountEnemiesOfLocalSide(), 0);
     EXPECT_EQ(PlayerSideCharacters().size(), 1u);
 
