@@ -250,6 +250,26 @@ TEST_F(ActorTest, ShadowCastersTakeTheTransformOfEachPart) {
     EXPECT_EQ(recorder.Worlds[2], Matrix4());
 }
 
+// A part written to show only with some equipment reads back with that kind and entry; a part
+// without a flag always shows.
+TEST_F(ActorTest, APartOfEquipmentKeepsItsKindAndEntry) {
+    ActorSource source = SmallActor();
+    ActorSourcePart goggles = source.Parts[0];
+    goggles.MeshEntry = "goggles.x";
+    goggles.LinkBone = "arm";
+    goggles.Shows = "PNV 2";
+    source.Parts.push_back(goggles);
+    Write(source);
+    std::shared_ptr<ActorType> type = GetActorType("ACTORS\\SMALL");
+    ASSERT_TRUE(type);
+    ASSERT_EQ(type->Parts.size(), 2u);
+    ASSERT_TRUE(type->Parts[0].Meshes && type->Parts[1].Meshes);
+    EXPECT_EQ(type->Parts[0].Meshes->EquipmentKind, 0);
+    EXPECT_EQ(type->Parts[1].Meshes->EquipmentKind, int(EquipmentKind::NightVision));
+    EXPECT_EQ(type->Parts[1].Meshes->EquipmentSubKind, 2);
+    EXPECT_EQ(type->Parts[1].Meshes->LinkBone, 1);
+}
+
 TEST_F(ActorTest, FestiveModeTakesTheMeshOfTheLastFestiveRecord) {
     Write(SmallActor());
     // A model package with the festive list under the actor's folder and two meshes for parts

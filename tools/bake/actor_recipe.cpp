@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -400,6 +401,14 @@ ShapeModel BuildShapes(std::string_view text, const std::string& file,
             ActorSourcePart part;
             part.MeshEntry = words.Next();
             if (words.Take("link")) part.LinkBone = words.Next();
+            if (words.Take("shows")) {
+                std::string flag = words.Next();
+                static constexpr std::array<std::string_view, 6> Flags = {
+                    "BackPack", "BodyArmour", "HeadArmour", "Vest", "Belt", "PNV"};
+                if (std::find(Flags.begin(), Flags.end(), flag) == Flags.end())
+                    words.Fail(fmt::format("no equipment \"{}\"", flag));
+                part.Shows = fmt::format("{} {}", flag, words.Integer());
+            }
             skinned = part.LinkBone.empty() && !bones.empty();
             model.Parts.push_back(std::move(part));
             mesh.emplace(bones.size());

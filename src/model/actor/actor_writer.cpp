@@ -124,6 +124,7 @@ ActorPackageEntries WriteActorPackage(const ActorSource& source, std::optional<F
     for (const ActorSourcePart& part : source.Parts) {
         parts += fmt::format("Mesh \"{}\"", part.MeshEntry);
         if (!part.LinkBone.empty()) parts += fmt::format(" link \"{}\"", part.LinkBone);
+        if (!part.Shows.empty()) parts += " " + part.Shows;
         parts += "\n";
         entries.emplace_back(part.MeshEntry, Bytes(WriteXFileText(part.Mesh)));
     }

@@ -42,6 +42,8 @@ struct ActorSourcePart {
     std::string MeshEntry;
     XMesh Mesh;            // skinned: one weight block per bone, in bone order
     std::string LinkBone;  // empty: skinned
+    // An equipment flag and its entry ("PNV 1"): the part shows only with that worn; empty: always.
+    std::string Shows = {};
 };
 
 struct ActorSource {

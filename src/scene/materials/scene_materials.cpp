@@ -8,6 +8,7 @@
 #include "control/input/key_bindings.h"
 #include "core/settings/config.h"
 #include "items/container.h"
+#include "items/model_map.h"
 #include "level/model_hidden.h"
 #include "model/model_instance.h"
 #include "monster/allegiance.h"
@@ -52,11 +53,12 @@ const Monster* CharacterOf(const ModelInstance& model) {
     return tag ? FindMonsterById(OwnerCharacterOf(tag)) : nullptr;
 }
 
-// The entry a worn item takes in its kind's model list: 0 for an empty place. The model lists
-// name no types yet, so anything worn is unlisted.
-int WornEntry(ItemContainer& inventory, PocketKind place) {
+// The entry a worn item takes in its kind's list of the model map: 0 for an empty place, -1 for
+// a type the map does not list.
+int WornEntry(ItemContainer& inventory, PocketKind place, ModelMapList list) {
     Pocket* pocket = inventory.FindPocket(place);
-    return pocket && !pocket->Empty() ? -1 : 0;
+    if (!pocket || pocket->Empty()) return 0;
+    return GameModelMap().EntryOf(list, &pocket->Items().front().Held->Type().Name);
 }
 
 WornEquipment WornBy(const Monster& character) {
@@ -65,11 +67,11 @@ WornEquipment WornBy(const Monster& character) {
     ItemContainer* inventory = character.Inventory();
     if (!inventory) return worn;
     if (character.GetBodyArmour()) worn.BodyArmour = -1;
-    worn.HeadArmour = WornEntry(*inventory, PocketKind::Head);
-    worn.Vest = WornEntry(*inventory, PocketKind::Vest);
-    worn.Belt = WornEntry(*inventory, PocketKind::Belt);
-    worn.BackPack = WornEntry(*inventory, PocketKind::BagPin) != 0;
-    worn.NightVision = WornEntry(*inventory, PocketKind::Face);
+    worn.HeadArmour = WornEntry(*inventory, PocketKind::Head, ModelMapList::HeadArmour);
+    worn.Vest = WornEntry(*inventory, PocketKind::Vest, ModelMapList::Vest);
+    worn.Belt = WornEntry(*inventory, PocketKind::Belt, ModelMapList::Belt);
+    worn.BackPack = WornEntry(*inventory, PocketKind::BagPin, ModelMapList::BackPack) != 0;
+    worn.NightVision = WornEntry(*inventory, PocketKind::Face, ModelMapList::NightVision);
     return worn;
 }
 
