@@ -5,6 +5,7 @@
 #include "app/screen_switch.h"
 #include "app/world_links.h"
 #include "core/base/installed.h"
+#include "core/files/game_folder.h"
 #include "gui/message_box.h"
 #include "level/level_frame.h"
 #include "menus/hall_of_fame.h"
@@ -49,6 +50,18 @@ GuiControl* AddButton(MenuScreen& screen, const ButtonPlace& place) {
 }
 
 bool IsOff(const GuiControl& button) { return button.Disabled || button.Greyed; }
+
+// A button that leads to a screen the game does not have yet, or to a video it does not ship,
+// would do nothing: it is greyed.
+bool HasScreen(ScreenId id) {
+    const ScreenSwitcher* screens = Installed<ScreenSwitcher>::Find();
+    return screens && screens->Has(id);
+}
+
+bool HasPromoVideo() {
+    const GameFolder* folder = GameFolder::Current();
+    return folder && folder->FindFile(GamePath(PromoVideo));
+}
 
 bool HeroLost() {
     if (CurrentGameMode().IsMultiplayer()) return false;
@@ -161,10 +174,11 @@ void MainMenu::ApplyEnablingRules() {
     if (type == GameType::Multiplayer || type == GameType::Tutorial) {
         m_Buttons[Save]->Greyed = true;
     }
-    // A game that has no save screen to go to cannot be saved: the grey says so.
-    const ScreenSwitcher* screens = Installed<ScreenSwitcher>::Find();
-    if (!screens || !screens->Has(ScreenId::SaveGame)) m_Buttons[Save]->Greyed = true;
+    if (!HasScreen(ScreenId::SaveGame)) m_Buttons[Save]->Greyed = true;
     m_Buttons[HallOfFame]->Disabled = !HallOfFameHasEntries();
+    m_Buttons[ReplayIntro]->Greyed = !HasPromoVideo();
+    m_Buttons[Credits]->Greyed = !HasScreen(ScreenId::Credits);
+    m_Buttons[Options]->Greyed = !HasScreen(ScreenId::SystemOptions);
 }
 
 bool MainMenu::GameInProgress() const { return !IsOff(*m_Buttons[Continue]); }

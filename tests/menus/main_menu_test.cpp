@@ -43,17 +43,18 @@ protected:
         SectorActors().Add(std::move(entry));
         return hero;
     }
-    // A bare window where the save screen will be.
-    static void StandInForTheSaveScreen() {
+    // A bare window where a screen still to be written will be.
+    static void StandInFor(ScreenId id) {
         Installed<ScreenSwitcher>::Get().Register(
-            ScreenId::SaveGame,
-            {[] { return std::make_unique<GuiWindow>(int(ScreenId::SaveGame)); }, {}});
+            id, {[id] { return std::make_unique<GuiWindow>(int(id)); }, {}});
     }
 
     GameHarness game;
 };
 
-TEST_F(MainMenuTest, WithoutAGameOnlyNewGameQuitAndTheRightColumnWork) {
+// The buttons of screens the game does not have yet, and of the intro video it does not ship, are
+// greyed; they light up once those are there.
+TEST_F(MainMenuTest, WithoutAGameOnlyNewGameQuitAndWhatTheGameHasWork) {
     Start();
     ASSERT_NE(Menu(), nullptr);
     EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
@@ -62,7 +63,20 @@ TEST_F(MainMenuTest, WithoutAGameOnlyNewGameQuitAndTheRightColumnWork) {
     EXPECT_TRUE(Menu()->Control(MainMenu::Load).Greyed);
     EXPECT_TRUE(Menu()->Control(MainMenu::HallOfFame).Disabled);  // not even hit
     EXPECT_FALSE(Menu()->Control(MainMenu::NewGame).Greyed);
-    EXPECT_FALSE(Menu()->Control(MainMenu::Credits).Greyed);
+    EXPECT_FALSE(Menu()->Control(MainMenu::Quit).Greyed);
+    for (MainMenu::Button button : {MainMenu::ReplayIntro, MainMenu::Credits, MainMenu::Options})
+        EXPECT_TRUE(Menu()->Control(button).Greyed) << button;
+
+    StandInFor(ScreenId::Credits);
+    StandInFor(ScreenId::SystemOptions);
+    std::filesystem::create_directories(game.Folder() / "Media" / "Video");
+    std::ofstream(game.Folder() / "Media" / "Video" / "promo.bik") << "x";
+    ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
+    ASSERT_TRUE(SwitchScreen(ScreenId::MainMenu));
+    game.RunFrames(1);
+    ASSERT_NE(Menu(), nullptr);
+    for (MainMenu::Button button : {MainMenu::ReplayIntro, MainMenu::Credits, MainMenu::Options})
+        EXPECT_FALSE(Menu()->Control(button).Greyed) << button;
 }
 
 TEST_F(MainMenuTest, AGameplayRecordAloneEnablesLoad) {
@@ -109,7 +123,7 @@ TEST_F(MainMenuTest, NOpensTheNewGameWindowAndEscapeComesBack) {
 TEST_F(MainMenuTest, NewGameWhileAGameRunsAsksFirstAndNoKeepsEverything) {
     Start();
     RunningGameWithHero();
-    StandInForTheSaveScreen();
+    StandInFor(ScreenId::SaveGame);
     ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
     game.RunFrames(1);
     ASSERT_TRUE(SwitchScreen(ScreenId::MainMenu));
@@ -152,7 +166,7 @@ TEST_F(MainMenuTest, SaveStaysGreyedWithoutASaveScreenAndInTheTutorialThoughCont
     RunningGameWithHero();
     for (bool tutorial : {false, true}) {
         if (tutorial) {
-            StandInForTheSaveScreen();
+            StandInFor(ScreenId::SaveGame);
             CurrentGameMode().SetType(GameType::Tutorial);
         }
         ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
