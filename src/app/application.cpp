@@ -107,6 +107,9 @@ bool Application::Create(std::string& error) {
     SetDefaultRenderStates(*m_Device);
     if (!InitDeviceObjects(error)) return false;
     SetWorldProjection();
+    // A window that was just shown is the active one until the system says otherwise: the logo
+    // videos that play before the world is set up need frames, not a wait for events.
+    m_Active = true;
     return true;
 }
 
@@ -166,7 +169,9 @@ void Application::HandleEvent(Event& event) {
         return;
     }
     if (m_Video != VideoState::None) {
-        if (auto* key = std::get_if<KeyDown>(&event)) {
+        if (auto* activation = std::get_if<Activation>(&event)) {
+            m_Active = activation->Active;
+        } else if (auto* key = std::get_if<KeyDown>(&event)) {
             if (key->Key == VirtualKey::Return || key->Key == VirtualKey::Escape ||
                 key->Key == VirtualKey::Space) {
                 OnVideoFinished();
