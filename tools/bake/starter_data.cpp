@@ -15,6 +15,7 @@
 #include "bake/quest_compiler.h"
 #include "bake/sound_recipe.h"
 #include "bake/text_recipes.h"
+#include "bake/video_recipe.h"
 #include "core/files/package_writer.h"
 
 namespace w9::bake {
@@ -183,6 +184,7 @@ BakePlan PlanStarterData(const BakeSources& sources) {
     AddLevelJobs(sources, plan.Jobs);
     AddActorJobs(sources, plan.Jobs);
     AddPeopleJobs(sources, plan.Jobs);
+    AddVideoJobs(sources, plan.Jobs);
     return plan;
 }
 
