@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/screen_switch.h"
+#include "core/base/installed.h"
 #include "menus/difficulty_dialog.h"
 #include "menus/main_menu.h"
 #include "platform/system/virtual_keys.h"
@@ -58,6 +59,9 @@ NewGameWindow::NewGameWindow() : MenuScreen(ScreenId::NewGame) {
     // They look greyed, but their callbacks do not ask.
     m_Buttons[HallOfFame]->Greyed = true;
     m_Buttons[ReplayIntro]->Greyed = true;
+    // Without a multiplayer menu to go to, the skirmish button would do nothing: it is greyed.
+    const ScreenSwitcher* screens = Installed<ScreenSwitcher>::Find();
+    m_Buttons[Multiplayer]->Greyed = !screens || !screens->Has(ScreenId::MultiplayerMenu);
 }
 
 void NewGameWindow::StartCampaign(GuiControl& button) {

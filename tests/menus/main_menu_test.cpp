@@ -113,6 +113,7 @@ TEST_F(MainMenuTest, NOpensTheNewGameWindowAndEscapeComesBack) {
     ASSERT_NE(NewGame(), nullptr);
     EXPECT_EQ(CurrentGameMode().Type(), GameType::MultiplayerMenus);
     EXPECT_TRUE(NewGame()->Control(NewGameWindow::HallOfFame).Greyed);
+    EXPECT_TRUE(NewGame()->Control(NewGameWindow::Multiplayer).Greyed) << "no multiplayer menu yet";
     EXPECT_FALSE(NewGame()->Control(NewGameWindow::Back).Greyed);
 
     game.Press(VirtualKey::Escape);
