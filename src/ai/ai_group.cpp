@@ -171,11 +171,10 @@ float RoleSuitability(int role, const Monster& character) {
     float experience = ai.Skill12Share + 0.01f;
     float rating = ai.CombatRating + 0.01f;
     float exposure = character.Skills().GetExposureFactor() + 0.01f;
-    float level = character.LevelFactor();
     float weapon = WeaponRoleWeight(role, &character) + 0.01f;
     switch (role) {
         case 0:
-            return weapon * std::pow(1.0f / exposure, 1.5f) * std::pow(armour, 1.2f) * level /
+            return weapon * std::pow(1.0f / exposure, 1.5f) * std::pow(armour, 1.2f) /
                    std::pow(rating, 1.2f);
         case 1: return armour * std::pow(experience, 1.5f) * std::pow(weapon, 1.2f);
         case 2: return 1;

@@ -17,6 +17,7 @@
 #include "monster/world_facts.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
+#include "strategy/strat_squad.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -198,6 +199,18 @@ void SettleCharacters() {
             if (update.Died)
                 character->RequestDeath(FindMonsterById(MonsterId(update.Killer), true), 0);
         }
+    }
+}
+
+void FinishMovesInLoadedSector() {
+    for (const std::unique_ptr<SectorActorEntry>& entry : SectorActors().Entries()) {
+        if (entry->Left || !IsPlayerInLoadedSector(entry->Sector)) continue;
+        Monster* character = entry->Character();
+        if (!character || character->IsDead()) continue;
+        ActionNode* head = character->Head();
+        if (!head || !head->Is(ActionKind::Move)) continue;
+        character->SetPosition(head->Destination);
+        character->PopHeadAction();
     }
 }
 

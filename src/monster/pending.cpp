@@ -1,14 +1,6 @@
 // Neutral bodies of the characters' operations that are not written yet.
-#include "monster/actions/action_queue.h"
-#include "monster/character_passes.h"
-#include "monster/display/path_display.h"
-#include "monster/facet.h"
-#include "monster/monster.h"
-#include "monster/selection.h"
 
 namespace w9 {
-
-void FinishMovesInLoadedSector() {}
 
 // Queue.
 
@@ -21,7 +13,6 @@ void FinishMovesInLoadedSector() {}
 // Orders.
 
 // Weapon.
-bool MonsterWeapon::WeaponForbidsRunning() const { return false; }
 
 // Combat.
 
@@ -30,7 +21,6 @@ bool MonsterWeapon::WeaponForbidsRunning() const { return false; }
 // Planning.
 
 // Skills.
-float MonsterSkills::LevelFactor() const { return 1; }
 
 // Display.
 

@@ -175,6 +175,30 @@ TEST_F(ScriptedKinds, APartnerFacingAwayTurnsFirstAndTheTalkWaitsForItsTurn) {
     EXPECT_EQ(next.As<action::TalkTo>()->Turns, 2);
 }
 
+TEST_F(ScriptedKinds, AComputerCharactersTalkEndsWhenThePartnerHasGoneOrTheWalkUpIsQueued) {
+    int computer = m_Sides->AddSide(true);
+    Monster& one = Make({-20, 0, 12});
+    one.SetSideIndex(computer);
+    // A partner taken out of the level holds the talk no longer.
+    Monster& gone = Make({-18, 0, 12});
+    gone.SetSideIndex(computer);
+    ASSERT_TRUE(one.QueueTalkTo(&gone, true, 0, 3));
+    m_Registry->RequestDelete(gone.Id());
+    m_Registry->DeleteRequested();
+    Run(one, 1);
+    EXPECT_FALSE(one.HasActions());
+
+    // A member of the player's squad out of reach is walked up to once, not again every frame.
+    Monster& merc = Make({-8, 0, 12});
+    merc.SetSideIndex(m_Sides->LocalSide());
+    ASSERT_TRUE(one.QueueTalkTo(&merc, true, 0, 3));
+    one.Update(0.05f, 0.05f);
+    std::size_t queued = one.Actions().size();
+    one.Update(0.05f, 0.05f);
+    EXPECT_LE(one.Actions().size(), queued);
+    EXPECT_NE(one.Actions().front().Kind(), ActionKind::TalkTo);
+}
+
 TEST_F(ScriptedKinds, GroundProbesAlongALegFindTheGroundOrFail) {
     // The ground ends some 30 m out; probes stand at least 2 m apart.
     EXPECT_TRUE(IsGroundContinuous(TheLevel(), {0, 0, -10}, {0, 0, -20}));

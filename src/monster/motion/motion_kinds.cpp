@@ -151,8 +151,6 @@ bool MonsterMotion::ExecuteMove(ActionNode& node, float slice) {
     else if (IsCreeping(m_WalkType) && !IsCreeping(w))
         self.SetQueuedGait(m_Pose,
                            m_WalkType == MoveMode::RunCreep ? MoveMode::RunCreep : MoveMode::Creep);
-    else if ((w == MoveMode::Run || w == MoveMode::Sprint) && self.WeaponForbidsRunning())
-        self.SetQueuedGait(m_Pose, MoveMode::Walk);
     else if (w != MoveMode::Walk && m_Pose == Pose::Lay)
         self.SetQueuedGait(Pose::Lay, IsCreeping(m_WalkType) ? MoveMode::Creep : MoveMode::Walk);
     else if (motion.PoseValue != m_Pose)

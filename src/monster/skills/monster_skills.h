@@ -13,8 +13,6 @@ public:
 
     SkillSet& Skills() { return m_Skills; }
     const SkillSet& Skills() const { return m_Skills; }
-    // How the character's level weighs in the choice of its role in a group.
-    float LevelFactor() const;
 
     // Growth on use of a skill by an amount that the caller's rule gives; the points gained.
     int GainSkill(Skill skill, float amount);

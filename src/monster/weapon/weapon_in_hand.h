@@ -63,8 +63,6 @@ public:
     void ChooseFireMode(int flag);
     // Queues taking aim with the aim mode (1 snap to 4 optical).
     void AimWithFireMode(int aimMode);
-    // The weapon in the hands is too heavy to run with.
-    bool WeaponForbidsRunning() const;
     // A weapon of the launcher class in the hands, and whether it is made ready to fire (1) or
     // not (0).
     bool HoldsLauncherWeapon() const;
