@@ -83,7 +83,9 @@ void HeroDeathScreen::SetCaption(std::string_view text) {
     }
 }
 
-bool HeroDeathScreen::OnKey(int) {
+bool HeroDeathScreen::OnKey(int code) {
+    // The pointer's re-check that every frame sends is no key: it leaves the video playing.
+    if (code == InputCode::HoverRefresh) return false;
     SetMouseLook(false);
     Finish();
     return true;

@@ -35,7 +35,7 @@ public:
     // Lines separated by '^'; an empty text clears the caption.
     void SetCaption(std::string_view text);
 
-    // Any key ends the video.
+    // Any key or click ends the video.
     bool OnKey(int code) override;
     void Draw(float frameTime) override;
 

@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "app/screen_switch.h"
+#include "bake/video_recipe.h"
 #include "core/base/installed.h"
 #include "core/settings/config.h"
 #include "core/settings/game_complexity.h"
@@ -262,6 +263,29 @@ TEST_F(MainMenuTest, AVideoThatCannotPlayEndsAtOnceAndReturnsOnlyOnce) {
     EXPECT_TRUE(screen->OnKey('A'));
     EXPECT_TRUE(screen->OnKey(VirtualKey::Escape));
     EXPECT_EQ(returns, 1);
+}
+
+// A video on the screen plays on through the frames, whatever the pointer does, until a key ends
+// it; then the main menu follows.
+TEST_F(MainMenuTest, TheDeathVideoPlaysUntilAKey) {
+    Start();
+    Installed<Config>::Get().ShowVideo = true;
+    bake::VideoScript script = bake::ParseVideoScript(
+        "video herodeath.bik\nsize 64 48\nrate 10\nlength 5\nfill #806040\n", "test.video");
+    std::filesystem::create_directories(game.Folder() / "Media" / "Video");
+    std::vector<std::uint8_t> bytes = bake::RenderVideo(script, {}, "test.video");
+    std::ofstream(game.Folder() / "Media" / "Video" / "herodeath.bik", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    StartHeroDeathScreen("Killed");
+    auto* screen = dynamic_cast<HeroDeathScreen*>(CurrentScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->Playing());
+    game.RunFrames(5);
+    ASSERT_EQ(CurrentScreen(), screen);
+    EXPECT_TRUE(screen->Playing());
+    game.Press('A');
+    game.RunFrames(2);
+    EXPECT_NE(Menu(), nullptr);
 }
 
 TEST(HeroDeathCaption, KeepsTenLinesOf255Characters) {
