@@ -74,7 +74,8 @@ void GroundObject::UpdatePhysics(float dt) {
 bool GroundObject::AfterMove(float) {
     ModelInstance* instance = Instance();
     if (!instance) return false;
-    if (!BoundBoxSet) {
+    // Taken again while the object falls or rolls, so that it is where the object comes to rest.
+    if (!BoundBoxSet || Moving) {
         std::array<float, 6> b = instance->GetWorldBounds();
         Vector3 min{b[0], b[1], b[2]}, max{b[3], b[4], b[5]};
         if (max.X - min.X < NarrowestPickBox) {

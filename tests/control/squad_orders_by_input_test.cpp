@@ -10,19 +10,23 @@
 #include "app/application.h"
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
+#include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
 #include "control/hud/main_hud.h"
 #include "control/input/key_bindings.h"
 #include "control/orders/squad_orders.h"
 #include "control/screen_projection.h"
+#include "core/math/angles.h"
 #include "core/math/vector.h"
 #include "gui/scroll_bar.h"
+#include "items/item.h"
 #include "level/level.h"
 #include "level/level_frame.h"
 #include "monster/animation/character_animation.h"
 #include "monster/monster.h"
 #include "monster/pose.h"
 #include "monster/selection.h"
+#include "physics/ground_object.h"
 #include "platform/system/events.h"
 #include "platform/system/virtual_keys.h"
 #include "support/harness.h"
@@ -81,6 +85,31 @@ protected:
         }
         game.Events().Push(MouseEvent{MouseMessage::LeftUp, x1, y1});
         game.RunFrames(2);
+    }
+
+    // The pointer rests on a point of the screen where the door shows, so that a click would
+    // work it.
+    bool PointAtDoor(int door, int& x, int& y) {
+        const BoundingBox& box = CurrentLevel()->Door(door).Box;
+        const float steps[] = {0.5f, 0.3f, 0.7f, 0.1f, 0.9f};
+        for (float u : steps) {
+            for (float w : steps) {
+                for (float v : {0.5f, 0.3f, 0.7f}) {
+                    Vector3 point{box.Min.X + u * (box.Max.X - box.Min.X),
+                                  box.Min.Y + v * (box.Max.Y - box.Min.Y),
+                                  box.Min.Z + w * (box.Max.Z - box.Min.Z)};
+                    if (!ProjectToScreen(point, x, y)) continue;
+                    std::optional<ScreenTarget> target = ClassifyScreenTargetAt(x, y);
+                    if (!target || target->Kind != ScreenTargetKind::Switch ||
+                        target->Object != door)
+                        continue;
+                    game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+                    game.RunFrames(3);
+                    return FindPlayerController()->Mode() == ControllerMode::Interact;
+                }
+            }
+        }
+        return false;
     }
 
     // Where the rubber band tests a member: the middle of its height.
@@ -142,7 +171,6 @@ TEST_F(SquadOrdersByInputTest, NumberKeysChooseTheMainMercenary) {
 // he is there.
 TEST_F(SquadOrdersByInputTest, ADoubleClickOrTheRunKeysSendAMercenaryRunning) {
     Monster* hero = squad[0];
-    Press('1');
     auto click = [&](int x, int y) { game.Click(x, y); };
     struct Case {
         const char* What;
@@ -253,6 +281,82 @@ TEST_F(SquadOrdersByInputTest, ThePoseSliderOfTheHudChangesThePoseOfTheChosenMer
             EXPECT_EQ(member->CurWalkType(), c.Gait) << c.Level << " " << member->Name();
         }
     }
+}
+
+// A click on a door sends the mercenary to it, and he opens it; a second click shuts it again.
+TEST_F(SquadOrdersByInputTest, AClickOnADoorOpensItAndASecondShutsIt) {
+    Level* level = CurrentLevel();
+    ASSERT_NE(level, nullptr);
+    // The front door of the house west of the square, the hero a few steps in front of it, and
+    // the view from the road on both.
+    const Vector3 doorway{-29.5f, 1, 12.5f};
+    int door = -1;
+    for (int d = 0; d < level->DoorCount(); ++d)
+        if (door < 0 || Length(level->Door(d).Box.Centre() - doorway) <
+                            Length(level->Door(door).Box.Centre() - doorway))
+            door = d;
+    ASSERT_GE(door, 0);
+    ASSERT_LT(Length(level->Door(door).Box.Centre() - doorway), 1.5f);
+    ASSERT_FALSE(level->Door(door).Open);
+    Monster* hero = squad[0];
+    hero->SetPosition(GroundAt(-29, 9));
+    Camera& camera = *FindCamera();
+    Vector3 eye = GroundAt(-29.5f, 2) + Vector3{0, 4, 0};
+    camera.SetPosition(eye, true);
+    camera.SetAngles({-0.3f, HeadingTo(eye, doorway), 0});
+    PlayUnpaused(game, FramesPerSecond);
+
+    for (bool open : {true, false}) {
+        int x = 0, y = 0;
+        ASSERT_TRUE(PointAtDoor(door, x, y)) << open;
+        game.Click(x, y);
+        game.RunFrames(2);
+        RestPointer();
+        for (int frame = 0; frame < 10 * FramesPerSecond && level->Door(door).Open != open; ++frame)
+            PlayUnpaused(game, 1);
+        EXPECT_EQ(level->Door(door).Open, open);
+        EXPECT_LT(Length(hero->Position() - level->Door(door).Box.Centre()), 2.5f);
+        // A few steps back from the doorway, which he stood in front of.
+        ASSERT_TRUE(PointAt(GroundAt(-29, 9), x, y));
+        game.Click(x, y);
+        game.RunFrames(2);
+        RestPointer();
+        PlayUnpaused(game, 4 * FramesPerSecond);
+    }
+}
+
+// The drop key lays the rifle in the hero's hands on the ground; after a few steps away, a click
+// on it sends him back to pick it up, and it is in his hands again.
+TEST_F(SquadOrdersByInputTest, AClickOnAnItemOnTheGroundPicksItUp) {
+    Monster* hero = squad[0];
+    Item* rifle = hero->ItemInHand();
+    ASSERT_NE(rifle, nullptr);
+    Press(KeyFor(KeyCommand::DropItem));
+    PlayUnpaused(game, 2 * FramesPerSecond);
+    ASSERT_EQ(hero->ItemInHand(), nullptr);
+    BodyLists* lists = FindBodyLists();
+    ASSERT_NE(lists, nullptr);
+    GroundObject* lying = lists->GroundObjects.FindByItem(rifle);
+    ASSERT_NE(lying, nullptr);
+    const Vector3 where = lying->Position;
+    int x = 0, y = 0;
+    ASSERT_TRUE(PointAt(GroundAt(hero->Position().X, hero->Position().Z - 6), x, y));
+    game.Click(x, y);
+    game.RunFrames(2);
+    RestPointer();
+    PlayUnpaused(game, 5 * FramesPerSecond);
+    ASSERT_GT(Length(hero->Position() - where), 2.5f);
+
+    ASSERT_TRUE(PointAt(where, x, y));
+    EXPECT_EQ(FindPlayerController()->Mode(), ControllerMode::Interact);
+    game.Click(x, y);
+    game.RunFrames(2);
+    RestPointer();
+    for (int frame = 0; frame < 10 * FramesPerSecond && hero->ItemInHand() != rifle; ++frame)
+        PlayUnpaused(game, 1);
+    EXPECT_EQ(hero->ItemInHand(), rifle);
+    EXPECT_EQ(lists->GroundObjects.FindByItem(rifle), nullptr);
+    EXPECT_LT(Length(hero->Position() - where), 1.5f);
 }
 
 }  // namespace

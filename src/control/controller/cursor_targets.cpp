@@ -187,11 +187,12 @@ int GroundObjectAt(int x, int y) {
             if (!body || body->RemoveMark || !body->IsGroundObject()) continue;
             auto& object = static_cast<GroundObject&>(*body);
             if (object.Hidden || !object.GetItem() || !object.IsPickable()) continue;
-            // Small items are hard to point at: the box is at least a hand wide.
+            // Small items are hard to point at: the box is at least a hand wide. The pick box
+            // taken from the model lies in the world; without one the box is the body's own.
             Vector3 grow{PickBoxGrowth, PickBoxGrowth, PickBoxGrowth};
-            std::optional<float> at =
-                SegmentEntersBox(ray->Start, ray->End, object.Position + object.Box.Min - grow,
-                                 object.Position + object.Box.Max + grow);
+            Vector3 base = object.BoundBoxSet ? Vector3{} : object.Position;
+            std::optional<float> at = SegmentEntersBox(
+                ray->Start, ray->End, base + object.Box.Min - grow, base + object.Box.Max + grow);
             if (at && *at < nearest) {
                 nearest = *at;
                 best = object.Id();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 #include "ai/check_point_queries.h"
@@ -46,8 +47,9 @@ constexpr float StillMovingSpeedSquared = 0.4f;
 // The main character is put this high above the cursor's point by the console.
 constexpr float PlacedHeight = 0.15f;
 
-// A door is worked from this far in front of its middle, and walked to from farther.
-constexpr float DoorStandOff = 0.6f;
+// A door is worked from this far in front of the side of its box (which takes in the leaf's
+// swing), and walked to from farther.
+constexpr float DoorStandOff = 1.0f;
 constexpr float DoorReach = 1.5f;
 // A patient farther than this is walked to, up to a little short of it; the spot there must be
 // free of the level in a box of the carer's pose a little raised and a hand wide.
@@ -344,7 +346,14 @@ void OrderUseSwitch(PlayerController& controller, int door) {
     Vector3 end = c->GetQueuedEndPosition();
     Vector3 across = Vector3{end.X - centre.X, 0, end.Z - centre.Z};
     Vector3 front = centre;
-    if (LengthSquared(across) > 0) front = centre + Normalize(across) * DoorStandOff;
+    if (LengthSquared(across) > 0) {
+        Vector3 way = Normalize(across);
+        Vector3 half = (target.Box.Max - target.Box.Min) * 0.5f;
+        float edge = std::numeric_limits<float>::max();
+        if (way.X != 0) edge = std::min(edge, half.X / std::fabs(way.X));
+        if (way.Z != 0) edge = std::min(edge, half.Z / std::fabs(way.Z));
+        front = centre + way * (edge + DoorStandOff);
+    }
     Vector3 spot = controller.GetGroundPointBelow(front);
     bool close = target.Open;
 
