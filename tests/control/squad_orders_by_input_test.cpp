@@ -359,5 +359,78 @@ TEST_F(SquadOrdersByInputTest, AClickOnAnItemOnTheGroundPicksItUp) {
     EXPECT_LT(Length(hero->Position() - where), 1.5f);
 }
 
+// Paused by the pause key or the HUD's pause button, the game takes orders: a walk, a crouch and a
+// run are queued, and nobody moves or changes his pose however long the pause lasts. Let go on by
+// the same key or the resume button, the squad carries them out.
+TEST_F(SquadOrdersByInputTest, OrdersGivenWhilePausedAreCarriedOutWhenTheGameGoesOn) {
+    MainHud* hud = MainHudWindow();
+    ASSERT_NE(hud, nullptr);
+    PauseState& pause = game.App().Pause();
+    auto clickSlot = [&](HudSlot slot) {
+        GuiControl* control = hud->Slot(slot);
+        ASSERT_NE(control, nullptr);
+        ASSERT_FALSE(control->Hidden);
+        int x = control->X + control->Width / 2, y = control->Y + control->Height / 2;
+        game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+        game.RunFrames(2);
+        game.Click(x, y);
+        game.RunFrames(2);
+        RestPointer();
+    };
+    struct Case {
+        const char* What;
+        std::function<void()> Pause, Resume;
+    };
+    const Case cases[] = {
+        {"key", [&] { Press(KeyFor(KeyCommand::Pause)); },
+         [&] { Press(KeyFor(KeyCommand::Pause)); }},
+        {"buttons", [&] { clickSlot(HudSlot::Pause); }, [&] { clickSlot(HudSlot::Resume); }},
+    };
+    Monster* walker = squad[0];
+    Monster* croucher = squad[1];
+    Monster* runner = squad[2];
+    for (const Case& c : cases) {
+        pause.SwitchAllOff();
+        game.RunFrames(1);
+        c.Pause();
+        ASSERT_TRUE(pause.IsPaused()) << c.What;
+        Vector3 walkGoal = GroundAt(walker->Position().X, walker->Position().Z - 5);
+        Vector3 runGoal = GroundAt(runner->Position().X, runner->Position().Z - 5);
+        Vector3 walkerAt = walker->Position(), runnerAt = runner->Position();
+        Pose croucherPose = croucher->CurrentPose();
+        int x = 0, y = 0;
+        Press('1');
+        ASSERT_TRUE(PointAt(walkGoal, x, y)) << c.What;
+        game.Click(x, y);
+        game.RunFrames(1);
+        Press('2');
+        Press(KeyFor(croucherPose == Pose::Sit ? KeyCommand::Stand : KeyCommand::Crouch));
+        Press('3');
+        ASSERT_TRUE(PointAt(runGoal, x, y)) << c.What;
+        game.Click(x, y);
+        game.Events().Push(MouseEvent{MouseMessage::LeftDouble, x, y});
+        game.Events().Push(MouseEvent{MouseMessage::LeftUp, x, y});
+        game.RunFrames(1);
+        RestPointer();
+
+        game.RunFrames(3 * FramesPerSecond);
+        ASSERT_TRUE(pause.IsPaused()) << c.What;
+        EXPECT_LT(Length(walker->Position() - walkerAt), 0.05f) << c.What;
+        EXPECT_LT(Length(runner->Position() - runnerAt), 0.05f) << c.What;
+        EXPECT_EQ(croucher->CurrentPose(), croucherPose) << c.What;
+        EXPECT_LT(Length(walker->GetQueuedEndPosition() - walkGoal), 0.5f) << c.What;
+        EXPECT_LT(Length(runner->GetQueuedEndPosition() - runGoal), 0.5f) << c.What;
+        EXPECT_NE(croucher->GetQueuedPose(), croucherPose) << c.What;
+
+        c.Resume();
+        EXPECT_FALSE(pause.Pause() || pause.HardPause()) << c.What;
+        // Sightings may pause the game again: the player lets it run on.
+        PlayUnpaused(game, 6 * FramesPerSecond);
+        EXPECT_LT(Length(walker->Position() - walkGoal), 0.5f) << c.What;
+        EXPECT_LT(Length(runner->Position() - runGoal), 0.5f) << c.What;
+        EXPECT_NE(croucher->CurrentPose(), croucherPose) << c.What;
+    }
+}
+
 }  // namespace
 }  // namespace w9
