@@ -194,7 +194,11 @@ struct ContextFree {
 };
 struct FormatFree {
     void operator()(AVFormatContext* format) const {
-        if (format->pb) avio_context_free(&format->pb);
+        if (format->pb) {
+            // The writer may have swapped the buffer it was given: free the one it holds now.
+            av_freep(&format->pb->buffer);
+            avio_context_free(&format->pb);
+        }
         avformat_free_context(format);
     }
 };
