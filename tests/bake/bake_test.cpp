@@ -155,6 +155,11 @@ TEST(Bake, AFaultNamesFileAndLineAndLeavesTheOldFolder) {
         {"interface/pictures.txt", "# a comment\nbmp/x 10y10 button \"X\" normal\n",
          "interface/pictures.txt:2:"},
         {"files.txt", "a.txt - plain\n", "files.txt:1:"},
+        // A screen's own table may not draw a picture of another table again, in any case.
+        {"interface/screens/item_info.txt",
+         "bmp/hud/menu/newmainmenu/newgamebtn 10x10 button \"X\" normal\n",
+         "interface/screens/item_info.txt:1: \"bmp/hud/menu/newmainmenu/newgamebtn\" is drawn "
+         "already at interface/pictures.txt:"},
     };
     for (const Case& test : cases) {
         std::filesystem::path source = assets.Root / test.Source;

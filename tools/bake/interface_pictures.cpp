@@ -20,6 +20,8 @@ namespace w9::bake {
 namespace {
 
 constexpr const char* PictureTable = "interface/pictures.txt";
+// Further tables, one for each screen that has its own author.
+constexpr const char* ScreenTables = "interface/screens/";
 constexpr const char* StateTable = "interface/states.txt";
 constexpr const char* TemplateFolder = "interface/templates/";
 constexpr int LayoutWidth = 800;
@@ -92,11 +94,12 @@ std::string EscapeXml(std::string_view text) {
     return out;
 }
 
-PictureRow ReadRow(const std::vector<std::string>& words, int number,
+PictureRow ReadRow(const std::string& table, const std::vector<std::string>& words, int number,
                    const std::map<std::string, PictureState>& states) {
-    auto fail = [&](const std::string& what) { throw SourceError(PictureTable, number, what); };
+    auto fail = [&](const std::string& what) { throw SourceError(table, number, what); };
     if (words.size() < 5) fail("a row is: name, size, template, caption, states");
     PictureRow row;
+    row.Table = table;
     row.Line = number;
     row.Name = words[0];
     if (std::sscanf(words[1].c_str(), "%dx%d", &row.Width, &row.Height) != 2 || row.Width <= 0 ||
@@ -187,7 +190,7 @@ std::vector<BakeOutput> BakeRow(const BakeSources& sources, const PictureRow& ro
         std::string error;
         std::optional<std::vector<std::uint8_t>> jpeg =
             gfx::EncodeJpeg(rgb, first->Width, first->Height, JpegQuality, error);
-        if (!jpeg) throw SourceError(PictureTable, row.Line, error);
+        if (!jpeg) throw SourceError(row.Table, row.Line, error);
         outputs.push_back({row.Name + ".jpg", std::move(*jpeg)});
     }
     return outputs;
@@ -349,26 +352,43 @@ std::string SpriteDescription(const std::string& masterName, int left, int top, 
 
 void AddInterfacePictures(const BakeSources& sources, std::vector<BakeJob>& jobs) {
     auto states = std::make_shared<const std::map<std::string, PictureState>>(ReadStates(sources));
-    ForEachRow(sources, PictureTable, [&](const std::vector<std::string>& words, int number) {
-        auto row = std::make_shared<const PictureRow>(ReadRow(words, number, *states));
-        BakeJob job;
-        job.Name = row->Name;
-        // The row and the states it uses are part of the recipe, so that editing one redoes only
-        // the pictures that it draws.
-        job.Recipe = "picture/1 " + fmt::format("{}", fmt::join(words, " "));
-        for (const std::string& state : row->States) job.Recipe += "\n" + states->at(state).Row;
-        job.Sources = {TemplateFolder + row->Template + ".svg"};
-        for (const std::string& state : row->States) {
-            job.Outputs.push_back(row->Name + states->at(state).Suffix + ".w9b");
-        }
-        job.Outputs.push_back(row->Name + ".tga");
-        if (row->AlsoBmp) job.Outputs.push_back(row->Name + ".bmp");
-        if (row->AlsoJpeg) job.Outputs.push_back(row->Name + ".jpg");
-        job.Run = [row, states](const BakeSources& sources) {
-            return BakeRow(sources, *row, *states);
-        };
-        jobs.push_back(std::move(job));
-    });
+    std::vector<std::string> tables = {PictureTable};
+    for (const std::string& file : sources.FilesUnder(ScreenTables)) {
+        if (file.ends_with(".txt")) tables.push_back(file);
+    }
+    // A name drawn twice would leave it to chance which row wins.
+    std::map<std::string, std::string> drawnAt;
+    for (const std::string& table : tables) {
+        ForEachRow(sources, table.c_str(), [&](const std::vector<std::string>& words, int number) {
+            auto row = std::make_shared<const PictureRow>(ReadRow(table, words, number, *states));
+            std::string key = row->Name;
+            std::transform(key.begin(), key.end(), key.begin(),
+                           [](unsigned char c) { return char(std::tolower(c)); });
+            std::string here = fmt::format("{}:{}", table, number);
+            auto [earlier, added] = drawnAt.emplace(key, here);
+            if (!added) {
+                throw SourceError(table, number,
+                                  "\"" + row->Name + "\" is drawn already at " + earlier->second);
+            }
+            BakeJob job;
+            job.Name = row->Name;
+            // The row and the states it uses are part of the recipe, so that editing one redoes
+            // only the pictures that it draws.
+            job.Recipe = "picture/1 " + fmt::format("{}", fmt::join(words, " "));
+            for (const std::string& state : row->States) job.Recipe += "\n" + states->at(state).Row;
+            job.Sources = {TemplateFolder + row->Template + ".svg"};
+            for (const std::string& state : row->States) {
+                job.Outputs.push_back(row->Name + states->at(state).Suffix + ".w9b");
+            }
+            job.Outputs.push_back(row->Name + ".tga");
+            if (row->AlsoBmp) job.Outputs.push_back(row->Name + ".bmp");
+            if (row->AlsoJpeg) job.Outputs.push_back(row->Name + ".jpg");
+            job.Run = [row, states](const BakeSources& sources) {
+                return BakeRow(sources, *row, *states);
+            };
+            jobs.push_back(std::move(job));
+        });
+    }
 }
 
 }  // namespace w9::bake

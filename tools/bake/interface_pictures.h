@@ -3,7 +3,8 @@
 // caption and the states it has (normal, pressed, disabled...). "interface/states.txt" gives
 // each state its file-name suffix and colours. Every row becomes one sprite sheet (a TGA with the
 // states one below the other, drawn at the size of a 1024-wide screen or the row's own width) and
-// one sprite description ".w9b" per state, exact at that width and scaled to any other.
+// one sprite description ".w9b" per state, exact at that width and scaled to any other. The
+// tables in "interface/screens/" add the rows of one screen each, in the same form.
 #pragma once
 
 #include <map>
@@ -32,6 +33,7 @@ struct PictureRow {
     bool AlsoBmp = false;   // a BMP of the first state beside the sprites
     bool AlsoJpeg = false;  // and a JPEG
     std::map<std::string, std::string> Values;
+    std::string Table;  // the table and line that give the row
     int Line = 0;
 };
 
