@@ -166,6 +166,52 @@ TEST_F(SquadOrdersByInputTest, NumberKeysChooseTheMainMercenary) {
     }
 }
 
+// The number of the main mercenary pressed twice within half a second flies the camera to him; a
+// slower second press only chooses him again.
+TEST_F(SquadOrdersByInputTest, ANumberPressedTwiceQuicklyFliesTheCameraToTheMercenary) {
+    const int key = '0' + SquadNumberOf(*MainSelectedCharacter());
+    struct Case {
+        const char* What;
+        int FramesBetween;
+        bool Flies;
+    };
+    const Case cases[] = {
+        {"twice within a quarter second", FramesPerSecond / 4, true},
+        {"twice a second apart", FramesPerSecond, false},
+    };
+    for (const Case& c : cases) {
+        game.Events().Push(KeyDown{KeyFor(KeyCommand::CameraForward)});
+        PlayUnpaused(game, FramesPerSecond);
+        game.Events().Push(KeyUp{KeyFor(KeyCommand::CameraForward)});
+        PlayUnpaused(game, FramesPerSecond / 2);
+        ASSERT_FALSE(CameraPathRunning()) << c.What;
+        Press(key);
+        EXPECT_FALSE(CameraPathRunning()) << c.What;
+        PlayUnpaused(game, c.FramesBetween);
+        Press(key);
+        EXPECT_EQ(CameraPathRunning(), c.Flies) << c.What;
+        PlayUnpaused(game, 3 * FramesPerSecond);
+    }
+}
+
+// A number pressed just before a game ends says nothing about the first press in the next game.
+TEST(SquadNumberInANewGame, AFirstPressDoesNotCountAsTheSecondOfTheGameBefore) {
+    for (int gameNumber = 1; gameNumber <= 2; ++gameNumber) {
+        GameHarness game{BakedGameOptions()};
+        ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game, 0));
+        PlayUnpaused(game, 2 * FramesPerSecond);
+        ASSERT_NE(MainSelectedCharacter(), nullptr);
+        game.Events().Push(
+            KeyDown{FindKeyBindings()->FindKeyForCommand(KeyCommand::CameraForward)});
+        PlayUnpaused(game, FramesPerSecond);
+        game.Events().Push(KeyUp{FindKeyBindings()->FindKeyForCommand(KeyCommand::CameraForward)});
+        PlayUnpaused(game, FramesPerSecond / 2);
+        game.Press('0' + SquadNumberOf(*MainSelectedCharacter()));
+        game.RunFrames(1);
+        EXPECT_FALSE(CameraPathRunning()) << "game " << gameNumber;
+    }
+}
+
 // A double click on the ground, or a click after the run key, sends the mercenary running: his
 // steps are runs, and he gets there sooner than walking. After a double click he walks again when
 // he is there.

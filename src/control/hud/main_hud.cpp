@@ -482,7 +482,9 @@ void MainHud::RefreshCreepingWeapon(Monster& main) {
 
 void MainHud::Draw(float frameTime) {
     if (Hidden()) return;
-    if (!MainSelectedCharacter()) return;
+    Monster* main = MainSelectedCharacter();
+    if (!main) return;
+    main->ReselectTime += frameTime;
     UpdateControls(frameTime);
     DrawBodyIcons(frameTime);
     GuiWindow::Draw(frameTime);
@@ -504,7 +506,7 @@ void MainHud::Draw(float frameTime) {
     }
 
     if (CurrentWindow() == this) DrawCursorHint();
-    Monster* main = MainSelectedCharacter();
+    main = MainSelectedCharacter();
     if (TextureResource* arrow = HudPictures().PoseSliderArrow; arrow && main) {
         int index = PoseIndex(static_cast<int>(main->CurrentPose()),
                               static_cast<int>(main->CurWalkType()), main->Actions());

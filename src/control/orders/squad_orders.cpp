@@ -16,7 +16,6 @@
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "world/game_mode.h"
-#include "world/game_timer.h"
 
 namespace w9 {
 namespace {
@@ -25,17 +24,6 @@ namespace {
 constexpr float DoublePressTime = 0.5f;
 // Hand type of a trophy carried in both arms: no running, no creeping with it.
 constexpr int TrophyHandType = 16;
-
-struct SquadPick {
-    MonsterId Character;
-    double At = -1000000.0;
-};
-SquadPick g_LastPick;
-
-double RealClock() {
-    const GameTimer* timer = Installed<GameTimer>::Find();
-    return timer ? timer->GlobalRealTime() : 0.0;
-}
 
 std::vector<Monster*> Addressed(bool all) {
     return all ? LocalSideMembers() : SelectedCharacters();
@@ -85,10 +73,9 @@ void SelectSquadNumber(int number, ControllerMode mode) {
     std::vector<Monster*> members = SquadInNumberOrder();
     if (static_cast<int>(members.size()) < number) return;
     Monster* chosen = members[number - 1];
-    double now = RealClock();
-    bool again = g_LastPick.Character == chosen->Id() && now - g_LastPick.At < DoublePressTime;
-    if (chosen == MainSelectedCharacter() && again) CentreCameraOn(*chosen);
-    g_LastPick = {chosen->Id(), now};
+    if (chosen == MainSelectedCharacter() && chosen->ReselectTime < DoublePressTime)
+        CentreCameraOn(*chosen);
+    chosen->ReselectTime = 0;
     chosen->SelectAsMain();
 }
 

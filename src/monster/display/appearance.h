@@ -113,6 +113,9 @@ public:
     bool NightBrightened() const { return m_NightBrightened; }
     float IdleTime = 0;
     bool ShowIdleStatus = true;
+    // Real seconds since its squad number last chose it, counted while it is the main one; a
+    // second press within half a second centres the view on it.
+    float ReselectTime = 1000000;
 
 private:
     std::string m_Name;
