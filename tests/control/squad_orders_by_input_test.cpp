@@ -282,6 +282,9 @@ TEST_F(SquadOrdersByInputTest, PoseKeysChangeThePoseOfTheChosenMercenaries) {
         {KeyCommand::PoseDown, Pose::Stand, MoveMode::Run},
         {KeyCommand::PoseDown, Pose::Stand, MoveMode::Walk},
         {KeyCommand::PoseDown, Pose::Sit, MoveMode::Run},
+        {KeyCommand::StandSprint, Pose::Stand, MoveMode::Sprint},
+        {KeyCommand::Crouch, Pose::Sit, MoveMode::Walk},
+        {KeyCommand::CrouchRun, Pose::Sit, MoveMode::Sprint},
     };
     for (const Case& c : cases) {
         Press(KeyFor(c.Key));

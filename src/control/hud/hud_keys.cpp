@@ -258,9 +258,8 @@ bool MainHud::OnKey(int code) {
                 ClickPauseToggle();
             }
             return true;
-        // The names the player reads in the key list decide which run is which.
+        case KeyCommand::StandSprint: pose(Pose::Stand, MoveMode::Sprint); return false;
         case KeyCommand::CrouchRun: pose(Pose::Sit, MoveMode::Sprint); return false;
-        case KeyCommand::StandRun: pose(Pose::Stand, MoveMode::Sprint); return false;
         case KeyCommand::SightOverlay: {
             GuiControl* sight = Slot(HudSlot::FieldOfView);
             GuiControl* fire = Slot(HudSlot::FieldOfFire);
