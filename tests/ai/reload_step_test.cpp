@@ -62,6 +62,16 @@ TEST_F(ReloadStepTest, TheFullestClipGoesInAndTheOldOneBackIntoTheBag) {
     EXPECT_EQ(BagRounds(character), 10 + 10 + 2);
 }
 
+TEST_F(ReloadStepTest, AnEmptiedClipComesOutIntoTheBag) {
+    Monster& character = Armed(0, {30});
+    EXPECT_TRUE(TryReloadWeapon(character));
+    EXPECT_EQ(character.ItemInHand()->GetRounds(), 30);
+    const auto& bag = character.Inventory()->Pockets()[1].Items();
+    ASSERT_EQ(bag.size(), 1u);
+    EXPECT_EQ(bag.front().Held->Kind(), ItemKind::Clip);
+    EXPECT_EQ(bag.front().Held->GetRounds(), 0);
+}
+
 TEST_F(ReloadStepTest, NothingToLoadFromGivesNoReload) {
     Monster& character = Armed(2, {0});
     EXPECT_FALSE(TryReloadWeapon(character));

@@ -772,10 +772,11 @@ TEST_F(FireByInputTest, TheReloadButtonAndAClickWithAnEmptyRifleReloadIt) {
     ASSERT_TRUE(AimAtGround(GroundNear(2, 7), x, y));
     game.Click(x, y);
     game.RunFrames(1);
-    // The click loads the full magazine at once and fires nothing; the empty one is thrown away.
+    // The click loads the full magazine at once and fires nothing; the empty one goes into the
+    // vest.
     EXPECT_FALSE(ReadQueuedFire(*hero).Found);
     EXPECT_EQ(RoundsInHand(*hero), 30);
-    EXPECT_EQ(VestMagazineRounds(), (std::multiset<int>{27}));
+    EXPECT_EQ(VestMagazineRounds(), (std::multiset<int>{0, 27}));
 }
 
 }  // namespace

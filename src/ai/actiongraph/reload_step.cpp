@@ -38,9 +38,10 @@ bool TryReloadWeapon(Monster& character) {
         std::unique_ptr<Item> taken = inventory->Remove(choice);
         if (taken) {
             loaded = CombineItems(*weapon, taken);
-            // The old clip or what is left of the box goes back.
-            if (taken && taken->GetRounds() > 0 && !inventory->Put(taken))
-                character.DropItemAtFeet(std::move(taken));
+            // The clip that came out, empty or not, goes back, and so does a box with rounds
+            // left; a used-up box is done with.
+            bool keep = taken && (taken->Kind() == ItemKind::Clip || taken->GetRounds() > 0);
+            if (keep && !inventory->Put(taken)) character.DropItemAtFeet(std::move(taken));
         }
     }
     if (IsSelectedControlled()) {
