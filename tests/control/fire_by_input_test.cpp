@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/application.h"
+#include "control/camera.h"
+#include "control/camera/game_camera.h"
 #include "control/controller/controller_host.h"
 #include "control/controller/player_controller.h"
 #include "control/controller_mode.h"
@@ -24,13 +26,19 @@
 #include "control/inventory/inventory_panel.h"
 #include "control/inventory/item_panels.h"
 #include "control/inventory/pocket_view.h"
+#include "control/orders/player_orders.h"
 #include "control/screen_projection.h"
+#include "core/math/angles.h"
 #include "core/math/vector.h"
 #include "gui/scroll_bar.h"
 #include "items/container.h"
 #include "items/item.h"
 #include "items/item_database.h"
 #include "level/geometry/trace.h"
+#include "level/level.h"
+#include "level/nav/check_point.h"
+#include "level/nav/edge_cost.h"
+#include "level/nav/nav_graph.h"
 #include "monster/actions/action_node.h"
 #include "monster/combat/combat.h"
 #include "monster/monster.h"
@@ -130,6 +138,14 @@ protected:
     }
 
     static int KeyFor(KeyCommand command) { return FindKeyBindings()->FindKeyForCommand(command); }
+
+    // A left click there, with Alt held through it when asked, and the frame it is taken in.
+    void ClickWithAlt(int x, int y, bool alt) {
+        if (alt) game.Events().Push(KeyDown{VirtualKey::Alt});
+        game.Click(x, y);
+        game.RunFrames(1);
+        if (alt) game.Events().Push(KeyUp{VirtualKey::Alt});
+    }
 
     // The rounds of each magazine in the vest.
     std::multiset<int> VestMagazineRounds() const {
@@ -547,10 +563,7 @@ TEST_F(FireByInputTest, WithAltHeldAClickOnAMilitiamanFiresOnAndOn) {
         game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
         game.RunFrames(3);
         ASSERT_EQ(Mode(), ControllerMode::Attack);
-        if (alt) game.Events().Push(KeyDown{VirtualKey::Alt});
-        game.Click(x, y);
-        game.RunFrames(1);
-        if (alt) game.Events().Push(KeyUp{VirtualKey::Alt});
+        ClickWithAlt(x, y, alt);
         QueuedFire fire = ReadQueuedFire(*hero);
         ASSERT_TRUE(fire.Found);
         EXPECT_EQ(fire.Target, enemy->Id());
@@ -569,6 +582,100 @@ TEST_F(FireByInputTest, WithAltHeldAClickOnAMilitiamanFiresOnAndOn) {
         game.Press(KeyFor(KeyCommand::Stop));
         PlayUntilIdle(5);
         EXPECT_FALSE(hero->HasActions());
+        RestPointer();
+    }
+}
+
+// A place of the village where a house corner hides the ground beyond it: the hero stands at a
+// navigation point next to the corner's point, and the click lies round the corner. The step goes
+// from the first neighbour of the corner that the hero can walk to straight, toward ground that
+// the corner's next neighbour faces.
+struct HiddenCorner {
+    Vector3 Stand, Corner, Click;
+};
+
+std::optional<HiddenCorner> FindHiddenCorner(const Monster& hero) {
+    Level* level = CurrentLevel();
+    NavGraph& graph = level->Graph();
+    const float scale = hero.CollisionSize();
+    BoundingBox box = hero.CollisionBox();
+    box.Min.Y += 0.1875f;
+    box.InflateXZ(-0.15f);
+    auto axes = [](const CheckPoint& point) { return point.Axis[0] + point.Axis[1]; };
+    for (int g = 0; g < graph.StartSlot(); ++g) {
+        const CheckPoint* corner = graph.Node(g).Point;
+        const std::vector<NavEdge>& links = graph.Node(g).Edges;
+        if (!corner || corner->Room != 0 || links.size() < 2) continue;
+        const Vector3 cornerStand = corner->StandPoint(scale);
+        for (const NavEdge& from : links) {
+            const CheckPoint* start = graph.Node(from.To).Point;
+            if (!start || start->Room != 0 || Length(axes(*start)) < 0.5f) continue;
+            const Vector3 stand = start->StandPoint(scale);
+            const CheckPoint* reach = nullptr;
+            const CheckPoint* other = nullptr;
+            for (const NavEdge& link : links) {
+                const CheckPoint* point = graph.Node(link.To).Point;
+                if (point && !reach &&
+                    NavEdgeCost(level->Geometry(), stand, point->StandPoint(scale), box) < 1e6f)
+                    reach = point;
+            }
+            for (const NavEdge& link : links) {
+                const CheckPoint* point = graph.Node(link.To).Point;
+                if (point && point != reach && !other) other = point;
+            }
+            if (reach != start || !other) continue;
+            for (int turn = 0; turn < 24; ++turn) {
+                float heading = TwoPi * float(turn) / 24;
+                Vector3 way{-std::sin(heading), 0, std::cos(heading)};
+                if (Dot(way, axes(*other)) <= 0 || Dot(way, axes(*reach)) >= 0) continue;
+                Vector3 ground = cornerStand + way * 4.0f;
+                Vector3 click = GroundAt(ground.X, ground.Z);
+                if (std::fabs(click.Y - cornerStand.Y) > 0.3f) continue;
+                // The click is taken at the height of the hero's feet.
+                if (FindFirstWaypoint(stand, Vector3{click.X, stand.Y, click.Z}) != corner)
+                    continue;
+                return HiddenCorner{stand, cornerStand, click};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Aiming at ground that a house corner hides, a click with Alt held steps the hero out to the
+// corner, turns him to the point and fires from there; a plain click fires from where he stands.
+TEST_F(FireByInputTest, WithAltAClickRoundACornerStepsOutAndFires) {
+    std::optional<HiddenCorner> place = FindHiddenCorner(*hero);
+    ASSERT_TRUE(place) << "no house corner near the hero";
+    for (bool alt : {false, true}) {
+        SCOPED_TRACE(alt ? "click with Alt" : "plain click");
+        hero->CancelActions(CancelScope::All);
+        hero->SetPosition(place->Stand);
+        Camera& camera = *FindCamera();
+        // From high over the ground beyond the corner, where the house does not hide it.
+        Vector3 beyond = place->Click + Normalize(place->Click - place->Stand) * 2.0f;
+        Vector3 eye = beyond + Vector3{0, 14, 0};
+        camera.SetPosition(eye, true);
+        camera.SetAngles({-1.3f, HeadingTo(beyond, place->Stand), 0});
+        PlayUnpaused(game, FramesPerSecond / 2);
+        ASSERT_NO_FATAL_FAILURE(Reload());
+        game.Press(Numpad4);  // rough shot
+        game.RunFrames(1);
+
+        int x = 0, y = 0;
+        ASSERT_TRUE(AimAtGround(place->Click, x, y));
+        ClickWithAlt(x, y, alt);
+        QueuedFire fire = ReadQueuedFire(*hero);
+        ASSERT_TRUE(fire.Found);
+        EXPECT_LT(
+            Length(Vector3{fire.AimPoint.X - place->Click.X, 0, fire.AimPoint.Z - place->Click.Z}),
+            0.5f);
+        EXPECT_EQ(Queued(ActionKind::PlayMotion), alt);
+
+        PlayUntilIdle(10);
+        EXPECT_EQ(RoundsInHand(*hero), 29);
+        const Vector3 from = alt ? place->Corner : place->Stand;
+        EXPECT_LT(Length(Vector3{hero->Position().X - from.X, 0, hero->Position().Z - from.Z}),
+                  0.3f);
         RestPointer();
     }
 }
