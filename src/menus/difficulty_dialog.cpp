@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/screen_switch.h"
 #include "core/base/installed.h"
 #include "core/settings/game_complexity.h"
 #include "platform/system/virtual_keys.h"
@@ -44,15 +45,25 @@ DifficultyDialog::DifficultyDialog() : MessageBoxWindow(BoxAnswer::Ok) {
         auto button = std::make_unique<GuiControl>();
         UsePicture(*button, DialogPicture("GC_" + name + "_off.w9b"),
                    DialogPicture("gc_" + name + "_on.w9b"));
+        if (level == GameComplexity::CustomLevel) {
+            button->Picture.Disabled = DialogPicture("GC_" + name + "_Dis.w9b");
+        }
         button->Toggle = true;
-        button->OnLeftPress = [](GuiControl& control) { PressButton(control); };
+        button->OnLeftPress = [](GuiControl& control) {
+            if (!control.Greyed) PressButton(control);
+        };
         button->OnLeftRelease = [this, level](GuiControl& control) {
+            if (control.Greyed) return;
             ReleaseButton(control);
             SelectLevel(level);
         };
         m_Levels[level] = button.get();
         frame.AddChild(std::move(button));
     }
+    // The custom flags are set on the game options screen; without it Custom would lead nowhere.
+    const ScreenSwitcher* screens = Installed<ScreenSwitcher>::Find();
+    m_Levels[GameComplexity::CustomLevel]->Greyed =
+        !screens || !screens->Has(ScreenId::GameOptions);
     m_Head = DialogPicture("GC_Head.w9b");
     LayOut();
     SelectLevel(GameComplexity::DefaultLevel);

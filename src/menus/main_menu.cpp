@@ -41,7 +41,7 @@ constexpr ButtonPlace RightColumn[] = {
     {548, 221, "ReplayIntroBtn", true},
     {546, 277, "HallOfFameBtn", true},
     {557, 333, "CreditsBtn", true},
-    {557, 385, "OptionsBtn", false},
+    {557, 385, "OptionsBtn", true},
 };
 
 GuiControl* AddButton(MenuScreen& screen, const ButtonPlace& place) {
@@ -106,6 +106,8 @@ void AddRightColumnButtons(MenuScreen& screen, std::array<GuiControl*, 4>& butto
     buttons[2]->OnLeftPress = pressAndShoot(ScreenId::Credits);
     buttons[3]->OnLeftPress = pressAndShoot(ScreenId::SystemOptions);
     for (int i = 1; i < 4; ++i) buttons[i]->OnLeftRelease = release;
+    buttons[2]->Greyed = !HasScreen(ScreenId::Credits);
+    buttons[3]->Greyed = !HasScreen(ScreenId::SystemOptions);
 }
 
 MainMenu::MainMenu() : MenuScreen(ScreenId::MainMenu) {
@@ -177,8 +179,6 @@ void MainMenu::ApplyEnablingRules() {
     if (!HasScreen(ScreenId::SaveGame)) m_Buttons[Save]->Greyed = true;
     m_Buttons[HallOfFame]->Disabled = !HallOfFameHasEntries();
     m_Buttons[ReplayIntro]->Greyed = !HasPromoVideo();
-    m_Buttons[Credits]->Greyed = !HasScreen(ScreenId::Credits);
-    m_Buttons[Options]->Greyed = !HasScreen(ScreenId::SystemOptions);
 }
 
 bool MainMenu::GameInProgress() const { return !IsOff(*m_Buttons[Continue]); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/screen_switch.h"
+#include "gui/gui_window.h"
 #include "support/baked_game.h"
 #include "support/harness.h"
 
@@ -19,8 +21,20 @@ TEST(StarterData, TheGameLivesFromStartToCloseWithoutAnError) {
     ASSERT_NE(CurrentScreen(), nullptr);
     game.RunFrames(5);
 
+    // A greyed button looks greyed: it has a picture of its own for that.
+    auto greyedLookGreyed = [](const GuiWindow& screen) {
+        for (std::size_t i = 0; i < screen.Children.Size(); ++i) {
+            const GuiControl& control = *screen.Children.At(i);
+            if (!control.Greyed) continue;
+            EXPECT_NE(control.Picture.Disabled, nullptr)
+                << "control " << i << " of " << screen.Id();
+            EXPECT_NE(control.Picture.Disabled, control.Picture.Normal) << "control " << i;
+        }
+    };
+    greyedLookGreyed(*CurrentScreen());
     EXPECT_TRUE(SwitchScreen(ScreenId::NewGame));
     game.RunFrames(2);
+    greyedLookGreyed(*CurrentScreen());
     EXPECT_TRUE(SwitchScreen(ScreenId::MainMenu));
     game.RunFrames(2);
     EXPECT_EQ(CurrentScreen()->Id(), static_cast<int>(ScreenId::MainMenu));

@@ -80,6 +80,26 @@ TEST_F(MainMenuTest, WithoutAGameOnlyNewGameQuitAndWhatTheGameHasWork) {
         EXPECT_FALSE(Menu()->Control(button).Greyed) << button;
 }
 
+// The new-game window repeats the right-hand column, and greys Credits and Options as the main
+// menu does while there is nothing to open.
+TEST_F(MainMenuTest, TheNewGameWindowGreysCreditsAndOptionsWithoutTheirScreens) {
+    Start();
+    ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
+    game.RunFrames(1);
+    ASSERT_NE(NewGame(), nullptr);
+    EXPECT_TRUE(NewGame()->Control(NewGameWindow::Credits).Greyed);
+    EXPECT_TRUE(NewGame()->Control(NewGameWindow::Options).Greyed);
+
+    StandInFor(ScreenId::Credits);
+    StandInFor(ScreenId::SystemOptions);
+    ASSERT_TRUE(SwitchScreen(ScreenId::MainMenu));
+    ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
+    game.RunFrames(1);
+    ASSERT_NE(NewGame(), nullptr);
+    EXPECT_FALSE(NewGame()->Control(NewGameWindow::Credits).Greyed);
+    EXPECT_FALSE(NewGame()->Control(NewGameWindow::Options).Greyed);
+}
+
 TEST_F(MainMenuTest, AGameplayRecordAloneEnablesLoad) {
     std::filesystem::create_directories(game.Folder() / "Saves" / "GamePlay");
     std::ofstream(game.Folder() / "Saves" / "GamePlay" / "Match.RSV") << "x";
@@ -232,6 +252,26 @@ TEST_F(MainMenuTest, TheDialogAppliesEachClickedLevelWhateverTheAnswer) {
     // A checked level stays checked when clicked again.
     ClickControl(dialog.LevelButton(2));
     EXPECT_TRUE(dialog.LevelButton(2).Checked);
+}
+
+// Custom leads to the game options screen; while the game has none, it is greyed and a click on
+// it keeps the level chosen before.
+TEST_F(MainMenuTest, CustomIsGreyedUntilThereIsAGameOptionsScreen) {
+    Start();
+    GameComplexity& complexity = Installed<GameComplexity>::Get();
+    {
+        DifficultyDialog dialog;
+        ClickControl(dialog.LevelButton(2));
+        EXPECT_TRUE(dialog.LevelButton(3).Greyed);
+        ClickControl(dialog.LevelButton(3));
+        EXPECT_FALSE(dialog.CustomChosen());
+        EXPECT_TRUE(dialog.LevelButton(2).Checked);
+        EXPECT_FALSE(dialog.LevelButton(3).Checked);
+        EXPECT_EQ(complexity.Level(), 2);
+    }
+    StandInFor(ScreenId::GameOptions);
+    DifficultyDialog dialog;
+    EXPECT_FALSE(dialog.LevelButton(3).Greyed);
     ClickControl(dialog.LevelButton(3));
     EXPECT_TRUE(dialog.CustomChosen());
     EXPECT_EQ(complexity.Level(), 3);
