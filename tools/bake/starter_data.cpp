@@ -9,6 +9,7 @@
 #include "bake/flash_recipe.h"
 #include "bake/font_recipe.h"
 #include "bake/interface_pictures.h"
+#include "bake/level_plan.h"
 #include "bake/level_recipe.h"
 #include "bake/music_recipe.h"
 #include "bake/people_recipe.h"
@@ -182,6 +183,7 @@ BakePlan PlanStarterData(const BakeSources& sources) {
     AddFlashJobs(sources, plan.Jobs);
     AddQuests(sources, plan);
     AddLevelJobs(sources, plan.Jobs);
+    AddLevelPlans(sources, plan.Jobs);
     AddActorJobs(sources, plan.Jobs);
     AddPeopleJobs(sources, plan.Jobs);
     AddVideoJobs(sources, plan.Jobs);
