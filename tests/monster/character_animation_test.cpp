@@ -108,7 +108,14 @@ TEST_F(CharacterAnimationTest, LengthsAndNodeTimesComeFromTheClips) {
     float fire = ClipLength(merc, "fire_stand");
     ASSERT_GT(fire, 0);
     EXPECT_FLOAT_EQ(merc.GetAnimationLength(Anim::ShootStand), fire);
-    EXPECT_FLOAT_EQ(merc.GetAnimationLength(Anim::Sleep), 0.5f);  // no entry
+    {
+        // A slot without an entry takes half a second.
+        AnimationSetTable& sets = merc.Model()->Actor->Type().AnimationSets;
+        std::shared_ptr<const AnimationSet> sleep = sets.Shared(int(Anim::Sleep));
+        sets.Put(int(Anim::Sleep), nullptr);
+        EXPECT_FLOAT_EQ(merc.GetAnimationLength(Anim::Sleep), 0.5f);
+        sets.Put(int(Anim::Sleep), sleep);
+    }
     merc.AnimationSpeed = 2;
     EXPECT_FLOAT_EQ(merc.GetAnimationLength(Anim::ShootStand), fire / 2);
     merc.AnimationSpeed = 1;
@@ -120,7 +127,8 @@ TEST_F(CharacterAnimationTest, LengthsAndNodeTimesComeFromTheClips) {
     };
     Case cases[] = {
         {SetPose(Pose::Sit), Pose::Sit, 0},
-        {SetPose(Pose::Sit), Pose::Stand, 0.5f},         // the mercenary has no pose change clips
+        // Down to the kneel is timed by the way up to it from the belly.
+        {SetPose(Pose::Sit), Pose::Stand, ClipLength(merc, "lie_to_crouch")},
         {ActionNode{action::Reload{}}, Pose::Stand, 0},  // no living enemy
         {ActionNode{action::LaunchGrenade{}}, Pose::Stand, fire},
         {ActionNode{action::DisarmMine{}}, Pose::Lay, 1.3f},

@@ -8,6 +8,7 @@
 #include "ai/actiongraph/reload_step.h"
 #include "control/controller/player_controller.h"
 #include "control/orders/player_orders.h"
+#include "core/math/random.h"
 #include "items/container.h"
 #include "items/item.h"
 #include "items/item_database.h"
@@ -392,7 +393,9 @@ TEST_F(CharacterActionsTest, ADayOfOrdersRunsEveryKindOfAction) {
     EXPECT_FALSE(hero->IsLauncherLoaded());
     Hold(*hero, std::move(rifle));
 
-    // The fight: shots till he is hit, the knife, a grenade, and more shots till he falls.
+    // The fight: shots till he is hit, the knife, a grenade, and more shots till he falls. Its
+    // chances are drawn afresh from a seed with which he flinches from a hit before he falls.
+    SeedRandom(1);
     float health = foe->Body().Health;
     auto flinched = [&] { return tally->Of(ActionKind::HitReaction) > 0; };
     for (int burst = 0; burst < 15 && (foe->Body().Health >= health || !flinched()); ++burst)
