@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "level/loaded_levels.h"
 #include "model/actor/actor_type.h"
 #include "model/animation/animation_set.h"
+#include "model/mesh/mesh.h"
+#include "model/mesh_set.h"
 #include "model/model_instance.h"
 #include "monster/animation/character_animation.h"
 #include "monster/monster.h"
@@ -146,6 +149,24 @@ TEST_F(ClipPoses, PoseChangesAndGettingUpMeetTheIdlesTheyLeadFromAndTo) {
         EXPECT_LT(Farthest(before, after), 0.03f)
             << AnimationSlotName(int(m.Before)) << (m.BeforeEnd ? " ends" : " holds")
             << " away from where " << AnimationSlotName(int(m.After)) << " starts";
+    }
+}
+
+TEST_F(ClipPoses, TheFiguresHaveCoarserMeshesForTheDistance) {
+    for (const char* figure : {"Merc", "MercF"}) {
+        Monster& character = Make(figure);
+        std::array<std::uint32_t, MeshDetailLevels> faces{};
+        for (ActorPart& part : character.Model()->Actor->Type().Parts) {
+            if (!part.Meshes) continue;
+            for (int level = 0; level < MeshDetailLevels; ++level) {
+                ASSERT_TRUE(part.Meshes->HasLevel(level)) << figure << " level " << level;
+                faces[std::size_t(level)] += part.Meshes->DrawMesh(level)->FaceCount();
+            }
+        }
+        // About 1,100 triangles near by; each level from afar has well under the one before.
+        EXPECT_GT(faces[0], 1000u) << figure;
+        EXPECT_LT(faces[1], faces[0] * 2 / 3) << figure;
+        EXPECT_LT(faces[2], faces[1] * 3 / 4) << figure;
     }
 }
 

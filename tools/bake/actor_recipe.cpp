@@ -8,6 +8,7 @@
 #include <map>
 #include <numbers>
 #include <sstream>
+#include <variant>
 
 #include "core/files/package_writer.h"
 
@@ -216,21 +217,59 @@ void Across(const Vector3& axis, Vector3& u, Vector3& v) {
     v = Cross(axis, u);
 }
 
-void Limb(MeshBuilder& mesh, Words& words, const MeshBuilder::Weight& weight,
-          std::uint32_t material) {
+// The full detail level and the two coarser ones drawn from afar: round shapes get fewer sides
+// and rings, widened so that their cross-sections keep their area.
+constexpr int DetailLevels = 3;
+
+int SidesAtDetail(int sides, int detail) {
+    if (detail == 1) return std::min(sides, std::max(4, (sides + 1) / 2 + 1));
+    if (detail >= 2) return std::min(sides, 4);
+    return sides;
+}
+
+int RingsAtDetail(int rings, int detail) {
+    if (detail == 1) return std::min(rings, std::max(2, rings / 2 + 1));
+    if (detail >= 2) return std::min(rings, 3);
+    return rings;
+}
+
+// How much wider a polygon of fewer sides is drawn to cover the area of the full one.
+float Widening(int fullSides, int sides) {
+    auto area = [](int n) {
+        return float(n) * std::sin(2.0f * std::numbers::pi_v<float> / float(n));
+    };
+    return std::sqrt(area(fullSides) / area(sides));
+}
+
+struct LimbShape {
+    Vector3 From, To;
+    float FromWidth = 0, FromDepth = 0, ToWidth = 0, ToDepth = 0;
+    int Sides = 8;
+};
+
+LimbShape ReadLimb(Words& words) {
+    LimbShape limb;
     words.Expect("from");
-    Vector3 from = words.Vector();
+    limb.From = words.Vector();
     words.Expect("to");
-    Vector3 to = words.Vector();
+    limb.To = words.Vector();
     words.Expect("size");
-    float w0 = words.Number(), d0 = words.Number();
+    limb.FromWidth = words.Number();
+    limb.FromDepth = words.Number();
     words.Expect("to");
-    float w1 = words.Number(), d1 = words.Number();
-    int sides = words.Take("sides") ? words.Integer() : 8;
-    if (sides < 3 || sides > 32) words.Fail("a limb has 3 to 32 sides");
-    Vector3 axis = to - from;
-    if (LengthSquared(axis) <= 0) words.Fail("a limb needs two different ends");
-    axis = Normalize(axis);
+    limb.ToWidth = words.Number();
+    limb.ToDepth = words.Number();
+    limb.Sides = words.Take("sides") ? words.Integer() : 8;
+    if (limb.Sides < 3 || limb.Sides > 32) words.Fail("a limb has 3 to 32 sides");
+    if (LengthSquared(limb.To - limb.From) <= 0) words.Fail("a limb needs two different ends");
+    return limb;
+}
+
+void Limb(MeshBuilder& mesh, const LimbShape& limb, const MeshBuilder::Weight& weight,
+          std::uint32_t material, int detail) {
+    int sides = SidesAtDetail(limb.Sides, detail);
+    float wide = Widening(limb.Sides, sides);
+    Vector3 axis = Normalize(limb.To - limb.From);
     Vector3 u, v;
     Across(axis, u, v);
     std::vector<std::uint32_t> ring0, ring1;
@@ -239,12 +278,13 @@ void Limb(MeshBuilder& mesh, Words& words, const MeshBuilder::Weight& weight,
     for (int i = 0; i < sides; ++i) {
         // Half a step of turn puts a flat face, not an edge, in front.
         float t = (float(i) + 0.5f) * 2.0f * std::numbers::pi_v<float> / float(sides);
-        Vector3 across0 = u * (std::cos(t) * w0 * 0.5f) + v * (std::sin(t) * d0 * 0.5f);
-        Vector3 across1 = u * (std::cos(t) * w1 * 0.5f) + v * (std::sin(t) * d1 * 0.5f);
-        ring0.push_back(mesh.Vertex(from + across0, weight));
-        ring1.push_back(mesh.Vertex(to + across1, endWeight));
+        float c = std::cos(t) * 0.5f * wide, s = std::sin(t) * 0.5f * wide;
+        Vector3 across0 = u * (c * limb.FromWidth) + v * (s * limb.FromDepth);
+        Vector3 across1 = u * (c * limb.ToWidth) + v * (s * limb.ToDepth);
+        ring0.push_back(mesh.Vertex(limb.From + across0, weight));
+        ring1.push_back(mesh.Vertex(limb.To + across1, endWeight));
     }
-    Vector3 centre = (from + to) * 0.5f;
+    Vector3 centre = (limb.From + limb.To) * 0.5f;
     for (int i = 0; i < sides; ++i) {
         int j = (i + 1) % sides;
         mesh.Polygon({ring0[std::size_t(i)], ring0[std::size_t(j)], ring1[std::size_t(j)],
@@ -255,12 +295,22 @@ void Limb(MeshBuilder& mesh, Words& words, const MeshBuilder::Weight& weight,
     mesh.Polygon(ring1, centre, material);
 }
 
-void Box(MeshBuilder& mesh, Words& words, const MeshBuilder::Weight& weight,
-         std::uint32_t material) {
+struct BoxShape {
+    Vector3 Min, Max;
+};
+
+BoxShape ReadBox(Words& words) {
+    BoxShape box;
     words.Expect("min");
-    Vector3 lo = words.Vector();
+    box.Min = words.Vector();
     words.Expect("max");
-    Vector3 hi = words.Vector();
+    box.Max = words.Vector();
+    return box;
+}
+
+void Box(MeshBuilder& mesh, const BoxShape& box, const MeshBuilder::Weight& weight,
+         std::uint32_t material) {
+    const Vector3 &lo = box.Min, &hi = box.Max;
     std::array<std::uint32_t, 8> c{};
     for (int i = 0; i < 8; ++i)
         c[std::size_t(i)] =
@@ -274,16 +324,34 @@ void Box(MeshBuilder& mesh, Words& words, const MeshBuilder::Weight& weight,
 }
 
 // An ellipsoid, or its upper part down to a height of the radius ("cut" -1 to 1).
-void Ellipsoid(MeshBuilder& mesh, Words& words, const MeshBuilder::Weight& weight,
-               std::uint32_t material) {
+struct EllipsoidShape {
+    Vector3 Centre, Radii;
+    int Rings = 6, Sides = 8;
+    float Cut = -1.0f;
+};
+
+EllipsoidShape ReadEllipsoid(Words& words) {
+    EllipsoidShape e;
     words.Expect("centre");
-    Vector3 centre = words.Vector();
+    e.Centre = words.Vector();
     words.Expect("radii");
-    Vector3 r = words.Vector();
-    int rings = words.Take("rings") ? words.Integer() : 6;
-    int sides = words.Take("sides") ? words.Integer() : 8;
-    float cut = words.Take("cut") ? words.Number() : -1.0f;
-    if (rings < 2 || rings > 32 || sides < 3 || sides > 32) words.Fail("too few or many rings");
+    e.Radii = words.Vector();
+    e.Rings = words.Take("rings") ? words.Integer() : 6;
+    e.Sides = words.Take("sides") ? words.Integer() : 8;
+    e.Cut = words.Take("cut") ? words.Number() : -1.0f;
+    if (e.Rings < 2 || e.Rings > 32 || e.Sides < 3 || e.Sides > 32)
+        words.Fail("too few or many rings");
+    return e;
+}
+
+void Ellipsoid(MeshBuilder& mesh, const EllipsoidShape& e, const MeshBuilder::Weight& weight,
+               std::uint32_t material, int detail) {
+    int rings = RingsAtDetail(e.Rings, detail);
+    int sides = SidesAtDetail(e.Sides, detail);
+    float wide = Widening(e.Sides, sides);
+    const Vector3& centre = e.Centre;
+    Vector3 r{e.Radii.X * wide, e.Radii.Y, e.Radii.Z * wide};
+    float cut = e.Cut;
     float bottom = std::acos(std::clamp(cut, -1.0f, 1.0f));  // from the top
     std::uint32_t top = mesh.Vertex(centre + Vector3{0, r.Y, 0}, weight);
     std::vector<std::vector<std::uint32_t>> grid;
@@ -369,14 +437,19 @@ ShapeModel BuildShapes(std::string_view text, const std::string& file,
     ShapeModel model;
     std::map<std::string, gfx::Material> colours;
     std::vector<std::string> colourOrder;
-    std::optional<MeshBuilder> mesh;
+    // One mesh per detail level; a figure (with bones) keeps the coarser ones too.
+    std::vector<MeshBuilder> meshes;
+    const int levels = bones.empty() ? 1 : DetailLevels;
     std::vector<XMaterial> materials;
     std::map<std::string, std::uint32_t> materialOf;
     bool skinned = false;
     auto finishPart = [&]() {
-        if (!mesh) return;
-        model.Parts.back().Mesh = mesh->Finish(bones, std::move(materials), skinned);
-        mesh.reset();
+        if (meshes.empty()) return;
+        ActorSourcePart& part = model.Parts.back();
+        for (std::size_t level = 1; level < meshes.size(); ++level)
+            part.LowerDetails.push_back(meshes[level].Finish(bones, materials, skinned));
+        part.Mesh = meshes.front().Finish(bones, std::move(materials), skinned);
+        meshes.clear();
         materials.clear();
         materialOf.clear();
     };
@@ -411,7 +484,7 @@ ShapeModel BuildShapes(std::string_view text, const std::string& file,
             }
             skinned = part.LinkBone.empty() && !bones.empty();
             model.Parts.push_back(std::move(part));
-            mesh.emplace(bones.size());
+            meshes.assign(std::size_t(levels), MeshBuilder(bones.size()));
         } else if (keyword == "point") {
             std::string name = words.Next();
             model.Points.emplace_back(name, words.Vector());
@@ -421,7 +494,7 @@ ShapeModel BuildShapes(std::string_view text, const std::string& file,
             words.Expect("offset");
             model.HoldOffset = words.Vector();
         } else if (keyword == "limb" || keyword == "box" || keyword == "ellipsoid") {
-            if (!mesh) words.Fail("a shape before the first part");
+            if (meshes.empty()) words.Fail("a shape before the first part");
             MeshBuilder::Weight weight;
             if (!bones.empty()) {
                 weight.Bone = BoneIndex(bones, words.Next(), words);
@@ -447,7 +520,7 @@ ShapeModel BuildShapes(std::string_view text, const std::string& file,
                     std::size_t(std::find(colourOrder.begin(), colourOrder.end(), colour) -
                                 colourOrder.begin());
                 if (swatch >= PaletteSwatches) words.Fail("a palette holds 16 colours");
-                mesh->SetTexCoord(PaletteUv(swatch));
+                for (MeshBuilder& mesh : meshes) mesh.SetTexCoord(PaletteUv(swatch));
             }
             if (words.Take("blend")) {
                 float blend = words.Number();
@@ -456,11 +529,23 @@ ShapeModel BuildShapes(std::string_view text, const std::string& file,
                     weight.OtherShare = std::clamp(blend, 0.0f, 1.0f);
                 }
             }
-            Words& geometry = words;
-            if (shapeWord == "limb") Limb(*mesh, geometry, weight, at->second);
-            if (shapeWord == "box") Box(*mesh, geometry, weight, at->second);
-            if (shapeWord == "ellipsoid") Ellipsoid(*mesh, geometry, weight, at->second);
+            std::variant<LimbShape, BoxShape, EllipsoidShape> shape;
+            if (shapeWord == "limb") shape = ReadLimb(words);
+            if (shapeWord == "box") shape = ReadBox(words);
+            if (shapeWord == "ellipsoid") shape = ReadEllipsoid(words);
+            // A fine shape (a nose, a strap) is left out of the coarser levels.
+            bool fine = words.Take("fine");
             words.End();
+            for (int level = 0; level < levels && (level == 0 || !fine); ++level) {
+                MeshBuilder& mesh = meshes[std::size_t(level)];
+                std::uint32_t material = at->second;
+                if (const auto* limb = std::get_if<LimbShape>(&shape))
+                    Limb(mesh, *limb, weight, material, level);
+                if (const auto* box = std::get_if<BoxShape>(&shape))
+                    Box(mesh, *box, weight, material);
+                if (const auto* ellipsoid = std::get_if<EllipsoidShape>(&shape))
+                    Ellipsoid(mesh, *ellipsoid, weight, material, level);
+            }
         } else {
             words.Fail(fmt::format("unknown keyword \"{}\"", keyword));
         }
@@ -692,7 +777,7 @@ void AddActorJobs(const BakeSources& sources, std::vector<BakeJob>& jobs) {
             words.Fail("a row is: actor, items or model, output, folder");
         BakeJob job;
         job.Name = output + ".w9p";
-        job.Recipe = kind + "/3";
+        job.Recipe = kind + "/5";
         job.Sources = sources.FilesUnder(folder);
         job.Sources.push_back(table);
         job.Outputs = {output + ".w9p", output + ".w9i"};

@@ -3,7 +3,8 @@
 // package of item models with their points and hold offsets.
 //
 // A shape description lists colours and parts; each part is made of limbs (tapered prisms
-// between two points), boxes and ellipsoids, each weighted to a bone. A clip description lists
+// between two points), boxes and ellipsoids, each weighted to a bone; a figure's parts also get
+// two coarser meshes for the distance, without the shapes marked fine. A clip description lists
 // key frames of bone turns in degrees; the frames between keys are eased from one key to the
 // next.
 #pragma once
@@ -17,8 +18,9 @@
 
 namespace w9::bake {
 
-// The parts of a shape description as meshes. Skinned parts get one weight block per bone of
-// the skeleton; without bones every shape is rigid. Points ("point" name x y z) are collected.
+// The parts of a shape description as meshes, with their coarser levels when there are bones.
+// Skinned parts get one weight block per bone of the skeleton; without bones every shape is rigid.
+// Points ("point" name x y z) are collected.
 struct ShapeModel {
     std::vector<ActorSourcePart> Parts;
     std::vector<std::pair<std::string, Vector3>> Points;

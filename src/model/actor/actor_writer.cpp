@@ -4,6 +4,7 @@
 
 #include "core/files/byte_writer.h"
 #include "model/actor/actor_type.h"
+#include "model/mesh_set.h"
 
 namespace w9 {
 
@@ -127,6 +128,10 @@ ActorPackageEntries WriteActorPackage(const ActorSource& source, std::optional<F
         if (!part.Shows.empty()) parts += " " + part.Shows;
         parts += "\n";
         entries.emplace_back(part.MeshEntry, Bytes(WriteXFileText(part.Mesh)));
+        for (std::size_t level = 0;
+             level < part.LowerDetails.size() && level + 1 < std::size_t(MeshDetailLevels); ++level)
+            entries.emplace_back(DetailEntryName(part.MeshEntry, int(level) + 1),
+                                 Bytes(WriteXFileText(part.LowerDetails[level])));
     }
     entries.emplace_back(std::string(actor_entries::Parts), Bytes(parts));
 

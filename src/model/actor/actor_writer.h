@@ -44,6 +44,8 @@ struct ActorSourcePart {
     std::string LinkBone;  // empty: skinned
     // An equipment flag and its entry ("PNV 1"): the part shows only with that worn; empty: always.
     std::string Shows = {};
+    // Coarser meshes for the distance, written as detail levels 1 and 2.
+    std::vector<XMesh> LowerDetails = {};
 };
 
 struct ActorSource {
