@@ -92,8 +92,8 @@ protected:
     std::vector<Monster*> m_Made;
 };
 
-TEST_F(ClipPoses, EveryAnimationOfBothFiguresPlaysAClipOfTheFigure) {
-    for (const char* figure : {"Merc", "MercF"}) {
+TEST_F(ClipPoses, EveryAnimationOfEachFigurePlaysAClipOfTheFigure) {
+    for (const char* figure : {"Merc", "MercF", "Soldier"}) {
         Monster& character = Make(figure);
         ModelInstance* model = character.Model();
         ASSERT_TRUE(model && model->Actor) << figure;
@@ -153,7 +153,7 @@ TEST_F(ClipPoses, PoseChangesAndGettingUpMeetTheIdlesTheyLeadFromAndTo) {
 }
 
 TEST_F(ClipPoses, TheFiguresHaveCoarserMeshesForTheDistance) {
-    for (const char* figure : {"Merc", "MercF"}) {
+    for (const char* figure : {"Merc", "MercF", "Soldier"}) {
         Monster& character = Make(figure);
         std::array<std::uint32_t, MeshDetailLevels> faces{};
         for (ActorPart& part : character.Model()->Actor->Type().Parts) {
@@ -213,7 +213,9 @@ TEST(ClipPicture, ThrowsFallsLaddersAndBlowsReadAsWhatTheyAre) {
     std::vector<Monster*> figures;
     for (std::size_t i = 0; i < std::size(moments); ++i) {
         Vector3 at{-15.0f + 2.0f * float(i), 0, -10.0f - 2.0f * float(i)};
-        Monster& figure = registry->Create(at, "Merc");
+        // The three figures take turns.
+        const char* name = i % 3 == 0 ? "Merc" : i % 3 == 1 ? "MercF" : "Soldier";
+        Monster& figure = registry->Create(at, name);
         figure.SetSideIndex(LocalSideIndex());
         figure.PlaceModel(true);
         figure.PlayAnimation(moments[i].Animation);

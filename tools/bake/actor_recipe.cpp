@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <ranges>
 #include <sstream>
 #include <variant>
 
@@ -681,14 +682,46 @@ std::vector<std::uint8_t> PaletteTga(const std::vector<gfx::ColorF>& colours) {
     return out;
 }
 
+// The folder's shape description, its palette and colours replaced by those of the colours file
+// when one is named (a figure of the same cut in other clothes). Lines keep their numbers.
+std::string ShapeText(const BakeSources& sources, const std::string& folder,
+                      const std::string& coloursFile) {
+    std::string shapes = sources.Text(folder + "/shape.txt");
+    if (coloursFile.empty()) return shapes;
+    std::map<std::string, std::string> replacements;  // "palette" or a colour's name: its line
+    for (const Line& line : Lines(sources.Text(coloursFile), coloursFile)) {
+        Words words(line, coloursFile);
+        const std::string& keyword = words.Next();
+        if (keyword != "palette" && keyword != "colour")
+            words.Fail("a colours file holds a palette and colours");
+        std::string key = keyword == "palette" ? keyword : words.Next();
+        std::string text = keyword;
+        for (const std::string& word : line.Words | std::views::drop(1))
+            text += keyword == "palette" ? " \"" + word + "\"" : " " + word;
+        replacements[key] = text;
+    }
+    std::string out, raw;
+    std::istringstream in{shapes};
+    while (std::getline(in, raw)) {
+        std::istringstream first{raw};
+        std::string keyword, name;
+        first >> keyword >> name;
+        std::string key = keyword == "palette" ? keyword : keyword == "colour" ? name : "";
+        auto at = replacements.find(key);
+        out += (at != replacements.end() ? at->second : raw) + "\n";
+    }
+    return out;
+}
+
 std::vector<BakeOutput> BakeActor(const BakeSources& sources, const std::string& folder,
-                                  const std::string& output) {
+                                  const std::string& coloursFile, const std::string& output) {
     std::string skeletonFile = folder + "/skeleton.txt";
     std::string shapeFile = folder + "/shape.txt";
     std::string clipFile = folder + "/clips.txt";
     ActorSource actor;
     actor.Bones = ParseSkeletonSource(sources.Text(skeletonFile), skeletonFile);
-    ShapeModel shapes = BuildShapes(sources.Text(shapeFile), shapeFile, actor.Bones);
+    ShapeModel shapes =
+        BuildShapes(ShapeText(sources, folder, coloursFile), shapeFile, actor.Bones);
     actor.Parts = std::move(shapes.Parts);
     actor.Clips = ParseClipSource(sources.Text(clipFile), clipFile, actor.Bones);
     for (const char* text : {"Attach", "Speed", "AnimInfo"}) {
@@ -760,6 +793,8 @@ void AddActorJobs(const BakeSources& sources, std::vector<BakeJob>& jobs) {
         std::string kind = words.Next();
         std::string output = words.Next();
         std::string folder = "actors/" + words.Next();
+        // An actor may wear other clothes: "colours" and a file of its palette and colours.
+        std::string coloursFile = words.Take("colours") ? "actors/" + words.Next() : "";
         words.End();
         if (kind == "model") {
             BakeJob job;
@@ -780,15 +815,16 @@ void AddActorJobs(const BakeSources& sources, std::vector<BakeJob>& jobs) {
         job.Recipe = kind + "/5";
         job.Sources = sources.FilesUnder(folder);
         job.Sources.push_back(table);
+        if (!coloursFile.empty()) job.Sources.push_back(coloursFile);
         job.Outputs = {output + ".w9p", output + ".w9i"};
         if (kind == "actor") {
-            std::string shapes = sources.Text(folder + "/shape.txt");
+            std::string shapes = ShapeText(sources, folder, coloursFile);
             for (const Line& l : Lines(shapes, folder + "/shape.txt"))
                 if (l.Words.size() == 2 && l.Words[0] == "palette")
                     job.Outputs.push_back("MEDIA/Actors/" + l.Words[1]);
         }
-        job.Run = [kind, folder, output](const BakeSources& sources) {
-            return kind == "actor" ? BakeActor(sources, folder, output)
+        job.Run = [kind, folder, coloursFile, output](const BakeSources& sources) {
+            return kind == "actor" ? BakeActor(sources, folder, coloursFile, output)
                                    : BakeItems(sources, folder, output);
         };
         jobs.push_back(std::move(job));
