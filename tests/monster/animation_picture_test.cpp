@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -29,8 +28,8 @@
 #include "support/baked_game.h"
 #include "support/harness.h"
 #include "support/saved_picture.h"
+#include "support/starter_level.h"
 #include "world/game_mode.h"
-#include "world/game_timer.h"
 
 namespace w9 {
 namespace {
@@ -58,13 +57,9 @@ TEST(AnimationPicture, MercenariesWalkKneelAndAim) {
     options.ExpectedErrors = {"Resource is missing"};
     GameHarness game(options);
     ASSERT_TRUE(game.Start());
-    if (!std::filesystem::exists(game.Folder() / "Media.pack" / "Tutorial.w9p"))
-        GTEST_SKIP() << "no starter range";
-    ActivateLevel("Media.pack\\Tutorial", 0);
+    if (!EnterRangeInDaylight(game)) GTEST_SKIP() << "no starter range";
     ASSERT_NE(CurrentLevel(), nullptr);
     Application& app = game.App();
-    app.Timer()->SetTimeOfDay(14, 0, 0);
-    TellLevelDayPeriod(app.Timer()->DayPeriod());
 
     MonsterRegistry* registry = Characters();
     ASSERT_NE(registry, nullptr);

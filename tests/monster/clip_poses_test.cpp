@@ -26,7 +26,7 @@
 #include "support/baked_game.h"
 #include "support/harness.h"
 #include "support/saved_picture.h"
-#include "world/game_timer.h"
+#include "support/starter_level.h"
 
 namespace w9 {
 namespace {
@@ -177,13 +177,9 @@ TEST(ClipPicture, ThrowsFallsLaddersAndBlowsReadAsWhatTheyAre) {
     options.ExpectedErrors = {"Resource is missing"};
     GameHarness game(options);
     ASSERT_TRUE(game.Start());
-    if (!std::filesystem::exists(game.Folder() / "Media.pack" / "Tutorial.w9p"))
-        GTEST_SKIP() << "no starter range";
-    ActivateLevel("Media.pack\\Tutorial", 0);
+    if (!EnterRangeInDaylight(game)) GTEST_SKIP() << "no starter range";
     ASSERT_NE(CurrentLevel(), nullptr);
     Application& app = game.App();
-    app.Timer()->SetTimeOfDay(14, 0, 0);
-    TellLevelDayPeriod(app.Timer()->DayPeriod());
 
     // Each figure is caught in its motion's telling moment (seconds from its start).
     struct Moment {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -28,6 +27,7 @@
 #include "support/baked_game.h"
 #include "support/harness.h"
 #include "support/saved_picture.h"
+#include "support/starter_level.h"
 #include "world/game_mode.h"
 #include "world/game_timer.h"
 
@@ -51,16 +51,12 @@ TEST(FiringPicture, AMercenaryFiresHisRifleOnTheRange) {
     options.ExpectedErrors = {"Resource is missing", "Actors\\flash"};
     GameHarness game(options);
     ASSERT_TRUE(game.Start());
-    if (!std::filesystem::exists(game.Folder() / "Media.pack" / "Tutorial.w9p"))
-        GTEST_SKIP() << "no starter range";
-    ActivateLevel("Media.pack\\Tutorial", 0);
+    if (!EnterRangeInDaylight(game)) GTEST_SKIP() << "no starter range";
     ASSERT_NE(CurrentLevel(), nullptr);
     Application& app = game.App();
     // The tactical world runs under the main screen.
     app.Screens().Register(ScreenId::MainHud, {[] { return std::make_unique<GuiWindow>(0); }, {}});
     SwitchScreen(ScreenId::MainHud);
-    app.Timer()->SetTimeOfDay(14, 0, 0);
-    TellLevelDayPeriod(app.Timer()->DayPeriod());
 
     MonsterRegistry* registry = Characters();
     ASSERT_NE(registry, nullptr);

@@ -12,4 +12,8 @@ class GameHarness;
 // ("Tutorial" is the range, "StartSector" the village); false when the folder lacks it.
 bool EnterBakedLevel(const GameHarness& game, const std::string& name);
 
+// Enters the range at two in the afternoon, the daylight in which tests draw figures to be looked
+// at; false when the folder lacks the range.
+bool EnterRangeInDaylight(GameHarness& game);
+
 }  // namespace w9
