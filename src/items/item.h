@@ -101,6 +101,8 @@ struct FiringData {
     float FireTime = 0.1f;        // seconds from one round of a burst to the next
     float SingleFireTime = 1.0f;  // seconds a single shot takes
     float BurstFireTime = 0.5f;   // seconds a round of a burst takes in the queue
+    float PrepareTime = 0.5f;     // seconds to bring the weapon up from carrying it
+    float Balance = 0.5f;         // 0..1: how steadily it lies in the hands
     int BurstHitStart = 2;        // the first round of a burst that drifts
     float HeatCapacity = 0;       // heat a weapon takes before it slows its rounds
     float MisfireProb = 0;
@@ -228,6 +230,8 @@ struct ItemType {
     int CardClass = 0;
     // The picture of the item in a pocket, under "bmp\" ("Items\AR7").
     std::string Icon = {};
+    // What the information panel tells of the type, line by line.
+    std::vector<std::string> Description = {};
     MedicineData Medicine = {};
     // A weapon: the category code its hits carry, its report.
     int Category = 0;

@@ -68,12 +68,13 @@ bool ReadArmourZone(TextReader& reader, ItemType& type) {
 
 // The keys of the firing values (FiringData).
 bool IsFiringKey(const std::string& key) {
-    static constexpr std::array<std::string_view, 25> Keys = {
+    static constexpr std::array<std::string_view, 27> Keys = {
         "Class",          "Single",         "Burst",        "CutOff",         "FireTime",
         "BurstHitStart",  "HeatCapacity",   "MisfireProb",  "SpeedModifier",  "Sway",
         "EffectiveRange", "RangeCurvature", "MaxRange",     "ShotHeat",       "Range",
         "Spread",         "Type",           "BlocksAiming", "IsLauncher",     "ReloadSound",
-        "ReLockSound",    "MuzzleFlash",    "Casing",       "SingleFireTime", "BurstFireTime"};
+        "ReLockSound",    "MuzzleFlash",    "Casing",       "SingleFireTime", "BurstFireTime",
+        "PrepareTime",    "Balance"};
     return std::find(Keys.begin(), Keys.end(), key) != Keys.end();
 }
 
@@ -290,6 +291,16 @@ bool ItemDatabase::ReadKey(TextReader& reader, const std::string& key, ItemType&
         type.CardClass = reader.GetInt();
     } else if (key == "Icon") {
         type.Icon = reader.ReadDelimited('"');
+    } else if (key == "Description") {
+        // One quoted text; '^' parts its lines.
+        std::string text = reader.ReadDelimited('"');
+        type.Description.clear();
+        for (std::size_t start = 0;;) {
+            std::size_t end = text.find('^', start);
+            type.Description.push_back(text.substr(start, end - start));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
     } else if (key == "Zone") {
         return ReadArmourZone(reader, type);
     } else if (key == "Medikit") {
@@ -361,6 +372,8 @@ bool ItemDatabase::ReadFiringKey(TextReader& reader, const std::string& key, Fir
     if (key == "FireTime") return number(firing.FireTime, 0.001f, 10);
     if (key == "SingleFireTime") return number(firing.SingleFireTime, 0.001f, 10);
     if (key == "BurstFireTime") return number(firing.BurstFireTime, 0.001f, 10);
+    if (key == "PrepareTime") return number(firing.PrepareTime, 0, 10);
+    if (key == "Balance") return number(firing.Balance, 0, 1);
     if (key == "BurstHitStart") return whole(firing.BurstHitStart, 1, MaxStackRounds);
     if (key == "HeatCapacity") return number(firing.HeatCapacity, 0, 1000000);
     if (key == "MisfireProb") return number(firing.MisfireProb, 0, 1);

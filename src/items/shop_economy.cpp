@@ -1,7 +1,10 @@
 // Shop prices, deals and the weekly restock.
 #include "items/shop_economy.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
+#include <cstdint>
 
 #include "core/base/log.h"
 #include "items/economy.h"
@@ -52,6 +55,19 @@ ShopTerms OrderTerms(int price, int techLevel, int difficulty) {
 }
 
 float TruncateIfAboveOne(float value) { return value > 1 ? std::trunc(value) : value; }
+
+std::string FormatMoney(int amount) {
+    if (amount == 0) return "0";
+    // Widened first, so that the most negative amount has a magnitude too.
+    std::int64_t left = amount < 0 ? -static_cast<std::int64_t>(amount) : amount;
+    std::string text;
+    while (left > 0) {
+        int group = static_cast<int>(left % 1000);
+        left /= 1000;
+        text.insert(0, left > 0 ? fmt::format(" {:03d}", group) : std::to_string(group));
+    }
+    return amount < 0 ? "-" + text : text;
+}
 
 ShopRow* Shop::FindRow(const ItemType& type) {
     for (ShopRow& row : Rows)

@@ -78,6 +78,9 @@ ShopTerms RepairTerms(int price, float condition, int techLevel, int difficulty)
 ShopTerms OrderTerms(int price, int techLevel, int difficulty);
 // The whole part of a value above 1; a value of 1 or less stays as it is.
 float TruncateIfAboveOne(float value);
+// An amount of money in groups of three digits parted by blanks, with no leading zeros:
+// 1234567 reads "1 234 567", 0 reads "0", and a debt has a minus sign before its digits.
+std::string FormatMoney(int amount);
 
 struct DealResult {
     bool Done = false;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "control/controller/cursor_targets.h"
 #include "control/inventory/shop_window.h"
 #include "core/base/log.h"
 #include "core/math/random.h"
@@ -116,10 +117,17 @@ void SetShopPrice(QuestState&, ScriptArguments arguments, ScriptValue&) {
     row->Factor = static_cast<float>(arguments.Int(3)) * 0.01f;
 }
 
-// A trader's shop opens for the player; the two per cents become what the player pays and gets
-// of the prices.
+// The member of the party who speaks with the trader: the first of that name.
+Monster* PartyMemberNamed(std::string_view name) {
+    for (Monster* member : LocalSideMembers())
+        if (member->Name() == name) return member;
+    return nullptr;
+}
+
+// A trader's shop opens for the party member who speaks with him; the two per cents become what
+// the player pays and gets of the prices.
 void OpenTradersShop(QuestState&, ScriptArguments arguments, ScriptValue&) {
-    OpenShop(arguments.Text(0), arguments.Text(2));
+    OpenShop(arguments.Text(0), arguments.Text(2), PartyMemberNamed(arguments.Text(1)));
     ShopEconomy& economy = GameEconomy();
     economy.BuyFactor = static_cast<float>(arguments.Int(3)) * 0.01f;
     economy.SellFactor = static_cast<float>(arguments.Int(4)) * 0.01f;

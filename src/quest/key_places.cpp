@@ -107,7 +107,7 @@ void KeyPlaceList::Update(int loadedSector, std::span<KeyPlaceVisitor> visitors,
             }
             // A shop opens when its visitor walks in, not in every frame it stays.
             if (!shopOpened && entered && place.Type == KeyPlaceType::Shop) {
-                if (hooks.OpenShop) hooks.OpenShop(place, m.Position);
+                if (hooks.OpenShop) hooks.OpenShop(place, m);
                 shopOpened = true;
             }
         }
@@ -159,7 +159,8 @@ void UpdateKeyPlaces() {
         for (Monster* character : CharactersInSideOrder()) {
             if (!character->HasSide() || character->IsDead()) continue;
             visitors.push_back({character->Position(), character->Name(), character->IsLocalSide(),
-                                !character->RoomName().empty(), &character->CurrentKeyPlace});
+                                !character->RoomName().empty(), &character->CurrentKeyPlace,
+                                character->Id()});
         }
         KeyPlaceHooks hooks{[](const std::string& text) { PostQuestEvent(text); }, OpenShopOfPlace};
         KeyPlaces().Update(level->SectorIndex(), visitors, hooks);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/math/vector.h"
+#include "world/monster_id.h"
 
 namespace w9 {
 
@@ -43,12 +44,13 @@ struct KeyPlaceVisitor {
     bool OnLocalSide = false;
     bool HasDialogueRoom = false;
     int* CurrentPlace = nullptr;
+    MonsterId Id;
 };
 
 // What the check does to the game.
 struct KeyPlaceHooks {
     std::function<void(const std::string&)> PostEvent;
-    std::function<void(const KeyPlace&, const Vector3& visitorPosition)> OpenShop;
+    std::function<void(const KeyPlace&, const KeyPlaceVisitor& visitor)> OpenShop;
 };
 
 class KeyPlaceList {
@@ -83,8 +85,8 @@ void FreeKeyPlaces();
 // The frame's check over the loaded level's characters, with the quest events it raises run
 // after the whole check.
 void UpdateKeyPlaces();
-// The shop named like the place opens for a visitor who walked into it.
-void OpenShopOfPlace(const KeyPlace& place, const Vector3& visitorPosition);
+// The shop named like the place opens for a visitor who walked into it, who trades there.
+void OpenShopOfPlace(const KeyPlace& place, const KeyPlaceVisitor& visitor);
 void SaveKeyPlacesStates(TextStream& out);
 void LoadKeyPlacesStates(TextReader& in);
 

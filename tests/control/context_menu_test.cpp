@@ -189,9 +189,10 @@ TEST_F(ContextMenuTest, AnItemInHandOffersItsPartsAndTheDrop) {
     OpenMenu();
     ASSERT_EQ(m_Controller.Mode(), ControllerMode::ContextMenu);
     const std::vector<MenuEntry>& entries = m_Controller.Params().Menu.Entries;
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].Command, MenuCommand::DetachScope);
     EXPECT_EQ(entries[1].Command, MenuCommand::DropInHand);
+    EXPECT_EQ(entries[2].Command, MenuCommand::Information);  // every item offers it, last
     EXPECT_EQ(m_Controller.Params().Menu.MenuX, 40);
 
     // Escape closes it with nothing done.
@@ -247,7 +248,7 @@ TEST_F(ContextMenuTest, AClipIsUnloadedIntoABoxOfItsRounds) {
     ASSERT_TRUE(m_Main->Inventory()->FindPocket(PocketKind::Bag)->Put(clip, 0, 0));
     m_Pocket.Shown = shown;
     OpenMenu();
-    ASSERT_EQ(m_Controller.Params().Menu.Entries.size(), 1u);
+    ASSERT_EQ(m_Controller.Params().Menu.Entries.size(), 2u);
     EXPECT_EQ(m_Controller.Params().Menu.Entries[0].Command, MenuCommand::Unload);
     CursorAt(50, 40 + 7 + 5);
     m_Controller.HandleInput(ControllerInput::LeftClick);
@@ -268,7 +269,7 @@ TEST_F(ContextMenuTest, ACamouflageKitWithPaintLeftIsUsedByTheMainCharacter) {
     ASSERT_TRUE(m_Main->Inventory()->FindPocket(PocketKind::Bag)->Put(kit, 0, 0));
     m_Pocket.Shown = shown;
     OpenMenu();
-    ASSERT_EQ(m_Controller.Params().Menu.Entries.size(), 1u);
+    ASSERT_EQ(m_Controller.Params().Menu.Entries.size(), 2u);
     EXPECT_EQ(m_Controller.Params().Menu.Entries[0].Command, MenuCommand::Use);
     CursorAt(50, 40 + 7 + 5);
     m_Controller.HandleInput(ControllerInput::LeftClick);
@@ -279,10 +280,12 @@ TEST_F(ContextMenuTest, ACamouflageKitWithPaintLeftIsUsedByTheMainCharacter) {
         applies = applies || node.Kind() == ActionKind::ApplyItem;
     EXPECT_TRUE(applies);
 
-    // A kit with no paint left offers nothing.
+    // A kit with no paint left offers only the information.
     shown->Durability = 0;
     OpenMenu();
-    EXPECT_EQ(m_Controller.Mode(), ControllerMode::Interface);
+    ASSERT_EQ(m_Controller.Params().Menu.Entries.size(), 1u);
+    EXPECT_EQ(m_Controller.Params().Menu.Entries[0].Command, MenuCommand::Information);
+    m_Controller.HandleInput(27);
 }
 
 TEST_F(ContextMenuTest, TheLightAndTheLaserOfTheWeaponInHandAreSwitchedOnTheMainScreen) {
@@ -304,14 +307,14 @@ TEST_F(ContextMenuTest, TheLightAndTheLaserOfTheWeaponInHandAreSwitchedOnTheMain
     using C = MenuCommand;
     // Beside the main screen the devices are not offered.
     OpenMenu();
-    EXPECT_EQ(commands(),
-              (std::vector<C>{C::DetachScope, C::DetachLight, C::DetachLaser, C::DropInHand}));
+    EXPECT_EQ(commands(), (std::vector<C>{C::DetachScope, C::DetachLight, C::DetachLaser,
+                                          C::DropInHand, C::Information}));
     m_Controller.HandleInput(27);
 
     m_Host.Main = true;
     OpenMenu();
     ASSERT_EQ(commands(), (std::vector<C>{C::DetachScope, C::DetachLight, C::DetachLaser,
-                                          C::LightOn, C::LaserOn, C::DropInHand}));
+                                          C::LightOn, C::LaserOn, C::DropInHand, C::Information}));
     CursorAt(50, 40 + 7 + 3 * 18 + 5);
     m_Controller.HandleInput(ControllerInput::LeftClick);
     EXPECT_TRUE(m_Held->IsLightOn());
@@ -320,7 +323,7 @@ TEST_F(ContextMenuTest, TheLightAndTheLaserOfTheWeaponInHandAreSwitchedOnTheMain
 
     OpenMenu();
     ASSERT_EQ(commands(), (std::vector<C>{C::DetachScope, C::DetachLight, C::DetachLaser,
-                                          C::LightOff, C::LaserOn, C::DropInHand}));
+                                          C::LightOff, C::LaserOn, C::DropInHand, C::Information}));
     CursorAt(50, 40 + 7 + 4 * 18 + 5);
     m_Controller.HandleInput(ControllerInput::LeftClick);
     EXPECT_TRUE(m_Held->IsLightOn());
@@ -341,7 +344,7 @@ TEST_F(ContextMenuTest, APlateComesOutOfTheArmourOntoTheCursor) {
     ASSERT_TRUE(m_Main->Inventory()->FindPocket(PocketKind::Bag)->Put(vest, 0, 0));
     m_Pocket.Shown = shown;
     OpenMenu();
-    ASSERT_EQ(m_Controller.Params().Menu.Entries.size(), 1u);
+    ASSERT_EQ(m_Controller.Params().Menu.Entries.size(), 2u);
     EXPECT_EQ(m_Controller.Params().Menu.Entries[0].Command, MenuCommand::DetachPlate);
     CursorAt(50, 40 + 7 + 5);
     m_Controller.HandleInput(ControllerInput::LeftClick);
@@ -349,9 +352,10 @@ TEST_F(ContextMenuTest, APlateComesOutOfTheArmourOntoTheCursor) {
     ASSERT_NE(ItemOnCursor(), nullptr);
     EXPECT_EQ(ItemOnCursor()->Type().Name, "Plate");
     ReturnCarriedItem();
-    // An empty armour offers nothing.
+    // An empty armour offers only the information.
     OpenMenu();
-    EXPECT_EQ(m_Controller.Mode(), ControllerMode::Interface);
+    ASSERT_EQ(m_Controller.Params().Menu.Entries.size(), 1u);
+    EXPECT_EQ(m_Controller.Params().Menu.Entries[0].Command, MenuCommand::Information);
 }
 
 TEST_F(ContextMenuTest, ARepairIsPaidOnlyWhenTheMoneyCoversItAndTheDeal) {

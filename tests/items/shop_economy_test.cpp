@@ -25,6 +25,19 @@ struct ShopFixture : ::testing::Test {
     ShopEconomy economy;
 };
 
+TEST(MoneyText, GroupsThreeDigitsWithoutLeadingZeros) {
+    struct Case {
+        int Amount;
+        const char* Text;
+    };
+    for (Case c :
+         {Case{0, "0"}, Case{7, "7"}, Case{999, "999"}, Case{1000, "1 000"},
+          Case{1234567, "1 234 567"}, Case{1002003, "1 002 003"}, Case{2147483647, "2 147 483 647"},
+          Case{-45, "-45"}, Case{-1050, "-1 050"}, Case{-2147483647 - 1, "-2 147 483 648"}}) {
+        EXPECT_EQ(FormatMoney(c.Amount), c.Text) << c.Amount;
+    }
+}
+
 TEST_F(ShopFixture, LoadsRowsAndReportsUnknownTypes) {
     EXPECT_EQ(economy.Money, 5000);
     Shop* shop = economy.FindShop("Harbour");

@@ -167,7 +167,8 @@ TEST_F(QuestStateTest, RebuildsInsideABatchRunOnce) {
 
 std::vector<KeyPlaceVisitor> Visitors(std::vector<std::pair<Vector3, int*>> at, bool local) {
     std::vector<KeyPlaceVisitor> visitors;
-    for (auto [position, place] : at) visitors.push_back({position, "Ivo", local, true, place});
+    for (auto [position, place] : at)
+        visitors.push_back({position, "Ivo", local, true, place, MonsterId{}});
     return visitors;
 }
 
@@ -189,7 +190,7 @@ TEST_F(QuestStateTest, KeyPlacesEnterAndLeaveWithoutFlipping) {
     std::vector<std::string> shops;
     KeyPlaceHooks hooks{
         [&](const std::string& text) { events.push_back(text); },
-        [&](const KeyPlace& place, const Vector3&) { shops.push_back(place.Name); }};
+        [&](const KeyPlace& place, const KeyPlaceVisitor&) { shops.push_back(place.Name); }};
     int current = -1;
     auto step = [&](Vector3 at, bool local) {
         auto visitors = Visitors({{at, &current}}, local);

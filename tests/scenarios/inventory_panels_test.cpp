@@ -8,12 +8,15 @@
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
 #include "control/controller/player_controller.h"
+#include "control/hud/main_hud.h"
 #include "control/inventory/carried_item.h"
 #include "control/inventory/ground_window.h"
 #include "control/inventory/inventory_panel.h"
+#include "control/inventory/item_info_screen.h"
 #include "control/inventory/item_panels.h"
 #include "control/inventory/shop_window.h"
 #include "control/screen_projection.h"
+#include "gui/gui_context.h"
 #include "items/container.h"
 #include "items/item.h"
 #include "items/item_database.h"
@@ -24,6 +27,9 @@
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "platform/system/events.h"
+#include "platform/system/virtual_keys.h"
+#include "quest/game_function_call.h"
+#include "quest/quest_state.h"
 #include "support/harness.h"
 #include "support/pocket_points.h"
 #include "support/village_campaign.h"
@@ -310,6 +316,103 @@ TEST_F(InventoryPanelsTest, TheShopRefusesADealThePartyCannotPayAndMakesOneItCan
     shop->Leave();
     game.RunFrames(1);
     EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+}
+
+TEST_F(InventoryPanelsTest, TheInformationPanelShowsTheRifleItsPlacesAndARoundStackAtATime) {
+    const Item* rifle = hero->ItemInHand();
+    ASSERT_NE(rifle, nullptr);
+    ASSERT_EQ(rifle->Type().Name, "AR-7 Rifle");
+    ClickControl(*MainHudWindow()->Slot(HudSlot::Inventory));
+    game.RunFrames(2);
+    ASSERT_TRUE(PassItemToActiveScreen(*rifle));
+    game.RunFrames(1);
+    ItemInfoScreen* info = CurrentItemPanels()->Info();
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->Hidden);
+    ASSERT_NE(info->ShownItem(), nullptr);
+    EXPECT_EQ(info->ShownItem()->Type().Name, "AR-7 Rifle");
+    EXPECT_GE(info->X, 0);
+    EXPECT_LE(info->X + info->Width, ScreenWidth());
+    EXPECT_LE(info->Y + info->Height, ScreenHeight());
+    // The rifle takes a silencer (place 1) and a scope (place 3); without a scope fitted it has
+    // no curve for the optical sight.
+    for (int place = 1; place < InfoPlaceCount; ++place)
+        EXPECT_EQ(info->PlaceShown(place), place == 1 || place == 3) << place;
+    bool scoped = rifle->FindAttachment(AttachmentKind::Scope) != nullptr;
+    EXPECT_EQ(info->Curves().size(), scoped ? 5u : 4u);
+    EXPECT_FALSE(info->GraphButton()->Hidden);
+    EXPECT_FALSE(info->DescriptionLines().empty());
+
+    // A magazine of three stacks is stepped through one stack at a time.
+    auto clip = std::make_unique<Item>(*FindItemTypeByName("AR-7 Magazine"));
+    const ItemType* rounds = FindItemTypeByName("5.6mm Rounds");
+    clip->SetStacks({{rounds, 5}, {rounds, 6}, {rounds, 7}});
+    ASSERT_EQ(clip->Stacks().size(), 3u);
+    info->SetItem(clip.get(), true);
+    struct Step {
+        bool Forward;
+        int Stack;
+        bool BackDisabled;
+        bool ForwardDisabled;
+    };
+    EXPECT_EQ(info->ShownStack(), 0);
+    EXPECT_TRUE(info->BackButton()->Disabled);
+    EXPECT_FALSE(info->ForwardButton()->Disabled);
+    for (Step step :
+         {Step{true, 1, false, false}, Step{true, 2, false, true}, Step{true, 2, false, true},
+          Step{false, 1, false, false}, Step{false, 0, true, false}, Step{false, 0, true, false}}) {
+        if (step.Forward)
+            ClickControl(*info->ForwardButton());
+        else
+            ClickControl(*info->BackButton());
+        EXPECT_EQ(info->ShownStack(), step.Stack);
+        EXPECT_EQ(info->BackButton()->Disabled, step.BackDisabled);
+        EXPECT_EQ(info->ForwardButton()->Disabled, step.ForwardDisabled);
+    }
+    // What the panel shows is its own: the magazine may go, the panel draws on.
+    clip.reset();
+    game.RunFrames(1);
+
+    // Escape closes the panel first, and the inventory after it.
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(2);
+    EXPECT_TRUE(info->Hidden);
+    EXPECT_TRUE(IsInventoryOpen());
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(2);
+    EXPECT_FALSE(IsInventoryOpen());
+}
+
+TEST_F(InventoryPanelsTest, AQuestOpensTheShopForThePartyMemberWhoSpeaksWithTheTrader) {
+    std::vector<Monster*> party = PlayerParty();
+    ASSERT_GE(party.size(), 2u);
+    Monster* speaker = party[0] == hero ? party[1] : party[0];
+    ShopEconomy& economy = GameEconomy();
+    CallGameFunction(Quests(), 98, "Ashgrove Store", speaker->Name().c_str(), "Welcome", 120, 40,
+                     0);
+    game.RunFrames(1);
+    auto* shop = dynamic_cast<ShopWindow*>(CurrentScreen());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(MainSelectedCharacter(), speaker);
+    EXPECT_FLOAT_EQ(economy.BuyFactor, 1.2f);
+    EXPECT_FLOAT_EQ(economy.SellFactor, 0.4f);
+
+    // What the party buys goes to the one who trades.
+    const Tally heroBefore = Count(*hero);
+    const Tally speakerBefore = Count(*speaker);
+    economy.Money = 100000;
+    shop->AddToBasket(0, 1);
+    ASSERT_TRUE(shop->Deal());
+    EXPECT_EQ(Count(*hero).Items, heroBefore.Items);
+    EXPECT_GT(Count(*speaker).Items, speakerBefore.Items);
+    shop->Leave();
+    game.RunFrames(1);
+
+    // A name nobody of the party bears leaves the main character as he is.
+    CallGameFunction(Quests(), 102, "Ashgrove Store", "Nobody", "", 100, 50);
+    game.RunFrames(1);
+    ASSERT_NE(dynamic_cast<ShopWindow*>(CurrentScreen()), nullptr);
+    EXPECT_EQ(MainSelectedCharacter(), speaker);
 }
 
 }  // namespace

@@ -219,7 +219,8 @@ std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner,
             entries.push_back(Entry(MenuCommand::Order));
     }
     if (inHand && !controlled && !inShop) entries.push_back(Entry(MenuCommand::DropInHand));
-    if (entries.size() > MenuEntryLimit) entries.resize(MenuEntryLimit);
+    if (entries.size() >= MenuEntryLimit) entries.resize(MenuEntryLimit - 1);
+    entries.push_back(Entry(MenuCommand::Information));
     return entries;
 }
 

@@ -160,10 +160,12 @@ bool MainHud::OnKey(int code) {
             PostTutorialEvent("ENTER Key Pressed");
             return true;
         case EscapeKey:
-            // One thing closes at a time: the trigger panel, the inventory, the ground items;
-            // then the main menu.
+            // One thing closes at a time: the trigger panel, the item information, the
+            // inventory, the ground items; then the main menu.
             if (FireTriggerOpen()) {
                 CloseFireTrigger(false);
+            } else if (CloseItemInfo()) {
+                // closed it, and nothing more
             } else if (main && IsInventoryOpen()) {
                 ClickControl(*Slot(HudSlot::Inventory));
             } else if (IsGroundWindowOpen()) {

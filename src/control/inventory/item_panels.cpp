@@ -1,6 +1,7 @@
 // The host of a screen's item panels.
 #include "control/inventory/item_panels.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/screen_switch.h"
@@ -8,6 +9,7 @@
 #include "control/inventory/carried_item.h"
 #include "control/inventory/ground_window.h"
 #include "control/inventory/inventory_panel.h"
+#include "control/inventory/item_info_screen.h"
 #include "gui/gui_context.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
@@ -20,6 +22,7 @@ namespace {
 ItemPanelHost* g_Host = nullptr;
 
 constexpr float GroundX = 212, GroundY = 40;
+constexpr float InfoX = 380;
 
 }  // namespace
 
@@ -31,9 +34,32 @@ ItemPanelHost::~ItemPanelHost() {
     Children.Clear();
 }
 
-GuiControl* ItemPanelHost::Frame() { return m_Inventory; }
+// Escape closes the information panel first, then the inventory.
+GuiControl* ItemPanelHost::Frame() {
+    if (InfoOpen()) return m_Info;
+    return m_Inventory;
+}
 GuiControl* ItemPanelHost::CloseControl() {
+    if (InfoOpen()) return m_Info->CloseButton();
     return m_Inventory ? m_Inventory->CloseButton() : nullptr;
+}
+
+bool ItemPanelHost::InfoOpen() const { return m_Info && !m_Info->Hidden; }
+
+void ItemPanelHost::ShowItemInfo(const Item& item) {
+    if (!m_Info) {
+        auto info = std::make_unique<ItemInfoScreen>(InfoX, 0);
+        m_Info = info.get();
+        Children.Append(m_Info, std::move(info));
+    }
+    // Next to the cursor, moved left or up so that the whole panel stays on the screen.
+    int x = PointerX() + static_cast<int>(std::lround(20 * ScreenScaleX()));
+    int y = PointerY() + static_cast<int>(std::lround(20 * ScreenScaleY()));
+    int width = m_Info->Width, height = m_Info->Height;
+    m_Info->X = std::max(0, std::min(x, ScreenWidth() - width));
+    m_Info->Y = std::max(0, std::min(y, ScreenHeight() - height));
+    m_Info->Hidden = false;
+    m_Info->SetItem(&item, true);
 }
 
 void ItemPanelHost::PlaceInventory(float x, float y) {
@@ -149,6 +175,20 @@ void OpenGroundWindow() {
 
 void CloseGroundWindow() {
     if (ItemPanelHost* host = CurrentItemPanels()) host->SetGroundOpen(false);
+}
+
+bool CloseItemInfo() {
+    GuiWindow* screen = CurrentScreen();
+    if (!g_Host || !screen || &g_Host->Window() != screen || !g_Host->InfoOpen()) return false;
+    g_Host->Info()->Close();
+    return true;
+}
+
+bool PassItemToActiveScreen(const Item& item) {
+    ItemPanelHost* host = CurrentItemPanels();
+    if (!host) return false;
+    host->ShowItemInfo(item);
+    return true;
 }
 
 bool ScrollGroundWindowAt(int x, int y, float notches) {

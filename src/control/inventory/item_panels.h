@@ -16,6 +16,8 @@ namespace w9 {
 
 class GroundWindow;
 class InventoryPanel;
+class Item;
+class ItemInfoScreen;
 
 class ItemPanelHost : public GuiControl, public WindowPanel {
 public:
@@ -36,6 +38,11 @@ public:
     void PlaceInventory(float x, float y);
     InventoryPanel* Inventory() const { return m_Inventory; }
     GroundWindow* Ground() const { return m_Ground; }
+    // The information panel, made on first use; it opens next to the cursor, kept inside the
+    // screen, showing the item.
+    ItemInfoScreen* Info() const { return m_Info; }
+    void ShowItemInfo(const Item& item);
+    bool InfoOpen() const;
     // Builds or drops the panels as asked, for the main mercenary of now.
     void Sync();
 
@@ -49,7 +56,11 @@ private:
     float m_InventoryY = 40;
     InventoryPanel* m_Inventory = nullptr;
     GroundWindow* m_Ground = nullptr;
+    ItemInfoScreen* m_Info = nullptr;
 };
+
+// Closes the information panel of the current screen; false when none was open.
+bool CloseItemInfo();
 
 // The close button in the top right corner of a panel of that layout width.
 std::unique_ptr<GuiControl> MakePanelCloseButton(float panelWidth, std::function<void()> onClose);

@@ -284,8 +284,8 @@ bool ShopWindow::Deal() {
         ItemContainer* inventory = main->Inventory();
         if (!inventory || !inventory->Put(item)) main->DropItemAtFeet(std::move(item));
     }
-    m_Message = result.Balance < 0 ? fmt::format("Paid $ {}", -result.Balance)
-                                   : fmt::format("Received $ {}", result.Balance);
+    m_Message = result.Balance < 0 ? "Paid $ " + FormatMoney(-result.Balance)
+                                   : "Received $ " + FormatMoney(result.Balance);
     return true;
 }
 
@@ -309,7 +309,8 @@ void ShopWindow::Leave() {
 
 bool ShopWindow::OnKey(int code) {
     if (code == VirtualKey::Escape) {
-        Leave();
+        // The information panel closes first; the next Escape leaves the shop.
+        if (!CloseItemInfo()) Leave();
         return true;
     }
     return GuiWindow::OnKey(code);
@@ -425,11 +426,11 @@ void ShopWindow::Draw(float frameTime) {
     DrawSale();
     int balance = Balance();
     int money = GameEconomy().Money;
-    DrawSmallText(FX(24), FY(420), fmt::format("Money: $ {}", money), TextColour);
+    DrawSmallText(FX(24), FY(420), "Money: $ " + FormatMoney(money), TextColour);
     if (balance != 0)
         DrawSmallText(FX(24), FY(440),
-                      balance < 0 ? fmt::format("You pay $ {}", -balance)
-                                  : fmt::format("You receive $ {}", balance),
+                      balance < 0 ? "You pay $ " + FormatMoney(-balance)
+                                  : "You receive $ " + FormatMoney(balance),
                       balance < 0 ? PayColour : GainColour);
     if (money + balance < 0)
         DrawSmallText(FX(24), FY(460), "Not enough money", WarnColour);
@@ -454,8 +455,13 @@ bool PartyCarriesArmedItem() {
 
 }  // namespace
 
-void OpenShop(std::string_view trader, std::string_view greeting) {
+void OpenShop(std::string_view trader, std::string_view greeting, Monster* visitor) {
     if (ItemOnCursor() || PartyCarriesArmedItem()) return;
+    if (visitor && visitor != MainSelectedCharacter()) {
+        std::vector<Monster*> members = LocalSideMembers();
+        if (std::find(members.begin(), members.end(), visitor) != members.end())
+            SelectMainCharacter(visitor);
+    }
     if (!SwitchScreen(ScreenId::Shop)) return;
     if (auto* shop = dynamic_cast<ShopWindow*>(CurrentScreen()))
         shop->SetTrader(std::string(trader), std::string(greeting));

@@ -13,6 +13,7 @@
 
 namespace w9 {
 
+class Monster;
 class ScrollBar;
 
 class ShopWindow : public GuiWindow {
@@ -86,8 +87,10 @@ private:
     std::unique_ptr<SaleList> m_SaleTarget;
 };
 
-// Opens the shop screen for the trader, with the greeting.
-void OpenShop(std::string_view trader, std::string_view greeting);
+// Opens the shop screen for the trader, with the greeting. A visitor of the party who came to
+// the trader becomes the main character, the one who trades: the shop shows his pockets and
+// what the party buys goes into them.
+void OpenShop(std::string_view trader, std::string_view greeting, Monster* visitor = nullptr);
 // The item on the cursor goes into the open shop's sale list; false without one.
 bool OfferCarriedItemForSale();
 

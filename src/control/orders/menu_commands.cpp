@@ -8,6 +8,7 @@
 #include "control/controller/player_controller.h"
 #include "control/inventory/carried_item.h"
 #include "control/inventory/ground_window.h"
+#include "control/inventory/item_info_screen.h"
 #include "control/inventory/item_pictures.h"
 #include "control/inventory/shop_window.h"
 #include "control/orders/item_orders.h"
@@ -294,6 +295,7 @@ void Carry(PlayerController& controller, GuiControl* panel, const MenuEntry& ent
                 main->DropItemInHand(nullptr);
             return;
         case MenuCommand::SwapWeapon: SwapHeldWeapon(); return;
+        case MenuCommand::Information: PassItemToActiveScreen(item); return;
         case MenuCommand::Use:
             // The main character paints itself with the kit at hand.
             if (main && !IsSelectedControlled() && IsUsableCamouflageKit(item)) {

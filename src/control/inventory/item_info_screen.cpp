@@ -1,0 +1,672 @@
+// Building and drawing the item information panel.
+#include "control/inventory/item_info_screen.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string_view>
+
+#include "control/inventory/item_pictures.h"
+#include "core/base/data_format.h"
+#include "core/base/installed.h"
+#include "core/settings/local_strings.h"
+#include "gui/gui_context.h"
+#include "items/hit_chance.h"
+#include "items/item.h"
+#include "items/item_database.h"
+#include "monster/combat/combat.h"
+#include "monster/selection.h"
+#include "render/overlay/font_table.h"
+#include "render/overlay/overlay_queue.h"
+#include "render/textures/texture_cache.h"
+
+namespace w9 {
+
+namespace {
+
+// Local texts of the panel.
+namespace Text {
+constexpr int AmmoPlace = 328;
+constexpr int FirstPlace = 328;  // place p is told by FirstPlace + p
+constexpr int ArmourPlate = 337;
+constexpr int ArmourHeader = 338;  // five columns
+constexpr int GraphCaption = 343;
+constexpr int CurveName = 343;  // aim kind k (1 to 4) is told by CurveName + k
+constexpr int FallOffName = 348;
+constexpr int GraphRange = 349;
+constexpr int Capacity = 350;
+constexpr int Calibre = 352;
+constexpr int RoundsWeight = 353;
+constexpr int Kilograms = 354;
+constexpr int Grams = 887;
+constexpr int Wear = 355;
+constexpr int Dirt = 913;
+constexpr int Blast = 356;
+constexpr int MineTypeName = 357;  // Type 0 to 3
+constexpr int Directed = 361;
+constexpr int Trigger = 362;
+constexpr int Pair = 363;
+constexpr int ToMetres = 364;
+constexpr int Around = 365;
+constexpr int Fragments = 366;
+constexpr int Seconds = 367;
+constexpr int ArmsIn = 368;
+constexpr int BlastRadius = 369;
+constexpr int SecondTime = 370;
+constexpr int FuseAndDelay = 371;
+constexpr int WearAndDirt = 372;
+constexpr int RatingWord = 373;  // ratings 0 to 5
+constexpr int Reach = 379;
+constexpr int Range = 380;
+constexpr int FireTimeColumn = 381;
+constexpr int FireTimeValue = 382;
+constexpr int FireTime = 383;
+constexpr int ReadyColumn = 384;
+constexpr int ReadyLabel = 385;
+constexpr int ReadyValue = 386;
+constexpr int Balance = 387;
+constexpr int BurstRounds = 388;
+constexpr int Burst = 389;
+constexpr int Energy = 390;
+constexpr int MassValue = 391;
+constexpr int Mass = 392;
+constexpr int SpeedUnit = 393;
+constexpr int Speed = 394;
+constexpr int Piercing = 395;
+constexpr int Metres = 396;
+constexpr int DeviceReach = 397;
+constexpr int ViewAngle = 398;
+constexpr int Rounds = 399;
+constexpr int BeamUnseen = 400;
+constexpr int Silencing = 401;
+constexpr int SingleUse = 402;
+constexpr int Material = 405;  // ArmourMaterial values
+constexpr int Side = 410;      // ArmourSide values
+}  // namespace Text
+
+constexpr Argb White = 0xFFFFFFFFu;
+constexpr Argb LabelColour = 0xFFB9C295u;
+constexpr Argb DescriptionColour = 0xFFD2D2D2u;
+constexpr Argb Yellow = 0xFFFFFF00u;
+constexpr Argb Red = 0xFFFF0000u;
+constexpr std::array<Argb, 5> CurveColours = {0xFF202020u, 0xFFFF0000u, 0xFFFFFF00u, 0xFF00FF00u,
+                                              0xFF4080FFu};
+
+constexpr float PanelWidth = 300;
+constexpr float StatsTop = 217;
+constexpr float DescriptionLeft = 16, DescriptionTop = 283, DescriptionBottom = 450;
+constexpr float GraphLeft = 24, GraphTop = 284, GraphWidth = 257, GraphHeight = 126;
+constexpr float ModelLeft = 24, ModelTop = 46, ModelWidth = 249, ModelHeight = 76;
+constexpr float PlaceWidth = 52, PlaceHeight = 32;
+constexpr float AmmoPlaceX = 11, AmmoPlaceY = 142, AmmoPlaceHeight = 32;
+constexpr int StatFont = 0;
+constexpr int NameFont = 2;
+
+// The place (1 to 7) each attachment kind goes to; 0 for none (a stock has no place).
+constexpr std::array<int, 8> PlaceOfKind = {3, 4, 7, 6, 1, 2, 0, 5};
+
+int LayoutX(float x) { return static_cast<int>(std::lround(x * ScreenScaleX())); }
+int LayoutY(float y) { return static_cast<int>(std::lround(y * ScreenScaleY())); }
+float FX(float x) { return x * ScreenScaleX(); }
+float FY(float y) { return y * ScreenScaleY(); }
+
+TextureResource* InfoPicture(std::string_view name) {
+    return GetBmpTexture(name, "HUD\\InfoScreen\\");
+}
+
+void QueueText(float x, float y, std::string_view text, Argb colour, int slot) {
+    if (OverlayQueue* overlay = Installed<OverlayQueue>::Find())
+        overlay->QueueText(static_cast<int>(x), static_cast<int>(y), text, colour, slot);
+}
+
+template <class... Args>
+std::string Local(int id, const Args&... args) {
+    return FormatDataText(GetLocalString(id), args...).Text;
+}
+
+// A button of the panel at an offset from its corner; the action runs when it is let go.
+std::unique_ptr<GuiControl> Button(float x, float y, std::string_view name,
+                                   std::function<void()> action, bool greys = false) {
+    std::string normal = fmt::format("InfoScreen\\{}.w9b", name);
+    std::string pressed = fmt::format("InfoScreen\\{}_Pressed.w9b", name);
+    auto button = std::make_unique<GuiControl>(0, 0, normal, pressed, std::string_view{});
+    // A greyed arrow looks pressed.
+    if (greys) button->Picture.Disabled = InfoPicture(fmt::format("{}_Pressed.w9b", name));
+    button->OffsetX = LayoutX(x);
+    button->OffsetY = LayoutY(y);
+    button->OnLeftPress = [](GuiControl& c) { PressButton(c); };
+    button->OnLeftRelease = [action = std::move(action)](GuiControl& c) {
+        ReleaseButton(c);
+        if (action) action();
+    };
+    return button;
+}
+
+bool HasScope(const Item& weapon) { return weapon.FindAttachment(AttachmentKind::Scope); }
+
+float WeaponValue(const ItemType& type, WeaponProperty property) {
+    switch (property) {
+        case WeaponProperty::Resource: return type.Resource;
+        case WeaponProperty::DirtResource: return type.DirtResource;
+        case WeaponProperty::SingleFireTime: return type.Firing.SingleFireTime;
+        case WeaponProperty::BurstFireTime: return type.Firing.BurstFireTime;
+        case WeaponProperty::PrepareTime: return type.Firing.PrepareTime;
+        case WeaponProperty::Balance: return type.Firing.Balance;
+        case WeaponProperty::GrenadeReach: return type.Grenade.FragmentRange;
+        case WeaponProperty::GrenadeRadius: return type.Grenade.Radius;
+    }
+    return 0;
+}
+
+bool LowerIsBetter(WeaponProperty property) {
+    return property == WeaponProperty::SingleFireTime ||
+           property == WeaponProperty::BurstFireTime || property == WeaponProperty::PrepareTime;
+}
+
+std::vector<const ItemType*> AllItemTypes() {
+    std::vector<const ItemType*> types;
+    const ItemDatabase& database = ItemTypes();
+    for (int i = 0; i < database.Count(); ++i)
+        if (const ItemType* type = database.At(i)) types.push_back(type);
+    return types;
+}
+
+std::string RatingWord(const ItemType& type, WeaponProperty property) {
+    return std::string(
+        GetLocalString(Text::RatingWord + RateWeaponProperty(type, property, AllItemTypes())));
+}
+
+}  // namespace
+
+HitChanceCurve ComputeHitChanceCurve(const Monster* shooter, const Item& weapon, int aimKind) {
+    HitChanceCurve curve;
+    const FiringData& firing = weapon.Type().Firing;
+    curve.RangeLow = firing.EffectiveRange;
+    curve.RangeHigh = firing.MaxRange;
+    const ItemType* ammo = weapon.GetAmmoType();
+    curve.Reach = ammo ? ammo->Firing.Range : static_cast<int>(firing.MaxRange);
+    float farthest = firing.MaxRange > 0 ? firing.MaxRange : 100.0f;
+    WeaponRange range{firing.EffectiveRange, firing.RangeCurvature, firing.MaxRange};
+    for (int i = 0; i < HitCurveSamples; ++i) {
+        float distance = farthest * static_cast<float>(i) / (HitCurveSamples - 1);
+        float& value = curve.Values[static_cast<std::size_t>(i)];
+        if (aimKind == 0)
+            value = 100.0f * RangeFalloff(range, distance);
+        else if (shooter)
+            value = ComputeHitChanceWithRange(*shooter, &weapon, aimKind, nullptr, distance, 1.0f)
+                        .Chance;
+    }
+    return curve;
+}
+
+int RateWeaponProperty(const ItemType& weapon, WeaponProperty property,
+                       const std::vector<const ItemType*>& types) {
+    float value = WeaponValue(weapon, property);
+    float lowest = value, highest = value;
+    for (const ItemType* other : types) {
+        if (!other || other->Kind != ItemKind::Weapon || other->Firing.Class != weapon.Firing.Class)
+            continue;
+        lowest = std::min(lowest, WeaponValue(*other, property));
+        highest = std::max(highest, WeaponValue(*other, property));
+    }
+    if (!(highest > lowest)) return 5;
+    int rating = std::clamp(static_cast<int>((value - lowest) / ((highest - lowest) * 0.2f)), 0, 5);
+    return LowerIsBetter(property) ? 5 - rating : rating;
+}
+
+ItemInfoScreen::ItemInfoScreen(float x, float y)
+    : GuiControl(LayoutX(x), LayoutY(y), "InfoScreen\\Back.w9b", "InfoScreen\\Back.w9b", {}) {
+    auto add = [this](std::unique_ptr<GuiControl> control) {
+        GuiControl* raw = control.get();
+        AddChild(std::move(control));
+        return raw;
+    };
+    m_Close = add(Button(PanelWidth - 33, 9, "CloseButton", [this] { Close(); }));
+    m_Back = add(Button(
+        11, 191, "BackButton", [this] { StepBack(); }, true));
+    m_Forward = add(Button(
+        36, 191, "ForwardButton", [this] { StepForward(); }, true));
+    m_GraphButton = add(Button(68, 191, "DamageBut", nullptr));
+    m_GraphButton->Toggle = true;
+    SetItem(nullptr, true);
+}
+
+ItemInfoScreen::~ItemInfoScreen() { Children.Clear(); }
+
+const std::vector<RoundStack>* ItemInfoScreen::LoadedStacks() const {
+    if (!m_Item) return nullptr;
+    const Item* loaded = nullptr;
+    switch (m_Item->Kind()) {
+        case ItemKind::Weapon: loaded = m_Item->Clip(); break;
+        case ItemKind::Clip: loaded = m_Item; break;
+        case ItemKind::Attachment:
+            if (m_Item->Type().AttachmentKindOf == AttachmentKind::ILauncher) loaded = m_Item;
+            break;
+        default: break;
+    }
+    if (!loaded || loaded->Stacks().empty()) return nullptr;
+    return &loaded->Stacks();
+}
+
+void ItemInfoScreen::SetItem(const Item* item, bool keepOpen) {
+    m_PlaceShown.fill(false);
+    m_PlacePart.fill(nullptr);
+    m_Stack = -1;
+    m_Curves.clear();
+    m_Copy = item ? item->Clone(true) : nullptr;
+    m_Item = m_Copy.get();
+    item = m_Item;
+    m_Description = item ? item->Type().Description : std::vector<std::string>{};
+    m_GraphButton->Hidden = true;
+    m_Back->Hidden = m_Forward->Hidden = true;
+    if (!item) {
+        if (!keepOpen) Hidden = true;
+        return;
+    }
+    const ItemType& type = item->Type();
+    bool grenade = type.Firing.Class == static_cast<int>(WeaponClass::Grenade);
+    switch (item->Kind()) {
+        case ItemKind::Weapon:
+            if (grenade) break;
+            m_Curves.resize(HitChanceModeCount + 1);
+            for (int kind = 0; kind <= HitChanceModeCount; ++kind) {
+                if (kind == HitChanceModeCount && !HasScope(*item)) continue;
+                m_Curves[static_cast<std::size_t>(kind)] =
+                    ComputeHitChanceCurve(MainSelectedCharacter(), *item, kind);
+            }
+            if (!HasScope(*item)) m_Curves.pop_back();
+            m_GraphButton->Hidden = false;
+            m_PlaceShown[0] = true;
+            for (AttachmentKind kind : type.Attachments)
+                if (int place = PlaceOfKind[static_cast<std::size_t>(kind)])
+                    m_PlaceShown[place] = true;
+            for (const auto& part : item->Attachments())
+                if (int place =
+                        PlaceOfKind[static_cast<std::size_t>(part->Type().AttachmentKindOf)])
+                    m_PlacePart[static_cast<std::size_t>(place)] = part.get();
+            break;
+        case ItemKind::BodyArmour:
+            m_PlaceShown[0] = true;
+            for (int zone = 0; zone < MaxArmourZones && !m_PlacePart[0]; ++zone)
+                m_PlacePart[0] = item->Plate(zone);
+            break;
+        case ItemKind::Attachment:
+            if (type.AttachmentKindOf == AttachmentKind::ILauncher) m_PlaceShown[0] = true;
+            break;
+        default: break;
+    }
+    bool arrows = (item->Kind() == ItemKind::Weapon && !grenade) ||
+                  item->Kind() == ItemKind::BodyArmour || item->Kind() == ItemKind::Clip ||
+                  (item->Kind() == ItemKind::Attachment &&
+                   type.AttachmentKindOf == AttachmentKind::ILauncher);
+    m_Back->Hidden = m_Forward->Hidden = !arrows;
+    if (LoadedStacks()) m_Stack = 0;
+    if (item->Kind() == ItemKind::Clip) m_PlaceShown[0] = m_Stack >= 0;
+    SyncArrows();
+}
+
+void ItemInfoScreen::SyncArrows() {
+    const std::vector<RoundStack>* stacks = LoadedStacks();
+    int count = stacks ? static_cast<int>(stacks->size()) : 0;
+    m_Back->Disabled = m_Stack <= 0;
+    m_Forward->Disabled = m_Stack < 0 || m_Stack + 1 >= count;
+}
+
+void ItemInfoScreen::StepBack() {
+    if (!LoadedStacks()) return;
+    if (m_Stack > 0) --m_Stack;
+    SyncArrows();
+}
+
+void ItemInfoScreen::StepForward() {
+    const std::vector<RoundStack>* stacks = LoadedStacks();
+    if (!stacks) return;
+    if (m_Stack >= 0 && m_Stack + 1 < static_cast<int>(stacks->size())) ++m_Stack;
+    SyncArrows();
+}
+
+void ItemInfoScreen::Close() {
+    Hidden = true;
+    SetItem(nullptr, true);
+}
+
+void ItemInfoScreen::DrawPlaces() {
+    auto left = static_cast<float>(X), top = static_cast<float>(Y);
+    // The ammunition place: the plate of an armour, else the round stack stepped to.
+    if (m_PlaceShown[0]) {
+        float x = left + FX(AmmoPlaceX), y = top + FY(AmmoPlaceY);
+        DrawStretched(InfoPicture("AmmoBack.w9b"), x, y, FX(PlaceWidth), FY(AmmoPlaceHeight));
+        const std::vector<RoundStack>* stacks = LoadedStacks();
+        if (m_PlacePart[0]) {
+            DrawItemPicture(*m_PlacePart[0], x + 2, y + 2, FX(PlaceWidth) - 4,
+                            FY(AmmoPlaceHeight) - 4);
+        } else if (stacks && m_Stack >= 0) {
+            const RoundStack& stack = (*stacks)[static_cast<std::size_t>(m_Stack)];
+            if (stack.Ammo) {
+                Item rounds(*stack.Ammo);
+                rounds.SetRounds(stack.Count);
+                DrawItemPicture(rounds, x + 2, y + 2, FX(PlaceWidth) - 4, FY(AmmoPlaceHeight) - 4);
+                DrawItemCell(rounds, x, y, FX(PlaceWidth), FY(AmmoPlaceHeight));
+            }
+        }
+        DrawSmallText(x, y - FY(11), GetLocalString(Text::AmmoPlace), LabelColour);
+    }
+    for (int place = 1; place < InfoPlaceCount; ++place) {
+        if (!m_PlaceShown[static_cast<std::size_t>(place)]) continue;
+        float x = left + FX(static_cast<float>((place - 1) % 4) * 56 + 68);
+        float y = top + FY(static_cast<float>((place - 1) / 4) * 36 + AmmoPlaceY);
+        const Item* part = m_PlacePart[static_cast<std::size_t>(place)];
+        DrawStretched(
+            InfoPicture(part ? "BuiltInBack.w9b" : fmt::format("PlugPlaceBack{}.w9b", place)), x, y,
+            FX(PlaceWidth), FY(PlaceHeight));
+        if (part) {
+            DrawItemPicture(*part, x + 2, y + 2, FX(PlaceWidth) - 4, FY(PlaceHeight) - 4);
+        } else {
+            DrawSmallText(x + 3, y + FY(PlaceHeight) - FY(11),
+                          GetLocalString(Text::FirstPlace + place), LabelColour);
+        }
+    }
+}
+
+void ItemInfoScreen::DrawHeader() {
+    auto left = static_cast<float>(X), top = static_cast<float>(Y);
+    int nameFont = ScreenWidth() > 800 ? NameFont : 0;
+    QueueText(left + FX(18), top + FY(14), m_Item->Type().Name, White, nameFont);
+    // The item itself stands where the panel's model turns.
+    DrawItemPicture(*m_Item, left + FX(ModelLeft), top + FY(ModelTop), FX(ModelWidth),
+                    FY(ModelHeight));
+
+    int weight = m_Item->GetWeight();
+    int rounds = m_Item->Kind() == ItemKind::Ammunition ? m_Item->GetRounds() : 0;
+    std::string weightText =
+        rounds > 1 ? Local(Text::RoundsWeight, rounds, static_cast<double>(weight) / rounds)
+        : weight / 1000 >= 1 ? Local(Text::Kilograms, weight / 1000.0)
+                             : Local(Text::Grams, weight);
+    float lineY = top + FY(122) - FX(3) - static_cast<float>(GetTextHeight("T", NameFont));
+    QueueText(left + FX(24), lineY, weightText, White, NameFont);
+
+    float right = left + FX(273);
+    auto rightAligned = [&](const std::string& text, float y, Argb colour) {
+        QueueText(right - static_cast<float>(GetTextWidth(text, NameFont)), y, text, colour,
+                  NameFont);
+    };
+    const ItemType& type = m_Item->Type();
+    if (m_Item->Kind() == ItemKind::Weapon) {
+        float r = type.Resource > 0 ? m_Item->Durability / type.Resource : 1;
+        float d = type.DirtResource > 0 ? m_Item->Cleanliness / type.DirtResource : 1;
+        Argb colour = d >= 0.8f ? White : d >= 0.5f ? Yellow : Red;
+        rightAligned(Local(Text::Dirt, static_cast<int>((1 - d) * 100)), lineY, colour);
+        rightAligned(Local(Text::Wear, static_cast<int>((1 - r) * 100)), lineY - FX(17), colour);
+    } else {
+        rightAligned(Local(Text::Wear, static_cast<int>((1 - m_Item->GetCondition()) * 100)), lineY,
+                     White);
+    }
+}
+
+void ItemInfoScreen::DrawLine(int line, std::string_view label, std::string_view value,
+                              float valueColumn) {
+    float lineHeight = static_cast<float>(GetTextHeight("T", StatFont));
+    float x = static_cast<float>(X) + FX(16);
+    float y = static_cast<float>(Y) + FY(StatsTop) + static_cast<float>(line) * lineHeight;
+    QueueText(x, y, label, LabelColour, StatFont);
+    QueueText(x + valueColumn, y, value, White, StatFont);
+    m_StatsBottom = std::max(m_StatsBottom, y + lineHeight);
+}
+
+float ItemInfoScreen::LowerTop(float layoutTop) const {
+    return std::max(static_cast<float>(Y) + FY(layoutTop), m_StatsBottom + FY(4));
+}
+
+void ItemInfoScreen::DrawStatistics() {
+    const ItemType& type = m_Item->Type();
+    const FiringData& firing = type.Firing;
+    int line = 0;
+    auto column = [](int text) {
+        return static_cast<float>(GetTextWidth(GetLocalString(text), StatFont)) + FX(8);
+    };
+    switch (type.Kind) {
+        case ItemKind::Weapon:
+            if (firing.Class == static_cast<int>(WeaponClass::Grenade)) {
+                const GrenadeData& grenade = type.Grenade;
+                float width = column(Text::FuseAndDelay);
+                if (grenade.Fragments > 0)
+                    DrawLine(line++, GetLocalString(Text::Fragments),
+                             fmt::format("{}", grenade.Fragments) +
+                                 Local(Text::ToMetres, static_cast<int>(grenade.FragmentRange)) +
+                                 std::string(GetLocalString(Text::Around)) + "  (" +
+                                 RatingWord(type, WeaponProperty::GrenadeReach) + ")",
+                             width);
+                DrawLine(line++, GetLocalString(Text::BlastRadius),
+                         Local(Text::ToMetres, static_cast<int>(grenade.Radius)) + "  (" +
+                             RatingWord(type, WeaponProperty::GrenadeRadius) + ")",
+                         width);
+                float delay = (grenade.DelayMin + grenade.DelayMax) / 2;
+                DrawLine(line++, GetLocalString(Text::FuseAndDelay),
+                         Local(Text::Seconds, (grenade.FuseMin + grenade.FuseMax) / 2.0) +
+                             (delay > 0 ? Local(Text::SecondTime, static_cast<double>(delay))
+                                        : std::string(" / - ")),
+                         width);
+                break;
+            }
+            {
+                float width = column(Text::WearAndDirt);
+                if (!m_Curves.empty()) {
+                    const HitChanceCurve& figures = m_Curves.back();
+                    DrawLine(line++, GetLocalString(Text::Reach), fmt::format("{}", figures.Reach),
+                             width);
+                    if (firing.Class != static_cast<int>(WeaponClass::Launcher) &&
+                        type.Calibre != "None")
+                        DrawLine(line++, GetLocalString(Text::Range),
+                                 fmt::format("{} - {}", static_cast<int>(figures.RangeLow),
+                                             static_cast<int>(figures.RangeHigh)),
+                                 width);
+                }
+                DrawLine(line++, GetLocalString(Text::WearAndDirt),
+                         Local(Text::Pair, static_cast<int>(type.Resource * 0.01f),
+                               static_cast<int>(type.DirtResource * 0.001f)) +
+                             "  (" + RatingWord(type, WeaponProperty::Resource) + " / " +
+                             RatingWord(type, WeaponProperty::DirtResource) + ")",
+                         width);
+                std::string times =
+                    (firing.Single
+                         ? Local(Text::FireTimeValue, static_cast<double>(firing.SingleFireTime)) +
+                               " /"
+                         : std::string(" - /")) +
+                    (firing.Burst ? " " + Local(Text::FireTimeValue,
+                                                static_cast<double>(firing.BurstFireTime))
+                                  : std::string(" - "));
+                DrawLine(line++, GetLocalString(Text::FireTime), times,
+                         column(Text::FireTimeColumn));
+                DrawLine(line++, GetLocalString(Text::ReadyLabel),
+                         Local(Text::ReadyValue, static_cast<double>(firing.PrepareTime)) + "  (" +
+                             RatingWord(type, WeaponProperty::PrepareTime) + ")",
+                         width);
+                DrawLine(line++, GetLocalString(Text::Balance),
+                         fmt::format("{}  ({})", static_cast<int>(firing.Balance * 100),
+                                     RatingWord(type, WeaponProperty::Balance)),
+                         width);
+                if (firing.CutOff >= 1)
+                    DrawLine(line++, GetLocalString(Text::Burst),
+                             Local(Text::BurstRounds, firing.CutOff), width);
+            }
+            break;
+        case ItemKind::Ammunition: {
+            const AmmoData& ammo = type.Ammo;
+            float width = column(Text::Energy);
+            double energy = 0.0005 * ammo.Mass * ammo.MuzzleSpeed * ammo.MuzzleSpeed;
+            DrawLine(line++, GetLocalString(Text::Mass),
+                     Local(Text::MassValue, static_cast<double>(ammo.Mass)), width);
+            DrawLine(line++, GetLocalString(Text::Speed),
+                     fmt::format("{:3.1f} {}", ammo.MuzzleSpeed, GetLocalString(Text::SpeedUnit)),
+                     width);
+            DrawLine(line++, GetLocalString(Text::Energy),
+                     fmt::format("{:4.1f} / {:4.1f}", energy * ammo.DamageFactor,
+                                 energy * ammo.ShockFactor),
+                     width);
+            DrawLine(line++, GetLocalString(Text::Piercing),
+                     fmt::format("{:4.1f}", energy * ammo.PiercingFactor), width);
+            break;
+        }
+        case ItemKind::Clip: {
+            float width = column(Text::Capacity);
+            DrawLine(line++, GetLocalString(Text::Calibre), type.Calibre, width);
+            DrawLine(line++, GetLocalString(Text::Capacity), fmt::format("{}", type.Capacity),
+                     width);
+            break;
+        }
+        case ItemKind::Attachment: {
+            float width = column(Text::DeviceReach);
+            switch (type.AttachmentKindOf) {
+                case AttachmentKind::Scope:
+                    DrawLine(line++, GetLocalString(Text::DeviceReach),
+                             Local(Text::Metres, static_cast<int>(type.Reach)), width);
+                    break;
+                case AttachmentKind::Laser:
+                case AttachmentKind::Light:
+                    DrawLine(line++, GetLocalString(Text::DeviceReach),
+                             Local(Text::Metres, static_cast<int>(type.Reach)), width);
+                    if (!type.BeamVisible)
+                        DrawLine(line++, GetLocalString(Text::BeamUnseen), "", 0);
+                    break;
+                case AttachmentKind::Silencer:
+                    DrawLine(line++, GetLocalString(Text::Silencing),
+                             fmt::format("{} %", static_cast<int>(type.Silencing * 100)), width);
+                    break;
+                case AttachmentKind::ILauncher:
+                    DrawLine(line++, GetLocalString(Text::Rounds),
+                             fmt::format("{}", m_Item->GetRoundCapacity()), width);
+                    break;
+                default: break;
+            }
+            break;
+        }
+        case ItemKind::Mine: {
+            const MineData& mine = type.Mine;
+            float width = column(Text::Fragments);
+            int kind = static_cast<int>(mine.Type);
+            std::string name = kind >= 0 && kind <= 3
+                                   ? std::string(GetLocalString(Text::MineTypeName + kind))
+                                   : std::string();
+            if (mine.Type != MineType::String && mine.BurstAngle > 0 && mine.BurstAngle < 5.969026f)
+                name += GetLocalString(Text::Directed);
+            DrawLine(line++, GetLocalString(Text::Trigger), name, width);
+            if (mine.Type == MineType::String) break;
+            DrawLine(line++, GetLocalString(Text::Blast),
+                     Local(Text::Pair, static_cast<int>(mine.ExplForce),
+                           static_cast<int>(mine.ExplWaveDist)),
+                     width);
+            DrawLine(line++, GetLocalString(Text::Fragments),
+                     fmt::format("{}", mine.ShiversCount) +
+                         Local(Text::ToMetres, static_cast<int>(mine.ShiversDist)) +
+                         std::string(GetLocalString(Text::Around)),
+                     width);
+            DrawLine(line++, GetLocalString(Text::ArmsIn),
+                     Local(Text::Seconds, static_cast<double>(mine.ActivationTime)), width);
+            break;
+        }
+        case ItemKind::BodyArmour:
+        case ItemKind::HeadArmour:
+        case ItemKind::FaceArmour:
+        case ItemKind::SlotArmour: {
+            // A table of at most three zones under five headers.
+            constexpr std::array<float, 5> Columns = {0, 25, 90, 175, 215};
+            auto cell = [&](int row, int col, const std::string& text, Argb colour) {
+                float lineHeight = FY(12);
+                QueueText(
+                    static_cast<float>(X) + FX(16 + Columns[static_cast<std::size_t>(col)]),
+                    static_cast<float>(Y) + FY(StatsTop) + static_cast<float>(row) * lineHeight,
+                    text, colour, StatFont);
+                m_StatsBottom =
+                    std::max(m_StatsBottom, static_cast<float>(Y) + FY(StatsTop) +
+                                                static_cast<float>(row + 1) * lineHeight);
+            };
+            for (int col = 0; col < 5; ++col)
+                cell(0, col, std::string(GetLocalString(Text::ArmourHeader + col)), LabelColour);
+            for (std::size_t zone = 0; zone < type.Zones.size() && zone < 3; ++zone) {
+                const ArmourZone& z = type.Zones[zone];
+                int row = static_cast<int>(zone) + 1;
+                cell(row, 0, fmt::format("{}", zone + 1), White);
+                cell(row, 1,
+                     std::string(GetLocalString(Text::Material + static_cast<int>(z.Material))),
+                     White);
+                cell(row, 2,
+                     fmt::format(
+                         "{} ({}%)", GetLocalString(Text::Side + static_cast<int>(z.Side)),
+                         static_cast<int>(m_Item->ZoneCondition(static_cast<int>(zone)) * 100)),
+                     White);
+                cell(row, 3, fmt::format("{:.0f}/{:.0f}", z.Penetration, z.Stopping), White);
+                cell(row, 4,
+                     fmt::format("{}% / {}%", static_cast<int>(z.BluntHealth * 100),
+                                 static_cast<int>(z.BluntStamina * 100)),
+                     White);
+            }
+            return;
+        }
+        default: break;
+    }
+}
+
+void ItemInfoScreen::DrawGraph() {
+    auto left = static_cast<float>(X) + FX(GraphLeft);
+    float top = LowerTop(GraphTop);
+    float bottom = top + FY(GraphHeight);
+    DrawStretched(InfoPicture("Setka.w9b"), left, top, FX(GraphWidth), FY(GraphHeight));
+    OverlayQueue* overlay = Installed<OverlayQueue>::Find();
+    float labelY = top + FY(4);
+    // The fall-off is drawn last, over the chances of the aim kinds.
+    for (std::size_t order = 1; order <= m_Curves.size(); ++order) {
+        std::size_t kind = order % m_Curves.size();
+        const HitChanceCurve& curve = m_Curves[kind];
+        float scale = kind == 0 ? 0.01f : 1.0f;
+        Argb colour = CurveColours[kind];
+        if (overlay) {
+            for (int i = 0; i + 1 < HitCurveSamples - 1; ++i) {
+                float x0 = left + static_cast<float>(i) * FX(GraphWidth) * 0.005f;
+                float x1 = left + static_cast<float>(i + 1) * FX(GraphWidth) * 0.005f;
+                float y0 =
+                    bottom - curve.Values[static_cast<std::size_t>(i)] * scale * FY(GraphHeight);
+                float y1 = bottom -
+                           curve.Values[static_cast<std::size_t>(i + 1)] * scale * FY(GraphHeight);
+                overlay->QueueScreenLine(x0, y0, x1, y1, colour, colour);
+            }
+            overlay->FlushScreenLines();
+        }
+        std::string name(GetLocalString(kind == 0 ? Text::FallOffName
+                                                  : Text::CurveName + static_cast<int>(kind)));
+        QueueText(left + FX(GraphWidth - 4) - static_cast<float>(GetTextWidth(name, 6)), labelY,
+                  name, colour, 6);
+        labelY += static_cast<float>(GetTextHeight("T", 6)) + FY(3);
+    }
+    std::string caption = std::string(GetLocalString(Text::GraphCaption)) + " " +
+                          Local(Text::GraphRange, static_cast<int>(m_Curves.front().RangeHigh));
+    DrawSmallText(left, bottom + FY(3), caption, White);
+}
+
+void ItemInfoScreen::DrawDescription() {
+    float lineHeight = static_cast<float>(GetTextHeight("T", NameFont)) + FY(1);
+    float x = static_cast<float>(X) + FX(DescriptionLeft);
+    float y = LowerTop(DescriptionTop);
+    float last = static_cast<float>(Y) + FY(DescriptionBottom) - lineHeight;
+    for (const std::string& line : m_Description) {
+        if (y > last) break;
+        QueueText(x, y, line, DescriptionColour, NameFont);
+        y += lineHeight;
+    }
+}
+
+void ItemInfoScreen::Draw(float frameTime) {
+    if (Hidden || !m_Item) return;
+    GuiControl::Draw(frameTime);
+    DrawPlaces();
+    DrawHeader();
+    m_StatsBottom = 0;
+    DrawStatistics();
+    if (ShowsGraph() && !m_Curves.empty())
+        DrawGraph();
+    else
+        DrawDescription();
+}
+
+}  // namespace w9

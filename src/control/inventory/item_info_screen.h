@@ -1,0 +1,119 @@
+// The item information panel: one item's name, weight and condition, its attachment places with
+// the parts fitted into them, the rounds loaded in a weapon or a clip stack by stack, a page of
+// figures for its kind, the hit chance of a weapon over distance, and the type's description.
+// The main HUD and the shop show it beside their own controls when the player asks about an
+// item.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/gui_control.h"
+#include "items/item.h"
+
+namespace w9 {
+
+class Monster;
+
+// Samples of a hit-chance curve, from 0 m to the weapon's farthest range.
+inline constexpr int HitCurveSamples = 201;
+
+struct HitChanceCurve {
+    std::array<float, HitCurveSamples> Values = {};
+    float RangeLow = 0;   // metres the weapon is made for
+    float RangeHigh = 0;  // metres beyond which it hits nothing
+    int Reach = 0;        // metres its rounds fly
+};
+
+// The chance a shot hits along the weapon's range for an aim kind (1 to 4, the fire modes),
+// 0..1, with the shooter's skill; aim kind 0 is the weapon's own fall-off over range, 0..100,
+// and needs no shooter.
+HitChanceCurve ComputeHitChanceCurve(const Monster* shooter, const Item& weapon, int aimKind);
+
+// What a rating word says of a weapon's property among the weapons of its class (0 very bad to 5
+// very good), for the panel's hints.
+enum class WeaponProperty : int {
+    Resource = 0,
+    DirtResource = 1,
+    SingleFireTime = 2,
+    BurstFireTime = 3,
+    PrepareTime = 4,
+    Balance = 5,
+    GrenadeReach = 6,
+    GrenadeRadius = 7,
+};
+// The property's place between the lowest and the highest of the class, in fifths; for a time
+// the lower is the better. A class whose weapons all share the value rates it 5.
+int RateWeaponProperty(const ItemType& weapon, WeaponProperty property,
+                       const std::vector<const ItemType*>& types);
+
+// Attachment places 1 to 7 and the ammunition place 0.
+inline constexpr int InfoPlaceCount = 8;
+
+class ItemInfoScreen : public GuiControl {
+public:
+    // At the layout point (x, y) of an 800 x 600 screen.
+    ItemInfoScreen(float x, float y);
+    ~ItemInfoScreen() override;
+
+    void Draw(float frameTime) override;
+
+    // Shows the item as it is now, or empties the panel (and closes it unless kept open). The
+    // panel keeps a copy, so that what it shows stays whole whatever becomes of the item.
+    void SetItem(const Item* item, bool keepOpen = false);
+    const Item* ShownItem() const { return m_Item; }
+    // The round stack the ammunition place shows (0 the top one), -1 for none.
+    int ShownStack() const { return m_Stack; }
+    // Steps the ammunition place through the loaded stacks.
+    void StepBack();
+    void StepForward();
+    void Close();
+    bool ShowsGraph() const {
+        return m_GraphButton && !m_GraphButton->Hidden && m_GraphButton->Checked;
+    }
+    GuiControl* CloseButton() const { return m_Close; }
+    GuiControl* BackButton() const { return m_Back; }
+    GuiControl* ForwardButton() const { return m_Forward; }
+    GuiControl* GraphButton() const { return m_GraphButton; }
+    // Whether attachment place p (1 to 7) is shown for the item.
+    bool PlaceShown(int place) const { return m_PlaceShown[static_cast<std::size_t>(place)]; }
+    // The part fitted into place p, or none.
+    const Item* PlacePart(int place) const { return m_PlacePart[static_cast<std::size_t>(place)]; }
+    const std::vector<HitChanceCurve>& Curves() const { return m_Curves; }
+    // The description's lines as shown.
+    const std::vector<std::string>& DescriptionLines() const { return m_Description; }
+
+private:
+    const std::vector<RoundStack>* LoadedStacks() const;
+    void SyncArrows();
+    void DrawPlaces();
+    void DrawHeader();
+    void DrawGraph();
+    void DrawDescription();
+    void DrawStatistics();
+    // Where the graph or the description starts: at the layout height, or below the figures
+    // when they reach further.
+    float LowerTop(float layoutTop) const;
+    void DrawLine(int line, std::string_view label, std::string_view value, float valueColumn);
+
+    std::unique_ptr<Item> m_Copy;
+    const Item* m_Item = nullptr;
+    int m_Stack = -1;
+    std::array<bool, InfoPlaceCount> m_PlaceShown = {};
+    std::array<const Item*, InfoPlaceCount> m_PlacePart = {};
+    std::vector<HitChanceCurve> m_Curves;
+    std::vector<std::string> m_Description;
+    float m_StatsBottom = 0;  // screen pixels below the last line of figures drawn
+    GuiControl* m_Close = nullptr;
+    GuiControl* m_Back = nullptr;
+    GuiControl* m_Forward = nullptr;
+    GuiControl* m_GraphButton = nullptr;
+};
+
+// Places the information panel of the current screen next to the cursor and shows the item on
+// it; false on a screen without item panels.
+bool PassItemToActiveScreen(const Item& item);
+
+}  // namespace w9
