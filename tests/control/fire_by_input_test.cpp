@@ -586,10 +586,10 @@ TEST_F(FireByInputTest, WithAltHeldAClickOnAMilitiamanFiresOnAndOn) {
     }
 }
 
-// A place of the village where a house corner hides the ground beyond it: the hero stands at a
-// navigation point next to the corner's point, and the click lies round the corner. The step goes
-// from the first neighbour of the corner that the hero can walk to straight, toward ground that
-// the corner's next neighbour faces.
+// A place of the village where a house corner hides the ground beyond it: the hero stands at the
+// spot along one wall of a house next to the corner's point, and the click lies round the corner.
+// The step goes from the first neighbour of the corner that the hero can walk to straight, toward
+// ground that the corner's next neighbour, the spot along the other wall, faces.
 struct HiddenCorner {
     Vector3 Stand, Corner, Click;
 };
@@ -605,7 +605,9 @@ std::optional<HiddenCorner> FindHiddenCorner(const Monster& hero) {
     for (int g = 0; g < graph.StartSlot(); ++g) {
         const CheckPoint* corner = graph.Node(g).Point;
         const std::vector<NavEdge>& links = graph.Node(g).Edges;
-        if (!corner || corner->Room != 0 || links.size() < 2) continue;
+        // A house's outside corner: the two spots along its walls are its children.
+        if (!corner || corner->Room != 0 || corner->Children.size() != 2 || links.size() < 2)
+            continue;
         const Vector3 cornerStand = corner->StandPoint(scale);
         for (const NavEdge& from : links) {
             const CheckPoint* start = graph.Node(from.To).Point;

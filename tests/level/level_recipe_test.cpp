@@ -8,10 +8,12 @@
 #include <fstream>
 
 #include "bake/bake_job.h"
+#include "bake/level_nav_bake.h"
 #include "bake/level_recipe.h"
 #include "core/files/package_reader.h"
 #include "core/files/text_reader.h"
 #include "level/level.h"
+#include "level/nav/edge_cost.h"
 #include "scene/light_maps/baked_light_sources.h"
 #include "scene/light_maps/light_map_composer.h"
 #include "support/temp_folder.h"
@@ -78,6 +80,46 @@ TEST_F(LevelRecipeTest, PointsInsideReachTheOpenOnlyThroughTheDoor) {
     EXPECT_FALSE(graph.FindPath(inside->Node, outside->Node));
     level->SetDoorLocked(0, false);
     EXPECT_TRUE(graph.FindPath(inside->Node, outside->Node));
+}
+
+// A house's outside corner is a point facing out of both walls, and its first two links go to
+// a spot along each wall that faces out of that wall alone: from beside one wall, the other wall's
+// spot is the corner's next link, and the corner hides the two spots from each other.
+TEST_F(LevelRecipeTest, HouseCornersLeadToCoverAlongBothWalls) {
+    std::unique_ptr<Level> level = Bake(HamletSource);
+    ASSERT_TRUE(level);
+    NavGraph& graph = level->Graph();
+    BoundingBox walker = bake::WalkerBox();
+    for (float sx : {-1.0f, 1.0f})
+        for (float sz : {-1.0f, 1.0f}) {
+            SCOPED_TRACE(fmt::format("corner {} {}", sx, sz));
+            const CheckPoint* corner = level->FindNearestNavPoint({sx * 3.5f, 0, sz * 3}, 0, 0.3f);
+            ASSERT_TRUE(corner);
+            EXPECT_EQ(corner->Axis[0], (Vector3{sx, 0, 0}));
+            EXPECT_EQ(corner->Axis[1], (Vector3{0, 0, sz}));
+            ASSERT_TRUE(graph.HasNode(corner->Node));
+            const std::vector<NavEdge>& links = graph.Node(corner->Node).Edges;
+            ASSERT_GE(links.size(), 3u) << "the two wall spots and the open ground";
+            const CheckPoint* alongX = graph.Node(links[0].To).Point;  // the east or west wall
+            const CheckPoint* alongZ = graph.Node(links[1].To).Point;  // the north or south wall
+            ASSERT_TRUE(alongX && alongZ);
+            EXPECT_EQ(alongX->Axis[0] + alongX->Axis[1], (Vector3{2 * sx, 0, 0}));
+            EXPECT_EQ(alongZ->Axis[0] + alongZ->Axis[1], (Vector3{0, 0, 2 * sz}));
+            EXPECT_NEAR(alongX->Position.X, sx * 3.5f, 0.01f);
+            EXPECT_NEAR(alongZ->Position.Z, sz * 3, 0.01f);
+            EXPECT_NEAR(std::fabs(alongX->Position.Z), 1.3f, 0.01f);
+            EXPECT_NEAR(std::fabs(alongZ->Position.X), 1.8f, 0.01f);
+            // A spot is a point of the graph on its own, reaching the open ground.
+            EXPECT_GE(graph.Node(alongX->Node).Edges.size(), 2u);
+            EXPECT_GE(graph.Node(alongZ->Node).Edges.size(), 2u);
+            EXPECT_GE(NavEdgeCost(level->Geometry(), alongX->Position, alongZ->Position, walker),
+                      1000000.0f);
+            // Round the corner from the x wall's spot: the click lies behind that wall's face and
+            // in front of the other wall's.
+            Vector3 round = Normalize(Vector3{-sx, 0, 0.3f * sz});
+            EXPECT_LT(Dot(round, alongX->Axis[0] + alongX->Axis[1]), 0);
+            EXPECT_GT(Dot(round, alongZ->Axis[0] + alongZ->Axis[1]), 0);
+        }
 }
 
 TEST_F(LevelRecipeTest, LightEntriesAreWrittenForDayAndNight) {

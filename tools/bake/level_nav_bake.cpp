@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "bake/level_shapes.h"
 #include "level/geometry/level_geometry.h"
@@ -50,6 +51,7 @@ private:
     std::vector<const CheckPoint*> m_Points;
     std::vector<CheckPoint*> m_Children;  // numbered after every point
     std::map<std::pair<int, int>, std::vector<int>> m_Cells;
+    std::set<std::pair<int, int>> m_Linked;  // pairs already tried, lower index first
 };
 
 std::optional<Vector3> NavBuilder::Standing(const Vector3& point, float probe) const {
@@ -91,6 +93,7 @@ int NavBuilder::Add(const Candidate& candidate) {
 }
 
 void NavBuilder::Link(int a, int b, std::uint32_t flags) {
+    if (!m_Linked.insert(std::minmax(a, b)).second) return;
     const CheckPoint& from = *m_Points[a];
     const CheckPoint& to = *m_Points[b];
     std::vector<std::int32_t> doors;
@@ -177,7 +180,11 @@ LevelMarks NavBuilder::Run() {
                     e.Axis[1] = entry.Axis[1];
                     c.Children.push_back(e);
                 }
-            Add(c);
+            int corner = Add(c);
+            // Each spot along a wall is a point of the graph too, facing out of that wall, and
+            // the corner's first links go to them: a walker beside one wall finds the corner's
+            // other wall as the next link, which a step round the corner needs.
+            for (const Candidate& entry : c.Children) Link(corner, Add(entry));
         }
     }
     // Rooms: a grid inside each, at its floor.
