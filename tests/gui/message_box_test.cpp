@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,52 @@ TEST_F(MessageBoxTest, AnOkBoxRunsFramesUntilItsButtonIsClickedAndGivesTheScreen
     EXPECT_EQ(raw->Frame().Y, 215);
     EXPECT_EQ(raw->OkButton()->X, 250 + 75);
     EXPECT_EQ(raw->OkButton()->Y, 215 + 126);
+}
+
+// The window beneath is drawn first, whatever lies where: a board of the screen under the box's
+// right edge stays under it, and without the window beneath only the box is drawn.
+TEST_F(MessageBoxTest, TheBoxIsDrawnOverEverythingOfTheWindowBeneath) {
+    auto board = std::make_unique<GuiControl>();
+    board->Picture.Normal = Paint(100, 400, 0xFF404020u);
+    board->X = 540;  // over the frame's right edge at 550
+    board->Y = 100;
+    board->Width = 100;
+    board->Height = 400;
+    GuiControl* boardRaw = Beneath.AddControl(std::move(board));
+
+    for (bool drawBeneath : {true, false}) {
+        std::unique_ptr<MessageBoxWindow> box = CreateMessageBox(BoxAnswer::Yes | BoxAnswer::No);
+        box->DrawBeneath = drawBeneath;
+        MessageBoxWindow* raw = box.get();
+        Overlay->Clear();
+        // Queued pictures name the sheet that a control's picture is cut from.
+        auto sheet = [](const GuiControl* control) {
+            TextureResource* picture = control->Picture.Normal;
+            return picture && picture->IsSprite() ? picture->Master : picture;
+        };
+        Host.Script = [&](int) {
+            std::vector<QueuedPicture> pictures = QueuedPictures();
+            ASSERT_GE(pictures.size(), 3u);
+            std::size_t boards = 0;
+            for (std::size_t i = 0; i < pictures.size(); ++i) {
+                if (pictures[i].Resource == boardRaw->Picture.Normal) {
+                    EXPECT_EQ(i, 0u);
+                    ++boards;
+                }
+            }
+            EXPECT_EQ(boards, drawBeneath ? 1u : 0u);
+            // The frame, then its two buttons, end the frame's drawing.
+            std::size_t frame = pictures.size() - 3;
+            EXPECT_EQ(pictures[frame].Resource, sheet(&raw->Frame()));
+            std::set<TextureResource*> buttons = {pictures[frame + 1].Resource,
+                                                  pictures[frame + 2].Resource};
+            EXPECT_EQ(buttons, (std::set<TextureResource*>{sheet(raw->YesButton()),
+                                                           sheet(raw->NoButton())}));
+            Overlay->Clear();
+            AnswerModalBox(BoxAnswer::No);
+        };
+        EXPECT_EQ(box->RunModal(), BoxAnswer::No);
+    }
 }
 
 TEST_F(MessageBoxTest, AReleaseAwayFromTheButtonDoesNotAnswer) {
