@@ -78,7 +78,6 @@ void Application::RunTacticalFrame(bool strategicMapShown) {
         }
         PurgeRemovedBodies();
         TickDebris(game);
-        ControllerFrameStep();
     }
 
     ShakeCamera(game);

@@ -12,7 +12,6 @@ namespace w9 {
 bool StartTalkWhenReady() { return false; }
 void StartTalk(MonsterId, MonsterId) {}
 
-void ControllerFrameStep() {}
 void DrawItemModelView() {}
 bool ScrollHudPanel(float) { return false; }
 

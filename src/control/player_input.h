@@ -40,8 +40,6 @@ void ReleaseTakeButtonOfKey(int key);
 
 void UpdateControllerFrame();
 void DrawControllerCursor();
-// The controller's own step at the end of a tactical frame.
-void ControllerFrameStep();
 void DrawItemModelView();
 // The wheel's move of the camera toward the point under the cursor, in the modes that allow it.
 void ZoomCamera(float amount);
