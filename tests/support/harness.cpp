@@ -18,6 +18,21 @@ namespace {
 constexpr std::string_view MissingPicture = "Resource is missing";
 constexpr std::string_view NoFonts[] = {"InitFont FAILED!", "The font package has no readable"};
 
+// A copied game plays no videos unless its test turns them on: the logos at start would take the
+// first keys.
+void TurnVideosOff(const std::filesystem::path& config) {
+    std::ifstream in(config);
+    if (!in) return;
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    std::size_t at = text.find("\nShowVideo");
+    if (at == std::string::npos) return;
+    std::size_t end = text.find('\n', at + 1);
+    text.replace(at + 1, end == std::string::npos ? std::string::npos : end - at - 1,
+                 "ShowVideo  0");
+    std::ofstream(config, std::ios::trunc) << text;
+}
+
 }  // namespace
 
 std::filesystem::path TestFolder(const std::string& name) {
@@ -41,6 +56,7 @@ GameHarness::GameHarness(HarnessOptions options) : m_Options(std::move(options))
         m_Options.ExpectedErrors.emplace_back("Quest program Quests/W9Q/QAll.gen cannot be read");
     } else {
         std::filesystem::copy(m_Options.Source, m_Folder, std::filesystem::copy_options::recursive);
+        TurnVideosOff(m_Folder / "Config.w9c");
     }
     ResetLogForTests();
     SetLogRoot(m_Folder);
