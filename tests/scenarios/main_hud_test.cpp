@@ -9,6 +9,7 @@
 #include <string>
 #include <variant>
 
+#include "control/controller/player_controller.h"
 #include "control/hud/hud_pictures.h"
 #include "control/hud/main_hud.h"
 #include "control/hud/new_enemy_markers.h"
@@ -22,6 +23,7 @@
 #include "platform/system/virtual_keys.h"
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_resource.h"
+#include "scene/effects/effect_blocks.h"
 #include "support/harness.h"
 #include "support/village_campaign.h"
 #include "world/game_mode.h"
@@ -239,6 +241,24 @@ TEST(MainHudTest, ThePauseBannersStandAtTheTopClearOfTheCameraLink) {
         EXPECT_FALSE(meet(box(*banner), linkBox));
     }
     EXPECT_FALSE(meet(box(*pause), box(*slow)));
+}
+
+// Over the level the pointer is the spot a walk would end on: it is seen across the village, not a
+// speck under the camera.
+TEST(MainHudTest, TheSpotAWalkWouldEndOnIsAsWideAsAPace) {
+    GameHarness game{BakedGameOptions()};
+    ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
+    PlayerController* controller = FindPlayerController();
+    ASSERT_NE(controller, nullptr);
+    controller->ChangeMode(ControllerMode::Move);
+    EffectWorld* world = CurrentEffectWorld();
+    ASSERT_NE(world, nullptr);
+    auto* spot = world->ResolveAs<ParticleEffect>(controller->Params().Target.Marker);
+    ASSERT_NE(spot, nullptr);
+    const BillboardParticle& marker = spot->Particle();
+    ASSERT_FALSE(marker.Textures.empty());
+    ASSERT_NE(marker.Textures.front(), nullptr);
+    EXPECT_GE(marker.Textures.front()->Width * marker.WidthScale, 0.6f);
 }
 
 }  // namespace
