@@ -18,6 +18,9 @@
 #include "gui/gui_context.h"
 #include "gui/message_log.h"
 #include "gui/scroll_bar.h"
+#include "items/item.h"
+#include "items/item_database.h"
+#include "monster/executor/action_tally.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
 #include "platform/system/virtual_keys.h"
@@ -259,6 +262,44 @@ TEST(MainHudTest, TheSpotAWalkWouldEndOnIsAsWideAsAPace) {
     ASSERT_FALSE(marker.Textures.empty());
     ASSERT_NE(marker.Textures.front(), nullptr);
     EXPECT_GE(marker.Textures.front()->Width * marker.WidthScale, 0.6f);
+}
+
+// The reload button puts a fresh magazine into the empty rifle and the mercenary then goes
+// through the reload, which takes its time; with the magazine full the button does nothing.
+TEST(MainHudTest, TheReloadButtonChangesTheMagazineAndTheReloadIsPlayed) {
+    GameHarness game{BakedGameOptions()};
+    ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
+    MainHud* hud = MainHudWindow();
+    Monster* hero = MainSelectedCharacter();
+    ASSERT_TRUE(hud && hero);
+    game.RunFrames(2);
+    Item* rifle = hero->ItemInHand();
+    ASSERT_TRUE(rifle && rifle->Kind() == ItemKind::Weapon);
+    const ItemType* rounds = rifle->GetAmmoType();
+    ASSERT_NE(UnloadWeapon(*rifle), nullptr);
+    Item* magazine = hero->GiveItemByName("AR-7 Magazine");
+    ASSERT_TRUE(magazine && CanCombineItems(*rifle, *magazine));
+    magazine->SetRounds(magazine->GetRoundCapacity(), rounds);
+    GuiControl& reload = *hud->Slot(HudSlot::Reload);
+    ASSERT_FALSE(reload.Disabled);
+
+    Installed<ActionTally> tally;
+    auto reloads = [&] {
+        return std::count_if(hero->Actions().begin(), hero->Actions().end(),
+                             [](const ActionNode& node) { return node.Is(ActionKind::Reload); });
+    };
+    ASSERT_EQ(rifle->GetRounds(), 0);
+    ClickControl(reload);
+    EXPECT_EQ(rifle->GetRounds(), rifle->GetRoundCapacity());
+    ASSERT_EQ(reloads(), 1);
+    PlayUnpaused(game, 1);
+    EXPECT_EQ(reloads(), 1) << "the reload takes more than a frame";
+    for (int frame = 0; frame < 5 * 60 && hero->HasActions(); ++frame) PlayUnpaused(game, 1);
+    EXPECT_FALSE(hero->HasActions());
+    EXPECT_GT(tally->Of(ActionKind::Reload), 1);
+
+    ClickControl(reload);
+    EXPECT_EQ(reloads(), 0);
 }
 
 }  // namespace

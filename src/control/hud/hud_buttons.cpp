@@ -208,7 +208,9 @@ void MainHud::ConnectButtons() {
     });
     onRelease(HudSlot::Reload, [](GuiControl& c) {
         if (c.Disabled) return;
-        if (Monster* main = MainSelectedCharacter()) TryReloadWeapon(*main);
+        // The magazine changes at once; the reload that follows plays its motion and sound.
+        Monster* main = MainSelectedCharacter();
+        if (main && TryReloadWeapon(*main)) main->QueueReload(false, false);
         ReleaseToggleForm(c);
     });
     onRelease(HudSlot::LinkBack, [](GuiControl& c) {
