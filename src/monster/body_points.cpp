@@ -50,10 +50,13 @@ void MonsterPresence::UpdatePoseBoxFromBones() {
         min = {std::min(min.X, p.X), std::min(min.Y, p.Y), std::min(min.Z, p.Z)};
         max = {std::max(max.X, p.X), std::max(max.Y, p.Y), std::max(max.Z, p.Z)};
     }
-    min.Y = std::min(min.Y, m_Position.Y);
+    // Relative to the model's own feet: a character just put somewhere else has its model
+    // placed there only after its update.
+    const Vector3 feet = model->WorldMatrix.Translation();
+    min.Y = std::min(min.Y, feet.Y);
     min.Y += BoxFloorLift;
     if (min.Y > max.Y) max.Y = min.Y + ThinnestBox;
-    m_Box.Set(min - m_Position, max - m_Position);
+    m_Box.Set(min - feet, max - feet);
 }
 
 }  // namespace w9

@@ -33,7 +33,9 @@ BoundingBox FitBox(const Monster& character, Pose pose) {
     Vector3 min = poseBox.Min, max = poseBox.Max;
     if (const ModelInstance* model = character.Model()) {
         std::array<float, 6> b = model->GetWorldBounds();
-        const Vector3& at = character.Position();
+        // Taken from where the model stands, which is where the character stood when the model
+        // was last placed: a character just put somewhere else keeps the shape of its body.
+        const Vector3 at = model->WorldMatrix.Translation();
         if (b[3] >= b[0]) {
             float halfX = std::max(std::fabs(b[0] - at.X), std::fabs(b[3] - at.X));
             float halfZ = std::max(std::fabs(b[2] - at.Z), std::fabs(b[5] - at.Z));

@@ -172,6 +172,34 @@ TEST_F(CharacterActionsTest, EveryPoseIsReachedFromEveryOtherAndLowersTheEyes) {
     }
 }
 
+// Put down somewhere else and told in the same frame to take a pose, he takes it where he now
+// stands: his body is measured as it is, not as though it still stood at the old place. Close
+// to the wall there is room to stand but none to lie.
+TEST_F(CharacterActionsTest, APoseAskedRightAfterThePlacingIsTakenWhereHeNowStands) {
+    Place(*hero, 0, -30);
+    struct Case {
+        float X, Z;
+        Pose Wanted;
+        bool Fits;
+    };
+    const Case cases[] = {
+        {-20, -20, Pose::Lay, true},
+        {20, -20, Pose::Sit, true},
+        {-20, 20, Pose::Stand, true},
+        {0, WallSouth - 0.9f, Pose::Sit, true},
+        {0, WallSouth - 0.9f, Pose::Lay, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.X << " " << c.Z << " pose " << int(c.Wanted));
+        Pose before = hero->CurrentPose();
+        hero->SetPosition(Ground(c.X, c.Z));
+        EXPECT_EQ(hero->CanTakePose(c.Wanted), c.Fits);
+        hero->QueueSetPose(c.Wanted, MoveMode::Walk, true);
+        ASSERT_TRUE(PlayOut(*hero, 10));
+        EXPECT_EQ(hero->CurrentPose(), c.Fits ? c.Wanted : before);
+    }
+}
+
 TEST_F(CharacterActionsTest, SingleShotsAndBurstsTakeTheirRoundsAReloadFillsTheRifleAndHeDies) {
     Monster* target = Stranger(0, -15, Relation::Enemy);
     ASSERT_NE(target, nullptr);
@@ -188,10 +216,13 @@ TEST_F(CharacterActionsTest, SingleShotsAndBurstsTakeTheirRoundsAReloadFillsTheR
     // The rest goes in bursts; the last burst is cut short by the empty magazine.
     while (rifle->GetRounds() > 0) ASSERT_GT(FireAt(*target, TriggerMode::WeaponBurst), 0);
     EXPECT_FALSE(hero->CanFireHeldWeapon(false));
-    // As the HUD's reload button does.
+    // As the HUD's reload button does: the magazine changes, then he goes through the reload.
+    Installed<ActionTally> tally;
     ASSERT_TRUE(TryReloadWeapon(*hero));
+    ASSERT_NE(hero->QueueReload(false, false), nullptr);
     ASSERT_TRUE(PlayOut(*hero));
     EXPECT_EQ(hero->ItemInHand()->GetRounds(), hero->ItemInHand()->GetRoundCapacity());
+    EXPECT_GT(tally->Of(ActionKind::Reload), 0);
 
     // He is shot till he falls.
     for (int burst = 0; burst < 10 && !target->IsDead(); ++burst)
