@@ -14,7 +14,10 @@
 #include "gui/gui_context.h"
 #include "gui/scroll_bar.h"
 #include "gui/text_list.h"
+#include "menus/console_variables.h"
 #include "menus/menu_screen.h"
+#include "model/model_cache.h"
+#include "model/model_instance.h"
 #include "monster/skills/skill_set.h"
 #include "platform/system/virtual_keys.h"
 #include "render/overlay/font_table.h"
@@ -37,6 +40,12 @@ constexpr Argb HistoryColour = 0xFF0A0A0Au;
 constexpr Argb GlowColour = 0xFFFFC35Cu;
 constexpr int ListFont = 2;
 constexpr std::string_view BackdropPicture = "Media\\BackGr.tga";
+constexpr std::string_view RoomModel = "SelectCharHUD\\small_new.act";
+constexpr std::string_view FestiveRoomModel = "SelectCharHUD\\small_new_christmas.act";
+// The room is drawn into a picture of this size and stretched over the line-up.
+constexpr int RoomTargetWidth = 1024;
+constexpr int RoomTargetHeight = 512;
+constexpr float LookAtHeight = 1.5f;
 // The outlined speech font smears black letters, so the nickname is typed in the list font.
 constexpr int NicknameFont = ListFont;
 constexpr int NicknameLength = 10;
@@ -101,10 +110,32 @@ CharacterSelectionScreen::CharacterSelectionScreen()
     if (TextureCache* cache = Installed<TextureCache>::Find()) {
         Cursor.Picture = cache->GetTexture("bmp\\HUD\\Menu\\Cursors\\CurMENUBullet.w9b");
         m_Backdrop = cache->GetTexture(BackdropPicture);
+        gfx::TextureDesc desc;
+        desc.Width = RoomTargetWidth;
+        desc.Height = RoomTargetHeight;
+        desc.Usage = gfx::TextureUsage::RenderTarget;
+        desc.DepthBuffer = true;
+        m_RoomTarget = cache->Device().CreateTexture(desc);
+        if (m_RoomTarget) m_RoomPicture = cache->WrapTexture(m_RoomTarget);
+    }
+    // A game folder without the room shows the candidates before the evening alone.
+    std::string_view roomModel = ConsoleVars().HappyNewYear != 0 ? FestiveRoomModel : RoomModel;
+    if (ModelFileExists(roomModel)) {
+        m_Room = std::make_unique<ActorEntity>(roomModel, 0, 0, false, false);
+    }
+    if (ModelInstance* room = m_Room ? m_Room->Model() : nullptr) {
+        room->SetWorldMatrix(Matrix4::Scaling({0.5f, 0.5f, 0.5f}));
     }
 }
 
-CharacterSelectionScreen::~CharacterSelectionScreen() { ReleaseUnusedTextures(); }
+CharacterSelectionScreen::~CharacterSelectionScreen() {
+    m_RoomPicture.reset();
+    if (TextureCache* cache = Installed<TextureCache>::Find(); cache && m_RoomTarget) {
+        cache->Device().Destroy(m_RoomTarget);
+    }
+    m_Room.reset();
+    ReleaseUnusedTextures();
+}
 
 void CharacterSelectionScreen::BuildControls() {
     // The panel lies under everything else of the lower half.
@@ -265,8 +296,58 @@ void CharacterSelectionScreen::DrawLoading() {
     Installed<OverlayQueue>::Get().QueueText(x, y, line, White, ListFont);
 }
 
+void CharacterSelectionScreen::DrawRoom() {
+    TextureCache* cache = Installed<TextureCache>::Find();
+    ModelInstance* room = m_Room ? m_Room->Model() : nullptr;
+    if (!cache || !room || !m_RoomTarget || !m_RoomPicture) return;
+    gfx::Device& device = cache->Device();
+    gfx::TextureId kept = device.RenderTarget();
+    device.SetRenderTarget(m_RoomTarget, true);
+    device.BeginScene();
+    // Left clear, so that the evening outside shows through the window.
+    device.Clear(gfx::ClearFlags::All, 0, 1.0f, 0);
+    Vector3 eye{0, LookAtHeight + 1, m_Distance};
+    device.SetTransform(gfx::Transform::View,
+                        ToDeviceMatrix(Matrix4::LookAtLH(eye, {0, LookAtHeight, 0}, {0, 1, 0})));
+    device.SetTransform(gfx::Transform::Projection,
+                        ToDeviceMatrix(Matrix4::PerspectiveFovLH(
+                            3.14159265f / 4, static_cast<float>(RoomTargetWidth) / RoomTargetHeight,
+                            0.1f, 400.0f)));
+    device.Enable(gfx::State::Lighting, true);
+    // A grey ambient: the two lamps alone leave the walls black.
+    device.SetState(gfx::State::Ambient, gfx::Color{0xFF808080u});
+    gfx::Light lamp;
+    lamp.Type = gfx::LightType::Point;
+    lamp.Position = {0, LookAtHeight, 0.5f};
+    lamp.Diffuse = {0.8f, 0.8f, 1.0f, 0};
+    lamp.Range = 50;
+    lamp.Falloff = 1;
+    lamp.Attenuation0 = lamp.Attenuation1 = lamp.Attenuation2 = 0.2f;
+    device.SetLight(0, lamp);
+    device.EnableLight(0, true);
+    gfx::Light spot;
+    spot.Type = gfx::LightType::Spot;
+    spot.Position = {eye.X, eye.Y, eye.Z};
+    spot.Direction = {0, -1, -m_Distance};
+    spot.Diffuse = {0.9f, 0.9f, 1.0f, 0};
+    spot.Range = 100;
+    spot.Falloff = 1;
+    spot.Attenuation0 = 1;
+    spot.Theta = 0.2f;
+    spot.Phi = 0.3f;
+    device.SetLight(1, spot);
+    device.EnableLight(1, true);
+    device.Enable(gfx::State::AlphaTest, true);
+    device.SetState(gfx::State::AlphaRef, 255u);
+    room->Draw(device);
+    device.Enable(gfx::State::AlphaTest, false);
+    device.EnableLight(1, false);
+    device.EndScene();
+    device.SetRenderTarget(kept, true);
+}
+
 void CharacterSelectionScreen::DrawLineup() {
-    // The candidates stand in a row; the nearer the view (a smaller distance), the larger.
+    // The candidates stand in a row in the room; the nearer the camera, the larger.
     OverlayQueue& overlay = Installed<OverlayQueue>::Get();
     if (m_Backdrop && m_Backdrop->Width > 0 && m_Backdrop->Height > 0) {
         overlay.QueueSpriteScaled(m_Backdrop, static_cast<float>(m_Lineup->X),
@@ -274,8 +355,15 @@ void CharacterSelectionScreen::DrawLineup() {
                                   static_cast<float>(m_Lineup->Width) / m_Backdrop->Width,
                                   static_cast<float>(m_Lineup->Height) / m_Backdrop->Height);
     }
+    DrawRoom();
+    if (m_RoomPicture) {
+        overlay.QueueSpriteScaled(m_RoomPicture.get(), static_cast<float>(m_Lineup->X),
+                                  static_cast<float>(m_Lineup->Y),
+                                  static_cast<float>(m_Lineup->Width) / RoomTargetWidth,
+                                  static_cast<float>(m_Lineup->Height) / RoomTargetHeight);
+    }
     float slotWidth = static_cast<float>(m_Lineup->Width) / CandidateCount;
-    float scale = (1.6f - 0.15f * m_Distance) * ScreenScaleX();
+    float scale = (1.9f - 0.15f * m_Distance) * ScreenScaleX();
     for (int i = 0; i < CandidateCount; ++i) {
         TextureResource* face = m_Faces[i];
         if (!face) continue;

@@ -8,9 +8,11 @@
 
 #include "gui/gui_window.h"
 #include "menus/character_creation.h"
+#include "platform/gfx/handles.h"
 
 namespace w9 {
 
+class ActorEntity;
 class EditBox;
 class ScrollBar;
 class TextList;
@@ -47,17 +49,22 @@ private:
     void UpdateButtons();
     void DrawLoading();
     void DrawLineup();
+    // The room behind the candidates, drawn into its own picture from the line-up's camera.
+    void DrawRoom();
     void DrawAttributes();
     bool PointerOver(const GuiControl& control) const;
 
     std::array<CandidateRecord, CandidateCount> m_Candidates;
     std::array<TextureResource*, CandidateCount> m_Faces{};
     TextureResource* m_Backdrop = nullptr;
+    std::unique_ptr<ActorEntity> m_Room;
+    gfx::TextureId m_RoomTarget;
+    std::unique_ptr<TextureResource> m_RoomPicture;
     Stage m_Stage = Stage::Loading;
     int m_Loaded = 0;
     int m_Chosen = -1;
     int m_Profile = -1;
-    float m_Distance = 3;  // how near the line-up stands, 1 to 6
+    float m_Distance = 5;  // the camera's distance from the line-up, 1 to 6
     GuiControl* m_Attributes = nullptr;
     ScrollBar* m_HistoryBar = nullptr;
     GuiControl* m_Lineup = nullptr;
