@@ -15,6 +15,7 @@
 #include "gui/scroll_bar.h"
 #include "gui/text_list.h"
 #include "menus/console_variables.h"
+#include "menus/lineup_stage.h"
 #include "menus/menu_screen.h"
 #include "model/model_cache.h"
 #include "model/model_instance.h"
@@ -42,10 +43,11 @@ constexpr int ListFont = 2;
 constexpr std::string_view BackdropPicture = "Media\\BackGr.tga";
 constexpr std::string_view RoomModel = "SelectCharHUD\\small_new.act";
 constexpr std::string_view FestiveRoomModel = "SelectCharHUD\\small_new_christmas.act";
-// The room is drawn into a picture of this size and stretched over the line-up.
-constexpr int RoomTargetWidth = 1024;
-constexpr int RoomTargetHeight = 512;
-constexpr float LookAtHeight = 1.5f;
+constexpr std::string_view EaselPicture = "Easel.w9b";
+// Where the easel picture's board holds the portrait, in its 120 x 240 layout.
+constexpr float BoardLeft = 10.0f / 120, BoardTop = 10.0f / 240;
+constexpr float BoardWidth = 100.0f / 120, BoardHeight = 120.0f / 240;
+constexpr float LedgeBottom = 156.0f / 240;
 // The outlined speech font smears black letters, so the nickname is typed in the list font.
 constexpr int NicknameFont = ListFont;
 constexpr int NicknameLength = 10;
@@ -97,6 +99,25 @@ std::unique_ptr<GuiControl> Picture(float x, float y, std::string_view name) {
     return picture;
 }
 
+// A control's rectangle on the screen.
+ScreenRect AreaOf(const GuiControl& control) {
+    return {static_cast<float>(control.X), static_cast<float>(control.Y),
+            static_cast<float>(control.X + control.Width),
+            static_cast<float>(control.Y + control.Height)};
+}
+
+// A picture stretched over a rectangle of the screen and cut off at a bottom edge: a candidate
+// who steps forward reaches out of the room's picture.
+void QueueCutOff(TextureResource* picture, const ScreenRect& to, float bottom) {
+    if (!picture || picture->Width <= 0 || picture->Height <= 0 || to.Y0 >= bottom) return;
+    float scaleX = (to.X1 - to.X0) / static_cast<float>(picture->Width);
+    float scaleY = (to.Y1 - to.Y0) / static_cast<float>(picture->Height);
+    float shown = std::min(to.Y1, bottom) - to.Y0;
+    SpriteRect region{0, static_cast<float>(picture->Width), 0, shown / scaleY};
+    Installed<OverlayQueue>::Get().QueueSpriteRegionScaled(picture, region, to.X0, to.Y0, scaleX,
+                                                           scaleY);
+}
+
 }  // namespace
 
 CharacterSelectionScreen::CharacterSelectionScreen()
@@ -110,9 +131,10 @@ CharacterSelectionScreen::CharacterSelectionScreen()
     if (TextureCache* cache = Installed<TextureCache>::Find()) {
         Cursor.Picture = cache->GetTexture("bmp\\HUD\\Menu\\Cursors\\CurMENUBullet.w9b");
         m_Backdrop = cache->GetTexture(BackdropPicture);
+        m_Easel = cache->GetBmpTexture(PictureOf(EaselPicture), "HUD\\");
         gfx::TextureDesc desc;
-        desc.Width = RoomTargetWidth;
-        desc.Height = RoomTargetHeight;
+        desc.Width = LineupStage::TargetWidth;
+        desc.Height = LineupStage::TargetHeight;
         desc.Usage = gfx::TextureUsage::RenderTarget;
         desc.DepthBuffer = true;
         m_RoomTarget = cache->Device().CreateTexture(desc);
@@ -161,10 +183,12 @@ void CharacterSelectionScreen::BuildControls() {
 
     auto lineup = Area(0, 0, 800, 400);
     lineup->OnLeftRelease = [this](GuiControl& view) {
-        int slot = (PointerX() - view.X) * CandidateCount / std::max(1, view.Width);
-        if (slot >= 0 && slot < CandidateCount) ChooseCandidate(slot);
+        // A click between two easels, on the room alone, chooses no one.
+        int index = m_Places.CandidateAt(static_cast<float>(PointerX()),
+                                         static_cast<float>(PointerY()), m_Distance, AreaOf(view));
+        if (index >= 0) ChooseCandidate(index);
     };
-    lineup->DrawCallback = [this](float) { DrawLineup(); };
+    lineup->DrawCallback = [this](float frameTime) { DrawLineup(frameTime); };
     m_Lineup = AddControl(std::move(lineup));
 
     auto nickname =
@@ -306,19 +330,15 @@ void CharacterSelectionScreen::DrawRoom() {
     device.BeginScene();
     // Left clear, so that the evening outside shows through the window.
     device.Clear(gfx::ClearFlags::All, 0, 1.0f, 0);
-    Vector3 eye{0, LookAtHeight + 1, m_Distance};
-    device.SetTransform(gfx::Transform::View,
-                        ToDeviceMatrix(Matrix4::LookAtLH(eye, {0, LookAtHeight, 0}, {0, 1, 0})));
-    device.SetTransform(gfx::Transform::Projection,
-                        ToDeviceMatrix(Matrix4::PerspectiveFovLH(
-                            3.14159265f / 4, static_cast<float>(RoomTargetWidth) / RoomTargetHeight,
-                            0.1f, 400.0f)));
+    Vector3 eye = LineupStage::Eye(m_Distance);
+    device.SetTransform(gfx::Transform::View, ToDeviceMatrix(LineupStage::View(m_Distance)));
+    device.SetTransform(gfx::Transform::Projection, ToDeviceMatrix(LineupStage::Projection()));
     device.Enable(gfx::State::Lighting, true);
-    // A grey ambient: the two lamps alone leave the walls black.
-    device.SetState(gfx::State::Ambient, gfx::Color{0xFF808080u});
+    // No ambient light: the room's own colours glow enough to be seen by.
+    device.SetState(gfx::State::Ambient, gfx::Color{0});
     gfx::Light lamp;
     lamp.Type = gfx::LightType::Point;
-    lamp.Position = {0, LookAtHeight, 0.5f};
+    lamp.Position = {0, LineupStage::LookAtHeight, 0.5f};
     lamp.Diffuse = {0.8f, 0.8f, 1.0f, 0};
     lamp.Range = 50;
     lamp.Falloff = 1;
@@ -328,7 +348,13 @@ void CharacterSelectionScreen::DrawRoom() {
     gfx::Light spot;
     spot.Type = gfx::LightType::Spot;
     spot.Position = {eye.X, eye.Y, eye.Z};
-    spot.Direction = {0, -1, -m_Distance};
+    // The spot follows the pointer: it aims at the point of the near plane under it.
+    Vector3 pointer{2 * static_cast<float>(PointerX()) / (800 * ScreenScaleX()) - 1,
+                    1 - 2 * static_cast<float>(PointerY()) / (400 * ScreenScaleY()), 0};
+    Vector3 aim =
+        TransformCoord(pointer, Inverse(LineupStage::View(m_Distance) * LineupStage::Projection()));
+    Vector3 towards = aim - eye;
+    spot.Direction = {towards.X, towards.Y, towards.Z};
     spot.Diffuse = {0.9f, 0.9f, 1.0f, 0};
     spot.Range = 100;
     spot.Falloff = 1;
@@ -346,49 +372,65 @@ void CharacterSelectionScreen::DrawRoom() {
     device.SetRenderTarget(kept, true);
 }
 
-void CharacterSelectionScreen::DrawLineup() {
-    // The candidates stand in a row in the room; the nearer the camera, the larger.
+void CharacterSelectionScreen::DrawLineup(float frameTime) {
+    // The candidates stand on their easels in the room; the chosen one steps forward.
+    m_Places.Step(m_Chosen, frameTime);
     OverlayQueue& overlay = Installed<OverlayQueue>::Get();
+    ScreenRect area = AreaOf(*m_Lineup);
+    float areaWidth = area.X1 - area.X0;
+    float areaHeight = area.Y1 - area.Y0;
     if (m_Backdrop && m_Backdrop->Width > 0 && m_Backdrop->Height > 0) {
-        overlay.QueueSpriteScaled(m_Backdrop, static_cast<float>(m_Lineup->X),
-                                  static_cast<float>(m_Lineup->Y),
-                                  static_cast<float>(m_Lineup->Width) / m_Backdrop->Width,
-                                  static_cast<float>(m_Lineup->Height) / m_Backdrop->Height);
+        overlay.QueueSpriteScaled(m_Backdrop, area.X0, area.Y0, areaWidth / m_Backdrop->Width,
+                                  areaHeight / m_Backdrop->Height);
     }
     DrawRoom();
     if (m_RoomPicture) {
-        overlay.QueueSpriteScaled(m_RoomPicture.get(), static_cast<float>(m_Lineup->X),
-                                  static_cast<float>(m_Lineup->Y),
-                                  static_cast<float>(m_Lineup->Width) / RoomTargetWidth,
-                                  static_cast<float>(m_Lineup->Height) / RoomTargetHeight);
+        overlay.QueueSpriteScaled(m_RoomPicture.get(), area.X0, area.Y0,
+                                  areaWidth / LineupStage::TargetWidth,
+                                  areaHeight / LineupStage::TargetHeight);
     }
-    float slotWidth = static_cast<float>(m_Lineup->Width) / CandidateCount;
-    float scale = (1.9f - 0.15f * m_Distance) * ScreenScaleX();
-    for (int i = 0; i < CandidateCount; ++i) {
-        TextureResource* face = m_Faces[i];
-        if (!face) continue;
-        float width = static_cast<float>(face->Width) * scale;
-        float height = static_cast<float>(face->Height) * scale;
-        float x = static_cast<float>(m_Lineup->X) + slotWidth * (static_cast<float>(i) + 0.5f) -
-                  width / 2;
-        float y = static_cast<float>(m_Lineup->Y + m_Lineup->Height) * 0.55f - height / 2;
-        overlay.QueueSpriteScaled(face, x, y, scale, scale);
-        if (i != m_Chosen) continue;
-        // The chosen candidate glows: a warm frame of three widening lines.
-        for (int ring = 1; ring <= 3; ++ring) {
-            float r = static_cast<float>(ring) * 2;
-            Argb colour = (GlowColour & 0x00FFFFFFu) | (static_cast<Argb>(255 - ring * 60) << 24);
-            float x0 = x - r, y0 = y - r, x1 = x + width + r, y1 = y + height + r;
-            overlay.QueueScreenLine(x0, y0, x1, y0, colour, colour);
-            overlay.QueueScreenLine(x1, y0, x1, y1, colour, colour);
-            overlay.QueueScreenLine(x1, y1, x0, y1, colour, colour);
-            overlay.QueueScreenLine(x0, y1, x0, y0, colour, colour);
-        }
-        overlay.FlushScreenLines();
-        const std::string& name = m_Candidates[i].Name;
-        overlay.QueueText(static_cast<int>(x + width / 2) - GetTextWidth(name, ListFont) / 2,
-                          static_cast<int>(y + height) + 8, name, White, ListFont);
+    for (int i : m_Places.DrawOrder()) {
+        ScreenRect easel;
+        if (!m_Places.Easel(i, m_Distance, area, easel)) continue;
+        DrawCandidate(i, easel, area.Y1);
     }
+}
+
+void CharacterSelectionScreen::DrawCandidate(int index, const ScreenRect& easel, float bottom) {
+    OverlayQueue& overlay = Installed<OverlayQueue>::Get();
+    float width = easel.X1 - easel.X0;
+    float height = easel.Y1 - easel.Y0;
+    QueueCutOff(m_Easel, easel, bottom);
+    ScreenRect board;
+    board.X0 = easel.X0 + width * BoardLeft;
+    board.Y0 = easel.Y0 + height * BoardTop;
+    board.X1 = board.X0 + width * BoardWidth;
+    board.Y1 = board.Y0 + height * BoardHeight;
+    QueueCutOff(m_Faces[index], board, bottom);
+    if (index != m_Chosen) return;
+    // The chosen candidate glows: a warm frame of three widening lines round the board.
+    for (int ring = 1; ring <= 3; ++ring) {
+        float r = static_cast<float>(ring) * 2;
+        Argb colour = (GlowColour & 0x00FFFFFFu) | (static_cast<Argb>(255 - ring * 60) << 24);
+        float x0 = board.X0 - r, y0 = board.Y0 - r, x1 = board.X1 + r;
+        float y1 = std::min(board.Y1 + r, bottom);
+        overlay.QueueScreenLine(x0, y0, x1, y0, colour, colour);
+        overlay.QueueScreenLine(x1, y0, x1, y1, colour, colour);
+        overlay.QueueScreenLine(x1, y1, x0, y1, colour, colour);
+        overlay.QueueScreenLine(x0, y1, x0, y0, colour, colour);
+    }
+    overlay.FlushScreenLines();
+    // The name under the ledge, with a shadow that keeps it readable over the floor; above the
+    // board when the ledge is out of the picture.
+    const std::string& name = m_Candidates[index].Name;
+    int textHeight = GetTextHeight(name, ListFont);
+    int textX = static_cast<int>((board.X0 + board.X1) / 2) - GetTextWidth(name, ListFont) / 2;
+    int textY = static_cast<int>(easel.Y0 + height * LedgeBottom) + 4;
+    if (static_cast<float>(textY + textHeight) > bottom) {
+        textY = static_cast<int>(board.Y0) - textHeight - 8;
+    }
+    overlay.QueueText(textX + 1, textY + 1, name, Black, ListFont);
+    overlay.QueueText(textX, textY, name, White, ListFont);
 }
 
 void CharacterSelectionScreen::DrawAttributes() {

@@ -8,6 +8,7 @@
 
 #include "gui/gui_window.h"
 #include "menus/character_creation.h"
+#include "menus/lineup_stage.h"
 #include "platform/gfx/handles.h"
 
 namespace w9 {
@@ -48,7 +49,10 @@ private:
     void BuildControls();
     void UpdateButtons();
     void DrawLoading();
-    void DrawLineup();
+    void DrawLineup(float frameTime);
+    // A candidate's easel with its portrait, and the glow and name of the chosen one, cut off
+    // at the bottom of the line-up.
+    void DrawCandidate(int index, const ScreenRect& easel, float bottom);
     // The room behind the candidates, drawn into its own picture from the line-up's camera.
     void DrawRoom();
     void DrawAttributes();
@@ -57,6 +61,8 @@ private:
     std::array<CandidateRecord, CandidateCount> m_Candidates;
     std::array<TextureResource*, CandidateCount> m_Faces{};
     TextureResource* m_Backdrop = nullptr;
+    TextureResource* m_Easel = nullptr;
+    LineupStage m_Places;  // where the candidates stand
     std::unique_ptr<ActorEntity> m_Room;
     gfx::TextureId m_RoomTarget;
     std::unique_ptr<TextureResource> m_RoomPicture;

@@ -67,7 +67,7 @@ TEST_F(CampaignRoadTest, ACandidateANicknameAndTheAnswersMakeTheHerosFile) {
     game.RunFrames(1);
     EXPECT_TRUE(screen.TestButton().Disabled);
 
-    game.Click(60, 200);  // the first candidate of the line-up
+    game.Click(839, 300);  // the first candidate, on the right of the line-up
     game.RunFrames(1);
     EXPECT_EQ(screen.Chosen(), 0);
     EXPECT_TRUE(screen.TestButton().Disabled);  // no nickname yet

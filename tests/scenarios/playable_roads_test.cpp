@@ -109,7 +109,7 @@ TEST_F(PlayableRoadsTest, ClicksLeadFromTheMainMenuThroughTheLineUpToTheQuestion
     auto* lineUp = dynamic_cast<CharacterSelectionScreen*>(CurrentScreen());
     ASSERT_NE(lineUp, nullptr);
     ASSERT_TRUE(lineUp->Interactive());
-    game.Click(82, 284);  // the first face
+    game.Click(839, 300);  // the first face, on the right of the line-up
     game.RunFrames(2);
     EXPECT_EQ(lineUp->Chosen(), 0);
     game.Click(172, 737);  // the nickname box

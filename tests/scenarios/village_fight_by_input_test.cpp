@@ -52,7 +52,8 @@ protected:
     static bool OnScreen(ScreenId id) { return CurrentGameMode().Screen() == id; }
 
     // New game, Campaign, Easy or the normal level that the difficulty box offers, OK, the first
-    // face of the line-up with a nickname, Test, and the first answer to every question.
+    // face of the line-up (on its right) with a nickname, Test, and the first answer to every
+    // question.
     void StartCampaignByClicks(bool easy) {
         ASSERT_TRUE(game.Start());
         game.RunFrames(3);
@@ -64,7 +65,7 @@ protected:
         game.Click(510, 449);            // OK
         game.RunFrames(20);
         ASSERT_TRUE(OnScreen(ScreenId::CharacterSelection));
-        game.Click(82, 284);  // the first face
+        game.Click(839, 300);  // the first face, on the right of the line-up
         game.RunFrames(2);
         game.Click(172, 737);  // the nickname box
         game.RunFrames(1);

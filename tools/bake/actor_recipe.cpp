@@ -465,6 +465,11 @@ ShapeModel BuildShapes(std::string_view text, const std::string& file,
             m.Ambient = m.Diffuse;
             m.Specular = {0.1f, 0.1f, 0.1f, 1};
             m.Power = 8;
+            // A glowing colour shines by itself: lamps, and a room that is lit without a sun.
+            if (words.Take("glow")) {
+                float glow = words.Number();
+                m.Emissive = {r * glow, g * glow, b * glow, 1};
+            }
             if (!colours.count(name)) colourOrder.push_back(name);
             colours[name] = m;
         } else if (keyword == "palette") {
