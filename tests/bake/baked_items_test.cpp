@@ -54,6 +54,16 @@ TEST_F(BakedItems, EachHasItsPictureAndTheModelsItNamesLoad) {
     }
 }
 
+// A laid wire trap stands on the two stakes that the mine code shows, and the far one holds the
+// trap's grenade at its point.
+TEST_F(BakedItems, AWireTrapsStakesLoadAndTheFarOneHoldsTheGrenade) {
+    ActorEntity first("Items\\Fid.act", 1, 0, false, false);
+    ActorEntity second("Items\\GrenadeFid.act", 1, 0, false, false);
+    ASSERT_NE(first.Model(), nullptr);
+    ASSERT_NE(second.Model(), nullptr);
+    EXPECT_GE(second.Model()->FindPoint("GRENADE"), 0);
+}
+
 // What a character's hands and the shot read: the muzzle, the left hand's grip and the back
 // point on every gun; the launcher's tube on a launcher; every round's spent case (a rocket leaves
 // none).
