@@ -326,6 +326,8 @@ void CharacterSelectionScreen::DrawRoom() {
     if (!cache || !room || !m_RoomTarget || !m_RoomPicture) return;
     gfx::Device& device = cache->Device();
     gfx::TextureId kept = device.RenderTarget();
+    // The room's lights, ambient and views must not reach the game's own drawing.
+    gfx::StateBlock saved = device.CaptureState(gfx::StateMask::All());
     device.SetRenderTarget(m_RoomTarget, true);
     device.BeginScene();
     // Left clear, so that the evening outside shows through the window.
@@ -370,6 +372,7 @@ void CharacterSelectionScreen::DrawRoom() {
     device.EnableLight(1, false);
     device.EndScene();
     device.SetRenderTarget(kept, true);
+    device.Apply(saved);
 }
 
 void CharacterSelectionScreen::DrawLineup(float frameTime) {
