@@ -86,7 +86,7 @@ TEST(Bake, BakedFolderPassesTheGamesReaders) {
     EXPECT_EQ(config.ScreenSizeX, 1024);
     EXPECT_EQ(config.ScreenSizeY, 768);
     EXPECT_FALSE(config.ShouldPlayPromo);
-    EXPECT_FALSE(config.ShowVideo);
+    EXPECT_TRUE(config.ShowVideo);  // the starter videos are baked, so a new player sees them
     EXPECT_FALSE(config.ASEnable);
     EXPECT_TRUE(config.MusicEnable);  // untouched settings keep their defaults
 
