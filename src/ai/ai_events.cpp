@@ -59,11 +59,28 @@ Monster* ChooseReceiver(int side) {
 
 // Some member of the side other than the character has a line of fire to the target.
 bool OtherMemberCovers(int side, const Monster& except, const Monster& target) {
-    for (MonsterId id : SideMemberIds(side)) {
-        Monster* member = FindMonsterById(id, true);
-        if (member && member != &except && member->SeesCharacter(target)) return true;
+    MonsterRegistry* registry = Characters();
+    if (!registry) return false;
+    // Asked for every sighting of every pair: the members are walked in place, by index (a sight
+    // test makes and deletes no character).
+    const std::vector<Monster*>& all = registry->InOrder();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        Monster* member = all[i];
+        if (member->SideIndex() == side && member != &except && member->SeesCharacter(target))
+            return true;
     }
     return false;
+}
+
+// Every member of the enemy's side but the enemy is known to the side.
+bool OthersKnownToSide(const Monster& enemy, int side) {
+    MonsterRegistry* registry = Characters();
+    if (!registry) return true;
+    int enemySide = enemy.SideIndex();
+    for (const Monster* other : registry->InOrder())
+        if (other->SideIndex() == enemySide && other != &enemy && !KnownToSide(*other, side))
+            return false;
+    return true;
 }
 
 // Every group of the side with members hears the event, walked by slot.
@@ -102,14 +119,7 @@ void SpottedEnemy(int side, int group, Monster* spotter, Monster* enemy) {
         bool plain = PlainAiBehaviour();
         if (KnownToSide(*enemy, side) && !plain && spotter->RememberAiEvent(0, enemy->Id()))
             spotter->CancelActions(CancelScope::KeepUncancellable);
-        bool allKnown = true;
-        for (MonsterId id : SideMemberIds(enemy->SideIndex())) {
-            Monster* other = FindMonsterById(id, true);
-            if (other && other != enemy && !KnownToSide(*other, side)) {
-                allKnown = false;
-                break;
-            }
-        }
+        bool allKnown = OthersKnownToSide(*enemy, side);
         bool covered = OtherMemberCovers(side, *spotter, *enemy);
         if (allKnown && !covered) {
             DropPersonalFireOrders(*spotter);

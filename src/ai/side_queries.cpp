@@ -32,7 +32,9 @@ std::vector<MonsterId> SideMemberIds(int side) {
     std::vector<MonsterId> ids;
     MonsterRegistry* registry = Characters();
     if (!registry) return ids;
-    // Walked often, for every pair of sides and members: without a copy of the ids.
+    // Walked often, for every pair of sides and members: without a copy of the ids, and made
+    // room for at once.
+    ids.reserve(registry->Count());
     for (const Monster* character : registry->InOrder())
         if (character->SideIndex() == side) ids.push_back(character->Id());
     return ids;

@@ -30,11 +30,41 @@ AiGroup* SquadAiState::Group(int side, int index) {
     return state ? state->Group(index) : nullptr;
 }
 
-CharacterAi& SquadAiState::For(MonsterId character) { return m_Characters[character]; }
+namespace {
+bool InTable(MonsterId character, std::int32_t limit) {
+    return character.Value >= 0 && character.Value < limit;
+}
+}  // namespace
+
+CharacterAi& SquadAiState::For(MonsterId character) {
+    if (CharacterAi* known = Find(character)) return *known;
+    CharacterAi& made = m_Characters[character];
+    if (InTable(character, TableLimit)) {
+        std::size_t at = std::size_t(character.Value);
+        if (at >= m_ById.size()) m_ById.resize(at + 1, nullptr);
+        m_ById[at] = &made;
+    }
+    return made;
+}
 
 CharacterAi* SquadAiState::Find(MonsterId character) {
+    if (InTable(character, TableLimit)) {
+        std::size_t at = std::size_t(character.Value);
+        return at < m_ById.size() ? m_ById[at] : nullptr;
+    }
     auto found = m_Characters.find(character);
     return found == m_Characters.end() ? nullptr : &found->second;
+}
+
+void SquadAiState::ForgetCharacter(MonsterId character) {
+    if (InTable(character, TableLimit) && std::size_t(character.Value) < m_ById.size())
+        m_ById[std::size_t(character.Value)] = nullptr;
+    m_Characters.erase(character);
+}
+
+void SquadAiState::ForgetCharacters() {
+    m_ById.clear();
+    m_Characters.clear();
 }
 
 SquadAiState* SquadAi() { return Installed<SquadAiState>::Find(); }

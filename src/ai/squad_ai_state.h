@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
@@ -104,12 +105,15 @@ public:
     // The record of a character, made on first use.
     CharacterAi& For(MonsterId character);
     CharacterAi* Find(MonsterId character);
-    void ForgetCharacter(MonsterId character) { m_Characters.erase(character); }
-    void ForgetCharacters() { m_Characters.clear(); }
+    void ForgetCharacter(MonsterId character);
+    void ForgetCharacters();
     // No character's routes ask the plan any more: it is going.
     void ForgetRouteOwner(const Plan* plan);
 
 private:
+    // The records of the small ids by id, so that the many look-ups of a frame walk no tree.
+    static constexpr std::int32_t TableLimit = 1 << 16;
+    std::vector<CharacterAi*> m_ById;
     std::map<MonsterId, CharacterAi> m_Characters;
 };
 

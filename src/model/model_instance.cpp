@@ -5,6 +5,7 @@
 #include "model/model_names.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/files/file_io.h"
 #include "core/files/game_path.h"
@@ -258,6 +259,39 @@ bool ModelInstance::GetPointMatrix(int index, Matrix4& out) const {
     if (!NamedPoints || index < 0 || index >= NamedPoints->Count()) return false;
     out = NamedPoints->Matrices[std::size_t(index)] * WorldMatrix;
     NegateThirdRow(out);
+    return true;
+}
+
+namespace {
+// The bottom row of m times b, summed in the order the full product sums it.
+std::array<float, 4> BottomRowTimes(const std::array<float, 4>& row, const Matrix4& b) {
+    std::array<float, 4> r{};
+    for (int col = 0; col < 4; ++col) {
+        float sum = 0;
+        for (int k = 0; k < 4; ++k) sum += row[std::size_t(k)] * b.M[k][col];
+        r[std::size_t(col)] = sum;
+    }
+    return r;
+}
+
+std::array<float, 4> BottomRow(const Matrix4& m) {
+    return {m.M[3][0], m.M[3][1], m.M[3][2], m.M[3][3]};
+}
+}  // namespace
+
+bool ModelInstance::GetPointPosition(int index, Vector3& out) const {
+    // The third row, which the inverted attachment negates, does not reach the bottom row.
+    std::array<float, 4> row;
+    if (Actor) {
+        if (index < 0 || std::size_t(index) >= BoneMatrices.size()) return false;
+        row = BottomRowTimes(
+            BottomRowTimes(BottomRow(AdjustedSnapPose(index)), BoneMatrices[std::size_t(index)]),
+            WorldMatrix);
+    } else {
+        if (!NamedPoints || index < 0 || index >= NamedPoints->Count()) return false;
+        row = BottomRowTimes(BottomRow(NamedPoints->Matrices[std::size_t(index)]), WorldMatrix);
+    }
+    out = {row[0], row[1], row[2]};
     return true;
 }
 

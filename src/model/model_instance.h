@@ -142,6 +142,8 @@ public:
     int Point(StandardPoint point) const { return Points[int(point)]; }
     // The point's world matrix; false for -1, an unknown index, or a model without points.
     bool GetPointMatrix(int index, Matrix4& out) const;
+    // Only the place of that matrix (its translation), to the same bit, for a fraction of the work.
+    bool GetPointPosition(int index, Vector3& out) const;
     // The same in the frame of the topmost ancestor unless worldSpace, as aiming uses it.
     bool GetPointMatrixInRoot(int index, Matrix4& out, bool worldSpace) const;
     int GetParentBone(int index) const;

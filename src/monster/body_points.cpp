@@ -39,14 +39,13 @@ void MonsterPresence::UpdatePoseBoxFromBones() {
     ModelInstance* model = self.Model();
     if (!model || !model->Actor || model->BoneMatrices.empty()) return;
     const Skeleton& skeleton = model->Actor->Type().Bones;
-    Matrix4 bone;
-    if (!model->GetPointMatrix(0, bone)) return;
-    Vector3 min = bone.Translation();
+    Vector3 min;
+    if (!model->GetPointPosition(0, min)) return;
     Vector3 max = min;
     const int count = std::min(skeleton.BoneCount(), int(model->BoneMatrices.size()));
     for (int i = 1; i < count; ++i) {
-        if (skeleton.GetBone(i).Dummy || !model->GetPointMatrix(i, bone)) continue;
-        Vector3 p = bone.Translation();
+        Vector3 p;
+        if (skeleton.GetBone(i).Dummy || !model->GetPointPosition(i, p)) continue;
         min = {std::min(min.X, p.X), std::min(min.Y, p.Y), std::min(min.Z, p.Z)};
         max = {std::max(max.X, p.X), std::max(max.Y, p.Y), std::max(max.Z, p.Z)};
     }

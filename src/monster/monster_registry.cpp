@@ -26,11 +26,26 @@ Monster& MonsterRegistry::Create(const Vector3& position, std::string_view model
     m_Characters.emplace(id, std::move(character));
     m_Order.push_back(id);
     m_Ordered.push_back(&made);
+    SetInTable(id, &made);
     return made;
+}
+
+void MonsterRegistry::SetInTable(MonsterId id, Monster* character) {
+    if (id.Value < 0 || id.Value >= TableLimit) return;
+    std::size_t at = std::size_t(id.Value);
+    if (at >= m_ById.size()) {
+        if (!character) return;
+        m_ById.resize(at + 1, nullptr);
+    }
+    m_ById[at] = character;
 }
 
 Monster* MonsterRegistry::Find(MonsterId id) const {
     if (!id) return nullptr;
+    if (id.Value >= 0 && id.Value < TableLimit) {
+        std::size_t at = std::size_t(id.Value);
+        return at < m_ById.size() ? m_ById[at] : nullptr;
+    }
     auto found = m_Characters.find(id);
     return found == m_Characters.end() ? nullptr : found->second.get();
 }
@@ -41,6 +56,7 @@ void MonsterRegistry::RequestDelete(MonsterId id) {
     auto found = m_Characters.find(id);
     if (found == m_Characters.end()) return;
     std::erase(m_Ordered, found->second.get());
+    SetInTable(id, nullptr);
     m_Deleted.push_back(std::move(found->second));
     m_Characters.erase(found);
     std::erase(m_Order, id);
@@ -84,7 +100,9 @@ bool MonsterRegistry::Renumber(Monster& character, MonsterId id) {
     m_Characters.erase(found);
     std::replace(m_Order.begin(), m_Order.end(), character.Id(), id);
     std::replace(m_Corpses.begin(), m_Corpses.end(), character.Id(), id);
+    SetInTable(character.Id(), nullptr);
     character.m_Id = id;
+    SetInTable(id, &character);
     m_Characters.emplace(id, std::move(owned));
     if (id.Value >= m_NextId.Value) m_NextId = MonsterId{id.Value + 1};
     return true;
@@ -94,10 +112,9 @@ std::vector<MonsterId> MembersOfSide(int side) {
     std::vector<MonsterId> members;
     MonsterRegistry* registry = Characters();
     if (!registry) return members;
-    for (MonsterId id : registry->Ids())
-        if (const Monster* character = registry->Find(id);
-            character && !registry->IsCorpse(id) && character->SideIndex() == side)
-            members.push_back(id);
+    for (const Monster* character : registry->InOrder())
+        if (character->SideIndex() == side && !registry->IsCorpse(character->Id()))
+            members.push_back(character->Id());
     return members;
 }
 
@@ -105,11 +122,13 @@ std::vector<Monster*> CharactersInSideOrder() {
     std::vector<Monster*> characters;
     MonsterRegistry* registry = Characters();
     if (!registry) return characters;
-    for (MonsterId id : registry->Ids())
-        if (Monster* character = registry->Find(id)) characters.push_back(character);
-    std::stable_sort(characters.begin(), characters.end(), [](const Monster* a, const Monster* b) {
+    characters = registry->InOrder();
+    auto bySide = [](const Monster* a, const Monster* b) {
         return a->SideIndex() < b->SideIndex();
-    });
+    };
+    // Most often the characters were made side by side and are in order already.
+    if (!std::is_sorted(characters.begin(), characters.end(), bySide))
+        std::stable_sort(characters.begin(), characters.end(), bySide);
     return characters;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -59,7 +60,14 @@ public:
     void SetNextId(MonsterId id) { m_NextId = id; }
 
 private:
+    // Sets the character of a small id in the flat table (null takes it out).
+    void SetInTable(MonsterId id, Monster* character);
+
     std::unordered_map<MonsterId, std::unique_ptr<Monster>> m_Characters;
+    // The characters by id for the ids below TableLimit, so that the many look-ups of a frame
+    // cost no hashing; larger ids are only in the map.
+    static constexpr std::int32_t TableLimit = 1 << 16;
+    std::vector<Monster*> m_ById;
     std::vector<MonsterId> m_Order;
     std::vector<Monster*> m_Ordered;  // the characters of m_Order, in the same order
     std::vector<MonsterId> m_Corpses;

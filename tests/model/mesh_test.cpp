@@ -81,6 +81,50 @@ TEST(Mesh, RayFindsTheNearestFaceFromEitherSide) {
     EXPECT_FALSE(mesh.IntersectRay({0.5f, 5, 0.5f}, {0, 1, 0}));  // behind the origin
 }
 
+// A strip of unit squares along x at height 0, two faces each, so that its faces fill many runs.
+Mesh SquareStrip(std::uint32_t squares) {
+    Mesh mesh(mesh_formats::Model, squares * 4, squares * 2);
+    for (std::uint32_t s = 0; s < squares; ++s) {
+        float x = float(s);
+        mesh.SetPosition(s * 4 + 0, {x, 0, 0});
+        mesh.SetPosition(s * 4 + 1, {x + 1, 0, 0});
+        mesh.SetPosition(s * 4 + 2, {x + 1, 0, 1});
+        mesh.SetPosition(s * 4 + 3, {x, 0, 1});
+        const std::uint32_t corners[6] = {0, 2, 1, 0, 3, 2};
+        for (std::uint32_t k = 0; k < 6; ++k) mesh.EditIndices()[s * 6 + k] = s * 4 + corners[k];
+    }
+    return mesh;
+}
+
+TEST(Mesh, RayTestFollowsMovedVerticesAcrossManyFaces) {
+    Mesh mesh = SquareStrip(100);
+    // Straight down onto the first, a middle and the last square, and a slanted ray that crosses
+    // the strip far from its origin.
+    for (float x : {0.25f, 57.75f, 99.5f}) {
+        auto hit = mesh.IntersectRay({x, 2, 0.5f}, {0, -1, 0});
+        ASSERT_TRUE(hit) << x;
+        EXPECT_EQ(hit->Face / 2, std::uint32_t(x)) << x;
+        EXPECT_FLOAT_EQ(hit->Distance, 2);
+    }
+    auto slanted = mesh.IntersectRay({0.5f, 10, 0.5f}, {8, -1, 0});
+    ASSERT_TRUE(slanted);
+    EXPECT_EQ(slanted->Face / 2, 80u);
+    EXPECT_FALSE(mesh.IntersectRay({50.5f, 2, 1.5f}, {0, -1, 0}));    // beside the strip
+    EXPECT_FALSE(mesh.IntersectRay({50.5f, 0.5f, 0.5f}, {1, 0, 0}));  // above it, along it
+
+    // Raised by one through the positions, then moved back by the raw vertex bytes: the ray
+    // test sees each change.
+    for (std::uint32_t v = 0; v < mesh.VertexCount(); ++v)
+        mesh.SetPosition(v, mesh.Position(v) + Vector3{0, 1, 0});
+    auto raised = mesh.IntersectRay({57.75f, 2, 0.5f}, {0, -1, 0});
+    ASSERT_TRUE(raised);
+    EXPECT_FLOAT_EQ(raised->Distance, 1);
+    EXPECT_FALSE(mesh.IntersectRay({57.75f, 0.5f, 0.5f}, {0, -1, 0}));
+    Mesh flat = SquareStrip(100);
+    std::copy(flat.Vertices().begin(), flat.Vertices().end(), mesh.VertexBytes().begin());
+    EXPECT_TRUE(mesh.IntersectRay({57.75f, 0.5f, 0.5f}, {0, -1, 0}));
+}
+
 TEST(Mesh, NormalsCloneAndBox) {
     Mesh mesh = SplitSquare(1);
     mesh.ComputeNormals();

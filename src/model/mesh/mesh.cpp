@@ -1,6 +1,7 @@
 #include "model/mesh/mesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -21,6 +22,35 @@ Vector3 ReadVector3(const std::byte* at) {
 }
 
 void WriteVector3(std::byte* at, const Vector3& v) { std::memcpy(at, &v, sizeof v); }
+
+bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
+}
+
+// Whether the ray from the origin along the direction (any distance from 0 on) can meet the box:
+// the slabs of the three axes overlap. A direction without a component along an axis keeps the
+// whole slab when the origin lies in it. Numbers that are not finite never exclude the box.
+bool RayMayCrossBox(const Vector3& origin, const Vector3& direction, const Vector3& low,
+                    const Vector3& high) {
+    float entry = 0, leave = std::numeric_limits<float>::infinity();
+    const float o[3] = {origin.X, origin.Y, origin.Z};
+    const float d[3] = {direction.X, direction.Y, direction.Z};
+    const float lo[3] = {low.X, low.Y, low.Z};
+    const float hi[3] = {high.X, high.Y, high.Z};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (d[axis] == 0) {
+            if (o[axis] < lo[axis] || o[axis] > hi[axis]) return false;
+            continue;
+        }
+        float a = (lo[axis] - o[axis]) / d[axis];
+        float b = (hi[axis] - o[axis]) / d[axis];
+        if (a > b) std::swap(a, b);
+        if (a > entry) entry = a;
+        if (b < leave) leave = b;
+        if (entry > leave) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -50,6 +80,10 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
     m_VertexBuffer = std::exchange(other.m_VertexBuffer, {});
     m_IndexBuffer = std::exchange(other.m_IndexBuffer, {});
     m_GpuStale = std::exchange(other.m_GpuStale, true);
+    m_RunBoxes.clear();
+    m_RunBoxesStale = true;
+    other.m_RunBoxes.clear();
+    other.m_RunBoxesStale = true;
     other.m_Vertices.clear();
     other.m_Indices.clear();
     other.m_Attributes.clear();
@@ -271,6 +305,44 @@ BoundingBox Mesh::ComputeBox() const {
     return box;
 }
 
+void Mesh::RefreshRunBoxes() const {
+    if (!m_RunBoxesStale) return;
+    m_RunBoxesStale = false;
+    std::uint32_t vertexCount = VertexCount();
+    m_RunBoxes.assign((m_FaceCount + FacesPerRun - 1) / FacesPerRun, FaceRunBox{});
+    for (std::uint32_t face = 0; face < m_FaceCount; ++face) {
+        FaceRunBox& run = m_RunBoxes[face / FacesPerRun];
+        const std::uint32_t* corner = &m_Indices[std::size_t(face) * 3];
+        if (corner[0] >= vertexCount || corner[1] >= vertexCount || corner[2] >= vertexCount)
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            Vector3 p = m_Layout.Position < 0
+                            ? Vector3{}
+                            : ReadVector3(VertexAt(corner[k]) + m_Layout.Position);
+            if (!IsFinite(p)) run.Unbounded = true;
+            if (run.Empty) {
+                run.Low = run.High = p;
+                run.Empty = false;
+                continue;
+            }
+            run.Low = {std::min(run.Low.X, p.X), std::min(run.Low.Y, p.Y),
+                       std::min(run.Low.Z, p.Z)};
+            run.High = {std::max(run.High.X, p.X), std::max(run.High.Y, p.Y),
+                        std::max(run.High.Z, p.Z)};
+        }
+    }
+    // Grown a little, so that rounding in the face test cannot find a hit just outside the box.
+    for (FaceRunBox& run : m_RunBoxes) {
+        if (run.Empty || run.Unbounded) continue;
+        Vector3 size = run.High - run.Low;
+        float reach = std::max({std::abs(run.Low.X), std::abs(run.Low.Y), std::abs(run.Low.Z),
+                                std::abs(run.High.X), std::abs(run.High.Y), std::abs(run.High.Z)});
+        float margin = 1e-3f * std::max({size.X, size.Y, size.Z}) + 1e-5f * reach + 1e-4f;
+        run.Low = run.Low - Vector3{margin, margin, margin};
+        run.High = run.High + Vector3{margin, margin, margin};
+    }
+}
+
 std::optional<RayHit> Mesh::IntersectRay(const Vector3& origin, const Vector3& direction) const {
     std::optional<RayHit> nearest;
     std::uint32_t vertexCount = VertexCount();
@@ -281,7 +353,16 @@ std::optional<RayHit> Mesh::IntersectRay(const Vector3& origin, const Vector3& d
     auto position = [&](std::uint32_t vertex) {
         return offset < 0 ? Vector3{} : ReadVector3(vertices + vertex * stride + offset);
     };
+    RefreshRunBoxes();
     for (std::uint32_t face = 0; face < m_FaceCount; ++face) {
+        if (face % FacesPerRun == 0) {
+            const FaceRunBox& run = m_RunBoxes[face / FacesPerRun];
+            if (run.Empty ||
+                (!run.Unbounded && !RayMayCrossBox(origin, direction, run.Low, run.High))) {
+                face += FacesPerRun - 1;
+                continue;
+            }
+        }
         const std::uint32_t* corner = &m_Indices[std::size_t(face) * 3];
         if (corner[0] >= vertexCount || corner[1] >= vertexCount || corner[2] >= vertexCount)
             continue;

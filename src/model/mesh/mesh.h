@@ -121,7 +121,18 @@ public:
     void ReleaseGpu();
 
 private:
-    void MarkChanged() { m_GpuStale = true; }
+    // The box round the corners of a run of consecutive faces, so that a ray test skips the runs
+    // the ray cannot cross. Kept until the vertices or faces change.
+    struct FaceRunBox {
+        Vector3 Low;
+        Vector3 High;
+        bool Empty = true;       // no face of the run can be hit
+        bool Unbounded = false;  // a corner is not a finite number: the run is always tested
+    };
+    static constexpr std::uint32_t FacesPerRun = 32;
+
+    void MarkChanged() { m_GpuStale = true, m_RunBoxesStale = true; }
+    void RefreshRunBoxes() const;
     std::byte* VertexAt(std::uint32_t vertex);
     const std::byte* VertexAt(std::uint32_t vertex) const;
 
@@ -137,6 +148,8 @@ private:
     gfx::VertexBufferId m_VertexBuffer;
     gfx::IndexBufferId m_IndexBuffer;
     bool m_GpuStale = true;
+    mutable std::vector<FaceRunBox> m_RunBoxes;
+    mutable bool m_RunBoxesStale = true;
 };
 
 }  // namespace w9

@@ -50,9 +50,9 @@ bool Blocked(const Vector3& from, const Vector3& to, std::uint32_t mask) {
 }
 
 std::optional<Vector3> ModelPoint(const ModelInstance* model, StandardPoint which) {
-    Matrix4 matrix;
-    if (model && model->Point(which) >= 0 && model->GetPointMatrix(model->Point(which), matrix))
-        return matrix.Translation();
+    Vector3 place;
+    if (model && model->Point(which) >= 0 && model->GetPointPosition(model->Point(which), place))
+        return place;
     return std::nullopt;
 }
 

@@ -39,9 +39,13 @@ bool OnReplayPanel() {
 
 bool IsFriend(int from, int to) { return from == to || SideRelation(from, to) == Relation::Friend; }
 
+// The living members of the side in the order they were made (the side's share of the side
+// order).
 std::vector<Monster*> MembersOf(int side) {
     std::vector<Monster*> members;
-    for (Monster* character : CharactersInSideOrder())
+    MonsterRegistry* registry = Characters();
+    if (!registry) return members;
+    for (Monster* character : registry->InOrder())
         if (character->SideIndex() == side && !character->IsDead()) members.push_back(character);
     return members;
 }
