@@ -14,6 +14,7 @@
 #include "menus/hero_death_screen.h"
 #include "menus/menu_screen.h"
 #include "menus/questionnaire.h"
+#include "quest/quest_state.h"
 #include "strategy/strategic_world.h"
 
 namespace w9 {
@@ -87,6 +88,8 @@ void WriteCreatedCharacter() {
     if (auto error = out.Close()) {
         LogMessage(LogLevel::Serious, "The hero's file was not written: {}", error->Text());
     }
+    // The quests call the hero by the candidate's name; the nickname is for the squad.
+    SetMainCharFullName(record.Name);
 }
 
 void LoadProfile(MainActorRecord& record, int profile) {

@@ -92,9 +92,11 @@ CreationDialog::~CreationDialog() {
 }
 
 void CreationDialog::PickShot() {
-    // Every shot once before any comes again.
+    // Every shot once before any comes again; then a new round, which does not open with the
+    // shot on the screen.
     if (std::all_of(m_ShotShown.begin(), m_ShotShown.end(), [](bool shown) { return shown; })) {
         std::fill(m_ShotShown.begin(), m_ShotShown.end(), false);
+        if (m_Shot >= 0) m_ShotShown[m_Shot] = true;
     }
     int r = RandomInt(ShotCount);
     while (m_ShotShown[r]) r = (r + 1) % ShotCount;
@@ -172,9 +174,10 @@ bool CreationDialog::OnKey(int code) {
             m_Answers->SelectLine(line);
             m_Next->Disabled = false;
         }
-        return true;
     }
     if (GuiWindow::OnKey(code)) return true;
+    // The next control is enabled by the frames drawn before this key: so in a multiple-choice
+    // question the first click only toggles a line, and a further click confirms.
     if (code == WindowInput::LeftClick) {
         int x = PointerX(), y = PointerY();
         bool over = x >= m_AnswerArea->X && y >= m_AnswerArea->Y &&
@@ -183,11 +186,10 @@ bool CreationDialog::OnKey(int code) {
         if (!over) return false;
         int before = m_Answers->SelectedLine;
         m_Answers->SelectLineAtCursor();
-        bool again = m_Answers->MultiSelect || m_Answers->SelectedLine == before;
-        if (again && HasChoice()) ClickControl(*m_Next);
+        if (m_Answers->SelectedLine == before && !m_Next->Disabled) ClickControl(*m_Next);
         return false;
     }
-    if (code == VirtualKey::Return && HasChoice()) ClickControl(*m_Next);
+    if (code == VirtualKey::Return && !m_Next->Disabled) ClickControl(*m_Next);
     return false;
 }
 

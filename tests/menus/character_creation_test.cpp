@@ -224,6 +224,34 @@ TEST_F(QuestionnaireTest, AGotoOutsideTheQuestionsEndsThePassAndMissingRowsAreIg
     EXPECT_FALSE(empty.Start(record));
 }
 
+TEST(QuestionnaireLimits, LongFilesAreCutAndAQuestionWithoutWordingEndsThePass) {
+    std::string longName(40, 'n');
+    std::string text =
+        "Question 0 single Text \"" + std::string(600, 'q') + "\" Answers Variants\n";
+    for (int i = 0; i < 18; ++i) {
+        text += "\"V" + std::to_string(i) + "\" " + std::to_string(i) + " begin case \"" +
+                longName + "\" \"" + std::to_string(i) + "\" end goto 1\n";
+    }
+    text +=
+        "Question 1 single case \"Sex\" \"Nobody\" Text \"Never asked.\" Answers Variants\n"
+        "\"A\" 0\n"
+        "Question 2 single Text \"Last.\" Answers Variants \"B\" 0\n";
+    TextReader questions = TextReader::OverMemory(text);
+    TextReader tables = TextReader::OverMemory("");
+    Questionnaire q;
+    q.Load(questions, tables);
+    ASSERT_EQ(q.QuestionCount(), 3);
+    MainActorRecord record;
+    ASSERT_TRUE(q.Start(record));
+    EXPECT_EQ(q.CurrentText().size(), Questionnaire::MaxTextLength);
+    ASSERT_EQ(q.CurrentVariants().size(), std::size_t{Questionnaire::MaxVariants});
+    EXPECT_EQ(q.CurrentVariants().back().Text, "V15");
+    // Question 1 has no wording for these facts: the pass ends with the answers given.
+    EXPECT_TRUE(q.Advance({3}));
+    EXPECT_EQ(q.CurrentIndex(), 0);
+    EXPECT_TRUE(q.Facts().Contains({longName.substr(0, Questionnaire::MaxFactLength), "3"}));
+}
+
 TEST(FactSets, CompareIgnoringCaseAndHoldForEmptyConditions) {
     FactSet facts;
     facts.Add({"Sex", "Male"});

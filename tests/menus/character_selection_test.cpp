@@ -2,7 +2,9 @@
 // questionnaire and the hero's file that the new game reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "app/application.h"
 #include "app/screen_switch.h"
@@ -21,6 +23,7 @@
 #include "monster/selection.h"
 #include "platform/system/virtual_keys.h"
 #include "quest/quest_characters.h"
+#include "quest/quest_state.h"
 #include "strategy/strat_squad.h"
 #include "support/harness.h"
 #include "support/village_campaign.h"
@@ -82,14 +85,45 @@ TEST_F(CampaignRoadTest, ACandidateANicknameAndTheAnswersMakeTheHerosFile) {
     ASSERT_NE(Dialog(), nullptr);
     EXPECT_TRUE(Installed<Config>::Get().FastStartEnabled);
     ASSERT_GT(Dialog()->Questions().QuestionCount(), 0);
+    // The pictures of the past come without repetition until all have been shown; then they
+    // come round again, never the same twice in a row.
+    std::vector<int> shots = {Dialog()->CurrentShot()};
+    for (int i = 1; i < 3 * CreationDialog::ShotCount; ++i) {
+        Dialog()->PickShot();
+        shots.push_back(Dialog()->CurrentShot());
+    }
+    std::vector<int> firstRound(shots.begin(), shots.begin() + CreationDialog::ShotCount);
+    std::sort(firstRound.begin(), firstRound.end());
+    for (int i = 0; i < CreationDialog::ShotCount; ++i) EXPECT_EQ(firstRound[i], i);
+    for (std::size_t i = 1; i < shots.size(); ++i) EXPECT_NE(shots[i], shots[i - 1]) << i;
     int first = Dialog()->CurrentShot();
     Answer('1');  // the rifles of the workshop
     ASSERT_NE(Dialog(), nullptr);
     EXPECT_NE(Dialog()->CurrentShot(), first);  // a new picture for each question
     Answer('1');
-    Answer('2');
+    // Several answers by the mouse: the first click only marks a line, a further click marks
+    // its line too and goes on.
+    ASSERT_TRUE(Dialog()->Questions().CurrentIsMultipleChoice());
+    int question = Dialog()->Questions().CurrentIndex();
+    int x = game.App().ScreenWidth() / 4;
+    int lineY[2] = {-1, -1};
+    for (int y = 0; y < game.App().ScreenHeight(); ++y) {
+        int line = Dialog()->AnswerList().LineAt(x, y);
+        if (line >= 0 && line < 2 && lineY[line] < 0) lineY[line] = y + 2;
+    }
+    ASSERT_GE(lineY[1], 0);
+    game.Click(x, lineY[0]);
+    game.RunFrames(1);
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Dialog()->Questions().CurrentIndex(), question);
+    EXPECT_TRUE(Dialog()->AnswerList().Lines()[0].Selected);
+    game.Click(x, lineY[1]);
+    game.RunFrames(1);
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Dialog()->Questions().CurrentIndex(), question + 1);
     Answer('2');  // the militia
     EXPECT_EQ(StartFaction(), 1005);
+    EXPECT_EQ(MainCharFullName(), "Ardan Voss");  // the quests call him by his own name
     EXPECT_EQ(CurrentGameMode().Type(), GameType::Campaign);
 
     TextReader heroFile{GamePath("ActorsINI\\main.ini"), true};

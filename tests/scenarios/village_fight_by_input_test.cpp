@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/screen_switch.h"
 #include "control/controller/controller_host.h"
 #include "control/controller/player_controller.h"
 #include "control/screen_projection.h"
@@ -18,6 +19,7 @@
 #include "level/geometry/trace.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
+#include "menus/creation_dialog.h"
 #include "monster/combat/combat.h"
 #include "monster/monster.h"
 #include "monster/pose.h"
@@ -77,6 +79,11 @@ protected:
         for (int answer = 0; answer < 40 && !IsLevelLoaded(); ++answer) {
             game.Click(172, 617);  // the first answer
             game.RunFrames(10);
+            // A second click on a line of several answers would only take its mark away.
+            auto* dialog = dynamic_cast<CreationDialog*>(CurrentScreen());
+            if (dialog && dialog->Questions().CurrentIsMultipleChoice()) {
+                game.Press(VirtualKey::Return);
+            }
         }
         ASSERT_TRUE(IsLevelLoaded());
         ASSERT_EQ(CurrentGameMode().Type(), GameType::Campaign);
