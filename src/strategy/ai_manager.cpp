@@ -219,8 +219,14 @@ void AIManager::Update(float s) {
         for (auto& squad : side->Squads) squad->SeenThisStep = false;
     }
     for (auto& side : m_Sides) {
+        if (side) side->Update(s);
+    }
+    for (auto& side : m_Sides) {
         if (!side) continue;
         for (auto& squad : side->Squads) squad->Seen = squad->SeenThisStep;
+    }
+    for (auto& side : m_Sides) {
+        if (side) side->CheckOrders();
     }
     for (auto& side : m_Sides) {
         if (side) side->RemoveDeadAndClosed();

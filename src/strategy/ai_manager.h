@@ -85,6 +85,10 @@ public:
     // The squad is taken out of the list and handed back.
     std::unique_ptr<StratAISquad> DetachSquad(int id);
     StratOrder& GetOrCreateOrder(OrderKind kind, int sector);
+    // One strategic step of s time units for the side's squads and orders.
+    void Update(float s);
+    // Closes the orders whose target is gone, and the squads drop the closed orders they follow.
+    void CheckOrders();
     void RemoveDeadAndClosed();
 
     int Index;

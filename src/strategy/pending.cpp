@@ -1,4 +1,5 @@
 // Neutral bodies of the strategic world's operations that are not written yet.
+#include "strategy/ai_manager.h"
 #include "strategy/sector.h"
 #include "strategy/strategic_time.h"
 
@@ -9,5 +10,7 @@ void CreateSectorMapParams() {}
 void CreateSectorMapObject() {}
 void DeleteSectorMapObject() {}
 void DeleteSectorMapParams() {}
+void StratSide::Update(float) {}
+void StratSide::CheckOrders() {}
 
 }  // namespace w9

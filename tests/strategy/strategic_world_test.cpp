@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "ai/squad_ai.h"
 #include "core/files/text_reader.h"
 #include "save/load_fixups.h"
 #include "strategy/ai_manager.h"
+#include "strategy/strategic_time.h"
 #include "strategy/strategic_world.h"
 #include "strategy/terrain_layers.h"
 
@@ -211,6 +213,66 @@ TEST(AiManagerFiles, OrderCoefficientsChangeOnlyTheGivenValues) {
     EXPECT_FLOAT_EQ(patrol.MaxMercs, 10);
     EXPECT_FLOAT_EQ(manager.Coefficients(OrderKind::Rest).MinChangeTime, 6);
     EXPECT_FLOAT_EQ(manager.Coefficients(OrderKind::AttackLocation).MinChangeTime, 1);
+}
+
+// The world and the manager as the game holds them, with one sector that can be attacked.
+class StrategicAiTick : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DropLoadFixups();
+        CreateStrategicWorld();
+        CreateAiManager();
+        post = StrategicWorld()->CreateSector("Post");
+        ASSERT_NE(post, nullptr);
+        post->CanBeAttacked = true;
+        post->OwnerSide = 1;
+    }
+    void TearDown() override {
+        DropLoadFixups();
+        DeleteAiManager();
+        DeleteStrategicWorld();
+    }
+    std::vector<int> SidesAttackingThePost() const {
+        std::vector<int> sides;
+        for (int i = 0; i < StratSideSlots; ++i) {
+            for (const StratOrder& order : StrategicAi()->Side(i)->Orders) {
+                if (order.Kind == OrderKind::AttackLocation && order.TargetSector == post->Id())
+                    sides.push_back(i);
+            }
+        }
+        return sides;
+    }
+    void ForgetOrders() {
+        for (int i = 0; i < StratSideSlots; ++i) StrategicAi()->Side(i)->Orders.clear();
+    }
+    StratSector* post = nullptr;
+};
+
+TEST_F(StrategicAiTick, TheSidesThatDoNotHoldASectorAttackItEveryTwoTimeUnits) {
+    AIManager& manager = *StrategicAi();
+    manager.Update(0.5f);  // the first step runs the check at once
+    EXPECT_EQ(SidesAttackingThePost(), (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(manager.Side(2)->NextProducedSize, 12);
+    ForgetOrders();
+    for (int step = 0; step < 3; ++step) manager.Update(0.5f);
+    EXPECT_TRUE(SidesAttackingThePost().empty());
+    post->Presence.fill(3);
+    manager.Update(0.5f);  // four steps of 0.5 later
+    EXPECT_EQ(SidesAttackingThePost(), (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(post->Presence[0], 0);  // the presence counts start again at every step
+}
+
+TEST_F(StrategicAiTick, ASectorIsOwnedOnlyByASideThatExists) {
+    AddSectorOwnerFixup(post->Id(), 7);
+    AddSectorOwnerFixup(post->Id(), -1);
+    ResolveLoadFixups(false);
+    EXPECT_EQ(post->OwnerSide, 1);
+    AddSectorOwnerFixup(post->Id(), 2);
+    AddSectorOwnerFixup(post->Id() + 1, 3);  // no such sector
+    ResolveLoadFixups(true);
+    EXPECT_EQ(post->OwnerSide, 1);  // kept for the pass of a loaded game
+    ResolveLoadFixups(false);
+    EXPECT_EQ(post->OwnerSide, 2);
 }
 
 }  // namespace
