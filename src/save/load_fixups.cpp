@@ -61,8 +61,7 @@ void Resolve(const LoadFixup& fixup) {
                 fixup.Apply, lookups.FindMine ? lookups.FindMine(fixup.Id) : nullptr);
         case FixupKind::GrenadeId: {
             // A grenade that cannot be found leaves the slot as it was.
-            GroundObject* found =
-                lookups.FindGroundObject ? lookups.FindGroundObject(fixup.Id) : nullptr;
+            GroundObject* found = lookups.FindGrenade ? lookups.FindGrenade(fixup.Id) : nullptr;
             if (found) Deliver<GroundObjectFixup>(fixup.Apply, found);
             return;
         }

@@ -62,6 +62,9 @@ struct FixupLookups {
     std::function<Monster*(const std::string& name)> FindSectorActor;
     std::function<GroundObject*(int id)> FindGroundObject;
     std::function<GroundObject*(int id)> FindMine;
+    // The ground object held by the grenade that carries that grenade id, searched through the
+    // members' pockets and queued actions and then the dead; it is given its grenade back.
+    std::function<GroundObject*(int grenadeId)> FindGrenade;
     // Sets the owner of the sector to the side of that index; the callee checks both.
     std::function<void(int sector, int sideIndex)> SetSectorOwner;
 };

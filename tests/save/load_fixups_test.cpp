@@ -66,6 +66,23 @@ TEST_F(LoadFixupsTest, AnimationsOfACharacterThatIsGoneAreSkipped) {
     EXPECT_EQ(resolved, (std::vector<int>{7}));
 }
 
+TEST_F(LoadFixupsTest, AGrenadeIsFoundByItsGrenadeIdAndAMissingOneLeavesTheSlot) {
+    auto* object = reinterpret_cast<GroundObject*>(&resolved);  // compared, never used
+    CurrentFixupLookups().FindGroundObject = [object](int) { return object; };
+    CurrentFixupLookups().FindGrenade = [object](int id) { return id == 4 ? object : nullptr; };
+    std::vector<GroundObject*> slots(2, reinterpret_cast<GroundObject*>(&owners));
+    for (int i = 0; i < 2; ++i) {
+        LoadFixup fixup;
+        fixup.Kind = FixupKind::GrenadeId;
+        fixup.Id = 4 + i;
+        fixup.Apply = GroundObjectFixup([&slots, i](GroundObject* found) { slots[i] = found; });
+        AddLoadFixup(std::move(fixup));
+    }
+    ResolveLoadFixups(false);
+    EXPECT_EQ(slots[0], object);
+    EXPECT_EQ(slots[1], reinterpret_cast<GroundObject*>(&owners));
+}
+
 TEST_F(LoadFixupsTest, FreedSectorsTakeTheirPendingOwnersWithThem) {
     AddSectorOwnerFixup(3, 1);
     AddLoadFixup(MonsterFixup(FixupKind::Monster, 7));
