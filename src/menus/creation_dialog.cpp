@@ -7,10 +7,12 @@
 #include "core/base/installed.h"
 #include "core/files/text_reader.h"
 #include "core/math/random.h"
+#include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
 #include "gui/text_list.h"
 #include "menus/menu_screen.h"
 #include "platform/system/virtual_keys.h"
+#include "render/overlay/font_table.h"
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_cache.h"
 #include "world/game_mode.h"
@@ -23,7 +25,12 @@ constexpr std::string_view QuestionsFile = "INI\\Test\\Test";
 constexpr std::string_view TablesFile = "INI\\Test\\Tables";
 constexpr std::string_view DialogFolder = "CreateCharHUD\\Dialog\\";
 constexpr Argb White = 0xFFFFFFFFu;
+constexpr Argb HintColour = 0xFFB4B49Au;
 constexpr int ListFont = 2;
+
+// How to answer, under the answers: for one answer and for several.
+constexpr int SingleAnswerHint = 2000;
+constexpr int SeveralAnswersHint = 2001;
 
 std::unique_ptr<GuiControl> Blank(float x, float y, float width, float height) {
     auto area = std::make_unique<GuiControl>();
@@ -83,6 +90,8 @@ CreationDialog::CreationDialog()
     if (TextureCache* cache = Installed<TextureCache>::Find()) {
         Cursor.Picture = cache->GetTexture("bmp\\HUD\\Menu\\Cursors\\CurMENUBullet.w9b");
     }
+    m_Hints = {std::string(GetLocalString(SingleAnswerHint)),
+               std::string(GetLocalString(SeveralAnswersHint))};
     SetMouseLook(false);
     PickShot();
 }
@@ -165,6 +174,16 @@ void CreationDialog::Draw(float frameTime) {
     }
     GuiWindow::Draw(frameTime);
     m_Question->Draw(frameTime);
+    DrawHint();
+}
+
+void CreationDialog::DrawHint() const {
+    const std::string& hint = m_Hints[m_Questionnaire.CurrentIsMultipleChoice() ? 1 : 0];
+    if (hint.empty()) return;
+    int margin = LayoutX(10);
+    int x = m_AnswerArea->X + m_AnswerArea->Width - GetTextWidth(hint, ListFont) - margin;
+    int y = m_AnswerArea->Y + m_AnswerArea->Height - GetTextHeight(hint, ListFont) - margin;
+    Installed<OverlayQueue>::Get().QueueText(x, y, hint, HintColour, ListFont);
 }
 
 bool CreationDialog::OnKey(int code) {

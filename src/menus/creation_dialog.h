@@ -2,7 +2,9 @@
 // of the hero's past, with the answers to choose from below it.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gui/gui_window.h"
@@ -33,6 +35,7 @@ public:
 
 private:
     void ShowQuestion();
+    void DrawHint() const;
     std::vector<int> ChosenCodes() const;
     bool HasChoice() const;
     void Confirm();
@@ -48,6 +51,7 @@ private:
     int m_Shot = -1;
     TextureResource* m_ShotPicture = nullptr;
     bool m_WithoutQuestions = false;
+    std::array<std::string, 2> m_Hints;  // how to answer one answer, and several
 };
 
 }  // namespace w9
