@@ -46,7 +46,6 @@ constexpr char NicknameMarker = '\x01';  // marks a name the player typed
 
 struct CreationState {
     MainActorRecord Record;
-    int StartFaction = 0;
     int FactionChoice = -1;
 };
 
@@ -232,8 +231,9 @@ void WriteMainActorFile(TextStream& out, const MainActorRecord& record,
     out.WriteNewLine();
 }
 
-int StartFaction() { return State().StartFaction; }
-void SetStartFaction(int code) { State().StartFaction = code; }
+// The quests read the faction from their start side variable.
+int StartFaction() { return Quests().Variables().StartSide; }
+void SetStartFaction(int code) { Quests().Variables().StartSide = code; }
 int FactionChoice() { return State().FactionChoice; }
 void SetFactionChoice(int choice) { State().FactionChoice = choice; }
 

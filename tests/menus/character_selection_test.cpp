@@ -123,7 +123,8 @@ TEST_F(CampaignRoadTest, ACandidateANicknameAndTheAnswersMakeTheHerosFile) {
     EXPECT_EQ(Dialog()->Questions().CurrentIndex(), question + 1);
     Answer('2');  // the militia
     EXPECT_EQ(StartFaction(), 1005);
-    EXPECT_EQ(MainCharFullName(), "Ardan Voss");  // the quests call him by his own name
+    EXPECT_EQ(Quests().Variables().StartSide, 1005);  // what the quest program reads
+    EXPECT_EQ(MainCharFullName(), "Ardan Voss");      // the quests call him by his own name
     EXPECT_EQ(CurrentGameMode().Type(), GameType::Campaign);
 
     TextReader heroFile{GamePath("ActorsINI\\main.ini"), true};
