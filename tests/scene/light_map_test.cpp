@@ -139,6 +139,8 @@ TEST_F(LightMapTest, WithoutSunFileEveryChannelTakesTheAmbientRed) {
     std::vector<std::uint32_t> sixteen = Compose(1, 1, false, true);
     EXPECT_EQ(sixteen[0], 0x0999u);
     EXPECT_EQ(LightMapColours(sixteen, true)[0], 0x00999999u);
+    // Each field widens on its own: alpha, red, green and blue in that order.
+    EXPECT_EQ(LightMapColours(std::vector<std::uint32_t>{0xF1A5u}, true)[0], 0xFF11AA55u);
 }
 
 TEST_F(LightMapTest, DamagedFilesStayInsideTheMap) {

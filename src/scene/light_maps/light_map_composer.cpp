@@ -290,18 +290,22 @@ std::vector<std::uint32_t> ComposeLightMap(const LightMapRequest& request,
 }
 
 std::vector<Argb> LightMapColours(std::span<const std::uint32_t> texels, bool sixteenBit) {
-    std::vector<Argb> colours;
-    colours.reserve(texels.size());
-    for (std::uint32_t t : texels) {
-        if (!sixteenBit) {
-            colours.push_back(t);
-            continue;
-        }
-        auto widen = [](std::uint32_t nibble) { return std::uint8_t(nibble << 4 | nibble); };
-        colours.push_back(MakeArgb(widen(t >> 12 & 0xF), widen(t >> 8 & 0xF), widen(t >> 4 & 0xF),
-                                   widen(t & 0xF)));
-    }
+    std::vector<Argb> colours(texels.size());
+    WriteLightMapColours(texels, sixteenBit, colours.data());
     return colours;
+}
+
+void WriteLightMapColours(std::span<const std::uint32_t> texels, bool sixteenBit, Argb* out) {
+    if (!sixteenBit) {
+        std::copy(texels.begin(), texels.end(), out);
+        return;
+    }
+    // Each 4-bit field n becomes the byte nn.
+    for (std::uint32_t t : texels) {
+        std::uint32_t spread =
+            (t & 0xF000) << 12 | (t & 0x0F00) << 8 | (t & 0x00F0) << 4 | (t & 0xF);
+        *out++ = spread << 4 | spread;
+    }
 }
 
 }  // namespace w9

@@ -50,5 +50,7 @@ std::vector<std::uint32_t> ComposeLightMap(const LightMapRequest& request,
 
 // The stored texels as device colours (the 4-bit fields widened).
 std::vector<Argb> LightMapColours(std::span<const std::uint32_t> texels, bool sixteenBit);
+// The same into `out`, which holds at least as many colours as there are texels.
+void WriteLightMapColours(std::span<const std::uint32_t> texels, bool sixteenBit, Argb* out);
 
 }  // namespace w9

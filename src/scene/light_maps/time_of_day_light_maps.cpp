@@ -128,8 +128,7 @@ void TimeOfDayLightMaps::UploadTexels(int index, int x0, int y0, int x1, int y1)
     for (int y = y0; y <= y1; ++y) {
         std::span<const std::uint32_t> row(texels->data() + std::size_t(y) * size + x0,
                                            std::size_t(x1 - x0 + 1));
-        std::vector<Argb> colours = LightMapColours(row, sixteen);
-        std::copy(colours.begin(), colours.end(), &pixels.At(x0, y));
+        WriteLightMapColours(row, sixteen, &pixels.At(x0, y));
     }
 }
 
