@@ -15,10 +15,9 @@
 #include "gui/scroll_bar.h"
 #include "gui/text_list.h"
 #include "menus/console_variables.h"
-#include "menus/lineup_stage.h"
+#include "menus/lineup_view.h"
 #include "menus/menu_screen.h"
-#include "model/model_cache.h"
-#include "model/model_instance.h"
+#include "monster/monster.h"
 #include "monster/skills/skill_set.h"
 #include "platform/system/virtual_keys.h"
 #include "render/overlay/font_table.h"
@@ -34,24 +33,20 @@ constexpr std::string_view Folder = "CreateCharHUD\\SelectCharHUD\\";
 constexpr std::string_view CandidatesFile = "INI\\Test\\Characters.ini";
 constexpr std::string_view FastStartFile = "INI\\Test\\FastStart.ini";
 constexpr std::string_view LimitsFile = "INI\\Test\\MinMaxSkills.ini";
-constexpr std::string_view FacesFolder = "LargeFaces\\";
+constexpr std::string_view KitsFile = "INI\\Test\\SelectCharHUD_Inv.ini";
+constexpr std::string_view FestiveKitsFile = "INI\\Test\\SelectCharHUD_Inv_Christmas.ini";
 constexpr Argb Black = 0xFF000000u;
 constexpr Argb White = 0xFFFFFFFFu;
 constexpr Argb HistoryColour = 0xFF0A0A0Au;
-constexpr Argb GlowColour = 0xFFFFC35Cu;
 constexpr int ListFont = 2;
 constexpr std::string_view BackdropPicture = "Media\\BackGr.tga";
-constexpr std::string_view RoomModel = "SelectCharHUD\\small_new.act";
-constexpr std::string_view FestiveRoomModel = "SelectCharHUD\\small_new_christmas.act";
-constexpr std::string_view EaselPicture = "Easel.w9b";
-// Where the easel picture's board holds the portrait, in its 120 x 240 layout.
-constexpr float BoardLeft = 10.0f / 120, BoardTop = 10.0f / 240;
-constexpr float BoardWidth = 100.0f / 120, BoardHeight = 120.0f / 240;
-constexpr float LedgeBottom = 156.0f / 240;
 // The outlined speech font smears black letters, so the nickname is typed in the list font.
 constexpr int NicknameFont = ListFont;
 constexpr int NicknameLength = 10;
 constexpr int ProfileCount = 5;
+constexpr float HistoryMargin = 8;
+// The chosen candidate's name floats this far above its head, in metres.
+constexpr float NameLift = 0.25f;
 
 namespace text {
 constexpr int Loading = 901;
@@ -106,18 +101,6 @@ ScreenRect AreaOf(const GuiControl& control) {
             static_cast<float>(control.Y + control.Height)};
 }
 
-// A picture stretched over a rectangle of the screen and cut off at a bottom edge: a candidate
-// who steps forward reaches out of the room's picture.
-void QueueCutOff(TextureResource* picture, const ScreenRect& to, float bottom) {
-    if (!picture || picture->Width <= 0 || picture->Height <= 0 || to.Y0 >= bottom) return;
-    float scaleX = (to.X1 - to.X0) / static_cast<float>(picture->Width);
-    float scaleY = (to.Y1 - to.Y0) / static_cast<float>(picture->Height);
-    float shown = std::min(to.Y1, bottom) - to.Y0;
-    SpriteRect region{0, static_cast<float>(picture->Width), 0, shown / scaleY};
-    Installed<OverlayQueue>::Get().QueueSpriteRegionScaled(picture, region, to.X0, to.Y0, scaleX,
-                                                           scaleY);
-}
-
 }  // namespace
 
 CharacterSelectionScreen::CharacterSelectionScreen()
@@ -131,31 +114,13 @@ CharacterSelectionScreen::CharacterSelectionScreen()
     if (TextureCache* cache = Installed<TextureCache>::Find()) {
         Cursor.Picture = cache->GetTexture("bmp\\HUD\\Menu\\Cursors\\CurMENUBullet.w9b");
         m_Backdrop = cache->GetTexture(BackdropPicture);
-        m_Easel = cache->GetBmpTexture(PictureOf(EaselPicture), "HUD\\");
-        gfx::TextureDesc desc;
-        desc.Width = LineupStage::TargetWidth;
-        desc.Height = LineupStage::TargetHeight;
-        desc.Usage = gfx::TextureUsage::RenderTarget;
-        desc.DepthBuffer = true;
-        m_RoomTarget = cache->Device().CreateTexture(desc);
-        if (m_RoomTarget) m_RoomPicture = cache->WrapTexture(m_RoomTarget);
     }
-    // A game folder without the room shows the candidates before the evening alone.
-    std::string_view roomModel = ConsoleVars().HappyNewYear != 0 ? FestiveRoomModel : RoomModel;
-    if (ModelFileExists(roomModel)) {
-        m_Room = std::make_unique<ActorEntity>(roomModel, 0, 0, false, false);
-    }
-    if (ModelInstance* room = m_Room ? m_Room->Model() : nullptr) {
-        room->SetWorldMatrix(Matrix4::Scaling({0.5f, 0.5f, 0.5f}));
-    }
+    m_View = std::make_unique<CharacterLineupView>(ConsoleVars().HappyNewYear != 0);
 }
 
 CharacterSelectionScreen::~CharacterSelectionScreen() {
-    m_RoomPicture.reset();
-    if (TextureCache* cache = Installed<TextureCache>::Find(); cache && m_RoomTarget) {
-        cache->Device().Destroy(m_RoomTarget);
-    }
-    m_Room.reset();
+    m_Kits.reset();
+    m_View.reset();
     ReleaseUnusedTextures();
 }
 
@@ -182,10 +147,11 @@ void CharacterSelectionScreen::BuildControls() {
     m_HistoryBar = AddControl(std::move(bar));
 
     auto lineup = Area(0, 0, 800, 400);
-    lineup->OnLeftRelease = [this](GuiControl& view) {
-        // A click between two easels, on the room alone, chooses no one.
-        int index = m_Places.CandidateAt(static_cast<float>(PointerX()),
-                                         static_cast<float>(PointerY()), m_Distance, AreaOf(view));
+    lineup->OnLeftPress = [this](GuiControl& view) {
+        PressButton(view);
+        // A click between two candidates, on the room alone, chooses no one.
+        int index = m_View->CandidateAt(static_cast<float>(PointerX()),
+                                        static_cast<float>(PointerY()), AreaOf(view));
         if (index >= 0) ChooseCandidate(index);
     };
     lineup->DrawCallback = [this](float frameTime) { DrawLineup(frameTime); };
@@ -230,7 +196,8 @@ void CharacterSelectionScreen::BuildControls() {
     }
     m_Profiles->SelectLine(0);
     m_History = std::make_unique<TextList>();
-    m_History->InitInControl(*m_HistoryArea, 0, 0, ListFont);
+    // The story keeps clear of the sheet's edges and of the scroller beside it.
+    m_History->InitInControl(*m_HistoryArea, LayoutX(HistoryMargin), 0, ListFont);
     m_History->AttachScrollBar(*m_HistoryBar);
 }
 
@@ -242,7 +209,11 @@ bool CharacterSelectionScreen::PointerOver(const GuiControl& control) const {
 }
 
 void CharacterSelectionScreen::ChooseCandidate(int index) {
-    if (index < 0 || index >= CandidateCount) return;
+    if (m_Stage != Stage::Interactive || index < 0 || index >= CandidateCount) return;
+    if (m_View->SelectCandidate(index)) ShowCandidate(index);
+}
+
+void CharacterSelectionScreen::ShowCandidate(int index) {
     m_Chosen = index;
     m_History->FreeLines();
     m_History->AddLine(" ", HistoryColour, ListFont);
@@ -288,13 +259,14 @@ void CharacterSelectionScreen::Draw(float frameTime) {
         if (m_Loaded == CandidateCount) {
             m_Stage = Stage::Interactive;
             SetMouseLook(false);
+            m_Kits.reset();
         } else {
-            TextureCache* cache = Installed<TextureCache>::Find();
-            const CandidateRecord& candidate = m_Candidates[m_Loaded];
-            if (cache && !candidate.Images.empty()) {
-                m_Faces[m_Loaded] = cache->GetBmpTexture(
-                    std::string(FacesFolder) + candidate.Images + "_big.w9b", "HUD\\");
+            if (!m_Kits) {
+                std::string_view kits =
+                    ConsoleVars().HappyNewYear != 0 ? FestiveKitsFile : KitsFile;
+                m_Kits = std::make_unique<TextReader>(GamePath(std::string(kits)), true);
             }
+            m_View->CreateCandidate(m_Loaded, m_Candidates[m_Loaded].ActorFile, *m_Kits);
             ++m_Loaded;
             DrawLoading();
             return;
@@ -320,118 +292,37 @@ void CharacterSelectionScreen::DrawLoading() {
     Installed<OverlayQueue>::Get().QueueText(x, y, line, White, ListFont);
 }
 
-void CharacterSelectionScreen::DrawRoom() {
-    TextureCache* cache = Installed<TextureCache>::Find();
-    ModelInstance* room = m_Room ? m_Room->Model() : nullptr;
-    if (!cache || !room || !m_RoomTarget || !m_RoomPicture) return;
-    gfx::Device& device = cache->Device();
-    gfx::TextureId kept = device.RenderTarget();
-    // The room's lights, ambient and views must not reach the game's own drawing.
-    gfx::StateBlock saved = device.CaptureState(gfx::StateMask::All());
-    device.SetRenderTarget(m_RoomTarget, true);
-    device.BeginScene();
-    // Left clear, so that the evening outside shows through the window.
-    device.Clear(gfx::ClearFlags::All, 0, 1.0f, 0);
-    Vector3 eye = LineupStage::Eye(m_Distance);
-    device.SetTransform(gfx::Transform::View, ToDeviceMatrix(LineupStage::View(m_Distance)));
-    device.SetTransform(gfx::Transform::Projection, ToDeviceMatrix(LineupStage::Projection()));
-    device.Enable(gfx::State::Lighting, true);
-    // No ambient light: the room's own colours glow enough to be seen by.
-    device.SetState(gfx::State::Ambient, gfx::Color{0});
-    gfx::Light lamp;
-    lamp.Type = gfx::LightType::Point;
-    lamp.Position = {0, LineupStage::LookAtHeight, 0.5f};
-    lamp.Diffuse = {0.8f, 0.8f, 1.0f, 0};
-    lamp.Range = 50;
-    lamp.Falloff = 1;
-    lamp.Attenuation0 = lamp.Attenuation1 = lamp.Attenuation2 = 0.2f;
-    device.SetLight(0, lamp);
-    device.EnableLight(0, true);
-    gfx::Light spot;
-    spot.Type = gfx::LightType::Spot;
-    spot.Position = {eye.X, eye.Y, eye.Z};
-    // The spot follows the pointer: it aims at the point of the near plane under it.
-    Vector3 pointer{2 * static_cast<float>(PointerX()) / (800 * ScreenScaleX()) - 1,
-                    1 - 2 * static_cast<float>(PointerY()) / (400 * ScreenScaleY()), 0};
-    Vector3 aim =
-        TransformCoord(pointer, Inverse(LineupStage::View(m_Distance) * LineupStage::Projection()));
-    Vector3 towards = aim - eye;
-    spot.Direction = {towards.X, towards.Y, towards.Z};
-    spot.Diffuse = {0.9f, 0.9f, 1.0f, 0};
-    spot.Range = 100;
-    spot.Falloff = 1;
-    spot.Attenuation0 = 1;
-    spot.Theta = 0.2f;
-    spot.Phi = 0.3f;
-    device.SetLight(1, spot);
-    device.EnableLight(1, true);
-    device.Enable(gfx::State::AlphaTest, true);
-    device.SetState(gfx::State::AlphaRef, 255u);
-    room->Draw(device);
-    device.Enable(gfx::State::AlphaTest, false);
-    device.EnableLight(1, false);
-    device.EndScene();
-    device.SetRenderTarget(kept, true);
-    device.Apply(saved);
-}
-
 void CharacterSelectionScreen::DrawLineup(float frameTime) {
-    // The candidates stand on their easels in the room; the chosen one steps forward.
-    m_Places.Step(m_Chosen, frameTime);
     OverlayQueue& overlay = Installed<OverlayQueue>::Get();
     ScreenRect area = AreaOf(*m_Lineup);
     float areaWidth = area.X1 - area.X0;
     float areaHeight = area.Y1 - area.Y0;
+    // The evening behind the room shows where the room leaves its picture clear.
     if (m_Backdrop && m_Backdrop->Width > 0 && m_Backdrop->Height > 0) {
         overlay.QueueSpriteScaled(m_Backdrop, area.X0, area.Y0, areaWidth / m_Backdrop->Width,
                                   areaHeight / m_Backdrop->Height);
     }
-    DrawRoom();
-    if (m_RoomPicture) {
-        overlay.QueueSpriteScaled(m_RoomPicture.get(), area.X0, area.Y0,
-                                  areaWidth / LineupStage::TargetWidth,
-                                  areaHeight / LineupStage::TargetHeight);
+    m_View->Draw(frameTime, area, static_cast<float>(PointerX()), static_cast<float>(PointerY()));
+    if (TextureResource* picture = m_View->Picture()) {
+        overlay.QueueSpriteScaled(picture, area.X0, area.Y0,
+                                  areaWidth / CharacterLineupView::TargetWidth,
+                                  areaHeight / CharacterLineupView::TargetHeight);
     }
-    for (int i : m_Places.DrawOrder()) {
-        ScreenRect easel;
-        if (!m_Places.Easel(i, m_Distance, area, easel)) continue;
-        DrawCandidate(i, easel, area.Y1);
-    }
+    DrawChosenName(area);
 }
 
-void CharacterSelectionScreen::DrawCandidate(int index, const ScreenRect& easel, float bottom) {
+void CharacterSelectionScreen::DrawChosenName(const ScreenRect& area) {
+    const Monster* chosen = m_View->Candidate(m_View->Chosen());
+    if (!chosen) return;
+    Vector3 above = chosen->Position() + Vector3{0, chosen->HeadHeight() + NameLift, 0};
+    float x = 0, y = 0;
+    if (!m_View->ScreenPoint(above, area, x, y)) return;
+    const std::string& name = m_Candidates[m_View->Chosen()].Name;
+    int textX = static_cast<int>(x) - GetTextWidth(name, ListFont) / 2;
+    int textY = static_cast<int>(y) - GetTextHeight(name, ListFont);
+    if (static_cast<float>(textY) < area.Y0) return;
+    // A shadow keeps it readable over the wall.
     OverlayQueue& overlay = Installed<OverlayQueue>::Get();
-    float width = easel.X1 - easel.X0;
-    float height = easel.Y1 - easel.Y0;
-    QueueCutOff(m_Easel, easel, bottom);
-    ScreenRect board;
-    board.X0 = easel.X0 + width * BoardLeft;
-    board.Y0 = easel.Y0 + height * BoardTop;
-    board.X1 = board.X0 + width * BoardWidth;
-    board.Y1 = board.Y0 + height * BoardHeight;
-    QueueCutOff(m_Faces[index], board, bottom);
-    if (index != m_Chosen) return;
-    // The chosen candidate glows: a warm frame of three widening lines round the board.
-    for (int ring = 1; ring <= 3; ++ring) {
-        float r = static_cast<float>(ring) * 2;
-        Argb colour = (GlowColour & 0x00FFFFFFu) | (static_cast<Argb>(255 - ring * 60) << 24);
-        float x0 = board.X0 - r, y0 = board.Y0 - r, x1 = board.X1 + r;
-        float y1 = std::min(board.Y1 + r, bottom);
-        overlay.QueueScreenLine(x0, y0, x1, y0, colour, colour);
-        overlay.QueueScreenLine(x1, y0, x1, y1, colour, colour);
-        overlay.QueueScreenLine(x1, y1, x0, y1, colour, colour);
-        overlay.QueueScreenLine(x0, y1, x0, y0, colour, colour);
-    }
-    overlay.FlushScreenLines();
-    // The name under the ledge, with a shadow that keeps it readable over the floor; above the
-    // board when the ledge is out of the picture.
-    const std::string& name = m_Candidates[index].Name;
-    int textHeight = GetTextHeight(name, ListFont);
-    int textX = static_cast<int>((board.X0 + board.X1) / 2) - GetTextWidth(name, ListFont) / 2;
-    int textY = static_cast<int>(easel.Y0 + height * LedgeBottom) + 4;
-    if (static_cast<float>(textY + textHeight) > bottom) {
-        textY = static_cast<int>(board.Y0) - textHeight - 8;
-    }
     overlay.QueueText(textX + 1, textY + 1, name, Black, ListFont);
     overlay.QueueText(textX, textY, name, White, ListFont);
 }
@@ -486,11 +377,7 @@ bool CharacterSelectionScreen::OnCharacter(std::uint8_t code) {
 }
 
 void CharacterSelectionScreen::OnMouseWheel(float delta) {
-    if (PointerOver(*m_Lineup)) {
-        float distance = m_Distance - 0.1f * delta;
-        if (distance >= 1 && distance <= 6) m_Distance = distance;
-        return;
-    }
+    if (PointerOver(*m_Lineup)) return m_View->MoveCamera(delta);
     m_HistoryBar->Position = std::clamp(m_HistoryBar->Position + 10 * delta, m_HistoryBar->Minimum,
                                         m_HistoryBar->Maximum);
     m_History->ScrollFromBar(*m_HistoryBar);

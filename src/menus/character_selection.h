@@ -8,15 +8,14 @@
 
 #include "gui/gui_window.h"
 #include "menus/character_creation.h"
-#include "menus/lineup_stage.h"
-#include "platform/gfx/handles.h"
+#include "menus/lineup_view.h"
 
 namespace w9 {
 
-class ActorEntity;
 class EditBox;
 class ScrollBar;
 class TextList;
+class TextReader;
 class TextureResource;
 
 class CharacterSelectionScreen : public GuiWindow {
@@ -29,8 +28,10 @@ public:
     void Draw(float frameTime) override;
     void OnMouseWheel(float delta) override;
 
-    // The screen side of choosing a candidate: its biography, the attribute area.
+    // Chooses a candidate: it steps out of the line-up, and its biography and the attribute area
+    // show. Nothing while the line-up loads, for the one chosen already or one still walking.
     void ChooseCandidate(int index);
+    const CharacterLineupView& Lineup() const { return *m_View; }
     int Chosen() const { return m_Chosen; }
     // The profile list's last clicked line, -1 until a click.
     int Profile() const { return m_Profile; }
@@ -50,27 +51,21 @@ private:
     void UpdateButtons();
     void DrawLoading();
     void DrawLineup(float frameTime);
-    // A candidate's easel with its portrait, and the glow and name of the chosen one, cut off
-    // at the bottom of the line-up.
-    void DrawCandidate(int index, const ScreenRect& easel, float bottom);
-    // The room behind the candidates, drawn into its own picture from the line-up's camera.
-    void DrawRoom();
+    // The chosen candidate's name above its head.
+    void DrawChosenName(const ScreenRect& area);
+    // The screen side of a choice: the biography, the attribute area.
+    void ShowCandidate(int index);
     void DrawAttributes();
     bool PointerOver(const GuiControl& control) const;
 
     std::array<CandidateRecord, CandidateCount> m_Candidates;
-    std::array<TextureResource*, CandidateCount> m_Faces{};
     TextureResource* m_Backdrop = nullptr;
-    TextureResource* m_Easel = nullptr;
-    LineupStage m_Places;  // where the candidates stand
-    std::unique_ptr<ActorEntity> m_Room;
-    gfx::TextureId m_RoomTarget;
-    std::unique_ptr<TextureResource> m_RoomPicture;
+    std::unique_ptr<CharacterLineupView> m_View;
+    std::unique_ptr<TextReader> m_Kits;  // the candidates' kits, open while the line-up loads
     Stage m_Stage = Stage::Loading;
     int m_Loaded = 0;
     int m_Chosen = -1;
     int m_Profile = -1;
-    float m_Distance = 5;  // the camera's distance from the line-up, 1 to 6
     GuiControl* m_Attributes = nullptr;
     ScrollBar* m_HistoryBar = nullptr;
     GuiControl* m_Lineup = nullptr;

@@ -17,6 +17,7 @@
 #include "menus/character_creation.h"
 #include "menus/character_selection.h"
 #include "menus/creation_dialog.h"
+#include "menus/lineup_view.h"
 #include "menus/load_counts.h"
 #include "monster/monster.h"
 #include "monster/roster/sector_roster.h"
@@ -163,6 +164,55 @@ TEST_F(CampaignRoadTest, ACandidateANicknameAndTheAnswersMakeTheHerosFile) {
     LoadCountList list;
     list.Read(counts);
     EXPECT_EQ(list.LastId(), 1);
+}
+
+TEST_F(CampaignRoadTest, TheCandidatesStandDressedAndTheChosenOneStepsOutOfTheRow) {
+    OpenSelection();
+    CharacterSelectionScreen& screen = *Selection();
+    const CharacterLineupView& lineup = screen.Lineup();
+    for (int i = 0; i < CandidateCount; ++i) {
+        Monster* candidate = lineup.Candidate(i);
+        ASSERT_NE(candidate, nullptr);
+        EXPECT_TRUE(candidate->HasModel());
+        EXPECT_EQ(candidate->Position(), CharacterLineupView::RowPlace(i)) << i;
+    }
+    // Each wears the kit of its own block of the kits' file.
+    ASSERT_NE(lineup.Candidate(0)->ItemInHand(), nullptr);
+    EXPECT_EQ(lineup.Candidate(0)->ItemInHand()->Type().Name, "AR-7 Rifle");
+    ASSERT_NE(lineup.Candidate(1)->ItemInHand(), nullptr);
+    EXPECT_EQ(lineup.Candidate(1)->ItemInHand()->Type().Name, "P-9 Pistol");
+
+    game.Click(774, 300);  // the room between the first two
+    game.RunFrames(1);
+    EXPECT_EQ(screen.Chosen(), -1);
+    game.Click(839, 300);
+    game.RunFrames(1);
+    EXPECT_EQ(screen.Chosen(), 0);
+    game.RunFrames(180);
+    Vector3 front = lineup.Candidate(0)->Position();
+    EXPECT_NEAR(front.X, -1.75f, 0.01f);
+    EXPECT_NEAR(front.Z, 1.5f, 0.01f);
+    EXPECT_FALSE(lineup.Candidate(0)->HasActions());
+
+    // Digit 5 is the second candidate; the first steps back meanwhile, and while it walks it
+    // cannot be chosen again.
+    game.Press('5');
+    game.RunFrames(1);
+    EXPECT_EQ(screen.Chosen(), 1);
+    EXPECT_TRUE(lineup.Candidate(0)->HasActions());
+    game.Press('6');
+    game.RunFrames(1);
+    EXPECT_EQ(screen.Chosen(), 1);
+    game.RunFrames(180);
+    Vector3 back = lineup.Candidate(0)->Position();
+    EXPECT_NEAR(back.X, -2.5f, 0.01f);
+    EXPECT_NEAR(back.Z, 0.5f, 0.01f);
+    EXPECT_NEAR(lineup.Candidate(1)->Position().Z, 1.5f, 0.01f);
+
+    // The arrow keys move the camera like the wheel.
+    game.Press(VirtualKey::Up);
+    game.RunFrames(1);
+    EXPECT_FLOAT_EQ(lineup.Distance(), 4.95f);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ HarnessOptions SeededOptions(std::uint32_t seed) {
 
 class VillageFightByInputTest : public testing::Test {
 protected:
-    explicit VillageFightByInputTest(std::uint32_t seed = 1) : game{SeededOptions(seed)} {}
+    explicit VillageFightByInputTest(std::uint32_t seed = 7) : game{SeededOptions(seed)} {}
 
     static bool OnScreen(ScreenId id) { return CurrentGameMode().Screen() == id; }
 
@@ -248,9 +248,9 @@ TEST_P(VillageFightByInputOnNormal, TheSquadInCoverBeatsTheNorthPatrol) {
 }
 
 // Games that the squad wins: on the normal level the same play from cover wins about one game in
-// three (5 of the seeds 0 to 13), and a rifle round in the head of a man who aims over the sandbags
+// two (6 of the seeds 0 to 13), and a rifle round in the head of a man who aims over the sandbags
 // kills him.
-INSTANTIATE_TEST_SUITE_P(Seeds, VillageFightByInputOnNormal, testing::Values(0u, 2u, 7u));
+INSTANTIATE_TEST_SUITE_P(Seeds, VillageFightByInputOnNormal, testing::Values(0u, 4u, 6u));
 
 // A game in which the hero who walks up to the patrol alone falls, as he does in most.
 class VillageWalkUpTest : public VillageFightByInputTest {

@@ -118,7 +118,7 @@ public:
     bool ShowsEquipment(const ModelInstance& model, int kind, int subKind) override {
         if (kind == 0) return true;
         const Monster* character = CharacterOf(model);
-        return !character || EquipmentShown(kind, subKind, WornBy(*character));
+        return !character || ShowsEquipmentOf(*character, kind, subKind);
     }
     void SetMaterialOverride(int meshKind) override {
         if (ShaderMaterials* materials = CurrentShaderMaterials()) materials->SetOverride(meshKind);
@@ -143,6 +143,10 @@ std::unique_ptr<ShaderMaterials> g_Materials;
 SceneModelHooks g_ModelHooks;
 
 }  // namespace
+
+bool ShowsEquipmentOf(const Monster& character, int kind, int subKind) {
+    return kind == 0 || EquipmentShown(kind, subKind, WornBy(character));
+}
 
 ShaderMaterials* CurrentShaderMaterials() { return g_Materials.get(); }
 

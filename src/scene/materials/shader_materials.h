@@ -12,6 +12,7 @@
 namespace w9 {
 
 class MeshNode;
+class Monster;
 class TextureResource;
 
 // The override a model sets while its nodes are drawn.
@@ -70,5 +71,8 @@ void CreateShaderMaterials();
 void DeleteShaderMaterials();
 // The level's meshes offer each node here before drawing it (see ShaderMaterials::Apply).
 bool DrawNodeWithShaderMaterial(MeshNode& node, std::vector<bool>& drawnSubsets);
+// Whether an actor part of the equipment kind (0: the body itself) shows on the character, by
+// what it wears.
+bool ShowsEquipmentOf(const Monster& character, int kind, int subKind);
 
 }  // namespace w9
