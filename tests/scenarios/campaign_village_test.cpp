@@ -239,6 +239,21 @@ TEST_F(CampaignVillageTest, WhenTheMainCharacterDiesTheFirstLeftTakesOverAndTheO
     EXPECT_FALSE(hero->Selected());
 }
 
+// The hero's fall is seen before the game ends: the quest notices his death within a second and
+// ends the game two seconds of game time later, so the tactical screen stays for two seconds and
+// is gone after three (60 frames a second).
+TEST_F(CampaignVillageTest, TheHerosFallIsSeenBeforeTheGameEnds) {
+    Monster* hero = MainSelectedCharacter();
+    ASSERT_NE(hero, nullptr);
+    hero->RequestDeath();
+    int frames = 0;
+    for (; frames < 10 * 60 && CurrentGameMode().Screen() == ScreenId::MainHud; ++frames)
+        PlayUnpaused(game, 1);
+    EXPECT_GE(frames, 2 * 60 - 2);
+    EXPECT_LE(frames, 3 * 60 + 2);
+    EXPECT_EQ(game.App().EndKind(), EndOfGame::HeroDeath);
+}
+
 // An enemy that no one of the player's side sees is hidden: no framing that needs its model
 // passes, and the camera still goes to look at it, from close behind and above.
 TEST_F(CampaignVillageTest, TheCameraGoesToAHiddenEnemyFromCloseBehindAndAbove) {
