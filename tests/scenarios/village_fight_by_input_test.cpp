@@ -14,6 +14,7 @@
 #include "app/screen_switch.h"
 #include "control/controller/controller_host.h"
 #include "control/controller/player_controller.h"
+#include "control/hud/new_enemy_markers.h"
 #include "control/screen_projection.h"
 #include "core/math/vector.h"
 #include "level/geometry/trace.h"
@@ -339,6 +340,36 @@ TEST_F(VillageFightByInputTest, APointerOnAMilitiamanInViewLaysASightOnHim) {
     EXPECT_EQ(hero->CursorAimingType, 2);
     EXPECT_EQ(sight->Textures.size(), 18u);
     EXPECT_LT(Length(sight->Position - enemy->ModelBoxCentre()), 1.0f);
+}
+
+// A click on the tag of a militiaman in sight, up the right edge, turns the camera to him and
+// gives no order: the squad stays where it is.
+TEST_F(VillageFightByInputTest, AClickOnAnEnemysTagGivesNoOrder) {
+    ASSERT_NO_FATAL_FAILURE(StartCampaignByClicks(true));
+    game.Press('0');  // all three, as a player has them after sending them to cover
+    game.RunFrames(2);
+    int x = -1, y = -1;
+    for (int second = 0; second < 60 && x < 0; ++second) {
+        PlayUnpaused(game, FramesPerSecond);
+        for (int ty = 0; ty < game.App().ScreenHeight() && x < 0; ty += 4) {
+            for (int tx = game.App().ScreenWidth() - 1; tx > game.App().ScreenWidth() / 2;
+                 tx -= 4) {
+                if (NewEnemyMarkerAt(tx, ty)) {
+                    x = tx - 8, y = ty + 6;  // well inside the tag
+                    break;
+                }
+            }
+        }
+    }
+    ASSERT_GE(x, 0) << "no militiaman came into sight";
+    ASSERT_NE(NewEnemyMarkerAt(x, y), nullptr);
+    for (Monster* member : PlayerParty()) member->CancelActions(CancelScope::All);
+    game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+    game.RunFrames(3);
+    game.Click(x, y);
+    game.RunFrames(3);
+    RestPointer();
+    for (Monster* member : PlayerParty()) EXPECT_FALSE(member->HasActions()) << member->Name();
 }
 
 }  // namespace
