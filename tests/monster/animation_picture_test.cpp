@@ -28,6 +28,7 @@
 #include "support/baked_game.h"
 #include "support/harness.h"
 #include "support/saved_picture.h"
+#include "support/scene_picture.h"
 #include "support/starter_level.h"
 #include "world/game_mode.h"
 
@@ -51,11 +52,7 @@ float DegreesBetween(const Vector3& a, const Vector3& b) {
 }
 
 TEST(AnimationPicture, MercenariesWalkKneelAndAim) {
-    HarnessOptions options;
-    options.Device = gfx::BackendKind::OpenGl;
-    options.Source = BakedStarterData();
-    options.ExpectedErrors = {"Resource is missing"};
-    GameHarness game(options);
+    GameHarness game(RealDeviceOptions());
     ASSERT_TRUE(game.Start());
     if (!EnterRangeInDaylight(game)) GTEST_SKIP() << "no starter range";
     ASSERT_NE(CurrentLevel(), nullptr);
@@ -102,23 +99,10 @@ TEST(AnimationPicture, MercenariesWalkKneelAndAim) {
     EXPECT_LT(DegreesBetween(muzzle - PointOf(weapon, "CENTER"), target - muzzle), 3.0f);
 
     gfx::Device& device = app.Device();
-    int width = device.BackBufferWidth(), height = device.BackBufferHeight();
-    const Vector3 eye{4.0f, 1.8f, -6.5f}, at{0, 1.0f, -10};
-    device.SetTransform(gfx::Transform::View,
-                        ToDeviceMatrix(Matrix4::LookAtLH(eye, at, {0, 1, 0})));
-    device.SetTransform(
-        gfx::Transform::Projection,
-        ToDeviceMatrix(Matrix4::PerspectiveFovLH(0.9f, float(width) / float(height), 0.2f, 2000)));
-    UpdateLightLists();
-    std::vector<gfx::Color> pixels(std::size_t(width) * height);
-    EXPECT_TRUE(device.BeginScene());
-    unsigned clear = 0xFF000000u;
-    SkyHorizonColour(clear);
-    device.Clear(gfx::ClearFlags::Target | gfx::ClearFlags::Depth, clear | 0xFF000000u);
-    DrawScenePass();
-    EXPECT_TRUE(device.ReadPixels({0, 0, width, height}, pixels));
-    device.EndScene();
-    SavePicture(pixels, width, height, "mercs_walk_kneel_aim");
+    std::vector<gfx::Color> pixels =
+        DrawScenePicture(device, {4.0f, 1.8f, -6.5f}, {0, 1.0f, -10}, 0.9f);
+    SavePicture(pixels, device.BackBufferWidth(), device.BackBufferHeight(),
+                "mercs_walk_kneel_aim");
     // Characters go before the device that holds their meshes.
     for (Monster* merc : {&walker, &kneeler, &aimer}) registry->RequestDelete(merc->Id());
     registry->DeleteRequested();

@@ -26,6 +26,7 @@
 #include "support/baked_game.h"
 #include "support/harness.h"
 #include "support/saved_picture.h"
+#include "support/scene_picture.h"
 #include "support/starter_level.h"
 
 namespace w9 {
@@ -171,11 +172,7 @@ TEST_F(ClipPoses, TheFiguresHaveCoarserMeshesForTheDistance) {
 }
 
 TEST(ClipPicture, ThrowsFallsLaddersAndBlowsReadAsWhatTheyAre) {
-    HarnessOptions options;
-    options.Device = gfx::BackendKind::OpenGl;
-    options.Source = BakedStarterData();
-    options.ExpectedErrors = {"Resource is missing"};
-    GameHarness game(options);
+    GameHarness game(RealDeviceOptions());
     ASSERT_TRUE(game.Start());
     if (!EnterRangeInDaylight(game)) GTEST_SKIP() << "no starter range";
     ASSERT_NE(CurrentLevel(), nullptr);
@@ -236,21 +233,8 @@ TEST(ClipPicture, ThrowsFallsLaddersAndBlowsReadAsWhatTheyAre) {
     // Each figure from the front, a little to its right.
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const Vector3 at = figures[i]->Position() + Vector3{0, 0.7f, 0};
-        const Vector3 eye = at + Vector3{2.0f, 0.6f, 3.0f};
-        device.SetTransform(gfx::Transform::View,
-                            ToDeviceMatrix(Matrix4::LookAtLH(eye, at, {0, 1, 0})));
-        device.SetTransform(gfx::Transform::Projection,
-                            ToDeviceMatrix(Matrix4::PerspectiveFovLH(
-                                0.8f, float(width) / float(height), 0.2f, 2000)));
-        UpdateLightLists();
-        std::vector<gfx::Color> pixels(std::size_t(width) * height);
-        EXPECT_TRUE(device.BeginScene());
-        unsigned clear = 0xFF000000u;
-        SkyHorizonColour(clear);
-        device.Clear(gfx::ClearFlags::Target | gfx::ClearFlags::Depth, clear | 0xFF000000u);
-        DrawScenePass();
-        EXPECT_TRUE(device.ReadPixels({0, 0, width, height}, pixels));
-        device.EndScene();
+        std::vector<gfx::Color> pixels =
+            DrawScenePicture(device, at + Vector3{2.0f, 0.6f, 3.0f}, at, 0.8f);
         std::string name(AnimationSlotName(int(moments[i].Animation)));
         SavePicture(pixels, width, height, name.c_str());
     }

@@ -27,6 +27,7 @@
 #include "support/baked_game.h"
 #include "support/harness.h"
 #include "support/saved_picture.h"
+#include "support/scene_picture.h"
 #include "support/starter_level.h"
 #include "world/game_mode.h"
 #include "world/game_timer.h"
@@ -45,11 +46,7 @@ TEST(FiringPicture, AMercenaryFiresHisRifleOnTheRange) {
     // checker itself fail at the end; the release build draws it.
     GTEST_SKIP() << "drawn in the release build only";
 #endif
-    HarnessOptions options;
-    options.Device = gfx::BackendKind::OpenGl;
-    options.Source = BakedStarterData();
-    options.ExpectedErrors = {"Resource is missing", "Actors\\flash"};
-    GameHarness game(options);
+    GameHarness game(RealDeviceOptions({"Resource is missing", "Actors\\flash"}));
     ASSERT_TRUE(game.Start());
     if (!EnterRangeInDaylight(game)) GTEST_SKIP() << "no starter range";
     ASSERT_NE(CurrentLevel(), nullptr);
@@ -86,22 +83,8 @@ TEST(FiringPicture, AMercenaryFiresHisRifleOnTheRange) {
     for (int frame = 0; frame < 400 && !fired; ++frame) {
         game.RunFrames(1);
         fired = merc.ItemInHand()->GetRounds() < 30;
-        device.SetTransform(gfx::Transform::View,
-                            ToDeviceMatrix(Matrix4::LookAtLH(eye, at, {0, 1, 0})));
-        device.SetTransform(gfx::Transform::Projection,
-                            ToDeviceMatrix(Matrix4::PerspectiveFovLH(
-                                0.9f, float(width) / float(height), 0.2f, 2000)));
-        UpdateLightLists();
-        EXPECT_TRUE(device.BeginScene());
-        unsigned clear = 0xFF000000u;
-        SkyHorizonColour(clear);
-        device.Clear(gfx::ClearFlags::Target | gfx::ClearFlags::Depth, clear | 0xFF000000u);
-        DrawScenePass();
-        if (fired) {
-            pixels.resize(std::size_t(width) * height);
-            EXPECT_TRUE(device.ReadPixels({0, 0, width, height}, pixels));
-        }
-        device.EndScene();
+        std::vector<gfx::Color> drawn = DrawScenePicture(device, eye, at, 0.9f, fired);
+        if (fired) pixels = std::move(drawn);
     }
     std::string queue;
     for (const ActionNode& node : merc.Actions())

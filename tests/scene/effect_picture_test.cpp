@@ -27,6 +27,7 @@
 #include "scene/effects/smoke_clouds.h"
 #include "scene/effects/sparks.h"
 #include "support/baked_game.h"
+#include "support/saved_picture.h"
 
 namespace w9 {
 namespace {
@@ -102,18 +103,6 @@ protected:
     }
     void SetUp() override {
         if (!s_Device) GTEST_SKIP() << "no OpenGL device";
-    }
-
-    static void Save(const std::vector<gfx::Color>& pixels, const char* name) {
-        const char* folder = std::getenv("W9_PICTURE_DIR");
-        if (!folder) return;
-        std::vector<std::uint8_t> rgb;
-        for (gfx::Color c : pixels) rgb.insert(rgb.end(), {RedOf(c), GreenOf(c), BlueOf(c)});
-        std::string error;
-        auto jpeg = gfx::EncodeJpeg(rgb, Width, Height, 90, error);
-        ASSERT_TRUE(jpeg) << error;
-        std::ofstream(std::string(folder) + "/" + name + ".jpg", std::ios::binary)
-            .write(reinterpret_cast<const char*>(jpeg->data()), std::streamsize(jpeg->size()));
     }
 
     static inline SDL_Window* s_Window = nullptr;
@@ -228,7 +217,7 @@ TEST_F(EffectPicture, HitsFlashBloodSmokeAndABlast) {
         if (shownFlash) shownFlash->Draw(device);
         EXPECT_TRUE(device.ReadPixels({0, 0, Width, Height}, pixels));
         device.EndScene();
-        Save(pixels, name);
+        SavePicture(pixels, Width, Height, name);
         return pixels;
     };
     std::vector<gfx::Color> pixels = draw("effects_hits");

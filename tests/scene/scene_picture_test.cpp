@@ -16,6 +16,7 @@
 #include "level/level.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
+#include "model/model_instance.h"
 #include "physics/ground_object.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/image_encode.h"
@@ -29,18 +30,12 @@
 #include "scene/sky/sky_system.h"
 #include "support/baked_game.h"
 #include "support/harness.h"
+#include "support/saved_picture.h"
 #include "world/game_mode.h"
 #include "world/game_timer.h"
 
 namespace w9 {
 namespace {
-
-gfx::Matrix4 ToGfx(const Matrix4& m) {
-    gfx::Matrix4 out;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) out(r, c) = m.M[r][c];
-    return out;
-}
 
 // Enough frames for the coronas to fade in.
 constexpr int Frames = 40;
@@ -91,9 +86,10 @@ protected:
         TellLevelDayPeriod(app.Timer()->DayPeriod());
         Shot shot{{}, device.BackBufferWidth(), device.BackBufferHeight()};
         auto look = [&] {
-            device.SetTransform(gfx::Transform::View, ToGfx(Matrix4::LookAtLH(eye, at, {0, 1, 0})));
+            device.SetTransform(gfx::Transform::View,
+                                ToDeviceMatrix(Matrix4::LookAtLH(eye, at, {0, 1, 0})));
             device.SetTransform(gfx::Transform::Projection,
-                                ToGfx(Matrix4::PerspectiveFovLH(
+                                ToDeviceMatrix(Matrix4::PerspectiveFovLH(
                                     0.9f, float(shot.Width) / float(shot.Height), 0.5f, 2000)));
         };
         look();
@@ -129,20 +125,8 @@ protected:
             }
             device.EndScene();
         }
-        Save(shot, name);
+        SavePicture(shot.Pixels, shot.Width, shot.Height, name);
         return shot;
-    }
-
-    static void Save(const Shot& shot, const char* name) {
-        const char* folder = std::getenv("W9_PICTURE_DIR");
-        if (!folder) return;
-        std::vector<std::uint8_t> rgb;
-        for (gfx::Color c : shot.Pixels) rgb.insert(rgb.end(), {RedOf(c), GreenOf(c), BlueOf(c)});
-        std::string error;
-        auto jpeg = gfx::EncodeJpeg(rgb, shot.Width, shot.Height, 90, error);
-        ASSERT_TRUE(jpeg) << error;
-        std::ofstream(std::string(folder) + "/" + name + ".jpg", std::ios::binary)
-            .write(reinterpret_cast<const char*>(jpeg->data()), std::streamsize(jpeg->size()));
     }
 
     std::unique_ptr<GameHarness> m_Game;

@@ -10,25 +10,20 @@
 
 #include "core/base/installed.h"
 #include "core/files/game_folder.h"
+#include "model/model_instance.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/image_encode.h"
 #include "platform/gfx_gl_fixture.h"
 #include "render/textures/texture_cache.h"
 #include "scene/sky/sky_system.h"
 #include "support/baked_game.h"
+#include "support/saved_picture.h"
 
 namespace w9 {
 namespace {
 
 constexpr int Width = 320;
 constexpr int Height = 240;
-
-gfx::Matrix4 ToGfx(const Matrix4& m) {
-    gfx::Matrix4 out;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) out(r, c) = m.M[r][c];
-    return out;
-}
 
 class SkyPicture : public ::testing::Test {
 protected:
@@ -68,9 +63,9 @@ protected:
                      std::cos(heading) * std::cos(pitch)};
         Matrix4 view = Matrix4::LookAtLH(eye, eye + look, {0, 1, 0});
         sky.Load(view, &textures);
-        device.SetTransform(gfx::Transform::View, ToGfx(view));
-        device.SetTransform(gfx::Transform::Projection,
-                            ToGfx(Matrix4::PerspectiveFovLH(1.0f, float(Width) / Height, 1, 1000)));
+        device.SetTransform(gfx::Transform::View, ToDeviceMatrix(view));
+        device.SetTransform(gfx::Transform::Projection, ToDeviceMatrix(Matrix4::PerspectiveFovLH(
+                                                            1.0f, float(Width) / Height, 1, 1000)));
         SkyFrame frame;
         frame.DaySeconds = hour * 3600.0 + minute * 60.0 - ZenithSecondsOfDay;
         frame.Camera = eye;
@@ -86,24 +81,8 @@ protected:
         EXPECT_TRUE(device.ReadPixels({0, 0, Width, Height}, pixels));
         device.EndScene();
         sky.ReleaseDevice(device);
-        Save(pixels, name);
+        SavePicture(pixels, Width, Height, name);
         return pixels;
-    }
-
-    static void Save(const std::vector<gfx::Color>& pixels, const char* name) {
-        const char* folder = std::getenv("W9_PICTURE_DIR");
-        if (!folder) return;
-        std::vector<std::uint8_t> rgb;
-        for (gfx::Color c : pixels) {
-            rgb.push_back(RedOf(c));
-            rgb.push_back(GreenOf(c));
-            rgb.push_back(BlueOf(c));
-        }
-        std::string error;
-        auto jpeg = gfx::EncodeJpeg(rgb, Width, Height, 90, error);
-        ASSERT_TRUE(jpeg) << error;
-        std::ofstream(std::string(folder) + "/" + name + ".jpg", std::ios::binary)
-            .write(reinterpret_cast<const char*>(jpeg->data()), std::streamsize(jpeg->size()));
     }
 
     static gfx::Color At(const std::vector<gfx::Color>& pixels, int x, int y) {
