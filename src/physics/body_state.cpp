@@ -4,26 +4,13 @@
 
 #include "core/files/byte_reader.h"
 #include "core/files/byte_writer.h"
+#include "core/files/vector_fields.h"
 #include "physics/ground_object.h"
 #include "physics/physics_body.h"
 
 namespace w9 {
 
 namespace {
-
-void WriteVector(ByteWriter& out, const Vector3& v) {
-    out.F32(v.X);
-    out.F32(v.Y);
-    out.F32(v.Z);
-}
-
-Vector3 ReadVector(ByteReader& in) {
-    Vector3 v;
-    v.X = in.F32();
-    v.Y = in.F32();
-    v.Z = in.F32();
-    return v;
-}
 
 bool Finite(const Vector3& v) {
     return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
@@ -37,12 +24,12 @@ BodyState BodyState::Capture(const PhysicsBody& body) {
 
 std::array<std::uint8_t, BodyStateSize> BodyState::Encode() const {
     ByteWriter out;
-    WriteVector(out, Position);
-    WriteVector(out, Angles);
+    WriteVector3(out, Position);
+    WriteVector3(out, Angles);
     out.U8(Moving ? 1 : 0);
     for (int i = 0; i < 3; ++i) out.U8(0);
-    WriteVector(out, Velocity);
-    WriteVector(out, SpinAxis);
+    WriteVector3(out, Velocity);
+    WriteVector3(out, SpinAxis);
     out.F32(SpinRate);
     std::array<std::uint8_t, BodyStateSize> bytes{};
     std::copy_n(out.Data().begin(), BodyStateSize, bytes.begin());
@@ -53,12 +40,12 @@ std::optional<BodyState> BodyState::Decode(std::span<const std::uint8_t> bytes) 
     if (bytes.size() != BodyStateSize) return std::nullopt;
     ByteReader in(bytes, "body state");
     BodyState state;
-    state.Position = ReadVector(in);
-    state.Angles = ReadVector(in);
+    state.Position = ReadVector3(in);
+    state.Angles = ReadVector3(in);
     state.Moving = in.U8() != 0;
     in.Skip(3);
-    state.Velocity = ReadVector(in);
-    state.SpinAxis = ReadVector(in);
+    state.Velocity = ReadVector3(in);
+    state.SpinAxis = ReadVector3(in);
     state.SpinRate = in.F32();
     if (!Finite(state.Position) || !Finite(state.Angles) || !Finite(state.Velocity) ||
         !Finite(state.SpinAxis) || !std::isfinite(state.SpinRate))

@@ -5,6 +5,7 @@
 #include "core/base/installed.h"
 #include "core/files/byte_reader.h"
 #include "core/files/byte_writer.h"
+#include "core/files/vector_fields.h"
 #include "model/mesh/mesh_hooks.h"
 #include "model/mesh/mesh_node.h"
 #include "render/textures/texture_cache.h"
@@ -33,20 +34,6 @@ void WriteColour(ByteWriter& out, const gfx::ColorF& c) {
     out.F32(c.G);
     out.F32(c.B);
     out.F32(c.A);
-}
-
-Vector3 ReadVector(ByteReader& in) {
-    Vector3 v;
-    v.X = in.F32();
-    v.Y = in.F32();
-    v.Z = in.F32();
-    return v;
-}
-
-void WriteVector(ByteWriter& out, const Vector3& v) {
-    out.F32(v.X);
-    out.F32(v.Y);
-    out.F32(v.Z);
 }
 
 // A stored byte that can only be 0 or 1.
@@ -122,15 +109,15 @@ bool ReadNode(ByteReader& in, bool withFades, int depth, MeshNode& node) {
     node.ZBias = in.I32();
     if (node.ZBias == StoredZBiasFull) node.ZBias = 1;
     node.LightMapIndex = in.I32();
-    Vector3 low = ReadVector(in), high = ReadVector(in);
+    Vector3 low = ReadVector3(in), high = ReadVector3(in);
     node.LocalBox.Set(low, high);
     node.Centre = (low + high) * 0.5f;
-    node.BoxSize = ReadVector(in);
+    node.BoxSize = ReadVector3(in);
     node.HasTransparentSubset = in.U8() != 0;
     node.LevelByteC = in.U8();
     if (ReadFlag(in, "the extras byte")) {
-        node.ExtraPoint = ReadVector(in);
-        node.ExtraVector = ReadVector(in);
+        node.ExtraPoint = ReadVector3(in);
+        node.ExtraVector = ReadVector3(in);
     } else {
         node.ExtraPoint.reset();
         node.ExtraVector.reset();
@@ -239,15 +226,15 @@ std::optional<FileError> WriteNode(const MeshNode& node, const std::string& file
     out.U8(node.LevelFlagB);
     out.I32(node.ZBias);
     out.I32(node.LightMapIndex);
-    WriteVector(out, node.LocalBox.Min);
-    WriteVector(out, node.LocalBox.Max);
-    WriteVector(out, node.BoxSize);
+    WriteVector3(out, node.LocalBox.Min);
+    WriteVector3(out, node.LocalBox.Max);
+    WriteVector3(out, node.BoxSize);
     out.U8(node.HasTransparentSubset ? 1 : 0);
     out.U8(node.LevelByteC);
     out.U8(node.ExtraPoint ? 1 : 0);
     if (node.ExtraPoint) {
-        WriteVector(out, *node.ExtraPoint);
-        WriteVector(out, node.ExtraVector.value_or(Vector3{}));
+        WriteVector3(out, *node.ExtraPoint);
+        WriteVector3(out, node.ExtraVector.value_or(Vector3{}));
     }
     out.U32(node.SubsetCount());
     for (const MeshSubset& subset : node.Subsets) {

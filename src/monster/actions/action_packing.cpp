@@ -4,17 +4,12 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/files/vector_fields.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 
 namespace w9 {
 namespace {
-
-void PackPoint(ByteWriter& out, const Vector3& point) {
-    out.F32(point.X);
-    out.F32(point.Y);
-    out.F32(point.Z);
-}
 
 void PackCharacter(ByteWriter& out, MonsterId id) { out.I32(id.Value); }
 
@@ -35,10 +30,10 @@ public:
 
 private:
     void Ends() {
-        PackPoint(m_Out, m_Node->Destination);
-        PackPoint(m_Out, m_Node->Origin);
+        WriteVector3(m_Out, m_Node->Destination);
+        WriteVector3(m_Out, m_Node->Origin);
     }
-    void Start() { PackPoint(m_Out, m_Node->Origin); }
+    void Start() { WriteVector3(m_Out, m_Node->Origin); }
 
     void Body(const action::Move& move) {
         Ends();
@@ -53,8 +48,8 @@ private:
         m_Out.I32(motion.Animation);
         m_Out.U8(motion.Directions ? 1 : 0);
         if (!motion.Directions) return;
-        PackPoint(m_Out, motion.Directions->Origin);
-        PackPoint(m_Out, motion.Directions->Destination);
+        WriteVector3(m_Out, motion.Directions->Origin);
+        WriteVector3(m_Out, motion.Directions->Destination);
     }
     void Body(const action::SetPose& pose) {
         m_Out.U8(static_cast<std::uint8_t>(pose.Wanted));
@@ -67,8 +62,8 @@ private:
         m_Out.U8(record.PointMode ? 1 : 0);
         m_Out.I32(static_cast<std::int32_t>(record.Mode));
         PackCharacter(m_Out, record.Target);
-        PackPoint(m_Out, record.AimPoint);
-        PackPoint(m_Out, record.AimPoseVector);
+        WriteVector3(m_Out, record.AimPoint);
+        WriteVector3(m_Out, record.AimPoseVector);
     }
     void Body(const action::FireAtCharacter& fire) {
         Ends();
@@ -77,11 +72,11 @@ private:
         ShotPlan plan = fire.Plan.value_or(ShotPlan{});
         m_Out.U8(plan.AimAtOrigin ? 1 : 0);
         m_Out.I32(plan.Option);
-        PackPoint(m_Out, plan.Offset);
+        WriteVector3(m_Out, plan.Offset);
     }
     void Body(const action::ThrowGrenade& grenade) {
         Start();
-        PackPoint(m_Out, grenade.Throw.Velocity);
+        WriteVector3(m_Out, grenade.Throw.Velocity);
         m_Out.U8(static_cast<std::uint8_t>(grenade.Throw.DoNotSetup & 0xFF));
     }
     void Body(const action::LaunchGrenade& launch) {
@@ -109,7 +104,7 @@ private:
         m_Out.U8(1);
         m_Out.U8(record.Thrown ? 1 : 0);
         if (record.Thrown) PackItem(m_Out, *record.Thrown.Get());
-        PackPoint(m_Out, record.Velocity);
+        WriteVector3(m_Out, record.Velocity);
         m_Out.I32(record.GroundObjectId);
         m_Out.U32(record.Seed);
     }

@@ -2,28 +2,11 @@
 
 #include "core/files/byte_reader.h"
 #include "core/files/byte_writer.h"
+#include "core/files/vector_fields.h"
 #include "items/item_database.h"
 #include "monster/combat/projectile.h"
 
 namespace w9 {
-namespace {
-
-void PutVector(ByteWriter& out, const Vector3& v) {
-    out.F32(v.X);
-    out.F32(v.Y);
-    out.F32(v.Z);
-}
-
-Vector3 GetVector(ByteReader& in) {
-    Vector3 v;
-    v.X = in.F32();
-    v.Y = in.F32();
-    v.Z = in.F32();
-    return v;
-}
-
-}  // namespace
-
 bool ShotRecord::GetPellet(ShotSpec& shot, int index) const {
     return GetPellet(shot, index, ItemTypes());
 }
@@ -61,13 +44,13 @@ std::size_t ShotRecord::Pack(ByteWriter& out) const {
         const ShotPellet& pellet = Pellets[i];
         out.I32(pellet.CharacterHit.Value);
         if (pellet.CharacterHit.Value != -1) out.U8(static_cast<std::uint8_t>(pellet.BodyPart));
-        PutVector(out, pellet.Start);
-        PutVector(out, pellet.End);
+        WriteVector3(out, pellet.Start);
+        WriteVector3(out, pellet.End);
         out.F32(pellet.Distance);
         out.U8(pellet.OnSurface ? 1 : 0);
         if (pellet.OnSurface) {
-            PutVector(out, pellet.SurfacePoint);
-            PutVector(out, pellet.SurfaceNormal);
+            WriteVector3(out, pellet.SurfacePoint);
+            WriteVector3(out, pellet.SurfaceNormal);
             out.I32(pellet.Triangle);
         }
     }
@@ -96,13 +79,13 @@ std::optional<ShotRecord> ShotRecord::Unpack(std::span<const std::uint8_t> bytes
         ShotPellet pellet;
         pellet.CharacterHit = MonsterId(in.I32());
         if (pellet.CharacterHit.Value != -1) pellet.BodyPart = in.U8();
-        pellet.Start = GetVector(in);
-        pellet.End = GetVector(in);
+        pellet.Start = ReadVector3(in);
+        pellet.End = ReadVector3(in);
         pellet.Distance = in.F32();
         pellet.OnSurface = in.U8() != 0;
         if (pellet.OnSurface) {
-            pellet.SurfacePoint = GetVector(in);
-            pellet.SurfaceNormal = GetVector(in);
+            pellet.SurfacePoint = ReadVector3(in);
+            pellet.SurfaceNormal = ReadVector3(in);
             pellet.Triangle = in.I32();
         }
         if (!in.Ok()) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/files/byte_reader.h"
+#include "core/files/vector_fields.h"
 #include "scene/light_maps/light_map_composer.h"
 
 namespace w9 {
@@ -16,13 +17,6 @@ constexpr std::uint32_t NormalIsRowBit = 1u << 28;
 
 float Dequantise(std::uint16_t q, float range, float offset) {
     return float(q) * range / 65535 + offset;
-}
-
-Vector3 ReadVector(ByteReader& reader) {
-    float x = reader.F32();
-    float y = reader.F32();
-    float z = reader.F32();
-    return {x, y, z};
 }
 
 void ReadRectangle(ByteReader& reader, bool doubleDim, bool packed, LightmapPlane& plane) {
@@ -126,7 +120,7 @@ std::optional<LightmapPlane> ReadLightmapPlane(ByteReader& reader, bool doubleDi
         translation.Z = Dequantise(reader.U16(), 240, -120);
         Matrix4 m;
         if ((first & NotEulerBit) && (first & NotMirroredBit)) {
-            for (int r = 0; r < 3; ++r) m.SetRow(r, ReadVector(reader));
+            for (int r = 0; r < 3; ++r) m.SetRow(r, ReadVector3(reader));
         } else {
             float a1 = reader.F32();
             float a2 = reader.F32();
@@ -151,12 +145,12 @@ std::optional<LightmapPlane> ReadLightmapPlane(ByteReader& reader, bool doubleDi
         frame.Sv = reader.F32();
         reader.Skip(8);
         Matrix4 m;
-        m.SetRow(0, ReadVector(reader));
-        m.SetRow(2, ReadVector(reader));
-        m.SetRow(1, ReadVector(reader));
-        m.SetTranslation(ReadVector(reader));
+        m.SetRow(0, ReadVector3(reader));
+        m.SetRow(2, ReadVector3(reader));
+        m.SetRow(1, ReadVector3(reader));
+        m.SetTranslation(ReadVector3(reader));
         frame.M = m;
-        plane.Normal = ReadVector(reader);
+        plane.Normal = ReadVector3(reader);
         reader.U8();
     }
     if (!reader.Ok()) return std::nullopt;
