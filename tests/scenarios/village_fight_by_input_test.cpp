@@ -249,9 +249,9 @@ TEST_P(VillageFightByInputOnNormal, TheSquadInCoverBeatsTheNorthPatrol) {
 }
 
 // Games that the squad wins: on the normal level the same play from cover wins about one game in
-// two (6 of the seeds 0 to 13), and a rifle round in the head of a man who aims over the sandbags
+// three (5 of the seeds 0 to 13), and a rifle round in the head of a man who aims over the sandbags
 // kills him.
-INSTANTIATE_TEST_SUITE_P(Seeds, VillageFightByInputOnNormal, testing::Values(0u, 4u, 6u));
+INSTANTIATE_TEST_SUITE_P(Seeds, VillageFightByInputOnNormal, testing::Values(1u, 3u, 8u));
 
 // A game in which the hero who walks up to the patrol alone falls, as he does in most.
 class VillageWalkUpTest : public VillageFightByInputTest {

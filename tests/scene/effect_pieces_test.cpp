@@ -347,16 +347,44 @@ TEST(Blood, DropsNeedANearLandingAndLeaveAStainThatBecomesADecal) {
     SpawnBlood(*scene.world, 20, {0, 30, 0}, {0, 0, 1}, 40, -1);
     EXPECT_EQ(scene.world->Count(), 0u);
 
-    // Against the wall at x = 3, close by.
-    SpawnBlood(*scene.world, 30, {2.8f, 1.2f, 0}, {1, 0, 0}, 40, -1);
-    ASSERT_GT(scene.world->Count(), 0u);
-    scene.Frames(50, 0.05f);  // 2.5 s: the drops have faded and their stains run
-    scene.Frames(30, 0.05f);  // the stains have played their frames
-    EXPECT_EQ(scene.world->Count(), 0u);
-    int stains = 0;
-    for (int slot = 0; slot < DecalRing::Slots; ++slot)
-        stains += scene.world->Decals().At(slot).Kind == int(DecalKind::Stain) ? 1 : 0;
-    EXPECT_GT(stains, 0);
+    // Against the wall at x = 3, close by; then in the open, where a level shot sprays the drops
+    // sideways and they fall to the floor, light and heavy hits alike.
+    struct Case {
+        float Amount;
+        Vector3 HitPoint, Direction;
+        bool OnFloor;
+    };
+    const Case cases[] = {
+        {30, {2.8f, 1.2f, 0}, {1, 0, 0}, false},
+        {3, {-10, 1.3f, 0}, {0, 0, 1}, true},
+        {30, {-10, 1.3f, 0}, {0, 0, 1}, true},
+    };
+    // Stains on the floor and on the wall.
+    auto stains = [&scene] {
+        std::pair<int, int> count;
+        for (int slot = 0; slot < DecalRing::Slots; ++slot) {
+            const Decal& decal = scene.world->Decals().At(slot);
+            if (decal.Kind != int(DecalKind::Stain)) continue;
+            (std::abs(decal.Position.X - 3) < 0.1f ? count.second : count.first) += 1;
+        }
+        return count;
+    };
+    for (const Case& c : cases) {
+        auto before = stains();
+        for (int seed = 0; seed < 5; ++seed) {
+            SeedRandom(seed);
+            SpawnBlood(*scene.world, c.Amount, c.HitPoint, c.Direction, 40, -1);
+            EXPECT_GT(scene.world->Count(), 0u) << c.Amount << " seed " << seed;
+            scene.Frames(50, 0.05f);  // 2.5 s: the drops have faded and their stains run
+            scene.Frames(30, 0.05f);  // the stains have played their frames
+            EXPECT_EQ(scene.world->Count(), 0u);
+        }
+        auto after = stains();
+        if (c.OnFloor)
+            EXPECT_GT(after.first, before.first) << c.Amount;
+        else
+            EXPECT_GT(after.second, before.second) << c.Amount;
+    }
 }
 
 TEST(Blood, DropsFadeInRealTimeWhileThePauseHoldsThemStill) {

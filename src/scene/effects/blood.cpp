@@ -86,11 +86,11 @@ BloodDrop::BloodDrop(EffectWorld& world, float frameRate, float life, const Vect
     m_Body = EffectBody(start, half, 0.5f);
     m_Body.ApplyHit(flight, speed * 0.003f);
 
+    // The landing is found along the way the drop will fall over its life: a straight look
+    // ahead would miss the floor under a drop sprayed level and lose most of the blood.
     const LevelGeometry* geometry = world.Surroundings().Geometry();
     TraceResult landing;
-    Vector3 reach = m_Body.Position() + m_Body.Velocity() * 20;
-    if (!geometry ||
-        !geometry->TraceSegment(m_Body.Position(), reach, LandingMask, trace_mode::None, landing)) {
+    if (!geometry || !m_Body.PredictLanding(*geometry, LandingMask, life, landing)) {
         m_Failed = true;
         return;
     }
@@ -98,8 +98,10 @@ BloodDrop::BloodDrop(EffectWorld& world, float frameRate, float life, const Vect
     m_LandingPoint = landing.Point;
     m_LandingNormal = landing.Normal;
     m_LandingTriangle = landing.Triangle;
-    m_Failed = VectorDistance(m_LandingPoint, m_Body.Position()) > 2.0f ||
-               (m_LandingTriangle && m_LandingTriangle->Switch != -1);
+    // Near means across the ground: the fall from the wound to the floor does not count.
+    Vector3 across = m_LandingPoint - m_Body.Position();
+    across.Y = 0;
+    m_Failed = Length(across) > 2.0f || (m_LandingTriangle && m_LandingTriangle->Switch != -1);
 }
 
 bool BloodDrop::Update(float dt) {

@@ -10,9 +10,14 @@ void EffectBody::ApplyHit(const Vector3& direction, float force) {
     m_Resting = false;
 }
 
+namespace {
+
+constexpr float Gravity = 9.81f;
+
+}  // namespace
+
 void EffectBody::Simulate(float dt, const LevelGeometry* geometry) {
     if (m_Removed || m_Resting || dt <= 0) return;
-    constexpr float Gravity = 9.81f;
     m_Velocity.Y -= Gravity * dt / StepsPerSecond;
     Vector3 next = m_Position + m_Velocity * (StepsPerSecond * dt);
     TraceResult hit;
@@ -25,6 +30,19 @@ void EffectBody::Simulate(float dt, const LevelGeometry* geometry) {
         return;
     }
     m_Position = next;
+}
+
+bool EffectBody::PredictLanding(const LevelGeometry& geometry, std::uint32_t mask, float seconds,
+                                TraceResult& landing) const {
+    constexpr float Step = 1 / StepsPerSecond;
+    Vector3 position = m_Position, velocity = m_Velocity;
+    for (float t = 0; t < seconds; t += Step) {
+        velocity.Y -= Gravity * Step / StepsPerSecond;
+        Vector3 next = position + velocity;
+        if (geometry.TraceSegment(position, next, mask, trace_mode::None, landing)) return true;
+        position = next;
+    }
+    return false;
 }
 
 }  // namespace w9

@@ -2,11 +2,14 @@
 // and stops, or is marked removed, at its first contact with the level.
 #pragma once
 
+#include <cstdint>
+
 #include "core/math/vector.h"
 
 namespace w9 {
 
 class LevelGeometry;
+struct TraceResult;
 
 class EffectBody {
 public:
@@ -21,6 +24,11 @@ public:
     // One step of dt seconds; a body that meets the level stops there, or is removed when it
     // ends at its first contact.
     void Simulate(float dt, const LevelGeometry* geometry);
+    // Where the body, left to fall from its present state, first meets what `mask` selects
+    // within `seconds`: the way it will really fly, in steps of 1/40 s. False when it meets
+    // nothing.
+    bool PredictLanding(const LevelGeometry& geometry, std::uint32_t mask, float seconds,
+                        TraceResult& landing) const;
 
     const Vector3& Position() const { return m_Position; }
     void SetPosition(const Vector3& position) { m_Position = position; }
