@@ -302,5 +302,22 @@ TEST(MainHudTest, TheReloadButtonChangesTheMagazineAndTheReloadIsPlayed) {
     EXPECT_EQ(reloads(), 0);
 }
 
+// The pause banner comes to the front when the game pauses, but not over the inventory and ground
+// windows, whose titles and close buttons it would hide.
+TEST(MainHudTest, ThePauseBannerStaysUnderTheItemWindows) {
+    GameHarness game{BakedGameOptions()};
+    ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
+    MainHud* hud = MainHudWindow();
+    ASSERT_TRUE(hud && MainSelectedCharacter());
+    ClickControl(*hud->Slot(HudSlot::Inventory));
+    game.RunFrames(2);
+    ASSERT_TRUE(IsInventoryOpen());
+    game.Press(VirtualKey::Space);
+    game.RunFrames(2);
+    ASSERT_FALSE(hud->Slot(HudSlot::PauseMessage)->Hidden);
+    ASSERT_GT(hud->Children.Size(), 0u);
+    EXPECT_EQ(hud->Children.At(hud->Children.Size() - 1), CurrentItemPanels());
+}
+
 }  // namespace
 }  // namespace w9

@@ -566,6 +566,13 @@ void ShowHudControl(std::string_view picture, bool shown, bool toFront) {
     if (toFront && hud->Children.Contains(control)) {
         ControlListNode node = hud->Children.Detach(control);
         hud->Children.AppendNode(std::move(node));
+        // The inventory and ground windows stay over a banner brought to the front, which
+        // would hide their titles and close buttons.
+        auto* panels = dynamic_cast<GuiControl*>(hud->ItemPanel);
+        if (panels && panels != control && hud->Children.Contains(panels)) {
+            ControlListNode windows = hud->Children.Detach(panels);
+            hud->Children.AppendNode(std::move(windows));
+        }
     }
 }
 
