@@ -69,7 +69,7 @@ void Application::RunTacticalFrame(bool strategicMapShown) {
             bool strategicTime = !m_GameMode->IsMultiplayer() && !ReplayRunning() &&
                                  !m_GameMode->Is(ScreenId::ReplayPanel) && StrategicWorldExists();
             if (strategicTime) {
-                AdvanceStrategicWorld(game);
+                UpdateStrategicWorld(game);
                 if (IsLoading()) return;
             }
             SimulateTactical(game, scaledReal);
@@ -234,7 +234,7 @@ void Application::RunStrategicFrame() {
         RunAiCadence(game, true);
     } else {
         if (!m_Pause->AutoPause()) {
-            AdvanceStrategicWorld(game);
+            UpdateStrategicWorld(game);
             if (IsLoading()) return;
         }
         UpdateLocalSideMembers(game, scaledReal);

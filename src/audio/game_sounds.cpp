@@ -47,7 +47,7 @@ public:
     bool HasStrategicMap() const override { return Screen == ScreenId::StrategicMap; }
     bool IsSectorFreeOfEnemies(int sector) const override {
         StratWorld* world = StrategicWorld();
-        const StratSector* record = world ? world->Sector(sector) : nullptr;
+        StratSector* record = world ? world->Sector(sector) : nullptr;
         return !record || record->IsFreeOfEnemies();
     }
     std::optional<int> LevelSector() const override {

@@ -24,6 +24,9 @@ void StoreLoadedSector();
 // there, and the inventory it was kept with read back (none when the snapshot does not hold it).
 void WriteActorSnapshot(const Monster& character);
 std::unique_ptr<ItemContainer> ReadActorSnapshotInventory(MonsterId character);
+// A character entering a sector from the map: its maximum health in the actors snapshot becomes
+// its current one.
+void UpdateSnapshotMaxPH(const Monster& character);
 // Saves of an older version are converted before anything reads them.
 void ConvertOldSaves();
 // Stored values of the kinds of saves.

@@ -4,7 +4,6 @@
 
 #include "level/level.h"
 #include "level/loaded_levels.h"
-#include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/roster/sector_roster.h"
 #include "save/game_entry.h"
@@ -19,7 +18,7 @@ void StoreLoadedSector() {
     StratWorld* world = StrategicWorld();
     StratSector* record = world ? world->Sector(sector) : nullptr;
     // A place of a random encounter is made anew each time: it keeps nothing.
-    if (record && !record->RandomLocation) record->Leavable = CountEnemiesOfLocalSide() == 0;
+    if (record && !record->RandomLocation) record->UpdateLeavable();
     // Leaving may change the roster: walk the ids and fetch each entry again.
     std::vector<MonsterId> ids;
     for (const auto& entry : SectorActors().Entries()) ids.push_back(entry->Id);

@@ -1,6 +1,7 @@
 #include "strategy/ai_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ai/squad_ai.h"
 #include "core/base/log.h"
@@ -216,20 +217,49 @@ void AIManager::Update(float s) {
     }
     for (auto& side : m_Sides) {
         if (!side) continue;
-        for (auto& squad : side->Squads) squad->SeenThisStep = false;
+        for (auto& squad : side->Squads) squad->SeenThisStep.fill(false);
     }
     for (auto& side : m_Sides) {
         if (side) side->Update(s);
     }
     for (auto& side : m_Sides) {
         if (!side) continue;
-        for (auto& squad : side->Squads) squad->Seen = squad->SeenThisStep;
+        for (auto& squad : side->Squads) squad->SeenBy = squad->SeenThisStep;
     }
     for (auto& side : m_Sides) {
         if (side) side->CheckOrders();
     }
     for (auto& side : m_Sides) {
         if (side) side->RemoveDeadAndClosed();
+    }
+}
+
+bool Sights(const StratAISquad& a, const StratAISquad& b, float va, float vb) {
+    float dx = a.X - b.X;
+    float dy = a.Y - b.Y;
+    float d = std::sqrt(dx * dx + dy * dy);
+    return d < va * a.Alertness / (163.333f - vb * 0.444f) + 10;
+}
+
+void StratSide::Update(float s) {
+    if (Index != static_cast<int>(StratSideIndex::Player)) return UpdateComputerSide(s);
+    AIManager* manager = StrategicAi();
+    StratWorld* world = StrategicWorld();
+    if (!manager || !world) return;
+    const TerrainLayers& terrain = world->Terrain();
+    // The mirror squads of the player's squads only look out.
+    for (auto& mirror : Squads) {
+        if (mirror->Removed) continue;
+        float va = terrain.VisibilityAt(mirror->X, mirror->Y);
+        for (int i = 0; i < StratSideSlots; ++i) {
+            StratSide* other = manager->Side(i);
+            if (!other || other == this) continue;
+            for (auto& squad : other->Squads) {
+                if (squad->Removed) continue;
+                float vb = terrain.VisibilityAt(squad->X, squad->Y);
+                if (Sights(*mirror, *squad, va, vb)) squad->SeenThisStep[Index] = true;
+            }
+        }
     }
 }
 

@@ -46,6 +46,14 @@ enum class OrderKind : int {
 };
 inline constexpr int OrderKindLimit = 9;
 
+// The states of a squad of a side.
+namespace ai_squad {
+inline constexpr int Resting = 0;
+inline constexpr int Fighting = 1;  // another computer squad
+inline constexpr int Free = 2;      // moving or waiting on the map
+inline constexpr int InLevel = 3;   // standing in the loaded sector as characters
+}  // namespace ai_squad
+
 // A squad of a side as one point on the map.
 struct StratAISquad {
     int Id = -1;
@@ -53,13 +61,14 @@ struct StratAISquad {
     float X = 0;
     float Y = 0;
     int Strength = 0;
-    float Alertness = 0;
-    int State = 2;  // 2 on the map, 3 standing in a sector
+    float Alertness = 20;  // the factor of its sighting range
+    int State = ai_squad::Free;
     int SectorId = -1;
     bool Removed = false;
     bool AttackedByPlayer = false;
-    bool Seen = false;
-    bool SeenThisStep = false;
+    // By side index: a squad of that side sighted it in the previous step, and in this one.
+    std::array<bool, 4> SeenBy{};
+    std::array<bool, 4> SeenThisStep{};
 
     // The code that names the squad across saves: side index x 1000 + id.
     int Code() const { return Side * 1000 + Id; }
@@ -85,7 +94,8 @@ public:
     // The squad is taken out of the list and handed back.
     std::unique_ptr<StratAISquad> DetachSquad(int id);
     StratOrder& GetOrCreateOrder(OrderKind kind, int sector);
-    // One strategic step of s time units for the side's squads and orders.
+    // One strategic step of the side: the player's side only lets its mirror squads look out;
+    // a computer side also runs its economy, production and squads.
     void Update(float s);
     // Closes the orders whose target is gone, and the squads drop the closed orders they follow.
     void CheckOrders();
@@ -98,6 +108,9 @@ public:
     std::vector<StratOrder> Orders;
     int NextSquadId = 0;
     int NextProducedSize = 0;
+
+private:
+    void UpdateComputerSide(float s);
 };
 
 class AIManager {
@@ -128,6 +141,10 @@ private:
     std::array<OrderCoefficients, OrderKindLimit> m_Coefficients;
     float m_Countdown = 0;
 };
+
+// Whether squad a, standing where the map's visibility is va, sights squad b standing where it
+// is vb: the farther it sees the more exposed both are and the more alert a is.
+bool Sights(const StratAISquad& a, const StratAISquad& b, float va, float vb);
 
 // The relation of the squads' sides (0 friend, 1 enemy, 2 neutral); enemies when one is on the
 // player's side and the other was attacked by the player.

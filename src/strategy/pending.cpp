@@ -1,16 +1,19 @@
 // Neutral bodies of the strategic world's operations that are not written yet.
 #include "strategy/ai_manager.h"
 #include "strategy/sector.h"
+#include "strategy/squads_in_level.h"
 #include "strategy/strategic_time.h"
 
 namespace w9 {
 
 void ShowWholeMapWhenNoLevel() {}
+// A computer side's economy, production, orders and squads.
+void StratSide::UpdateComputerSide(float /*s*/) {}
+void StratSide::CheckOrders() {}
+void SyncSquadsWithLevel(bool /*bringAll*/, bool /*ambushed*/) {}
 void CreateSectorMapParams() {}
 void CreateSectorMapObject() {}
 void DeleteSectorMapObject() {}
 void DeleteSectorMapParams() {}
-void StratSide::Update(float) {}
-void StratSide::CheckOrders() {}
 
 }  // namespace w9

@@ -11,9 +11,12 @@
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "monster/character_passes.h"
+#include "monster/monster.h"
+#include "monster/roster/sector_roster.h"
 #include "quest/global_sides.h"
 #include "quest/key_places.h"
 #include "quest/quest_state.h"
+#include "quest/relations.h"
 #include "save/load_fixups.h"
 #include "strategy/ai_manager.h"
 #include "strategy/strat_squad.h"
@@ -327,23 +330,53 @@ bool StratTown::IsVisible(const StratWorld& world) const {
     });
 }
 
-bool StratSector::IsFreeOfEnemies() const {
-    if (IsPlayerInLoadedSector(m_Id)) {
-        return CountEnemiesOfLocalSide() == 0 && Quests().Variables().CanLeaveCurrentSector != 0;
-    }
-    if (!Leavable) return false;
-    AIManager* ai = StrategicAi();
-    if (!ai) return true;
-    for (int index = 0; index < StrategicSideCount; ++index) {
-        const StratSide* side = ai->Side(index);
-        if (!side || side == PlayerStratSide()) continue;
-        int code = GlobalCodeOfSideIndex(index);
-        if (GetGlobalRelation(code, FirstGlobalSideCode) != Relation::Enemy) continue;
-        for (const auto& squad : side->Squads) {
-            if (!squad->Removed && squad->SectorId == m_Id) return false;
+void StratSector::UpdateLeavable() { Leavable = CountEnemiesOfLocalSide() == 0; }
+
+namespace {
+
+// A character of the player's global side whom another character recorded in the sector
+// regards as an enemy.
+bool HasRecordedEnemyOfPlayer(int sectorId) {
+    Monster* player = nullptr;
+    for (const auto& entry : SectorActors().Entries()) {
+        Monster* character = entry->Character();
+        if (character && character->QuestSide() == GlobalSide::Player) {
+            player = character;
+            break;
         }
     }
-    return true;
+    if (!player) return false;
+    for (const auto& entry : SectorActors().Entries()) {
+        if (entry->Sector != sectorId) continue;
+        Monster* character = entry->Character();
+        if (character && character != player &&
+            RelationBetween(*player, *character) == Relation::Enemy) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool StratSector::IsFreeOfEnemies() {
+    if (IsPlayerInLoadedSector(m_Id)) {
+        UpdateLeavable();
+        return Leavable && Quests().Variables().CanLeaveCurrentSector != 0;
+    }
+    if (!Leavable) return false;
+    if (AIManager* ai = StrategicAi()) {
+        for (int index = 0; index < StrategicSideCount; ++index) {
+            const StratSide* side = ai->Side(index);
+            if (!side || side == PlayerStratSide()) continue;
+            int code = GlobalCodeOfSideIndex(index);
+            if (GetGlobalRelation(code, FirstGlobalSideCode) != Relation::Enemy) continue;
+            for (const auto& squad : side->Squads) {
+                if (!squad->Removed && squad->SectorId == m_Id) return false;
+            }
+        }
+    }
+    return !HasRecordedEnemyOfPlayer(m_Id);
 }
 
 const ExitPoint* FindExitArea(const StratSector& sector, const Vector3& position) {

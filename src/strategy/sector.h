@@ -85,9 +85,12 @@ public:
     // A random attack place (kind 2) or defend place (other kinds); null for an empty list.
     const SectorPlace* PickPlace(int kind) const;
     // Whether the player's squads may leave: in the loaded sector no living enemy of the local
-    // side is left and the quest allows it; elsewhere the sector is leavable and no hostile
-    // strategic squad stands in it.
-    bool IsFreeOfEnemies() const;
+    // side is left (which the leavable flag then records) and the quest allows it; elsewhere the
+    // sector is leavable, no hostile strategic squad stands in it and no character recorded in
+    // it is an enemy of the player's first character.
+    bool IsFreeOfEnemies();
+    // Leavable when no living character of any side is an enemy of the local side.
+    void UpdateLeavable();
     SectorTask& FindOrAddTask(int key, int value);
 
     bool RandomLocation = false;
@@ -145,6 +148,9 @@ public:
     int Population = -1;
 };
 
+// The exit point of the sector whose centre lies nearest to the level point, among the safe
+// ones with safe set, else among the unsafe ones; the nearest of all when none of those is.
+const ExitPoint* FindNearestExitPoint(const StratSector& sector, const Vector3& point, bool safe);
 // The first exit area of the sector whose corners' bounding box holds the position strictly
 // inside, seen from above; null when none does.
 const ExitPoint* FindExitArea(const StratSector& sector, const Vector3& position);

@@ -1,16 +1,29 @@
 // Squads entering and leaving sectors, and their sleep.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "app/application.h"
+#include "app/screen_switch.h"
+#include "audio/game_sounds.h"
+#include "audio/music_manager.h"
 #include "core/base/installed.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/roster/sector_roster.h"
+#include "quest/attitude_list.h"
+#include "quest/global_sides.h"
 #include "quest/quest_events.h"
+#include "quest/quest_state.h"
+#include "save/game_entry.h"
 #include "strategy/ai_manager.h"
 #include "strategy/sector.h"
+#include "strategy/squads_in_level.h"
 #include "strategy/strat_squad.h"
 #include "strategy/strategic_prompts.h"
 #include "world/command_queue.h"
@@ -20,43 +33,128 @@ namespace w9 {
 
 namespace {
 
-constexpr int NobodyTiredText = 512;
-constexpr int StillTiredText = 967;
-constexpr int MayNotLeaveText = 1002;
-constexpr int LeaveLaterText = 1047;
+namespace text {
+constexpr int NobodyTired = 512;
+constexpr int StillTired = 967;
+constexpr int StillTiredSecondKind = 968;
+constexpr int HeroMayNotLeave = 1002;
+constexpr int LeaveLater = 1047;
+constexpr int LeaveWithout = 999;
+constexpr int LeaveWithoutSecondKind = 1000;
+constexpr int DismissStaying = 1001;
+}  // namespace text
+
+// The roster keeps the player's own character under this id; it is never left behind.
+constexpr int HeroId = 0;
+// How far out on the level the entry direction of a squad is taken, in metres.
+constexpr float EntryDirectionReach = 100.0f;
 
 bool IsTutorial() {
     GameMode* mode = Installed<GameMode>::Find();
     return mode && mode->Type() == GameType::Tutorial;
 }
 
+bool IsLevelOfSector(int sectorId) {
+    Level* level = CurrentLevel();
+    return level && level->SectorIndex() == sectorId;
+}
+
+StratSector* SectorOf(int sectorId) {
+    StratWorld* world = StrategicWorld();
+    return world ? world->Sector(sectorId) : nullptr;
+}
+
+Vector3 ExitCentre(const ExitPoint& exit) {
+    Vector3 sum;
+    for (const Vector3& corner : exit.Corners) sum = sum + corner;
+    return sum * 0.25f;
+}
+
+// Whether a member may go: out of any sector, its sector free of enemies, or standing in an exit
+// zone of the loaded level.
+bool MayLeave(int member) {
+    const SectorActorEntry* entry = SectorActors().Find(MonsterId(member));
+    if (!entry || entry->Sector < 0) return true;
+    StratSector* sector = SectorOf(entry->Sector);
+    if (!sector || sector->IsFreeOfEnemies()) return true;
+    const Monster* character = FindMonsterById(MonsterId(member));
+    return character && IsLevelOfSector(entry->Sector) &&
+           FindExitArea(*sector, character->Position()) != nullptr;
+}
+
+// Seconds the member must still stand in the exit zone before the squad may go.
+float ExitWait(int member) {
+    const SectorActorEntry* entry = SectorActors().Find(MonsterId(member));
+    const Monster* character = FindMonsterById(MonsterId(member));
+    if (!entry || !character || entry->Sector < 0) return 0;
+    StratSector* sector = SectorOf(entry->Sector);
+    if (!sector || sector->IsFreeOfEnemies() || !IsLevelOfSector(entry->Sector)) return 0;
+    if (!IsTutorial() && !IsPlayerSquadInSector(entry->Sector)) return 0;
+    return character->ExitCountdown();
+}
+
+bool IsTempNpc(int member) {
+    const Monster* character = FindMonsterById(MonsterId(member));
+    return character && character->TempNpc;
+}
+
+void PostFired(int member) { PostQuestEvent(CurrentSquadMembers().Name(member) + " fired"); }
+
 }  // namespace
 
-// A member that stays in the sector keeps the whole squad there: the squad is not split here.
+const ExitPoint* FindNearestExitPoint(const StratSector& sector, const Vector3& point, bool safe) {
+    const ExitPoint* nearest = nullptr;
+    const ExitPoint* nearestOfAll = nullptr;
+    float best = std::numeric_limits<float>::max();
+    float bestOfAll = best;
+    for (const ExitPoint& exit : sector.ExitPoints) {
+        float d = Length(ExitCentre(exit) - point);
+        if (d < bestOfAll) {
+            bestOfAll = d;
+            nearestOfAll = &exit;
+        }
+        if (exit.Unsafe != safe && d < best) {
+            best = d;
+            nearest = &exit;
+        }
+    }
+    return nearest ? nearest : nearestOfAll;
+}
+
 bool StratSquad::CanDepart() const {
-    StratWorld* world = StrategicWorld();
-    const StratSector* sector = world ? world->Sector(SectorId) : nullptr;
-    Level* level = CurrentLevel();
-    bool loaded = level && level->SectorIndex() == SectorId;
-    bool freeOfEnemies = !sector || sector->IsFreeOfEnemies();
     bool departing = false;
     float wait = Monster::FullExitCountdown;
-    for (int id : m_Members) {
-        const Monster* member = FindMonsterById(MonsterId{id});
-        bool inExit = loaded && member && FindLoadedSectorExitArea(member->Position());
-        if (!freeOfEnemies && !inExit) {
-            AskPlayer(PromptKind::Ok, MayNotLeaveText);
-            return false;
+    std::vector<int> staying;
+    for (int member : m_Members) {
+        if (!MayLeave(member)) {
+            if (member == HeroId) {
+                AskPlayer(PromptKind::Ok, text::HeroMayNotLeave);
+                return false;
+            }
+            if (!IsTempNpc(member)) staying.push_back(member);
+            continue;
         }
         departing = true;
-        bool noWait =
-            freeOfEnemies || !loaded || (!IsTutorial() && !IsPlayerSquadInSector(SectorId));
-        wait = std::min(wait, noWait || !member ? 0.0f : member->ExitCountdown());
+        wait = std::min(wait, ExitWait(member));
     }
     if (!departing) return false;
     if (wait > 0) {
-        AskPlayer(PromptKind::Ok, LeaveLaterText, static_cast<int>(std::ceil(wait)));
+        AskPlayer(PromptKind::Ok, text::LeaveLater, wait);
         return false;
+    }
+    auto temp = std::find_if(m_Members.begin(), m_Members.end(), IsTempNpc);
+    if (temp != m_Members.end() && !MayLeave(*temp)) {
+        SquadMembers& members = CurrentSquadMembers();
+        int asked =
+            members.SecondModelKind(*temp) ? text::LeaveWithoutSecondKind : text::LeaveWithout;
+        if (!AskPlayer(PromptKind::YesNo, asked, members.Name(*temp))) return false;
+        PostFired(*temp);
+    }
+    if (!staying.empty()) {
+        if (!AskPlayer(PromptKind::YesNo, text::DismissStaying)) return false;
+        for (int member : m_Members) {
+            if (!MayLeave(member)) PostFired(member);
+        }
     }
     return true;
 }
@@ -65,7 +163,9 @@ void StratSquad::StartLeaving() {
     if (State != SquadState::InSector) return;
     State = SquadState::Leaving;
     // Members in the loaded level walk out first; elsewhere the squad goes at once.
-    if (!IsPlayerInLoadedSector(SectorId)) UnloadSector();
+    if (!IsPlayerInLoadedSector(SectorId)) return UnloadSector();
+    SquadMembers& members = CurrentSquadMembers();
+    for (int member : m_Members) members.StartLeaveAction(member);
 }
 
 void StratSquad::UnloadSector() {
@@ -74,43 +174,64 @@ void StratSquad::UnloadSector() {
     for (int member : m_Members) members.LeaveSector(member);
     State = SquadState::Travelling;
     JustLeftSectorId = SectorId;
-    StratWorld* world = StrategicWorld();
-    if (StratSector* sector = world ? world->Sector(SectorId) : nullptr) {
+    if (StratSector* sector = SectorOf(SectorId)) {
         PostQuestEvent("Sector " + sector->Name + " unloaded");
     }
     SectorId = -1;
     Level* level = CurrentLevel();
     if (level && !IsTutorial() && !IsPlayerSquadInSector(level->SectorIndex())) {
+        ReleaseSquadsOfLoadedSector();
         if (CommandQueue* queue = Installed<CommandQueue>::Find()) {
             queue->Post(CommandType::LeaveLevel);
         }
+        PostMusicEvent(MusicEvent::AllLeaveSector);
     }
     if (StratSide* side = PlayerStratSide()) {
-        if (StratAISquad* mirror = side->FindSquad(MirrorSquad)) mirror->State = 2;
+        if (StratAISquad* mirror = side->FindSquad(MirrorSquad)) mirror->State = ai_squad::Free;
     }
 }
 
-void StratSquad::EnterSector(int sectorId, bool force, int mode, const SectorPlace* place) {
+void StratSquad::EnterSector(int sectorId, StratAISquad* met, const SectorPlace* place, int mode,
+                             bool force, const ExitPoint* exit) {
+    if (met) met->SectorId = sectorId;
     if (!force && sectorId == JustLeftSectorId) return;
     JustLeftSectorId = -1;
     SectorId = sectorId;
     State = SquadState::InSector;
-    StratWorld* world = StrategicWorld();
-    if (StratSector* sector = world ? world->Sector(sectorId) : nullptr) sector->Visited = true;
+    StratSector* sector = SectorOf(sectorId);
+    if (sector) sector->Visited = true;
+    if (!exit && !place && sector) {
+        Vector2 direction{0, 0};
+        Vector2 away = LastSavedPosition - Vector2{sector->X, sector->Y};
+        if (Length(away) > 0) direction = {away.X / Length(away), away.Y / Length(away)};
+        Vector3 entryPoint{EntryDirectionReach * direction.X, EntryDirectionReach * direction.Y, 0};
+        int owner = GlobalCodeOfSideIndex(sector->OwnerSide);
+        bool safe = Quests().Variables().WarStarted != 0 && owner >= 0 &&
+                    GetGlobalRelation(owner, FirstGlobalSideCode) == Relation::Enemy;
+        exit = FindNearestExitPoint(*sector, entryPoint, safe);
+    }
     SquadMembers& members = CurrentSquadMembers();
     for (int member : m_Members) {
-        std::optional<ExitPoint> exit;
-        if (place) exit = ExitPointFromPlace(*place);
-        members.EnterSector(member, sectorId, exit ? &*exit : nullptr);
+        std::optional<ExitPoint> own;
+        if (place) own = ExitPointFromPlace(*place);
+        members.EnterSector(member, sectorId, own ? &*own : exit);
     }
-    if (IsPlayerInLoadedSector(sectorId)) return;  // the members are placed at once
+    if (IsPlayerInLoadedSector(sectorId)) {
+        // The members are placed at once.
+        SwitchScreen(ScreenId::MainHud);
+        SyncSquadsWithLevel(true, mode == 1);
+        RebuildTeams();
+        PostMusicEvent(MusicEvent::EnterSector);
+        return;
+    }
     if (CommandQueue* queue = Installed<CommandQueue>::Find()) {
         queue->Post(CommandType::EnterLevel).Payload =
             EnterLevelTarget{sectorId, mode == 1 ? 1 : 0};
     }
 }
 
-int StratSquad::StartSectorEntry(StratSector* sector, int mode) {
+int StratSquad::StartSectorEntry(StratSector* sector, StratAISquad* met, int mode,
+                                 const ExitPoint* exit) {
     if (State == SquadState::InSector) {
         State = SquadState::Leaving;
         UnloadSector();
@@ -120,7 +241,7 @@ int StratSquad::StartSectorEntry(StratSector* sector, int mode) {
     }
     StratWorld* world = StrategicWorld();
     if (!sector && world) sector = world->PlaceRandomLocation(Position.X, Position.Y, true);
-    if (!sector) return -1;
+    if (!sector || !world) return -1;
     sector->Visible = true;
     if (AIManager* manager = StrategicAi()) {
         for (int i = 0; i < StratSideSlots; ++i) {
@@ -138,15 +259,19 @@ int StratSquad::StartSectorEntry(StratSector* sector, int mode) {
     // An ambushed squad comes in at a defend place, an attacking one at an attack place.
     const SectorPlace* place = mode == 1 || mode == 2 ? sector->PickPlace(mode) : nullptr;
     ClearRoute(true);
-    EnterSector(sector->Id(), false, mode, place);
+    for (int member : m_Members) {
+        if (const Monster* character = FindMonsterById(MonsterId(member)))
+            UpdateSnapshotMaxPH(*character);
+    }
+    if (Application* app = FindApp()) app->AutoSave().OnEnterSector(sector->Name);
+    EnterSector(sector->Id(), met, place, mode, false, exit);
     JustLeftSectorId = sector->Id();
     return sector->Id();
 }
 
 void StratSquad::PlaceInSector(int sectorId) {
     SectorId = JustLeftSectorId = sectorId;
-    StratWorld* world = StrategicWorld();
-    if (StratSector* sector = world ? world->Sector(sectorId) : nullptr) {
+    if (StratSector* sector = SectorOf(sectorId)) {
         Position = Destination = LongDestination = Vector2{sector->X, sector->Y};
     }
 }
@@ -161,24 +286,27 @@ void StratSquad::StartSleeping() {
         }
     }
     Sleeping = someone;
-    if (!someone) AskPlayer(PromptKind::Ok, NobodyTiredText);
+    if (!someone) AskPlayer(PromptKind::Ok, text::NobodyTired);
 }
 
 void StratSquad::EndSleeping() {
     SquadMembers& members = CurrentSquadMembers();
-    std::string stillTired;
-    bool someone = false;
+    int stillTired = -1;
     for (int member : m_Members) {
         if (!members.Asleep(member)) continue;
         if (members.Energy(member) >= (members.MaxEnergy(member) / 3 + 5) / 2) {
             members.SetAsleep(member, false);
         } else {
-            someone = true;
-            stillTired = members.Name(member);
+            stillTired = member;
         }
     }
-    if (someone) AskPlayer(PromptKind::Ok, StillTiredText, stillTired);
-    Sleeping = someone;
+    if (stillTired >= 0) {
+        AskPlayer(
+            PromptKind::Ok,
+            members.SecondModelKind(stillTired) ? text::StillTiredSecondKind : text::StillTired,
+            members.Name(stillTired));
+    }
+    Sleeping = stillTired >= 0;
 }
 
 }  // namespace w9

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/base/installed.h"
+#include "monster/roster/sector_roster.h"
 #include "strategy/strat_squad.h"
 #include "world/game_mode.h"
 
@@ -11,12 +12,20 @@ void StartFirstSquad(const std::vector<int>& playerCharacters, int sectorId) {
     GameMode* mode = Installed<GameMode>::Find();
     if (mode && mode->Type() == GameType::Tutorial) return;
     ClearStratSquads();
+    // The squad stands where the last of its members is recorded.
+    if (!playerCharacters.empty()) {
+        const SectorActorEntry* last = SectorActors().Find(MonsterId(playerCharacters.back()));
+        if (last && last->Sector >= 0) sectorId = last->Sector;
+    }
     StratWorld* world = StrategicWorld();
     StratSector* sector = world ? world->Sector(sectorId) : nullptr;
     float x = sector ? sector->X : 0;
     float y = sector ? sector->Y : 0;
     StratSquad& squad = AddStratSquad(std::make_unique<StratSquad>(true, x, y));
-    for (int member : playerCharacters) squad.AddMemberAtEnd(member);
+    for (int member : playerCharacters) {
+        squad.AddMemberAtEnd(member);
+        squad.SetSelectedForTravel(member, true);
+    }
     SelectStratSquad(squad.Id());
     squad.Selected = true;
     squad.SectorId = sectorId;

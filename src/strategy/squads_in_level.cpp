@@ -180,6 +180,23 @@ LevelSquadRecord* FindSquadRecord(int sideIndex, int squadId) {
     return nullptr;
 }
 
+void ReleaseSquadsOfLoadedSector() {
+    Application* app = FindApp();
+    Level* level = CurrentLevel();
+    AIManager* manager = StrategicAi();
+    if (!app || !level || !manager) return;
+    const int sector = level->SectorIndex();
+    for (LevelSquadRecord& record : app->GroupRecords()) {
+        StratSide* side = manager->Side(record.Object);
+        if (!side) continue;
+        for (auto& squad : side->Squads) {
+            if (squad->Removed || squad->SectorId != sector) continue;
+            if (squad->AttackedByPlayer) record.CombatMode = false;
+            if (squad->State == ai_squad::InLevel) squad->State = ai_squad::Free;
+        }
+    }
+}
+
 LevelSquadRecord* FindSquadRecordOf(std::int32_t character) {
     Application* app = FindApp();
     if (!app) return nullptr;
@@ -205,7 +222,7 @@ bool BringSquadIntoLevel(StratAISquad& squad, int entryKind) {
             break;
         }
     }
-    squad.State = 3;
+    squad.State = ai_squad::InLevel;
     squad.SectorId = LoadedSectorId();
     std::vector<MonsterId> made = GeneratePatrol(
         ChoosePatrolRoles(squad.Strength, SquadPatrolQuality, GameRandom()), SquadPatrolQuality,

@@ -49,6 +49,14 @@ bool BringSquadIntoLevel(StratAISquad& squad, int entryKind);
 // as many as the level's limit of fighting characters lets in, and any squad the player attacked.
 void BringSideSquadsIntoLevel(int globalCode);
 
+// The loaded sector's computer squads take their own part in the level again: each squad the
+// player had fought clears its link's combat, each standing in the sector as soldiers goes back
+// to the map. Runs when the last of the player's squads has left the sector.
+void ReleaseSquadsOfLoadedSector();
+// Brings the computer squads standing in the loaded sector into the level (all of them with
+// bringAll); an ambushed player finds them placed for the ambush.
+void SyncSquadsWithLevel(bool bringAll, bool ambushed);
+
 // A character of a squad's record died or left: it leaves the record, and with lose its squad on
 // the map loses a member. An emptied record goes; "Squad N destroyed" is posted when the player
 // fought the squad and no strength is left.

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "core/base/installed.h"
+#include "core/base/log.h"
 #include "core/math/random.h"
+#include "core/settings/game_complexity.h"
+#include "core/settings/local_strings.h"
 #include "level/loaded_levels.h"
 #include "strategy/ai_manager.h"
 #include "strategy/strategic_prompts.h"
@@ -23,15 +26,21 @@ constexpr float FollowDistance = 3.0f;  // world units
 constexpr float NoFightRadius = 55.0f;  // a town this near keeps the outlaws away
 constexpr float SleepingAlertness = 5.0f;
 constexpr float DeadTired = 5.0f;
+constexpr float PassSupplyBase = 280.0f;          // supplies used per unit of bad going
+constexpr float HearingFadeRate = 0.0000115741f;  // per strategic time unit
+// The difficulty option under which walking the map does not tire the squad.
+constexpr int NoTravelFatigueFlag = 6;
 
 namespace text {
 constexpr int TiredAskSleep = 504;
 constexpr int Exhausted = 965;
+constexpr int ExhaustedSecondKind = 966;
 constexpr int Rested = 506;
 constexpr int Ambushed = 502;
 constexpr int FightAsk = 1058;
 constexpr int LeaveHidden = 507;
 constexpr int EnterNoted = 508;
+constexpr int AtItsBorder = 1053;
 }  // namespace text
 
 struct SquadList {
@@ -46,9 +55,9 @@ SquadList& List() {
     return list;
 }
 
-SquadMembers& NeutralMembers() {
-    static SquadMembers neutral;
-    return neutral;
+SquadMembers& GameMembers() {
+    static CharacterSquadMembers characters;
+    return characters;
 }
 
 GameType CurrentType() {
@@ -63,9 +72,14 @@ bool OnMapScreen() {
 
 float RandomFightTimer(float share) { return (RandomUnit() + 1) * TimeRndFight() * share; }
 
+bool TravelTires() {
+    GameComplexity* complexity = Installed<GameComplexity>::Find();
+    return !complexity || !complexity->Flag(NoTravelFatigueFlag);
+}
+
 }  // namespace
 
-SquadMembers& CurrentSquadMembers() { return List().Members ? *List().Members : NeutralMembers(); }
+SquadMembers& CurrentSquadMembers() { return List().Members ? *List().Members : GameMembers(); }
 void SetSquadMembers(SquadMembers* members) { List().Members = members; }
 
 StratSquad::StratSquad(bool withMirror, float x, float y, float movingType)
@@ -101,17 +115,47 @@ bool StratSquad::HasMember(int member) const {
 
 void StratSquad::AddMember(int member) {
     m_Members.insert(m_Members.begin(), member);
+    m_MemberFlags.insert(m_MemberFlags.begin(), 0);
     UpdateMirror();
 }
 
 void StratSquad::AddMemberAtEnd(int member) {
     m_Members.push_back(member);
+    m_MemberFlags.push_back(0);
     UpdateMirror();
 }
 
 void StratSquad::RemoveMember(int member) {
-    std::erase(m_Members, member);
+    auto found = std::find(m_Members.begin(), m_Members.end(), member);
+    if (found == m_Members.end()) return;
+    m_MemberFlags.erase(m_MemberFlags.begin() + (found - m_Members.begin()));
+    m_Members.erase(found);
     UpdateMirror();
+}
+
+bool StratSquad::SelectedForTravel(int member) const {
+    auto found = std::find(m_Members.begin(), m_Members.end(), member);
+    return found != m_Members.end() && m_MemberFlags[found - m_Members.begin()] != 0;
+}
+
+void StratSquad::SetSelectedForTravel(int member, bool selected) {
+    auto found = std::find(m_Members.begin(), m_Members.end(), member);
+    if (found != m_Members.end()) m_MemberFlags[found - m_Members.begin()] = selected ? 1 : 0;
+}
+
+void StratSquad::TakeSavedId(int id) {
+    auto& taken = List().Taken;
+    if (m_Id >= 0) taken[m_Id] = false;
+    if (List().Selected == m_Id) List().Selected = -1;
+    if (id < 0 || id >= MaxStratSquads) {
+        LogMessage(LogLevel::Note, "A saved squad has the id {}, outside 0 to {}", id,
+                   MaxStratSquads - 1);
+        id = -1;
+    } else {
+        if (taken[id]) LogMessage(LogLevel::Note, "Two saved squads have the id {}", id);
+        taken[id] = true;
+    }
+    m_Id = id;
 }
 
 void StratSquad::UpdateMirror() {
@@ -166,7 +210,7 @@ void StratSquad::UpdateEnergy(float s) {
             float loss =
                 (1 - StaminaMod) * ((60 - members.Skill(member, "STM")) * 0.013333334f + 1) * 5 * s;
             if (tired) loss *= 0.2f;
-            energy -= loss;
+            if (TravelTires()) energy -= loss;
         } else {
             energy = std::min(maximum, energy + (members.Asleep(member) ? 24 : 2.4f) * s);
         }
@@ -179,7 +223,9 @@ void StratSquad::UpdateEnergy(float s) {
             }
         }
         if (previous > DeadTired && energy <= DeadTired) {
-            AskPlayer(PromptKind::Ok, text::Exhausted, members.Name(member));
+            AskPlayer(PromptKind::Ok,
+                      members.SecondModelKind(member) ? text::ExhaustedSecondKind : text::Exhausted,
+                      members.Name(member));
             startSleep = true;
         }
         if (members.Asleep(member) && energy >= maximum) {
@@ -192,7 +238,7 @@ void StratSquad::UpdateEnergy(float s) {
                                     [&](int member) { return members.Asleep(member); });
     if (anySleptBefore && !anySleepsNow) {
         AskPlayer(PromptKind::Ok, text::Rested);
-        Sleeping = false;
+        EndSleeping();
     }
     float healing = 0;
     for (int member : m_Members) {
@@ -273,6 +319,13 @@ float StratSquad::SimulateTravelTime(Vector2 from, const StratRoute& route) cons
 
 void StratSquad::Update(float s) {
     UpdateStats();
+    {
+        SquadMembers& members = CurrentSquadMembers();
+        const StratWorld* world = StrategicWorld();
+        float p = world ? world->Terrain().PassabilityAt(Position.X, Position.Y) : 0;
+        for (int member : m_Members)
+            members.WearByTravel(member, s * (PassSupplyBase - p), s * HearingFadeRate);
+    }
     UpdateEnergy(s);
     if (IsHalted()) return;
     StratWorld* world = StrategicWorld();
@@ -294,7 +347,7 @@ void StratSquad::Update(float s) {
             StratSector* here = world->Sector(SectorId);
             if (here && here->HiddenUntilVisited &&
                 !AskPlayer(PromptKind::YesNo, text::LeaveHidden, here->DisplayName)) {
-                EnterSector(SectorId, true);
+                EnterSector(SectorId, nullptr, nullptr, 0, true);
                 return;
             }
             StartLeaving();
@@ -346,8 +399,9 @@ void StratSquad::Update(float s) {
     if (!OnMapScreen()) return;
     int k = noted ? noted->Id() : -1;
     if (k >= 0 && k != JustLeftSectorId && Waypoints.empty()) {
-        if (AskPlayer(PromptKind::YesNo, text::EnterNoted, noted->DisplayName))
-            StartSectorEntry(noted, 0);
+        if (AskPlayer(PromptKind::YesNo, text::EnterNoted, noted->DisplayName,
+                      GetLocalString(text::AtItsBorder)))
+            StartSectorEntry(noted, nullptr, 0);
         JustLeftSectorId = k;
         return;
     }
@@ -384,7 +438,7 @@ void StratSquad::RollRandomFight(float gameSeconds) {
         TimeToNextRandomFight = RandomFightTimer(0.25f);
         return;
     }
-    StartSectorEntry(near, mode);
+    StartSectorEntry(near, nullptr, mode);
     TimeToNextRandomFight = RandomFightTimer(0.5f);
     if (CommandQueue* queue = Installed<CommandQueue>::Find()) {
         queue->Post(CommandType::LoaderMarker).Payload = -1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,35 +17,68 @@ namespace w9 {
 struct ExitPoint;
 struct SectorPlace;
 struct StratAISquad;
+class TextReader;
+class TextStream;
 
 inline constexpr int MaxStratSquads = 12;
 inline constexpr float PathLengthScale = 2.7965f;  // travel time units to the map's hours
 
 enum class SquadState : int { InSector = 0, Leaving = 1, Travelling = 2 };
 
-// The characters as the strategic world sees them; the application installs the real answers,
-// and without them every member is rested and unskilled.
+// The characters as the strategic world sees them. The game's own answers (CharacterSquadMembers)
+// read the characters by id; tests install stand-ins. This base answers as for members that are
+// rested and unskilled.
 class SquadMembers {
 public:
     virtual ~SquadMembers() = default;
     // A skill by its name in the character's skill set ("STM", "DXT", "CAM", "EYE", "MED").
     virtual float Skill(int /*member*/, std::string_view /*skill*/) { return 0; }
     virtual std::string Name(int /*member*/) { return {}; }
+    // Characters of the second model kind (women) are told of in texts of their own.
+    virtual bool SecondModelKind(int /*member*/) { return false; }
     virtual bool Asleep(int /*member*/) { return false; }
+    // Falling asleep also cancels what the member was doing.
     virtual void SetAsleep(int /*member*/, bool /*asleep*/) {}
+    // The strategic energy of the member's body and the body's maximum energy.
     virtual float Energy(int /*member*/) { return 1; }
     virtual float MaxEnergy(int /*member*/) { return 1; }
     virtual void SetEnergy(int /*member*/, float /*energy*/) {}
     virtual float Health(int /*member*/) { return 1; }
     virtual float MaxHealth(int /*member*/) { return 1; }
     virtual void SetHealth(int /*member*/, float /*health*/) {}
+    // Travelling wears the member: the supplies it will use up when it next enters a level grow,
+    // its first hearing, sight and camouflage value fades (not below 0).
+    virtual void WearByTravel(int /*member*/, float /*supplies*/, float /*hearingFade*/) {}
+    // The member in the loaded level stops what it does and walks out of the sector.
+    virtual void StartLeaveAction(int /*member*/) {}
     // Whether the member has walked out of its sector's level (its leave action ended).
     virtual bool LeftSector(int /*member*/) { return true; }
     // The member's sector entry follows the squad into a sector, by the exit point when one is
-    // given (it then belongs to the entry).
+    // given.
     virtual void EnterSector(int /*member*/, int /*sector*/, const ExitPoint* /*exit*/) {}
     virtual void LeaveSector(int /*member*/) {}
 };
+// The members as the game's characters and their sector entries.
+class CharacterSquadMembers : public SquadMembers {
+public:
+    float Skill(int member, std::string_view skill) override;
+    std::string Name(int member) override;
+    bool SecondModelKind(int member) override;
+    bool Asleep(int member) override;
+    void SetAsleep(int member, bool asleep) override;
+    float Energy(int member) override;
+    float MaxEnergy(int member) override;
+    void SetEnergy(int member, float energy) override;
+    float Health(int member) override;
+    float MaxHealth(int member) override;
+    void SetHealth(int member, float health) override;
+    void WearByTravel(int member, float supplies, float hearingFade) override;
+    void StartLeaveAction(int member) override;
+    bool LeftSector(int member) override;
+    void EnterSector(int member, int sector, const ExitPoint* exit) override;
+    void LeaveSector(int member) override;
+};
+// The installed members, else the game's characters.
 SquadMembers& CurrentSquadMembers();
 void SetSquadMembers(SquadMembers* members);
 
@@ -64,6 +98,13 @@ public:
     void AddMember(int member);
     void AddMemberAtEnd(int member);
     void RemoveMember(int member);
+    // The member's selected-for-travel flag, which the squad's save record keeps.
+    bool SelectedForTravel(int member) const;
+    void SetSelectedForTravel(int member, bool selected);
+
+    // The save record.
+    void Write(TextStream& out) const;
+    void Read(TextReader& reader);
 
     void UpdateStats();
     void UpdateEnergy(float s);
@@ -80,10 +121,16 @@ public:
     bool CanDepart() const;
     void StartLeaving();
     void UnloadSector();
-    // Mode 0 the player chose to enter, 1 the squad was ambushed, 2 it attacks. Through a
-    // place, every member comes in by an exit point of its own made from it.
-    void EnterSector(int sectorId, bool force, int mode = 0, const SectorPlace* place = nullptr);
-    int StartSectorEntry(StratSector* sector, int mode);
+    // Mode 0 the player chose to enter, 1 the squad was ambushed, 2 it attacks; a met AI squad
+    // is in the sector from now on. Through a place, every member comes in by an exit point of
+    // its own made from it; without a place or an exit point, by the exit nearest to where the
+    // squad comes from. Entering the sector just left again needs force.
+    void EnterSector(int sectorId, StratAISquad* met, const SectorPlace* place, int mode,
+                     bool force, const ExitPoint* exit = nullptr);
+    // The squad leaves the sector it stands in and enters this one (a random location placed
+    // at the squad when null); the sector's id, or -1.
+    int StartSectorEntry(StratSector* sector, StratAISquad* met, int mode,
+                         const ExitPoint* exit = nullptr);
     void PlaceInSector(int sectorId);
     void StartSleeping();
     void EndSleeping();
@@ -120,9 +167,12 @@ private:
     // Strategic time units of a walk along the route, bounded for a walker that cannot move.
     float SimulateTravelTime(Vector2 from, const StratRoute& route) const;
     void RollRandomFight(float gameSeconds);
+    // A saved squad takes its saved id in place of the one it was made with.
+    void TakeSavedId(int id);
 
     int m_Id = -1;
     std::vector<int> m_Members;
+    std::vector<std::uint8_t> m_MemberFlags;  // one per member
 };
 
 // The squads in creation order.

@@ -41,6 +41,16 @@ bool AskPlayer(PromptKind kind, int textId, std::string_view name) {
                Filled(textId, FormatDataText(GetLocalString(textId), name), "a name"));
 }
 
+bool AskPlayer(PromptKind kind, int textId, std::string_view name, std::string_view after) {
+    std::string text = Filled(textId, FormatDataText(GetLocalString(textId), name), "a name");
+    return Ask(kind, textId, text + std::string(after));
+}
+
+bool AskPlayer(PromptKind kind, int textId, float number) {
+    return Ask(kind, textId,
+               Filled(textId, FormatDataText(GetLocalString(textId), number), "a number"));
+}
+
 bool AskPlayer(PromptKind kind, int textId, int number) {
     return Ask(kind, textId,
                Filled(textId, FormatDataText(GetLocalString(textId), number), "a number"));

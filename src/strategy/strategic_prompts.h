@@ -24,7 +24,10 @@ void SetStrategicPromptHandler(PromptHandler handler);
 // Fills the localized text's placeholder with the name through the checked formatter (a text
 // that asks for anything else keeps its placeholders) and asks.
 bool AskPlayer(PromptKind kind, int textId, std::string_view name = {});
+// The same with a text put after the filled one.
+bool AskPlayer(PromptKind kind, int textId, std::string_view name, std::string_view after);
 // The same with a whole number for the placeholder.
 bool AskPlayer(PromptKind kind, int textId, int number);
+bool AskPlayer(PromptKind kind, int textId, float number);
 
 }  // namespace w9

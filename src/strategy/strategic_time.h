@@ -6,7 +6,7 @@
 namespace w9 {
 
 bool StrategicWorldExists();
-void AdvanceStrategicWorld(float gameFrameTime);
+void UpdateStrategicWorld(float gameFrameTime);
 // 9:00 has passed: the quest event "Day passed", and the characters' daily records start again.
 void OnDayPassed();
 // Leaving the level for the strategic map: with no level left, the map shows the whole world.

@@ -59,7 +59,7 @@ void DeleteStrategicWorld() {
 
 bool StrategicWorldExists() { return Owner() != nullptr; }
 
-void AdvanceStrategicWorld(float gameFrameTime) {
+void UpdateStrategicWorld(float gameFrameTime) {
     GameMode* mode = Installed<GameMode>::Find();
     if (mode && mode->Type() == GameType::Tutorial) return;
     PauseState* pause = Installed<PauseState>::Find();

@@ -72,25 +72,6 @@ protected:
     std::vector<int> m_Told;
 };
 
-TEST_F(DepartureTest, ASquadLeavesAFreeSectorAndIsToldWhenItMayNot) {
-    StratSector* sector = StrategicWorld()->CreateSector("Farm");
-    ASSERT_NE(sector, nullptr);
-    StratSquad& squad = AddStratSquad(std::make_unique<StratSquad>(false, 100, 100));
-    squad.SectorId = sector->Id();
-    EXPECT_FALSE(squad.CanDepart());  // nobody to go
-    EXPECT_TRUE(m_Told.empty());
-
-    squad.AddMember(7);
-    EXPECT_TRUE(sector->IsFreeOfEnemies());
-    EXPECT_TRUE(squad.CanDepart());
-    EXPECT_TRUE(m_Told.empty());
-
-    sector->Leavable = false;  // away from the loaded level, no member stands in an exit area
-    EXPECT_FALSE(sector->IsFreeOfEnemies());
-    EXPECT_FALSE(squad.CanDepart());
-    EXPECT_EQ(m_Told, std::vector<int>{1002});
-}
-
 // The exits of the loaded level's sector: where characters sent away go, and which of them a saved
 // leave order finds again.
 TEST_F(DepartureTest, TheLoadedSectorsExitsAreTheRoutesOutAndSavedOrdersFindTheirOwn) {
@@ -160,7 +141,7 @@ TEST_F(DepartureTest, AnAmbushedSquadComesInByTheSquareOfADefendPlace) {
     squad.AddMember(7);
     squad.AddMember(8);
     squad.State = SquadState::Travelling;
-    ASSERT_EQ(squad.StartSectorEntry(sector, 1), sector->Id());
+    ASSERT_EQ(squad.StartSectorEntry(sector, nullptr, 1), sector->Id());
     ASSERT_EQ(members.Entries.size(), 2u);
     const std::array<Vector3, 4> square{Vector3{7, 2, -7}, Vector3{7, 2, -1}, Vector3{13, 2, -1},
                                         Vector3{13, 2, -7}};
@@ -177,14 +158,14 @@ TEST_F(DepartureTest, AnAmbushedSquadComesInByTheSquareOfADefendPlace) {
     members.Entries.clear();
     squad.State = SquadState::Travelling;
     squad.JustLeftSectorId = -1;
-    squad.StartSectorEntry(sector, 2);
+    squad.StartSectorEntry(sector, nullptr, 2);
     ASSERT_EQ(members.Entries.size(), 2u);
     ASSERT_TRUE(members.Entries[0].Exit);
     EXPECT_EQ(members.Entries[0].Exit->Corners[2], (Vector3{-19, 0, 6}));
     members.Entries.clear();
     squad.State = SquadState::Travelling;
     squad.JustLeftSectorId = -1;
-    squad.StartSectorEntry(sector, 0);
+    squad.StartSectorEntry(sector, nullptr, 0);
     ASSERT_EQ(members.Entries.size(), 2u);
     EXPECT_FALSE(members.Entries[0].Exit);
     SetSquadMembers(nullptr);

@@ -61,14 +61,14 @@ TEST_F(SquadTravelTest, ASquadWalksItsRouteToTheEndAndStops) {
 
     int steps = 0;
     while (!squad.Waypoints.empty() && steps < 1000) {
-        AdvanceStrategicWorld(1000);  // 0.1 time units: 6 world units
+        UpdateStrategicWorld(1000);  // 0.1 time units: 6 world units
         ++steps;
     }
     EXPECT_TRUE(squad.Waypoints.empty());
     EXPECT_EQ(squad.Position, (Vector2{220, 100}));
     EXPECT_GE(steps, 19);
     EXPECT_LE(steps, 21);
-    AdvanceStrategicWorld(1000);
+    UpdateStrategicWorld(1000);
     EXPECT_EQ(squad.Position, (Vector2{220, 100}));
 }
 
@@ -81,9 +81,18 @@ TEST_F(SquadTravelTest, AWalkThatCannotMoveEndsAndTheSquadStaysPut) {
     EXPECT_FLOAT_EQ(squad.CurSpeed, 0);
     squad.SetRoute({StratWaypoint{300, 100, true}});  // returns: the walk is bounded
     EXPECT_GT(squad.PathLength, 0);
-    for (int i = 0; i < 10; ++i) AdvanceStrategicWorld(1000);
+    for (int i = 0; i < 10; ++i) UpdateStrategicWorld(1000);
     EXPECT_EQ(squad.Position, (Vector2{100, 100}));
     EXPECT_FALSE(squad.Waypoints.empty());
+
+    // A walker so fast that every step of 50 units jumps over the one-unit circle round the
+    // waypoint arrives with the step that reaches it: 150, 200, then 220 in three steps.
+    SetSquadMembers(&m_Members);
+    TextReader fast = TextReader::OverMemory("TIME_RND_FIGHT 24 MOVING_COEF 1500 END");
+    AIManager().LoadSides(fast);
+    squad.UpdateStats();
+    squad.SetRoute({StratWaypoint{220, 100, true}});
+    EXPECT_NEAR(squad.PathLength, 0.03f * PathLengthScale, 0.001f);
 }
 
 TEST_F(SquadTravelTest, SquadIdsComeFromATableOfTwelve) {

@@ -97,7 +97,11 @@ bool MonsterOrders::ExecuteScriptedAction(ActionNode& node, float slice) {
             if (node.Remaining > 0) return true;
             SectorActorEntry* entry = SectorActors().Find(self.Id());
             if (!entry) return false;
-            if (InPlayerSquad(self.Id())) return true;
+            // A squad member leaves with its squad, which waits until all have walked out.
+            if (InPlayerSquad(self.Id())) {
+                entry->Left = true;
+                return true;
+            }
             self.LeaveSector(true, true);
             return false;
         }
