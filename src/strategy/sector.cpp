@@ -263,6 +263,7 @@ SectorTask& StratSector::FindOrAddTask(int key, int value) {
 }
 
 void StratTown::Read(TextReader& reader, StratWorld& world, bool full) {
+    (void)full;  // the mode only decides the map signs, which the map screen makes itself
     if (reader.TestKeyword("Name")) Name = reader.ReadDelimited();
     if (reader.TestKeyword("RealName")) {
         DisplayName = reader.ReadDelimited();
@@ -292,7 +293,7 @@ void StratTown::Read(TextReader& reader, StratWorld& world, bool full) {
         if (freeSlot == SectorIds.end()) {
             LogMessage(LogLevel::Serious, "Town {}: the sector {} is one more than {} a town holds",
                        Name, name, MaxTownSectors);
-        } else if (full) {
+        } else {
             sector = world.CreateSector(name);
         }
         if (!sector) {

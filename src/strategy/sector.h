@@ -130,8 +130,9 @@ class StratTown {
 public:
     explicit StratTown(std::string name = {}) : Name(std::move(name)) { SectorIds.fill(-1); }
 
-    // Reads the town and its sectors: in full mode (the world file) new sectors are created in
-    // the world's free slots; in save mode only known sectors are read.
+    // Reads the town and its sectors: a sector of a name the world does not have is created in
+    // the world's next free slot. The world file is read in full mode, a save in save mode (which
+    // makes no map signs).
     void Read(TextReader& reader, StratWorld& world, bool full);
     void Write(TextStream& out, const StratWorld& world) const;
     bool IsVisible(const StratWorld& world) const;

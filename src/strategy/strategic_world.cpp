@@ -241,9 +241,11 @@ void StratWorld::ReadTowns(TextReader& reader) {
             town->Read(reader, *this, false);
             continue;
         }
-        // A town this world does not have: its record is passed over up to the next town.
-        LogMessage(LogLevel::Note, "The saved town {} is not in the world; skipped", name);
-        while (reader.HasMoreData() && !reader.TestKeyword("Town", false)) reader.SkipWord();
+        // A town this world does not have: its record is read to its end all the same, so that
+        // the block after it stays in step; its sectors are the world's, found by their names.
+        LogMessage(LogLevel::Note, "The saved town {} is not in the world", name);
+        StratTown stranger(name);
+        stranger.Read(reader, *this, false);
     }
 }
 

@@ -120,6 +120,8 @@ StratSector* StratWorld::PlaceRandomLocation(float x, float y, bool visible) {
         return nullptr;
     }
 
+    taken->X = x;
+    taken->Y = y;
     // The sector is moved out of the signs of neighbours it would cover.
     const int w = SignWidth;
     const int h = SignHeight;

@@ -7,6 +7,7 @@
 
 #include "ai/squad_ai.h"
 #include "core/files/text_reader.h"
+#include "core/files/text_stream.h"
 #include "save/load_fixups.h"
 #include "strategy/ai_manager.h"
 #include "strategy/strategic_time.h"
@@ -165,6 +166,45 @@ TEST(StratTowns, ASectorOfASecondTownIsReadIntoTheFirstRecord) {
     EXPECT_EQ(world.FindSectorInText("Media.pack\\Tutorial"), range);
     EXPECT_EQ(world.FindSectorInText("Media.pack\\StartSector"), nullptr);
     EXPECT_EQ(world.GetSectorPackPath(0), "Media.pack\\TUTORIAL");
+}
+
+TEST(StratTowns, TheTownBlockOfASaveReadsBackAndPassesOverTownsTheWorldLacks) {
+    StratWorld world;
+    TextReader file = TextReader::OverMemory(
+        "Name \"Ashford\" Visible 1 Sector Name \"Mill\" Pack \"MILL\" Pos 100 100 Income 4 "
+        "Visible 0\n");
+    world.Towns().push_back(std::make_unique<StratTown>());
+    world.Towns().front()->Read(file, world, true);
+    StratSector* mill = world.FindSectorByName("Mill");
+    ASSERT_NE(mill, nullptr);
+    mill->Visible = true;
+    mill->Income = 0;  // not written, so the read keeps the world's value
+    mill->Visited = true;
+    TextStream out = TextStream::Deferred();
+    world.WriteTowns(out);
+    std::string saved(out.Text());
+
+    // The save of another world version: a town unknown here comes first and last, holding the
+    // mill; the block that follows must still be found.
+    std::string stranger =
+        "Town Name \"Gone\" RealName \"Gone\" Visible 1 Sector Name \"Mill\" "
+        "RealName \"Old mill\" Pos 10 10 CanBeAttacked 1 Visible 1 Visited 1 "
+        "ForceHidden 0 Leavable 0 RandomLocation 0\n";
+    std::string text = saved;
+    text.insert(text.find("Town", text.find("TownSection") + 11), stranger);
+    text += stranger + "KeyPlacesStates\n";
+    mill->Visible = false;
+    mill->Visited = false;
+    mill->Income = 4;
+    TextReader reader = TextReader::OverMemory(text);
+    world.ReadTowns(reader);
+    EXPECT_TRUE(reader.TestKeyword("KeyPlacesStates"));
+    EXPECT_TRUE(mill->Visible);
+    EXPECT_TRUE(mill->Visited);
+    EXPECT_EQ(mill->Income, 4);
+    EXPECT_EQ(mill->PackName, "MILL");
+    EXPECT_EQ(world.SectorCount(), 1);
+    DropLoadFixups();
 }
 
 TEST(StratTowns, PendingOwnersAreDroppedWithTheirSectors) {
