@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "core/base/installed.h"
 #include "core/files/game_folder.h"
+#include "core/files/text_reader.h"
+#include "menus/character_creation.h"
 #include "model/actor/actor_type.h"
 #include "support/baked_game.h"
 #include "support/harness.h"
@@ -31,6 +36,23 @@ TEST(BakedGame, TheWomanMercenaryIsAWomanAndTheMercenaryIsNot) {
     std::shared_ptr<ActorType> man = GetActorType("ACTORS\\MONSTERS\\MERC");
     ASSERT_TRUE(man);
     EXPECT_FALSE(man->Woman);
+}
+
+// Each hero choice stands in a figure of their own, and the women in one that plays the women's
+// animation set.
+TEST(BakedGame, EachCandidateHasAFigureOfTheirOwn) {
+    Installed<GameFolder> folder(BakedStarterData());
+    TextReader reader(GamePath("INI\\Test\\characters.ini"), true);
+    std::set<std::string> figures;
+    for (const CandidateRecord& candidate : ReadCandidates(reader)) {
+        SCOPED_TRACE(candidate.Name);
+        std::shared_ptr<ActorType> figure =
+            GetActorType("ACTORS\\MONSTERS\\" + candidate.ActorFile);
+        ASSERT_TRUE(figure);
+        EXPECT_EQ(figure->Woman, candidate.Sex == 0);
+        EXPECT_TRUE(figures.insert(candidate.ActorFile).second);
+    }
+    EXPECT_EQ(figures.size(), std::size_t(CandidateCount));
 }
 
 }  // namespace
