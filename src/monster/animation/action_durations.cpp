@@ -20,18 +20,6 @@ constexpr float OtherStepTime = 0.02f;
 constexpr float ReLockTime = 0.5f;
 constexpr float MarkerTime = 0;
 
-GaitConditions ConditionsOf(const Monster& character) {
-    SkillSet skills = character.Skills();  // the rules raise low values on the way
-    GaitConditions conditions;
-    conditions.SpeedFactor = skills.GetSpeedFactor();
-    const ItemContainer* inventory = character.Inventory();
-    conditions.Overload = skills.GetEffortFactor(inventory ? float(inventory->GetWeight()) : 0);
-    conditions.Fatigue = FatigueFactor(character.Body().MaxEnergy, character.Body().Energy);
-    if (const ModelInstance* model = character.Model(); model && model->Actor)
-        conditions.Speeds = &model->Actor->Type().Speeds;
-    return conditions;
-}
-
 int MotionAnimation(const ActionNode& node) {
     if (const auto* move = node.As<action::Move>()) return move->Animation;
     if (const auto* turn = node.As<action::Turn>()) return turn->Animation;
@@ -49,7 +37,7 @@ float MonsterAnimation::EstimateActionTime(const ActionNode& node) const {
         case ActionKind::PlayMotion: {
             DecodedMotion motion = DecodeMoveAnimation(MotionAnimation(node));
             int kind = int(node.Kind());
-            float speed = MoveSpeed(kind, motion.Mode, motion.PoseValue, ConditionsOf(self));
+            float speed = MoveSpeed(kind, motion.Mode, motion.PoseValue, GaitConditionsOf(self));
             if (node.Is(ActionKind::Turn))
                 return TurnTime(node.Destination.Y - node.Origin.Y, motion.PoseValue, speed);
             return VectorDistance(node.Origin, node.Destination) / speed;
@@ -82,7 +70,7 @@ float MonsterAnimation::EstimateActionTime(const ActionNode& node) const {
                                                                 : OtherStepTime;
         }
         case ActionKind::LadderUp: {
-            GaitConditions conditions = ConditionsOf(self);
+            GaitConditions conditions = GaitConditionsOf(self);
             float speed = conditions.Overload * conditions.SpeedFactor *
                           GaitSpeed(conditions, Gait::StandClimbLadder) / conditions.Fatigue;
             return VectorDistance(node.Origin, node.Destination) / speed;

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "items/container.h"
+#include "model/model_instance.h"
+#include "monster/monster.h"
+
 namespace w9 {
 
 namespace {
@@ -16,6 +20,18 @@ bool Sideways(MoveMode type) {
 }
 
 }  // namespace
+
+GaitConditions GaitConditionsOf(const Monster& character) {
+    SkillSet skills = character.Skills();  // the rules raise low values on the way
+    GaitConditions conditions;
+    conditions.SpeedFactor = skills.GetSpeedFactor();
+    const ItemContainer* inventory = character.Inventory();
+    conditions.Overload = skills.GetEffortFactor(inventory ? float(inventory->GetWeight()) : 0);
+    conditions.Fatigue = FatigueFactor(character.Body().MaxEnergy, character.Body().Energy);
+    if (const ModelInstance* model = character.Model(); model && model->Actor)
+        conditions.Speeds = &model->Actor->Type().Speeds;
+    return conditions;
+}
 
 float FatigueFactor(float maxEnergy, float energy) {
     if (maxEnergy <= 0) return 1;

@@ -10,6 +10,8 @@
 
 namespace w9 {
 
+class Monster;
+
 // What the speeds are made of, read from the character.
 struct GaitConditions {
     float SpeedFactor = 1;  // from the character's agility
@@ -17,6 +19,8 @@ struct GaitConditions {
     float Fatigue = 1;      // 1 rested, up to 1.3 exhausted
     const std::array<float, GaitCount>* Speeds = nullptr;  // the actor's; none: every gait 1
 };
+// The conditions of the character as it stands now.
+GaitConditions GaitConditionsOf(const Monster& character);
 
 // (max - current) / max x 0.3 + 1.
 float FatigueFactor(float maxEnergy, float energy);
