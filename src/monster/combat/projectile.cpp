@@ -306,6 +306,24 @@ void Projectile::HandOverBullet(Projectile& next, bool flattened) {
     Bullet = std::make_unique<Item>(*Ammo);
 }
 
+EffectHandle Projectile::Continue(const ShotSpec& shot, ImpactRecord* info, bool decides,
+                                  bool flattened) {
+    EffectHandle handle = CreateProjectile(shot, FindMonsterById(Shooter, true), this);
+    EffectWorld* world = CurrentEffectWorld();
+    Projectile* made = world ? world->ResolveAs<Projectile>(handle) : nullptr;
+    if (!made) return {};
+    HandOverBullet(*made, flattened);
+    if (EffectEntry* entry = world->Resolve(handle)) {
+        if (decides && SharesOutcomes()) entry->Id = world->TakeNextId();
+        if (!decides && info) entry->Id = info->Continuation;
+        if (info && decides) {
+            info->Continuation = entry->Id;
+            info->ContinuationHit = shot.CharacterHit;
+        }
+    }
+    return handle;
+}
+
 EffectHandle Projectile::Penetrate(ImpactRecord* info, bool paneBroke) {
     bool decides = DecidesHere();
     if (!decides && !(info && info->Continuation != -1)) return {};
@@ -379,20 +397,7 @@ EffectHandle Projectile::Penetrate(ImpactRecord* info, bool paneBroke) {
     } else {
         shot.CharacterHit = info->ContinuationHit;
     }
-    EffectHandle handle = CreateProjectile(shot, FindMonsterById(Shooter, true), this);
-    EffectWorld* world = CurrentEffectWorld();
-    Projectile* made = world ? world->ResolveAs<Projectile>(handle) : nullptr;
-    if (!made) return {};
-    HandOverBullet(*made, false);
-    if (EffectEntry* entry = world->Resolve(handle)) {
-        if (decides && SharesOutcomes()) entry->Id = world->TakeNextId();
-        if (!decides && info) entry->Id = info->Continuation;
-        if (info && decides) {
-            info->Continuation = entry->Id;
-            info->ContinuationHit = shot.CharacterHit;
-        }
-    }
-    return handle;
+    return Continue(shot, info, decides, false);
 }
 
 EffectHandle Projectile::Ricochet(ImpactRecord* info, bool& ricocheted) {
@@ -451,20 +456,7 @@ EffectHandle Projectile::Ricochet(ImpactRecord* info, bool& ricocheted) {
     shot.End = start + r * distance;
     shot.Distance = distance;
 
-    EffectHandle handle = CreateProjectile(shot, FindMonsterById(Shooter, true), this);
-    EffectWorld* world = CurrentEffectWorld();
-    Projectile* made = world ? world->ResolveAs<Projectile>(handle) : nullptr;
-    if (!made) return {};
-    HandOverBullet(*made, true);
-    if (EffectEntry* entry = world->Resolve(handle)) {
-        if (decides && SharesOutcomes()) entry->Id = world->TakeNextId();
-        if (!decides && info) entry->Id = info->Continuation;
-        if (info && decides) {
-            info->Continuation = entry->Id;
-            info->ContinuationHit = shot.CharacterHit;
-        }
-    }
-    return handle;
+    return Continue(shot, info, decides, true);
 }
 
 }  // namespace w9

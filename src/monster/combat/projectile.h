@@ -116,6 +116,10 @@ private:
     // The character whose model a trace met, with the body part at the point.
     MonsterId CharacterAtTrace(std::int32_t model, const Vector3& point, int& part) const;
     void HandOverBullet(Projectile& next, bool flattened);
+    // The round going on as the shot after a pass through or a glance; on the deciding peer the
+    // record learns the new round's id and whom it hits, elsewhere the new round takes the id the
+    // record holds.
+    EffectHandle Continue(const ShotSpec& shot, ImpactRecord* info, bool decides, bool flattened);
 
     std::int32_t m_FlashLight = -1;
     bool m_FlashLightMade = false;
