@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/base/installed.h"
+#include "menus/glow_effect.h"
 #include "model/model_cache.h"
 #include "model/model_instance.h"
 #include "monster/files/character_loading.h"
@@ -27,6 +28,7 @@ constexpr float FullBody = 100;
 // The room glows by itself, but the candidates' clothes would stand almost black in its two
 // lights alone: they get the warm ambient of a lit room, as they would of the sky outside.
 constexpr gfx::Color FigureAmbient = 0xFF7A6E5Eu;
+constexpr int GlowAlpha = 100;
 
 // While a candidate is drawn or picked, its parts show by what it wears: the game's own hooks
 // find characters by id, and the candidates are not in the level.
@@ -84,7 +86,11 @@ CharacterLineupView::CharacterLineupView(bool festive) {
         desc.Usage = gfx::TextureUsage::RenderTarget;
         desc.DepthBuffer = true;
         m_Target = cache->Device().CreateTexture(desc);
-        if (m_Target) m_Picture = cache->WrapTexture(m_Target);
+        if (m_Target) {
+            m_Picture = cache->WrapTexture(m_Target);
+            m_Glow = std::make_unique<GlowEffect>(cache->Device(), TargetWidth, TargetHeight,
+                                                  GlowSmallWidth);
+        }
     }
     // A game folder without the room shows the candidates before the evening alone.
     std::string_view room = festive ? FestiveRoomModel : RoomModel;
@@ -97,6 +103,7 @@ CharacterLineupView::CharacterLineupView(bool festive) {
 CharacterLineupView::~CharacterLineupView() {
     for (auto& candidate : m_Candidates) candidate.reset();
     m_Picture.reset();
+    m_Glow.reset();
     if (TextureCache* cache = Installed<TextureCache>::Find(); cache && m_Target) {
         cache->Device().Destroy(m_Target);
     }
@@ -257,6 +264,17 @@ void CharacterLineupView::Render(const ScreenRect& area, float pointerX, float p
         device.SetState(gfx::State::AlphaRef, 255u);
         room->Draw(device);
         device.Enable(gfx::State::AlphaTest, false);
+    }
+    device.SetTexture(0, {});
+    device.SetTexture(1, {});
+    device.Enable(gfx::State::Fog, false);
+    // The empty parts of the room glow softly over the edges of what stands before them.
+    if (m_Glow) {
+        m_Glow->Configure(false, GlowWeights, GlowEffect::Mode::Add, GlowAlpha);
+        m_Glow->BeginSource();
+        m_Glow->DisableFog();
+        m_Glow->DrawMask();
+        m_Glow->Apply();
     }
     device.EnableLight(1, false);
     device.EndScene();

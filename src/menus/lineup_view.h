@@ -15,6 +15,7 @@
 namespace w9 {
 
 class ActorEntity;
+class GlowEffect;
 class Monster;
 class TextReader;
 class TextureResource;
@@ -33,6 +34,10 @@ public:
     static constexpr float LookAtHeight = 1.5f;
     static constexpr float NearestDistance = 1;
     static constexpr float FarthestDistance = 6;
+    // The glow works on a picture a quarter as wide.
+    static constexpr int GlowSmallWidth = 256;
+    static constexpr std::array<float, 8> GlowWeights = {0.25f, 0.2f,  0.15f, 0.1f,
+                                                         0.08f, 0.05f, 0.03f, 0.01f};
 
     // The room of the evening (festive) or the ordinary one; without a graphics device only the
     // candidates are kept.
@@ -82,6 +87,7 @@ private:
     std::unique_ptr<ActorEntity> m_Room;
     gfx::TextureId m_Target;
     std::unique_ptr<TextureResource> m_Picture;
+    std::unique_ptr<GlowEffect> m_Glow;
     int m_Chosen = -1;
     float m_Distance = 5;
 };

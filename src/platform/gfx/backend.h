@@ -60,8 +60,9 @@ public:
     virtual bool CreateProgram(ProgramId id, const ProgramDesc& desc, std::string& error) = 0;
     virtual void DestroyProgram(ProgramId id) = 0;
 
-    // None is the back buffer.
-    virtual void SetRenderTarget(TextureId target, bool depth) = 0;
+    // None is the back buffer. depth names the render target whose depth and stencil buffer the
+    // drawing uses (none: none); a buffer of another size than the target's is not used.
+    virtual void SetRenderTarget(TextureId target, TextureId depth) = 0;
     virtual void Clear(const DeviceState& state, ClearFlags flags, Color color, float depth,
                        std::uint32_t stencil) = 0;
     virtual void Draw(const DrawContext& context, const DrawCall& call) = 0;

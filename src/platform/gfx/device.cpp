@@ -69,7 +69,8 @@ bool Device::Reset(std::string& error) {
     m_ConstantsChanged = true;
     m_Recording.reset();
     m_Target = {};
-    m_Backend->SetRenderTarget({}, true);
+    m_TargetDepth = {};
+    m_Backend->SetRenderTarget({}, {});
     m_Status = DeviceStatus::Ready;
     m_InScene = false;
     return true;

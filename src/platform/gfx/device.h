@@ -220,7 +220,12 @@ public:
 
     // Render targets. None draws into the back buffer. Sets the viewport to the whole target.
     void SetRenderTarget(TextureId target, bool depth = true);
+    // Draws into target with the depth and stencil buffer of another render target of the same
+    // size (none, or one of another size or without a buffer: no depth buffer).
+    void SetRenderTarget(TextureId target, TextureId depth);
     TextureId RenderTarget() const { return m_Target; }
+    // The render target whose depth buffer the drawing uses; none for the back buffer's own.
+    TextureId RenderDepth() const { return m_TargetDepth; }
     // A rectangle of the current render target (or back buffer), rows top to bottom.
     bool ReadPixels(const Rect& rect, std::span<Color> out);
 
@@ -273,6 +278,7 @@ private:
     std::array<Float4, VertexConstantCount> m_VertexConstants{};
     std::array<Float4, PixelConstantCount> m_PixelConstants{};
     TextureId m_Target;
+    TextureId m_TargetDepth;
     VertexBufferId m_Stream;
     IndexBufferId m_Indices;
     DeviceStatus m_Status = DeviceStatus::Ready;

@@ -23,11 +23,21 @@ void Device::CountDraw(Primitive kind, std::uint32_t primitives) {
 }
 
 void Device::SetRenderTarget(TextureId target, bool depth) {
+    SetRenderTarget(target, depth ? target : TextureId{});
+}
+
+void Device::SetRenderTarget(TextureId target, TextureId depth) {
     const TextureData* data = m_Resources->Textures.Find(target);
     if (data && data->Desc.Usage != TextureUsage::RenderTarget) return;
-    if (!data) target = {};
+    if (!data) target = depth = {};
+    const TextureData* depthData = m_Resources->Textures.Find(depth);
+    if (!depthData || !depthData->Desc.DepthBuffer || depthData->Desc.Width != data->Desc.Width ||
+        depthData->Desc.Height != data->Desc.Height) {
+        depth = {};
+    }
     Flush();
     m_Target = target;
+    m_TargetDepth = depth;
     m_Backend->SetRenderTarget(target, depth);
     int width = data ? data->Desc.Width : m_Width;
     int height = data ? data->Desc.Height : m_Height;

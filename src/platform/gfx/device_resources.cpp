@@ -50,6 +50,7 @@ void Device::Destroy(TextureId texture) {
     }
     for (int unit = 0; unit < TextureUnitCount; ++unit) m_Changed.AddTexture(unit);
     if (m_Target == texture) SetRenderTarget({}, true);
+    if (m_TargetDepth == texture) SetRenderTarget(m_Target, TextureId{});
     m_Backend->DestroyTexture(texture);
     m_Resources->Textures.Remove(texture);
 }

@@ -30,7 +30,7 @@ public:
     bool CreateProgram(ProgramId, const ProgramDesc&, std::string&) override { return true; }
     void DestroyProgram(ProgramId) override {}
 
-    void SetRenderTarget(TextureId target, bool) override { m_Target = target; }
+    void SetRenderTarget(TextureId target, TextureId) override { m_Target = target; }
     // A silent target reads back as the colour it was last cleared to.
     void Clear(const DeviceState&, ClearFlags flags, Color color, float, std::uint32_t) override {
         if (Has(flags, ClearFlags::Target)) m_ClearColors[m_Target.Bits()] = color;

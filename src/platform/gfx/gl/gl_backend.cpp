@@ -179,7 +179,7 @@ bool GlBackend::Init(int width, int height, std::string& error) {
     glEnable(GL_PROGRAM_POINT_SIZE);
     // Rows are drawn top first, so the top of a point sprite is its lower edge in GL's terms.
     glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
-    SetRenderTarget({}, true);
+    SetRenderTarget({}, {});
     if (glGetError() != GL_NO_ERROR) {
         error = "OpenGL failed while setting up the device.";
         return false;
@@ -341,22 +341,26 @@ GLuint GlBackend::ProgramFor(const DeviceState& state, const DrawCall& call) {
     return made;
 }
 
-void GlBackend::SetRenderTarget(TextureId target, bool depth) {
+void GlBackend::SetRenderTarget(TextureId target, TextureId depth) {
     m_Target = m_Textures.count(target.Bits()) ? target : TextureId{};
     m_TargetDepth = depth;
     BindTarget();
 }
 
-// A render target without a depth buffer of its own draws with none; the back buffer's depth
-// cannot be shared with a target of another size.
+// A render target draws with its own depth buffer or that of another target of its size; the
+// back buffer's depth cannot be shared with a target of another size.
 void GlBackend::BindTarget() {
     auto found = m_Textures.find(m_Target.Bits());
     GLuint framebuffer = found == m_Textures.end() ? m_BackFramebuffer : found->second.Framebuffer;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    if (found != m_Textures.end() && found->second.Depth) {
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                  m_TargetDepth ? found->second.Depth : 0);
+    if (found == m_Textures.end()) return;
+    GLuint depth = 0;
+    auto source = m_Textures.find(m_TargetDepth.Bits());
+    if (source != m_Textures.end() && source->second.Width == found->second.Width &&
+        source->second.Height == found->second.Height) {
+        depth = source->second.Depth;
     }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
 }
 
 void GlBackend::Clear(const DeviceState& state, ClearFlags flags, Color color, float depth,

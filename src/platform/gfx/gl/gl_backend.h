@@ -68,7 +68,7 @@ public:
     bool CreateProgram(ProgramId id, const ProgramDesc& desc, std::string& error) override;
     void DestroyProgram(ProgramId id) override;
 
-    void SetRenderTarget(TextureId target, bool depth) override;
+    void SetRenderTarget(TextureId target, TextureId depth) override;
     void Clear(const DeviceState& state, ClearFlags flags, Color color, float depth,
                std::uint32_t stencil) override;
     void Draw(const DrawContext& context, const DrawCall& call) override;
@@ -110,7 +110,7 @@ private:
     std::unordered_map<std::uint32_t, GlProgram> m_Programs;
 
     TextureId m_Target;
-    bool m_TargetDepth = true;
+    TextureId m_TargetDepth;
 
     // Caches of what GL holds.
     bool m_Known = false;
