@@ -333,7 +333,8 @@ void Console::Draw(float frameTime) {
         if (!picture || picture->Width <= 0 || picture->Height <= 0) return;
         overlay.QueueSpriteScaled(picture, 0, y, width / picture->Width, height / picture->Height);
     };
-    stretch(m_Body, m_Offset, bodyHeight);
+    // On the whole pixel where the text list stands, so that the edit line follows without a gap.
+    stretch(m_Body, static_cast<float>(m_Output.Y), bodyHeight);
     stretch(m_EditBack, static_cast<float>(m_Edit->Y), static_cast<float>(m_LineHeight));
     m_Output.Draw(frameTime);
     m_Edit->Draw(frameTime);

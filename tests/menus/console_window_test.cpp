@@ -163,5 +163,38 @@ TEST_F(ConsoleTest, AScriptShowsTheConsoleAndAScriptThatRunsItselfStops) {
     EXPECT_EQ(std::count(ran.begin(), ran.end(), "3"), Console::MaxScriptDepth);
 }
 
+// The typed line is the panel's last row: on a screen whose scale leaves the panel's place
+// between two pixels, the body still ends on the very row where the edit line begins, in every
+// frame of the slide and at rest.
+class ConsoleLookTest : public test::GuiFixture {
+protected:
+    ~ConsoleLookTest() override { ConsoleVars() = ConsoleVariables{}; }
+};
+
+TEST_F(ConsoleLookTest, TheEditLineFollowsThePanelWithoutAGap) {
+    Context->ScreenWidth = 1024;
+    Context->ScreenHeight = 768;
+    Folder.Write("bmp/HUD/Cheater/CheaterEdit.tga", test::MakeTga(64, 4, 0xFF101008u));
+    Folder.Write("bmp/HUD/Cheater/CheaterBody.tga", test::MakeTga(64, 32, 0xFF202010u));
+    Installed<GameMode> mode;
+    Console console;
+    console.HandleKey(Console::ToggleKey);
+    for (int frame = 0; frame < 100; ++frame) {
+        Overlay->Clear();
+        bool sliding = console.Slide() != 0;
+        console.Draw(0.013f);
+        std::vector<QueuedPicture> pictures = QueuedPictures();
+        ASSERT_GE(pictures.size(), 2u);
+        const QueuedPicture& body = pictures[0];
+        const QueuedPicture& edit = pictures[1];
+        EXPECT_FLOAT_EQ(body.Y + body.Height, edit.Y) << "frame " << frame;
+        EXPECT_FLOAT_EQ(edit.Y, static_cast<float>(console.EditLine().Y)) << "frame " << frame;
+        if (!sliding) break;
+    }
+    EXPECT_EQ(console.Slide(), 0);
+    EXPECT_NE(console.Offset(), static_cast<float>(static_cast<int>(console.Offset())))
+        << "the case needs a panel place between two pixels";
+}
+
 }  // namespace
 }  // namespace w9
