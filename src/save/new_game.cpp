@@ -145,6 +145,8 @@ void StartNewGame() {
     std::string_view level;
     switch (type) {
         case GameType::Campaign:
+            // Whatever road led here, a new campaign counts its figures from nothing.
+            App().Statistics().Clear();
             CountNewCampaign();
             SetStartClock(CampaignStart);
             level = CampaignLevel;

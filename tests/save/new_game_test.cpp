@@ -15,6 +15,7 @@
 #include "level/level.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
+#include "menus/game_statistics.h"
 #include "model/mesh/mesh_node.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
@@ -173,6 +174,27 @@ TEST_F(NewGameTest, TheCameraComesToTheMercenaryOnTheRangeAndInTheVillage) {
         const Monster* main = MainSelectedCharacter();
         ASSERT_NE(main, nullptr);
         ExpectTheCameraOn(*main);
+    }
+}
+
+// A second campaign in the same run, started without the menu in between, keeps nothing of the
+// first one's figures but takes the next number.
+TEST_F(NewGameTest, EachNewCampaignCountsItsFiguresFromNothing) {
+    for (int round = 1; round <= 2; ++round) {
+        GameStatistics& figures = game.App().Statistics();
+        figures.Shots = 40;
+        figures.EnemiesKilled = 3;
+        figures.Pauses = 2;
+        figures.GameTime = 5000;
+        CurrentGameMode().SetType(GameType::Campaign);
+        game.App().PostNewGame();
+        game.RunFrames(2);
+        ASSERT_TRUE(IsLevelLoaded()) << round;
+        EXPECT_EQ(figures.Shots, 0) << round;
+        EXPECT_EQ(figures.EnemiesKilled, 0) << round;
+        EXPECT_EQ(figures.Pauses, 0) << round;
+        EXPECT_EQ(figures.GameTime, 0) << round;
+        EXPECT_EQ(figures.GameId, round);
     }
 }
 
