@@ -28,7 +28,8 @@ void SetMouseButton(MouseButton button, bool down);
 void SetMouseLook(bool on);
 // Moves the cursor and the system pointer by that many pixels (the kick of a shot on the menus).
 void JerkCursor(int dx, int dy);
-// The display name of the first key bound to a command; empty when none is.
+// The display name of the first key bound to a command, or the text for no key; empty without
+// key bindings.
 std::string KeyNameForCommand(int command);
 // The point of the world under the cursor becomes the turning centre of the camera; answers
 // false when there is no camera.

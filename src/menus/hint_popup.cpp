@@ -134,10 +134,8 @@ void GameHintPopup::Build() {
     m_Width = std::clamp(m_Width, 1, TextureWidth);
 
     std::string text = m_Hint->Text;
-    if (m_Hint->Value != 0) {
-        std::string key = KeyNameForCommand(m_Hint->Value);
-        if (!key.empty()) text += " (" + key + ")";
-    }
+    // With a command, the key that gives it; an unbound command names what stands for no key.
+    if (m_Hint->Value != 0) text += " (" + KeyNameForCommand(m_Hint->Value) + ")";
     m_Control.Width = m_Width;
     m_Control.Height = TextureHeight;
     m_Text = std::make_unique<TextList>();
@@ -146,6 +144,11 @@ void GameHintPopup::Build() {
     m_ShowTime = static_cast<float>(m_Hint->Text.size()) * TimePerCharacter;
     RenderFrame();
     Place();
+}
+
+std::string_view GameHintPopup::Text() const {
+    if (!m_Text || m_Text->Lines().empty()) return {};
+    return m_Text->Lines().front().Source;
 }
 
 void GameHintPopup::RenderFrame() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "gui/gui_control.h"
 #include "gui/hint_popup.h"
@@ -46,6 +47,8 @@ public:
     int PopupHeight() const { return m_Height; }
     Direction SlideDirection() const { return m_Direction; }
     const GuiControl& Control() const { return m_Control; }
+    // The text of the popup now shown or last shown.
+    std::string_view Text() const;
 
 private:
     void Build();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "control/input/key_bindings.h"
+#include "core/base/installed.h"
 #include "gui/gui_fixture.h"
 
 namespace w9 {
@@ -74,6 +76,29 @@ TEST_F(HintPopupTest, ARestingPointerShowsTheHintForATimeByItsLength) {
     Frames(1);
     EXPECT_EQ(Popup().CurrentState(), State::Waiting);
     EXPECT_EQ(Popup().Shown(), &other);
+}
+
+// A hint with a command names the key that gives it, also when no key does.
+TEST_F(HintPopupTest, AHintWithACommandNamesItsKey) {
+    Installed<KeyBindings> bindings;
+    bindings->ClearAll();
+    bindings->SetKey('K', static_cast<int>(KeyCommand::EyeView));
+    struct Case {
+        int Command;
+        const char* Shown;
+    } cases[] = {{0, "Look"},
+                 {static_cast<int>(KeyCommand::EyeView), "Look (K)"},
+                 {static_cast<int>(KeyCommand::FloorUp), "Look ((no key))"}};
+    for (const Case& c : cases) {
+        HintText look{c.Command, "Look"};
+        under = &look;
+        popup.reset();
+        PointAt(400, 300);
+        Frames(3);
+        ASSERT_EQ(Popup().CurrentState(), State::SlidingIn) << c.Shown;
+        EXPECT_EQ(Popup().Text(), c.Shown);
+    }
+    under = &hint;
 }
 
 TEST_F(HintPopupTest, ALongerHoverDelayHoldsThePopupBack) {

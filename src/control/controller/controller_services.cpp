@@ -102,8 +102,7 @@ void JerkCursor(int dx, int dy) {
 
 std::string KeyNameForCommand(int command) {
     KeyBindings* bindings = FindKeyBindings();
-    if (!bindings || bindings->FindKeyForCommand(static_cast<KeyCommand>(command)) < 0) return {};
-    return bindings->KeyNameForCommand(static_cast<KeyCommand>(command));
+    return bindings ? bindings->KeyNameForCommand(static_cast<KeyCommand>(command)) : std::string();
 }
 
 bool TakeTurningCentreUnderCursor() {
