@@ -320,6 +320,10 @@ TEST_F(MainMenuTest, TheDeathVideoPlaysUntilAKey) {
     auto* screen = dynamic_cast<HeroDeathScreen*>(CurrentScreen());
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->Playing());
+    // Fitted: the 64 x 48 picture grows until one side fills the screen.
+    float fit =
+        std::min(float(game.App().ScreenWidth()) / 64, float(game.App().ScreenHeight()) / 48);
+    EXPECT_FLOAT_EQ(screen->Scale(), fit);
     game.RunFrames(5);
     ASSERT_EQ(CurrentScreen(), screen);
     EXPECT_TRUE(screen->Playing());
