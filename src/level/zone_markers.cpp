@@ -18,9 +18,12 @@ namespace w9 {
 namespace {
 
 constexpr const char* MarkerPicture = "bmp\\NewController\\ZoneMarker.w9b";
-constexpr float MarkerSize = 0.35f;  // metres, both ways
-constexpr float LowestLift = 0.3f;
-constexpr float LiftRange = 0.3f;
+// A stake with a pennant, its foot on the ground: a row of them reads as a border, where
+// floating discs looked like points of some overlay.
+constexpr float MarkerWidth = 0.25f;  // metres
+constexpr float MarkerHeight = 0.5f;
+constexpr float LowestLift = MarkerHeight / 2;  // of the centre: the foot rests on the ground
+constexpr float LiftRange = 0.05f;
 constexpr float WaveSpeed = 2.0f;  // radians a second
 constexpr float WaveStep = 0.6f;   // radians from one sign to the next
 // The corners of a zone lie on the ground or near it: the probe starts above them.
@@ -77,7 +80,7 @@ void Level::QueueZoneMarkers() {
     for (std::size_t i = 0; i < m_ZoneMarkerPoints.size(); ++i) {
         Vector3 at = m_ZoneMarkerPoints[i];
         at.Y += ZoneMarkerLift(m_ZoneMarkerClock, static_cast<int>(i));
-        batches->QueueBillboard(picture, at, MarkerSize, MarkerSize, false);
+        batches->QueueBillboard(picture, at, MarkerWidth, MarkerHeight, false);
     }
 }
 

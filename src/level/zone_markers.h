@@ -1,5 +1,5 @@
 // The markers that outline the places of a sector where a squad can leave its level: a row of
-// small signs along each zone's border, bobbing slowly over the ground.
+// small stakes along each zone's border, bobbing slowly on the ground.
 #pragma once
 
 #include <array>
@@ -16,8 +16,9 @@ inline constexpr float ZoneMarkerSpacing = 1.5f;  // metres between signs along 
 // one corner.
 std::vector<Vector3> ZoneBorderPoints(const std::array<Vector3, 4>& corners, float spacing);
 
-// How high over the ground a sign floats after the seconds: between 0.3 m and 0.6 m, its
-// phase shifted by its place in the row so that a wave runs along the border.
+// How high over the ground a sign's centre stands after the seconds: its half height, and up to
+// 5 cm more as it bobs, its phase shifted by its place in the row so that a wave runs along the
+// border.
 float ZoneMarkerLift(float seconds, int index);
 
 }  // namespace w9

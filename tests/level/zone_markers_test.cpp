@@ -57,11 +57,12 @@ TEST(ZoneMarkers, BordersAreWalkedCornerToCornerInEvenSteps) {
 
 TEST(ZoneMarkers, SignsBobWithinTheirBandAndRunAsAWave) {
     // At the start sign 0 sits mid-band (sin 0 = 0); the wave peaks at pi / 4 s (sin pi/2).
-    EXPECT_NEAR(ZoneMarkerLift(0, 0), 0.45f, 1e-5f);
-    EXPECT_NEAR(ZoneMarkerLift(std::acos(-1.0f) / 4, 0), 0.6f, 1e-5f);
-    EXPECT_NEAR(ZoneMarkerLift(3 * std::acos(-1.0f) / 4, 0), 0.3f, 1e-5f);
+    // The stake is 0.5 m tall: its centre stands 0.25 m up, bobbing 5 cm more.
+    EXPECT_NEAR(ZoneMarkerLift(0, 0), 0.275f, 1e-5f);
+    EXPECT_NEAR(ZoneMarkerLift(std::acos(-1.0f) / 4, 0), 0.3f, 1e-5f);
+    EXPECT_NEAR(ZoneMarkerLift(3 * std::acos(-1.0f) / 4, 0), 0.25f, 1e-5f);
     // The next sign is a step along the wave: its lift differs at the same moment.
-    EXPECT_GT(std::abs(ZoneMarkerLift(0, 1) - ZoneMarkerLift(0, 0)), 0.05f);
+    EXPECT_GT(std::abs(ZoneMarkerLift(0, 1) - ZoneMarkerLift(0, 0)), 0.01f);
 }
 
 }  // namespace
