@@ -3,17 +3,29 @@
 // and fires with left clicks, and a round leaves its hole in the target's board.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <variant>
+#include <vector>
+
 #include "app/application.h"
+#include "control/controller/player_controller.h"
+#include "control/controller_mode.h"
+#include "control/hud/main_hud.h"
 #include "control/screen_projection.h"
+#include "core/base/installed.h"
 #include "core/math/vector.h"
+#include "core/settings/local_strings.h"
+#include "gui/gui_context.h"
 #include "items/item.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
+#include "monster/actions/action_node.h"
 #include "monster/monster.h"
 #include "monster/pose.h"
 #include "monster/selection.h"
 #include "platform/system/events.h"
 #include "platform/system/virtual_keys.h"
+#include "render/overlay/overlay_queue.h"
 #include "scene/effects/decal_ring.h"
 #include "scene/effects/effect_world.h"
 #include "support/harness.h"
@@ -63,8 +75,72 @@ protected:
         return holes;
     }
 
+    // The first lines of the hint beside the pointer at (x, y), as the HUD queues them now.
+    static std::vector<std::string> HintLinesAt(int x, int y) {
+        OverlayQueue& overlay = Installed<OverlayQueue>::Get();
+        overlay.Clear();
+        MainHudWindow()->Draw(0);
+        int left = x + static_cast<int>(22 * ScreenScaleX());
+        std::vector<std::string> lines;
+        for (const OverlayQueue::Entry& entry : overlay.Entries()) {
+            const auto* text = std::get_if<OverlayQueue::Text>(&entry);
+            if (text && text->Copy && text->X == left && text->Y >= y && text->Y < y + 40)
+                lines.push_back(*text->Copy);
+        }
+        return lines;
+    }
+
     GameHarness game{BakedGameOptions()};
 };
+
+bool Contains(const std::vector<std::string>& lines, std::string_view text) {
+    for (const std::string& line : lines)
+        if (line == text) return true;
+    return false;
+}
+
+// The hint beside the pointer tells the walk a click would start, but not once a right click
+// has raised the weapon; and it stands by the pointer the controller draws, also when lifting
+// the aim with Shift puts the pointer back.
+TEST_F(TutorialRangeTest, TheHintBesideThePointerTellsTheOrderOfTheModeItIsIn) {
+    Monster* mercenary = MainSelectedCharacter();
+    ASSERT_NE(mercenary, nullptr);
+    game.Press('1');
+    game.RunFrames(2);
+    PlayerController& controller = *FindPlayerController();
+    int x = 0, y = 0;
+    ASSERT_TRUE(PointAt(GroundAt(-2, 10), x, y));
+    // After a point no way led to, the preview tries again only after half a second.
+    game.RunFrames(40);
+    ASSERT_EQ(controller.Mode(), ControllerMode::Move);
+    ASSERT_EQ(controller.Preview().ActionKind, static_cast<int>(ActionKind::Move))
+        << "preview mode " << static_cast<int>(controller.Preview().Mode) << " at "
+        << controller.Preview().CursorX << "," << controller.Preview().CursorY << " for " << x
+        << "," << y;
+    std::string walk(GetLocalString(MoveNameText(
+        mercenary->CurrentPose(), static_cast<MoveMode>(controller.Preview().MoveClass))));
+    EXPECT_TRUE(Contains(HintLinesAt(x, y), walk));
+
+    game.Click(x, y, MouseMessage::RightDown);  // aim at the ground
+    PlayUnpaused(game, 60);
+    ASSERT_EQ(controller.Mode(), ControllerMode::AimAtPoint);
+    game.Events().Push(MouseEvent{MouseMessage::Move, x + 6, y});
+    game.RunFrames(2);
+    std::vector<std::string> aiming = HintLinesAt(x + 6, y);
+    EXPECT_FALSE(Contains(aiming, walk)) << "a click fires, it does not walk";
+    ASSERT_TRUE(mercenary->IsHeldWeaponReady());
+    EXPECT_TRUE(Contains(aiming, GetLocalString(251))) << "the hint tells what is aimed at";
+
+    // Shift and the mouse moved up lift the aim: the pointer stays where it was.
+    game.Events().Push(KeyDown{VirtualKey::Shift});
+    game.Events().Push(MouseEvent{MouseMessage::Move, x + 6, y - 40});
+    game.RunFrames(1);
+    game.Events().Push(KeyUp{VirtualKey::Shift});
+    game.RunFrames(1);
+    ASSERT_EQ(controller.CursorY(), y);
+    EXPECT_FALSE(HintLinesAt(x + 6, y).empty());
+    EXPECT_TRUE(HintLinesAt(x + 6, y - 40).empty());
+}
 
 TEST_F(TutorialRangeTest, TheMercenaryIsSelectedMovedCrouchedAndHitsATargetByInputAlone) {
     Monster* mercenary = MainSelectedCharacter();

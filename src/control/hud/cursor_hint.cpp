@@ -8,6 +8,7 @@
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
 #include "control/controller_mode.h"
+#include "control/hud/cursor_hint.h"
 #include "control/hud/main_hud.h"
 #include "control/hud/status_rules.h"
 #include "control/player_input.h"
@@ -47,6 +48,8 @@ constexpr int FirstBodyPartText = 443;  // the torso; the head, the arms and the
 constexpr Argb LightGrey = 0xFFD2D2D2u;
 constexpr Argb White = 0xFFFFFFFFu;
 constexpr Argb Yellow = 0xFFFFFF00u;
+constexpr Argb Red = 0xFFFF0000u;
+constexpr Argb Shadow = 0xE0101008u;
 constexpr float PointerClearance = 22.0f;  // layout pixels right of the pointer's hot spot
 
 // Writes the lines of a hint downward from a point, each below the one before.
@@ -57,6 +60,8 @@ public:
     // Text that continues the current line.
     void Add(std::string_view text, Argb colour) {
         if (text.empty()) return;
+        // A dark copy a pixel down and right keeps the text readable on sand and sky alike.
+        m_Overlay.QueueText(m_X + m_Pen + 1, m_Y + 1, text, Shadow, Font);
         m_Overlay.QueueText(m_X + m_Pen, m_Y, text, colour, Font);
         m_Pen += GetTextWidth(text, Font);
         m_LineHeight = std::max(m_LineHeight, GetTextHeight(text, Font));
@@ -141,35 +146,90 @@ float DamageShare(const Monster& target) {
     return (body.MaxHealth - body.Health + body.PendingDamage()) / body.MaxHealth;
 }
 
+// The lines of a shot: its burst, what it aims at, and for a target the chance and its state.
+void WriteShotLines(HintWriter& hint, ControllerMode mode, const Monster& shooter,
+                    const Monster* target) {
+    hint.Line(BurstLine(shooter), White);
+    hint.Add(GetLocalString(AimText), White);
+    // The order aims at a character's whole body, or at a point.
+    int part = AimedPartText(mode, target ? WholeBody : NoBodyPart, shooter, target);
+    if (part >= 0) hint.Add(GetLocalString(part), Yellow);
+    hint.EndLine();
+    if (IsKeyHeld(VirtualKey::Alt)) hint.Line(GetLocalString(AltText), White);
+    const GameComplexity* complexity = Installed<GameComplexity>::Find();
+    if (target && complexity && complexity->Flag(ComplexityFlag::ShowHitProbability)) {
+        ChanceShown chance = ChanceToHit(shooter, *target);
+        if (chance.OutOfReach) hint.Line(GetLocalString(OutOfReachText), LightGrey);
+        hint.Add(GetLocalString(ChanceText), White);
+        hint.Line(GetLocalString(HitChanceGradeText(chance.Chance)), Yellow);
+    }
+    if (target) {
+        hint.Add(GetLocalString(TargetText), White);
+        hint.Line(GetLocalString(DamageGradeText(DamageShare(*target))), Yellow);
+    }
+}
+
 }  // namespace
+
+HintSource CursorHintSource(const PreviewFacts& preview, ControllerMode current, int cursorX,
+                            int cursorY) {
+    using M = ControllerMode;
+    bool aiming = current == M::Attack || current == M::AimAtPoint || current == M::FireLine;
+    if (preview.Mode == M::None) return aiming ? HintSource::Aim : HintSource::None;
+    if (preview.Mode == current) return HintSource::Preview;
+    // These modes end when the pointer leaves what they are about, so a preview made on it
+    // still names the order; a shot's time, though, changes with the point aimed at.
+    bool derived =
+        current == M::Talk || current == M::Interact || current == M::PickUp ||
+        (current == M::Attack && preview.CursorX == cursorX && preview.CursorY == cursorY);
+    if (preview.Mode == M::Move && derived &&
+        preview.ActionKind != static_cast<int>(ActionKind::Move))
+        return HintSource::Preview;
+    return aiming ? HintSource::Aim : HintSource::None;
+}
 
 void MainHud::DrawCursorHint() {
     PlayerController* controller = FindPlayerController();
     Monster* main = MainSelectedCharacter();
     OverlayQueue* overlay = Installed<OverlayQueue>::Find();
     if (!controller || !main || !overlay) return;
-    const OrderPreview& preview = controller->Preview();
-    if (preview.Mode == ControllerMode::None || preview.Mode == ControllerMode::Interface) return;
+    // The pointer as the controller drew it and made its orders for: the interface's copy lags
+    // when the controller puts the pointer back (lifting the aim with Shift, a shot's jolt).
+    const int pointerX = controller->CursorX(), pointerY = controller->CursorY();
     // Over the HUD a click works its controls, not an order.
-    if (CurrentControllerMode() == ControllerMode::Interface ||
-        IsHudControlAt(PointerX(), PointerY()))
+    const ControllerMode mode = CurrentControllerMode();
+    if (mode == ControllerMode::Interface || IsHudControlAt(pointerX, pointerY)) return;
+    const OrderPreview& preview = controller->Preview();
+    PreviewFacts facts{preview.Mode, preview.ActionKind, preview.CursorX, preview.CursorY};
+    HintSource source = CursorHintSource(facts, mode, pointerX, pointerY);
+    if (source == HintSource::None) return;
+
+    int x = pointerX + static_cast<int>(PointerClearance * ScreenScaleX());
+    int y = pointerY;
+    HintWriter hint(*overlay, x, y);
+    if (source == HintSource::Aim) {
+        if (!main->IsHeldWeaponReady()) return;
+        const Monster* target = nullptr;
+        if (mode == ControllerMode::Attack) {
+            int id = controller->Params().Target.Character;
+            target = id >= 0 ? FindMonsterById(MonsterId{id}) : nullptr;
+        }
+        hint.Line(GetLocalString(ActionKindNameText(ActionKind::FireAt)), Red);
+        WriteShotLines(hint, mode, *main, target);
         return;
+    }
+
     int kind = preview.ActionKind;
     if (kind == static_cast<int>(ActionKind::Wait)) return;
     int text = kind == static_cast<int>(ActionKind::Move)
                    ? MoveNameText(main->CurrentPose(), static_cast<MoveMode>(preview.MoveClass))
                    : ActionKindNameText(static_cast<ActionKind>(kind));
     if (text < 0) return;
-
-    int x = PointerX() + static_cast<int>(PointerClearance * ScreenScaleX());
-    int y = PointerY();
-    HintWriter hint(*overlay, x, y);
-    const ControllerMode mode = CurrentControllerMode();
     if (kind == static_cast<int>(ActionKind::PickUp) && mode == ControllerMode::Interact) {
         // What lies under the pointer.
         const BodyLists* lists = FindBodyLists();
         const PhysicsBody* body =
-            lists ? lists->GroundObjects.FindById(GroundObjectAt(PointerX(), PointerY())) : nullptr;
+            lists ? lists->GroundObjects.FindById(GroundObjectAt(pointerX, pointerY)) : nullptr;
         const Item* item = body && body->IsGroundObject()
                                ? static_cast<const GroundObject*>(body)->GetItem()
                                : nullptr;
@@ -181,33 +241,14 @@ void MainHud::DrawCursorHint() {
     }
     if (kind == static_cast<int>(ActionKind::TalkTo) && mode == ControllerMode::Talk) {
         // Whom the talk is with.
-        int other = NamedNonHostileCharacterAt(PointerX(), PointerY());
+        int other = NamedNonHostileCharacterAt(pointerX, pointerY);
         if (const Monster* partner = other >= 0 ? FindMonsterById(MonsterId{other}) : nullptr)
             hint.Line(partner->Name(), Yellow);
         return;
     }
     Monster* target =
         preview.PreviewTarget >= 0 ? FindMonsterById(MonsterId{preview.PreviewTarget}) : nullptr;
-    if (IsFireKind(kind) && main->IsHeldWeaponReady()) {
-        hint.Line(BurstLine(*main), White);
-        hint.Add(GetLocalString(AimText), White);
-        // The order aims at a character's whole body, or at a point.
-        int part = AimedPartText(mode, target ? WholeBody : NoBodyPart, *main, target);
-        if (part >= 0) hint.Add(GetLocalString(part), Yellow);
-        hint.EndLine();
-        if (IsKeyHeld(VirtualKey::Alt)) hint.Line(GetLocalString(AltText), White);
-        const GameComplexity* complexity = Installed<GameComplexity>::Find();
-        if (target && complexity && complexity->Flag(ComplexityFlag::ShowHitProbability)) {
-            ChanceShown chance = ChanceToHit(*main, *target);
-            if (chance.OutOfReach) hint.Line(GetLocalString(OutOfReachText), LightGrey);
-            hint.Add(GetLocalString(ChanceText), White);
-            hint.Line(GetLocalString(HitChanceGradeText(chance.Chance)), Yellow);
-        }
-        if (target) {
-            hint.Add(GetLocalString(TargetText), White);
-            hint.Line(GetLocalString(DamageGradeText(DamageShare(*target))), Yellow);
-        }
-    }
+    if (IsFireKind(kind) && main->IsHeldWeaponReady()) WriteShotLines(hint, mode, *main, target);
     if (preview.Time > 0) {
         hint.Line(FormatDataText(GetLocalString(TimeText), preview.Time).Text, preview.Colour);
     }
