@@ -264,7 +264,8 @@ void CameraLinkControl::Draw(float frameTime) {
     if (Distance > 0) {
         std::string text =
             FormatDataText(GetLocalString(DistanceText), static_cast<int>(Distance)).Text;
-        int x = static_cast<int>(static_cast<float>(X + Width) -
+        // In the lower right corner of the background, whose right edge is X.
+        int x = static_cast<int>(static_cast<float>(X) -
                                  1.2f * static_cast<float>(GetTextWidth(text, 6)));
         int y = static_cast<int>(static_cast<float>(Y + Height) -
                                  1.2f * static_cast<float>(GetTextHeight(text, 6)));

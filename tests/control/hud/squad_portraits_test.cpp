@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <variant>
+
+#include "control/hud/hud_pictures.h"
 #include "control/hud/squad_portraits.h"
+#include "core/base/installed.h"
 #include "monster/actions/action_node.h"
 #include "monster/animation/character_animation.h"
+#include "render/overlay/overlay_queue.h"
+#include "render/textures/texture_resource.h"
 
 namespace w9 {
 namespace {
@@ -34,6 +41,32 @@ TEST(SquadPortraits, CameraLinkIsHitOnlyLeftOfItsPosition) {
     EXPECT_EQ(link.HitTest(700, 80, false, true), nullptr);
     link.Hidden = true;
     EXPECT_EQ(link.HitTest(600, 80, false, true), nullptr);
+}
+
+TEST(SquadPortraits, CameraLinkWritesItsDistanceInsideItsBackground) {
+    Installed<OverlayQueue> overlay;
+    // A stand-in background, so that nothing is loaded.
+    TextureResource back;
+    back.Width = 150;
+    back.Height = 40;
+    TextureResource* kept = std::exchange(HudPictures().LinkBack, &back);
+    CameraLinkControl link(650, 71);
+    link.Width = 150;
+    link.Height = 40;
+    link.Distance = 51;
+    link.Draw(0);
+    int texts = 0;
+    for (const OverlayQueue::Entry& entry : overlay->Entries()) {
+        const auto* text = std::get_if<OverlayQueue::Text>(&entry);
+        if (!text) continue;
+        ++texts;
+        EXPECT_GE(text->X, 650 - 150);
+        EXPECT_LE(text->X, 650);
+        EXPECT_GE(text->Y, 71);
+        EXPECT_LE(text->Y, 71 + 40);
+    }
+    EXPECT_EQ(texts, 1);
+    HudPictures().LinkBack = kept;
 }
 
 TEST(ActionNames, KindsAndMovesNameTheirTexts) {
