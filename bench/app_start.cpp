@@ -11,6 +11,7 @@
 #include "platform/system/dialogs.h"
 #include "platform/system/service.h"
 #include "support/small_game_folder.h"
+#include "support/videos_off.h"
 
 namespace w9 {
 namespace {
@@ -22,6 +23,7 @@ void StartToMenu(benchmark::State& state) {
     std::error_code error;
     if (!baked.empty()) {
         std::filesystem::copy(baked, folder, std::filesystem::copy_options::recursive, error);
+        TurnVideosOff(folder / "Config.w9c");
         state.SetLabel("starter data");
     } else if (WriteSmallGameFolder(folder)) {
         state.SetLabel("small folder");

@@ -9,6 +9,7 @@
 #include "core/base/log.h"
 #include "menus/console_window.h"
 #include "platform/system/virtual_keys.h"
+#include "support/videos_off.h"
 
 namespace w9 {
 
@@ -17,21 +18,6 @@ namespace {
 // What the log says of a folder without font files.
 constexpr std::string_view MissingPicture = "Resource is missing";
 constexpr std::string_view NoFonts[] = {"InitFont FAILED!", "The font package has no readable"};
-
-// A copied game plays no videos unless its test turns them on: the logos at start would take the
-// first keys.
-void TurnVideosOff(const std::filesystem::path& config) {
-    std::ifstream in(config);
-    if (!in) return;
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    in.close();
-    std::size_t at = text.find("\nShowVideo");
-    if (at == std::string::npos) return;
-    std::size_t end = text.find('\n', at + 1);
-    text.replace(at + 1, end == std::string::npos ? std::string::npos : end - at - 1,
-                 "ShowVideo  0");
-    std::ofstream(config, std::ios::trunc) << text;
-}
 
 }  // namespace
 
