@@ -320,10 +320,11 @@ void DrawScenePass() {
 
     gfx::StateBlock saved = device.CaptureState(SceneRestoreMask());
     ApplySceneDefaults(device);
-    // The fog of the hour, when the level's table has one.
+    // The fog of the moment, when the level's table has one. It is set for every pass, so that
+    // the haze follows the clock through the day and after a jump of it.
     const SkySystem* sky = CurrentSky();
     GameTimer* timer = app->Timer();
-    bool fog = sky && timer && sky->Fog().At(timer->Date().Hour, timer->Date().Minute);
+    bool fog = sky && timer && sky->Fog().Apply(device, timer->Date().Hour, timer->Date().Minute);
     device.Enable(gfx::State::Fog, fog);
     {
         ListDrawer drawer(device, pass, ViewAxis(device, 0), ViewAxis(device, 1));

@@ -49,13 +49,14 @@ std::optional<FogSetting> FogByHour::At(int hour, int minute) const {
     return fog;
 }
 
-void FogByHour::Apply(gfx::Device& device, int hour, int minute) const {
+bool FogByHour::Apply(gfx::Device& device, int hour, int minute) const {
     device.Enable(gfx::State::RangeFog, true);
     std::optional<FogSetting> fog = At(hour, minute);
-    if (!fog) return;
+    if (!fog) return false;
     device.SetState(gfx::State::FogColor, fog->Colour);
     device.SetStateFloat(gfx::State::FogStart, fog->Start);
     device.SetStateFloat(gfx::State::FogEnd, fog->End);
+    return true;
 }
 
 }  // namespace w9

@@ -1,6 +1,7 @@
 // Distance fog whose colour and range follow the hour: a designer's table of up to 24 samples
-// ("Ini\\Fog.ini"), blended between the current hour and the next by the minute. The fog is set
-// when the sky is built and not again; switching it on is the business of each pass.
+// ("Ini\\Fog.ini"), blended between the current hour and the next by the minute. The scene pass
+// sets the fog of the moment for every frame, so that it follows the clock; switching it on is
+// the business of each pass.
 #pragma once
 
 #include <array>
@@ -40,8 +41,9 @@ public:
     // The fog at a time of day, or none when the hour has no sample. Without a sample for the
     // next hour the current one stands alone.
     std::optional<FogSetting> At(int hour, int minute) const;
-    // Sets the device's fog for the time (linear, by true distance); nothing when there is none.
-    void Apply(gfx::Device& device, int hour, int minute) const;
+    // Sets the device's fog for the time (linear, by true distance) and answers whether there is
+    // one; nothing is set when there is none.
+    bool Apply(gfx::Device& device, int hour, int minute) const;
 
     const std::optional<FogSample>& Sample(int hour) const { return m_Samples[hour]; }
 
