@@ -12,6 +12,7 @@
 #include "core/settings/local_strings.h"
 #include "gui/edit_box.h"
 #include "gui/gui_context.h"
+#include "gui/message_box.h"
 #include "gui/scroll_bar.h"
 #include "gui/text_list.h"
 #include "menus/console_variables.h"
@@ -50,6 +51,7 @@ constexpr float NameLift = 0.25f;
 
 namespace text {
 constexpr int Loading = 901;
+constexpr int LineupFailed = 934;
 constexpr int NicknameLabel = 902;
 constexpr int AttributeHint = 974;
 constexpr int TestHint = 976;
@@ -254,6 +256,7 @@ void CharacterSelectionScreen::UpdateButtons() {
 }
 
 void CharacterSelectionScreen::Draw(float frameTime) {
+    if (!m_View->Ok()) return LeaveWithoutLineup();
     if (m_Stage == Stage::Loading) {
         // One candidate a frame, with the loading text and its row of dots.
         if (m_Loaded == CandidateCount) {
@@ -281,6 +284,15 @@ void CharacterSelectionScreen::Draw(float frameTime) {
                       labelFont);
     DrawAttributes();
     overlay.QueueText(LayoutX(20), LayoutY(420), GetLocalString(text::AttributesTitle), Black, 6);
+}
+
+void CharacterSelectionScreen::LeaveWithoutLineup() {
+    if (m_Left) return;
+    m_Left = true;
+    // The pointer is given back first: the box is answered by it, and the menu needs it after.
+    SetMouseLook(false);
+    ShowMessageBox(GetLocalString(text::LineupFailed), BoxAnswer::Ok);
+    SwitchScreen(ScreenId::MainMenu);
 }
 
 void CharacterSelectionScreen::DrawLoading() {
@@ -346,28 +358,29 @@ void CharacterSelectionScreen::DrawAttributes() {
     }
 }
 
+// Only Escape, and every key while the line-up loads, are kept from the controller; in these
+// menus the game's camera does not follow its keys, so the arrows move nothing else.
 bool CharacterSelectionScreen::OnKey(int code) {
     if (m_Stage == Stage::Loading) return true;
-    if (PointerOver(*m_Lineup) && code >= '1' && code <= '6') {
-        ChooseCandidate('6' - code);
-        return true;
-    }
+    if (PointerOver(*m_Lineup) && code >= '1' && code <= '6') ChooseCandidate('6' - code);
     switch (code) {
         case WindowInput::LeftClick:
             if (PointerOver(*m_ProfileArea)) {
                 int line = m_Profiles->LineAt(PointerX(), PointerY());
                 if (line >= 0) SetProfile(line);
             }
-            return GuiWindow::OnKey(code);
+            return false;
         case VirtualKey::Return:
             if (m_Chosen >= 0 && !m_Nickname->Text().empty()) ClickControl(*m_Test);
-            return true;
+            return false;
         case VirtualKey::Escape: ClickControl(*m_Cancel); return true;
-        case VirtualKey::Up: OnMouseWheel(0.5f); return true;
-        case VirtualKey::Down: OnMouseWheel(-0.5f); return true;
+        case VirtualKey::Up: OnMouseWheel(0.5f); return false;
+        case VirtualKey::Down: OnMouseWheel(-0.5f); return false;
+        // The quote key goes past the nickname box, straight to the window.
+        case VirtualKey::Quote: return GuiWindow::OnKey(code);
         default: break;
     }
-    if (m_Nickname->Focused && m_Nickname->HandleKey(code)) return true;
+    if (m_Nickname->HandleKey(code)) return false;
     return GuiWindow::OnKey(code);
 }
 

@@ -50,6 +50,8 @@ private:
     void BuildControls();
     void UpdateButtons();
     void DrawLoading();
+    // Without the line-up's picture the hero cannot be chosen: a message, then the main menu.
+    void LeaveWithoutLineup();
     void DrawLineup(float frameTime);
     // The chosen candidate's name above its head.
     void DrawChosenName(const ScreenRect& area);
@@ -66,6 +68,7 @@ private:
     int m_Loaded = 0;
     int m_Chosen = -1;
     int m_Profile = -1;
+    bool m_Left = false;
     GuiControl* m_Attributes = nullptr;
     ScrollBar* m_HistoryBar = nullptr;
     GuiControl* m_Lineup = nullptr;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/base/installed.h"
+#include "core/base/log.h"
 #include "menus/glow_effect.h"
 #include "model/model_cache.h"
 #include "model/model_instance.h"
@@ -79,19 +80,21 @@ Vector3 Unproject(float targetX, float targetY, float depth, const Matrix4& inve
 }  // namespace
 
 CharacterLineupView::CharacterLineupView(bool festive) {
-    if (TextureCache* cache = Installed<TextureCache>::Find()) {
-        gfx::TextureDesc desc;
-        desc.Width = TargetWidth;
-        desc.Height = TargetHeight;
-        desc.Usage = gfx::TextureUsage::RenderTarget;
-        desc.DepthBuffer = true;
-        m_Target = cache->Device().CreateTexture(desc);
-        if (m_Target) {
-            m_Picture = cache->WrapTexture(m_Target);
-            m_Glow = std::make_unique<GlowEffect>(cache->Device(), TargetWidth, TargetHeight,
-                                                  GlowSmallWidth);
-        }
+    TextureCache* cache = Installed<TextureCache>::Find();
+    if (!cache) return;
+    gfx::TextureDesc desc;
+    desc.Width = TargetWidth;
+    desc.Height = TargetHeight;
+    desc.Usage = gfx::TextureUsage::RenderTarget;
+    desc.DepthBuffer = true;
+    m_Target = cache->Device().CreateTexture(desc);
+    if (!m_Target) {
+        LogMessage(LogLevel::Note, "line-up: the device could not make its picture");
+        return;
     }
+    m_Picture = cache->WrapTexture(m_Target);
+    m_Glow =
+        std::make_unique<GlowEffect>(cache->Device(), TargetWidth, TargetHeight, GlowSmallWidth);
     // A game folder without the room shows the candidates before the evening alone.
     std::string_view room = festive ? FestiveRoomModel : RoomModel;
     if (ModelFileExists(room)) m_Room = std::make_unique<ActorEntity>(room, 0, 0, false, false);

@@ -39,8 +39,8 @@ public:
     static constexpr std::array<float, 8> GlowWeights = {0.25f, 0.2f,  0.15f, 0.1f,
                                                          0.08f, 0.05f, 0.03f, 0.01f};
 
-    // The room of the evening (festive) or the ordinary one; without a graphics device only the
-    // candidates are kept.
+    // The room of the evening (festive) or the ordinary one. Without a graphics device, or when
+    // the device cannot make the picture, the view is not Ok and draws nothing.
     explicit CharacterLineupView(bool festive);
     ~CharacterLineupView();
     CharacterLineupView(const CharacterLineupView&) = delete;
@@ -52,6 +52,9 @@ public:
     static Vector3 Eye(float distance);
     static Matrix4 View(float distance);
     static Matrix4 Projection();
+
+    // Whether the picture of the room could be made.
+    bool Ok() const { return m_Target && m_Picture; }
 
     // Makes candidate index from its figure file and dresses it in the next kit of the kits'
     // file; it uses up no character id.

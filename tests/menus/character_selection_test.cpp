@@ -8,10 +8,14 @@
 
 #include "app/application.h"
 #include "app/screen_switch.h"
+#include "control/camera.h"
 #include "core/base/installed.h"
 #include "core/files/text_reader.h"
 #include "core/settings/config.h"
+#include "core/settings/local_strings.h"
 #include "gui/edit_box.h"
+#include "gui/gui_context.h"
+#include "gui/message_box.h"
 #include "items/container.h"
 #include "items/item.h"
 #include "menus/character_creation.h"
@@ -19,6 +23,8 @@
 #include "menus/creation_dialog.h"
 #include "menus/lineup_view.h"
 #include "menus/load_counts.h"
+#include "menus/main_menu.h"
+#include "menus/new_game_window.h"
 #include "monster/monster.h"
 #include "monster/roster/sector_roster.h"
 #include "monster/selection.h"
@@ -36,6 +42,12 @@ namespace {
 class CampaignRoadTest : public testing::Test {
 protected:
     void OpenSelection() {
+        ASSERT_NO_FATAL_FAILURE(StartSelection());
+        game.RunFrames(CandidateCount + 1);  // a candidate a frame
+        ASSERT_TRUE(Selection()->Interactive());
+    }
+    // The screen is open, its line-up not yet loaded.
+    void StartSelection() {
         ASSERT_TRUE(game.Start());
         StandInForTheHud();
         game.RunFrames(1);
@@ -45,8 +57,11 @@ protected:
         game.Press(VirtualKey::Return);  // the difficulty
         game.RunFrames(2);
         ASSERT_NE(Selection(), nullptr);
-        game.RunFrames(CandidateCount + 1);  // a candidate a frame
-        ASSERT_TRUE(Selection()->Interactive());
+    }
+
+    void MovePointer(int x, int y) {
+        game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+        game.RunFrames(1);
     }
 
     CharacterSelectionScreen* Selection() {
@@ -213,6 +228,118 @@ TEST_F(CampaignRoadTest, TheCandidatesStandDressedAndTheChosenOneStepsOutOfTheRo
     game.Press(VirtualKey::Up);
     game.RunFrames(1);
     EXPECT_FLOAT_EQ(lineup.Distance(), 4.95f);
+}
+
+// The game's own loop for a message box, which also notes the box's text and answers it by the
+// key a player would press.
+class AnsweringHost final : public ModalHost {
+public:
+    AnsweringHost(ModalHost& game, EventQueue& events) : m_Game(game), m_Events(events) {}
+    bool IsLoading() override { return m_Game.IsLoading(); }
+    bool IsRunning() override { return m_Game.IsRunning(); }
+    bool IsDedicatedServer() override { return m_Game.IsDedicatedServer(); }
+    bool CanDrawBeneath() override { return m_Game.CanDrawBeneath(); }
+    void BeginBox() override { m_Game.BeginBox(); }
+    bool SetAutoPauseLock(bool locked) override { return m_Game.SetAutoPauseLock(locked); }
+    GuiWindow* ShowBox(GuiWindow& box) override {
+        auto& shown = dynamic_cast<MessageBoxWindow&>(box);
+        for (const TextList::Line& line : shown.Text().Lines()) Texts.push_back(line.Source);
+        m_Events.Push(KeyDown{VirtualKey::Return});
+        return m_Game.ShowBox(box);
+    }
+    void RunTurn() override { m_Game.RunTurn(); }
+    void HideBox(GuiWindow& box, GuiWindow* beneath) override { m_Game.HideBox(box, beneath); }
+    void EndBox() override { m_Game.EndBox(); }
+    ModalHost& Game() { return m_Game; }
+
+    std::vector<std::string> Texts;
+
+private:
+    ModalHost& m_Game;
+    EventQueue& m_Events;
+};
+
+TEST_F(CampaignRoadTest, WithoutThePictureOfTheLineupAMessageLeadsBackToTheMainMenu) {
+    ASSERT_TRUE(game.Start());
+    GuiContext& gui = game.App().Gui();
+    AnsweringHost host{*gui.Host, game.Events()};
+    gui.Host = &host;
+    game.App().Device().SimulateRenderTargetShortage(true);
+    StandInForTheHud();
+    game.RunFrames(1);
+    game.Press('N');
+    game.RunFrames(1);
+    game.Press('C');
+    game.Press(VirtualKey::Return);  // the difficulty
+    game.RunFrames(4);
+    gui.Host = &host.Game();
+    EXPECT_EQ(host.Texts,
+              (std::vector<std::string>{"The line-up cannot be shown on this graphics card."}));
+    auto* menu = dynamic_cast<MainMenu*>(CurrentScreen());
+    ASSERT_NE(menu, nullptr);
+    // The menu has its pointer back: a click on New game opens its window.
+    const GuiControl& newGame = menu->Control(MainMenu::NewGame);
+    game.Click(newGame.X + newGame.Width / 2, newGame.Y + newGame.Height / 2);
+    game.RunFrames(2);
+    EXPECT_NE(dynamic_cast<NewGameWindow*>(CurrentScreen()), nullptr);
+}
+
+TEST_F(CampaignRoadTest, OnlyEscapeAndTheKeysWhileTheLineupLoadsAreKeptFromTheController) {
+    ASSERT_NO_FATAL_FAILURE(StartSelection());
+    CharacterSelectionScreen& screen = *Selection();
+    ASSERT_FALSE(screen.Interactive());
+    EXPECT_TRUE(screen.OnKey(VirtualKey::Up));
+    EXPECT_TRUE(screen.OnKey('6'));
+    game.RunFrames(CandidateCount + 1);
+    ASSERT_TRUE(screen.Interactive());
+    const CharacterLineupView& lineup = screen.Lineup();
+    EXPECT_FLOAT_EQ(lineup.Distance(), 5);  // the keys while loading moved nothing
+    EXPECT_EQ(screen.Chosen(), -1);
+
+    MovePointer(512, 200);  // over the line-up
+    Matrix4 camera = BuildViewMatrix();
+    struct Case {
+        int Key;
+        float Distance;
+        int Chosen;
+    };
+    const Case cases[] = {
+        {VirtualKey::Return, 5, -1},  // nobody chosen: no questionnaire
+        {VirtualKey::Up, 4.95f, -1},
+        {VirtualKey::Down, 5, -1},
+        {'6', 5, 0},  // digit 6 is the first candidate
+        {VirtualKey::Quote, 5, 0},
+        {VirtualKey::Back, 5, 0},
+        {VirtualKey::F1, 5, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(screen.OnKey(c.Key)) << c.Key;
+        game.RunFrames(1);
+        EXPECT_FLOAT_EQ(lineup.Distance(), c.Distance) << c.Key;
+        EXPECT_EQ(screen.Chosen(), c.Chosen) << c.Key;
+        EXPECT_EQ(CurrentScreen(), &screen) << c.Key;
+    }
+    EXPECT_EQ(screen.Nickname().Text(), "");
+    // The editing keys reach the nickname and still go on.
+    game.Type('A');
+    game.Type('b');
+    game.RunFrames(1);
+    EXPECT_FALSE(screen.OnKey(VirtualKey::Back));
+    EXPECT_EQ(screen.Nickname().Text(), "A");
+
+    // Held through the real input, the arrows move neither the game's camera nor, away from the
+    // line-up, the line-up's.
+    MovePointer(300, 700);
+    game.Events().Push(KeyDown{VirtualKey::Up});
+    game.RunFrames(20);
+    game.Events().Push(KeyUp{VirtualKey::Up});
+    game.RunFrames(1);
+    EXPECT_EQ(BuildViewMatrix(), camera);
+    EXPECT_FLOAT_EQ(lineup.Distance(), 5);
+
+    EXPECT_TRUE(screen.OnKey(VirtualKey::Escape));
+    game.RunFrames(1);
+    EXPECT_NE(dynamic_cast<MainMenu*>(CurrentScreen()), nullptr);
 }
 
 }  // namespace

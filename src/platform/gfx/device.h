@@ -148,6 +148,8 @@ public:
     DeviceStatus Status();
     void SimulateLoss();
     bool Reset(std::string& error);
+    // While on, new render targets are refused, as on a card out of video memory.
+    void SimulateRenderTargetShortage(bool on) { m_RenderTargetShortage = on; }
 
     // Frame. Draws outside BeginScene/EndScene, or while lost, are dropped.
     bool BeginScene();
@@ -285,6 +287,7 @@ private:
     bool m_InScene = false;
     int m_Width = 0;
     int m_Height = 0;
+    bool m_RenderTargetShortage = false;
     GfxStats m_Stats;
 };
 

@@ -22,6 +22,7 @@ TextureId Device::CreateTexture(const TextureDesc& desc, std::span<const Color> 
         desc.Height > Device::MaxTextureSide) {
         return {};
     }
+    if (desc.Usage == TextureUsage::RenderTarget && m_RenderTargetShortage) return {};
     TextureData texture;
     texture.Desc = desc;
     int fullChain = LevelCountFor(desc.Width, desc.Height);
