@@ -155,6 +155,9 @@ TEST(Bake, AFaultNamesFileAndLineAndLeavesTheOldFolder) {
         {"interface/pictures.txt", "# a comment\nbmp/x 10y10 button \"X\" normal\n",
          "interface/pictures.txt:2:"},
         {"files.txt", "a.txt - plain\n", "files.txt:1:"},
+        // A figure's clothes may leave out only parts that the figure has.
+        {"actors/civilian_colours.txt", "palette \"civilian.tga\"\nwithout \"hat.x\"\n",
+         "actors/civilian_colours.txt:2: the figure has no part \"hat.x\""},
         // A screen's own table may not draw a picture of another table again, in any case.
         {"interface/screens/item_info.txt",
          "bmp/hud/menu/newmainmenu/newgamebtn 10x10 button \"X\" normal\n",

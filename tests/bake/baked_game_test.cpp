@@ -38,6 +38,17 @@ TEST(BakedGame, TheWomanMercenaryIsAWomanAndTheMercenaryIsNot) {
     EXPECT_FALSE(man->Woman);
 }
 
+// The civilian is the mercenary's figure without his vest and helmet, playing his clips.
+TEST(BakedGame, TheCivilianIsTheMercenaryWithoutVestAndHelmet) {
+    Installed<GameFolder> folder(BakedStarterData());
+    std::shared_ptr<ActorType> civilian = GetActorType("ACTORS\\MONSTERS\\CIVILIAN");
+    std::shared_ptr<ActorType> mercenary = GetActorType("ACTORS\\MONSTERS\\MERC");
+    ASSERT_TRUE(civilian && mercenary);
+    EXPECT_EQ(civilian->Parts.size() + 2, mercenary->Parts.size());
+    EXPECT_NE(civilian->DefaultClip, nullptr);
+    EXPECT_FALSE(civilian->Woman);
+}
+
 // Each hero choice stands in a figure of their own, and the women in one that plays the women's
 // animation set.
 TEST(BakedGame, EachCandidateHasAFigureOfTheirOwn) {

@@ -94,7 +94,7 @@ protected:
 };
 
 TEST_F(ClipPoses, EveryAnimationOfEachFigurePlaysAClipOfTheFigure) {
-    for (const char* figure : {"Merc", "MercF", "Soldier"}) {
+    for (const char* figure : {"Merc", "MercF", "Soldier", "Civilian"}) {
         Monster& character = Make(figure);
         ModelInstance* model = character.Model();
         ASSERT_TRUE(model && model->Actor) << figure;
@@ -154,7 +154,7 @@ TEST_F(ClipPoses, PoseChangesAndGettingUpMeetTheIdlesTheyLeadFromAndTo) {
 }
 
 TEST_F(ClipPoses, TheFiguresHaveCoarserMeshesForTheDistance) {
-    for (const char* figure : {"Merc", "MercF", "Soldier"}) {
+    for (const char* figure : {"Merc", "MercF", "Soldier", "Civilian"}) {
         Monster& character = Make(figure);
         std::array<std::uint32_t, MeshDetailLevels> faces{};
         for (ActorPart& part : character.Model()->Actor->Type().Parts) {

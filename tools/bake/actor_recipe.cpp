@@ -51,17 +51,24 @@ std::vector<std::uint8_t> PaletteTga(const std::vector<gfx::ColorF>& colours) {
 }
 
 // The folder's shape description, its palette and colours replaced by those of the colours file
-// when one is named (a figure of the same cut in other clothes). Lines keep their numbers.
+// when one is named (a figure of the same cut in other clothes), and the parts that the file
+// leaves out ("without" and the part's entry) blanked. Lines keep their numbers.
 std::string ShapeText(const BakeSources& sources, const std::string& folder,
                       const std::string& coloursFile) {
     std::string shapes = sources.Text(folder + "/shape.txt");
     if (coloursFile.empty()) return shapes;
     std::map<std::string, std::string> replacements;  // "palette" or a colour's name: its line
+    std::map<std::string, int> leftOut;               // a part's entry: the line that names it
     for (const Line& line : Lines(sources.Text(coloursFile), coloursFile)) {
         Words words(line, coloursFile);
         const std::string& keyword = words.Next();
+        if (keyword == "without") {
+            leftOut[words.Next()] = line.Number;
+            words.End();
+            continue;
+        }
         if (keyword != "palette" && keyword != "colour")
-            words.Fail("a colours file holds a palette and colours");
+            words.Fail("a colours file holds a palette, colours and parts left out");
         std::string key = keyword == "palette" ? keyword : words.Next();
         std::string text = keyword;
         for (const std::string& word : line.Words | std::views::drop(1))
@@ -70,13 +77,27 @@ std::string ShapeText(const BakeSources& sources, const std::string& folder,
     }
     std::string out, raw;
     std::istringstream in{shapes};
+    bool leaving = false;  // within a part that is left out
     while (std::getline(in, raw)) {
         std::istringstream first{raw};
         std::string keyword, name;
         first >> keyword >> name;
+        if (keyword == "part") {
+            std::string entry = name.size() >= 2 && name.front() == '"' ? name.substr(1) : name;
+            if (!entry.empty() && entry.back() == '"') entry.pop_back();
+            leaving = leftOut.erase(entry) > 0;
+        }
+        if (leaving) {
+            out += "\n";
+            continue;
+        }
         std::string key = keyword == "palette" ? keyword : keyword == "colour" ? name : "";
         auto at = replacements.find(key);
         out += (at != replacements.end() ? at->second : raw) + "\n";
+    }
+    if (!leftOut.empty()) {
+        const auto& [entry, line] = *leftOut.begin();
+        throw SourceError(coloursFile, line, fmt::format("the figure has no part \"{}\"", entry));
     }
     return out;
 }
