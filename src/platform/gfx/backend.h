@@ -47,7 +47,8 @@ public:
     virtual bool Init(int width, int height, std::string& error) = 0;
     virtual bool Reset(std::string& error) = 0;
 
-    virtual void CreateTexture(TextureId id, const TextureData& texture) = 0;
+    // False when the texture could not be made (a render target the driver cannot complete).
+    virtual bool CreateTexture(TextureId id, const TextureData& texture) = 0;
     virtual void DestroyTexture(TextureId id) = 0;
     virtual void UploadTexture(TextureId id, const TextureData& texture, int level,
                                const Rect& rect) = 0;

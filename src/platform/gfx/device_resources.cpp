@@ -39,7 +39,10 @@ TextureId Device::CreateTexture(const TextureDesc& desc, std::span<const Color> 
     std::size_t pixels = std::min(level0.size(), texture.Levels[0].Pixels.size());
     std::copy_n(level0.begin(), pixels, texture.Levels[0].Pixels.begin());
     TextureId id = m_Resources->Textures.Add(std::move(texture));
-    m_Backend->CreateTexture(id, *m_Resources->Textures.Find(id));
+    if (!m_Backend->CreateTexture(id, *m_Resources->Textures.Find(id))) {
+        m_Resources->Textures.Remove(id);
+        return {};
+    }
     return id;
 }
 

@@ -18,7 +18,7 @@ public:
         return true;
     }
 
-    void CreateTexture(TextureId, const TextureData&) override {}
+    bool CreateTexture(TextureId, const TextureData&) override { return true; }
     void DestroyTexture(TextureId id) override { m_ClearColors.erase(id.Bits()); }
     void UploadTexture(TextureId, const TextureData&, int, const Rect&) override {}
     void CreateBuffer(VertexBufferId, const BufferData&) override {}

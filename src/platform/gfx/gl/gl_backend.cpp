@@ -203,16 +203,23 @@ void GlBackend::Forget() {
     m_SamplerStates.fill({});
 }
 
-void GlBackend::CreateTexture(TextureId id, const TextureData& texture) {
+bool GlBackend::CreateTexture(TextureId id, const TextureData& texture) {
     GlTexture made;
     made.Width = texture.Desc.Width;
     made.Height = texture.Desc.Height;
     made.Levels = texture.Desc.Levels;
     made.Texture = MakeTexture(made.Width, made.Height, made.Levels);
     if (texture.Desc.Usage == TextureUsage::RenderTarget) {
-        MakeFramebuffer(made.Texture, made.Width, made.Height, texture.Desc.DepthBuffer,
-                        made.Framebuffer, made.Depth);
+        bool complete = MakeFramebuffer(made.Texture, made.Width, made.Height,
+                                        texture.Desc.DepthBuffer, made.Framebuffer, made.Depth);
         BindTarget();
+        if (!complete) {
+            glDeleteFramebuffers(1, &made.Framebuffer);
+            glDeleteRenderbuffers(1, &made.Depth);
+            glDeleteTextures(1, &made.Texture);
+            m_BoundTextures.fill(GLuint(-1));
+            return false;
+        }
     } else {
         for (int level = 0; level < made.Levels; ++level) {
             const Image& image = texture.Levels[level];
@@ -222,6 +229,7 @@ void GlBackend::CreateTexture(TextureId id, const TextureData& texture) {
     }
     m_Textures[id.Bits()] = made;
     m_BoundTextures.fill(GLuint(-1));
+    return true;
 }
 
 void GlBackend::DestroyTexture(TextureId id) {

@@ -55,7 +55,7 @@ public:
     bool Init(int width, int height, std::string& error) override;
     bool Reset(std::string& error) override;
 
-    void CreateTexture(TextureId id, const TextureData& texture) override;
+    bool CreateTexture(TextureId id, const TextureData& texture) override;
     void DestroyTexture(TextureId id) override;
     void UploadTexture(TextureId id, const TextureData& texture, int level,
                        const Rect& rect) override;
