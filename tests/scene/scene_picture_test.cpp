@@ -116,7 +116,7 @@ protected:
             // the pictured frame has them queued before its pass.
             if (frame == frames - 1) DrawLights(0.02f);
             DrawScenePass();
-            DrawSmokeClouds(device, false);
+            DrawSmokeClouds(device, false, CurrentSky()->Daylight());
             device.Enable(gfx::State::Fog, false);
             DrawLights(0.02f);
             if (frame == frames - 1) {

@@ -92,5 +92,15 @@ TEST(SmokeCloud, SavedCloudIsRebuiltForItsElapsedTime) {
     }
 }
 
+// By day the smoke keeps its near-white grey; in the dark it is a quarter of it, as bright as what
+// the moon lights round it, and it brightens with the dawn.
+TEST(SmokeCloud, ItsGreyFollowsTheDaylight) {
+    EXPECT_EQ(SmokeGrey(1), 250);
+    EXPECT_EQ(SmokeGrey(0), 63);      // 250 / 4 = 62.5
+    EXPECT_EQ(SmokeGrey(0.5f), 156);  // 250 x (0.25 + 0.375)
+    EXPECT_EQ(SmokeGrey(-1), SmokeGrey(0));
+    EXPECT_EQ(SmokeGrey(3), SmokeGrey(1));
+}
+
 }  // namespace
 }  // namespace w9

@@ -10,6 +10,7 @@
 #include "platform/gfx/device.h"
 #include "render/textures/texture_cache.h"
 #include "scene/scene_frame.h"
+#include "scene/sky/sky_system.h"
 
 namespace w9 {
 
@@ -42,7 +43,7 @@ std::vector<CloudVertices>& VertexCache() {
 }
 
 void BuildVertices(const SmokeCloud& cloud, const Vector3& right, const Vector3& up,
-                   std::vector<SmokeVertex>& out) {
+                   std::uint8_t grey, std::vector<SmokeVertex>& out) {
     out.clear();
     constexpr float Corners[6][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, -1}, {-1, 1}, {1, 1}};
     constexpr float Uv[6][2] = {{0, 0}, {0, 1}, {1, 0}, {0, 1}, {1, 0}, {1, 1}};
@@ -50,7 +51,8 @@ void BuildVertices(const SmokeCloud& cloud, const Vector3& right, const Vector3&
         const SmokeCluster& cluster = cloud.Cluster(slot);
         if (!cluster.Live) continue;
         float f = smoke::ParticleSize * cloud.ClusterScale(slot);
-        std::uint32_t colour = (std::uint32_t(cluster.Alpha) << 24) | 0x00FAFAFAu;
+        std::uint32_t colour = (std::uint32_t(cluster.Alpha) << 24) | (std::uint32_t(grey) << 16) |
+                               (std::uint32_t(grey) << 8) | grey;
         for (int k = 0; k < smoke::ParticlesPerCluster; ++k) {
             const Vector3& p = cloud.ParticlePosition(slot, k);
             for (int c = 0; c < 6; ++c) {
@@ -102,7 +104,14 @@ std::vector<const SmokeCloud*> LiveSmokeClouds() {
     return {CloudList().begin(), CloudList().end()};
 }
 
-void DrawSmokeClouds(gfx::Device& device, bool paused) {
+std::uint8_t SmokeGrey(float daylight) {
+    constexpr float DayGrey = 250;
+    constexpr float NightShare = 0.25f;  // of the day's grey, under the moon and the stars
+    float light = NightShare + (1 - NightShare) * std::clamp(daylight, 0.0f, 1.0f);
+    return std::uint8_t(std::lround(DayGrey * light));
+}
+
+void DrawSmokeClouds(gfx::Device& device, bool paused, float daylight) {
     TextureCache* textures = Installed<TextureCache>::Find();
     EffectWorld* world = CurrentEffectWorld();
     if (!textures || !world || CloudList().empty()) return;
@@ -163,7 +172,7 @@ void DrawSmokeClouds(gfx::Device& device, bool paused) {
                             std::span<const SmokeVertex>(cached->Vertices));
             continue;
         }
-        BuildVertices(*cloud, right, up, cached->Vertices);
+        BuildVertices(*cloud, right, up, SmokeGrey(daylight), cached->Vertices);
         if (!cached->Vertices.empty())
             device.DrawUser(gfx::Primitive::TriangleList, Format,
                             std::span<const SmokeVertex>(cached->Vertices));
@@ -173,7 +182,8 @@ void DrawSmokeClouds(gfx::Device& device, bool paused) {
 
 void DrawSmokeClouds() {
     Application* app = FindApp();
-    if (app) DrawSmokeClouds(app->Device(), app->Pause().IsPaused());
+    const SkySystem* sky = CurrentSky();
+    if (app) DrawSmokeClouds(app->Device(), app->Pause().IsPaused(), sky ? sky->Daylight() : 1);
 }
 
 void WriteSmokeCloud(TextStream& stream, const SmokeCloud& cloud) {

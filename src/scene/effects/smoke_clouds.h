@@ -40,8 +40,12 @@ bool IsSightClearOfSmoke(const Vector3& from, const Vector3& to);
 // The live clouds, newest first.
 std::vector<const SmokeCloud*> LiveSmokeClouds();
 
-// Draws the particles of every cloud; they are rebuilt only while the game runs.
-void DrawSmokeClouds(gfx::Device& device, bool paused);
+// The grey of the particles by the daylight fraction (0 at night, 1 by full day): smoke is lit by
+// the sky, so that it stands dim in the dark instead of glowing white.
+std::uint8_t SmokeGrey(float daylight);
+// Draws the particles of every cloud in the grey of the daylight; they are rebuilt only while the
+// game runs.
+void DrawSmokeClouds(gfx::Device& device, bool paused, float daylight = 1);
 
 // The save's record of a cloud: owner id, origin, elapsed, emitter life, fade-in time.
 void WriteSmokeCloud(TextStream& stream, const SmokeCloud& cloud);
