@@ -158,6 +158,13 @@ TEST(Bake, AFaultNamesFileAndLineAndLeavesTheOldFolder) {
         // A figure's clothes may leave out only parts that the figure has.
         {"actors/civilian_colours.txt", "palette \"civilian.tga\"\nwithout \"hat.x\"\n",
          "actors/civilian_colours.txt:2: the figure has no part \"hat.x\""},
+        // Data files copied as they stand still have their texts and comments closed.
+        {"world/AIMan.ini", "TIME_RND_FIGHT 24\nSIDE Player \"Player HintStr\nSIDE Neutral\n",
+         "world/AIMan.ini:2: this text is never closed"},
+        {"items/Items", "\"Knife\" Weapon 300 1 2 50\n/* to be\nsorted\n", "items/Items:2:"},
+        {"interface/templates/label.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\">\n<rect width=\"4\"/>\n<text>x</tex>\n</svg>\n",
+         "interface/templates/label.svg:3:"},
         // A screen's own table may not draw a picture of another table again, in any case.
         {"interface/screens/item_info.txt",
          "bmp/hud/menu/newmainmenu/newgamebtn 10x10 button \"X\" normal\n",

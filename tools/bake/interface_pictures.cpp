@@ -80,20 +80,6 @@ std::map<std::string, PictureState> ReadStates(const BakeSources& sources) {
     return states;
 }
 
-std::string EscapeXml(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 PictureRow ReadRow(const std::string& table, const std::vector<std::string>& words, int number,
                    const std::map<std::string, PictureState>& states) {
     auto fail = [&](const std::string& what) { throw SourceError(table, number, what); };

@@ -136,7 +136,7 @@ void AddLevelPlans(const BakeSources& sources, std::vector<BakeJob>& jobs) {
         job.Outputs = {base + ".tga", base + ".w9b"};
         job.Run = [source, base, name](const BakeSources& sources) {
             std::string svg = LevelPlanSvg(ParseLevelSource(sources.Text(source), source));
-            Pixels sheet = RenderSvg(svg, SheetPixels, SheetPixels, source);
+            Pixels sheet = RenderSvg(svg, SheetPixels, SheetPixels, source, false);
             std::string sprite =
                 SpriteDescription(name + ".tga", 0, 0, SheetPixels, SheetPixels, SheetResolution);
             return std::vector<BakeOutput>{{base + ".tga", EncodeTga(sheet)},

@@ -90,8 +90,11 @@ void AddFileTable(const BakeSources& sources, BakePlan& plan) {
         job.Outputs = {path};
         job.Owner = owner == "once" ? Ownership::PlayerAfter : Ownership::Baker;
         bool scramble = form == "scrambled";
-        job.Run = [path, source, scramble](const BakeSources& sources) {
+        // Frame lists are lines of picture names, not the text dialect.
+        bool dialect = source != "-" && !source.ends_with(".ifl");
+        job.Run = [path, source, scramble, dialect](const BakeSources& sources) {
             std::string text = source == "-" ? std::string() : sources.Text(source);
+            if (dialect) CheckTextsClose(text, source);
             std::vector<std::uint8_t> bytes =
                 scramble ? Scrambled(text) : std::vector<std::uint8_t>(text.begin(), text.end());
             return std::vector<BakeOutput>{{path, std::move(bytes)}};

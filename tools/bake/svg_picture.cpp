@@ -4,6 +4,8 @@
 #include <fontconfig/fontconfig.h>
 #include <librsvg/rsvg.h>
 
+#include <cctype>
+#include <charconv>
 #include <memory>
 #include <mutex>
 
@@ -30,6 +32,33 @@ std::uint8_t Unpremultiply(std::uint32_t channel, std::uint32_t alpha) {
 
 }  // namespace
 
+void ThrowSvgFault(GError* error, std::string_view fallback, const std::string& source, int line) {
+    std::string what = error ? error->message : std::string(fallback);
+    if (error) g_error_free(error);
+    while (!what.empty() && std::isspace(static_cast<unsigned char>(what.back()))) what.pop_back();
+    if (line < 0) {
+        line = 0;
+        if (std::size_t at = what.find(" on line "); at != std::string::npos) {
+            std::from_chars(what.data() + at + 9, what.data() + what.size(), line);
+        }
+    }
+    throw SourceError(source, line, what);
+}
+
+std::string EscapeXml(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
 void Pixels::Paste(const Pixels& other, int x, int y) {
     for (int row = 0; row < other.Height; ++row) {
         int ty = y + row;
@@ -43,24 +72,18 @@ void Pixels::Paste(const Pixels& other, int x, int y) {
     }
 }
 
-Pixels RenderSvg(std::string_view svg, int width, int height, const std::string& sourceName) {
+Pixels RenderSvg(std::string_view svg, int width, int height, const std::string& sourceName,
+                 bool linesOfSource) {
     GError* error = nullptr;
     std::unique_ptr<RsvgHandle, HandleFree> handle(
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error));
-    if (!handle) {
-        std::string what = error ? error->message : "not an SVG document";
-        if (error) g_error_free(error);
-        throw SourceError(sourceName, 0, what);
-    }
+    if (!handle) ThrowSvgFault(error, "not an SVG document", sourceName, linesOfSource ? -1 : 0);
     std::unique_ptr<cairo_surface_t, SurfaceFree> surface(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     std::unique_ptr<cairo_t, ContextFree> context(cairo_create(surface.get()));
     RsvgRectangle viewport{0, 0, double(width), double(height)};
-    if (!rsvg_handle_render_document(handle.get(), context.get(), &viewport, &error)) {
-        std::string what = error ? error->message : "cannot be drawn";
-        if (error) g_error_free(error);
-        throw SourceError(sourceName, 0, what);
-    }
+    if (!rsvg_handle_render_document(handle.get(), context.get(), &viewport, &error))
+        ThrowSvgFault(error, "cannot be drawn", sourceName, linesOfSource ? -1 : 0);
     cairo_surface_flush(surface.get());
 
     Pixels pixels(width, height);

@@ -102,6 +102,35 @@ std::vector<std::uint8_t> Scrambled(std::string_view text) {
     return bytes;
 }
 
+void CheckTextsClose(std::string_view source, const std::string& name) {
+    int line = 1;
+    auto skipTo = [&](std::size_t& at, std::string_view end, const char* what) {
+        int opened = line;
+        std::size_t found = source.find(end, at);
+        if (found == std::string_view::npos) {
+            throw SourceError(name, opened, fmt::format("this {} is never closed", what));
+        }
+        line += int(std::count(source.begin() + at, source.begin() + found, '\n'));
+        at = found + end.size() - 1;
+    };
+    for (std::size_t at = 0; at < source.size(); ++at) {
+        char c = source[at];
+        std::string_view rest = source.substr(at);
+        if (c == '\n') {
+            ++line;
+        } else if (c == '"') {
+            ++at;
+            skipTo(at, "\"", "text");
+        } else if (rest.starts_with("//")) {
+            std::size_t end = source.find('\n', at);
+            at = end == std::string_view::npos ? source.size() : end - 1;
+        } else if (rest.starts_with("/*")) {
+            at += 2;
+            skipTo(at, "*/", "comment");
+        }
+    }
+}
+
 std::vector<std::uint8_t> BakeLocalTexts(std::string_view source, const std::string& name) {
     std::lock_guard reading(GameReaderLock());
     SourceScan scan(source, name);

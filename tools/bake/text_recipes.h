@@ -18,6 +18,11 @@ std::vector<std::uint8_t> BakeTips(std::string_view source, const std::string& n
 std::vector<std::uint8_t> BakeConfig(std::string_view source, const std::string& name);
 std::vector<std::uint8_t> BakeGameComplexity(std::string_view source, const std::string& name);
 
+// Checks a data file in the game's text dialect that the baker copies as it stands: every text
+// and block comment must close, or the rest of the file would be read as one of them. A
+// SourceError names the line where the open one starts.
+void CheckTextsClose(std::string_view source, const std::string& name);
+
 // The bytes as they are, or scrambled with the data-file key.
 std::vector<std::uint8_t> Scrambled(std::string_view text);
 

@@ -17,6 +17,7 @@ extern "C" {
 #include <memory>
 #include <mutex>
 
+#include "bake/svg_picture.h"
 #include "platform/media/ffmpeg_input.h"
 
 namespace w9::bake {
@@ -140,20 +141,6 @@ void SetLayerKey(VideoLayer& layer, const std::string& word, const std::string& 
     }
 }
 
-std::string EscapeXml(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 // A text layer as an SVG document of the frame's size.
 std::string TextSvg(const VideoLayer& layer, int width, int height) {
     double x = layer.X < 0 ? width / 2.0 : layer.X;
@@ -210,11 +197,7 @@ HandlePtr LoadSvg(const std::string& svg, const std::string& file, int line) {
     GError* error = nullptr;
     HandlePtr handle(
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error));
-    if (!handle) {
-        std::string what = error ? error->message : "not an SVG document";
-        if (error) g_error_free(error);
-        throw SourceError(file, line, what);
-    }
+    if (!handle) ThrowSvgFault(error, "not an SVG document", file, line);
     return handle;
 }
 
@@ -436,7 +419,7 @@ std::vector<std::uint8_t> RenderVideo(const VideoScript& script,
         if (layer.Kind == VideoLayerKind::Picture) {
             auto index =
                 std::size_t(std::find(names.begin(), names.end(), layer.Source) - names.begin());
-            handles.push_back(LoadSvg(pictures.at(index), layer.Source, 0));
+            handles.push_back(LoadSvg(pictures.at(index), layer.Source, -1));
         } else if (layer.Kind == VideoLayerKind::Text) {
             handles.push_back(
                 LoadSvg(TextSvg(layer, script.Width, script.Height), file, layer.Line));
