@@ -73,7 +73,6 @@ protected:
     void SetUp() override {
         HarnessOptions options;
         options.Source = BakedStarterData();
-        options.ExpectedErrors = {"Resource is missing"};
         m_Game = std::make_unique<GameHarness>(options);
         ASSERT_TRUE(m_Game->Start());
     }

@@ -23,7 +23,6 @@ protected:
     void SetUp() override {
         HarnessOptions options;
         options.Source = BakedStarterData();
-        options.ExpectedErrors = {"Resource is missing", "Actors\\flash"};
         m_Game = std::make_unique<GameHarness>(options);
         ASSERT_TRUE(m_Game->Start());
         if (!EnterBakedLevel(*m_Game, "Tutorial")) GTEST_SKIP() << "no starter range";

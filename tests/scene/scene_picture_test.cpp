@@ -63,7 +63,6 @@ protected:
         options.Device = gfx::BackendKind::OpenGl;
         options.Source = BakedStarterData();
         // Effect pictures and models that the starter data does not hold yet.
-        options.ExpectedErrors = {"Resource is missing", "Actors\\flash"};
         m_Game = std::make_unique<GameHarness>(options);
         ASSERT_TRUE(m_Game->Start());
     }
