@@ -197,16 +197,20 @@ TEST_F(CampaignRoadTest, TheCandidatesStandDressedAndTheChosenOneStepsOutOfTheRo
     ASSERT_NE(lineup.Candidate(1)->ItemInHand(), nullptr);
     EXPECT_EQ(lineup.Candidate(1)->ItemInHand()->Type().Name, "P-9 Pistol");
 
+    // After the walk the first candidate stands at (x, z).
+    auto expectFirstAfterWalk = [&](float x, float z) {
+        game.RunFrames(180);
+        Vector3 at = lineup.Candidate(0)->Position();
+        EXPECT_NEAR(at.X, x, 0.01f);
+        EXPECT_NEAR(at.Z, z, 0.01f);
+    };
     game.Click(774, 300);  // the room between the first two
     game.RunFrames(1);
     EXPECT_EQ(screen.Chosen(), -1);
     game.Click(839, 300);
     game.RunFrames(1);
     EXPECT_EQ(screen.Chosen(), 0);
-    game.RunFrames(180);
-    Vector3 front = lineup.Candidate(0)->Position();
-    EXPECT_NEAR(front.X, -1.75f, 0.01f);
-    EXPECT_NEAR(front.Z, 1.5f, 0.01f);
+    expectFirstAfterWalk(-1.75f, 1.5f);
     EXPECT_FALSE(lineup.Candidate(0)->HasActions());
 
     // Digit 5 is the second candidate; the first steps back meanwhile, and while it walks it
@@ -218,10 +222,7 @@ TEST_F(CampaignRoadTest, TheCandidatesStandDressedAndTheChosenOneStepsOutOfTheRo
     game.Press('6');
     game.RunFrames(1);
     EXPECT_EQ(screen.Chosen(), 1);
-    game.RunFrames(180);
-    Vector3 back = lineup.Candidate(0)->Position();
-    EXPECT_NEAR(back.X, -2.5f, 0.01f);
-    EXPECT_NEAR(back.Z, 0.5f, 0.01f);
+    expectFirstAfterWalk(-2.5f, 0.5f);
     EXPECT_NEAR(lineup.Candidate(1)->Position().Z, 1.5f, 0.01f);
 
     // The arrow keys move the camera like the wheel.

@@ -389,9 +389,7 @@ ShapeModel BuildShapes(std::string_view text, const std::string& file,
         materials.clear();
         materialOf.clear();
     };
-    for (const Line& line : Lines(text, file)) {
-        Words words(line, file);
-        const std::string& keyword = words.Next();
+    ForEachKeywordLine(text, file, [&](Words& words, const std::string& keyword) {
         if (keyword == "colour") {
             std::string name = words.Next();
             gfx::Material m;
@@ -490,7 +488,7 @@ ShapeModel BuildShapes(std::string_view text, const std::string& file,
         } else {
             words.Fail(fmt::format("unknown keyword \"{}\"", keyword));
         }
-    }
+    });
     finishPart();
     if (model.Parts.empty()) throw SourceError(file, 0, "no parts");
     for (const std::string& name : colourOrder) model.Palette.push_back(colours[name].Diffuse);
@@ -537,13 +535,11 @@ std::vector<ActorSourceClip> ParseClipSource(std::string_view text, const std::s
         keys.clear();
         base.reset();
     };
-    for (const Line& line : Lines(text, file)) {
-        Words words(line, file);
-        const std::string& keyword = words.Next();
+    ForEachKeywordLine(text, file, [&](Words& words, const std::string& keyword) {
         if (keyword == "clip") {
             finish();
             clip.emplace();
-            clipLine = line.Number;
+            clipLine = words.LineNumber();
             clip->Name = words.Next();
             if (words.Take("ticks")) clip->TicksPerFrame = words.Integer();
             if (words.Take("class")) clip->Class = words.Integer();
@@ -581,7 +577,7 @@ std::vector<ActorSourceClip> ParseClipSource(std::string_view text, const std::s
             keys.back().Angles[std::size_t(bone)] = words.Vector();
             words.End();
         }
-    }
+    });
     finish();
     return clips;
 }

@@ -77,12 +77,24 @@ public:
     [[noreturn]] void Fail(const std::string& what) const {
         throw SourceError(m_File, m_Line.Number, what);
     }
+    int LineNumber() const { return m_Line.Number; }
 
 private:
     const Line& m_Line;
     const std::string& m_File;
     std::size_t m_At = 0;
 };
+
+// Calls read(words, keyword) for each line of the text that holds words, with its first word
+// read as the keyword.
+template <typename Read>
+void ForEachKeywordLine(std::string_view text, const std::string& file, Read&& read) {
+    for (const Line& line : Lines(text, file)) {
+        Words words(line, file);
+        const std::string& keyword = words.Next();
+        read(words, keyword);
+    }
+}
 
 // The parts of a shape description as meshes, with their coarser levels when there are bones.
 // Skinned parts get one weight block per bone of the skeleton; without bones every shape is rigid.
