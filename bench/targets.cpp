@@ -32,6 +32,7 @@ struct Target {
 
 const std::vector<Target>& Targets() {
     static const std::vector<Target> targets = {
+        {"Bake/Full", {"Bake/Full", ""}, Bound::AtMost, 60000, {}, "ms"},
         {"App/StartToMenu", {"App/StartToMenu", ""}, Bound::AtMost, 1000, {}, "ms"},
         {"Level/Load", {"Level/Load", ""}, Bound::AtMost, 1000, {}, "ms"},
         {"Path/2000Nodes", {"Path/2000Nodes", ""}, Bound::AtMost, 0.5, {}, "ms"},

@@ -139,6 +139,8 @@ function(w9_benchmarks)
         w9_setup_target(vestrel-bench)
         target_include_directories(vestrel-bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
         target_link_libraries(vestrel-bench PRIVATE w9_bake benchmark::benchmark)
+        # The full bake reads the starter data's sources.
+        target_compile_definitions(vestrel-bench PRIVATE W9_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
         # The yardstick of the level's traces, when it is installed.
         find_package(embree 3 QUIET)
         if(embree_FOUND)
