@@ -256,6 +256,145 @@ TEST_F(InventoryPanelsTest, TheWheelScrollsAFullGroundWindowAndAClickTakesTheRow
     EXPECT_EQ(ground->Entries().size(), 12u);
 }
 
+// A body is searched and its items go back and forth between the ground window and the pockets,
+// by click and by drag; however the windows close, nothing stays on the pointer, no throw arc is
+// left showing, no item is lost, and Escape then reaches the main menu.
+TEST_F(InventoryPanelsTest, ClosingTheWindowsHoweverLeavesNothingOnThePointer) {
+    Monster* enemy = LivingEnemiesOfPlayer().front();
+    enemy->SetPosition(GroundAt(hero->Position().X + 1.0f, hero->Position().Z));
+    enemy->Die();
+    game.RunFrames(30);
+    ASSERT_TRUE(enemy->IsDead());
+    const int bodyItems = Count(*enemy).Items;
+    ASSERT_GT(bodyItems, 0);
+    const int heroItems = Count(*hero).Items;
+
+    auto pointerFree = [&](const char* way) {
+        game.RunFrames(2);
+        EXPECT_EQ(ItemOnCursor(), nullptr) << way;
+        EXPECT_NE(controller->Mode(), ControllerMode::CarryingItem) << way;
+        EXPECT_TRUE(controller->Params().Carry.TrajectoryPoints.empty()) << way;
+    };
+    auto centre = [](const GuiControl& control, int& x, int& y) {
+        x = control.X + control.Width / 2;
+        y = control.Y + control.Height / 2;
+    };
+    auto openBoth = [&] {
+        CurrentItemPanels()->SetInventoryOpen(true);
+        CurrentItemPanels()->SetGroundOpen(true);
+        game.RunFrames(2);
+        ASSERT_NE(CurrentItemPanels()->Ground(), nullptr);
+        ASSERT_NE(InventoryPocketView(PocketKind::Bag), nullptr);
+    };
+    // The screen point of the first item row of the ground window, the body opened first.
+    auto itemRowPoint = [&](int& x, int& y) {
+        GroundWindow* ground = CurrentItemPanels()->Ground();
+        if (!ground->OpenedBody()) ground->OpenBody(enemy->Id());
+        x = ground->X + ground->Width / 2;
+        for (y = ground->Y; y < ground->Y + ground->Height; ++y) {
+            int entry = ground->EntryAt(x, y);
+            if (entry >= 0 &&
+                ground->Entries()[static_cast<std::size_t>(entry)].What == GroundEntry::Kind::Item)
+                return;
+        }
+        ADD_FAILURE() << "no item row";
+    };
+    auto drag = [&](int fromX, int fromY, int toX, int toY) {
+        game.Events().Push(MouseEvent{MouseMessage::Move, fromX, fromY});
+        game.RunFrames(1);
+        game.Events().Push(MouseEvent{MouseMessage::LeftDown, fromX, fromY});
+        game.RunFrames(1);
+        for (int step = 1; step <= 4; ++step)
+            game.Events().Push(MouseEvent{MouseMessage::Move, fromX + (toX - fromX) * step / 4,
+                                          fromY + (toY - fromY) * step / 4});
+        game.RunFrames(1);
+        game.Events().Push(MouseEvent{MouseMessage::LeftUp, toX, toY});
+        game.RunFrames(1);
+    };
+    // The pointer comes to rest over the point before the click, as a player's does.
+    auto click = [&](int cx, int cy, MouseMessage down = MouseMessage::LeftDown) {
+        game.Events().Push(MouseEvent{MouseMessage::Move, cx, cy});
+        game.RunFrames(1);
+        game.Click(cx, cy, down);
+        game.RunFrames(2);
+    };
+    int x = 0, y = 0, bagX = 0, bagY = 0;
+
+    // A row clicked onto the pointer, then Escape closes the inventory and the ground window.
+    ASSERT_NO_FATAL_FAILURE(openBoth());
+    itemRowPoint(x, y);
+    click(x, y);
+    ASSERT_NE(ItemOnCursor(), nullptr);
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(2);
+    game.Press(VirtualKey::Escape);
+    pointerFree("Escape while carrying");
+    EXPECT_FALSE(IsInventoryOpen());
+    EXPECT_FALSE(IsGroundWindowOpen());
+
+    // A row dragged into the backpack, then both windows closed by their buttons.
+    ASSERT_NO_FATAL_FAILURE(openBoth());
+    itemRowPoint(x, y);
+    {
+        // The middle of a free place of the backpack for the item, which the pointer holds by
+        // its middle.
+        GroundWindow* ground = CurrentItemPanels()->Ground();
+        const ItemType& type =
+            ground->Entries()[static_cast<std::size_t>(ground->EntryAt(x, y))].Shown->Type();
+        PocketView& bag = *InventoryPocketView(PocketKind::Bag);
+        int cellX = 0, cellY = 0, endX = 0, endY = 0;
+        ASSERT_TRUE(bag.GetPocket()->FindPlace(type, cellX, cellY));
+        PocketCellPoint(bag, cellX, cellY, bagX, bagY);
+        PocketCellPoint(bag, cellX + type.CellsWide - 1, cellY + type.CellsHigh - 1, endX, endY);
+        bagX = (bagX + endX) / 2;
+        bagY = (bagY + endY) / 2;
+    }
+    drag(x, y, bagX, bagY);
+    pointerFree("dragged into the backpack");
+    centre(*CurrentItemPanels()->Ground()->CloseButton(), x, y);
+    click(x, y);
+    centre(*CurrentItemPanels()->Inventory()->CloseButton(), x, y);
+    click(x, y);
+    pointerFree("closed by the buttons");
+    EXPECT_FALSE(IsInventoryOpen());
+    EXPECT_FALSE(IsGroundWindowOpen());
+
+    // Taken from the backpack by a click, a right click, then the inventory key.
+    ASSERT_NO_FATAL_FAILURE(openBoth());
+    PocketCellPoint(*InventoryPocketView(PocketKind::Bag), 0, 0, bagX, bagY);
+    click(bagX, bagY);
+    ASSERT_NE(ItemOnCursor(), nullptr);
+    click(bagX, bagY, MouseMessage::RightDown);
+    CloseGroundWindow();
+    game.RunFrames(1);
+    ClickControl(*MainHudWindow()->Slot(HudSlot::Inventory));
+    pointerFree("the inventory button while carrying");
+    EXPECT_FALSE(IsInventoryOpen());
+
+    // Taken from a pocket and let go on the ground window, closed by Escape.
+    ASSERT_NO_FATAL_FAILURE(openBoth());
+    PocketCellPoint(*InventoryPocketView(PocketKind::Bag), 0, 0, bagX, bagY);
+    click(bagX, bagY);
+    ASSERT_NE(ItemOnCursor(), nullptr);
+    itemRowPoint(x, y);
+    click(x, y);
+    pointerFree("let go on the ground window");
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(2);
+    game.Press(VirtualKey::Escape);
+    pointerFree("closed by Escape");
+
+    // Nothing was lost on the way: what the body gave lies on the ground or in the pockets.
+    game.RunFrames(30);
+    EXPECT_EQ(Count(*hero).Items + Count(*enemy).Items +
+                  static_cast<int>(CollectGroundEntries(*hero, {}).size()),
+              heroItems + bodyItems);
+
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(3);
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+}
+
 TEST_F(InventoryPanelsTest, TheShopRefusesADealThePartyCannotPayAndMakesOneItCan) {
     OpenShop("Ashgrove Store", "");
     game.RunFrames(1);

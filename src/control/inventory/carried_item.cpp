@@ -110,6 +110,9 @@ void PickUpItem(PlayerController& controller, std::unique_ptr<Item> item,
                 const CarriedItemSource& source, int grabX, int grabY) {
     if (!item) return;
     if (Cursor().Held) ReturnCarriedItem();
+    // A new item taken while one was carried replaces it: carrying is entered once, so that its
+    // end returns to the mode before it and not to an empty carry.
+    bool carrying = controller.Mode() == ControllerMode::CarryingItem;
     const Item* taken = item.get();
     Cursor() = {std::move(item),
                 source,
@@ -121,8 +124,10 @@ void PickUpItem(PlayerController& controller, std::unique_ptr<Item> item,
                 controller.CursorY()};
     // The press that took the item must not leave its control holding the mouse.
     if (GuiContext* context = FindGuiContext()) context->Captured = nullptr;
-    controller.PushMode();
-    controller.ChangeMode(ControllerMode::CarryingItem);
+    if (!carrying) {
+        controller.PushMode();
+        controller.ChangeMode(ControllerMode::CarryingItem);
+    }
     ModeCarry& carry = controller.Params().Carry;
     carry.CarriedItem = Cursor().Held->Id;
     carry.SourcePocket = source.Control;
@@ -160,6 +165,11 @@ void ReturnCarriedItem() {
         main->DropItemAtFeet(std::move(item));
     }
     // Without anybody to hold it the item is gone with the level.
+}
+
+void AbandonCarrying() {
+    ReturnCarriedItem();
+    if (PlayerController* controller = FindPlayerController()) EndCarrying(*controller);
 }
 
 void DrawCarriedItem(float) {

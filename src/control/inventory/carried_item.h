@@ -53,8 +53,12 @@ bool IsReleaseOfPickPress(int x, int y, int distance);
 // The carried item was placed: the controller takes up the mode it had before.
 void EndCarrying(PlayerController& controller);
 // The carried item goes back to its place, else into its owner's inventory, else to the feet of
-// the main character.
+// the main character. Carrying goes on: the caller gives the cursor another item or ends it.
 void ReturnCarriedItem();
+// Carrying is given up (the panels it came from or could go to have closed): the item goes back
+// as above and the controller takes up the mode it had before, so that no throw arc is left on
+// the cursor and the screen can change again.
+void AbandonCarrying();
 
 // The carried item's picture at the cursor; an item left on the cursor after the controller
 // stopped carrying goes back. Once per frame, over every panel.

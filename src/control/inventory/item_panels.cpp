@@ -87,7 +87,7 @@ void ItemPanelHost::Sync() {
         // What is carried from the old panel goes back before the panel goes; what was handed
         // to the new main mercenary stays on the cursor.
         if (ItemOnCursor() && HoldsControl(*m_Inventory, CarriedSource().Control))
-            ReturnCarriedItem();
+            AbandonCarrying();
         Children.Remove(m_Inventory);
         m_Inventory = nullptr;
     }
@@ -106,7 +106,7 @@ void ItemPanelHost::Sync() {
         m_Ground = window.get();
         Children.Append(m_Ground, std::move(window));
     }
-    if (!m_InventoryWanted && !m_GroundWanted && ItemOnCursor()) ReturnCarriedItem();
+    if (!m_InventoryWanted && !m_GroundWanted && ItemOnCursor()) AbandonCarrying();
     SyncHudButtons();
 }
 
