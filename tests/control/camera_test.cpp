@@ -160,6 +160,44 @@ TEST(CameraPath, ABlockedFlightClimbsFliesFastAndComesDown) {
     EXPECT_TRUE(VectorsWithin(camera.Position(), {60, 4, 0}, 1e-3f));
 }
 
+// A tree crown between x = 4 and 6 from height 5 to 9.8, over open ground.
+class CrownWorld : public CameraWorld {
+public:
+    static bool Inside(const Vector3& p) {
+        return p.X > 4 && p.X < 6 && p.Y > 5 && p.Y < 9.8f && std::fabs(p.Z) < 1;
+    }
+    bool Clear(const Vector3& from, const Vector3& to) override {
+        for (int i = 0; i <= 100; ++i)
+            if (Inside(from + (to - from) * (static_cast<float>(i) / 100))) return false;
+        return true;
+    }
+    Vector3 GroundBelow(const Vector3& point) override { return {point.X, 0, point.Z}; }
+};
+
+// Down from above the crown to a point beyond it, short or long: the straight line cuts the
+// crown, the way across at the start's height does not, so the camera crosses there and comes
+// straight down, and never flies through the leaves.
+TEST(CameraPath, AFlightOverATreeCrownGoesAcrossAndComesDown) {
+    for (float far : {10.0f, 40.0f}) {
+        CrownWorld world;
+        Camera camera;
+        camera.SetWorld(&world);
+        camera.SetBoundsFromLevel(10);
+        camera.SetPosition({0, 10, 0}, false);
+        CameraPath path(camera);
+        path.FindClearPosition({far, 4, 0}, {-0.5f, 0, 0}, {far + 10, 0, 0});
+        bool across = false;
+        for (const CameraWaypoint& point : path.Waypoints())
+            across |= point.Position == Vector3{far, 10, 0};
+        EXPECT_TRUE(across) << far;
+        bool leaves = false;
+        for (int ticks = 0; ticks < 100000 && path.Step(0.01f, false); ++ticks)
+            leaves |= CrownWorld::Inside(camera.Position());
+        EXPECT_FALSE(leaves) << far;
+        EXPECT_TRUE(VectorsWithin(camera.Position(), {far, 4, 0}, 1e-3f)) << far;
+    }
+}
+
 TEST(CameraPath, ImmediateFlightsEndEverySegmentInOneStep) {
     Camera camera;
     CameraPath path(camera);

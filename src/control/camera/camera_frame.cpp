@@ -41,7 +41,12 @@ public:
     }
     bool Clear(const Vector3& from, const Vector3& to) override {
         Level* level = CurrentLevel();
-        return !level || ClearDistance(level->Geometry(), from, to) < Unreached;
+        if (!level) return true;
+        if (ClearDistance(level->Geometry(), from, to) >= Unreached) return false;
+        // Sight passes through tree crowns, but a camera flown through one shows nothing but
+        // leaves on the way: a flight that would cross a crown goes over it.
+        TraceResult result;
+        return !level->TraceSegment(from, to, trace_mask::PassThrough, trace_mode::None, result);
     }
     std::optional<Vector3> FirstHit(const Vector3& from, const Vector3& direction) override {
         Level* level = CurrentLevel();

@@ -170,7 +170,11 @@ void CameraPath::FindClearPosition(const Vector3& destination, const CameraAngle
     Vector3 d = destination;
     float cruise = CruiseHeight;
     bool climb = true;
-    if (world.Clear(d, start) || world.Clear({d.X, start.Y, d.Z}, start)) {
+    // When only the way across at the start's height is clear, the flight takes that way and
+    // comes straight down, rather than cutting through what blocks the direct line.
+    bool direct = world.Clear(d, start);
+    bool across = !direct && world.Clear({d.X, start.Y, d.Z}, start);
+    if (direct || across) {
         climb = false;
         cruise = start.Y;
     }
@@ -189,6 +193,7 @@ void CameraPath::FindClearPosition(const Vector3& destination, const CameraAngle
         float length = VectorDistance(cruisePoint, d);
         if (length > 0.01f) {
             if (length < LongFlight) {
+                if (across) Append(MakeCameraWaypoint({d.X, cruise, d.Z}, m_StartAngles, 2, -50));
                 Append(MakeCameraWaypoint(d, m_StartAngles, 2, -50));
                 CameraWaypoint last = MakeCameraWaypoint(d, angles, 1, -1);
                 last.LookTarget = lookTarget;
@@ -201,7 +206,7 @@ void CameraPath::FindClearPosition(const Vector3& destination, const CameraAngle
                 PitchToward(cruise, lookTarget, HorizontalDistance(cruisePoint, lookTarget));
             Append(MakeCameraWaypoint(cruisePoint, cruiseAngles, 1, -1));
         }
-        if (climb) {
+        if (climb || across) {
             CameraWaypoint over = MakeCameraWaypoint({d.X, cruise, d.Z}, cruiseAngles, 2, -200);
             over.LookTarget = lookTarget;
             Append(over);
