@@ -149,6 +149,35 @@ TEST(BillboardParticle, AnAngledParticleLiesAsTheBatchesTurnedQuad) {
     }
 }
 
+// A flat mark with a least size keeps its own size up close and, far off, a width that grows
+// with the distance, its height in proportion.
+TEST(BillboardParticle, ALeastSizeWidensAFarMarkOnly) {
+    EffectTestWorld scene;
+    TextureResource* picture = Installed<TextureCache>::Find()->GetTexture("spot.tga", {}, true);
+    ASSERT_NE(picture, nullptr);
+    const float own = picture->Width * 0.01f;
+    struct Case {
+        float Distance;
+        float Width;
+    };
+    for (Case c : {Case{1, own}, Case{own / 0.02f * 0.5f, own}, Case{40, 40 * 0.02f}}) {
+        scene.surroundings.Batches_ = WorldBatches{};
+        scene.surroundings.Camera = {0, 0, 0};
+        BillboardParticle particle;
+        particle.Textures = {picture};
+        particle.Orientation = ParticleOrientation::Angled;
+        particle.AxisB = {-1.5704823f, 0, 0};
+        particle.Position = {0, 0, c.Distance};
+        particle.WidthScale = particle.HeightScale = 0.01f;
+        particle.LeastWidthPerMetre = 0.02f;
+        ASSERT_TRUE(particle.Update(0, scene.surroundings));
+        const WorldQuad& quad = scene.surroundings.Batches_.Quads().at(0).Records.at(0);
+        float width = std::max(VectorDistance(quad.Corners[0].Position, quad.Corners[1].Position),
+                               VectorDistance(quad.Corners[0].Position, quad.Corners[2].Position));
+        EXPECT_NEAR(width, c.Width, 1e-3f) << c.Distance;
+    }
+}
+
 TEST(TimedMarker, FadesOverItsLastSecondsWhateverTheSteps) {
     struct Case {
         float Time;

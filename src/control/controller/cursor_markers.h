@@ -37,6 +37,9 @@ EffectHandle MakeSpriteMarker(const Vector3& at, std::string_view baseName,
 EffectHandle MakeOrientedSpriteMarker(const Vector3& at, std::string_view baseName,
                                       std::string_view extension, int count, float size,
                                       float height, const Vector3& orientation);
+// An aim mark keeps a least size on the screen: lying flat at aim height it would shrink to a
+// few pixels across a street; from about 8 m on it keeps the width on the screen it has there.
+void KeepMarkerLegible(EffectHandle marker);
 // The marker's style word: its depth bias over the ground (3, 5 or 8).
 void SetMarkerStyle(EffectHandle marker, int style);
 

@@ -9,6 +9,11 @@
 namespace w9 {
 namespace {
 
+// Metres of width per metre from the camera: at the camera's view angle some 4 per cent of the
+// screen's height, 32 pixels on a screen 768 high. Lying flat, a far mark shows a fraction of
+// that in height, so less would leave a sliver.
+constexpr float LeastAimMarkWidth = 0.035f;
+
 EffectHandle StartMarker(const Vector3& at, std::vector<TextureResource*> pictures, float size,
                          float frameTime, const Vector3& orientation) {
     EffectWorld* world = CurrentEffectWorld();
@@ -58,6 +63,12 @@ void SetMarkerStyle(EffectHandle marker, int style) {
     if (!world) return;
     if (auto* particle = world->ResolveAs<ParticleEffect>(marker))
         particle->Particle().DepthBias = style;
+}
+
+void KeepMarkerLegible(EffectHandle marker) {
+    EffectWorld* world = CurrentEffectWorld();
+    if (auto* particle = world ? world->ResolveAs<ParticleEffect>(marker) : nullptr)
+        particle->Particle().LeastWidthPerMetre = LeastAimMarkWidth;
 }
 
 std::optional<Vector3> MarkerPosition(EffectHandle marker) {

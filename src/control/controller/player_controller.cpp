@@ -291,6 +291,8 @@ void PlayerController::SetUpAim(bool restoring, const ModeParams* saved) {
         aim, picture.Picture, AimFactor * picture.Scale * IconSizeFactor, FlatMarkerOrientation);
     a.NoAmmoMarker = ScaledIconMarker(aim, IconNoAmmo, IconSizeFactor);
     a.DisabledMarker = IconMarker(aim, IconDisabled, SpotSize);
+    for (EffectHandle mark : {a.AimMarker, a.NoAmmoMarker, a.DisabledMarker})
+        KeepMarkerLegible(mark);
     bool empty = false, blocked = false;
     if (MainFireMode() == 4) {
         MainLauncherHasAmmo(empty);
@@ -344,6 +346,7 @@ void PlayerController::SetUpMode(bool restoring, const ModeParams* saved) {
             Vector3 at = MarkerPosition(t.Marker).value_or(CharacterAnchorPoint(target));
             t.SecondMarker = ScaledIconMarker(at, IconDisabled, IconSizeFactor);
             SetMarkerStyle(t.SecondMarker, StyleThree);
+            KeepMarkerLegible(t.SecondMarker);
             break;
         }
         case ControllerMode::AimAtPoint: SetUpAim(restoring, saved); break;
@@ -479,6 +482,8 @@ void PlayerController::SetUpMode(bool restoring, const ModeParams* saved) {
             a.NoAmmoMarker = ScaledIconMarker(at, IconNoAmmo, IconSizeFactor);
             a.DisabledMarker = IconMarker(at, IconDisabled, SpotSize);
             a.AimMarker = ScaledIconMarker(at, ready ? IconAimed : IconSnapAim, IconSizeFactor);
+            for (EffectHandle mark : {a.AimMarker, a.NoAmmoMarker, a.DisabledMarker})
+                KeepMarkerLegible(mark);
             break;
         }
         case ControllerMode::HealGround:

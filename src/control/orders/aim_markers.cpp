@@ -52,13 +52,18 @@ EffectHandle CreateAimMarker(PlayerController& controller) {
     if (canFire && hasTarget && aimKind >= 1 && aimKind <= int(AimMarkerLooks.size())) {
         const AimMarkerLook& look = AimMarkerLooks[aimKind - 1];
         Vector3 at = aimKind <= LastBodyAimKind ? FindVisibleTargetPoint(target) : pickPoint();
-        return MakeSpriteMarker(at, std::string("bmp\\NewController\\") + look.Name, ".w9b",
-                                look.Frames, look.Size * AimMarkerScale, AimMarkerFrameSeconds);
+        EffectHandle marker =
+            MakeSpriteMarker(at, std::string("bmp\\NewController\\") + look.Name, ".w9b",
+                             look.Frames, look.Size * AimMarkerScale, AimMarkerFrameSeconds);
+        KeepMarkerLegible(marker);
+        return marker;
     }
     Vector3 at = hasTarget ? CharacterAnchorPoint(target) : pickPoint();
     const CommandIcon& sight = GetCommandIcon(canFire || blocked ? IconSight : IconEmptySight);
-    return MakeTextureMarker(at, sight.Picture, SightSizeFactor * sight.Scale,
-                             FlatMarkerOrientation);
+    EffectHandle marker =
+        MakeTextureMarker(at, sight.Picture, SightSizeFactor * sight.Scale, FlatMarkerOrientation);
+    KeepMarkerLegible(marker);
+    return marker;
 }
 
 }  // namespace w9

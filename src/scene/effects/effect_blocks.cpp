@@ -110,6 +110,13 @@ void BillboardParticle::Queue(EffectSurroundings& surroundings) {
     if (!texture || !first) return;
     float width = first->Width * WidthScale;
     float height = first->Height * HeightScale;
+    if (LeastWidthPerMetre > 0 && width > 0) {
+        float least = Length(surroundings.CameraPosition() - Position) * LeastWidthPerMetre;
+        if (width < least) {
+            height *= least / width;
+            width = least;
+        }
+    }
     // Every quad but the plain camera-facing one is pulled towards the viewer by the bias.
     BatchLook look{ColourOp, AlphaOp, Colour(), DepthBias};
     BatchLook plain{gfx::TextureOp::SelectArg1, gfx::TextureOp::SelectArg1, Colour(), DepthBias};

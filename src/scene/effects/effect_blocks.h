@@ -69,6 +69,9 @@ struct BillboardParticle {
     // Plane: the second axis.
     Vector3 AxisB;
     bool NoDepthTest = false;
+    // A least size on the screen: the quad is never narrower than this many metres per metre
+    // between it and the camera (the height grows with it). 0 keeps the size as it is.
+    float LeastWidthPerMetre = 0;
 
     // Frames, shrinking, fading and spinning by dt seconds, then the quad is queued; false once
     // the particle is done.
