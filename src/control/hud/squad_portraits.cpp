@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -41,7 +42,7 @@ constexpr int DistanceText = 396;
 constexpr Argb NumberColour = 0xFFFFDB8Eu;
 constexpr Argb TargetTint = 0xFFFFFF00u;
 constexpr Argb White = 0xFFFFFFFFu;
-constexpr int EnemyTagFont = 1;
+constexpr float EnemyTagEdge = 3;  // layout pixels of the tag's frame on each side
 
 TextureResource* HudTexture(std::string_view name) { return GetTexture(name, {}, true); }
 
@@ -87,15 +88,30 @@ void DrawEnemyTag(PortraitControl& tag, const Monster& enemy, float frameTime) {
     OverlayQueue* overlay = Installed<OverlayQueue>::Find();
     if (!overlay) return;
     std::string text = fmt::format("{:4.1f} m", Length(enemy.Position() - main->Position()));
-    int x = tag.X + (tag.Width - GetTextWidth(text, EnemyTagFont)) / 2;
-    int y = tag.Y + (tag.Height - GetTextHeight(text, EnemyTagFont)) / 2;
+    int edge = static_cast<int>(std::lround(EnemyTagEdge * ScreenScaleX()));
+    TagTextPlace place = PlaceEnemyTagText(
+        text, tag.X, tag.Y, tag.Width, tag.Height, edge, [](std::string_view line, int font) {
+            return std::pair{GetTextWidth(line, font), GetTextHeight(line, font)};
+        });
     const PlayerController* controller = FindPlayerController();
     bool chosen = CurrentControllerMode() == ControllerMode::Attack && controller &&
                   controller->Params().Target.Character == enemy.Id().Value;
-    overlay->QueueText(x, y, text, chosen ? TargetTint : White, EnemyTagFont);
+    overlay->QueueText(place.X, place.Y, text, chosen ? TargetTint : White, place.Font);
 }
 
 }  // namespace
+
+TagTextPlace PlaceEnemyTagText(
+    std::string_view text, int x, int y, int width, int height, int edge,
+    const std::function<std::pair<int, int>(std::string_view, int)>& measure) {
+    int font = EnemyTagFont;
+    auto [textWidth, textHeight] = measure(text, font);
+    if (textWidth > width - 2 * edge) {
+        font = EnemyTagSmallFont;
+        std::tie(textWidth, textHeight) = measure(text, font);
+    }
+    return {font, x + (width - textWidth) / 2, y + (height - textHeight) / 2};
+}
 
 PortraitControl::PortraitControl(MonsterId character) : Character(character) {
     OnLeftPress = [](GuiControl& c) { PressButton(c); };

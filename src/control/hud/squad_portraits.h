@@ -3,8 +3,12 @@
 // camera back there when clicked.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "gui/gui_control.h"
 #include "world/monster_id.h"
@@ -31,6 +35,20 @@ struct PortraitPlace {
     int Y = 0;
 };
 std::vector<PortraitPlace> LayoutPortraits(std::vector<MonsterId> members, float scaleY);
+
+// Where an enemy tag's distance text goes: centred in the frame in the tag's font, or in the
+// smaller font when it would run over the frame's edges there (three-figure distances); the
+// frame keeps the size of its picture. The measure gives a text's width and height in a font.
+struct TagTextPlace {
+    int Font = 0;
+    int X = 0;
+    int Y = 0;
+};
+inline constexpr int EnemyTagFont = 1;
+inline constexpr int EnemyTagSmallFont = 0;
+TagTextPlace PlaceEnemyTagText(
+    std::string_view text, int x, int y, int width, int height, int edge,
+    const std::function<std::pair<int, int>(std::string_view, int)>& measure);
 
 // Puts one portrait per member of the local side down the left edge, making those that are
 // missing; mainChanged makes the main character's portrait blink.

@@ -31,6 +31,33 @@ TEST(SquadPortraits, MembersStandByAscendingIdFromTheTop) {
     EXPECT_EQ(scaled[1].Y, 107);
 }
 
+// A tag's frame is the 61 x 30 of its picture on a screen 1024 wide, 4 pixels of it edge; the
+// tag's font takes 8 pixels a letter, the small one 5: "47.5 m" fits, "131.8 m" takes the small
+// font and stays inside the frame, centred either way.
+TEST(SquadPortraits, AnEnemyTagsDistanceStaysInsideItsFrame) {
+    auto measure = [](std::string_view text, int font) {
+        int letter = font == EnemyTagFont ? 8 : 5;
+        return std::pair{letter * static_cast<int>(text.size()), font == EnemyTagFont ? 14 : 11};
+    };
+    struct Case {
+        const char* Text;
+        int Font;
+        int X;
+        int Y;
+    };
+    for (Case c :
+         {Case{"47.5 m", EnemyTagFont, 966, 408}, Case{"131.8 m", EnemyTagSmallFont, 973, 409},
+          Case{" 2.0 m", EnemyTagFont, 966, 408}}) {
+        TagTextPlace place = PlaceEnemyTagText(c.Text, 960, 400, 61, 30, 4, measure);
+        EXPECT_EQ(place.Font, c.Font) << c.Text;
+        EXPECT_EQ(place.X, c.X) << c.Text;
+        EXPECT_EQ(place.Y, c.Y) << c.Text;
+        int width = measure(c.Text, place.Font).first;
+        EXPECT_GE(place.X, 960 + 4) << c.Text;
+        EXPECT_LE(place.X + width, 960 + 61 - 4) << c.Text;
+    }
+}
+
 TEST(SquadPortraits, CameraLinkIsHitOnlyLeftOfItsPosition) {
     CameraLinkControl link(650, 71);
     link.Width = 150;
