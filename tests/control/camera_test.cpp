@@ -141,12 +141,17 @@ TEST(CameraPath, AShortFlightInViewEndsWithTwoWaypointsAndArrives) {
     EXPECT_NEAR(camera.Angles().Yaw, 1.0f, 1e-5f);
 }
 
+// The camera over a level 10 high (bounds up to 20), at a point.
+void PlaceInLevel(Camera& camera, CameraWorld& world, const Vector3& at) {
+    camera.SetWorld(&world);
+    camera.SetBoundsFromLevel(10);
+    camera.SetPosition(at, false);
+}
+
 TEST(CameraPath, ABlockedFlightClimbsFliesFastAndComesDown) {
     WallWorld world;
     Camera camera;
-    camera.SetWorld(&world);
-    camera.SetBoundsFromLevel(10);
-    camera.SetPosition({0, 4, 0}, false);
+    PlaceInLevel(camera, world, {0, 4, 0});
     CameraPath path(camera);
     path.FindClearPosition({60, 4, 0}, {-0.5f, 0, 0}, {70, 0, 0});
     const auto& points = path.Waypoints();
@@ -181,9 +186,7 @@ TEST(CameraPath, AFlightOverATreeCrownGoesAcrossAndComesDown) {
     for (float far : {10.0f, 40.0f}) {
         CrownWorld world;
         Camera camera;
-        camera.SetWorld(&world);
-        camera.SetBoundsFromLevel(10);
-        camera.SetPosition({0, 10, 0}, false);
+        PlaceInLevel(camera, world, {0, 10, 0});
         CameraPath path(camera);
         path.FindClearPosition({far, 4, 0}, {-0.5f, 0, 0}, {far + 10, 0, 0});
         bool across = false;
