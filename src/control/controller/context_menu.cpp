@@ -102,7 +102,7 @@ void AddDeviceEntries(std::vector<MenuEntry>& entries, const Item& weapon) {
 }
 
 void AddWeaponEntries(std::vector<MenuEntry>& entries, const Item& item, bool inHand,
-                      const MenuScreen& screen) {
+                      const MenuContext& screen) {
     Monster* main = MainSelectedCharacter();
     bool controlled = IsSelectedControlled();
     bool inShop = screen.Shop != nullptr;
@@ -188,7 +188,7 @@ int ShopRepairPrice(const ShopWindow& shop, const Item& item) {
 }
 
 std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner,
-                                     const MenuScreen& screen) {
+                                     const MenuContext& screen) {
     std::vector<MenuEntry> entries;
     Monster* main = MainSelectedCharacter();
     bool inHand = main && owner == main && main->ItemInHand() == &item;

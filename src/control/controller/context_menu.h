@@ -94,7 +94,7 @@ bool IsDetonator(const Item& item);
 int ShopRepairPrice(const ShopWindow& shop, const Item& item);
 
 // Where the menu opens: the screens some entries belong to.
-struct MenuScreen {
+struct MenuContext {
     bool MainScreen = true;
     ShopWindow* Shop = nullptr;  // the shop screen is the current one
     bool Multiplayer = false;
@@ -102,7 +102,7 @@ struct MenuScreen {
 
 // The entries an item of the owner's pocket offers to the main selected character.
 std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner,
-                                     const MenuScreen& screen = {});
+                                     const MenuContext& screen = {});
 
 // The entries of a body's row in the ground window: an opened body's row closes, another opens;
 // a dead character's kit can be laid out on the ground.

@@ -48,7 +48,7 @@ GuiControl* ControlUnderCursor(PlayerController& controller) {
                   : nullptr;
 }
 
-MenuScreen ScreenOf(PlayerController& controller) {
+MenuContext ScreenOf(PlayerController& controller) {
     ControllerHost& host = controller.Host();
     return {host.InMainScreen(), dynamic_cast<ShopWindow*>(host.Screen()), host.Multiplayer()};
 }
@@ -247,7 +247,7 @@ void Carry(PlayerController& controller, GuiControl* panel, const MenuEntry& ent
            Item& item) {
     Monster* main = MainSelectedCharacter();
     MenuCommand command = entry.Command;
-    MenuScreen screen = ScreenOf(controller);
+    MenuContext screen = ScreenOf(controller);
     if (std::optional<AttachmentKind> kind = DetachedKind(command))
         return TakeOut(controller, panel, owner, Detach(owner, item, *kind));
     if (IsHeldWeaponCommand(command)) {
