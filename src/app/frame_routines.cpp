@@ -16,6 +16,7 @@
 #include "multiplayer/network_game.h"
 #include "physics/body_lists.h"
 #include "quest/quest_events.h"
+#include "quest/squad_defeat.h"
 #include "scene/scene_frame.h"
 #include "scene/shadows/scene_shadows.h"
 #include "strategy/strategic_time.h"
@@ -75,6 +76,7 @@ void Application::RunTacticalFrame(bool strategicMapShown) {
             SimulateTactical(game, scaledReal);
             RunAiCadence(game, false);
             if (!m_GameMode->IsMultiplayer() && !ReplayRunning()) RemindOfEnemies(game);
+            if (m_GameMode->Is(ScreenId::MainHud)) WatchForSquadDefeat(game);
         }
         PurgeRemovedBodies();
         TickDebris(game);

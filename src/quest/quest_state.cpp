@@ -224,6 +224,7 @@ bool QuestState::LoadQuestProgram(bool startUp) {
 bool QuestState::StartQuestProgram() {
     m_Variables.CurrentGameLevel = 0;
     m_Party.ClearAll();
+    m_DefeatWatch.Reset();
     if (WithoutQuestProgram()) return true;
     return LoadQuestProgram();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/files/file_error.h"
+#include "quest/squad_defeat.h"
 #include "script/script_engine.h"
 #include "script/script_host.h"
 
@@ -107,6 +108,7 @@ public:
     ScriptEngine& Engine() { return m_Engine; }
     QuestHostVariables& Variables() { return m_Variables; }
     QuestParty& Party() { return m_Party; }
+    SquadDefeatWatch& DefeatWatch() { return m_DefeatWatch; }
 
     // Runs the text through the quest program now, or queues it while events are held.
     void PostQuestEvent(std::string_view text);
@@ -142,6 +144,7 @@ private:
     ScriptEngine m_Engine;
     QuestHostVariables m_Variables;
     QuestParty m_Party;
+    SquadDefeatWatch m_DefeatWatch;
     std::deque<std::string> m_Queue;
     bool m_Ready = true;
     int m_ScriptErrors = 0;

@@ -180,13 +180,14 @@ TEST_F(PlayableRoadsTest, TheHerosDeathEndsTheGameInTheMainMenu) {
     // beginner's help keeps its rounds off him.
     SetEnemyKillCountdown(0);
     MainSelectedCharacter()->AppendMoveTo(GroundAt(18, 84), int(MoveMode::Walk), 0);
-    bool dead = false;
+    // He dies, or lies down with nobody of the squad left standing; either ends the game.
+    bool fell = false;
     for (int second = 0; second < 600 && !OnScreen(ScreenId::MainMenu); ++second) {
         Play(60);
         const Monster* character = FindMonsterById(hero);
-        dead = dead || !character || character->IsDead();
+        fell = fell || !character || character->IsDead() || character->IsIncapacitated();
     }
-    EXPECT_TRUE(dead);
+    EXPECT_TRUE(fell);
     ASSERT_TRUE(OnScreen(ScreenId::MainMenu));
     EXPECT_EQ(game.App().EndKind(), EndOfGame::HeroDeath);
     auto* menu = dynamic_cast<MainMenu*>(CurrentScreen());

@@ -275,7 +275,7 @@ TEST_F(VillageWalkUpTest, AHeroWhoWalksUpToThePatrolFallsAndTheGameEnds) {
     for (int second = 0; second < 600 && !OnScreen(ScreenId::MainMenu); ++second) {
         PlayUnpaused(game, FramesPerSecond);
         const Monster* character = FindMonsterById(id);
-        fell = fell || !character || character->IsDead();
+        fell = fell || !character || character->IsDead() || character->IsIncapacitated();
     }
     EXPECT_TRUE(fell);
     EXPECT_TRUE(OnScreen(ScreenId::MainMenu));

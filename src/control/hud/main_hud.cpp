@@ -261,6 +261,12 @@ int PoseIndex(int pose, int movementMode, const ActionList& queue) {
     }
 }
 
+int ShownPoseIndex(const Monster& character) {
+    if (character.IsDead() || character.IsIncapacitated()) return 0;
+    return PoseIndex(static_cast<int>(character.CurrentPose()),
+                     static_cast<int>(character.CurWalkType()), character.Actions());
+}
+
 MainHud* MainHudWindow() { return g_MainHud; }
 
 GuiControl* MainHud::AddSlotControl(int index) {
@@ -357,10 +363,8 @@ void MainHud::UpdateControls(float frameTime) {
     ArrangeSquadPortraits(m_Portraits, main->Id() != m_LastMain);
     m_LastMain = main->Id();
 
-    int pose = static_cast<int>(main->CurrentPose());
     int mode = static_cast<int>(main->CurWalkType());
-    m_PoseSlider->Position =
-        static_cast<float>(std::max(0, PoseIndex(pose, mode, main->Actions())));
+    m_PoseSlider->Position = static_cast<float>(std::max(0, ShownPoseIndex(*main)));
 
     GuiControl* takeAim = Slot(HudSlot::TakeAim);
     if (!takeAim->Captured) takeAim->Checked = takeAim->Pressed = mode == 6 || mode == 7;
@@ -508,8 +512,7 @@ void MainHud::Draw(float frameTime) {
     if (CurrentWindow() == this) DrawCursorHint();
     main = MainSelectedCharacter();
     if (TextureResource* arrow = HudPictures().PoseSliderArrow; arrow && main) {
-        int index = PoseIndex(static_cast<int>(main->CurrentPose()),
-                              static_cast<int>(main->CurWalkType()), main->Actions());
+        int index = ShownPoseIndex(*main);
         float x = static_cast<float>(m_PoseSlider->X) + ScreenScaleX();
         float y = static_cast<float>(m_PoseSlider->Y) +
                   static_cast<float>(125 - 25 * index + 13) * ScreenScaleY();

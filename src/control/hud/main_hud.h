@@ -62,6 +62,9 @@ inline constexpr int HudSlotCount = 28;
 // The level 0 to 5 that the pose slider shows for a pose and movement mode; a queued chain of
 // pose changes at the head of the queue counts as already done. -1 when no level fits.
 int PoseIndex(int pose, int movementMode, const ActionList& queue);
+// The level the pose slider shows for a character: a man who is down or dead lies on the ground
+// whatever pose he held when he fell, so he shows lying; anyone else his PoseIndex.
+int ShownPoseIndex(const Monster& character);
 
 // One step along the pose slider's scale, toward standing or toward lying; none at the end.
 std::optional<std::pair<Pose, MoveMode>> PoseKeyStep(Pose pose, MoveMode mode, bool up);

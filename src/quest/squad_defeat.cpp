@@ -1,0 +1,47 @@
+#include "quest/squad_defeat.h"
+
+#include "app/application.h"
+#include "core/settings/local_strings.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "quest/quest_state.h"
+#include "world/game_mode.h"
+
+namespace w9 {
+namespace {
+
+constexpr int SquadDownText = 1100;
+
+}  // namespace
+
+bool NoOneLeftToFight(const std::vector<const Monster*>& members) {
+    bool someoneDown = false;
+    for (const Monster* member : members) {
+        if (member->IsDead()) continue;
+        if (!member->IsIncapacitated()) return false;
+        someoneDown = true;
+    }
+    return someoneDown;
+}
+
+bool SquadDefeatWatch::Step(bool squadDown, float gameSeconds) {
+    if (!squadDown) {
+        m_DownFor = 0;
+        return false;
+    }
+    bool wasShort = m_DownFor < DownSeconds;
+    m_DownFor += gameSeconds;
+    return wasShort && m_DownFor >= DownSeconds;
+}
+
+void WatchForSquadDefeat(float gameSeconds) {
+    if (CurrentGameMode().IsMultiplayer()) return;
+    std::vector<const Monster*> members;
+    for (const Monster* character : CharactersInSideOrder()) {
+        if (character->IsLocalSide()) members.push_back(character);
+    }
+    if (!Quests().DefeatWatch().Step(NoOneLeftToFight(members), gameSeconds)) return;
+    if (Application* app = FindApp()) app->ShowHeroDeath(GetLocalString(SquadDownText));
+}
+
+}  // namespace w9
