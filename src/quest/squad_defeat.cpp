@@ -29,9 +29,11 @@ bool SquadDefeatWatch::Step(bool squadDown, float gameSeconds) {
         m_DownFor = 0;
         return false;
     }
-    bool wasShort = m_DownFor < DownSeconds;
     m_DownFor += gameSeconds;
-    return wasShort && m_DownFor >= DownSeconds;
+    if (m_DownFor < DownSeconds) return false;
+    // Counted afresh, so that a game loaded with its squad down is watched like any other.
+    m_DownFor = 0;
+    return true;
 }
 
 void WatchForSquadDefeat(float gameSeconds) {

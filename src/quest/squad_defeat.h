@@ -19,7 +19,7 @@ public:
     // Seconds of game time that the squad must stay down: its last man is seen to fall first.
     static constexpr float DownSeconds = 3.0f;
 
-    // Counts the time the squad has been down; true once, when it has been down long enough.
+    // Counts the time the squad has been down; true when it has been down long enough.
     bool Step(bool squadDown, float gameSeconds);
     void Reset() { m_DownFor = 0; }
 
