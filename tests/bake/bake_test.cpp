@@ -230,8 +230,18 @@ TEST(Bake, RebakeRedoesOnlyWhatChangedAndKeepsThePlayersFiles) {
               "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 {W} {H}\">"
               "<rect width=\"{W}\" height=\"{H}\" fill=\"{FILL}\" opacity=\"0.5\"/></svg>\n");
 
-    BakeReport third = BakeInto(game.Path(), assets.Root);
+    // Progress is told once for each job that runs, counting up to the jobs to run.
+    std::vector<std::pair<std::size_t, std::size_t>> progress;
+    BakeOptions options;
+    options.Assets = assets.Root;
+    options.Game = game.Path();
+    options.Progress = [&](const std::string&, std::size_t done, std::size_t total) {
+        progress.emplace_back(done, total);
+    };
+    BakeReport third = Bake(options);
     ASSERT_TRUE(third.Succeeded()) << Joined(third.Errors);
+    EXPECT_EQ(progress,
+              (std::vector<std::pair<std::size_t, std::size_t>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
     // The tips and the two sheets of the changed template; their sprite descriptions are the
     // same bytes as before and stay as they are, the modder's one included.
     EXPECT_EQ(third.JobsRun, 4u);  // the settings' source is checked again, its file kept
