@@ -217,14 +217,16 @@ TEST(MainHudTest, TheTagsOfEnemiesInSightFitTheScreenAndTellTheirDistance) {
     overlay.Clear();
 }
 
-// The pause banners stand at the top of the screen, over the sky, where they hide nobody of the
-// squad that the camera keeps in the middle of the view; they leave the camera link free and the
-// pause and slow-motion banners read both at once.
-TEST(MainHudTest, ThePauseBannersStandAtTheTopClearOfTheCameraLink) {
+// The pause banners stand clear of the message log's band at the top (kills and wounds fill it in a
+// fight), of the camera link and of the order panel, and the pause and slow-motion banners read
+// both at once.
+TEST(MainHudTest, ThePauseBannersStandClearOfTheMessageLogAndThePanels) {
     GameHarness game{BakedGameOptions()};
     ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
     MainHud* hud = MainHudWindow();
     ASSERT_NE(hud, nullptr);
+    const ConsoleInfo* log = Installed<ConsoleInfo>::Find();
+    ASSERT_NE(log, nullptr);
     struct Box {
         int Left, Top, Right, Bottom;
     };
@@ -234,14 +236,17 @@ TEST(MainHudTest, ThePauseBannersStandAtTheTopClearOfTheCameraLink) {
     };
     const GuiControl& link = *hud->Slot(HudSlot::LinkBack);
     Box linkBox{link.X - link.Width, link.Y, link.X, link.Y + link.Height};
+    Box logBand{0, log->Y, ScreenWidth(), log->Y + log->Capacity() * log->LineHeight};
     const GuiControl* pause = hud->Slot(HudSlot::PauseMessage);
     const GuiControl* slow = hud->SlowMotionIndicator();
     const GuiControl* enemyPause = hud->EnemyPauseMessage();
     ASSERT_TRUE(pause && slow && enemyPause);
     for (const GuiControl* banner : {pause, slow, enemyPause}) {
         ASSERT_GT(banner->Width, 0);
-        EXPECT_LT(banner->Y + banner->Height, ScreenHeight() / 5);
+        EXPECT_FALSE(meet(box(*banner), logBand));
         EXPECT_FALSE(meet(box(*banner), linkBox));
+        EXPECT_FALSE(meet(box(*banner), box(*hud->Slot(HudSlot::ActionFrame))));
+        EXPECT_LE(banner->Y + banner->Height, ScreenHeight());
     }
     EXPECT_FALSE(meet(box(*pause), box(*slow)));
 }

@@ -64,11 +64,11 @@ struct ControlRow {
     int Key;   // 0: none
 };
 
-// The pause banners stand at the top of the screen, under the speed message and left of the camera
-// link: the camera keeps the squad in the middle and lower part of the view, where a banner would
-// hide the fight.
+// The pause banners stand low in the middle, above the gap between the status panels and the order
+// buttons: the message log fills the top of the screen with kills and wounds in a fight, and its
+// lines must not run over a banner.
 constexpr ControlRow EnemyPauseRow = {
-    "Main\\EnemyPauseMessage.w9b", "", "", "", 230, 22, Kind::Plain, true, 179, 0};
+    "Main\\EnemyPauseMessage.w9b", "", "", "", 341, 434, Kind::Plain, true, 179, 0};
 constexpr ControlRow LeaveRow = {"Main\\LeaveButton.w9b",
                                  "Main\\LeaveButton_Sel.w9b",
                                  "Main\\LeaveButton_Blink.w9b",
@@ -85,8 +85,8 @@ constexpr ControlRow SlowMotionRow = {"Main\\SlomoMessage.w9b",
                                       "",
                                       "Main\\SlomoMessage_Blink.w9b",
                                       "",
-                                      250,
-                                      66,
+                                      372,
+                                      488,
                                       Kind::Plain,
                                       true,
                                       0,
@@ -103,8 +103,8 @@ constexpr ControlRow SlotRows[HudSlotCount] = {
     {"Main\\ReloadBtn.w9b", "Main\\ReloadBtn_Dis.w9b", "", "Main\\ReloadBtn_Sel.w9b", 205, 573,
      Kind::Push, false, 193, 0},
     {"Main\\PoseSlider.w9b", "", "", "", 674, 434, Kind::Slider, false, 194, 0},
-    {"Main\\PauseMessage.w9b", "Main\\PauseMessage.w9b", "Main\\PauseMessage_Blink.w9b", "", 250,
-     22, Kind::Plain, true, 195, 0},
+    {"Main\\PauseMessage.w9b", "Main\\PauseMessage.w9b", "Main\\PauseMessage_Blink.w9b", "", 372,
+     444, Kind::Plain, true, 195, 0},
     {"Main\\EndTurnBtn.w9b", "Main\\EndTurnBtn_Sel.w9b", "Main\\EndTurnBtn_Blink.w9b", "", 711, 440,
      Kind::Push, true, 0, 0},
     {"Main\\Pause.w9b", "Main\\Pause_Sel.w9b", "", "", 711, 440, Kind::Push, false, 196, -112},
