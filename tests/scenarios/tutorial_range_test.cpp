@@ -120,6 +120,17 @@ TEST_F(TutorialRangeTest, TheHintBesideThePointerTellsTheOrderOfTheModeItIsIn) {
     std::string walk(GetLocalString(MoveNameText(
         mercenary->CurrentPose(), static_cast<MoveMode>(controller.Preview().MoveClass))));
     EXPECT_TRUE(Contains(HintLinesAt(x, y), walk));
+    // Turning the camera with the mouse parks the pointer mid-screen: no hint stands there.
+    controller.SetMouseLook(true);
+    Installed<OverlayQueue>::Get().Clear();
+    MainHudWindow()->Draw(0);
+    for (const OverlayQueue::Entry& entry : Installed<OverlayQueue>::Get().Entries()) {
+        const auto* text = std::get_if<OverlayQueue::Text>(&entry);
+        EXPECT_FALSE(text && text->Copy && *text->Copy == walk) << "hint while turning";
+    }
+    controller.SetMouseLook(false);
+    game.RunFrames(2);
+    EXPECT_TRUE(Contains(HintLinesAt(x, y), walk)) << "the hint comes back with the pointer";
 
     game.Click(x, y, MouseMessage::RightDown);  // aim at the ground
     PlayUnpaused(game, 60);

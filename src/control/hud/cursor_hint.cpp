@@ -193,6 +193,9 @@ void MainHud::DrawCursorHint() {
     Monster* main = MainSelectedCharacter();
     OverlayQueue* overlay = Installed<OverlayQueue>::Find();
     if (!controller || !main || !overlay) return;
+    // While the mouse turns the camera the pointer is parked in the middle of the screen, and the
+    // world under it sweeps past: a hint there would name no order a click could give.
+    if (controller->MouseLook()) return;
     // The pointer as the controller drew it and made its orders for: the interface's copy lags
     // when the controller puts the pointer back (lifting the aim with Shift, a shot's jolt).
     const int pointerX = controller->CursorX(), pointerY = controller->CursorY();
