@@ -252,7 +252,7 @@ void CharacterSelectionScreen::UpdateButtons() {
     m_Start->Disabled = !(chosen && fastStart && named);
     m_Test->Disabled = !(chosen && named);
     m_Nickname->Disabled = !chosen;
-    m_Nickname->SetFocus(chosen);
+    KeepNicknameFocus();
 }
 
 void CharacterSelectionScreen::Draw(float frameTime) {
@@ -380,14 +380,22 @@ bool CharacterSelectionScreen::OnKey(int code) {
         case VirtualKey::Quote: return GuiWindow::OnKey(code);
         default: break;
     }
+    KeepNicknameFocus();
     if (m_Nickname->HandleKey(code)) return false;
     return GuiWindow::OnKey(code);
 }
 
 bool CharacterSelectionScreen::OnCharacter(std::uint8_t code) {
-    if (m_Stage == Stage::Loading || !m_Nickname->Focused) return false;
+    if (m_Stage == Stage::Loading) return false;
+    KeepNicknameFocus();
+    if (!m_Nickname->Focused) return false;
     return m_Nickname->HandleCharacter(code);
 }
+
+// The nickname box holds the keyboard whenever a candidate is chosen. A click hands the focus to
+// the control under the pointer, and the box would get it back only at the next frame: a key
+// typed straight after a click, in the same frame, would be lost.
+void CharacterSelectionScreen::KeepNicknameFocus() { m_Nickname->SetFocus(m_Chosen >= 0); }
 
 void CharacterSelectionScreen::OnMouseWheel(float delta) {
     if (PointerOver(*m_Lineup)) return m_View->MoveCamera(delta);

@@ -49,6 +49,7 @@ private:
     enum class Stage { Loading, Interactive };
     void BuildControls();
     void UpdateButtons();
+    void KeepNicknameFocus();
     void DrawLoading();
     // Without the line-up's picture the hero cannot be chosen: a message, then the main menu.
     void LeaveWithoutLineup();

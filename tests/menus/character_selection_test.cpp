@@ -93,6 +93,19 @@ TEST_F(CampaignRoadTest, ACandidateANicknameAndTheAnswersMakeTheHerosFile) {
     for (char c : std::string("Hawkeye of Ostry")) game.Type(static_cast<std::uint8_t>(c));
     game.RunFrames(1);
     EXPECT_EQ(screen.Nickname().Text(), "Hawkeye of");  // ten characters at most
+    // A key typed in the frame of a click into the box, before the box got its focus back.
+    for (int i = 0; i < 3; ++i) game.Press(VirtualKey::Back);
+    game.RunFrames(1);
+    ASSERT_EQ(screen.Nickname().Text(), "Hawkeye");
+    screen.Nickname().SetFocus(false);  // as the click's release leaves it
+    game.Type(std::uint8_t('C'));
+    game.RunFrames(1);
+    EXPECT_EQ(screen.Nickname().Text(), "HawkeyeC");
+    screen.Nickname().SetFocus(false);
+    game.Press(VirtualKey::Back);
+    for (char c : std::string(" of")) game.Type(static_cast<std::uint8_t>(c));
+    game.RunFrames(1);
+    EXPECT_EQ(screen.Nickname().Text(), "Hawkeye of");
     EXPECT_FALSE(screen.TestButton().Disabled);
     EXPECT_TRUE(screen.StartButton().Disabled);  // until the questionnaire was answered once
 
