@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "control/hud/phrase_balloon.h"
 #include "gui/gui_context.h"
 #include "gui/gui_window.h"
@@ -37,9 +38,10 @@ void Kill(const std::vector<Monster*>& characters) {
     for (Monster* character : characters) character->Die();
 }
 
-TEST(VillageWonTest, TheHeroSaysTheVillageIsWonOnceTheLastMilitiamanFalls) {
-    GameHarness game{BakedGameOptions()};
-    ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
+// Kills both patrols, the last man on his own: the line comes with him and not before. (Balloons
+// count down as they are drawn, and nothing is drawn here, so those said before stay.)
+void WinTheVillage(GameHarness& game) {
+    const int before = VillageWonBalloons();
     PlayUnpaused(game, FramesPerSecond);
     std::vector<Monster*> enemies = LivingEnemiesOfPlayer();
     ASSERT_EQ(enemies.size(), 8u);
@@ -53,16 +55,31 @@ TEST(VillageWonTest, TheHeroSaysTheVillageIsWonOnceTheLastMilitiamanFalls) {
     ASSERT_EQ(rest.size(), 4u);
     Kill({rest.begin(), rest.end() - 1});
     PlayUnpaused(game, 2 * FramesPerSecond);
-    EXPECT_EQ(VillageWonBalloons(), 0);
+    EXPECT_EQ(VillageWonBalloons(), before);
 
     Kill({rest.back()});
     PlayUnpaused(game, FramesPerSecond);
-    EXPECT_EQ(VillageWonBalloons(), 1);
+    EXPECT_EQ(VillageWonBalloons(), before + 1);
     EXPECT_TRUE(LivingEnemiesOfPlayer().empty());
     // The game goes on: still the village, and the line is not said again.
     PlayUnpaused(game, 3 * FramesPerSecond);
     EXPECT_FALSE(CurrentGameMode().Screen() == ScreenId::MainMenu);
-    EXPECT_LE(VillageWonBalloons(), 1);
+    EXPECT_EQ(VillageWonBalloons(), before + 1);
+}
+
+TEST(VillageWonTest, TheHeroSaysTheVillageIsWonOnceTheLastMilitiamanFalls) {
+    GameHarness game{BakedGameOptions()};
+    ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
+    {
+        SCOPED_TRACE("first campaign");
+        ASSERT_NO_FATAL_FAILURE(WinTheVillage(game));
+    }
+    // A second campaign in the same run: its patrols' groups are numbered on from the first's.
+    CurrentGameMode().SetType(GameType::Campaign);
+    game.App().PostNewGame();
+    game.RunFrames(3);
+    SCOPED_TRACE("second campaign");
+    ASSERT_NO_FATAL_FAILURE(WinTheVillage(game));
 }
 
 }  // namespace
