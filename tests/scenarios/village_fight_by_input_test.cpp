@@ -7,6 +7,7 @@
 // him.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,59 @@ TEST_F(VillageFightByInputTest, AClickOnTheSandbagsSendsTheHeroToTheirFootOnHisS
     EXPECT_GT(hero->Position().X, 9.0f);
     EXPECT_LT(hero->Position().X, 10.6f);
     EXPECT_NEAR(hero->Position().Z, 84.0f, 1.5f);
+}
+
+// Orders given while the game stands paused wait for it and are then carried out, with the pauses
+// left to the game: Space pauses, all three are told to crouch and each is sent to his place
+// behind the sandbags, and Space resumes. Nobody moves before that; afterwards every pause that
+// the game raises by itself is lifted by Space, as a player does, and the three reach the bags
+// crouched with nothing left to do.
+TEST_F(VillageFightByInputTest, OrdersGivenInThePauseAreCarriedOutOnceItIsLifted) {
+    ASSERT_NO_FATAL_FAILURE(StartCampaignByClicks(true));
+    std::vector<Monster*> party = PlayerParty();
+    ASSERT_EQ(party.size(), 3u);
+    Hold(VirtualKey::End, 3 * FramesPerSecond / 4);  // the view comes down over the squad
+    game.Press(' ');
+    game.RunFrames(2);
+    ASSERT_TRUE(IsGamePaused());
+
+    std::vector<Vector3> before;
+    for (Monster* member : party) before.push_back(member->Position());
+    game.Press('0');
+    game.RunFrames(2);
+    game.Press('C');
+    game.RunFrames(2);
+    const char keys[] = {'1', '2', '3'};
+    for (int i = 0; i < 3; ++i) {
+        game.Press(keys[i]);
+        game.RunFrames(1);
+        ASSERT_TRUE(ClickGround(9.6f, 85.5f - 1.5f * float(i)));
+    }
+    game.RunFrames(FramesPerSecond);
+    ASSERT_TRUE(IsGamePaused());
+    for (std::size_t i = 0; i < party.size(); ++i) {
+        SCOPED_TRACE(party[i]->Name());
+        EXPECT_TRUE(party[i]->HasActions()) << "the orders wait for the game";
+        EXPECT_EQ(party[i]->Position(), before[i]);
+    }
+
+    game.Press(' ');
+    auto allThere = [&] {
+        return std::all_of(party.begin(), party.end(), [](const Monster* member) {
+            return !member->HasActions() && member->Position().X > 8.0f;
+        });
+    };
+    for (int frame = 0; frame < 20 * FramesPerSecond && !allThere(); ++frame) {
+        game.RunFrames(1);
+        if (IsGamePaused()) game.Press(' ');
+    }
+    for (Monster* member : party) {
+        SCOPED_TRACE(member->Name());
+        EXPECT_FALSE(member->HasActions());
+        EXPECT_EQ(member->CurrentPose(), Pose::Sit);
+        EXPECT_GT(member->Position().X, 8.0f);
+        EXPECT_LT(member->Position().X, 10.6f);
+    }
 }
 
 // The pointer resting on a militiaman in view lays a sight on him: the hero's rifle comes loaded,

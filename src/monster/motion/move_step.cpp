@@ -217,7 +217,13 @@ bool MonsterMotion::ReplanAround(Monster& blocker, const Vector3& goal, bool goa
             self.CancelActions(CancelScope::KeepUncancellable);
         return true;
     }
-    if (!blocker.IsMovingOrWaitingForMeet()) self.RemovePendingMoves();
+    if (!blocker.IsMovingOrWaitingForMeet()) {
+        self.RemovePendingMoves();
+    } else if (blocker.FindBlockerAhead() == &self) {
+        // The blocker's own step is held up by this character: each would wait for the other
+        // for ever. The blocker waits instead while this one passes.
+        AddBlocker(blocker, BlockerWait);
+    }
     return false;
 }
 
