@@ -12,6 +12,7 @@
 #include "control/controller/player_controller.h"
 #include "control/controller_mode.h"
 #include "control/hud/main_hud.h"
+#include "control/hud/status_rules.h"
 #include "control/input/key_bindings.h"
 #include "control/inventory/item_panels.h"
 #include "control/orders/squad_orders.h"
@@ -136,8 +137,9 @@ std::optional<std::pair<Pose, MoveMode>> PoseKeyStep(Pose pose, MoveMode mode, b
 }
 
 float NextGameSpeed(float speed, bool faster) {
-    if (faster) return speed < FastestSpeed ? speed * 1.5f : speed;
-    return speed > SlowestSpeed ? speed * (2.0f / 3.0f) : speed;
+    // The steps stay the powers of 1.5 themselves: a way down and back up lands on 1 again.
+    if (faster) return speed < FastestSpeed ? NearestSpeedStep(speed * 1.5f) : speed;
+    return speed > SlowestSpeed ? NearestSpeedStep(speed * (2.0f / 3.0f)) : speed;
 }
 
 bool MainHud::OnKey(int code) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace w9 {
 
@@ -23,6 +24,10 @@ constexpr int RoundsFewText = 248;
 constexpr int RoundsManyText = 249;
 
 constexpr float HeartBeatShare = 0.2f;  // of a beat the big heart shows
+
+constexpr float SpeedStep = 1.5f;  // the factor of each press of the speed keys
+constexpr int MaxSpeedPower = 12;
+constexpr float StepTolerance = 1e-3f;  // of a step, within which a speed counts as on it
 
 }  // namespace
 
@@ -63,10 +68,29 @@ void SpeedMessage::Step(float speed, float frameTime, float textHeight) {
     }
 }
 
+std::optional<float> SpeedStepNear(float speed) {
+    if (!(speed > 0)) return std::nullopt;
+    int power = static_cast<int>(std::lround(std::log(speed) / std::log(SpeedStep)));
+    if (std::abs(power) > MaxSpeedPower) return std::nullopt;
+    // 1.5 to a power up to 12 is exact in a float; its inverse is the nearest float to it.
+    float step = 1.0f;
+    for (int i = 0; i < std::abs(power); ++i) step *= SpeedStep;
+    if (power < 0) step = 1.0f / step;
+    if (std::abs(speed - step) > StepTolerance * step) return std::nullopt;
+    return step;
+}
+
+float NearestSpeedStep(float speed) { return SpeedStepNear(speed).value_or(speed); }
+
 SpeedText SpeedMessageText(float speed) {
     if (speed == 1.0f) return {NormalSpeedText, 0, false};
-    if (speed >= 1.0f) return {FasterText, speed, true};
-    return {SlowerText, speed > 0 ? 1.0f / speed : 0.0f, true};
+    if (!(speed > 0)) return {SlowerText, 0, true};
+    bool faster = speed > 1.0f;
+    float factor = faster ? speed : 1.0f / speed;
+    // A step of the speed keys shows as it is; any other speed (a stretch of slow motion) to two
+    // decimals.
+    float shown = SpeedStepNear(factor).value_or(std::round(factor * 100.0f) / 100.0f);
+    return {faster ? FasterText : SlowerText, shown, true};
 }
 
 std::uint32_t AdrenalineColour(float level, float gauge, float gaugeMaximum) {

@@ -23,7 +23,12 @@ struct SpeedMessage {
     void Step(float speed, float frameTime, float textHeight);
 };
 
-// The local text of the message for a speed and the value it is filled with.
+// The speed keys step the game speed by powers of 1.5. The step a speed lies on (within its
+// thousandth, as sums of float products drift), or the speed itself when it lies on none.
+float NearestSpeedStep(float speed);
+
+// The local text of the message for a speed and the value it is filled with: the factor of a
+// faster speed, the divisor of a slower one, each an exact step where the speed is on one.
 struct SpeedText {
     int Text = 0;
     float Value = 0;

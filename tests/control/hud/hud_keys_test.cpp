@@ -5,19 +5,26 @@
 namespace w9 {
 namespace {
 
-TEST(HudKeys, GameSpeedStepsStopAtTheirBounds) {
-    const float down[] = {1.0f, 0.6666667f, 0.4444445f, 0.2962963f, 0.1975309f, 0.1975309f};
+TEST(HudKeys, GameSpeedStepsArePowersOfOneAndAHalfWithinTheirBounds) {
+    // Down to the first step below 0.2 and up to the first above 5, the steps exactly; a way down
+    // and back up ends on 1 itself.
+    const float down[] = {1.0f, 1 / 1.5f, 1 / 2.25f, 1 / 3.375f, 1 / 5.0625f, 1 / 5.0625f};
+    const float up[] = {1.0f, 1.5f, 2.25f, 3.375f, 5.0625f, 5.0625f};
     float speed = 1;
     for (float expected : down) {
-        EXPECT_NEAR(speed, expected, 1e-4f);
+        EXPECT_EQ(speed, expected);
         speed = NextGameSpeed(speed, false);
     }
-    const float up[] = {1.0f, 1.5f, 2.25f, 3.375f, 5.0625f, 5.0625f};
-    speed = 1;
+    for (int i = 0; i < 4; ++i) speed = NextGameSpeed(speed, true);
+    EXPECT_EQ(speed, 1.0f);
     for (float expected : up) {
-        EXPECT_NEAR(speed, expected, 1e-4f);
+        EXPECT_EQ(speed, expected);
         speed = NextGameSpeed(speed, true);
     }
+    for (int i = 0; i < 4; ++i) speed = NextGameSpeed(speed, false);
+    EXPECT_EQ(speed, 1.0f);
+    // A speed that slow motion left between the steps is stepped from where it is.
+    EXPECT_FLOAT_EQ(NextGameSpeed(0.3f, true), 0.45f);
 }
 
 TEST(HudKeys, PoseKeysWalkTheSliderScale) {

@@ -1,21 +1,45 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
 
 #include "control/hud/status_rules.h"
+#include "core/base/data_format.h"
+#include "core/base/installed.h"
+#include "core/files/text_reader.h"
+#include "core/settings/local_strings.h"
 
 namespace w9 {
 namespace {
 
-TEST(SpeedMessage, TextsForSpeeds) {
-    SpeedText half = SpeedMessageText(0.5f);
-    EXPECT_EQ(half.Text, 984);
-    EXPECT_FLOAT_EQ(half.Value, 2.0f);
-    SpeedText twice = SpeedMessageText(2.0f);
-    EXPECT_EQ(twice.Text, 983);
-    EXPECT_FLOAT_EQ(twice.Value, 2.0f);
-    EXPECT_EQ(SpeedMessageText(1.0f).Text, 985);
-    EXPECT_FALSE(SpeedMessageText(1.0f).HasValue);
+// The message of every step of the speed keys, in the texts the game ships, and of a stretch of
+// slow motion.
+TEST(SpeedMessage, EachStepShowsItsExactFactor) {
+    std::ifstream file(std::filesystem::path(W9_SOURCE_DIR) / "assets" / "text" / "local.txt");
+    std::stringstream content;
+    content << file.rdbuf();
+    Installed<LocalStringTable> texts;
+    TextReader reader = TextReader::OverMemory(content.str());
+    texts->Read(reader);
+    auto message = [](float speed) {
+        SpeedText chosen = SpeedMessageText(speed);
+        std::string_view text = GetLocalString(chosen.Text);
+        return chosen.HasValue ? FormatDataText(text, chosen.Value).Text : std::string(text);
+    };
+    const std::pair<float, std::string_view> cases[] = {
+        {1.0f, "Normal speed"},      {1.5f, "Speed x1.5"},          {2.25f, "Speed x2.25"},
+        {3.375f, "Speed x3.375"},    {5.0625f, "Speed x5.0625"},    {1 / 1.5f, "Speed 1/1.5"},
+        {1 / 2.25f, "Speed 1/2.25"}, {1 / 3.375f, "Speed 1/3.375"}, {1 / 5.0625f, "Speed 1/5.0625"},
+        {0.2f, "Speed 1/5"},         {0.35f, "Speed 1/2.86"},       {2.0f, "Speed x2"},
+    };
+    for (const auto& [speed, shown] : cases) EXPECT_EQ(message(speed), shown) << speed;
+    // Speeds that drifted off a step by float products show the step.
+    EXPECT_EQ(message(1.5f * (2.0f / 3.0f) * 1.5f * 1.5f), "Speed x2.25");
+    EXPECT_EQ(message(0.44444448f), "Speed 1/2.25");
 }
 
 TEST(SpeedMessage, SlidesInStaysTwoSecondsAfterTheLastChangeAndSlidesOut) {
