@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/application.h"
@@ -397,7 +399,9 @@ TEST_F(VillageFightByInputTest, APointerOnAMilitiamanInViewLaysASightOnHim) {
 }
 
 // A click on the tag of a militiaman in sight, up the right edge, turns the camera to him and
-// gives no order: the squad stays where it is.
+// gives no order: the squad stays where it is. So does a click that comes while the camera moves
+// (the pointer is looked at only when it rests), one in the frame the pointer reaches the tag,
+// and a double click.
 TEST_F(VillageFightByInputTest, AClickOnAnEnemysTagGivesNoOrder) {
     ASSERT_NO_FATAL_FAILURE(StartCampaignByClicks(true));
     game.Press('0');  // all three, as a player has them after sending them to cover
@@ -417,13 +421,43 @@ TEST_F(VillageFightByInputTest, AClickOnAnEnemysTagGivesNoOrder) {
     }
     ASSERT_GE(x, 0) << "no militiaman came into sight";
     ASSERT_NE(NewEnemyMarkerAt(x, y), nullptr);
-    for (Monster* member : PlayerParty()) member->CancelActions(CancelScope::All);
-    game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
-    game.RunFrames(3);
-    game.Click(x, y);
-    game.RunFrames(3);
-    RestPointer();
-    for (Monster* member : PlayerParty()) EXPECT_FALSE(member->HasActions()) << member->Name();
+    game.App().Pause().SwitchAllOff();
+    auto pointAtTag = [&] {
+        game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+        game.RunFrames(3);
+    };
+    auto doubleClick = [&] {
+        pointAtTag();
+        game.Click(x, y);
+        game.Events().Push(MouseEvent{MouseMessage::LeftDouble, x, y});
+        game.Events().Push(MouseEvent{MouseMessage::LeftUp, x, y});
+    };
+    auto whileTheCameraMoves = [&] {
+        game.Events().Push(KeyDown{VirtualKey::Left});
+        game.RunFrames(5);
+        pointAtTag();
+        game.Click(x, y);
+        game.RunFrames(2);
+        game.Events().Push(KeyUp{VirtualKey::Left});
+    };
+    const std::pair<const char*, std::function<void()>> clicks[] = {
+        {"a click on the tag", [&] { pointAtTag(), game.Click(x, y); }},
+        {"a click as the pointer reaches it", [&] { game.Click(x, y); }},
+        {"a double click", doubleClick},
+        {"a click while the camera moves", whileTheCameraMoves},
+    };
+    for (const auto& [way, click] : clicks) {
+        RestPointer();
+        for (Monster* member : PlayerParty()) member->CancelActions(CancelScope::All);
+        click();
+        game.RunFrames(3);
+        for (Monster* member : PlayerParty())
+            EXPECT_FALSE(member->HasActions()) << way << ": " << member->Name();
+        // The camera's turn to the militiaman is over before the next click.
+        RestPointer();
+        game.RunFrames(2 * FramesPerSecond);
+        ASSERT_NE(NewEnemyMarkerAt(x, y), nullptr) << "the militiaman went out of sight";
+    }
 }
 
 }  // namespace

@@ -59,8 +59,18 @@ bool PlayerController::DragMovedFar() const {
 
 void PlayerController::OnLeftButton(bool down) {
     m_ClickClean = false;
+    if (down && !m_LeftDown && m_Mode != M::Interface) RefreshHoverForPress();
     m_LeftDown = down;
     if (down) OnLeftPress();
+}
+
+void PlayerController::RefreshHoverForPress() {
+    // The hover is refreshed only in frames where the camera rests. The pointer may have come
+    // onto a control of the screen while keys or a flight moved the camera, or in this very
+    // frame: a press there belongs to the control, not to the level under it. A press already
+    // taken by the interface (a control, a message box) stays there.
+    ReadCursor();
+    HandleInput(ControllerInput::Recheck);
 }
 
 void PlayerController::OnMiddleButton(bool down) {
@@ -224,6 +234,8 @@ bool PlayerController::RetargetUnderCursor() {
 void PlayerController::HandleInput(int code) {
     GuiWindow* screen = m_Host.Screen();
     if (!screen) return;
+    // The second press of a double click comes as the double click alone.
+    if (code == ControllerInput::DoubleClick && m_Mode != M::Interface) RefreshHoverForPress();
     if (m_Host.InMainScreen() && !HudGate(code)) return;
     if (code == ControllerInput::LeftClick && m_Mode == M::Interface) {
         for (std::size_t i = 0; i < screen->Children.Size(); ++i) {

@@ -252,6 +252,7 @@ private:
     bool InterfaceToMode9();
     void InterpretByMode(int code);
     void RecheckByMode();
+    void RefreshHoverForPress();
     void RecheckPickUp(bool full);
     // The HUD's fire-trigger panel and take button see some clicks first; false when one took
     // the code.
