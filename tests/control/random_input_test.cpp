@@ -16,6 +16,7 @@
 #include "menus/console_window.h"
 #include "platform/system/events.h"
 #include "platform/system/virtual_keys.h"
+#include "strategy/strategic_prompts.h"
 #include "support/harness.h"
 #include "support/village_campaign.h"
 #include "world/game_mode.h"
@@ -47,6 +48,9 @@ class RandomInputTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game, 0));
+        // A random click may hit the leave button, whose question would wait in its message box
+        // for input that the test gives only between frames: the squad stays.
+        SetStrategicPromptHandler({});
         width = game.App().ScreenWidth();
         height = game.App().ScreenHeight();
         for (int key = 1; key < KeyCount; ++key)
