@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "core/math/angles.h"
 #include "core/math/box.h"
 #include "core/math/colour.h"
 #include "core/math/matrix.h"
 #include "core/math/plane.h"
+#include "core/math/random.h"
 #include "core/math/vector.h"
 
 namespace w9 {
@@ -45,6 +47,38 @@ TEST(Matrix, RowVectorsApplyTheLeftFactorFirst) {
     Matrix4 n = Matrix4::RotationY(Pi / 2);
     TranslateMatrix(n, 0, 0, 1);
     ExpectNear(TransformPoint({0, 0, 0}, n), {1, 0, 0});
+}
+
+// Saved games replay the same when every product rounds as the plain sum of four terms from
+// zero, so the fast product must agree with it to the bit, signed zeros included.
+TEST(Matrix, ProductRoundsAsThePlainSumToTheBit) {
+    auto plain = [](const Matrix4& a, const Matrix4& b) {
+        Matrix4 r;
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 4; ++col) {
+                float sum = 0;
+                for (int k = 0; k < 4; ++k) sum += a.M[row][k] * b.M[k][col];
+                r.M[row][col] = sum;
+            }
+        return r;
+    };
+    Random random(7);
+    for (int round = 0; round < 200; ++round) {
+        Matrix4 a, b;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                a.M[r][c] = (random.Unit() - 0.5f) * 1000;
+                b.M[r][c] = (random.Unit() - 0.5f) * 0.001f;
+            }
+        Matrix4 fast = a * b, slow = plain(a, b);
+        ASSERT_EQ(std::memcmp(fast.M, slow.M, sizeof fast.M), 0) << round;
+    }
+    Matrix4 negative = Matrix4::Scaling({-1, -1, -1}), zeros;
+    for (auto& row : zeros.M)
+        for (float& v : row) v = 0;
+    Matrix4 fast = negative * zeros, slow = plain(negative, zeros);
+    EXPECT_EQ(std::memcmp(fast.M, slow.M, sizeof fast.M), 0);
+    EXPECT_FALSE(std::signbit(fast.M[0][0]));
 }
 
 TEST(Matrix, InverseUndoesAndSingularGivesIdentity) {

@@ -91,18 +91,6 @@ Matrix4 Matrix4::OrthoLH(float width, float height, float nearZ, float farZ) {
     return r;
 }
 
-Matrix4 operator*(const Matrix4& a, const Matrix4& b) {
-    Matrix4 r;
-    for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 4; ++col) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k) sum += a.M[row][k] * b.M[k][col];
-            r.M[row][col] = sum;
-        }
-    }
-    return r;
-}
-
 Matrix4 Transpose(const Matrix4& m) {
     Matrix4 r;
     for (int row = 0; row < 4; ++row) {

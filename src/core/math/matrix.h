@@ -3,6 +3,8 @@
 // towards +z, about y turns +z towards +x, and about z turns +x towards +y.
 #pragma once
 
+#include <cstring>
+
 #include "core/math/vector.h"
 
 namespace w9 {
@@ -35,7 +37,23 @@ struct Matrix4 {
     friend bool operator==(const Matrix4&, const Matrix4&) = default;
 };
 
-Matrix4 operator*(const Matrix4& a, const Matrix4& b);
+// Inline, four columns at a time: bones and skins multiply thousands of matrices a frame. Each
+// element is still the sum 0 + a0 b0 + a1 b1 + a2 b2 + a3 b3 in that order, so the results are
+// those of the plain loop to the bit.
+inline Matrix4 operator*(const Matrix4& a, const Matrix4& b) {
+    using Row = float __attribute__((vector_size(16)));
+    Row rows[4];
+    std::memcpy(rows, b.M, sizeof rows);
+    Matrix4 r;
+    for (int row = 0; row < 4; ++row) {
+        Row sum = Row{} + a.M[row][0] * rows[0];
+        sum = sum + a.M[row][1] * rows[1];
+        sum = sum + a.M[row][2] * rows[2];
+        sum = sum + a.M[row][3] * rows[3];
+        std::memcpy(r.M[row], &sum, sizeof sum);
+    }
+    return r;
+}
 Matrix4 Transpose(const Matrix4& m);
 // The inverse; a singular matrix gives the identity.
 Matrix4 Inverse(const Matrix4& m);
