@@ -64,11 +64,6 @@ SkinBinding BindSkin(const MeshSet& set, int level, const Skeleton& skeleton,
 
 namespace {
 
-void Store(std::byte* at, float x, float y, float z) {
-    float values[3] = {x, y, z};
-    std::memcpy(at, values, sizeof(values));
-}
-
 // Whether two vertices follow the same bones with the same weights.
 bool SameInfluences(const SkinVertex& a, const SkinVertex& b) {
     if (a.Count != b.Count) return false;
@@ -79,17 +74,27 @@ bool SameInfluences(const SkinVertex& a, const SkinVertex& b) {
     return true;
 }
 
-// The weighted sum of the vertex's bone matrices, upper 4 x 3.
-void BlendBones(const SkinVertex& sv, std::span<const Matrix4> finalMatrices, float (&m)[4][3]) {
-    for (auto& row : m)
-        for (float& v : row) v = 0;
+// A matrix row, four lanes wide; the fourth lane rides along unused.
+using Row = float __attribute__((vector_size(16)));
+
+Row LoadRow(const float* values) {
+    Row row;
+    std::memcpy(&row, values, sizeof row);
+    return row;
+}
+
+void Store(std::byte* at, Row values) { std::memcpy(at, &values, 3 * sizeof(float)); }
+
+// The weighted sum of the vertex's bone matrices, by rows. Lane by lane the sums are those of
+// one element at a time, in the same order.
+void BlendBones(const SkinVertex& sv, std::span<const Matrix4> finalMatrices, Row (&m)[4]) {
+    for (Row& row : m) row = Row{};
     for (int i = 0; i < sv.Count; ++i) {
         std::size_t bone = sv.Bones[std::size_t(i)];
         if (bone >= finalMatrices.size()) continue;
         const Matrix4& f = finalMatrices[bone];
         float w = sv.Weights[std::size_t(i)];
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 3; ++c) m[r][c] += w * f.M[r][c];
+        for (int r = 0; r < 4; ++r) m[r] = m[r] + w * LoadRow(f.M[r]);
     }
 }
 
@@ -102,7 +107,7 @@ void PoseSkin(const SkinBinding& binding, std::span<const Matrix4> finalMatrices
     std::size_t stride = std::size_t(layout.Stride);
     bool positions = layout.Position >= 0;
     bool normals = layout.Normal >= 0;
-    float m[4][3] = {};
+    Row m[4] = {};
     for (std::size_t v = 0; v < binding.size(); ++v) {
         const SkinVertex& sv = binding[v];
         // Neighbouring vertices mostly hang on the same bones: their blend is made once.
@@ -110,17 +115,13 @@ void PoseSkin(const SkinBinding& binding, std::span<const Matrix4> finalMatrices
         const Vector3& p = sv.Position;
         const Vector3& n = sv.Normal;
         std::byte* vertex = bytes.data() + v * stride;
-        if (positions)
-            Store(vertex + layout.Position, p.X * m[0][0] + p.Y * m[1][0] + p.Z * m[2][0] + m[3][0],
-                  p.X * m[0][1] + p.Y * m[1][1] + p.Z * m[2][1] + m[3][1],
-                  p.X * m[0][2] + p.Y * m[1][2] + p.Z * m[2][2] + m[3][2]);
+        if (positions) Store(vertex + layout.Position, p.X * m[0] + p.Y * m[1] + p.Z * m[2] + m[3]);
         if (normals) {
-            float x = n.X * m[0][0] + n.Y * m[1][0] + n.Z * m[2][0];
-            float y = n.X * m[0][1] + n.Y * m[1][1] + n.Z * m[2][1];
-            float z = n.X * m[0][2] + n.Y * m[1][2] + n.Z * m[2][2];
+            Row turned = n.X * m[0] + n.Y * m[1] + n.Z * m[2];
+            float x = turned[0], y = turned[1], z = turned[2];
             float length = std::sqrt(x * x + y * y + z * z);
             float s = length > 0 ? 1.0f / length : 0.0f;
-            Store(vertex + layout.Normal, x * s, y * s, z * s);
+            Store(vertex + layout.Normal, turned * s);
         }
     }
 }
