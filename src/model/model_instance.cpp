@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "core/files/file_io.h"
 #include "core/files/game_path.h"
@@ -263,25 +264,27 @@ bool ModelInstance::GetPointMatrix(int index, Matrix4& out) const {
 }
 
 namespace {
-// The bottom row of m times b, summed in the order the full product sums it.
-std::array<float, 4> BottomRowTimes(const std::array<float, 4>& row, const Matrix4& b) {
-    std::array<float, 4> r{};
-    for (int col = 0; col < 4; ++col) {
-        float sum = 0;
-        for (int k = 0; k < 4; ++k) sum += row[std::size_t(k)] * b.M[k][col];
-        r[std::size_t(col)] = sum;
-    }
-    return r;
+// A matrix row, four columns side by side.
+using Row = float __attribute__((vector_size(16)));
+
+// The bottom row of m times b, summed in the order the full product sums it, all four columns
+// at once: every point of every bone is read this way several times a frame.
+Row BottomRowTimes(Row row, const Matrix4& b) {
+    Row rows[4];
+    std::memcpy(rows, b.M, sizeof rows);
+    return Row{} + row[0] * rows[0] + row[1] * rows[1] + row[2] * rows[2] + row[3] * rows[3];
 }
 
-std::array<float, 4> BottomRow(const Matrix4& m) {
-    return {m.M[3][0], m.M[3][1], m.M[3][2], m.M[3][3]};
+Row BottomRow(const Matrix4& m) {
+    Row row;
+    std::memcpy(&row, m.M[3], sizeof row);
+    return row;
 }
 }  // namespace
 
 bool ModelInstance::GetPointPosition(int index, Vector3& out) const {
     // The third row, which the inverted attachment negates, does not reach the bottom row.
-    std::array<float, 4> row;
+    Row row;
     if (Actor) {
         if (index < 0 || std::size_t(index) >= BoneMatrices.size()) return false;
         row = BottomRowTimes(
