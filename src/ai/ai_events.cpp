@@ -141,8 +141,10 @@ void SpottedEnemy(int side, int group, Monster* spotter, Monster* enemy) {
                 spotter->CancelActions(CancelScope::KeepUncancellable);
             for (MonsterId id : SideMemberIds(side)) {
                 Monster* member = FindMonsterById(id, true);
-                if (!member || HasPersonalOrder(*member) || member->IsIncapacitated()) continue;
-                if (LengthSquared(member->Position() - enemy->Position()) >= 25) continue;
+                // The distance first: most members are farther than 5 m from the enemy.
+                if (!member || LengthSquared(member->Position() - enemy->Position()) >= 25)
+                    continue;
+                if (HasPersonalOrder(*member) || member->IsIncapacitated()) continue;
                 if (!member->SeesCharacter(*enemy)) continue;
                 StartPersonalAttack(*member, *enemy);
                 if (PersonalOrder* order = FindPersonalOrder(*member)) order->Weight *= 0.3f;

@@ -29,6 +29,13 @@ constexpr float ImpactHearingRange = 30.0f;
 // The eyes of a member looking for objects on the ground.
 constexpr float EyeHeight = 1.5f;
 
+// Whether two boxes given by their corners meet, as Intersects tells of boxes.
+bool BoxesOverlap(const Vector3& lowA, const Vector3& highA, const Vector3& lowB,
+                  const Vector3& highB) {
+    return lowA.X <= highB.X && lowB.X <= highA.X && lowA.Y <= highB.Y && lowB.Y <= highA.Y &&
+           lowA.Z <= highB.Z && lowB.Z <= highA.Z;
+}
+
 class LevelBodyWorld : public BodyWorld {
 public:
     const LevelGeometry* Geometry() const override {
@@ -152,11 +159,13 @@ public:
                 return true;
             }
             const BoundingBox& local = character->CollisionBox();
+            Vector3 low = local.Min + character->Position(),
+                    high = local.Max + character->Position();
+            // Most characters are far from the body: their corners are compared before a box
+            // with its derived sizes is made.
+            if (!BoxesOverlap(low, high, body.Obb.Min, body.Obb.Max)) continue;
             BoundingBox box;
-            box.Set(local.Min + character->Position(), local.Max + character->Position());
-            BoundingBox reach;
-            reach.Set(body.Obb.Min, body.Obb.Max);
-            if (!Intersects(box, reach)) continue;
+            box.Set(low, high);
             if (!MovingBoxTouches(OrientedBox::FromBox(box), body, point, normal)) continue;
             // What a character threw or dropped leaves it without touching it.
             if (thrower) return false;
