@@ -226,11 +226,9 @@ StateBlock Device::CaptureState(const StateMask& mask) const { return {mask, m_S
 void Device::Capture(StateBlock& block) const { CopyMasked(m_State, block.Mask, block.Values); }
 
 void Device::Apply(const StateBlock& block) {
-    DeviceState next = m_State;
-    CopyMasked(block.Values, block.Mask, next);
-    if (next == m_State) return;
+    if (SameMasked(block.Values, block.Mask, m_State)) return;
     Changed();
-    m_State = next;
+    CopyMasked(block.Values, block.Mask, m_State);
     m_Changed |= block.Mask;
 }
 

@@ -124,32 +124,48 @@ StateMask& StateMask::AddViewport() {
     return *this;
 }
 
-void CopyMasked(const DeviceState& from, const StateMask& mask, DeviceState& to) {
-    for (int i = 0; i < StateCount; ++i) {
-        if (mask.Has(State(i))) to.Values[i] = from.Values[i];
-    }
-    for (int stage = 0; stage < FixedStageCount; ++stage) {
-        for (int i = 0; i < StageStateCount; ++i) {
-            if (mask.Has(stage, StageState(i))) {
-                to.Stages[stage].Values[i] = from.Stages[stage].Values[i];
-            }
+template <class From, class To, class Part>
+bool StateMask::ForEachPart(From& from, To& to, Part&& part) const {
+    for (std::size_t bit = m_Bits._Find_first(); bit < m_Bits.size();
+         bit = m_Bits._Find_next(bit)) {
+        int b = int(bit);
+        bool going = true;
+        if (b < StageBase) {
+            going = part(from.Values[b], to.Values[b]);
+        } else if (b < TransformBit) {
+            int stage = (b - StageBase) / StageStateCount, i = (b - StageBase) % StageStateCount;
+            going = part(from.Stages[stage].Values[i], to.Stages[stage].Values[i]);
+        } else if (b < LightBit) {
+            going = part(from.Transforms[b - TransformBit], to.Transforms[b - TransformBit]);
+        } else if (b < MaterialBit) {
+            int i = b - LightBit;
+            going = part(from.Lights[i], to.Lights[i]) &&
+                    part(from.LightEnabled[i], to.LightEnabled[i]);
+        } else if (b == MaterialBit) {
+            going = part(from.Mat, to.Mat);
+        } else if (b == ClipPlaneBit) {
+            going = part(from.ClipPlane, to.ClipPlane);
+        } else if (b < ProgramBit) {
+            going = part(from.Textures[b - TextureBit], to.Textures[b - TextureBit]);
+        } else if (b == ProgramBit) {
+            going = part(from.Program, to.Program);
+        } else {
+            going = part(from.View, to.View);
         }
+        if (!going) return false;
     }
-    for (int i = 0; i < TransformCount; ++i) {
-        if (mask.Has(Transform(i))) to.Transforms[i] = from.Transforms[i];
-    }
-    for (int i = 0; i < LightCount; ++i) {
-        if (!mask.HasLight(i)) continue;
-        to.Lights[i] = from.Lights[i];
-        to.LightEnabled[i] = from.LightEnabled[i];
-    }
-    if (mask.HasMaterial()) to.Mat = from.Mat;
-    if (mask.HasClipPlane()) to.ClipPlane = from.ClipPlane;
-    for (int i = 0; i < TextureUnitCount; ++i) {
-        if (mask.HasTexture(i)) to.Textures[i] = from.Textures[i];
-    }
-    if (mask.HasProgram()) to.Program = from.Program;
-    if (mask.HasViewport()) to.View = from.View;
+    return true;
+}
+
+void CopyMasked(const DeviceState& from, const StateMask& mask, DeviceState& to) {
+    mask.ForEachPart(from, to, [](const auto& source, auto& target) {
+        target = source;
+        return true;
+    });
+}
+
+bool SameMasked(const DeviceState& a, const StateMask& mask, const DeviceState& b) {
+    return mask.ForEachPart(a, b, [](const auto& x, const auto& y) { return x == y; });
 }
 
 }  // namespace w9::gfx

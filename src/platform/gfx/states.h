@@ -276,6 +276,12 @@ public:
     }
     friend bool operator==(const StateMask&, const StateMask&) = default;
 
+    // Calls part(from's field, to's field) for each part the mask names, in order, until it
+    // returns false; whether it never did. A block names a handful of the many parts: only
+    // those are visited.
+    template <class From, class To, class Part>
+    bool ForEachPart(From& from, To& to, Part&& part) const;
+
 private:
     static constexpr int StageBase = StateCount;
     static constexpr int TransformBit = StageBase + FixedStageCount * StageStateCount;
@@ -296,6 +302,8 @@ private:
 
 // Copies the parts of `from` that `mask` names into `to`.
 void CopyMasked(const DeviceState& from, const StateMask& mask, DeviceState& to);
+// Whether the parts that `mask` names are equal in both.
+bool SameMasked(const DeviceState& a, const StateMask& mask, const DeviceState& b);
 
 // A masked copy of device state: captured from the device, applied back to it later. Blocks
 // are plain values and survive a device reset.
