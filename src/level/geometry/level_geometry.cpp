@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
+
 namespace w9 {
 
 namespace {
@@ -26,6 +30,17 @@ Floats Load(const float* values) {
     return v;
 }
 Floats Splat(float value) { return Floats{value, value, value, value}; }
+
+// A bit for each lane that holds true, lane 0 lowest.
+unsigned LaneBits(Lanes lanes) {
+#ifdef __SSE2__
+    return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(lanes)));
+#else
+    unsigned bits = 0;
+    for (int lane = 0; lane < 4; ++lane) bits |= (lanes[lane] ? 1u : 0u) << lane;
+    return bits;
+#endif
+}
 
 int ClampCell(int index) { return std::clamp(index, 0, CellsPerSide - 1); }
 
@@ -161,6 +176,7 @@ void LevelGeometry::Build() {
         empty.Triangle[lane] = ClearedEntry;
     }
     m_EntryBlocks.assign(blocks, empty);
+    m_PlaneBlocks.assign(blocks, {});
     for (std::size_t e = 0; e < m_Entries.size(); ++e) SetEntryBounds(e);
     m_CellSummary.assign(CellCount, {});
     m_CellSpans.clear();
@@ -202,7 +218,9 @@ void LevelGeometry::SetEntryBounds(std::size_t entry) {
         std::upper_bound(m_ListStart.begin(), m_ListStart.end(), static_cast<std::uint32_t>(entry));
     std::size_t list = static_cast<std::size_t>(after - m_ListStart.begin()) - 1;
     std::size_t position = entry - m_ListStart[list];
-    EntryBlock& block = m_EntryBlocks[m_ListSpans[list].First + position / BlockLanes];
+    std::size_t blockIndex = m_ListSpans[list].First + position / BlockLanes;
+    EntryBlock& block = m_EntryBlocks[blockIndex];
+    PlaneBlock& plane = m_PlaneBlocks[blockIndex];
     std::size_t lane = position % BlockLanes;
     std::uint32_t index = m_Entries[entry];
     block.Triangle[lane] = index;
@@ -211,9 +229,14 @@ void LevelGeometry::SetEntryBounds(std::size_t entry) {
         constexpr float far = std::numeric_limits<float>::infinity();
         block.MinX[lane] = block.MinY[lane] = block.MinZ[lane] = far;
         block.MaxX[lane] = block.MaxY[lane] = block.MaxZ[lane] = -far;
+        plane.NormalX[lane] = plane.NormalY[lane] = plane.NormalZ[lane] = plane.D[lane] = 0;
         return;
     }
     const CollisionTriangle& t = m_Triangles[index];
+    plane.NormalX[lane] = t.Normal.X;
+    plane.NormalY[lane] = t.Normal.Y;
+    plane.NormalZ[lane] = t.Normal.Z;
+    plane.D[lane] = t.D;
     block.MinX[lane] = std::min({t.Vertex[0].X, t.Vertex[1].X, t.Vertex[2].X});
     block.MaxX[lane] = std::max({t.Vertex[0].X, t.Vertex[1].X, t.Vertex[2].X});
     block.MinY[lane] = std::min({t.Vertex[0].Y, t.Vertex[1].Y, t.Vertex[2].Y});
@@ -464,6 +487,8 @@ bool LevelGeometry::TraceSegment(const Vector3& start, const Vector3& end, std::
         float padX = 0.0001f + std::fabs(d.X) * 0.00001f;
         float padY = 0.0001f + std::fabs(d.Y) * 0.00001f;
         float padZ = 0.0001f + std::fabs(d.Z) * 0.00001f;
+        Floats startX4 = Splat(start.X), startY4 = Splat(start.Y), startZ4 = Splat(start.Z);
+        Floats moveX4 = Splat(d.X), moveY4 = Splat(d.Y), moveZ4 = Splat(d.Z);
         WalkCells(
             start, end, [&](int cell, float enter, float leave) __attribute__((always_inline)) {
                 // Most cells are passed above or below all they hold: their heights first.
@@ -493,9 +518,20 @@ bool LevelGeometry::TraceSegment(const Vector3& start, const Vector3& end, std::
                         Lanes apart = (Load(block.MaxX) < lowX4) | (Load(block.MinX) > highX4) |
                                       (Load(block.MaxY) < lowY4) | (Load(block.MinY) > highY4) |
                                       (Load(block.MaxZ) < lowZ4) | (Load(block.MinZ) > highZ4);
-                        unsigned near = 0;
-                        for (int lane = 0; lane < BlockLanes; ++lane)
-                            near |= (apart[lane] ? 0u : 1u) << lane;
+                        unsigned near = ~LaneBits(apart) & 0xFu;
+                        if (!near) continue;
+                        // Then the lanes whose plane has both ends strictly on one side,
+                        // summed as the triangle's own test sums them.
+                        const PlaneBlock& plane = m_PlaneBlocks[b];
+                        Floats nx = Load(plane.NormalX), ny = Load(plane.NormalY),
+                               nz = Load(plane.NormalZ);
+                        Floats startSide =
+                            nx * startX4 + ny * startY4 + nz * startZ4 + Load(plane.D);
+                        Floats endSide = startSide + (nx * moveX4 + ny * moveY4 + nz * moveZ4);
+                        Floats zero4 = Splat(0);
+                        Lanes oneSide = ((startSide > zero4) & (endSide > zero4)) |
+                                        ((startSide < zero4) & (endSide < zero4));
+                        near &= ~LaneBits(oneSide);
                         while (near) {
                             int lane = std::countr_zero(near);
                             near &= near - 1;

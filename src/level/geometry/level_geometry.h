@@ -178,6 +178,11 @@ private:
         float MinZ[BlockLanes], MaxZ[BlockLanes];
         std::uint32_t Triangle[BlockLanes];
     };
+    // The planes of a block's triangles, lane by lane: read only for lanes whose bounds meet
+    // the segment, to drop the triangles it does not cross without touching the triangles.
+    struct alignas(16) PlaneBlock {
+        float NormalX[BlockLanes], NormalY[BlockLanes], NormalZ[BlockLanes], D[BlockLanes];
+    };
     // What a trace reads of a list and of a cell, packed together: the list's blocks and
     // heights. m_ListSpans holds one per list; m_CellSpans only those of the kinds a cell has,
     // a cell's side by side from its summary's FirstSpan on, in the order of the kinds.
@@ -194,6 +199,7 @@ private:
     };
     std::vector<CellSummary> m_CellSummary;
     std::vector<EntryBlock> m_EntryBlocks;
+    std::vector<PlaneBlock> m_PlaneBlocks;  // beside m_EntryBlocks
     std::vector<std::uint8_t> m_PieceActive;
     std::vector<std::uint8_t> m_PieceCutAway;
     std::vector<std::uint8_t> m_Detached;  // per triangle: taken out of the grid by its node
