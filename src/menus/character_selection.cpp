@@ -133,8 +133,9 @@ void CharacterSelectionScreen::BuildControls() {
     historyBack->DrawCallback = [this](float frameTime) { m_History->Draw(frameTime); };
     AddControl(std::move(historyBack));
 
+    // Greyed, not locked: its hint shows also before a candidate is chosen.
     auto attributes = Area(521.875f, 417.96875f, 257.8125f, 132.8125f);
-    attributes->Disabled = true;
+    attributes->Greyed = true;
     m_Attributes = AddControl(std::move(attributes));
     SetControlHint(*m_Attributes, GetLocalString(text::AttributeHint));
 
@@ -173,14 +174,14 @@ void CharacterSelectionScreen::BuildControls() {
     SetControlHint(*m_Test, GetLocalString(text::TestHint));
     m_Test->OnLeftRelease = [this](GuiControl& button) {
         ReleaseButton(button);
-        if (button.Disabled || m_Chosen < 0) return;
+        if (button.Greyed || m_Chosen < 0) return;
         StartTest(m_Candidates[m_Chosen], m_Nickname->Text(), m_Profile);
     };
     m_Start = AddControl(Button(607.8125f, 560.9375f, "Start", true));
     SetControlHint(*m_Start, GetLocalString(text::StartHint));
     m_Start->OnLeftRelease = [this](GuiControl& button) {
         ReleaseButton(button);
-        if (button.Disabled || m_Chosen < 0) return;
+        if (button.Greyed || m_Chosen < 0) return;
         StartWithoutTest(m_Candidates[m_Chosen], m_Nickname->Text(), m_Profile);
     };
     m_Cancel = AddControl(Button(699.21875f, 560.9375f, "Cancel", false));
@@ -224,7 +225,7 @@ void CharacterSelectionScreen::ShowCandidate(int index) {
     m_History->AttachScrollBar(*m_HistoryBar);
     m_HistoryBar->Position = m_HistoryBar->Maximum;  // the bar's maximum shows the first line
     m_History->ScrollFromBar(*m_HistoryBar);
-    m_Attributes->Disabled = false;
+    m_Attributes->Greyed = false;
 }
 
 void CharacterSelectionScreen::SetProfile(int profile) {
@@ -249,8 +250,9 @@ void CharacterSelectionScreen::UpdateButtons() {
     bool named = !m_Nickname->Text().empty();
     Config* config = Installed<Config>::Find();
     bool fastStart = config && config->FastStartEnabled;
-    m_Start->Disabled = !(chosen && fastStart && named);
-    m_Test->Disabled = !(chosen && named);
+    // Greyed buttons are still pointed at, so that their hints tell what they are for.
+    m_Start->Greyed = !(chosen && fastStart && named);
+    m_Test->Greyed = !(chosen && named);
     m_Nickname->Disabled = !chosen;
     KeepNicknameFocus();
 }

@@ -113,7 +113,7 @@ GlowEffect::Quad GlowEffect::MakeQuad(float left, float top, float right, float 
     return {{{left, bottom, depth, 1, color, 0, 1},
              {left, top, depth, 1, color, 0, 0},
              {right, bottom, depth, 1, color, 1, 1},
-             {right, 0, depth, 1, color, 1, 0}}};
+             {right, top, depth, 1, color, 1, 0}}};
 }
 
 void GlowEffect::LayOutPass(int index) {
@@ -256,9 +256,10 @@ void GlowEffect::Apply() {
         m_Device.SetStageState(1, StageState::ColorOp, TextureOp::Disable);
         DrawQuad(m_Composite);
     }
+    // The kept state comes last: the caller gets its own depth test back.
+    m_Device.Enable(gfx::State::DepthTest, true);
     m_Device.SetRenderTarget(m_KeptTarget, m_KeptDepth);
     m_Device.Apply(m_Kept);
-    m_Device.Enable(gfx::State::DepthTest, true);
     m_Device.SetProgram({});
 }
 

@@ -15,6 +15,7 @@
 #include "core/settings/local_strings.h"
 #include "gui/edit_box.h"
 #include "gui/gui_context.h"
+#include "gui/hint_popup.h"
 #include "gui/message_box.h"
 #include "items/container.h"
 #include "items/item.h"
@@ -84,12 +85,23 @@ TEST_F(CampaignRoadTest, ACandidateANicknameAndTheAnswersMakeTheHerosFile) {
     EXPECT_EQ(screen.Candidates()[0].Name, "Ardan Voss");
     EXPECT_EQ(screen.Candidates()[5].Name, "Tamsin Okoro");
     game.RunFrames(1);
-    EXPECT_TRUE(screen.TestButton().Disabled);
+    EXPECT_TRUE(screen.TestButton().Greyed);
+    // Greyed, the two buttons still answer the pointer with what they are for.
+    for (GuiControl* button : {&screen.TestButton(), &screen.StartButton()}) {
+        const HintText* hint =
+            GetHintAtPoint(button->X + button->Width / 2, button->Y + button->Height / 2);
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->Text, GetLocalString(button == &screen.TestButton() ? 976 : 977));
+    }
+    game.Click(screen.StartButton().X + screen.StartButton().Width / 2,
+               screen.StartButton().Y + screen.StartButton().Height / 2);
+    game.RunFrames(1);
+    ASSERT_EQ(Selection(), &screen);  // a greyed Start starts nothing
 
     game.Click(839, 300);  // the first candidate, on the right of the line-up
     game.RunFrames(1);
     EXPECT_EQ(screen.Chosen(), 0);
-    EXPECT_TRUE(screen.TestButton().Disabled);  // no nickname yet
+    EXPECT_TRUE(screen.TestButton().Greyed);  // no nickname yet
     for (char c : std::string("Hawkeye of Ostry")) game.Type(static_cast<std::uint8_t>(c));
     game.RunFrames(1);
     EXPECT_EQ(screen.Nickname().Text(), "Hawkeye of");  // ten characters at most
@@ -106,8 +118,8 @@ TEST_F(CampaignRoadTest, ACandidateANicknameAndTheAnswersMakeTheHerosFile) {
     for (char c : std::string(" of")) game.Type(static_cast<std::uint8_t>(c));
     game.RunFrames(1);
     EXPECT_EQ(screen.Nickname().Text(), "Hawkeye of");
-    EXPECT_FALSE(screen.TestButton().Disabled);
-    EXPECT_TRUE(screen.StartButton().Disabled);  // until the questionnaire was answered once
+    EXPECT_FALSE(screen.TestButton().Greyed);
+    EXPECT_TRUE(screen.StartButton().Greyed);  // until the questionnaire was answered once
 
     game.Press(VirtualKey::Return);  // Test
     game.RunFrames(3);

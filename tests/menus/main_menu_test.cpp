@@ -281,7 +281,8 @@ TEST_F(MainMenuTest, WithoutVideosTheDeathScreenLeadsToTheMainMenuAfterAFrame) {
     Start();
     game.Press('N');
     game.RunFrames(1);
-    StartHeroDeathScreen("Killed^in action");
+    game.App().ShowHeroDeath("Killed^in action");
+    EXPECT_EQ(game.App().EndKind(), EndOfGame::HeroDeath);
     auto* screen = dynamic_cast<HeroDeathScreen*>(CurrentScreen());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->Caption(), (std::vector<std::string>{"Killed", "in action"}));
