@@ -145,10 +145,7 @@ void StratSector::ReadKeys(TextReader& reader, StratWorld& world) {
     LoadKeyPlaces(reader, m_Id);
     if (reader.TestKeyword("Leavable")) Leavable = reader.GetBool();
     if (reader.TestKeyword("RandomLocation")) RandomLocation = reader.GetBool();
-    while (reader.TestKeyword("Task")) {
-        int key = reader.GetInt();
-        FindOrAddTask(key, reader.GetInt());
-    }
+    ReadStratSectorTasks(reader, *this);
 }
 
 void StratSector::ReadExitPoints(TextReader& reader) {
@@ -262,7 +259,7 @@ SectorTask& StratSector::FindOrAddTask(int key, int value) {
     return Tasks.emplace_back(SectorTask{key, value});
 }
 
-void StratTown::Read(TextReader& reader, StratWorld& world, bool full) {
+void StratTown::Read(TextReader& reader, StratWorld& world, bool full, bool createSectors) {
     (void)full;  // the mode only decides the map signs, which the map screen makes itself
     if (reader.TestKeyword("Name")) Name = reader.ReadDelimited();
     if (reader.TestKeyword("RealName")) {
@@ -290,7 +287,9 @@ void StratTown::Read(TextReader& reader, StratWorld& world, bool full) {
         }
         auto freeSlot = std::find(SectorIds.begin(), SectorIds.end(), -1);
         StratSector* sector = nullptr;
-        if (freeSlot == SectorIds.end()) {
+        if (!createSectors) {
+            LogMessage(LogLevel::Note, "Town {}: the sector {} is not in the world", Name, name);
+        } else if (freeSlot == SectorIds.end()) {
             LogMessage(LogLevel::Serious, "Town {}: the sector {} is one more than {} a town holds",
                        Name, name, MaxTownSectors);
         } else {

@@ -131,9 +131,9 @@ public:
     explicit StratTown(std::string name = {}) : Name(std::move(name)) { SectorIds.fill(-1); }
 
     // Reads the town and its sectors: a sector of a name the world does not have is created in
-    // the world's next free slot. The world file is read in full mode, a save in save mode (which
-    // makes no map signs).
-    void Read(TextReader& reader, StratWorld& world, bool full);
+    // the world's next free slot, or, without createSectors, read and dropped. The world file is
+    // read in full mode, a save in save mode (which makes no map signs).
+    void Read(TextReader& reader, StratWorld& world, bool full, bool createSectors = true);
     void Write(TextStream& out, const StratWorld& world) const;
     bool IsVisible(const StratWorld& world) const;
 

@@ -242,10 +242,11 @@ void StratWorld::ReadTowns(TextReader& reader) {
             continue;
         }
         // A town this world does not have: its record is read to its end all the same, so that
-        // the block after it stays in step; its sectors are the world's, found by their names.
+        // the block after it stays in step. Sectors the world has, found by their names, take
+        // their saved state; the others are not made.
         LogMessage(LogLevel::Note, "The saved town {} is not in the world", name);
         StratTown stranger(name);
-        stranger.Read(reader, *this, false);
+        stranger.Read(reader, *this, false, false);
     }
 }
 

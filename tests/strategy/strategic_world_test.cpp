@@ -189,7 +189,9 @@ TEST(StratTowns, TheTownBlockOfASaveReadsBackAndPassesOverTownsTheWorldLacks) {
     std::string stranger =
         "Town Name \"Gone\" RealName \"Gone\" Visible 1 Sector Name \"Mill\" "
         "RealName \"Old mill\" Pos 10 10 CanBeAttacked 1 Visible 1 Visited 1 "
-        "ForceHidden 0 Leavable 0 RandomLocation 0\n";
+        "ForceHidden 0 Leavable 0 RandomLocation 0\n"
+        "Sector Name \"Quarry\" RealName \"Quarry\" Pos 20 20 CanBeAttacked 0 Visible 1 "
+        "Visited 1 ForceHidden 0 Leavable 1 RandomLocation 0\n";
     std::string text = saved;
     text.insert(text.find("Town", text.find("TownSection") + 11), stranger);
     text += stranger + "KeyPlacesStates\n";
@@ -203,8 +205,50 @@ TEST(StratTowns, TheTownBlockOfASaveReadsBackAndPassesOverTownsTheWorldLacks) {
     EXPECT_TRUE(mill->Visited);
     EXPECT_EQ(mill->Income, 4);
     EXPECT_EQ(mill->PackName, "MILL");
-    EXPECT_EQ(world.SectorCount(), 1);
+    EXPECT_EQ(world.SectorCount(), 1);  // the stranger's quarry is not made
     DropLoadFixups();
+}
+
+TEST(StratTowns, PlacesGoToTheirSectorsNewestFirstUntilANameNoSectorHas) {
+    StratWorld world;
+    StratSector* mill = world.CreateSector("Mill");
+    StratSector* ford = world.CreateSector("Ford");
+    TextReader places = TextReader::OverMemory(
+        "Sector \"Mill\"\n"
+        "  DefendPlace Center 1 2 3 Radius 4\n"
+        "  AttackPlace Center 5 6 7 Radius 8\n"
+        "  DefendPlace Center 9 0 0 Radius 1\n"
+        "Sector \"Ford\" AttackPlace Center 0 0 1 Radius 2\n"
+        "Sector \"mill\" AttackPlace Center 3 3 3 Radius 3\n"  // names are matched exactly
+        "Sector \"Ford\" AttackPlace Center 4 4 4 Radius 4\n");
+    world.ReadAttackDefendPlaces(places);
+    ASSERT_EQ(mill->DefendPlaces.size(), 2u);
+    EXPECT_FLOAT_EQ(mill->DefendPlaces[0].Centre.X, 9);
+    EXPECT_FLOAT_EQ(mill->DefendPlaces[1].Radius, 4);
+    ASSERT_EQ(mill->AttackPlaces.size(), 1u);
+    EXPECT_FLOAT_EQ(mill->AttackPlaces[0].Centre.Z, 7);
+    ASSERT_EQ(ford->AttackPlaces.size(), 1u);  // the reading ended at "mill"
+    EXPECT_EQ(ford->PickPlace(2), &ford->AttackPlaces[0]);
+    EXPECT_EQ(ford->PickPlace(1), nullptr);
+}
+
+TEST(StratTowns, SectorsAreFoundOnTheMapOnlyWhenVisible) {
+    StratWorld world;
+    StratSector* a = world.CreateSector("A");
+    StratSector* hidden = world.CreateSector("Hidden");
+    StratSector* c = world.CreateSector("C");
+    a->X = 100, a->Y = 100, a->Visible = true;
+    hidden->X = 104, hidden->Y = 100;
+    c->X = 130, c->Y = 100, c->Visible = true;
+    // Within a radius: distance 4 is within 4 but not within 3.9; the hidden sector on the
+    // point is passed over.
+    EXPECT_EQ(world.FindSectorAt(104, 100, 4), a);
+    EXPECT_EQ(world.FindSectorAt(104, 100, 3.9f), nullptr);
+    // On a 16 x 16 sign: trunc(107.9 - 100) = 7 < 8, but trunc(108 - 100) = 8 is not.
+    EXPECT_EQ(world.FindSectorAt(107.9f, 100, -1), a);
+    EXPECT_EQ(world.FindSectorAt(108, 100, -1), nullptr);
+    EXPECT_EQ(world.FindSectorAt(123, 107.5f, -1), c);
+    EXPECT_EQ(world.FindSectorAt(123, 108, -1), nullptr);
 }
 
 TEST(StratTowns, PendingOwnersAreDroppedWithTheirSectors) {
