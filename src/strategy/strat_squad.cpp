@@ -11,6 +11,7 @@
 #include "level/loaded_levels.h"
 #include "strategy/ai_manager.h"
 #include "strategy/strategic_prompts.h"
+#include "strategy/strategic_time.h"
 #include "world/command_queue.h"
 #include "world/game_mode.h"
 #include "world/game_timer.h"
@@ -312,7 +313,6 @@ float StratSquad::SimulateTravelTime(Vector2 from, const StratRoute& route) cons
             ++steps;
             if (Length(step) <= 0) steps = MaxWalkSteps;  // standing still never arrives
         }
-        walker = target;
     }
     return time;
 }
@@ -368,10 +368,7 @@ void StratSquad::Update(float s) {
     if (remaining > 0 && remaining >= Length(step)) {
         Position = Position + step;
         PathLength = std::max(0.0f, PathLength - s * PathLengthScale);
-        if (State == SquadState::Travelling) {
-            RollRandomFight(s * 10000);
-            if (State != SquadState::Travelling) return;
-        }
+        if (State == SquadState::Travelling && RollRandomFight(s * StrategicTimeUnit)) return;
     } else {
         Position = Destination;
     }
@@ -412,7 +409,7 @@ void StratSquad::Update(float s) {
     }
 }
 
-void StratSquad::RollRandomFight(float gameSeconds) {
+bool StratSquad::RollRandomFight(float gameSeconds) {
     GameTimer* timer = Installed<GameTimer>::Find();
     float f = 1;
     if (timer) {
@@ -420,13 +417,13 @@ void StratSquad::RollRandomFight(float gameSeconds) {
         if (date.Year < 2005 || (date.Year == 2005 && date.MonthIndex <= 6)) f = 2.5f;
     }
     TimeToNextRandomFight -= f * gameSeconds / 3600;
-    if (TimeToNextRandomFight > 0) return;
+    if (TimeToNextRandomFight > 0) return false;
     StratWorld* world = StrategicWorld();
     StratSector* near =
         world ? world->FindSectorAt(Position.X, Position.Y, NoFightRadius) : nullptr;
     if (near && !near->RandomLocation) {
         TimeToNextRandomFight = RandomFightTimer(0.25f);
-        return;
+        return false;
     }
     float chance = std::clamp(
         (0.25f * CurCamouflage + 0.75f * CurAlertness) * SightRadius * 0.0001f, 0.0f, 1.0f);
@@ -436,13 +433,14 @@ void StratSquad::RollRandomFight(float gameSeconds) {
         mode = 1;
     } else if (!AskPlayer(PromptKind::YesNo, text::FightAsk)) {
         TimeToNextRandomFight = RandomFightTimer(0.25f);
-        return;
+        return false;
     }
     StartSectorEntry(near, nullptr, mode);
     TimeToNextRandomFight = RandomFightTimer(0.5f);
     if (CommandQueue* queue = Installed<CommandQueue>::Find()) {
         queue->Post(CommandType::LoaderMarker).Payload = -1;
     }
+    return true;
 }
 
 std::vector<std::unique_ptr<StratSquad>>& StratSquads() { return List().Squads; }

@@ -166,7 +166,8 @@ private:
     void UpdateMirror();
     // Strategic time units of a walk along the route, bounded for a walker that cannot move.
     float SimulateTravelTime(Vector2 from, const StratRoute& route) const;
-    void RollRandomFight(float gameSeconds);
+    // Whether a fight broke out, which ends the squad's step.
+    bool RollRandomFight(float gameSeconds);
     // A saved squad takes its saved id in place of the one it was made with.
     void TakeSavedId(int id);
 

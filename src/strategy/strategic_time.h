@@ -5,6 +5,9 @@
 
 namespace w9 {
 
+// Game seconds in one strategic time unit, the unit of every strategic rate.
+inline constexpr float StrategicTimeUnit = 10000.0f;
+
 bool StrategicWorldExists();
 void UpdateStrategicWorld(float gameFrameTime);
 // 9:00 has passed: the quest event "Day passed", and the characters' daily records start again.

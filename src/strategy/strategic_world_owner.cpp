@@ -19,7 +19,6 @@ namespace w9 {
 
 namespace {
 
-constexpr float StrategicTimeUnit = 10000.0f;  // game seconds
 // The roster keeps the player's own character under this id.
 constexpr int HeroId = 0;
 

@@ -8,8 +8,10 @@
 #include "core/files/text_reader.h"
 #include "strategy/ai_manager.h"
 #include "strategy/strat_squad.h"
+#include "strategy/strategic_prompts.h"
 #include "strategy/strategic_time.h"
 #include "strategy/strategic_world.h"
+#include "world/command_queue.h"
 #include "world/game_mode.h"
 
 namespace w9::test {
@@ -93,6 +95,91 @@ TEST_F(SquadTravelTest, AWalkThatCannotMoveEndsAndTheSquadStaysPut) {
     squad.UpdateStats();
     squad.SetRoute({StratWaypoint{220, 100, true}});
     EXPECT_NEAR(squad.PathLength, 0.03f * PathLengthScale, 0.001f);
+}
+
+// A squad on the road whose random-fight timer runs out in the next step of 0.1 time units
+// (1000 game seconds, 0.278 game hours), with "Las" as the only template of open country.
+class RandomFightTest : public SquadTravelTest {
+protected:
+    void SetUp() override {
+        SquadTravelTest::SetUp();
+        woods = StrategicWorld()->CreateSector("Las");
+        SetStrategicPromptHandler([this](const StrategicPrompt& prompt) {
+            asked.push_back(prompt.TextId);
+            return answer;
+        });
+        squad = &AddStratSquad(std::make_unique<StratSquad>(false, 100, 100));
+        squad->AddMember(7);
+        squad->State = SquadState::Travelling;
+        squad->SetRoute({StratWaypoint{900, 100, true}});
+        squad->TimeToNextRandomFight = 0.2f;
+    }
+    void TearDown() override {
+        SetStrategicPromptHandler({});
+        SquadTravelTest::TearDown();
+    }
+    const EnterLevelTarget* Entry() {
+        for (const Command& command : queue->Commands())
+            if (command.Type == CommandType::EnterLevel)
+                return std::get_if<EnterLevelTarget>(&command.Payload);
+        return nullptr;
+    }
+
+    Installed<CommandQueue> queue;
+    StratSector* woods = nullptr;
+    StratSquad* squad = nullptr;
+    std::vector<int> asked;
+    bool answer = true;
+};
+
+TEST_F(RandomFightTest, AnUnwarySquadIsAmbushedWhereItStands) {
+    // Sight radius 0: the chance to see the enemy first is 0, so the enemy strikes first.
+    UpdateStrategicWorld(1000);
+    EXPECT_EQ(asked, std::vector<int>{502});
+    ASSERT_NE(Entry(), nullptr);
+    EXPECT_EQ(Entry()->Sector, woods->Id());
+    EXPECT_EQ(Entry()->EntryKind, 1);  // ambushed
+    EXPECT_TRUE(queue->Has(CommandType::LoaderMarker));
+    // The location lies where the squad had walked to: 6 units on at 60 units a time unit.
+    EXPECT_FLOAT_EQ(woods->X, 106);
+    EXPECT_TRUE(woods->Visible);
+    EXPECT_EQ(squad->State, SquadState::InSector);
+    EXPECT_EQ(squad->SectorId, woods->Id());
+    EXPECT_TRUE(squad->Waypoints.empty());
+    // The next fight is 0.5 x (1 to 2) x 24 hours away.
+    EXPECT_GE(squad->TimeToNextRandomFight, 12);
+    EXPECT_LT(squad->TimeToNextRandomFight, 24);
+}
+
+TEST_F(RandomFightTest, AWarySquadIsAskedAndATownNearbyKeepsTheOutlawsAway) {
+    squad->SightRadius = 100000;  // sees every enemy first
+    answer = false;
+    UpdateStrategicWorld(1000);
+    EXPECT_EQ(asked, std::vector<int>{1058});
+    EXPECT_EQ(Entry(), nullptr);
+    EXPECT_EQ(squad->State, SquadState::Travelling);
+    EXPECT_GE(squad->TimeToNextRandomFight, 6);  // 0.25 x (1 to 2) x 24 hours
+    EXPECT_LT(squad->TimeToNextRandomFight, 12);
+
+    squad->TimeToNextRandomFight = 0.2f;
+    answer = true;
+    UpdateStrategicWorld(1000);
+    ASSERT_NE(Entry(), nullptr);
+    EXPECT_EQ(Entry()->EntryKind, 0);
+
+    // A visible sector within 55 units that is not a random location: no fight, nothing asked.
+    woods->Visible = false;
+    queue->DiscardAll();
+    asked.clear();
+    squad->State = SquadState::Travelling;
+    squad->SetRoute({StratWaypoint{900, 100, true}});
+    StratSector* town = StrategicWorld()->CreateSector("Town");
+    town->X = squad->Position.X + 50, town->Y = 100, town->Visible = true;
+    squad->TimeToNextRandomFight = 0.2f;
+    UpdateStrategicWorld(1000);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(queue->Empty());
+    EXPECT_GE(squad->TimeToNextRandomFight, 6);
 }
 
 TEST_F(SquadTravelTest, SquadIdsComeFromATableOfTwelve) {
