@@ -98,7 +98,7 @@ StratOrder& StratSide::GetOrCreateOrder(OrderKind kind, int sector) {
 }
 
 void StratSide::RemoveDeadAndClosed() {
-    std::erase_if(Squads, [](const auto& squad) { return squad->Removed; });
+    std::erase_if(Squads, [](const auto& squad) { return squad->Removed || squad->Strength <= 0; });
 }
 
 AIManager::AIManager() {

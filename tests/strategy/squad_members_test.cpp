@@ -197,6 +197,7 @@ TEST_F(SquadMembersTest, MirrorSquadsSightComputerSquadsByTheirExposureAndAlertn
     StratAISquad* mirror = PlayerStratSide()->FindSquad(squad.MirrorSquad);
     ASSERT_NE(mirror, nullptr);
     EXPECT_FLOAT_EQ(mirror->Alertness, 20);
+    mirror->Strength = 1;  // as for a squad of one
     StratSide& militia = *StrategicAi()->Side(1);
     // Range 100 x 20 / (163.333 - 44.4) + 10 = 26.8 world units.
     StratAISquad& near = militia.AddSquad(126, 100, 4);
@@ -205,6 +206,13 @@ TEST_F(SquadMembersTest, MirrorSquadsSightComputerSquadsByTheirExposureAndAlertn
     EXPECT_TRUE(near.SeenBy[0]);
     EXPECT_FALSE(far.SeenBy[0]);
     EXPECT_FALSE(mirror->SeenBy[1]);  // computer sides do not look out yet
+
+    // The mirror of a squad without members has no strength: the step removes it.
+    StratSquad& empty = AddStratSquad(std::make_unique<StratSquad>(true, 300, 300));
+    ASSERT_NE(PlayerStratSide()->FindSquad(empty.MirrorSquad), nullptr);
+    StrategicAi()->Update(0.001f);
+    EXPECT_EQ(PlayerStratSide()->FindSquad(empty.MirrorSquad), nullptr);
+    EXPECT_EQ(PlayerStratSide()->FindSquad(squad.MirrorSquad), mirror);
 }
 
 // Texts of "local.txt" come from the game's data (and a modification may replace them): what they
