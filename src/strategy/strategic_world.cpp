@@ -5,14 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/base/installed.h"
 #include "core/base/log.h"
 #include "core/files/resource_file.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "platform/gfx/image.h"
 #include "save/load_fixups.h"
-#include "world/game_mode.h"
 
 namespace w9 {
 
@@ -24,11 +22,6 @@ std::string UpperCase(std::string_view text) {
     std::string upper(text);
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
-}
-
-bool IsTutorial() {
-    GameMode* mode = Installed<GameMode>::Find();
-    return mode && mode->Type() == GameType::Tutorial;
 }
 
 }  // namespace
@@ -126,7 +119,9 @@ void StratWorld::LoadTowns(const std::string& file) {
         m_Towns.insert(m_Towns.begin(), std::make_unique<StratTown>());
         m_Towns.front()->Read(reader, *this, true);
     }
-    if (IsTutorial()) return;
+    // Read for every game, the tutorial too, which never enters a sector by its places: the
+    // world is reloaded when a game is left, before the type of the next game is known, so a
+    // campaign that follows a tutorial would otherwise find no places.
     TextReader places{GamePath(std::string(AttackDefendPlacesFile)), true};
     ReadAttackDefendPlaces(places);
 }

@@ -40,7 +40,7 @@ public:
 
     // The terrain picture and the route graph named by the world file.
     void LoadGraph(const std::string& file = std::string(WorldFile));
-    // The towns with their sectors and, outside the tutorial, the attack and defend places.
+    // The towns with their sectors, then the attack and defend places.
     void LoadTowns(const std::string& file = std::string(WorldFile));
     // The route graph from an open reader (the graph file's contents); refused whole, with a
     // logged reason, when its tables would not fit.

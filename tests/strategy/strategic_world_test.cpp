@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "ai/squad_ai.h"
+#include "core/base/installed.h"
+#include "core/files/scrambler.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "save/load_fixups.h"
@@ -13,6 +15,8 @@
 #include "strategy/strategic_time.h"
 #include "strategy/strategic_world.h"
 #include "strategy/terrain_layers.h"
+#include "support/temp_folder.h"
+#include "world/game_mode.h"
 
 namespace w9::test {
 namespace {
@@ -230,6 +234,27 @@ TEST(StratTowns, PlacesGoToTheirSectorsNewestFirstUntilANameNoSectorHas) {
     ASSERT_EQ(ford->AttackPlaces.size(), 1u);  // the reading ended at "mill"
     EXPECT_EQ(ford->PickPlace(2), &ford->AttackPlaces[0]);
     EXPECT_EQ(ford->PickPlace(1), nullptr);
+}
+
+// The world is reloaded when a game is left, while the type is still that of the game left.
+TEST(StratTowns, TheWorldReloadedAsATutorialEndsHasItsPlacesForTheNextGame) {
+    TempFolder folder;
+    std::filesystem::path files[] = {
+        folder.Write("WorldINI/World.ini",
+                     "PointMapBMP \"\" PathWeightsGraph \"\"\n"
+                     "Town Name \"A\" Sector Name \"Mill\" Pack \"MILL\" Visible 1\n"),
+        folder.Write("WorldINI/AttackDefendPlaces.ini",
+                     "Sector \"Mill\" DefendPlace Center 1 2 3 Radius 4\n"),
+    };
+    for (const auto& file : files) ASSERT_FALSE(ScrambleFile(file).has_value());
+    folder.InstallGameFolder();
+    Installed<GameMode> mode;
+    mode->SetType(GameType::Tutorial);
+    StratWorld world;
+    world.LoadTowns();
+    StratSector* mill = world.FindSectorByName("Mill");
+    ASSERT_NE(mill, nullptr);
+    EXPECT_EQ(mill->DefendPlaces.size(), 1u);
 }
 
 TEST(StratTowns, SectorsAreFoundOnTheMapOnlyWhenVisible) {
