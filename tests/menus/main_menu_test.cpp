@@ -19,7 +19,9 @@
 #include "monster/monster_registry.h"
 #include "monster/roster/sector_roster.h"
 #include "platform/system/virtual_keys.h"
+#include "render/textures/texture_cache.h"
 #include "support/harness.h"
+#include "support/village_campaign.h"
 
 namespace w9 {
 namespace {
@@ -331,6 +333,56 @@ TEST_F(MainMenuTest, TheDeathVideoPlaysUntilAKey) {
     game.Press('A');
     game.RunFrames(2);
     EXPECT_NE(Menu(), nullptr);
+}
+
+// A click on a target of the menu shoots it: one hole round the pointer in its picture, and the
+// pointer kicks 10 to 17 pixels right and 11 to 18 up.
+TEST(MenuShot, AClickOnATargetLeavesOneHoleThereAndKicksThePointer) {
+    GameHarness game{BakedGameOptions()};
+    ASSERT_TRUE(game.Start());
+    game.RunFrames(1);
+    auto* menu = dynamic_cast<MainMenu*>(CurrentScreen());
+    ASSERT_NE(menu, nullptr);
+    GuiControl& target = *menu->Target(2);
+    TextureResource* picture = target.Picture.Normal;
+    ASSERT_NE(picture, nullptr);
+    TextureCache& cache = Installed<TextureCache>::Get();
+    auto texels = [&] {
+        gfx::PixelView<const gfx::Color> view = cache.Device().Pixels(cache.TextureOf(picture));
+        return std::vector<gfx::Color>(view.Pixels.begin(), view.Pixels.end());
+    };
+    std::vector<gfx::Color> before = texels();
+    int x = target.X + target.Width / 2;
+    int y = target.Y + target.Height / 2;
+    // The mouse button comes up later, where the kick left the pointer; within the frame of the
+    // shot the pointer glides back towards the point shot at by at most 3 pixels in each direction.
+    game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+    game.Events().Push(MouseEvent{MouseMessage::LeftDown, x, y});
+    game.RunFrames(1);
+    const VirtualCursor& cursor = game.App().Input().Cursor();
+    EXPECT_GE(cursor.X() - x, 10 - 3);
+    EXPECT_LE(cursor.X() - x, 17);
+    EXPECT_GE(y - cursor.Y(), 11 - 3);
+    EXPECT_LE(y - cursor.Y(), 18);
+    game.Events().Push(MouseEvent{MouseMessage::LeftUp, cursor.X(), cursor.Y()});
+    game.RunFrames(1);
+    // The changed texels lie within one hole's size round the point shot at.
+    std::vector<gfx::Color> after = texels();
+    int width = cache.Device().Pixels(cache.TextureOf(picture)).Width;
+    float centreX =
+        float(x - target.X) / picture->ScaleX + (picture->IsSprite() ? picture->Rect.Left : 0);
+    float centreY =
+        float(y - target.Y) / picture->ScaleY + (picture->IsSprite() ? picture->Rect.Top : 0);
+    int holeSide = int(menu->Hole(0, 2)->SourceWidth);
+    int changed = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (after[i] == before[i]) continue;
+        ++changed;
+        int tx = int(i) % width, ty = int(i) / width;
+        ASSERT_LE(std::abs(float(tx) - centreX), float(holeSide) / 2 + 1) << tx << "," << ty;
+        ASSERT_LE(std::abs(float(ty) - centreY), float(holeSide) / 2 + 1) << tx << "," << ty;
+    }
+    EXPECT_GT(changed, 0);
 }
 
 TEST(HeroDeathCaption, KeepsTenLinesOf255Characters) {
