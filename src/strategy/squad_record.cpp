@@ -80,7 +80,9 @@ void StratSquad::Write(TextStream& out) const {
     out.WriteInt(SectorId);
     out.WriteKeyword("JustLeavedSectorID");
     out.WriteInt(JustLeftSectorId);
-    if (MirrorSquad >= 0) {
+    // A mirror that the strategic step has removed is gone from the record too.
+    StratSide* side = PlayerStratSide();
+    if (MirrorSquad >= 0 && side && side->FindSquad(MirrorSquad)) {
         out.WriteKeyword("InstanceForAI_ID");
         out.WriteInt(MirrorSquad);
     }

@@ -213,6 +213,12 @@ TEST_F(SquadMembersTest, MirrorSquadsSightComputerSquadsByTheirExposureAndAlertn
     StrategicAi()->Update(0.001f);
     EXPECT_EQ(PlayerStratSide()->FindSquad(empty.MirrorSquad), nullptr);
     EXPECT_EQ(PlayerStratSide()->FindSquad(squad.MirrorSquad), mirror);
+    TextStream out = TextStream::Deferred();
+    empty.Write(out);
+    EXPECT_EQ(std::string(out.Text()).find("InstanceForAI_ID"), std::string::npos);
+    TextStream kept = TextStream::Deferred();
+    squad.Write(kept);
+    EXPECT_NE(std::string(kept.Text()).find("InstanceForAI_ID"), std::string::npos);
 }
 
 // Texts of "local.txt" come from the game's data (and a modification may replace them): what they
