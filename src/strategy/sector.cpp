@@ -31,20 +31,15 @@ constexpr float SectorPixelOffset = 15.0f;
 constexpr float CornerSearchStart = 150.0f;
 constexpr float DirectionTolerance = 0.01f;
 
-// The global side names of the guards' files, in the order of their codes from 1001.
-constexpr std::string_view GuardSideNames[GuardSideCodes] = {"Player",  "None",    "NPC",   "Merc",
-                                                             "Militia", "General", "Contra"};
-
 std::string UpperCase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
+// The guards' file slot of a global side name, -1 for a name of no side.
 int GuardSideSlot(std::string_view name) {
-    for (int i = 0; i < GuardSideCodes; ++i) {
-        if (GuardSideNames[i] == name) return i;
-    }
-    return -1;
+    std::optional<int> code = FindGlobalSide(name);
+    return code ? *code - FirstGlobalSideCode : -1;
 }
 
 }  // namespace

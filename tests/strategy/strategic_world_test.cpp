@@ -172,6 +172,31 @@ TEST(StratTowns, ASectorOfASecondTownIsReadIntoTheFirstRecord) {
     EXPECT_EQ(world.GetSectorPackPath(0), "Media.pack\\TUTORIAL");
 }
 
+TEST(StratTowns, GuardPlacesHoldAFileForEachGlobalSideTheyName) {
+    StratWorld world;
+    TextReader text = TextReader::OverMemory(
+        "Name \"A\" Sector Name \"Post\" Pack \"POST\" Visible 1\n"
+        "GuardPlace Pos 1 2 3 Target 4 5 6 INI\n"
+        "  \"Militia\" \"Guard.ini\" \"Nobody\" \"Stray.ini\"\n"
+        "  \"Contra\" \"Left.ini\" OR \"Right.ini\"\n"
+        "End_GuardPlace\n"
+        "GuardPlace Pos 7 8 9 Target 0 0 0 INI End_GuardPlace\n"
+        "Leavable 0\n");
+    StratTown town;
+    town.Read(text, world, true);
+    StratSector* post = world.FindSectorByName("Post");
+    ASSERT_NE(post, nullptr);
+    EXPECT_FALSE(post->Leavable);  // the keys after the guard places are still read
+    ASSERT_EQ(post->GuardPlaces.size(), 2u);
+    EXPECT_TRUE(post->GuardPlaces[0].Files[4] == GuardPlaceholder);  // newest first
+    const GuardPlace& guard = post->GuardPlaces[1];
+    EXPECT_FLOAT_EQ(guard.Target.Y, 5);
+    EXPECT_EQ(guard.Files[1005 - 1001], "Guard.ini");
+    const std::string& contra = guard.Files[1007 - 1001];
+    EXPECT_TRUE(contra == "Left.ini" || contra == "Right.ini") << contra;
+    for (int slot : {0, 1, 2, 3, 5}) EXPECT_TRUE(guard.Files[slot] == GuardPlaceholder) << slot;
+}
+
 TEST(StratTowns, TheTownBlockOfASaveReadsBackAndPassesOverTownsTheWorldLacks) {
     StratWorld world;
     TextReader file = TextReader::OverMemory(
