@@ -36,6 +36,7 @@ public:
     // The profile list's last clicked line, -1 until a click.
     int Profile() const { return m_Profile; }
     void SetProfile(int profile);
+    const TextList& Profiles() const { return *m_Profiles; }
     bool Interactive() const { return m_Stage == Stage::Interactive; }
     const std::array<CandidateRecord, CandidateCount>& Candidates() const { return m_Candidates; }
     EditBox& Nickname() const { return *m_Nickname; }

@@ -256,6 +256,50 @@ TEST_F(CampaignRoadTest, TheCandidatesStandDressedAndTheChosenOneStepsOutOfTheRo
     EXPECT_FLOAT_EQ(lineup.Distance(), 4.95f);
 }
 
+// The seven attributes previewed are those Start gives the hero: Ardan's own skills, the profile
+// clicked (the first until a click), then the limits.
+TEST_F(CampaignRoadTest, ThePreviewFollowsTheClickedProfileAndIsTheHeroThatStartMakes) {
+    OpenSelection();
+    Installed<Config>::Get().FastStartEnabled = true;  // as after a first questionnaire
+    CharacterSelectionScreen& screen = *Selection();
+    game.Click(839, 300);
+    game.RunFrames(1);
+    ASSERT_EQ(screen.Chosen(), 0);
+    constexpr int Previewed[] = {0, 1, 15, 13, 14, 11, 12};  // HP, EN, GFT, SHT, SNP, INT, EXP
+    auto previewed = [&] {
+        MainActorRecord preview = screen.Preview();
+        std::vector<int> values;
+        for (int skill : Previewed) values.push_back(preview.Skills[skill]);
+        return values;
+    };
+    EXPECT_EQ(screen.Profile(), -1);
+    EXPECT_EQ(previewed(), (std::vector<int>{72, 66, 52, 70, 42, 52, 44}));  // rifleman
+
+    // The profile list lies 19.5 layout units from the left edge.
+    int x = int(19.53125f * float(game.App().ScreenWidth()) / 800) + 10, scoutY = -1;
+    for (int y = 0; y < game.App().ScreenHeight() && scoutY < 0; ++y) {
+        if (screen.Profiles().LineAt(x, y) == 2) scoutY = y + 2;
+    }
+    ASSERT_GE(scoutY, 0);
+    game.Click(x, scoutY);
+    game.RunFrames(1);
+    EXPECT_EQ(screen.Profile(), 2);
+    std::vector<int> scout = previewed();
+    EXPECT_EQ(scout, (std::vector<int>{68, 66, 52, 62, 46, 52, 40}));
+
+    for (char c : std::string("Kite")) game.Type(static_cast<std::uint8_t>(c));
+    game.RunFrames(1);
+    ASSERT_FALSE(screen.StartButton().Greyed);
+    const GuiControl& start = screen.StartButton();
+    game.Click(start.X + start.Width / 2, start.Y + start.Height / 2);
+    game.RunFrames(1);
+    std::vector<int> made;
+    for (int skill : Previewed) made.push_back(CreatedCharacter().Skills[skill]);
+    EXPECT_EQ(made, scout);
+    EXPECT_EQ(CreatedCharacter().Nickname, "Kite");
+    EXPECT_EQ(FactionChoice(), -1);
+}
+
 // The game's own loop for a message box, which also notes the box's text and answers it by the
 // key a player would press.
 class AnsweringHost final : public ModalHost {
