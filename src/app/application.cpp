@@ -233,14 +233,20 @@ void Application::HandleMouse(const MouseEvent& mouse) {
     if (MouseBlocked(mouse.Message, mouse.X, mouse.Y)) return;
     bool alt = m_Input.Keys().IsDown(VirtualKey::Alt);
     RunState run = m_GameMode->Run();
+    // The console covers the screen: a click there must not order anyone about. A button held
+    // from before still comes up.
+    const Console* console = FindConsole();
+    bool consoleShown = console && console->Shown();
     switch (mouse.Message) {
-        case MouseMessage::LeftDown: SetMouseButton(MouseButton::Left, true); break;
+        case MouseMessage::LeftDown:
+            if (!consoleShown) SetMouseButton(MouseButton::Left, true);
+            break;
         case MouseMessage::LeftUp:
             SetMouseButton(MouseButton::Left, false);
-            HandleControllerInput(InputCode::LeftClick);
+            if (!consoleShown) HandleControllerInput(InputCode::LeftClick);
             break;
         case MouseMessage::LeftDouble:
-            HandleControllerInput(static_cast<int>(MouseMessage::LeftDouble));
+            if (!consoleShown) HandleControllerInput(static_cast<int>(MouseMessage::LeftDouble));
             break;
         case MouseMessage::RightDown:
             // The press reaches the controller on every screen; over the level it also turns

@@ -291,16 +291,17 @@ void Console::RegisterCommand(std::string name, ConsoleHandler handler, bool che
 void Console::StepSlide(float frameTime) {
     if (m_Slide == 0) return;
     float sy = ScreenScaleY();
+    // The step and the normal place are whole layout pixels; the place now is not.
     int step = static_cast<int>(static_cast<float>(m_Slide) * frameTime * SlideSpeed);
-    int current = static_cast<int>(m_Offset / sy);
+    float next = static_cast<float>(step) + m_Offset / sy;
     int target = static_cast<int>(NormalOffset() / sy);
-    if (m_Slide > 0 && m_Mode == Mode::Normal && step + current >= target) {
+    if (m_Slide > 0 && m_Mode == Mode::Normal && next >= static_cast<float>(target)) {
         m_Slide = 0;
         m_Offset = static_cast<float>(target) * sy;
-    } else if (m_Slide > 0 && m_Mode == Mode::Full && step + current >= 0) {
+    } else if (m_Slide > 0 && m_Mode == Mode::Full && next >= 0) {
         m_Slide = 0;
         m_Offset = 0;
-    } else if (m_Slide < 0 && step + current <= target) {
+    } else if (m_Slide < 0 && next <= static_cast<float>(target)) {
         m_Slide = 0;
         m_Offset = static_cast<float>(target) * sy;
     } else {

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/screen_switch.h"
 #include "core/base/installed.h"
 #include "gui/edit_box.h"
 #include "gui/gui_fixture.h"
 #include "menus/console_variables.h"
+#include "menus/main_menu.h"
+#include "menus/new_game_window.h"
 #include "platform/system/virtual_keys.h"
+#include "support/harness.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -161,6 +165,34 @@ TEST_F(ConsoleTest, AScriptShowsTheConsoleAndAScriptThatRunsItselfStops) {
     EXPECT_EQ(console.Offset(), 0);
     EXPECT_EQ(runs, Console::MaxScriptDepth);
     EXPECT_EQ(std::count(ran.begin(), ran.end(), "3"), Console::MaxScriptDepth);
+}
+
+// While the console covers the screen a click reaches nothing under it; once it is closed the
+// same click does.
+TEST(ConsoleInTheGame, ClicksDoNotReachTheScreenUnderTheOpenConsole) {
+    GameHarness game;
+    ASSERT_TRUE(game.Start());
+    game.RunFrames(1);
+    auto* menu = dynamic_cast<MainMenu*>(CurrentScreen());
+    ASSERT_NE(menu, nullptr);
+    const GuiControl& newGame = menu->Control(MainMenu::NewGame);
+    int x = newGame.X + newGame.Width / 2;
+    int y = newGame.Y + newGame.Height / 2;
+
+    game.Press(Console::ToggleKey);
+    game.RunFrames(1);
+    ASSERT_EQ(ConsoleVars().ConsoleActive, 1);
+    game.Click(x, y);
+    game.RunFrames(2);
+    EXPECT_EQ(CurrentScreen(), menu);
+    EXPECT_FALSE(newGame.Pressed);
+
+    game.Press(Console::ToggleKey);
+    game.RunFrames(1);
+    ASSERT_EQ(ConsoleVars().ConsoleActive, 0);
+    game.Click(x, y);
+    game.RunFrames(2);
+    EXPECT_NE(dynamic_cast<NewGameWindow*>(CurrentScreen()), nullptr);
 }
 
 // The typed line is the panel's last row: on a screen whose scale leaves the panel's place
