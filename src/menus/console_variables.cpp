@@ -1,11 +1,11 @@
 #include "menus/console_variables.h"
 
-#include <charconv>
 #include <type_traits>
 #include <variant>
 
 #include <fmt/format.h>
 
+#include "core/files/text_reader.h"
 #include "menus/console.h"
 
 namespace w9 {
@@ -85,28 +85,6 @@ const Variable* Find(std::string_view name) {
     return nullptr;
 }
 
-// As the C library reads a number: leading blanks and a sign, then as much as is a number;
-// anything else is 0.
-std::string_view NumberPart(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    return text;
-}
-
-int ParseInt(std::string_view text) {
-    text = NumberPart(text);
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
-float ParseFloat(std::string_view text) {
-    text = NumberPart(text);
-    float value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
 // The form has "{}" where a value goes: ints print as %d, floats as %g.
 std::string Show(const Variable& variable, const ConsoleVariables& now,
                  const ConsoleVariables& defaults, std::string_view form) {
@@ -162,9 +140,9 @@ VariableLine SetConsoleVariable(std::span<const std::string> words, bool network
         [&](auto field) {
             using T = std::remove_cvref_t<decltype(now.*field)>;
             if constexpr (std::is_same_v<T, int>) {
-                now.*field = ParseInt(words[1]);
+                now.*field = LeadingInt(words[1]);
             } else {
-                now.*field = ParseFloat(words[1]);
+                now.*field = LeadingFloat(words[1]);
             }
         },
         variable->Field);

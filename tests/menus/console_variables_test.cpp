@@ -61,8 +61,11 @@ TEST_F(ConsoleVariablesTest, ValuesAreReadAsTheCLibraryReadsNumbers) {
         int Int;
         float Float;
     };
+    // A quoted value may start with blanks; a second sign ends the number before it starts; an
+    // integer too large stops at the largest.
     for (Case c : {Case{"abc", 0, 0}, Case{"12abc", 12, 12}, Case{"-3", -3, -3}, Case{"+7", 7, 7},
-                   Case{"2.75", 2, 2.75f}}) {
+                   Case{"2.75", 2, 2.75f}, Case{"  \t4", 4, 4}, Case{"+-5", 0, 0},
+                   Case{"1e2", 1, 100}, Case{"99999999999", 2147483647, 99999999999.0f}}) {
         Line({"ShowTips", c.Text});
         Line({"ConsoleTime", c.Text});
         EXPECT_EQ(ConsoleVars().ShowTips, c.Int) << c.Text;

@@ -264,6 +264,18 @@ float AtofLike(std::string_view word) {
 
 }  // namespace
 
+namespace {
+
+std::string_view WithoutLeadingBlanks(std::string_view text) {
+    std::size_t start = text.find_first_not_of(" \t\n\v\f\r");
+    return start == std::string_view::npos ? std::string_view{} : text.substr(start);
+}
+
+}  // namespace
+
+int LeadingInt(std::string_view text) { return AtoiLike(WithoutLeadingBlanks(text)); }
+float LeadingFloat(std::string_view text) { return AtofLike(WithoutLeadingBlanks(text)); }
+
 int TextReader::WordToInt(std::string_view word) const {
     if (const NamedConstant* constant = FindConstant(word)) {
         if (const int* value = std::get_if<int>(constant)) return *value;

@@ -155,4 +155,9 @@ private:
     std::string m_Word;
 };
 
+// A number at the start of a text, as the C library's atoi and atof read it but whatever the
+// locale: blanks before it are skipped, and a text that is no number gives 0.
+int LeadingInt(std::string_view text);
+float LeadingFloat(std::string_view text);
+
 }  // namespace w9
