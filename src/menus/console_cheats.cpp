@@ -323,9 +323,12 @@ bool CheatsUsed() { return g_CheatsUsed; }
 
 void MarkCheatUsed() {
     g_CheatsUsed = true;
-    // The hero's label shows the mark.
-    std::vector<Monster*> members = LocalSideMembers();
-    if (!members.empty()) members.front()->UpdateNameLabel();
+    // The hero's label shows the mark: the player's own character is number 0.
+    for (Monster* member : LocalSideMembers()) {
+        if (member->Id().Value != 0) continue;
+        member->UpdateNameLabel();
+        return;
+    }
 }
 
 void RegisterCheatCommands(Console& console) {
