@@ -21,6 +21,7 @@
 #include "items/item.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
+#include "menus/console_variables.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -500,6 +501,7 @@ void MainHud::Draw(float frameTime) {
         m_Slide.Step(controls, frameTime);
     }
     if (ConsoleInfo* log = Installed<ConsoleInfo>::Find()) {
+        log->StampSeconds = ConsoleVars().ConsoleTime;
         // The log's stamps fade and its lines scroll on real time, but stand still in a pause.
         log->Draw(App().Pause().IsPaused() ? 0 : frameTime);
     }
