@@ -26,6 +26,7 @@
 #include "save/game_entry.h"
 #include "save/load_fixups.h"
 #include "scene/scene_frame.h"
+#include "strategy/squads_in_level.h"
 #include "strategy/strat_squad.h"
 #include "strategy/strategic_world.h"
 
@@ -62,9 +63,9 @@ int EnemyKillCountdown(int difficulty) {
     return 1;
 }
 
-// A new game that cannot start leaves the player at the main menu, not in an empty world.
+// A game that cannot start or go on leaves the player at the main menu, not in an empty world.
 void ReturnToMainMenu(std::string_view why) {
-    LogMessage(LogLevel::Important, "The game cannot start: {}", why);
+    LogMessage(LogLevel::Important, "The game cannot go on: {}", why);
     App().SetGameInProgress(false);
     SwitchScreen(ScreenId::MainMenu);
 }
@@ -198,19 +199,18 @@ void StartNewGame() {
 void EnterSector(int sector, int fightKind) {
     StratWorld* world = StrategicWorld();
     if (!world || !world->Sector(sector)) {
-        LogMessage(LogLevel::Important, "There is no sector {} to enter", sector);
-        return;
+        return ReturnToMainMenu("there is no sector " + std::to_string(sector) + " to enter");
     }
+    bool fight = fightKind == 1;
     // Sectors left before are not kept yet: every entry loads the level fresh.
-    LoadFreshLevel(sector, fightKind == 1);
+    bool restored = false;
+    LoadFreshLevel(sector, fight);
     SwitchScreen(ScreenId::MainHud);
     ChangeControllerMode(ControllerMode::Move);
     int first = FirstLocalSideMember();
     if (first < 0) {
-        SwitchScreen(ScreenId::MainMenu);
-        LogMessage(LogLevel::Important, "Nobody of the player's side entered the sector {}",
-                   sector);
-        return;
+        return ReturnToMainMenu("nobody of the player's side entered the sector " +
+                                world->Sector(sector)->Name);
     }
     SelectAsMainCharacter(first);
     if (const Monster* main = MainSelectedCharacter()) main->ShowCharacter();
@@ -222,6 +222,7 @@ void EnterSector(int sector, int fightKind) {
     PostQuestEvent("Loaded sector 1 " + name);
     PostQuestEvent("Loaded sector " + name);
     PostQuestEvent("Sector loaded");
+    SyncSquadsWithLevel(restored, fight);
     CommandQueue& queue = App().Commands();
     if (queue.Has(CommandType::LoaderMarker)) {
         PostQuestEvent("You were attacked by outlaws");

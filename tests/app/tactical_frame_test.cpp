@@ -54,16 +54,18 @@ TEST_F(TacticalFrameTest, TheFirstLevelEntryOfAFrameWinsAndLoaderMarkersStay) {
     game.RunFrames(1);
     ASSERT_EQ(queue.Commands().size(), 1u);
     EXPECT_EQ(queue.Commands().front().Type, CommandType::LoaderMarker);
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+    // This folder has no world: the sector entered is none, and the game goes back to the menu
+    // rather than to the map queued behind the entry.
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
     EXPECT_FALSE(game.App().IsLoading());
 
     // A new game frees everything queued behind it, markers too.
+    SwitchScreen(ScreenId::MainHud);
     game.App().PostNewGame();
     queue.Post(CommandType::SwitchScreen).Payload = ScreenId::StrategicMap;
     game.RunFrames(1);
     EXPECT_TRUE(queue.Empty());
-    // This folder has no world to start in, so the new game goes back to the menu; the switch
-    // queued behind it never happens.
+    // The new game goes back to the menu too; the switch queued behind it never happens.
     EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
 }
 

@@ -118,6 +118,30 @@ TEST_F(NewGameTest, EnteringASectorPutsTheCameraBehindTheFirstOfTheSquad) {
     EXPECT_NEAR(away.X * std::cos(heading) + away.Z * std::sin(heading), 0, 1e-4);
 }
 
+// Entering a sector that does not exist, or one where none of the player's people stand, leaves
+// the player at the main menu with no game to continue, not on a tactical screen of nobody.
+TEST_F(NewGameTest, ASectorWithoutThePlayersPeopleLeadsBackToTheMenu) {
+    StratWorld* world = StrategicWorld();
+    ASSERT_NE(world, nullptr);
+    int range = world->FindSectorByName("Range")->Id();
+    int village = world->FindSectorByName("Village")->Id();
+    for (int sector : {range, 57}) {
+        SCOPED_TRACE(sector);
+        CurrentGameMode().SetType(GameType::Campaign);
+        game.App().PostNewGame();
+        game.RunFrames(2);
+        ASSERT_TRUE(IsLevelLoaded());
+        ASSERT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+        // Everybody the roster knows stays in the village.
+        for (const auto& entry : SectorActors().Entries()) entry->Sector = village;
+        game.App().PostEnterLevel(sector, 0);
+        game.RunFrames(1);
+        EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+        EXPECT_FALSE(game.App().GameInProgress());
+        EXPECT_EQ(MainSelectedCharacter(), nullptr);
+    }
+}
+
 TEST_F(NewGameTest, AGameWhoseScreenCannotShowGoesBackToTheMenu) {
     Installed<ScreenSwitcher>::Get().Register(ScreenId::MainHud, {});
     game.Press('N');
