@@ -136,8 +136,9 @@ void AIManager::LoadSides(TextReader& reader) {
                 reader.ErrorHere("a side index outside 0 to 3: " + std::to_string(index)).Text());
             continue;
         }
-        m_Sides[index] = std::make_unique<StratSide>(index, std::move(name));
+        m_Sides[index] = std::make_unique<StratSide>(index, name);
         m_Sides[index]->Hint = std::move(hint);
+        m_Sides[index]->ReadSideFile("WorldINI\\" + name + ".ini", false);
     }
 }
 

@@ -94,6 +94,9 @@ public:
     // The squad is taken out of the list and handed back.
     std::unique_ptr<StratAISquad> DetachSquad(int id);
     StratOrder& GetOrCreateOrder(OrderKind kind, int sector);
+    // The side's own file: in full mode its money, production centre, base and orders; in
+    // refresh mode only its orders.
+    void ReadSideFile(const std::string& file, bool refresh);
     // One strategic step of the side: the player's side only lets its mirror squads look out;
     // a computer side also runs its economy, production and squads.
     void Update(float s);

@@ -9,6 +9,7 @@ namespace w9 {
 void ShowWholeMapWhenNoLevel() {}
 // A computer side's economy, production, orders and squads.
 void StratSide::UpdateComputerSide(float /*s*/) {}
+void StratSide::ReadSideFile(const std::string& /*file*/, bool /*refresh*/) {}
 void StratSide::CheckOrders() {}
 void SyncSquadsWithLevel(bool /*bringAll*/, bool /*ambushed*/) {}
 void CreateSectorMapParams() {}

@@ -10,6 +10,7 @@
 #include "core/files/scrambler.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
+#include "quest/global_sides.h"
 #include "save/load_fixups.h"
 #include "strategy/ai_manager.h"
 #include "strategy/strategic_time.h"
@@ -347,6 +348,28 @@ TEST(AiManagerFiles, OrderCoefficientsChangeOnlyTheGivenValues) {
     EXPECT_FLOAT_EQ(patrol.MaxMercs, 10);
     EXPECT_FLOAT_EQ(manager.Coefficients(OrderKind::Rest).MinChangeTime, 6);
     EXPECT_FLOAT_EQ(manager.Coefficients(OrderKind::AttackLocation).MinChangeTime, 1);
+}
+
+// Squads are as hostile as their sides, but a squad the player attacked is the player's enemy
+// even when the sides are friends; between two computer sides that attack does not count.
+TEST(AiManagerFiles, ASquadThePlayerAttackedIsHisEnemyWhateverTheSides) {
+    ResetGlobalRelations();
+    SetGlobalRelation(1001, 1005, Relation::Friend);
+    SetGlobalRelation(1005, 1006, Relation::Friend);
+    StratAISquad player, militia, general;
+    player.Side = 0;
+    militia.Side = 1;
+    general.Side = 2;
+    EXPECT_EQ(AreSquadsHostile(player, militia), 0);
+    militia.AttackedByPlayer = true;
+    EXPECT_EQ(AreSquadsHostile(player, militia), 1);
+    EXPECT_EQ(AreSquadsHostile(militia, player), 1);
+    EXPECT_EQ(AreSquadsHostile(militia, general), 0);
+    general.AttackedByPlayer = true;
+    EXPECT_EQ(AreSquadsHostile(militia, general), 0);
+    SetGlobalRelation(1005, 1006, Relation::Enemy);
+    EXPECT_EQ(AreSquadsHostile(general, militia), 1);
+    ResetGlobalRelations();
 }
 
 // The world and the manager as the game holds them, with one sector that can be attacked.
