@@ -21,6 +21,7 @@ namespace w9 {
 namespace {
 
 constexpr int FontSlot = 6;
+constexpr int MeasureFontSlot = 2;  // the rows of the panel are as tall as a "T" of the lists
 constexpr int HelpText = 937;
 constexpr std::string_view StartScript = "autoexec";
 
@@ -86,7 +87,7 @@ std::vector<std::string> SplitConsoleLine(std::string_view line) {
 }
 
 Console::Console() {
-    m_LineHeight = std::max(1, GetTextHeight("T", FontSlot));
+    m_LineHeight = std::max(1, GetTextHeight("T", MeasureFontSlot));
     float sx = ScreenScaleX();
     m_Edit = std::make_unique<EditBox>(
         static_cast<int>(6 * sx), 0, 0, 0, ScreenWidth() - static_cast<int>(20 * sx),
