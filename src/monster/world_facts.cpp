@@ -5,7 +5,7 @@
 #include "core/base/installed.h"
 #include "core/settings/config.h"
 #include "gui/gui_context.h"
-#include "world/command_queue.h"
+#include "save/load_fixups.h"
 #include "world/game_mode.h"
 #include "world/game_timer.h"
 #include "world/pause_state.h"
@@ -72,10 +72,8 @@ void PauseForCameraRule(int rule) {
     if (CameraRulePauses(rule)) ScheduleHardPause(0.01f);
 }
 
-bool IsSaveLoading() {
-    CommandQueue* commands = Installed<CommandQueue>::Find();
-    return commands && commands->Current() == CommandType::LoadGame;
-}
+// Set while a save or a level is read, until its references are resolved.
+bool IsSaveLoading() { return IsReadingSavedState(); }
 
 bool IsApplicationActive() {
     const Application* app = Installed<Application>::Find();
