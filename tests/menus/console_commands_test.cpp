@@ -7,11 +7,13 @@
 #include "core/settings/config.h"
 #include "core/settings/game_complexity.h"
 #include "gui/gui_fixture.h"
+#include "gui/message_log.h"
 #include "menus/console_window.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/roster/sector_roster.h"
 #include "monster/selection.h"
+#include "quest/global_sides.h"
 #include "scene/sky/sky_clock.h"
 #include "world/game_mode.h"
 
@@ -80,6 +82,31 @@ TEST_F(ConsoleCommandsTest, CommandsWithoutTheirWordsSayHowToUseThem) {
     EXPECT_EQ(LastPrinted(), "Incorrect skill name");
     console.Execute("getskill skHP more");
     EXPECT_EQ(LastPrinted(), ">GETSKILL: <SKILLNAME>");
+}
+
+// Numbers from the console are cut to what their tables hold, and codes of no side are refused.
+TEST_F(ConsoleCommandsTest, NumbersOutsideTheirRangeAreCutOrRefused) {
+    Installed<ConsoleInfo> log;
+    struct Case {
+        const char* Line;
+        int Capacity;
+    };
+    for (Case c : {Case{"ConsLines 12", 12}, Case{"ConsLines 99", 40}, Case{"ConsLines -5", 1},
+                   Case{"ConsLines many", 1}, Case{"ConsLines", 1}}) {
+        console.Execute(c.Line);
+        EXPECT_EQ(log->Capacity(), c.Capacity) << c.Line;
+    }
+
+    ResetGlobalRelations();
+    SetGlobalRelation(1001, 1006, Relation::Friend);
+    console.Execute("glb_relation 1001 1006");
+    EXPECT_EQ(GetGlobalRelation(1001, 1006), Relation::Enemy);
+    EXPECT_EQ(GetGlobalRelation(1006, 1001), Relation::Enemy);
+    console.Execute("glb_relation 1001 2006");
+    console.Execute("glb_relation 994 1006");
+    console.Execute("glb_relation 1006 1001 1005");
+    EXPECT_EQ(GetGlobalRelation(1001, 1006), Relation::Enemy);
+    ResetGlobalRelations();
 }
 
 TEST_F(ConsoleCommandsTest, TheGreetingIsGivenOnceAndCheatsMarkTheGame) {
