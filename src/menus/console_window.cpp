@@ -1,6 +1,7 @@
 #include "menus/console_window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/base/installed.h"
 #include "core/base/log.h"
@@ -137,6 +138,8 @@ void Console::Hide() {
 }
 
 bool Console::HandleKey(int key) {
+    // The toggle key's own character follows it, also when it closed the console.
+    m_ToggleCharacterDue = key == ToggleKey;
     bool shift = IsKeyHeld(VirtualKey::Shift);
     if (!Shown()) {
         if (key != ToggleKey) return false;
@@ -185,7 +188,9 @@ bool Console::HandleKey(int key) {
 }
 
 bool Console::HandleCharacter(std::uint8_t code) {
-    if (!Shown() || code == '`' || code == '~') return Shown();
+    bool toggleCharacter = code == '`' || code == '~';
+    if (std::exchange(m_ToggleCharacterDue, false) && toggleCharacter) return true;
+    if (!Shown() || toggleCharacter) return Shown();
     m_Edit->HandleCharacter(code);
     return true;
 }

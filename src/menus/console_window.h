@@ -99,6 +99,7 @@ private:
     std::deque<std::string> m_History;  // newest first
     std::size_t m_HistoryCursor = 0;
     int m_ScriptDepth = 0;
+    bool m_ToggleCharacterDue = false;
     TextureResource* m_Body = nullptr;
     TextureResource* m_EditBack = nullptr;
 };

@@ -86,6 +86,11 @@ TEST_F(ConsoleTest, TheToggleKeyOpensSlidingAndClosesAtOnce) {
     console.HandleKey(Console::ToggleKey);
     EXPECT_EQ(ConsoleVars().ConsoleActive, 0);
     EXPECT_LT(console.Offset(), normal);
+    // The key's character that follows the closing is the console's too, not the screen's;
+    // a later one is the screen's.
+    EXPECT_TRUE(console.HandleCharacter('`'));
+    EXPECT_FALSE(console.HandleCharacter('`'));
+    EXPECT_FALSE(console.HandleCharacter('q'));
 }
 
 TEST_F(ConsoleTest, ALineRunsItsCommandsAndUnknownNamesGetTheHelpLine) {
