@@ -399,7 +399,11 @@ void RegisterCheatCommands(Console& console) {
     cheat("DumpSoundInfo", [](Words) { DumpSoundInfo(); });
     cheat("ShockMe", [](Words) { ShockMe(); });
     cheat("UnconMe", [](Words) {
-        if (Monster* main = MainSelectedCharacter()) main->Body().ChangeEnergy(-1);
+        // A man counts as unconscious once his energy is down to minus its maximum.
+        if (Monster* main = MainSelectedCharacter()) {
+            MonsterBody& body = main->Body();
+            body.ChangeEnergy(-body.MaxEnergy);
+        }
     });
     cheat("trackpos", [](Words words) {
         std::optional<double> seconds = words.size() > 1 ? Parse<double>(words[1]) : std::nullopt;

@@ -163,5 +163,17 @@ TEST_F(ConsoleCommandsTest, SetNearSendsTheSelectedCharacterToTheHero) {
     FreeSectorActorList();
 }
 
+TEST_F(ConsoleCommandsTest, UnconMeKnocksTheSelectedCharacterOut) {
+    Installed<MonsterRegistry> registry;
+    Monster& merc = registry->Create({}, "Merc", true);
+    merc.Body().MaxEnergy = 80;
+    SelectMainCharacter(&merc);
+    console.Execute("UnconMe");
+    EXPECT_TRUE(merc.IsIncapacitated());
+    EXPECT_FLOAT_EQ(merc.Body().Energy, -80);
+    EXPECT_FALSE(merc.IsDead());
+    SelectMainCharacter(nullptr);
+}
+
 }  // namespace
 }  // namespace w9
