@@ -50,14 +50,18 @@ protected:
     // The screen is open, its line-up not yet loaded.
     void StartSelection() {
         ASSERT_TRUE(game.Start());
+        AskForACampaign();
+        game.RunFrames(2);
+        ASSERT_NE(Selection(), nullptr);
+    }
+    // From the main menu: New game, the campaign, the offered difficulty.
+    void AskForACampaign() {
         StandInForTheHud();
         game.RunFrames(1);
         game.Press('N');
         game.RunFrames(1);
         game.Press('C');
-        game.Press(VirtualKey::Return);  // the difficulty
-        game.RunFrames(2);
-        ASSERT_NE(Selection(), nullptr);
+        game.Press(VirtualKey::Return);
     }
 
     void MovePointer(int x, int y) {
@@ -335,12 +339,7 @@ TEST_F(CampaignRoadTest, WithoutThePictureOfTheLineupAMessageLeadsBackToTheMainM
     AnsweringHost host{*gui.Host, game.Events()};
     gui.Host = &host;
     game.App().Device().SimulateRenderTargetShortage(true);
-    StandInForTheHud();
-    game.RunFrames(1);
-    game.Press('N');
-    game.RunFrames(1);
-    game.Press('C');
-    game.Press(VirtualKey::Return);  // the difficulty
+    AskForACampaign();
     game.RunFrames(4);
     gui.Host = &host.Game();
     EXPECT_EQ(host.Texts,
