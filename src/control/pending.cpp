@@ -4,16 +4,12 @@
 #include "control/controller/cursor_targets.h"
 #include "control/hud/loading_strip.h"
 #include "control/orders/player_orders.h"
-#include "control/player_input.h"
 #include "control/talk.h"
 
 namespace w9 {
 
 bool StartTalkWhenReady() { return false; }
 void StartTalk(MonsterId, MonsterId) {}
-
-void DrawItemModelView() {}
-bool ScrollHudPanel(float) { return false; }
 
 // The strategic map's window, which the loading bar lies over.
 void DrawLoadingMapBackdrop(bool) {}

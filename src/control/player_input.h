@@ -41,11 +41,14 @@ void ReleaseTakeButtonOfKey(int key);
 
 void UpdateControllerFrame();
 void DrawControllerCursor();
+// Draws the turning model of the open information panel when the panel asked for it this frame
+// and it was not drawn yet.
 void DrawItemModelView();
 // The wheel's move of the camera toward the point under the cursor, in the modes that allow it.
 void ZoomCamera(float amount);
-// The main HUD's scrolling panel takes the wheel when it is open.
-bool ScrollHudPanel(float notches);
+// The wheel over the main HUD moves the description of the open information panel by that many
+// pixels; false when it has nothing to scroll.
+bool ScrollHudPanel(float amount);
 void ResetPlayerController();
 // A level is left: the saved modes go, and the cursor is traced anew.
 void ClearControllerModes();

@@ -13,10 +13,13 @@
 #include "control/inventory/ground_window.h"
 #include "control/inventory/inventory_panel.h"
 #include "control/inventory/item_info_screen.h"
+#include "control/inventory/item_model_view.h"
 #include "control/inventory/item_panels.h"
 #include "control/inventory/shop_window.h"
+#include "control/player_input.h"
 #include "control/screen_projection.h"
 #include "gui/gui_context.h"
+#include "gui/scroll_bar.h"
 #include "items/container.h"
 #include "items/item.h"
 #include "items/item_database.h"
@@ -520,6 +523,80 @@ TEST_F(InventoryPanelsTest, TheInformationPanelShowsTheRifleItsPlacesAndARoundSt
     game.Press(VirtualKey::Escape);
     game.RunFrames(2);
     EXPECT_FALSE(IsInventoryOpen());
+}
+
+// The rifle's model turns on the panel while the pointer rests on it and comes round to face
+// the front when the pointer leaves; an item without a model leaves the rifle's turning. A long
+// description scrolls with the wheel, its start at the top, and the graph takes its place.
+TEST_F(InventoryPanelsTest, TheInformationPanelTurnsTheModelAndTheWheelScrollsTheDescription) {
+    const Item* rifle = hero->ItemInHand();
+    ASSERT_NE(rifle, nullptr);
+    ClickControl(*MainHudWindow()->Slot(HudSlot::Inventory));
+    game.RunFrames(2);
+    ASSERT_TRUE(PassItemToActiveScreen(*rifle));
+    game.RunFrames(1);
+    ItemInfoScreen* info = CurrentItemPanels()->Info();
+    ASSERT_NE(info, nullptr);
+    ItemModelView* view = info->ModelView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->Ok());
+    EXPECT_FALSE(view->RenderRequested);  // asked for by the panel, drawn by the frame
+    const ViewRect rect = view->Rect();
+    EXPECT_GT(view->Framing().OrbitDistance, 0.5f);
+
+    auto pointTo = [&](int x, int y) {
+        game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+        game.RunFrames(1);
+    };
+    pointTo(rect.Right + 40, rect.Bottom + 40);
+    game.RunFrames(10);
+    EXPECT_EQ(info->ModelView()->Yaw, 0);
+    pointTo((rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2);
+    game.RunFrames(60);
+    EXPECT_GT(info->ModelView()->Yaw, 0.5f);
+    EXPECT_GT(info->ModelView()->TurnSpeed, 0);
+    pointTo(rect.Right + 40, rect.Bottom + 40);
+    game.RunFrames(8 * 60);  // a whole turn at a quarter turn a second
+    EXPECT_EQ(info->ModelView()->Yaw, 0);
+    EXPECT_EQ(info->ModelView()->TurnSpeed, 0);
+
+    auto clip = std::make_unique<Item>(*FindItemTypeByName("AR-7 Magazine"));
+    ASSERT_TRUE(clip->Type().ModelName.empty());
+    info->SetItem(clip.get(), true);
+    ASSERT_NE(info->ModelView(), nullptr);
+    EXPECT_TRUE(info->ModelView()->Ok());
+
+    ItemType told = rifle->Type();
+    told.Description.assign(40, "A line of the rifle's long story.");
+    Item tall(told);
+    info->SetItem(&tall, true);
+    game.RunFrames(1);
+    ScrollBar* bar = info->Scroller();
+    ASSERT_FALSE(bar->Hidden);
+    EXPECT_EQ(bar->Position, bar->Maximum);
+    auto wheel = [&](int notches) {
+        int x = info->X + info->Width / 2, y = info->Y + info->Height - 20;
+        game.Events().Push(MouseEvent{MouseMessage::Wheel, x, y, 0, 0, notches * WheelStep});
+        game.RunFrames(1);
+    };
+    wheel(-2);
+    EXPECT_EQ(bar->Position, bar->Maximum - 24);
+    wheel(1);
+    EXPECT_EQ(bar->Position, bar->Maximum - 12);
+    wheel(3);
+    EXPECT_EQ(bar->Position, bar->Maximum);
+    wheel(-100);
+    EXPECT_EQ(bar->Position, 0);
+    // With the graph shown there is no description, and nothing for the wheel.
+    ClickControl(*info->GraphButton());
+    game.RunFrames(1);
+    ASSERT_TRUE(info->ShowsGraph());
+    EXPECT_TRUE(bar->Hidden);
+    EXPECT_FALSE(ScrollHudPanel(10));
+    // The panel keeps the item it showed before; that must not be the one made here.
+    info->SetItem(rifle, true);
+    info->Close();
+    game.RunFrames(1);
 }
 
 TEST_F(InventoryPanelsTest, AQuestOpensTheShopForThePartyMemberWhoSpeaksWithTheTrader) {

@@ -8,16 +8,20 @@
 #include <functional>
 #include <string_view>
 
+#include "control/inventory/item_model_view.h"
 #include "control/inventory/item_pictures.h"
+#include "control/player_input.h"
 #include "core/base/data_format.h"
 #include "core/base/installed.h"
 #include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
+#include "gui/scroll_bar.h"
 #include "items/hit_chance.h"
 #include "items/item.h"
 #include "items/item_database.h"
 #include "monster/combat/combat.h"
 #include "monster/selection.h"
+#include "platform/gfx/device.h"
 #include "render/overlay/font_table.h"
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_cache.h"
@@ -99,6 +103,10 @@ constexpr float StatsTop = 217;
 constexpr float DescriptionLeft = 16, DescriptionTop = 283, DescriptionBottom = 450;
 constexpr float GraphLeft = 24, GraphTop = 284, GraphWidth = 257, GraphHeight = 126;
 constexpr float ModelLeft = 24, ModelTop = 46, ModelWidth = 249, ModelHeight = 76;
+// A quarter turn a second while the pointer rests on the model.
+constexpr float ModelTurnSpeed = 0.7853982f;
+constexpr float FullTurn = 6.2831855f;
+constexpr float ScrollerLeft = 279;
 constexpr float PlaceWidth = 52, PlaceHeight = 32;
 constexpr float AmmoPlaceX = 11, AmmoPlaceY = 142, AmmoPlaceHeight = 32;
 constexpr int StatFont = 0;
@@ -230,10 +238,22 @@ ItemInfoScreen::ItemInfoScreen(float x, float y)
         36, 191, "ForwardButton", [this] { StepForward(); }, true));
     m_GraphButton = add(Button(68, 191, "DamageBut", nullptr));
     m_GraphButton->Toggle = true;
+    auto scroller =
+        std::make_unique<ScrollBar>(0, 0, "InfoScreen\\Scroller.w9b", "InfoScreen\\Scroller.w9b");
+    scroller->Thumb = scroller->ThumbPressed = InfoPicture("ScrollerPimpa.w9b");
+    scroller->Vertical = true;
+    scroller->Hidden = true;
+    scroller->OffsetX = LayoutX(ScrollerLeft);
+    scroller->OffsetY = LayoutY(DescriptionTop);
+    m_Scroller = scroller.get();
+    AddChild(std::move(scroller));
     SetItem(nullptr, true);
 }
 
-ItemInfoScreen::~ItemInfoScreen() { Children.Clear(); }
+ItemInfoScreen::~ItemInfoScreen() {
+    m_ModelView.reset();
+    Children.Clear();
+}
 
 const std::vector<RoundStack>* ItemInfoScreen::LoadedStacks() const {
     if (!m_Item) return nullptr;
@@ -255,13 +275,17 @@ void ItemInfoScreen::SetItem(const Item* item, bool keepOpen) {
     m_PlacePart.fill(nullptr);
     m_Stack = -1;
     m_Curves.clear();
+    if (m_Copy) m_Previous = std::move(m_Copy);
     m_Copy = item ? item->Clone(true) : nullptr;
     m_Item = m_Copy.get();
     item = m_Item;
     m_Description = item ? item->Type().Description : std::vector<std::string>{};
+    // A new description is read from its start.
+    m_Scroller->Minimum = m_Scroller->Maximum = m_Scroller->Position = 0;
     m_GraphButton->Hidden = true;
     m_Back->Hidden = m_Forward->Hidden = true;
     if (!item) {
+        m_ModelView.reset();
         if (!keepOpen) Hidden = true;
         return;
     }
@@ -305,6 +329,65 @@ void ItemInfoScreen::SetItem(const Item* item, bool keepOpen) {
     if (LoadedStacks()) m_Stack = 0;
     if (item->Kind() == ItemKind::Clip) m_PlaceShown[0] = m_Stack >= 0;
     SyncArrows();
+    MakeModelView();
+}
+
+void ItemInfoScreen::MakeModelView() {
+    float turn = m_ModelView ? m_ModelView->TurnSpeed : 0;
+    float yaw = m_ModelView ? m_ModelView->Yaw : 0;
+    m_ModelView.reset();
+    m_LastX = X;
+    m_LastY = Y;
+    ViewRect rect;
+    rect.Left = X + static_cast<int>(FX(ModelLeft));
+    rect.Top = Y + static_cast<int>(FY(ModelTop));
+    rect.Right = rect.Left + static_cast<int>(FX(ModelWidth));
+    rect.Bottom = rect.Top + static_cast<int>(FY(ModelHeight));
+    // An item without a model leaves the one before it turning.
+    for (const Item* shown : {m_Item, static_cast<const Item*>(m_Previous.get())}) {
+        if (!shown) continue;
+        auto view = std::make_unique<ItemModelView>(rect, *shown);
+        if (!view->Ok()) continue;
+        m_ModelView = std::move(view);
+        m_ModelView->TurnSpeed = turn;
+        m_ModelView->Yaw = yaw;
+        return;
+    }
+}
+
+void ItemInfoScreen::TurnModelView(float frameTime) {
+    if (X != m_LastX || Y != m_LastY) MakeModelView();
+    if (!m_ModelView) return;
+    ItemModelView& view = *m_ModelView;
+    if (view.Rect().Contains(PointerX(), PointerY())) {
+        view.TurnSpeed = ModelTurnSpeed;
+    } else if (view.Yaw > FullTurn - frameTime * view.TurnSpeed) {
+        // The turn under way comes round to the front and stops there.
+        view.Yaw = 0;
+        view.TurnSpeed = 0;
+    }
+    view.RenderRequested = true;
+    view.Yaw += frameTime * view.TurnSpeed;
+    if (view.Yaw > FullTurn) view.Yaw -= FullTurn;
+    if (view.Yaw < 0) view.Yaw += FullTurn;
+    // Drawn in its turn among the 2D pictures, so that the pointer and what lies over the panel
+    // stay in front of it; the frame routines' own call then finds nothing left to draw.
+    if (OverlayQueue* overlay = Installed<OverlayQueue>::Find())
+        overlay->QueueDrawCallback([](gfx::Device&) { DrawItemModelView(); });
+}
+
+void ItemInfoScreen::RenderModelView() {
+    if (Hidden || !m_Item || !m_ModelView) return;
+    if (TextureCache* cache = Installed<TextureCache>::Find()) m_ModelView->Render(cache->Device());
+}
+
+bool ItemInfoScreen::Scroll(float amount) {
+    if (Hidden || m_Scroller->Hidden || amount == 0) return false;
+    if (amount > 0)
+        m_Scroller->StepForward(amount);
+    else
+        m_Scroller->StepBack(-amount);
+    return true;
 }
 
 void ItemInfoScreen::SyncArrows() {
@@ -374,9 +457,6 @@ void ItemInfoScreen::DrawHeader() {
     auto left = static_cast<float>(X), top = static_cast<float>(Y);
     int nameFont = ScreenWidth() > 800 ? NameFont : 0;
     QueueText(left + FX(18), top + FY(14), m_Item->Type().Name, White, nameFont);
-    // The item itself stands where the panel's model turns.
-    DrawItemPicture(*m_Item, left + FX(ModelLeft), top + FY(ModelTop), FX(ModelWidth),
-                    FY(ModelHeight));
 
     int weight = m_Item->GetWeight();
     int rounds = m_Item->Kind() == ItemKind::Ammunition ? m_Item->GetRounds() : 0;
@@ -644,20 +724,40 @@ void ItemInfoScreen::DrawGraph() {
     DrawSmallText(left, bottom + FY(3), caption, White);
 }
 
-void ItemInfoScreen::DrawDescription() {
+void ItemInfoScreen::DrawDescription(float frameTime) {
     float lineHeight = static_cast<float>(GetTextHeight("T", NameFont)) + FY(1);
     float x = static_cast<float>(X) + FX(DescriptionLeft);
-    float y = LowerTop(DescriptionTop);
-    float last = static_cast<float>(Y) + FY(DescriptionBottom) - lineHeight;
+    float top = LowerTop(DescriptionTop);
+    float bottom = static_cast<float>(Y) + FY(DescriptionBottom);
+    // A description taller than its area scrolls by the bar beside it, whose top is its start.
+    float hidden = static_cast<float>(m_Description.size()) * lineHeight - (bottom - top);
+    ScrollBar& bar = *m_Scroller;
+    if (hidden > 0) {
+        bool fresh = bar.Maximum <= 0;
+        float fromEnd = bar.Maximum - bar.Position;
+        bar.Minimum = 0;
+        bar.Maximum = std::floor(hidden + 1);
+        bar.Position = fresh ? bar.Maximum : bar.Maximum - fromEnd;
+        bar.ClampPosition();
+        bar.OffsetY = static_cast<int>(top) - Y;
+        bar.X = X + bar.OffsetX;
+        bar.Y = static_cast<int>(top);
+        bar.UpdateThumb(bottom - top + hidden, bottom - top);
+        bar.Hidden = false;
+        bar.Draw(frameTime);
+    }
+    float y = top - (hidden > 0 ? bar.Maximum - bar.Position : 0);
     for (const std::string& line : m_Description) {
-        if (y > last) break;
-        QueueText(x, y, line, DescriptionColour, NameFont);
+        if (y + lineHeight > bottom) break;
+        if (y >= top) QueueText(x, y, line, DescriptionColour, NameFont);
         y += lineHeight;
     }
 }
 
 void ItemInfoScreen::Draw(float frameTime) {
     if (Hidden || !m_Item) return;
+    // The bar is laid out with the description, below whatever the figures take.
+    m_Scroller->Hidden = true;
     GuiControl::Draw(frameTime);
     DrawPlaces();
     DrawHeader();
@@ -666,7 +766,8 @@ void ItemInfoScreen::Draw(float frameTime) {
     if (ShowsGraph() && !m_Curves.empty())
         DrawGraph();
     else
-        DrawDescription();
+        DrawDescription(frameTime);
+    TurnModelView(frameTime);
 }
 
 }  // namespace w9

@@ -15,7 +15,9 @@
 
 namespace w9 {
 
+class ItemModelView;
 class Monster;
+class ScrollBar;
 
 // Samples of a hit-chance curve, from 0 m to the weapon's farthest range.
 inline constexpr int HitCurveSamples = 201;
@@ -84,6 +86,15 @@ public:
     const std::vector<HitChanceCurve>& Curves() const { return m_Curves; }
     // The description's lines as shown.
     const std::vector<std::string>& DescriptionLines() const { return m_Description; }
+    // The bar beside a description taller than its area; hidden otherwise.
+    ScrollBar* Scroller() const { return m_Scroller; }
+    // The mouse wheel over the open panel moves the description by that many pixels (towards
+    // its start for a positive amount); false when there is nothing to scroll.
+    bool Scroll(float amount);
+    // The turning model of the item, or of the one shown before when this one has none.
+    ItemModelView* ModelView() const { return m_ModelView.get(); }
+    // Draws the model view when the panel asked for it this frame.
+    void RenderModelView();
 
 private:
     const std::vector<RoundStack>* LoadedStacks() const;
@@ -91,7 +102,9 @@ private:
     void DrawPlaces();
     void DrawHeader();
     void DrawGraph();
-    void DrawDescription();
+    void DrawDescription(float frameTime);
+    void MakeModelView();
+    void TurnModelView(float frameTime);
     void DrawStatistics();
     // Where the graph or the description starts: at the layout height, or below the figures
     // when they reach further.
@@ -100,6 +113,9 @@ private:
 
     std::unique_ptr<Item> m_Copy;
     const Item* m_Item = nullptr;
+    std::unique_ptr<Item> m_Previous;  // the item shown before the latest SetItem
+    std::unique_ptr<ItemModelView> m_ModelView;
+    int m_LastX = -1, m_LastY = -1;  // where the panel stood when its model view was placed
     int m_Stack = -1;
     std::array<bool, InfoPlaceCount> m_PlaceShown = {};
     std::array<const Item*, InfoPlaceCount> m_PlacePart = {};
@@ -110,6 +126,7 @@ private:
     GuiControl* m_Back = nullptr;
     GuiControl* m_Forward = nullptr;
     GuiControl* m_GraphButton = nullptr;
+    ScrollBar* m_Scroller = nullptr;
 };
 
 // Places the information panel of the current screen next to the cursor and shows the item on

@@ -10,6 +10,7 @@
 #include "control/inventory/ground_window.h"
 #include "control/inventory/inventory_panel.h"
 #include "control/inventory/item_info_screen.h"
+#include "control/player_input.h"
 #include "gui/gui_context.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
@@ -177,10 +178,21 @@ void CloseGroundWindow() {
     if (ItemPanelHost* host = CurrentItemPanels()) host->SetGroundOpen(false);
 }
 
-bool CloseItemInfo() {
+namespace {
+
+// The information panel open on the current screen.
+ItemInfoScreen* OpenInfoOfCurrentScreen() {
     GuiWindow* screen = CurrentScreen();
-    if (!g_Host || !screen || &g_Host->Window() != screen || !g_Host->InfoOpen()) return false;
-    g_Host->Info()->Close();
+    if (!g_Host || !screen || &g_Host->Window() != screen || !g_Host->InfoOpen()) return nullptr;
+    return g_Host->Info();
+}
+
+}  // namespace
+
+bool CloseItemInfo() {
+    ItemInfoScreen* info = OpenInfoOfCurrentScreen();
+    if (!info) return false;
+    info->Close();
     return true;
 }
 
@@ -189,6 +201,15 @@ bool PassItemToActiveScreen(const Item& item) {
     if (!host) return false;
     host->ShowItemInfo(item);
     return true;
+}
+
+void DrawItemModelView() {
+    if (ItemInfoScreen* info = OpenInfoOfCurrentScreen()) info->RenderModelView();
+}
+
+bool ScrollHudPanel(float amount) {
+    ItemInfoScreen* info = OpenInfoOfCurrentScreen();
+    return info && info->Scroll(amount);
 }
 
 bool ScrollGroundWindowAt(int x, int y, float notches) {

@@ -1,0 +1,65 @@
+// The turning model of an item on the information panel: the item type's model drawn over the
+// panel inside a rectangle of the screen, centred in it and filling it, from an eye that circles
+// the model at its height. The panel sets the turn and asks for a draw each frame; the frame
+// routines draw it after the 2D overlay, over everything else.
+#pragma once
+
+#include <memory>
+
+#include "core/math/vector.h"
+
+namespace w9 {
+
+namespace gfx {
+class Device;
+}
+
+class ActorEntity;
+class Item;
+
+// A rectangle of the screen in pixels.
+struct ViewRect {
+    int Left = 0, Right = 0, Top = 0, Bottom = 0;
+    bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
+};
+
+// Where the eye circles a model of that size (its box, the long side across in x) so that the
+// model fills the rectangle of a W x H screen seen with those half-angle tangents.
+struct ModelFraming {
+    float OrbitDistance = 0;  // metres from the turning centre
+    float OffsetX = 0;        // metres across and up that put the model in the rectangle
+    float OffsetY = 0;
+};
+ModelFraming FrameItemModel(const Vector3& boxSize, const ViewRect& rect, int screenWidth,
+                            int screenHeight, float tanHalfX, float tanHalfY);
+
+class ItemModelView {
+public:
+    // Without a model of the item's type the view is not Ok and draws nothing.
+    ItemModelView(const ViewRect& rect, const Item& item);
+    ~ItemModelView();
+    ItemModelView(const ItemModelView&) = delete;
+    ItemModelView& operator=(const ItemModelView&) = delete;
+
+    bool Ok() const;
+    const ViewRect& Rect() const { return m_Rect; }
+    const ModelFraming& Framing() const { return m_Framing; }
+    const Vector3& Centre() const { return m_Centre; }
+
+    // Draws the model once when a draw was asked for since the last one; true when it drew.
+    bool Render(gfx::Device& device);
+
+    bool RenderRequested = false;
+    float TurnSpeed = 0;  // radians a second
+    float Yaw = 0;        // radians, 0 to 2 pi; 0 faces the model's front
+
+private:
+    void Fit();
+
+    ViewRect m_Rect;
+    std::unique_ptr<ActorEntity> m_Model;
+    ModelFraming m_Framing;
+    Vector3 m_Centre;
+};
+
+}  // namespace w9
