@@ -207,12 +207,15 @@ std::size_t BytesInUse() {
 #endif
 }
 
-// Every new game frees what the one before it held: ten in a row end with the memory in use of
-// the second, give or take what caches keep.
+// Every new game frees what the one before it held: ten in a row, tutorials and campaigns in
+// turn, each played for a few seconds, end with the memory in use once both kinds have run
+// twice, give or take what caches keep.
 TEST_F(PlayableRoadsTest, TenNewGamesInARowDoNotGrowTheMemoryInUse) {
-    constexpr std::size_t Slack = 2 << 20;
-    Start(false);
-    std::size_t afterSecond = 0;
+    constexpr std::size_t Slack = 512 << 10;
+    constexpr int SettledRound = 4;
+    Start(false);  // the first campaign
+    Play(180);
+    std::size_t settled = 0;
     for (int round = 2; round <= 10; ++round) {
         game.Press(VirtualKey::Escape);
         game.RunFrames(1);
@@ -220,12 +223,25 @@ TEST_F(PlayableRoadsTest, TenNewGamesInARowDoNotGrowTheMemoryInUse) {
         game.Press('N');
         game.Press(VirtualKey::Return);  // yes, the running game may end
         game.RunFrames(1);
-        game.Press('T');
-        game.RunFrames(30);
-        ASSERT_TRUE(IsLevelLoaded());
-        if (round == 2) afterSecond = BytesInUse();
+        const bool campaign = round % 2 == 1;
+        if (campaign) {
+            // Without the line-up: the campaign as the game starts it without the menus.
+            game.Press(VirtualKey::Escape);
+            game.RunFrames(1);
+            CurrentGameMode().SetType(GameType::Campaign);
+            game.App().PostNewGame();
+            game.RunFrames(3);
+        } else {
+            game.Press('T');
+            game.RunFrames(5);
+        }
+        ASSERT_TRUE(IsLevelLoaded()) << round;
+        EXPECT_EQ(CurrentGameMode().Type(), campaign ? GameType::Campaign : GameType::Tutorial);
+        ASSERT_TRUE(OnScreen(ScreenId::MainHud)) << round;
+        Play(180);
+        if (round == SettledRound) settled = BytesInUse();
     }
-    EXPECT_LE(BytesInUse(), afterSecond + Slack);
+    EXPECT_LE(BytesInUse(), settled + Slack);
 }
 
 }  // namespace
