@@ -73,6 +73,15 @@ protected:
         ASSERT_TRUE(view.PickAt(*controller, x, y));
     }
 
+    // Opens the inventory and, from it, the information panel on the item.
+    ItemInfoScreen* OpenInformationOn(const Item& item) {
+        ClickControl(*MainHudWindow()->Slot(HudSlot::Inventory));
+        game.RunFrames(2);
+        EXPECT_TRUE(PassItemToActiveScreen(item));
+        game.RunFrames(1);
+        return CurrentItemPanels()->Info();
+    }
+
     bool DropAt(PocketView& view, int cellX, int cellY) {
         int x = 0, y = 0;
         PocketCellPoint(view, cellX, cellY, x, y);
@@ -464,11 +473,7 @@ TEST_F(InventoryPanelsTest, TheInformationPanelShowsTheRifleItsPlacesAndARoundSt
     const Item* rifle = hero->ItemInHand();
     ASSERT_NE(rifle, nullptr);
     ASSERT_EQ(rifle->Type().Name, "AR-7 Rifle");
-    ClickControl(*MainHudWindow()->Slot(HudSlot::Inventory));
-    game.RunFrames(2);
-    ASSERT_TRUE(PassItemToActiveScreen(*rifle));
-    game.RunFrames(1);
-    ItemInfoScreen* info = CurrentItemPanels()->Info();
+    ItemInfoScreen* info = OpenInformationOn(*rifle);
     ASSERT_NE(info, nullptr);
     EXPECT_FALSE(info->Hidden);
     ASSERT_NE(info->ShownItem(), nullptr);
@@ -531,11 +536,7 @@ TEST_F(InventoryPanelsTest, TheInformationPanelShowsTheRifleItsPlacesAndARoundSt
 TEST_F(InventoryPanelsTest, TheInformationPanelTurnsTheModelAndTheWheelScrollsTheDescription) {
     const Item* rifle = hero->ItemInHand();
     ASSERT_NE(rifle, nullptr);
-    ClickControl(*MainHudWindow()->Slot(HudSlot::Inventory));
-    game.RunFrames(2);
-    ASSERT_TRUE(PassItemToActiveScreen(*rifle));
-    game.RunFrames(1);
-    ItemInfoScreen* info = CurrentItemPanels()->Info();
+    ItemInfoScreen* info = OpenInformationOn(*rifle);
     ASSERT_NE(info, nullptr);
     ItemModelView* view = info->ModelView();
     ASSERT_NE(view, nullptr);
