@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/math/random.h"
 #include "level/geometry/level_geometry.h"
@@ -17,12 +18,22 @@ Vector3 RandomPoint(Random& random, float reach) {
             Uniform(random, -reach, reach)};
 }
 
-// The nearest crossing among all triangles, or 2 for none.
-float BruteForceNearest(const LevelGeometry& geometry, const Vector3& start, const Vector3& end) {
-    float best = 2;
+// The nearest crossing among all triangles, or 2 for none, and the lowest id crossing there.
+struct Nearest {
+    float Fraction = 2;
+    std::int32_t Triangle = -1;
+    int Ties = 0;  // further triangles crossing at the same fraction
+};
+Nearest BruteForceNearest(const LevelGeometry& geometry, const Vector3& start, const Vector3& end) {
+    Nearest best;
     for (const CollisionTriangle& triangle : geometry.Triangles()) {
         float t;
-        if (triangle.IntersectSegment(start, end - start, t)) best = std::min(best, t);
+        if (!triangle.IntersectSegment(start, end - start, t) || t > best.Fraction) continue;
+        if (t == best.Fraction) {
+            ++best.Ties;
+            continue;
+        }
+        best = {t, triangle.Id, 0};
     }
     return best;
 }
@@ -57,16 +68,58 @@ TEST(LevelTrace, AgreesWithEveryTriangleTestedOnRandomSegments) {
         }
         TraceResult result;
         bool hit = geometry.TraceSegment(start, end, trace_mask::Ground, trace_mode::None, result);
-        float expected = BruteForceNearest(geometry, start, end);
-        ASSERT_EQ(hit, expected <= 1) << "segment " << i;
+        Nearest expected = BruteForceNearest(geometry, start, end);
+        ASSERT_EQ(hit, expected.Fraction <= 1) << "segment " << i;
         if (!hit) continue;
         ++hits;
-        ASSERT_FLOAT_EQ(result.Fraction, expected) << "segment " << i;
+        // To the bit: the grid screens four triangles at a time but must reach the same sums.
+        ASSERT_EQ(result.Fraction, expected.Fraction) << "segment " << i;
+        if (expected.Ties == 0) {
+            ASSERT_EQ(result.Triangle->Id, expected.Triangle) << "segment " << i;
+        }
         float t;
         ASSERT_TRUE(result.Triangle->IntersectSegment(start, end - start, t));
-        EXPECT_FLOAT_EQ(t, result.Fraction);
+        EXPECT_EQ(t, result.Fraction);
     }
     EXPECT_GT(hits, 1000);  // the test must exercise hits, not only misses
+}
+
+TEST(LevelTrace, ClearedEntriesAreSkippedUntilRestored) {
+    LevelGeometry geometry;
+    geometry.Reset(20);
+    test::AddFloor(geometry, 0, 15, 0);
+    // Many small quads, so that their entries fill several blocks of a list.
+    for (int i = 0; i < 12; ++i)
+        test::AddWallAcrossX(geometry, 0.5f * i - 3, -2, 2, TriangleClass::Solid, 1 + i);
+    geometry.Build();
+    const Vector3 from{9, 1, 0.5f}, to{-9, 1, 0.5f};
+    TraceResult before;
+    ASSERT_TRUE(geometry.TraceSegment(from, to, trace_mask::Ground, trace_mode::None, before));
+    ASSERT_EQ(before.Piece, 12);  // the wall at x = 2.5, met first
+
+    // Take the first wall's triangles out of every list, as a moving mesh does.
+    struct Taken {
+        std::int32_t Slot, Triangle;
+    };
+    std::vector<Taken> taken;
+    for (int z = 0; z < CellsPerSide; ++z)
+        for (int x = 0; x < CellsPerSide; ++x)
+            for (int i = 0; i < geometry.ListSize(x, z, 0); ++i) {
+                std::int32_t id = geometry.EntryAt(x, z, 0, i);
+                if (id < 0 || geometry.TriangleById(id)->Piece != 12) continue;
+                taken.push_back({LevelGeometry::SlotId(x, z, 0, i), id});
+                geometry.ClearEntry(x, z, 0, i);
+            }
+    ASSERT_FALSE(taken.empty());
+    TraceResult without;
+    ASSERT_TRUE(geometry.TraceSegment(from, to, trace_mask::Ground, trace_mode::None, without));
+    EXPECT_EQ(without.Piece, 11);
+
+    for (const Taken& t : taken) geometry.RestoreEntry(t.Slot, t.Triangle);
+    TraceResult after;
+    ASSERT_TRUE(geometry.TraceSegment(from, to, trace_mask::Ground, trace_mode::None, after));
+    EXPECT_EQ(after.Triangle, before.Triangle);
+    EXPECT_EQ(after.Fraction, before.Fraction);
 }
 
 TEST(LevelTrace, CollectsEveryCrossingNearestFirst) {

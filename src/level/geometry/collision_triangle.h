@@ -53,6 +53,10 @@ struct CollisionTriangle {
     bool IntersectSegment(const Vector3& start, const Vector3& displacement, float& fraction) const;
 };
 
+// A point counts as on the inner side of an edge while the edge's cross product with it, along
+// the normal, is at least minus this share of the edge's squared length.
+inline constexpr float EdgeInsideSlack = 1e-6f;
+
 // A triangle with the given corners, its plane derived.
 CollisionTriangle MakeCollisionTriangle(const Vector3& a, const Vector3& b, const Vector3& c);
 
@@ -74,7 +78,8 @@ CollisionTriangle MakeCollisionTriangle(const Vector3& a, const Vector3& b, cons
     for (int i = 0; i < 3; ++i) {
         const Vector3& a = Vertex[i];
         const Vector3& b = Vertex[(i + 1) % 3];
-        if (Dot(Cross(b - a, p - a), Normal) < -1e-6f * LengthSquared(b - a)) return false;
+        if (Dot(Cross(b - a, p - a), Normal) < -EdgeInsideSlack * LengthSquared(b - a))
+            return false;
     }
     fraction = t;
     return true;

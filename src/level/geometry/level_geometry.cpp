@@ -6,41 +6,19 @@
 #include <cstring>
 #include <limits>
 
-#ifdef __SSE2__
-#include <immintrin.h>
-#endif
+#include "level/geometry/four_lanes.h"
 
 namespace w9 {
 
 namespace {
+
+using namespace four_lanes;
 
 // A triangle is filed in every cell its bounds, grown by this share of a cell, touch: a hit
 // found near a cell border is then always met in the cell the walk reaches first.
 constexpr float CellMargin = 0.001f;
 // What a cleared entry holds.
 constexpr std::uint32_t ClearedEntry = 0xFFFFFFFFu;
-
-// Four floats side by side, and the answers of comparing two such (all bits set where true).
-using Floats = float __attribute__((vector_size(16)));
-using Lanes = std::int32_t __attribute__((vector_size(16)));
-
-Floats Load(const float* values) {
-    Floats v;
-    std::memcpy(&v, values, sizeof v);
-    return v;
-}
-Floats Splat(float value) { return Floats{value, value, value, value}; }
-
-// A bit for each lane that holds true, lane 0 lowest.
-unsigned LaneBits(Lanes lanes) {
-#ifdef __SSE2__
-    return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(lanes)));
-#else
-    unsigned bits = 0;
-    for (int lane = 0; lane < 4; ++lane) bits |= (lanes[lane] ? 1u : 0u) << lane;
-    return bits;
-#endif
-}
 
 int ClampCell(int index) { return std::clamp(index, 0, CellsPerSide - 1); }
 
@@ -177,7 +155,10 @@ void LevelGeometry::Build() {
     }
     m_EntryBlocks.assign(blocks, empty);
     m_PlaneBlocks.assign(blocks, {});
-    for (std::size_t e = 0; e < m_Entries.size(); ++e) SetEntryBounds(e);
+    m_CornerBlocks.assign(blocks, {});
+    for (std::size_t list = 0; list + 1 < m_ListStart.size(); ++list)
+        for (std::uint32_t e = m_ListStart[list]; e < m_ListStart[list + 1]; ++e)
+            SetEntryBounds(list, e - m_ListStart[list]);
     m_CellSummary.assign(CellCount, {});
     m_CellSpans.clear();
     for (int cell = 0; cell < CellCount; ++cell) {
@@ -212,15 +193,12 @@ void LevelGeometry::Build() {
     for (BoundingBox& bounds : m_PieceBounds) bounds.Refresh();
 }
 
-void LevelGeometry::SetEntryBounds(std::size_t entry) {
-    // The list holding the entry: the last whose first entry is not beyond it.
-    auto after =
-        std::upper_bound(m_ListStart.begin(), m_ListStart.end(), static_cast<std::uint32_t>(entry));
-    std::size_t list = static_cast<std::size_t>(after - m_ListStart.begin()) - 1;
-    std::size_t position = entry - m_ListStart[list];
+void LevelGeometry::SetEntryBounds(std::size_t list, std::size_t position) {
+    std::size_t entry = m_ListStart[list] + position;
     std::size_t blockIndex = m_ListSpans[list].First + position / BlockLanes;
     EntryBlock& block = m_EntryBlocks[blockIndex];
     PlaneBlock& plane = m_PlaneBlocks[blockIndex];
+    CornerBlock& corners = m_CornerBlocks[blockIndex];
     std::size_t lane = position % BlockLanes;
     std::uint32_t index = m_Entries[entry];
     block.Triangle[lane] = index;
@@ -230,6 +208,8 @@ void LevelGeometry::SetEntryBounds(std::size_t entry) {
         block.MinX[lane] = block.MinY[lane] = block.MinZ[lane] = far;
         block.MaxX[lane] = block.MaxY[lane] = block.MaxZ[lane] = -far;
         plane.NormalX[lane] = plane.NormalY[lane] = plane.NormalZ[lane] = plane.D[lane] = 0;
+        for (int k = 0; k < 3; ++k)
+            corners.X[k][lane] = corners.Y[k][lane] = corners.Z[k][lane] = 0;
         return;
     }
     const CollisionTriangle& t = m_Triangles[index];
@@ -237,6 +217,11 @@ void LevelGeometry::SetEntryBounds(std::size_t entry) {
     plane.NormalY[lane] = t.Normal.Y;
     plane.NormalZ[lane] = t.Normal.Z;
     plane.D[lane] = t.D;
+    for (int k = 0; k < 3; ++k) {
+        corners.X[k][lane] = t.Vertex[k].X;
+        corners.Y[k][lane] = t.Vertex[k].Y;
+        corners.Z[k][lane] = t.Vertex[k].Z;
+    }
     block.MinX[lane] = std::min({t.Vertex[0].X, t.Vertex[1].X, t.Vertex[2].X});
     block.MaxX[lane] = std::max({t.Vertex[0].X, t.Vertex[1].X, t.Vertex[2].X});
     block.MinY[lane] = std::min({t.Vertex[0].Y, t.Vertex[1].Y, t.Vertex[2].Y});
@@ -249,8 +234,7 @@ std::int64_t LevelGeometry::EntryIndex(int cellX, int cellZ, int kind, int index
     if (cellX < 0 || cellZ < 0 || cellX >= CellsPerSide || cellZ >= CellsPerSide || kind < 0 ||
         kind >= CellListKinds || index < 0 || m_ListStart.size() <= 1)
         return -1;
-    std::size_t list = static_cast<std::size_t>(cellZ * CellsPerSide + cellX) * CellListKinds +
-                       static_cast<std::size_t>(kind);
+    std::size_t list = ListIndex(cellX, cellZ, kind);
     std::uint32_t first = m_ListStart[list], last = m_ListStart[list + 1];
     if (first + static_cast<std::uint32_t>(index) >= last) return -1;
     return first + index;
@@ -260,8 +244,7 @@ int LevelGeometry::ListSize(int cellX, int cellZ, int kind) const {
     if (cellX < 0 || cellZ < 0 || cellX >= CellsPerSide || cellZ >= CellsPerSide || kind < 0 ||
         kind >= CellListKinds || m_ListStart.size() <= 1)
         return 0;
-    std::size_t list = static_cast<std::size_t>(cellZ * CellsPerSide + cellX) * CellListKinds +
-                       static_cast<std::size_t>(kind);
+    std::size_t list = ListIndex(cellX, cellZ, kind);
     return static_cast<int>(m_ListStart[list + 1] - m_ListStart[list]);
 }
 
@@ -277,7 +260,7 @@ void LevelGeometry::ClearEntry(int cellX, int cellZ, int kind, int index) {
     // The triangle is out of every cell its margin reaches, not only this one.
     m_Detached[m_Entries[entry]] = 1;
     m_Entries[entry] = ClearedEntry;
-    SetEntryBounds(static_cast<std::size_t>(entry));
+    SetEntryBounds(ListIndex(cellX, cellZ, kind), static_cast<std::size_t>(index));
 }
 
 void LevelGeometry::RestoreEntry(std::int32_t slotId, std::int32_t triangle) {
@@ -287,7 +270,8 @@ void LevelGeometry::RestoreEntry(std::int32_t slotId, std::int32_t triangle) {
         return;
     m_Entries[entry] = static_cast<std::uint32_t>(triangle);
     m_Detached[triangle] = 0;
-    SetEntryBounds(static_cast<std::size_t>(entry));
+    SetEntryBounds(ListIndex(cell % CellsPerSide, cell / CellsPerSide, kind),
+                   static_cast<std::size_t>(index));
 }
 
 BoundingBox LevelGeometry::PieceBounds(int piece) const {
@@ -389,7 +373,8 @@ std::uint32_t LevelGeometry::NextStamp() const {
     return m_TraceCounter;
 }
 
-bool LevelGeometry::Selectable(const CollisionTriangle& triangle, std::uint32_t mask) const {
+[[gnu::always_inline]] inline bool LevelGeometry::Selectable(const CollisionTriangle& triangle,
+                                                             std::uint32_t mask) const {
     if (m_Detached[static_cast<std::size_t>(triangle.Id)]) return false;
     int piece = triangle.Piece;
     if (piece >= 0 && piece < PieceCount()) {
@@ -409,14 +394,19 @@ void LevelGeometry::WalkCells(const Vector3& start, const Vector3& end, Visit&& 
     std::array<float, 6> cuts{};
     int cutCount = 0;
     cuts[cutCount++] = 0;
-    for (float border : {-h, h}) {
-        if (dx != 0) {
-            float t = (border - start.X) / dx;
-            if (t > 0 && t < 1) cuts[cutCount++] = t;
-        }
-        if (dz != 0) {
-            float t = (border - start.Z) / dz;
-            if (t > 0 && t < 1) cuts[cutCount++] = t;
+    // A segment with both ends on the grid crosses no border line (rounding keeps to that too).
+    bool inside = start.X >= -h && start.X <= h && start.Z >= -h && start.Z <= h && end.X >= -h &&
+                  end.X <= h && end.Z >= -h && end.Z <= h;
+    if (!inside) {
+        for (float border : {-h, h}) {
+            if (dx != 0) {
+                float t = (border - start.X) / dx;
+                if (t > 0 && t < 1) cuts[cutCount++] = t;
+            }
+            if (dz != 0) {
+                float t = (border - start.Z) / dz;
+                if (t > 0 && t < 1) cuts[cutCount++] = t;
+            }
         }
     }
     cuts[cutCount++] = 1;
@@ -487,68 +477,71 @@ bool LevelGeometry::TraceSegment(const Vector3& start, const Vector3& end, std::
         float padX = 0.0001f + std::fabs(d.X) * 0.00001f;
         float padY = 0.0001f + std::fabs(d.Y) * 0.00001f;
         float padZ = 0.0001f + std::fabs(d.Z) * 0.00001f;
-        Floats startX4 = Splat(start.X), startY4 = Splat(start.Y), startZ4 = Splat(start.Z);
-        Floats moveX4 = Splat(d.X), moveY4 = Splat(d.Y), moveZ4 = Splat(d.Z);
-        WalkCells(
-            start, end, [&](int cell, float enter, float leave) __attribute__((always_inline)) {
-                // Most cells are passed above or below all they hold: their heights first.
-                const CellSummary& summary = m_CellSummary[cell];
-                std::uint32_t kinds = summary.Kinds & classes;
-                if (!kinds) return best <= leave;
-                float ay = start.Y + d.Y * enter, by = start.Y + d.Y * leave;
-                float lowY = std::min(ay, by) - padY, highY = std::max(ay, by) + padY;
-                if (summary.High < lowY || summary.Low > highY) return best <= leave;
-                // The part of the segment inside the cell, as a box.
-                float ax = start.X + d.X * enter, bx = start.X + d.X * leave;
-                float az = start.Z + d.Z * enter, bz = start.Z + d.Z * leave;
-                float lowX = std::min(ax, bx) - padX, highX = std::max(ax, bx) + padX;
-                float lowZ = std::min(az, bz) - padZ, highZ = std::max(az, bz) + padZ;
-                Floats lowX4 = Splat(lowX), highX4 = Splat(highX), lowY4 = Splat(lowY),
-                       highY4 = Splat(highY), lowZ4 = Splat(lowZ), highZ4 = Splat(highZ);
-                while (kinds) {
-                    int kind = std::countr_zero(kinds);
-                    kinds &= kinds - 1;
-                    const ListSpan& span =
-                        m_CellSpans[summary.FirstSpan +
-                                    std::popcount(summary.Kinds & ((1u << kind) - 1))];
-                    if (span.High < lowY || span.Low > highY) continue;
-                    for (std::uint32_t b = span.First; b < span.Last; ++b) {
-                        const EntryBlock& block = m_EntryBlocks[b];
-                        // The lanes whose bounds miss the part's box, all four at once.
-                        Lanes apart = (Load(block.MaxX) < lowX4) | (Load(block.MinX) > highX4) |
-                                      (Load(block.MaxY) < lowY4) | (Load(block.MinY) > highY4) |
-                                      (Load(block.MaxZ) < lowZ4) | (Load(block.MinZ) > highZ4);
-                        unsigned near = ~LaneBits(apart) & 0xFu;
-                        if (!near) continue;
-                        // Then the lanes whose plane has both ends strictly on one side,
-                        // summed as the triangle's own test sums them.
-                        const PlaneBlock& plane = m_PlaneBlocks[b];
-                        Floats nx = Load(plane.NormalX), ny = Load(plane.NormalY),
-                               nz = Load(plane.NormalZ);
-                        Floats startSide =
-                            nx * startX4 + ny * startY4 + nz * startZ4 + Load(plane.D);
-                        Floats endSide = startSide + (nx * moveX4 + ny * moveY4 + nz * moveZ4);
-                        Floats zero4 = Splat(0);
-                        Lanes oneSide = ((startSide > zero4) & (endSide > zero4)) |
-                                        ((startSide < zero4) & (endSide < zero4));
-                        near &= ~LaneBits(oneSide);
-                        while (near) {
-                            int lane = std::countr_zero(near);
-                            near &= near - 1;
-                            std::uint32_t index = block.Triangle[lane];
-                            if (index == ClearedEntry) continue;
-                            const CollisionTriangle& triangle = m_Triangles[index];
-                            float t;
-                            if (triangle.IntersectSegment(start, d, t) && t < best &&
-                                Selectable(triangle, mask)) {
-                                best = t;
-                                bestTriangle = &triangle;
-                            }
+        Segment4 segment{Splat(start.X), Splat(start.Y), Splat(start.Z),
+                         Splat(d.X),     Splat(d.Y),     Splat(d.Z)};
+        auto visit = [&](int cell, float enter, float leave) __attribute__((always_inline)) {
+            // Most cells are passed above or below all they hold: their heights first.
+            const CellSummary& summary = m_CellSummary[cell];
+            std::uint32_t kinds = summary.Kinds & classes;
+            if (!kinds) return best <= leave;
+            float ay = start.Y + d.Y * enter, by = start.Y + d.Y * leave;
+            float lowY = std::min(ay, by) - padY, highY = std::max(ay, by) + padY;
+            if (summary.High < lowY || summary.Low > highY) return best <= leave;
+            // The part of the segment inside the cell, as a box.
+            float ax = start.X + d.X * enter, bx = start.X + d.X * leave;
+            float az = start.Z + d.Z * enter, bz = start.Z + d.Z * leave;
+            float lowX = std::min(ax, bx) - padX, highX = std::max(ax, bx) + padX;
+            float lowZ = std::min(az, bz) - padZ, highZ = std::max(az, bz) + padZ;
+            Floats lowX4 = Splat(lowX), highX4 = Splat(highX), lowY4 = Splat(lowY),
+                   highY4 = Splat(highY), lowZ4 = Splat(lowZ), highZ4 = Splat(highZ);
+            // The cell's spans lie in the order of its kinds: one for each bit it has.
+            std::uint32_t at = summary.FirstSpan;
+            for (std::uint32_t has = summary.Kinds; kinds; has &= has - 1, ++at) {
+                std::uint32_t kind = has & (0u - has);
+                if (!(kinds & kind)) continue;
+                kinds &= ~kind;
+                const ListSpan& span = m_CellSpans[at];
+                if (span.High < lowY || span.Low > highY) continue;
+                for (std::uint32_t b = span.First; b < span.Last; ++b) {
+                    const EntryBlock& block = m_EntryBlocks[b];
+                    // The lanes whose bounds miss the part's box, all four at once.
+                    Lanes beside = (Load(block.MaxX) < lowX4) | (Load(block.MinX) > highX4) |
+                                   (Load(block.MaxZ) < lowZ4) | (Load(block.MinZ) > highZ4);
+                    unsigned near = ~LaneBits(beside) & 0xFu;
+                    if (!near) continue;
+                    Lanes apart = (Load(block.MaxY) < lowY4) | (Load(block.MinY) > highY4);
+                    near &= ~LaneBits(apart);
+                    if (!near) continue;
+                    // Then the triangles' own test on the four lanes at once.
+                    const PlaneBlock& plane = m_PlaneBlocks[b];
+                    const CornerBlock& corners = m_CornerBlocks[b];
+                    float fractions[BlockLanes];
+                    near = CrossedLanes(segment, plane.NormalX, plane.NormalY, plane.NormalZ,
+                                        plane.D, corners.X, corners.Y, corners.Z, near, fractions);
+                    while (near) {
+                        int lane = std::countr_zero(near);
+                        near &= near - 1;
+                        std::uint32_t index = block.Triangle[lane];
+                        if (index == ClearedEntry || !(fractions[lane] < best)) continue;
+                        const CollisionTriangle& triangle = m_Triangles[index];
+                        if (Selectable(triangle, mask)) {
+                            best = fractions[lane];
+                            bestTriangle = &triangle;
                         }
                     }
                 }
-                return best <= leave;
-            });
+            }
+            return best <= leave;
+        };
+        if (d.X == 0 && d.Z == 0) {
+            // Straight up or down (the ground probes): one cell, met whole, as the walk would.
+            float h = m_HalfExtent;
+            visit(CellIndex(std::clamp(start.Z, -h, h)) * CellsPerSide +
+                      CellIndex(std::clamp(start.X, -h, h)),
+                  0.0f, 1.0f);
+        } else {
+            WalkCells(start, end, visit);
+        }
     }
     if (bestTriangle) {
         result.Hit = true;

@@ -148,9 +148,13 @@ private:
     bool Selectable(const CollisionTriangle& triangle, std::uint32_t mask) const;
     // The entry's position in m_Entries, or -1 when there is none.
     std::int64_t EntryIndex(int cellX, int cellZ, int kind, int index) const;
-    // Copies the entry's triangle bounds (or, for a cleared entry, bounds that nothing meets)
-    // into its block.
-    void SetEntryBounds(std::size_t entry);
+    static std::size_t ListIndex(int cellX, int cellZ, int kind) {
+        return static_cast<std::size_t>(cellZ * CellsPerSide + cellX) * CellListKinds +
+               static_cast<std::size_t>(kind);
+    }
+    // Copies what a trace reads of the triangle in the list's entry (or, for a cleared entry,
+    // bounds that nothing meets) into its block.
+    void SetEntryBounds(std::size_t list, std::size_t position);
     std::uint32_t NextStamp() const;
 
     float m_HalfExtent = MaxLevelHalfExtent;
@@ -171,17 +175,24 @@ private:
     // The bounds of each entry's triangle, for a test before the triangle's, four entries of a
     // list side by side so that one step screens them all; the entries' triangles ride along, so
     // that the walk reads one array. A list's last block is filled up with bounds that nothing
-    // meets.
+    // meets. The horizontal bounds fill the first cache line, so that a segment passing beside
+    // all four (a ground probe, mostly) reads no other.
     static constexpr int BlockLanes = 4;
-    struct alignas(16) EntryBlock {
-        float MinX[BlockLanes], MaxX[BlockLanes], MinY[BlockLanes], MaxY[BlockLanes];
-        float MinZ[BlockLanes], MaxZ[BlockLanes];
+    struct alignas(64) EntryBlock {
+        float MinX[BlockLanes], MaxX[BlockLanes], MinZ[BlockLanes], MaxZ[BlockLanes];
+        float MinY[BlockLanes], MaxY[BlockLanes];
         std::uint32_t Triangle[BlockLanes];
     };
     // The planes of a block's triangles, lane by lane: read only for lanes whose bounds meet
-    // the segment, to drop the triangles it does not cross without touching the triangles.
-    struct alignas(16) PlaneBlock {
+    // the segment, so that the triangles themselves are not read at all.
+    struct alignas(64) PlaneBlock {
         float NormalX[BlockLanes], NormalY[BlockLanes], NormalZ[BlockLanes], D[BlockLanes];
+    };
+    // The corners of a block's triangles, lane by lane, for the lanes whose plane the segment
+    // crosses: the triangle's own test runs on four at once, step for step, so that the answers
+    // are the same to the bit. Edges and their slack are derived as the test derives them.
+    struct alignas(16) CornerBlock {
+        float X[3][BlockLanes], Y[3][BlockLanes], Z[3][BlockLanes];
     };
     // What a trace reads of a list and of a cell, packed together: the list's blocks and
     // heights. m_ListSpans holds one per list; m_CellSpans only those of the kinds a cell has,
@@ -199,7 +210,8 @@ private:
     };
     std::vector<CellSummary> m_CellSummary;
     std::vector<EntryBlock> m_EntryBlocks;
-    std::vector<PlaneBlock> m_PlaneBlocks;  // beside m_EntryBlocks
+    std::vector<PlaneBlock> m_PlaneBlocks;    // beside m_EntryBlocks
+    std::vector<CornerBlock> m_CornerBlocks;  // beside m_EntryBlocks
     std::vector<std::uint8_t> m_PieceActive;
     std::vector<std::uint8_t> m_PieceCutAway;
     std::vector<std::uint8_t> m_Detached;  // per triangle: taken out of the grid by its node
