@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "core/base/installed.h"
+#include "core/files/text_reader.h"
+#include "core/settings/local_strings.h"
+#include "gui/message_log.h"
 #include "monster/character_fixture.h"
 #include "monster/character_passes.h"
+#include "monster/vitals/hit_messages.h"
 #include "monster/world_facts.h"
 #include "multiplayer/side_manager.h"
 #include "world/command_queue.h"
@@ -73,6 +77,48 @@ TEST_F(DeathTest, OnlyEnemiesOfTheLocalSideUseUpTheBeginnersHelp) {
     }
     SetEnemyKillCountdown(-2);
     EXPECT_EQ(BeginnerBonusKills(), 0);
+}
+
+// The log tells a death by how the player's side stood to the dead: an enemy's with its killer,
+// "?" for a death without one (a script's, or a kill by someone already gone), an ally's
+// without names, one of the player's own by name, a neutral's not at all.
+TEST_F(DeathTest, TheLogTellsADeathByHowThePlayersSideStoodToTheDead) {
+    Installed<SideManager> sides;
+    int local = sides->CreateLocalSide();
+    int enemy = sides->AddSide(true);
+    int friends = sides->AddSide(true);
+    int neutral = sides->AddSide(true);
+    sides->SetRelation(local, enemy, Relation::Enemy);
+    sides->SetRelation(local, friends, Relation::Friend);
+    sides->SetRelation(local, neutral, Relation::Neutral);
+    Installed<LocalStringTable> texts;
+    TextReader wording = TextReader::OverMemory(
+        R"(English 468 "%s killed an enemy." 470 "An ally has been killed." 472 "%s has been killed.")");
+    texts->Read(wording);
+    Installed<ConsoleInfo> log;
+    log->Reset();
+    Monster& rook = Make();
+    rook.SetName("Rook");
+    Monster& dead = Make();
+    dead.SetName("Ivo");
+    struct Case {
+        int Side;
+        const Monster* Killer;
+        const char* Line;  // none: nothing is told
+    };
+    for (Case c :
+         {Case{enemy, &rook, "Rook killed an enemy."}, Case{enemy, nullptr, "? killed an enemy."},
+          Case{friends, &rook, "An ally has been killed."},
+          Case{local, &rook, "Ivo has been killed."}, Case{neutral, &rook, nullptr}}) {
+        std::size_t before = log->Lines().size();
+        ReportDeath(dead, c.Killer, c.Side);
+        if (!c.Line) {
+            EXPECT_EQ(log->Lines().size(), before) << c.Side;
+            continue;
+        }
+        ASSERT_EQ(log->Lines().size(), before + 1) << c.Line;
+        EXPECT_EQ(log->Lines().back().Text, c.Line);
+    }
 }
 
 TEST_F(DeathTest, ACorpseExpiresOnlyWithATimeOfDeath) {
