@@ -457,6 +457,10 @@ void ItemInfoScreen::DrawHeader() {
     auto left = static_cast<float>(X), top = static_cast<float>(Y);
     int nameFont = ScreenWidth() > 800 ? NameFont : 0;
     QueueText(left + FX(18), top + FY(14), m_Item->Type().Name, White, nameFont);
+    // Without a model to turn, the item's picture stands in its place.
+    if (!m_ModelView)
+        DrawItemPicture(*m_Item, left + FX(ModelLeft), top + FY(ModelTop), FX(ModelWidth),
+                        FY(ModelHeight));
 
     int weight = m_Item->GetWeight();
     int rounds = m_Item->Kind() == ItemKind::Ammunition ? m_Item->GetRounds() : 0;
