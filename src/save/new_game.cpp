@@ -226,7 +226,7 @@ void EnterSector(int sector, int fightKind) {
     CommandQueue& queue = App().Commands();
     if (queue.Has(CommandType::LoaderMarker)) {
         PostQuestEvent("You were attacked by outlaws");
-        queue.Remove(CommandType::LoaderMarker, -1);
+        queue.RemoveFirst(CommandType::LoaderMarker);
     }
     RegroupLevelSides();
     App().ResetEnemyReminder();

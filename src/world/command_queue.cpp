@@ -14,6 +14,12 @@ void CommandQueue::Remove(CommandType type, int key) {
     });
 }
 
+void CommandQueue::RemoveFirst(CommandType type) {
+    auto first = std::find_if(m_Commands.begin(), m_Commands.end(),
+                              [type](const Command& command) { return command.Type == type; });
+    if (first != m_Commands.end()) m_Commands.erase(first);
+}
+
 std::optional<Command> CommandQueue::TakeNext() {
     auto it = std::find_if(m_Commands.begin(), m_Commands.end(), [](const Command& command) {
         return command.Type != CommandType::LoaderMarker;

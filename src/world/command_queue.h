@@ -52,6 +52,8 @@ public:
     Command& Post(CommandType type, int key = -1);
     // Removes every queued command of this type and key.
     void Remove(CommandType type, int key);
+    // Removes the oldest queued command of this type, if any.
+    void RemoveFirst(CommandType type);
 
     // The next command to carry out, taken off the queue. Loader markers stay queued and are
     // walked past, so only they remain at the end.

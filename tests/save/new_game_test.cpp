@@ -28,6 +28,7 @@
 #include "strategy/strategic_world.h"
 #include "support/harness.h"
 #include "support/village_campaign.h"
+#include "world/command_queue.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -140,6 +141,25 @@ TEST_F(NewGameTest, ASectorWithoutThePlayersPeopleLeadsBackToTheMenu) {
         EXPECT_FALSE(game.App().GameInProgress());
         EXPECT_EQ(MainSelectedCharacter(), nullptr);
     }
+}
+
+// An ambush marker queued behind a sector entry is answered once by that entry; a second marker
+// waits for the next one.
+TEST_F(NewGameTest, EachSectorEntryTakesOneAmbushMarker) {
+    CurrentGameMode().SetType(GameType::Tutorial);
+    game.App().PostNewGame();
+    game.RunFrames(2);
+    ASSERT_TRUE(IsLevelLoaded());
+    int sector = CurrentLevel()->SectorIndex();
+    CommandQueue& queue = game.App().Commands();
+    game.App().PostEnterLevel(sector, 1);
+    queue.Post(CommandType::LoaderMarker);
+    queue.Post(CommandType::LoaderMarker);
+    game.RunFrames(1);
+    ASSERT_TRUE(IsLevelLoaded());
+    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+    ASSERT_EQ(queue.Commands().size(), 1u);
+    EXPECT_EQ(queue.Commands().front().Type, CommandType::LoaderMarker);
 }
 
 TEST_F(NewGameTest, AGameWhoseScreenCannotShowGoesBackToTheMenu) {
