@@ -66,6 +66,14 @@ protected:
         game.RunFrames(1);
     }
 
+    // A new game of the type, in its first level.
+    void StartGameOf(GameType type) {
+        CurrentGameMode().SetType(type);
+        game.App().PostNewGame();
+        game.RunFrames(2);
+        ASSERT_TRUE(IsLevelLoaded());
+    }
+
     GameHarness game{BakedGameOptions()};
 };
 
@@ -96,10 +104,7 @@ TEST_F(NewGameTest, TheTutorialButtonLoadsTheRangeSector) {
 }
 
 TEST_F(NewGameTest, EnteringASectorPutsTheCameraBehindTheFirstOfTheSquad) {
-    CurrentGameMode().SetType(GameType::Tutorial);
-    game.App().PostNewGame();
-    game.RunFrames(2);
-    ASSERT_TRUE(IsLevelLoaded());
+    ASSERT_NO_FATAL_FAILURE(StartGameOf(GameType::Tutorial));
     int sector = CurrentLevel()->SectorIndex();
     FindCamera()->SetPosition({50, 40, 50}, true);
     game.App().PostEnterLevel(sector, 0);
@@ -128,10 +133,7 @@ TEST_F(NewGameTest, ASectorWithoutThePlayersPeopleLeadsBackToTheMenu) {
     int village = world->FindSectorByName("Village")->Id();
     for (int sector : {range, 57}) {
         SCOPED_TRACE(sector);
-        CurrentGameMode().SetType(GameType::Campaign);
-        game.App().PostNewGame();
-        game.RunFrames(2);
-        ASSERT_TRUE(IsLevelLoaded());
+        ASSERT_NO_FATAL_FAILURE(StartGameOf(GameType::Campaign));
         ASSERT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
         // Everybody the roster knows stays in the village.
         for (const auto& entry : SectorActors().Entries()) entry->Sector = village;
@@ -146,10 +148,7 @@ TEST_F(NewGameTest, ASectorWithoutThePlayersPeopleLeadsBackToTheMenu) {
 // An ambush marker queued behind a sector entry is answered once by that entry; a second marker
 // waits for the next one.
 TEST_F(NewGameTest, EachSectorEntryTakesOneAmbushMarker) {
-    CurrentGameMode().SetType(GameType::Tutorial);
-    game.App().PostNewGame();
-    game.RunFrames(2);
-    ASSERT_TRUE(IsLevelLoaded());
+    ASSERT_NO_FATAL_FAILURE(StartGameOf(GameType::Tutorial));
     int sector = CurrentLevel()->SectorIndex();
     CommandQueue& queue = game.App().Commands();
     game.App().PostEnterLevel(sector, 1);
