@@ -12,7 +12,7 @@ bool StartTalkWhenReady() { return false; }
 void StartTalk(MonsterId, MonsterId) {}
 
 // The strategic map's window, which the loading bar lies over.
-void DrawLoadingMapBackdrop(bool) {}
+void DrawLoadingMapWindow(bool) {}
 
 void ShowTargetMarker(PlayerController&) {}
 void EndGuiCapture(PlayerController&) {}

@@ -1,10 +1,13 @@
 #include "control/hud/loading_strip.h"
 
+#include <string_view>
+
 #include "control/hud/hud_pictures.h"
 #include "control/player_input.h"
 #include "core/base/installed.h"
 #include "gui/gui_context.h"
 #include "render/overlay/overlay_queue.h"
+#include "render/textures/texture_cache.h"
 #include "render/textures/texture_resource.h"
 
 namespace w9 {
@@ -19,7 +22,20 @@ constexpr float EnteringLayoutY = 533.59f;
 
 LoadingProgressStrip g_Strip;
 
+// The map screen's desk, which its window draws first, behind everything else.
+constexpr std::string_view MapDeskPicture = "NewStratMap\\Background.w9b";
+constexpr std::string_view ControlPictureFolder = "HUD\\";
+
 }  // namespace
+
+void DrawLoadingMapBackdrop(bool reloadSectorPicture) {
+    OverlayQueue* overlay = Installed<OverlayQueue>::Find();
+    TextureCache* cache = Installed<TextureCache>::Find();
+    TextureResource* desk =
+        cache ? cache->GetBmpTexture(MapDeskPicture, ControlPictureFolder) : nullptr;
+    if (overlay && desk) overlay->QueueSprite(desk, 0, 0);
+    DrawLoadingMapWindow(reloadSectorPicture);
+}
 
 LoadingProgressStrip& LoadingStrip() { return g_Strip; }
 

@@ -9,9 +9,12 @@ namespace w9 {
 class OverlayQueue;
 class TextureResource;
 
-// The strategic map drawn behind the bar; reloadSectorPicture asks it to load its sector's
-// picture anew, as at the start of a loading.
+// The strategic map drawn behind the bar: the map screen's desk, and over it the map window
+// itself; reloadSectorPicture asks the window to load its sector's picture anew, as at the start
+// of a loading.
 void DrawLoadingMapBackdrop(bool reloadSectorPicture);
+// The strategic map window, as the loading shows it.
+void DrawLoadingMapWindow(bool reloadSectorPicture);
 
 struct LoadingProgressStrip {
     int BarX = 0;
