@@ -151,6 +151,35 @@ TEST_F(PlayerOrdersTest, ThePreviewTellsWhatAClickWouldDoAndLeavesTheCharacterAs
     EXPECT_EQ(preview.Colour, 0xFFFFFF00u);
 }
 
+TEST_F(PlayerOrdersTest, ThePreviewIsMadeAgainWhenTheManHasWalkedOrChangedPoseUnderAStillPointer) {
+    Monster& main = Member({0, 0, 0}, true);
+    SelectMainCharacter(&main);
+    m_Controller.ChangeMode(ControllerMode::Move);
+    PointAt(6, 0);
+    OrderPreview preview;
+    m_Controller.PreviewOrder(preview);
+    ASSERT_EQ(preview.ActionKind, int(ActionKind::Move));
+    const float fromStart = preview.Time;
+    ASSERT_GT(fromStart, 0);
+
+    // He walks most of the way there and stops; the pointer has not moved.
+    main.EnqueueActions(List({Move({0, 0, 0}, {5, 0, 0}, 4)}));
+    m_Controller.PreviewOrder(preview);
+    main.SetPosition({5, 0, 0});
+    main.CancelActions(CancelScope::All);
+    m_Controller.PreviewOrder(preview);
+    ASSERT_EQ(preview.ActionKind, int(ActionKind::Move));
+    const float fromNear = preview.Time;
+    EXPECT_LT(fromNear, fromStart / 2);
+
+    // Crouched, the same step is a slower sneak.
+    main.SetPoseNow(Pose::Sit, MoveMode::Walk);
+    m_Controller.PreviewOrder(preview);
+    ASSERT_EQ(preview.ActionKind, int(ActionKind::Move));
+    EXPECT_GT(preview.Time, fromNear);
+    EXPECT_EQ(main.CurrentPose(), Pose::Sit);
+}
+
 TEST_F(PlayerOrdersTest, TheRubberBandSelectsTheMembersInsideIt) {
     Monster& a = Member({1, 0, 1}, false);
     Monster& b = Member({3, 0, 1}, false);

@@ -194,9 +194,17 @@ void PlayerController::PreviewOrder(OrderPreview& preview) {
     bool shift = m_Host.KeyDown(VirtualKey::Shift);
     bool ctrl = m_Host.KeyDown(VirtualKey::Control);
     bool alt = m_Host.KeyDown(VirtualKey::Alt);
+    int subject = main->Id().Value;
+    int pose = static_cast<int>(main->CurrentPose());
+    int gait = static_cast<int>(main->CurWalkType());
+    bool busy = main->HasActions();
+    // The same click gives another order once the man has walked off, stopped or changed his
+    // pose, though the pointer has not moved.
+    bool sameSubject = preview.Subject == subject && preview.SubjectPose == pose &&
+                       preview.SubjectGait == gait && preview.SubjectBusy == busy;
     if (preview.CursorX == m_CursorX && preview.CursorY == m_CursorY && preview.Mode == m_Mode &&
         preview.ShiftHeld == shift && preview.CtrlHeld == ctrl && preview.AltHeld == alt &&
-        MoveRepeatTimer <= 0)
+        sameSubject && MoveRepeatTimer <= 0)
         return;
 
     Previewing = true;
@@ -206,6 +214,10 @@ void PlayerController::PreviewOrder(OrderPreview& preview) {
     preview.ShiftHeld = shift;
     preview.CtrlHeld = ctrl;
     preview.AltHeld = alt;
+    preview.Subject = subject;
+    preview.SubjectPose = pose;
+    preview.SubjectGait = gait;
+    preview.SubjectBusy = busy;
     preview.PreviewTarget = -1;
     preview.ActionKind = int(ActionKind::Wait);
     preview.Caption = -1;

@@ -132,6 +132,12 @@ struct OrderPreview {
     float Time = 0;                     // seconds the queue would take
     bool ShiftHeld = false, CtrlHeld = false, AltHeld = false;
     int PreviewTarget = -1;  // the character the action is about
+    // The character it was made for, as he stood then: his id, pose and gait, and whether he was
+    // carrying out orders. When one of these changes, a click would give another order.
+    int Subject = -1;
+    int SubjectPose = -1;
+    int SubjectGait = -1;
+    bool SubjectBusy = false;
 };
 
 // Input codes besides virtual keys.
