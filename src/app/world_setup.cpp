@@ -74,8 +74,10 @@ void Application::CreateWorldTimer() {
         return ClockReading{date.Hour, date.Minute, date.Seconds};
     };
     timer.Segments().SetEnabled([] { return Installed<Config>::Get().SlomoEnabled; });
+    // Shown on the main HUD only, but hidden wherever the slow motion ends, so that it cannot
+    // outlast it.
     timer.Segments().SetIndicator([this](bool shown) {
-        if (m_GameMode->Is(ScreenId::MainHud)) ShowSlowMotionIndicator(shown);
+        if (!shown || m_GameMode->Is(ScreenId::MainHud)) ShowSlowMotionIndicator(shown);
     });
 }
 

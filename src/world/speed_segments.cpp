@@ -15,22 +15,32 @@ void SpeedSegments::Activate(SpeedSegment& segment) {
     segment.Active = true;
     if (m_Enabled && !m_Enabled()) return;
     m_Velocity *= segment.Current;
-    if (m_Indicator) m_Indicator(true);
+    segment.Applied = true;
 }
 
 void SpeedSegments::Deactivate(SpeedSegment& segment) {
     if (!segment.Active) return;
     segment.Active = false;
-    if (m_Enabled && !m_Enabled()) return;
+    if (!segment.Applied) return;
+    segment.Applied = false;
     if (segment.Current != 0) m_Velocity /= segment.Current;
     m_Velocity = std::min(m_Velocity, 1.0f);
-    if (m_Indicator) m_Indicator(false);
+}
+
+void SpeedSegments::SyncIndicator() {
+    // A frame's step takes the head off and puts it back; the indicator hears only real changes,
+    // so that its blink is not started again every frame.
+    bool shown = !m_Segments.empty() && m_Segments.front().Applied;
+    if (shown == m_IndicatorShown) return;
+    m_IndicatorShown = shown;
+    if (m_Indicator) m_Indicator(shown);
 }
 
 void SpeedSegments::Add(float duration, float factor) {
     if (m_Segments.empty()) {
         m_Segments.push_back({duration, duration, factor, factor, false});
         Activate(m_Segments.front());
+        SyncIndicator();
         return;
     }
     Deactivate(m_Segments.front());
@@ -52,6 +62,7 @@ void SpeedSegments::Add(float duration, float factor) {
     }
     if (rest > 0) m_Segments.push_back({duration, rest, factor, factor, false});
     Activate(m_Segments.front());
+    SyncIndicator();
 }
 
 void SpeedSegments::Advance(float gameFrameTime) {
@@ -72,25 +83,28 @@ void SpeedSegments::Advance(float gameFrameTime) {
                 head.Current = head.Target + (nextTarget - head.Target) * reached;
             }
             Activate(head);
-            return;
+            break;
         }
         float overshoot = -head.Remaining;
         m_Segments.pop_front();
         left = overshoot * (m_Velocity != 0 ? m_Velocity : 1.0f);
         headIsNew = true;
     }
+    SyncIndicator();
 }
 
 void SpeedSegments::Free() {
     for (SpeedSegment& segment : m_Segments) Deactivate(segment);
     m_Segments.clear();
+    SyncIndicator();
 }
 
 void SpeedSegments::Restore(std::list<SpeedSegment> segments) {
     Free();
     m_Segments = std::move(segments);
-    for (SpeedSegment& segment : m_Segments) segment.Active = false;
+    for (SpeedSegment& segment : m_Segments) segment.Active = segment.Applied = false;
     if (!m_Segments.empty()) Activate(m_Segments.front());
+    SyncIndicator();
 }
 
 void StartEventSlowMotion(SpeedSegments& segments, float strength) {

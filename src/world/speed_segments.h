@@ -14,6 +14,9 @@ struct SpeedSegment {
     float Target = 1;     // the factor the segment asks for
     float Current = 1;    // the factor applied now
     bool Active = false;
+    // Whether activating it changed the speed: only then does its end undo that, even when
+    // slow motion was switched off or on in between.
+    bool Applied = false;
 };
 
 class SpeedSegments {
@@ -45,11 +48,13 @@ public:
 private:
     void Activate(SpeedSegment& segment);
     void Deactivate(SpeedSegment& segment);
+    void SyncIndicator();
 
     float& m_Velocity;
     std::list<SpeedSegment> m_Segments;
     std::function<bool()> m_Enabled;
     std::function<void(bool)> m_Indicator;
+    bool m_IndicatorShown = false;
 };
 
 // The slow motion that a strong event (a close shot, a blast) starts: half its strength as the
