@@ -489,6 +489,21 @@ TEST_F(InventoryPanelsTest, TheInformationPanelShowsTheRifleItsPlacesAndARoundSt
     EXPECT_EQ(info->Curves().size(), scoped ? 5u : 4u);
     EXPECT_FALSE(info->GraphButton()->Hidden);
     EXPECT_FALSE(info->DescriptionLines().empty());
+    // All seven lines of the rifle's figures, down to its burst, stand inside their well.
+    EXPECT_GT(info->FiguresBottom(), static_cast<float>(info->Y));
+    EXPECT_LE(info->FiguresBottom(), info->FiguresWellFoot());
+
+    // The panel lies over the pose slider's column; the slider's marker stays beneath it.
+    MainHud* hud = MainHudWindow();
+    SpriteRect marker = hud->PoseMarkerRect(*hero);
+    EXPECT_FALSE(hud->ItemPanelsCover(
+        {marker.Left, marker.Right, marker.Top - 10000, marker.Top - 9000}));  // off the screen
+    int restX = info->X, restY = info->Y;
+    info->X = static_cast<int>(marker.Left) - 20;
+    info->Y = static_cast<int>(marker.Top) - 20;
+    EXPECT_TRUE(hud->ItemPanelsCover(marker));
+    info->X = restX;
+    info->Y = restY;
 
     // A magazine of three stacks is stepped through one stack at a time.
     auto clip = std::make_unique<Item>(*FindItemTypeByName("AR-7 Magazine"));

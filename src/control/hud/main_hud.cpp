@@ -514,16 +514,47 @@ void MainHud::Draw(float frameTime) {
     if (CurrentWindow() == this) DrawCursorHint();
     main = MainSelectedCharacter();
     if (TextureResource* arrow = HudPictures().PoseSliderArrow; arrow && main) {
-        int index = ShownPoseIndex(*main);
-        float x = static_cast<float>(m_PoseSlider->X) + ScreenScaleX();
-        float y = static_cast<float>(m_PoseSlider->Y) +
-                  static_cast<float>(125 - 25 * index + 13) * ScreenScaleY();
-        Installed<OverlayQueue>::Get().QueueSprite(arrow, x, y);
+        SpriteRect marker = PoseMarkerRect(*main);
+        if (!ItemPanelsCover(marker))
+            Installed<OverlayQueue>::Get().QueueSprite(arrow, marker.Left, marker.Top);
     }
     DrawRecordingSign();
     if (HintPopup* popup = Popup()) popup->Update(frameTime);
     if (IsSelectedControlled()) DrawControlCounter();
     StepNewEnemyMarks(frameTime);
+}
+
+SpriteRect MainHud::PoseMarkerRect(const Monster& main) const {
+    int index = ShownPoseIndex(main);
+    float x = static_cast<float>(m_PoseSlider->X) + ScreenScaleX();
+    float y = static_cast<float>(m_PoseSlider->Y) +
+              static_cast<float>(125 - 25 * index + 13) * ScreenScaleY();
+    TextureResource* arrow = HudPictures().PoseSliderArrow;
+    float width = arrow ? static_cast<float>(arrow->Width) : 0;
+    float height = arrow ? static_cast<float>(arrow->Height) : 0;
+    return {x, x + width, y, y + height};
+}
+
+namespace {
+
+bool Covers(const GuiControl& control, const SpriteRect& area) {
+    if (control.Hidden) return false;
+    auto left = static_cast<float>(control.X), top = static_cast<float>(control.Y);
+    if (control.Width > 0 && control.Height > 0 && area.Left < left + control.Width &&
+        left < area.Right && area.Top < top + control.Height && top < area.Bottom)
+        return true;
+    for (std::size_t i = 0; i < control.Children.Size(); ++i)
+        if (Covers(*control.Children.At(i), area)) return true;
+    return false;
+}
+
+}  // namespace
+
+// The inventory, ground and information panels are drawn over the HUD's own controls, and what
+// is drawn after them for those controls stays beneath them too.
+bool MainHud::ItemPanelsCover(const SpriteRect& area) const {
+    auto* panels = dynamic_cast<const GuiControl*>(ItemPanel);
+    return panels && Covers(*panels, area);
 }
 
 GuiControl* MainHud::HitTest(int x, int y, bool useMask, bool rectangleOnly) {

@@ -111,6 +111,10 @@ public:
     // The sign that slow motion is on, over the pause message's place.
     void ShowSlowMotion(bool shown);
     GuiControl* SlowMotionIndicator() const { return m_SlowMotion; }
+    // Where the pose marker beside the slider stands for the main mercenary, in screen pixels.
+    SpriteRect PoseMarkerRect(const Monster& main) const;
+    // Whether a shown inventory, ground or information panel lies over part of the area.
+    bool ItemPanelsCover(const SpriteRect& area) const;
 
 private:
     GuiControl* AddSlotControl(int slot);

@@ -100,8 +100,12 @@ constexpr std::array<Argb, 5> CurveColours = {0xFF202020u, 0xFFFF0000u, 0xFFFFFF
 
 constexpr float PanelWidth = 300;
 constexpr float StatsTop = 217;
-constexpr float DescriptionLeft = 16, DescriptionTop = 283, DescriptionBottom = 450;
-constexpr float GraphLeft = 24, GraphTop = 284, GraphWidth = 257, GraphHeight = 126;
+// The wells of the panel's picture: the figures above, the description or graph below.
+constexpr float FiguresWellBottom = 294, LowerWellTop = 297;
+// A weapon's page is the longest: reach, range, wear, fire times, readiness, balance, burst.
+constexpr int MostFigureLines = 7;
+constexpr float DescriptionLeft = 16, DescriptionTop = 283, DescriptionBottom = 420;
+constexpr float GraphLeft = 24, GraphTop = 284, GraphWidth = 257, GraphBottom = 410;
 constexpr float ModelLeft = 24, ModelTop = 46, ModelWidth = 249, ModelHeight = 76;
 // A quarter turn a second while the pointer rests on the model.
 constexpr float ModelTurnSpeed = 0.7853982f;
@@ -489,9 +493,16 @@ void ItemInfoScreen::DrawHeader() {
     }
 }
 
+float ItemInfoScreen::FigureLineHeight() {
+    // Lines a text height apart, closer on a small screen, where the longest page would run
+    // out of its well.
+    float fitting = FY(FiguresWellBottom - StatsTop) / MostFigureLines;
+    return std::min(static_cast<float>(GetTextHeight("T", StatFont)), std::floor(fitting));
+}
+
 void ItemInfoScreen::DrawLine(int line, std::string_view label, std::string_view value,
                               float valueColumn) {
-    float lineHeight = static_cast<float>(GetTextHeight("T", StatFont));
+    float lineHeight = FigureLineHeight();
     float x = static_cast<float>(X) + FX(16);
     float y = static_cast<float>(Y) + FY(StatsTop) + static_cast<float>(line) * lineHeight;
     QueueText(x, y, label, LabelColour, StatFont);
@@ -499,8 +510,13 @@ void ItemInfoScreen::DrawLine(int line, std::string_view label, std::string_view
     m_StatsBottom = std::max(m_StatsBottom, y + lineHeight);
 }
 
+float ItemInfoScreen::FiguresWellFoot() const {
+    return static_cast<float>(Y) + FY(FiguresWellBottom);
+}
+
 float ItemInfoScreen::LowerTop(float layoutTop) const {
-    return std::max(static_cast<float>(Y) + FY(layoutTop), m_StatsBottom + FY(4));
+    auto top = static_cast<float>(Y);
+    return std::max({top + FY(layoutTop), top + FY(LowerWellTop + 3), m_StatsBottom + FY(4)});
 }
 
 void ItemInfoScreen::DrawStatistics() {
@@ -695,8 +711,11 @@ void ItemInfoScreen::DrawStatistics() {
 void ItemInfoScreen::DrawGraph() {
     auto left = static_cast<float>(X) + FX(GraphLeft);
     float top = LowerTop(GraphTop);
-    float bottom = top + FY(GraphHeight);
-    DrawStretched(InfoPicture("Setka.w9b"), left, top, FX(GraphWidth), FY(GraphHeight));
+    // The graph keeps its foot, with its caption under it inside the well, and is as tall as
+    // the figures above leave it.
+    float bottom = static_cast<float>(Y) + FY(GraphBottom);
+    float height = bottom - top;
+    DrawStretched(InfoPicture("Setka.w9b"), left, top, FX(GraphWidth), height);
     OverlayQueue* overlay = Installed<OverlayQueue>::Find();
     float labelY = top + FY(4);
     // The fall-off is drawn last, over the chances of the aim kinds.
@@ -709,10 +728,8 @@ void ItemInfoScreen::DrawGraph() {
             for (int i = 0; i + 1 < HitCurveSamples - 1; ++i) {
                 float x0 = left + static_cast<float>(i) * FX(GraphWidth) * 0.005f;
                 float x1 = left + static_cast<float>(i + 1) * FX(GraphWidth) * 0.005f;
-                float y0 =
-                    bottom - curve.Values[static_cast<std::size_t>(i)] * scale * FY(GraphHeight);
-                float y1 = bottom -
-                           curve.Values[static_cast<std::size_t>(i + 1)] * scale * FY(GraphHeight);
+                float y0 = bottom - curve.Values[static_cast<std::size_t>(i)] * scale * height;
+                float y1 = bottom - curve.Values[static_cast<std::size_t>(i + 1)] * scale * height;
                 overlay->QueueScreenLine(x0, y0, x1, y1, colour, colour);
             }
             overlay->FlushScreenLines();

@@ -91,6 +91,10 @@ public:
     // The mouse wheel over the open panel moves the description by that many pixels (towards
     // its start for a positive amount); false when there is nothing to scroll.
     bool Scroll(float amount);
+    // Screen pixels below the last line of figures drawn, and the foot of the picture's well
+    // that holds them.
+    float FiguresBottom() const { return m_StatsBottom; }
+    float FiguresWellFoot() const;
     // The turning model of the item, or of the one shown before when this one has none.
     ItemModelView* ModelView() const { return m_ModelView.get(); }
     // Draws the model view when the panel asked for it this frame.
@@ -106,9 +110,10 @@ private:
     void MakeModelView();
     void TurnModelView(float frameTime);
     void DrawStatistics();
-    // Where the graph or the description starts: at the layout height, or below the figures
-    // when they reach further.
+    // Where the graph or the description starts: at the layout height, but inside the lower
+    // well of the picture and below the figures.
     float LowerTop(float layoutTop) const;
+    static float FigureLineHeight();
     void DrawLine(int line, std::string_view label, std::string_view value, float valueColumn);
 
     std::unique_ptr<Item> m_Copy;
