@@ -64,7 +64,7 @@ void UpdatePauseIndicators() {
 void ClickPauseToggle() {
     LocalPause local = LocalBits(App().Pause());
     if (local.Pause || local.Hard) {
-        if (local.Hard) FreeAutoCameraEvents();
+        if (local.Hard) FreeAutoCameraEventsButSightings();
         ClickHudControl(EndTurnButton);
     } else {
         ClickHudControl(PauseButton);

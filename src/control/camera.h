@@ -56,6 +56,9 @@ void ResetCamera();
 // Radians the mouse look turns the camera per pixel of pointer movement.
 void SetMouseLookSensitivity(float radiansPerPixel);
 void FreeAutoCameraEvents();
+// What the pause key frees when it lifts the hard pause: the sightings stay, so that the rest of
+// a group that comes into view with the enemy that raised the pause does not raise it again.
+void FreeAutoCameraEventsButSightings();
 
 // Explosions shake the camera once per id; the tactical frame applies the shakes.
 void AddCameraShake(const Vector3& position, float amplitude, float duration, int id);

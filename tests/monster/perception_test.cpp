@@ -5,11 +5,14 @@
 #include <cmath>
 
 #include "character_fixture.h"
+#include "control/camera.h"
+#include "control/camera/auto_camera.h"
 #include "core/math/angles.h"
 #include "monster/perception/detection.h"
 #include "monster/perception/squad_member_table.h"
 #include "multiplayer/side_manager.h"
 #include "world/game_mode.h"
+#include "world/pause_state.h"
 
 namespace w9 {
 namespace {
@@ -157,6 +160,67 @@ TEST_F(Perception, AMemberWhoNewlySeesAnEnemyIsAboutToRemarkOnIt) {
 
     soldier.UpdateSighting(0.1f);
     EXPECT_EQ(mercenary.Remarks().Sighting, SightingState::FirstPending);
+}
+
+// A patrol that walks into view one man every three tenths of a second stops the game once: the
+// spotter's sighting stays with the automatic camera until it has been shown, and while it does
+// he reports no other, also after the pause key has let the game run on. A man who turns up
+// after that sighting has been shown stops the game again.
+TEST_F(Perception, APatrolComingIntoViewManByManPausesTheGameOnce) {
+    Installed<GameMode> mode;
+    Installed<SideManager> sides;
+    PauseSurroundings surroundings;
+    Installed<PauseState> pause{surroundings};
+    AutoCameraRules& rules = AutoCamera().Rules();
+    rules.Set(AutoCameraEvent::EncounteredNewEnemy, camera_rule::Pause | camera_rule::DrawShortcut);
+    int local = sides->LocalSide();
+    int computer = sides->AddSide(true);
+    sides->SetRelation(local, computer, Relation::Enemy);
+    sides->SetRelation(computer, local, Relation::Enemy);
+    Monster& mercenary = Make({0, 0, 0});  // facing the field ahead
+    mercenary.SetSideIndex(local);
+    std::vector<Monster*> patrol;
+    for (int i = 0; i < 5; ++i) {
+        Monster& soldier = Target({0, 0, -40.0f - float(i)});  // behind him, out of view
+        soldier.SetSideIndex(computer);
+        patrol.push_back(&soldier);
+    }
+    BuildSquadMemberTable();
+    ASSERT_FALSE(mercenary.SeesCharacter(*patrol[0], true));
+
+    constexpr float Frame = 0.1f;
+    int pauses = 0;
+    float gameTime = 0;
+    auto frame = [&] {
+        float step = pause->IsPaused() ? 0 : Frame;
+        pause->CountDown(step);
+        for (Monster* soldier : patrol) soldier->UpdateSighting(step);
+        StepAutoCamera(step, Frame);
+        gameTime += step;
+        if (!pause->HardPause()) return;
+        // The player looks and presses the pause key.
+        ++pauses;
+        FreeAutoCameraEventsButSightings();
+        pause->RequestHardPause(false);
+    };
+    auto stepIntoView = [&](int i) {
+        patrol[std::size_t(i)]->SetPosition({float(i) - 2, 0, 10});
+        BuildSquadMemberTable();
+    };
+    for (int i = 0; i < 4; ++i) {
+        stepIntoView(i);
+        for (int k = 0; k < 3; ++k) frame();
+        EXPECT_TRUE(mercenary.SeesCharacter(*patrol[std::size_t(i)], true)) << i;
+    }
+    EXPECT_EQ(pauses, 1);
+    // Once the sighting has been shown, the next man unseen so far stops the game again.
+    while (gameTime < 3 && pauses == 1) frame();
+    EXPECT_EQ(pauses, 1);
+    stepIntoView(4);
+    for (int k = 0; k < 3; ++k) frame();
+    EXPECT_EQ(pauses, 2);
+    rules.Clear();
+    ClearAutoCameraQueue();
 }
 
 }  // namespace

@@ -180,6 +180,8 @@ void ClearAutoCameraQueue() {
 
 void FreeAutoCameraEvents() { ClearAutoCameraQueue(); }
 
+void FreeAutoCameraEventsButSightings() { g_Queue.ClearAllButSightings(); }
+
 void EnableAutoCamera() { g_Queue.SetEnabled(true); }
 void DisableAutoCamera() { g_Queue.SetEnabled(false); }
 

@@ -61,6 +61,11 @@ void AutoCameraRules::Load(TextReader& reader) {
     }
 }
 
+bool IsSighting(AutoCameraEvent kind) {
+    return kind == AutoCameraEvent::EncounteredNewEnemy ||
+           kind == AutoCameraEvent::EncounteredOldEnemy;
+}
+
 bool OtherIsCharacter(AutoCameraEvent kind) {
     int k = static_cast<int>(kind);
     return k >= static_cast<int>(AutoCameraEvent::Wounded) &&
@@ -163,7 +168,11 @@ void AutoCameraQueue::RunTimers(float gameStep) {
         e.Life -= gameStep;
     }
     if (m_Rules.Has(AutoCameraEvent::OutOfActions, camera_rule::Pause)) return;
-    m_Events.remove_if([](const AutoCameraRecord& e) { return e.Life < 0; });
+    m_Events.remove_if([](const AutoCameraRecord& e) { return e.Life < 0 && !IsSighting(e.Kind); });
+}
+
+void AutoCameraQueue::ClearAllButSightings() {
+    m_Events.remove_if([](const AutoCameraRecord& e) { return !IsSighting(e.Kind); });
 }
 
 std::vector<AutoCameraRecord*> AutoCameraQueue::ShortcutsOf(int character) {

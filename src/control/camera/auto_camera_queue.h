@@ -87,6 +87,8 @@ struct AutoCameraRecord {
 
 // Whether the second field of a kind names a character.
 bool OtherIsCharacter(AutoCameraEvent kind);
+// The sightings of enemies, new and renewed.
+bool IsSighting(AutoCameraEvent kind);
 
 class AutoCameraQueue {
 public:
@@ -119,8 +121,11 @@ public:
     // makes the shortcuts of the due events behind it run down by the step.
     AutoCameraRecord* Current(bool countDown, float gameStep);
     // Delays and lives run down by the game step; unless out-of-actions events pause, the
-    // events whose life is over go.
+    // events whose life is over go. A sighting stays until it has been shown or one of its two
+    // characters has died: while it is queued its spotter reports no other.
     void RunTimers(float gameStep);
+    // Frees every event but the sightings, whose spotters stay quiet until they are shown.
+    void ClearAllButSightings();
 
     // The due shortcut events of the character, each with the slot of its icon: 0 to 2 are
     // drawn, 3 is not (a fourth icon, or a second one of a kind).

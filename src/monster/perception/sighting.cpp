@@ -5,6 +5,7 @@
 #include "ai/ai_events.h"
 #include "audio/game_sounds.h"
 #include "control/camera.h"
+#include "control/camera/auto_camera.h"
 #include "control/player_input.h"
 #include "core/base/installed.h"
 #include "model/model_instance.h"
@@ -234,6 +235,14 @@ void MonsterPerception::UpdateHumanSideSighting(int side, float step) {
 
 void MonsterPerception::OnSpotted(Monster& spotted, int flags) {
     Monster& self = SelfOf(*this);
+    bool enemy = self.HasSide() && spotted.HasSide() &&
+                 SideRelation(self.SideIndex(), spotted.SideIndex()) == Relation::Enemy;
+    if ((flags & spotting_flag::NewSighting) && enemy) MarkNewEnemy(spotted.Id().Value);
+    // A spotter whose last sighting the automatic camera still holds reports no other: a group
+    // that comes into view together sounds, pauses and moves the camera once.
+    if (HasAutoCameraEvent(AutoCameraEvent::EncounteredNewEnemy, self.Id().Value) ||
+        HasAutoCameraEvent(AutoCameraEvent::EncounteredOldEnemy, self.Id().Value))
+        return;
     if (!self.IsLocalSide()) return;
     if (flags & spotting_flag::Sound) PlayInterfaceSound(EnemySound);
     if (flags & spotting_flag::Pause) ScheduleHardPause(0.05f);
@@ -242,7 +251,6 @@ void MonsterPerception::OnSpotted(Monster& spotted, int flags) {
                            ? CameraWeight
                            : std::min(1.0f, spotted.Skills().GetStunTime());
         QueueAutoCameraEvent(NewSightingEvent, self.Id().Value, spotted.Id().Value, weight);
-        MarkNewEnemy(spotted.Id().Value);
     }
     if (flags & spotting_flag::Renewed)
         QueueAutoCameraEvent(RenewedSightingEvent, self.Id().Value, spotted.Id().Value,
