@@ -53,12 +53,14 @@ void Application::RunTacticalFrame(bool strategicMapShown) {
     RefreshCurrentSectorName(0);
     float scaledReal = timer.Velocity() * real;
     timer.Segments().Advance(game);
-    m_Pause->CountDown(game);
     UpdatePhrases();
     AnimateTextures(real);
     UpdateAmbientSound(real);
-    if (RandomUnit() < real * AmbientChancePerSecond && m_GameMode->Is(ScreenId::MainHud)) {
-        PlayRandomAmbientSound();
+    // While the game stands paused the environment sounds draw from a generator of their own, so
+    // that a pause, however long, leaves the game's numbers where they were.
+    Random& ambient = m_Pause->IsPaused() ? SoundRandom() : GameRandom();
+    if (ambient.Unit() < real * AmbientChancePerSecond && m_GameMode->Is(ScreenId::MainHud)) {
+        PlayRandomAmbientSound(ambient);
     }
     UpdateLightLists();
 
@@ -99,6 +101,10 @@ void Application::RunTacticalFrame(bool strategicMapShown) {
     PresentFrame();
     RunAutoSaveStep(game);
     ResetOutsiderMarkers();
+    // A hard pause that falls due begins with the next frame: this one has its game time already,
+    // and the world, its effects and its timers all run it, so a pause never takes a step from
+    // some of them and not from the others.
+    m_Pause->CountDown(game);
 }
 
 void Application::SimulatePaused(float scaledRealTime) {

@@ -92,7 +92,9 @@ void GameSession::DeleteLeftovers() {
 
 bool GameSession::Start() {
     SetThreadName("Main thread");
-    SeedRandom(m_Options.Seed ? *m_Options.Seed : CalendarSeed());
+    std::uint32_t seed = m_Options.Seed ? *m_Options.Seed : CalendarSeed();
+    SeedRandom(seed);
+    SoundRandom().Seed(seed);
     QuickFitReset();
 
     std::error_code error;

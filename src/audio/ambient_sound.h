@@ -7,6 +7,8 @@
 
 namespace w9 {
 
+class Random;
+
 class AmbientSound {
 public:
     float AlarmLevel() const { return m_Level; }
@@ -15,8 +17,9 @@ public:
     // Every tactical frame, with the game step.
     void Decay(float gameStep);
     void Reset() { m_Level = 0.0f; }
-    // The sound to play now below "Sounds\\", or empty when none is due this time.
-    std::string Choose(bool sunUp, bool night) const;
+    // The sound to play now below "Sounds\\", or empty when none is due this time, drawn from the
+    // given generator.
+    std::string Choose(bool sunUp, bool night, Random& random) const;
 
 private:
     float m_Level = 0.0f;

@@ -262,10 +262,10 @@ void UpdateAmbientSound(float) {
     if (g_Ambient && timer) g_Ambient->Decay(timer->GameFrameTime());
 }
 
-void PlayRandomAmbientSound() {
+void PlayRandomAmbientSound(Random& random) {
     const SkySystem* sky = CurrentSky();
     if (!g_Ambient || !g_Sounds || !sky) return;
-    std::string name = g_Ambient->Choose(sky->IsSunUp(), sky->IsNight());
+    std::string name = g_Ambient->Choose(sky->IsSunUp(), sky->IsNight(), random);
     if (!name.empty()) g_Sounds->Manager.PlayAmbientSound(name, false);
 }
 

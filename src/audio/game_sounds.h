@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "audio/music_manager.h"
+#include "core/math/random.h"
 #include "core/math/vector.h"
 #include "platform/audio/audio_device.h"
 #include "world/game_mode.h"
@@ -29,7 +30,8 @@ void PlayFrozenSoundEffectAt(std::string_view name, float x, float y, float z, f
 void SetSoundsPaused(bool paused);
 void UpdatePhrases();
 void UpdateAmbientSound(float realFrameTime);
-void PlayRandomAmbientSound();
+// One of the environment sounds, drawn from the given generator.
+void PlayRandomAmbientSound(Random& random);
 void ApplySoundCategorySwitches();
 void ResetPhrases();
 void ResetAmbientSound();

@@ -25,13 +25,13 @@ TEST(AmbientSound, ShotsRaiseTheAlarmAndGameTimeLowersIt) {
 }
 
 TEST(AmbientSound, DaytimeDogsFollowTheAlarmAndDuskHasItsOwnInsects) {
-    SeedRandom(3);
+    Random random(3);
     AmbientSound ambient;
     for (int i = 0; i < 4; ++i) ambient.OnShot();  // about 0.8
     std::map<std::string, int> kinds;
     constexpr int Draws = 20000;
     for (int i = 0; i < Draws; ++i) {
-        std::string name = ambient.Choose(true, false);
+        std::string name = ambient.Choose(true, false, random);
         kinds[name.find("dog") != std::string::npos ? "dog" : name] += 1;
     }
     int dogs = kinds["dog"];
@@ -42,7 +42,7 @@ TEST(AmbientSound, DaytimeDogsFollowTheAlarmAndDuskHasItsOwnInsects) {
     EXPECT_NEAR(none / double(Draws), 0.72 * (0.9 - level), 0.015);
 
     for (int i = 0; i < 200; ++i) {
-        std::string name = ambient.Choose(false, false);
+        std::string name = ambient.Choose(false, false, random);
         if (name.starts_with("Environment\\Bugs\\")) {
             EXPECT_TRUE(name == "Environment\\Bugs\\3.wav" || name == "Environment\\Bugs\\4.wav");
         } else {

@@ -248,6 +248,9 @@ TEST_F(CharacterActionsTest, AKnifeInHandStabsTheEnemyAndAThrownOneLeavesTheHand
     ASSERT_NE(target, nullptr);
     Place(*hero, 0, -26);
     Hold(*hero, "KN-1 Knife");
+    // The chances are drawn from a seed with which the stabs wound him and leave him standing for
+    // the throw.
+    SeedRandom(1);
     ASSERT_TRUE(hero->HoldsKnife());
     float health = target->Body().Health;
     // He walks up and stabs, again after a miss.

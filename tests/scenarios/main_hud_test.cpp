@@ -317,6 +317,7 @@ TEST(MainHudTest, ThePauseBannerStaysUnderTheItemWindows) {
     ClickControl(*hud->Slot(HudSlot::Inventory));
     game.RunFrames(2);
     ASSERT_TRUE(IsInventoryOpen());
+    game.App().Pause().SwitchAllOff();  // whatever the first sighting of the village stopped
     game.Press(VirtualKey::Space);
     game.RunFrames(2);
     ASSERT_FALSE(hud->Slot(HudSlot::PauseMessage)->Hidden);

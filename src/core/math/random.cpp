@@ -39,4 +39,9 @@ Random& GameRandom() {
     return random;
 }
 
+Random& SoundRandom() {
+    static Random random;
+    return random;
+}
+
 }  // namespace w9

@@ -34,8 +34,12 @@ private:
     std::uint32_t m_State;
 };
 
-// The one generator of the game, seeded at start-up and by the network and recording code.
+// The generator of the game, seeded at start-up and by the network and recording code.
 Random& GameRandom();
+// The generator of the environment sounds while the game stands paused: drawn from the game's own
+// generator, they would let the length of a pause move the game's numbers. Seeded at start-up
+// with the same seed.
+Random& SoundRandom();
 
 inline void SeedRandom(std::uint32_t seed) { GameRandom().Seed(seed); }
 inline std::uint32_t ReseedRandom() { return GameRandom().Reseed(); }
