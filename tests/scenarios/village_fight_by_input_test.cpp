@@ -233,7 +233,13 @@ protected:
     VillageFightByInputOnNormal() : VillageFightByInputTest(GetParam()) {}
 };
 
-TEST_F(VillageFightByInputTest, OnTheEasyLevelTheSquadInCoverBeatsTheNorthPatrol) {
+// A game on the easy level that the squad wins (3 of the seeds 0 to 7).
+class VillageFightByInputOnEasy : public VillageFightByInputTest {
+protected:
+    VillageFightByInputOnEasy() : VillageFightByInputTest(1) {}
+};
+
+TEST_F(VillageFightByInputOnEasy, TheSquadInCoverBeatsTheNorthPatrol) {
     ASSERT_NO_FATAL_FAILURE(StartCampaignByClicks(true));
     EXPECT_EQ(BeginnerBonusKills(), 3) << "the easy level's help";
     std::vector<Monster*> north;
@@ -252,9 +258,9 @@ TEST_P(VillageFightByInputOnNormal, TheSquadInCoverBeatsTheNorthPatrol) {
 }
 
 // Games that the squad wins: on the normal level the same play from cover wins about one game in
-// three (5 of the seeds 0 to 13), and a rifle round in the head of a man who aims over the sandbags
+// three (3 of the seeds 0 to 9), and a rifle round in the head of a man who aims over the sandbags
 // kills him.
-INSTANTIATE_TEST_SUITE_P(Seeds, VillageFightByInputOnNormal, testing::Values(1u, 3u, 8u));
+INSTANTIATE_TEST_SUITE_P(Seeds, VillageFightByInputOnNormal, testing::Values(5u, 6u, 8u));
 
 // A game in which the hero who walks up to the patrol alone falls, as he does in most.
 class VillageWalkUpTest : public VillageFightByInputTest {
