@@ -75,6 +75,12 @@ bool WindowHolds(GuiWindow* window, const GuiControl* control) {
     return window && control && ListHolds(window->Children, control);
 }
 
+void PlayerController::ForgetControlsIn(const GuiControl& panel) {
+    GuiControl* pressed = m_Params.Control;
+    if (pressed && (pressed == &panel || ListHolds(panel.Children, pressed)))
+        m_Params.Control = nullptr;
+}
+
 SavedMode SaveModeState(ControllerMode mode, const ModeParams& params, float aimOffset) {
     SavedMode saved;
     saved.Mode = mode;

@@ -200,6 +200,8 @@ public:
     void PreviewOrder(OrderPreview& preview);
     const OrderPreview& Preview() const { return m_Preview; }
     ControllerHost& Host() { return m_Host; }
+    // Drops the press held by a control of this panel, which is about to go.
+    void ForgetControlsIn(const GuiControl& panel);
 
     // Once per frame, and forced after every mode change.
     void UpdateFrame(bool forced, float frameTime = 0);

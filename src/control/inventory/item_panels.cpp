@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/screen_switch.h"
+#include "control/controller/player_controller.h"
 #include "control/hud/main_hud.h"
 #include "control/inventory/carried_item.h"
 #include "control/inventory/ground_window.h"
@@ -79,6 +80,11 @@ bool HoldsControl(const GuiControl& panel, const GuiControl* control) {
     return false;
 }
 
+// A panel that goes between a press and its release takes the press with it.
+void ForgetPressedControlIn(const GuiControl& panel) {
+    if (PlayerController* controller = FindPlayerController()) controller->ForgetControlsIn(panel);
+}
+
 }  // namespace
 
 void ItemPanelHost::Sync() {
@@ -89,6 +95,7 @@ void ItemPanelHost::Sync() {
         // to the new main mercenary stays on the cursor.
         if (ItemOnCursor() && HoldsControl(*m_Inventory, CarriedSource().Control))
             AbandonCarrying();
+        ForgetPressedControlIn(*m_Inventory);
         Children.Remove(m_Inventory);
         m_Inventory = nullptr;
     }
@@ -99,6 +106,7 @@ void ItemPanelHost::Sync() {
     }
     bool ground = m_GroundWanted && main;
     if (m_Ground && !ground) {
+        ForgetPressedControlIn(*m_Ground);
         Children.Remove(m_Ground);
         m_Ground = nullptr;
     }
