@@ -20,10 +20,8 @@
 #include "control/hud/new_enemy_markers.h"
 #include "control/screen_projection.h"
 #include "core/math/vector.h"
-#include "level/geometry/trace.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
-#include "menus/creation_dialog.h"
 #include "monster/combat/combat.h"
 #include "monster/monster.h"
 #include "monster/pose.h"
@@ -34,6 +32,7 @@
 #include "scene/effects/effect_blocks.h"
 #include "scene/effects/effect_world.h"
 #include "support/harness.h"
+#include "support/village_by_input.h"
 #include "support/village_campaign.h"
 #include "world/game_mode.h"
 
@@ -41,189 +40,10 @@ namespace w9 {
 namespace {
 
 constexpr int FramesPerSecond = 60;
-constexpr int AimedSingleShot = 0x61;  // Num 1
-// What the screen ray meets: the level and the characters' bodies.
-constexpr std::uint32_t ModelsAndLevel = 3103;
 
-HarnessOptions SeededOptions(std::uint32_t seed) {
-    HarnessOptions options = BakedGameOptions();
-    options.Seed = seed;
-    return options;
-}
-
-class VillageFightByInputTest : public testing::Test {
+class VillageFightByInputTest : public VillageByInput {
 protected:
-    explicit VillageFightByInputTest(std::uint32_t seed = 7) : game{SeededOptions(seed)} {}
-
-    static bool OnScreen(ScreenId id) { return CurrentGameMode().Screen() == id; }
-
-    // New game, Campaign, Easy or the normal level that the difficulty box offers, OK, the first
-    // face of the line-up (on its right) with a nickname, Test, and the first answer to every
-    // question.
-    void StartCampaignByClicks(bool easy) {
-        ASSERT_TRUE(game.Start());
-        game.RunFrames(3);
-        ASSERT_TRUE(OnScreen(ScreenId::MainMenu));
-        game.Click(290, 132);  // New game
-        game.RunFrames(2);
-        game.Click(290, 281);            // Campaign
-        if (easy) game.Click(378, 354);  // Easy
-        game.Click(510, 449);            // OK
-        game.RunFrames(20);
-        ASSERT_TRUE(OnScreen(ScreenId::CharacterSelection));
-        game.Click(839, 300);  // the first face, on the right of the line-up
-        game.RunFrames(2);
-        game.Click(172, 737);  // the nickname box
-        game.RunFrames(1);
-        for (char letter : std::string("Vale")) game.Type(std::uint8_t(letter));
-        game.RunFrames(2);
-        game.Click(718, 740);  // Test
-        game.RunFrames(30);
-        ASSERT_TRUE(OnScreen(ScreenId::CreationDialog));
-        for (int answer = 0; answer < 40 && !IsLevelLoaded(); ++answer) {
-            game.Click(172, 617);  // the first answer
-            game.RunFrames(10);
-            // A second click on a line of several answers would only take its mark away.
-            auto* dialog = dynamic_cast<CreationDialog*>(CurrentScreen());
-            if (dialog && dialog->Questions().CurrentIsMultipleChoice()) {
-                game.Press(VirtualKey::Return);
-            }
-        }
-        ASSERT_TRUE(IsLevelLoaded());
-        ASSERT_EQ(CurrentGameMode().Type(), GameType::Campaign);
-        ASSERT_TRUE(OnScreen(ScreenId::MainHud));
-        RestPointer();
-        PlayUnpaused(game, 2 * FramesPerSecond);  // the camera flies to the hero
-    }
-
-    // The pointer in the middle of the screen, where it scrolls nothing.
-    void RestPointer() {
-        game.Events().Push(MouseEvent{MouseMessage::Move, game.App().ScreenWidth() / 2,
-                                      game.App().ScreenHeight() / 2});
-        game.RunFrames(1);
-    }
-
-    // A key held down for a number of frames of running game time.
-    void Hold(int key, int frames) {
-        game.Events().Push(KeyDown{key});
-        PlayUnpaused(game, frames);
-        game.Events().Push(KeyUp{key});
-        game.RunFrames(1);
-    }
-
-    // The pointer rests over a point of the level for a few frames, as a hand brings it there.
-    bool PointAt(const Vector3& point, int& x, int& y) {
-        if (!ProjectToScreen(point, x, y)) return false;
-        game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
-        game.RunFrames(3);
-        return true;
-    }
-
-    // A click on the ground at a point of the level.
-    bool ClickGround(float px, float pz) {
-        int x = 0, y = 0;
-        if (!PointAt(GroundAt(px, pz), x, y)) return false;
-        game.Click(x, y);
-        game.RunFrames(2);
-        RestPointer();
-        return true;
-    }
-
-    // A point of the screen where the character's own body shows, not hidden by the level or by
-    // another body in front of it: the middle of his body, or his chest or hips.
-    bool BodyPointOnScreen(const Monster& character, int& x, int& y) {
-        for (float lift : {0.0f, 0.35f, -0.3f}) {
-            TraceResult shown;
-            if (ProjectToScreen(character.ModelBoxCentre() + Vector3{0, lift, 0}, x, y) &&
-                FindPlayerController()->Host().TraceScreenPoint(x, y, ModelsAndLevel, -1, shown) &&
-                CharacterHitBy(shown) == &character)
-                return true;
-        }
-        return false;
-    }
-
-    // The nearest militiaman still alive, though he may lie wounded, that the member sees and whose
-    // body shows on the screen, with the point of the screen where it shows.
-    Monster* NearestEnemyInView(const Monster& member, int& x, int& y) {
-        Monster* nearest = nullptr;
-        float best = 0;
-        for (Monster* enemy : LivingEnemiesOfPlayer()) {
-            int ex = 0, ey = 0;
-            if (enemy->Body().Health <= 0 || !member.SeesCharacter(*enemy) ||
-                !BodyPointOnScreen(*enemy, ex, ey))
-                continue;
-            float distance = Length(enemy->Position() - member.Position());
-            if (!nearest || distance < best) nearest = enemy, best = distance, x = ex, y = ey;
-        }
-        return nearest;
-    }
-
-    // The member under the number key aims at the nearest militiaman in view with a right click
-    // and fires with a left click, when he has finished what he was doing.
-    void FireWith(char key) {
-        game.Press(key);
-        game.RunFrames(1);
-        Monster* member = MainSelectedCharacter();
-        int x = 0, y = 0;
-        if (!member || member->IsDead() || member->HasActions()) return;
-        if (member->CurrentPose() != Pose::Sit) {
-            game.Press('C');  // back down behind the sandbags after a fall
-            game.RunFrames(1);
-            return;
-        }
-        if (!NearestEnemyInView(*member, x, y)) return;
-        game.Press(AimedSingleShot);
-        game.RunFrames(1);
-        game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
-        game.RunFrames(2);
-        game.Click(x, y, MouseMessage::RightDown);  // aim
-        game.RunFrames(3);
-        game.Click(x, y);  // fire
-        game.RunFrames(1);
-        RestPointer();
-    }
-
-    // The first fight as a player wins it from cover: all three crouch, each walks by his number
-    // to his own place behind the sandbags a few steps east, where they run from (10.6, 81) to
-    // (10.6, 87), the hero at the north end, the farthest from the fields where the patrol comes
-    // from; the view moves east over those fields, and the three fire aimed shots in turn until
-    // the north patrol lies dead or four minutes have passed.
-    void FightFromCover(std::vector<Monster*>& north) {
-        std::vector<Monster*> party = PlayerParty();
-        ASSERT_EQ(party.size(), 3u);
-        north = NorthPatrol();
-        ASSERT_EQ(north.size(), 4u);
-        Monster* hero = MainSelectedCharacter();
-        ASSERT_NE(hero, nullptr);
-
-        game.Press('0');  // all three
-        game.RunFrames(2);
-        game.Press('C');  // down
-        PlayUnpaused(game, FramesPerSecond);
-        for (Monster* member : party) EXPECT_EQ(member->CurrentPose(), Pose::Sit) << member->Name();
-        Hold(VirtualKey::End, 3 * FramesPerSecond / 4);  // the view comes down over the squad
-        const char keys[] = {'1', '2', '3'};
-        for (int i = 0; i < 3; ++i) {
-            game.Press(keys[i]);
-            game.RunFrames(1);
-            ASSERT_TRUE(ClickGround(9.6f, 85.5f - 1.5f * float(i)));
-        }
-        PlayUnpaused(game, 8 * FramesPerSecond);
-        for (Monster* member : party) {
-            EXPECT_LT(member->Position().X, 10.6f) << member->Name();
-            EXPECT_GT(member->Position().X, 8.0f) << member->Name();
-        }
-        // The view moves east (Left, looking south).
-        Hold(VirtualKey::Left, 4 * FramesPerSecond);
-
-        for (int half = 0; half < 2 * 240 && !Living(north).empty(); ++half) {
-            for (char key : {'1', '2', '3'}) FireWith(key);
-            PlayUnpaused(game, FramesPerSecond / 2);
-            ASSERT_FALSE(hero->IsDead()) << "at " << half / 2 << " s";
-        }
-    }
-
-    GameHarness game;
+    explicit VillageFightByInputTest(std::uint32_t seed = 7) : VillageByInput(seed) {}
 };
 
 // Each of a few games on the normal level, told apart by the seed of their chances.
