@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/footsteps.h"
+#include "audio/game_sounds.h"
 #include "audio/music_manager.h"
 #include "audio/sound_effect.h"
 #include "audio/sound_tables.h"
@@ -39,9 +40,10 @@ TEST(StarterSounds, TheMenuMusicAndTheButtonShotPlay) {
 
 TEST(StarterSounds, EveryNameOfTheSoundTablesAndTheHitsPlays) {
     Installed<GameFolder> folder(BakedStarterData());
-    TextReader reader(GamePath("INI\\Sounds"));
-    ASSERT_TRUE(reader.HasSource());
-    SoundTables tables = ReadSoundTables(reader);
+    // Read as the game reads it, through the scrambler.
+    LoadSoundTables();
+    SoundTables tables = CurrentSoundTables();
+    FreeSoundTables();
     std::vector<std::string> names;
     for (const WeightedNameList& list : tables.Events)
         for (const WeightedName& entry : list) names.push_back(entry.Name);
