@@ -6,6 +6,8 @@
 #include "audio/music_manager.h"
 #include "audio/phrases.h"
 #include "audio/sound_manager.h"
+#include "control/camera.h"
+#include "control/camera/game_camera.h"
 #include "core/base/installed.h"
 #include "core/base/log.h"
 #include "core/files/text_reader.h"
@@ -154,8 +156,24 @@ void PostMusicEvent(MusicEvent event) {
     if (g_Sounds) g_Sounds->Music->PostEvent(event);
 }
 
+namespace {
+
+// Placed sounds are heard from the camera; without one none is heard.
+void FollowCamera() {
+    const Camera* camera = FindCamera();
+    if (!camera) return g_Sounds->Manager.SetListener(nullptr);
+    AudioListener listener;
+    listener.Position = camera->Position();
+    listener.Front = camera->Look();
+    listener.Up = camera->Up();
+    SetSoundListener(listener);
+}
+
+}  // namespace
+
 void UpdateMusic(float realFrameTime) {
     if (!g_Sounds) return;
+    FollowCamera();
     g_Sounds->Music->Update(realFrameTime);
     SoundFrame frame;
     frame.MainHud = g_Sounds->World.IsMainHud();

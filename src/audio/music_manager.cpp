@@ -258,6 +258,7 @@ void MusicManager::RestoreSaved(MusicState state) {
         }
         m_Player.Play(request);
         m_Request = request;
+        TellPlayed();
         return;
     }
 }
@@ -315,6 +316,7 @@ void MusicManager::SetState(MusicState state, bool force) {
     request.Path += *name;
     m_Player.Play(request);
     m_Request = request;
+    TellPlayed();
     if ((m_State == MusicState::OnMarchState || m_State == MusicState::mapAnxiety) &&
         m_World.HasStrategicMap()) {
         ApplyMarchVolume();
@@ -530,6 +532,10 @@ bool MusicManager::OnTrackEnding() {
             return true;
         default: return false;
     }
+}
+
+void MusicManager::TellPlayed() const {
+    if (OnPlayed) OnPlayed(m_State, m_Request);
 }
 
 void MusicManager::SetEnabled(bool on) {

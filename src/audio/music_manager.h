@@ -5,6 +5,7 @@
 // an event interrupts is remembered with its position, to resume when its state returns.
 #pragma once
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -99,6 +100,10 @@ public:
     // The sector-entry code sets the enemy flag before it posts EnterSector.
     void SetEnemyFlag(bool on) { m_EnemyFlag = on; }
 
+    // Told of every track that the manager starts or resumes, with the state it plays for, for
+    // those who listen to the game from outside.
+    std::function<void(MusicState, const MusicRequest&)> OnPlayed;
+
 private:
     struct Timer {
         MusicEvent Watched;
@@ -113,6 +118,7 @@ private:
     };
 
     void HandleEvent(const EventNode& node);
+    void TellPlayed() const;
     void PeriodicCheck();
     void Leave(MusicState next);
     void FadeOutForMode(bool hold, bool longFade);

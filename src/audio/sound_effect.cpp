@@ -62,7 +62,7 @@ AudioBufferId SoundCache::GetBuffer(const std::string& path, bool placed) {
 
 SoundInstance::SoundInstance(SoundCache& cache, const std::string& path, bool is3D,
                              bool followsGameSpeed)
-    : m_Device(cache.Device()), m_Is3D(is3D), m_FollowsGameSpeed(followsGameSpeed) {
+    : m_Device(cache.Device()), m_Path(path), m_Is3D(is3D), m_FollowsGameSpeed(followsGameSpeed) {
     if (const WaveFile* wave = cache.FindWave(path)) m_SampleRate = wave->Format.SampleRate;
     if (AudioBufferId buffer = cache.GetBuffer(path, is3D)) m_Voice = m_Device.CreateVoice(buffer);
 }

@@ -71,6 +71,8 @@ public:
     SoundInstance& operator=(const SoundInstance&) = delete;
 
     bool HasSound() const { return static_cast<bool>(m_Voice); }
+    // The wave's path below the game folder.
+    const std::string& Path() const { return m_Path; }
     bool Is3D() const { return m_Is3D; }
     int SampleRate() const { return m_SampleRate; }
     VoiceId Voice() const { return m_Voice; }
@@ -94,6 +96,7 @@ public:
 
 private:
     AudioDevice& m_Device;
+    std::string m_Path;
     VoiceId m_Voice;
     bool m_Is3D = false;
     bool m_FollowsGameSpeed = false;

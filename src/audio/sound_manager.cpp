@@ -124,6 +124,7 @@ SoundHandle SoundManager::Play(std::unique_ptr<SoundInstance> instance, SoundCat
     instance->ApplyPlacement();
     instance->Play();
     instance->SetVolume(list.Volume);
+    TellStarted(*instance);
     list.KeyCounter = list.KeyCounter == INT_MAX ? 1 : list.KeyCounter + 1;
     Slot slot;
     slot.Instance = std::move(instance);
@@ -186,6 +187,10 @@ SoundHandle SoundManager::PlayWorldSound(std::string_view name, Vector3 point, f
     return Play(std::move(instance), SoundCategory::World, stopsOnPause);
 }
 
+void SoundManager::TellStarted(const SoundInstance& instance) const {
+    if (OnStarted) OnStarted({instance.Path(), instance.Is3D(), instance.Position});
+}
+
 SoundManager::Slot* SoundManager::FindSlot(SoundHandle handle) {
     if (handle.Key == -1 || handle.Category < 0 || handle.Category >= SoundCategoryCount) {
         return nullptr;
@@ -214,6 +219,7 @@ EffectEntry* SoundManager::StartEffect(std::unique_ptr<SoundInstance> instance, 
     instance->SetVolume(instance->Is3D() && !ambientVolume ? static_cast<int>(config.FXSoundVolume)
                                                            : config.AmbientSoundVolume);
     if (m_EffectsHeld && !persistent) instance->Pause();
+    TellStarted(*instance);
     EffectEntry& entry = m_World->Add(EffectType::Sound,
                                       std::make_unique<SoundEffect>(std::move(instance), m_Frame));
     entry.Persistent = persistent;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -48,6 +49,14 @@ struct SoundConditions {
     bool Loading = false;
 };
 
+// A sound that began to play: its wave's path below the game folder and, for a placed one, where
+// it plays.
+struct StartedSound {
+    std::string Path;
+    bool Placed = false;
+    Vector3 Point;
+};
+
 class SoundManager {
 public:
     // The fire-and-forget sounds become entries of the effect world; without one they are
@@ -58,6 +67,8 @@ public:
     SoundManager& operator=(const SoundManager&) = delete;
 
     SoundConditions Conditions;
+    // Told of every sound that begins to play, for those who listen to the game from outside.
+    std::function<void(const StartedSound&)> OnStarted;
 
     SoundHandle PlayInterfaceSound(std::string_view name);
     SoundHandle PlayInterfaceLoop(std::string_view name, bool loop);
@@ -143,6 +154,7 @@ private:
                                               float minDistance, float maxDistance,
                                               bool followsGameSpeed);
     Slot* FindSlot(SoundHandle handle);
+    void TellStarted(const SoundInstance& instance) const;
 
     SoundCache& m_Cache;
     std::array<CategoryList, SoundCategoryCount> m_Categories;

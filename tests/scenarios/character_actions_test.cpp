@@ -394,7 +394,9 @@ TEST_F(CharacterActionsTest, ADayOfOrdersRunsEveryKindOfAction) {
     hero->QueuePickUp(pistol->Id(), pistol->Position, MoveMode::Walk);
     ASSERT_TRUE(PlayOut(*hero));
 
-    // A mine planted and disarmed.
+    // A mine planted and disarmed. Planting a mine risks setting it off: the chance is drawn
+    // afresh from a seed with which it is planted.
+    SeedRandom(2);
     Hold(*hero, "M-3 Mine");
     hero->QueuePlaceMine(Ground(-4, -12), Ground(-4, -12), false);
     ASSERT_TRUE(PlayOut(*hero));

@@ -3,6 +3,7 @@
 #include "ai/actiongraph/reload_step.h"
 #include "ai/plans/area_sweep_plans.h"
 #include "ai/subplans/sub_plan.h"
+#include "core/math/random.h"
 #include "items/item.h"
 #include "items/item_database.h"
 #include "scenarios/arena_fixture.h"
@@ -53,6 +54,8 @@ TEST_F(FightingPlansTest, EachLevelSweepsTheAreasItsWayWithTheLeaderAhead) {
     float x = -14;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Level);
+        // Each level's sweep draws its chances afresh, whatever the level before drew.
+        SeedRandom(1);
         std::vector<ArenaMember> members;
         for (int i = 0; i < test.Members; ++i) members.push_back({{x + 2 * float(i), 0, -30}});
         x += 10;
