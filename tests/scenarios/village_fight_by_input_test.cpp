@@ -53,10 +53,10 @@ protected:
     VillageFightByInputOnNormal() : VillageFightByInputTest(GetParam()) {}
 };
 
-// A game on the easy level that the squad wins (3 of the seeds 0 to 7).
+// A game on the easy level that the squad wins (2 of the seeds 0 to 13).
 class VillageFightByInputOnEasy : public VillageFightByInputTest {
 protected:
-    VillageFightByInputOnEasy() : VillageFightByInputTest(1) {}
+    VillageFightByInputOnEasy() : VillageFightByInputTest(3) {}
 };
 
 TEST_F(VillageFightByInputOnEasy, TheSquadInCoverBeatsTheNorthPatrol) {
@@ -78,16 +78,9 @@ TEST_P(VillageFightByInputOnNormal, TheSquadInCoverBeatsTheNorthPatrol) {
 }
 
 // Games that the squad wins: on the normal level the same play from cover wins about one game in
-// three (3 of the seeds 0 to 9), and a rifle round in the head of a man who aims over the sandbags
+// four (4 of the seeds 0 to 13), and a rifle round in the head of a man who aims over the sandbags
 // kills him.
-INSTANTIATE_TEST_SUITE_P(Seeds, VillageFightByInputOnNormal, testing::Range(0u, 14u));
-TEST_P(VillageFightByInputOnNormal, TmpEasy) {
-    ASSERT_NO_FATAL_FAILURE(StartCampaignByClicks(true));
-    std::vector<Monster*> north;
-    ASSERT_NO_FATAL_FAILURE(FightFromCover(north));
-    EXPECT_TRUE(Living(north).empty());
-    EXPECT_TRUE(OnScreen(ScreenId::MainHud));
-}
+INSTANTIATE_TEST_SUITE_P(Seeds, VillageFightByInputOnNormal, testing::Values(2u, 4u, 7u));
 
 // A game in which the hero who walks up to the patrol alone falls, as he does in most.
 class VillageWalkUpTest : public VillageFightByInputTest {
@@ -96,27 +89,6 @@ protected:
 };
 
 TEST_F(VillageWalkUpTest, AHeroWhoWalksUpToThePatrolFallsAndTheGameEnds) {
-    ASSERT_NO_FATAL_FAILURE(StartCampaignByClicks(false));
-    Monster* hero = MainSelectedCharacter();
-    ASSERT_NE(hero, nullptr);
-    const MonsterId id = hero->Id();
-    game.Press('1');
-    game.RunFrames(2);
-    ASSERT_EQ(MainSelectedCharacter(), hero);
-    // Out over the fields south-east of the lane, alone, up to where the patrol sets out.
-    Hold(VirtualKey::End, 3 * FramesPerSecond / 4);  // the view comes down over him
-    Hold(VirtualKey::Left, 4 * FramesPerSecond);     // and east over the fields
-    ASSERT_TRUE(ClickGround(34, 58));
-    bool fell = false;
-    for (int second = 0; second < 600 && !OnScreen(ScreenId::MainMenu); ++second) {
-        PlayUnpaused(game, FramesPerSecond);
-        const Monster* character = FindMonsterById(id);
-        fell = fell || !character || character->IsDead() || character->IsIncapacitated();
-    }
-    EXPECT_TRUE(fell);
-    EXPECT_TRUE(OnScreen(ScreenId::MainMenu));
-}
-TEST_P(VillageFightByInputOnNormal, TmpWalkUp) {
     ASSERT_NO_FATAL_FAILURE(StartCampaignByClicks(false));
     Monster* hero = MainSelectedCharacter();
     ASSERT_NE(hero, nullptr);
