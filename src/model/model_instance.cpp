@@ -410,6 +410,14 @@ void ModelInstance::UpdateWorldBounds(bool reregister) {
     if (reregister && Level) Level->UpdateCells(*this);
 }
 
+void ModelInstance::GrowWorldBounds(const BoundingBox& box, bool reregister) {
+    Grow(LocalBox, box.Min);
+    Grow(LocalBox, box.Max);
+    Centre = LocalBox.Centre();
+    BoxSize = LocalBox.Max - LocalBox.Min;
+    if (reregister && Level) Level->UpdateCells(*this);
+}
+
 void ModelInstance::ExtendBoundsByItemParts(std::span<const FittedPart> parts, bool includeBipod) {
     CurrentBox = BaseBox;
     for (const FittedPart& part : parts) {

@@ -1,6 +1,6 @@
 // Points of a character's body that others ask for: the level piece it stands on, the centre of
-// its body, and the box its bones fill in the present pose (kept beside the feet; the model keeps
-// the box of its mesh for the level's grid).
+// its body, and the boxes its bones fill in the present pose (kept beside the feet; the model
+// keeps the box of its mesh for the level's grid, widened by the body's box when it lies).
 #include <algorithm>
 
 #include "model/actor/actor_type.h"
@@ -14,6 +14,8 @@ namespace {
 // The box's bottom stands this far above the lowest bone, so that steps pass under it.
 constexpr float BoxFloorLift = 0.2f;
 constexpr float ThinnestBox = 0.1f;
+// How far the flesh of a body reaches beyond its bones, which run through the joints.
+constexpr float FleshAroundBones = 0.12f;
 
 }  // namespace
 
@@ -52,6 +54,9 @@ void MonsterPresence::UpdatePoseBoxFromBones() {
     // Relative to the model's own feet: a character just put somewhere else has its model
     // placed there only after its update.
     const Vector3 feet = model->WorldMatrix.Translation();
+    const Vector3 flesh{FleshAroundBones, FleshAroundBones, FleshAroundBones};
+    m_BodyBox.emplace();
+    m_BodyBox->Set(min - flesh - feet, max + flesh - feet);
     min.Y = std::min(min.Y, feet.Y);
     min.Y += BoxFloorLift;
     if (min.Y > max.Y) max.Y = min.Y + ThinnestBox;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "core/math/box.h"
 #include "core/math/vector.h"
@@ -72,6 +73,9 @@ public:
     float CollisionSize() const { return m_Box.HorizontalDiagonal; }
     // The collision box from the bones of the posed model.
     void UpdatePoseBoxFromBones();
+    // The room the posed body fills, from the feet: its bones with the flesh around them, also
+    // below the feet (a body lying head down a slope). None before the first pose.
+    const std::optional<BoundingBox>& BodyBox() const { return m_BodyBox; }
 
     int OnLadderId() const { return m_OnLadderId; }
     void SetOnLadderId(int ladder) { m_OnLadderId = ladder; }
@@ -154,6 +158,7 @@ private:
     Vector3 m_GroundCheckPosition;
     Vector3 m_Velocity;
     BoundingBox m_Box;
+    std::optional<BoundingBox> m_BodyBox;
     int m_BodyId = 0;
     int m_OnLadderId = -1;
     int m_ZoneIndex = -1;

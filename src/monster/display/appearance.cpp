@@ -41,6 +41,12 @@ TextureResource* Picture(std::string_view folder, std::string_view baseName,
     return GetTexture(path);
 }
 
+// Alive and down on the ground: lying by choice or knocked out.
+bool LiesOnTheGround(const Monster& character) {
+    if (character.IsDead()) return false;
+    return character.CurrentPose() == Pose::Lay || character.IsIncapacitated();
+}
+
 }  // namespace
 
 bool IsSafeResourceName(std::string_view name) {
@@ -171,7 +177,16 @@ void MonsterAppearance::PlaceModel(bool visible) {
     // A heading turns from +z toward -x; the rotation of the maths library turns the other way.
     model->SetWorldMatrix(Matrix4::RotationY(-self.Heading()) *
                           Matrix4::Translation(self.Position()));
-    model->UpdateWorldBounds(true);
+    // The mesh's own box is the standing body's; a body on the ground reaches out of it, and shots
+    // and the view find the body by the box.
+    const std::optional<BoundingBox>& body = self.BodyBox();
+    bool lying = body && LiesOnTheGround(self);
+    model->UpdateWorldBounds(!lying);
+    if (lying) {
+        BoundingBox world;
+        world.Set(body->Min + self.Position(), body->Max + self.Position());
+        model->GrowWorldBounds(world, true);
+    }
     if (visible != model->Visible) visible ? m_Body->Show() : (void)m_Body->Hide();
     if (ModelInstance* hands = HandModel()) {
         hands->Visible = model->Visible;
