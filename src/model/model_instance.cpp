@@ -410,9 +410,8 @@ void ModelInstance::UpdateWorldBounds(bool reregister) {
     if (reregister && Level) Level->UpdateCells(*this);
 }
 
-void ModelInstance::GrowWorldBounds(const BoundingBox& box, bool reregister) {
-    Grow(LocalBox, box.Min);
-    Grow(LocalBox, box.Max);
+void ModelInstance::SetWorldBounds(const BoundingBox& box, bool reregister) {
+    LocalBox = box;
     Centre = LocalBox.Centre();
     BoxSize = LocalBox.Max - LocalBox.Min;
     if (reregister && Level) Level->UpdateCells(*this);

@@ -172,9 +172,9 @@ public:
     // The world box from the two corners of the current box only, so a rotated instance's box
     // can be smaller than the rotated model.
     void UpdateWorldBounds(bool reregister);
-    // Widens the world box to hold a box given in the world (a posed body that leaves the box of
-    // its model).
-    void GrowWorldBounds(const BoundingBox& box, bool reregister);
+    // A world box given outright, in place of the one from the current box (a posed body that
+    // the box of its model does not fit).
+    void SetWorldBounds(const BoundingBox& box, bool reregister);
     void ExtendBoundsByItemParts(std::span<const FittedPart> parts, bool includeBipod);
 
     void SetDrawFlags(int flags);

@@ -1,6 +1,6 @@
 // Points of a character's body that others ask for: the level piece it stands on, the centre of
 // its body, and the boxes its bones fill in the present pose (kept beside the feet; the model
-// keeps the box of its mesh for the level's grid, widened by the body's box when it lies).
+// keeps the box of its mesh for the level's grid, or the body's box while it lies).
 #include <algorithm>
 
 #include "model/actor/actor_type.h"

@@ -177,15 +177,16 @@ void MonsterAppearance::PlaceModel(bool visible) {
     // A heading turns from +z toward -x; the rotation of the maths library turns the other way.
     model->SetWorldMatrix(Matrix4::RotationY(-self.Heading()) *
                           Matrix4::Translation(self.Position()));
-    // The mesh's own box is the standing body's; a body on the ground reaches out of it, and shots
-    // and the view find the body by the box.
+    // The mesh's own box is the standing body's. A body on the ground lies out of it, below it on
+    // a slope, and leaves it empty above; shots and the view find the body by the box, so it takes
+    // the box of its bones instead.
     const std::optional<BoundingBox>& body = self.BodyBox();
-    bool lying = body && LiesOnTheGround(self);
-    model->UpdateWorldBounds(!lying);
-    if (lying) {
+    if (body && LiesOnTheGround(self)) {
         BoundingBox world;
         world.Set(body->Min + self.Position(), body->Max + self.Position());
-        model->GrowWorldBounds(world, true);
+        model->SetWorldBounds(world, true);
+    } else {
+        model->UpdateWorldBounds(true);
     }
     if (visible != model->Visible) visible ? m_Body->Show() : (void)m_Body->Hide();
     if (ModelInstance* hands = HandModel()) {
