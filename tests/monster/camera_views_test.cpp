@@ -118,6 +118,21 @@ TEST_F(CameraViewsTest, LeavingTheSelectionKeepsTheViewOfANearCharacterOnly) {
     EXPECT_FALSE(far.LastLookAtMe().HasSecond);
 }
 
+TEST_F(CameraViewsTest, AViewFromBeyondTheEdgeOfTheLevelIsNotTaken) {
+    // The camera is kept within 100 of the middle on both axes.
+    Monster& merc = Make({0, 0, 94});
+    const Vector3 centre{0, 1, 94};
+    auto seenFrom = [&](const Vector3& eye) {
+        float horizontal = std::hypot(centre.X - eye.X, centre.Z - eye.Z);
+        ViewAngles angles{-std::atan2(eye.Y - centre.Y, horizontal), HeadingTo(eye, centre), 0};
+        return merc.TestCameraView(centre, eye, angles, false, nullptr, false);
+    };
+    EXPECT_TRUE(seenFrom({0, 8, 86}));
+    EXPECT_TRUE(seenFrom({0, 8, 100}));
+    EXPECT_FALSE(seenFrom({0, 8, 102}));
+    EXPECT_FALSE(seenFrom({101, 8, 94}));
+}
+
 TEST_F(CameraViewsTest, TwoPointsInPlainViewKeepTheCamera) {
     Monster& merc = Make({0, 0, 0});
     LookFrom({0, 10, -12}, {0, 0, 3});

@@ -63,6 +63,13 @@ float PieceSize(std::int32_t piece) {
     return std::max(hx * hx, hz * hz);
 }
 
+// The camera may stand at the eye: over the level, inside the bounds it is kept to.
+bool WithinCameraReach(const Camera& camera, const Vector3& eye) {
+    const Vector3& low = camera.BoundsMin();
+    const Vector3& high = camera.BoundsMax();
+    return eye.X >= low.X && eye.X <= high.X && eye.Z >= low.Z && eye.Z <= high.Z;
+}
+
 }  // namespace
 
 Vector3 MonsterCameraViews::BodyCentre() const {
@@ -99,6 +106,9 @@ bool MonsterCameraViews::TestCameraView(const Vector3& target, const Vector3& ey
                                         const Monster* character, bool checkModel) const {
     Camera* camera = FindCamera();
     if (!camera) return false;
+    // A camera sent beyond the edge of the level is held back at the edge, from where it shows
+    // the character elsewhere on the screen than the view was chosen for.
+    if (!WithinCameraReach(*camera, eye)) return false;
     CameraProbe probe(*camera, eye, angles);
     bool modelShown = !checkModel || ModelShown(character);
     if (!modelShown || !PointInView(target, probe.View(), probe.Projection(), eye, true))
