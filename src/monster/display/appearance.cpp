@@ -41,10 +41,10 @@ TextureResource* Picture(std::string_view folder, std::string_view baseName,
     return GetTexture(path);
 }
 
-// Alive and down on the ground: lying by choice or knocked out.
+// Down on the ground: lying by choice, knocked out or dead.
 bool LiesOnTheGround(const Monster& character) {
-    if (character.IsDead()) return false;
-    return character.CurrentPose() == Pose::Lay || character.IsIncapacitated();
+    return character.IsDead() || character.IsIncapacitated() ||
+           character.CurrentPose() == Pose::Lay;
 }
 
 }  // namespace
@@ -134,8 +134,8 @@ ModelInstance* MonsterAppearance::Model() const { return m_Body ? m_Body->Model(
 ModelInstance* MonsterAppearance::HandModel() const { return m_Hands ? m_Hands->Model() : nullptr; }
 
 Vector3 MonsterAppearance::ModelBoxCentre() const {
-    if (const ModelInstance* model = Model())
-        return TransformCoord(model->CurrentBox.Centre(), model->WorldMatrix);
+    // The box in the world, which a body on the ground has from its bones.
+    if (const ModelInstance* model = Model()) return model->LocalBox.Centre();
     const Monster& self = SelfOf(*this);
     return self.Position() + self.CollisionBox().Centre();
 }
@@ -177,9 +177,9 @@ void MonsterAppearance::PlaceModel(bool visible) {
     // A heading turns from +z toward -x; the rotation of the maths library turns the other way.
     model->SetWorldMatrix(Matrix4::RotationY(-self.Heading()) *
                           Matrix4::Translation(self.Position()));
-    // The mesh's own box is the standing body's. A body on the ground lies out of it, below it on
-    // a slope, and leaves it empty above; shots and the view find the body by the box, so it takes
-    // the box of its bones instead.
+    // The mesh's own box is the standing body's. A body on the ground, living or dead, lies out of
+    // it, below it on a slope, and leaves it empty above; shots and the view find the body by the
+    // box, so it takes the box of its bones instead.
     const std::optional<BoundingBox>& body = self.BodyBox();
     if (body && LiesOnTheGround(self)) {
         BoundingBox world;
