@@ -9,6 +9,7 @@
 
 #include "ai/actiongraph/reload_step.h"
 #include "app/application.h"
+#include "control/controller/player_controller.h"
 #include "control/hud/main_hud.h"
 #include "control/inventory/carried_item.h"
 #include "control/inventory/ground_window.h"
@@ -144,8 +145,7 @@ TEST(CoverFightTest, AfterTheWinTheHeroLootsADeadMilitiamanThroughTheGroundWindo
     ASSERT_NO_FATAL_FAILURE(WinTheFirstFight(game, north));
     Monster* hero = MainSelectedCharacter();
     Monster* body = nullptr;
-    // The first of them in the group that carried something: a pistol man, whose first item fits
-    // the corner of a backpack.
+    // The first of them in the group that carried something.
     for (Monster* character : north)
         if (!body && character->IsDead() && character->Inventory() &&
             !character->Inventory()->Pockets().empty() && CountItems(*character) > 0)
@@ -187,8 +187,16 @@ TEST(CoverFightTest, AfterTheWinTheHeroLootsADeadMilitiamanThroughTheGroundWindo
         if (view->GetPocket() && view->GetPocket()->Rules().Kind == PocketKind::Bag)
             bag = view.get();
     ASSERT_NE(bag, nullptr);
+    // A free place in the bag for it, and the point that puts the corner of the item's picture,
+    // which hangs off the cursor as it was taken, on that place's corner.
+    int cellX = 0, cellY = 0;
+    ASSERT_TRUE(bag->GetPocket()->FindPlace(ItemOnCursor()->Type(), cellX, cellY));
     const GuiControl& cells = bag->Control();
-    game.Click(cells.X + cells.Width - 8, cells.Y + cells.Height - 8);  // its last free corner
+    const ModeCarry& carry = FindPlayerController()->Params().Carry;
+    const int cellWidth = cells.Width / bag->GetPocket()->Rules().Width;
+    const int cellHeight = cells.Height / bag->GetPocket()->Rules().Height;
+    game.Click(cells.X + cellX * cellWidth - carry.GrabOffsetX,
+               cells.Y + cellY * cellHeight - carry.GrabOffsetY);
     game.RunFrames(2);
     EXPECT_EQ(ItemOnCursor(), nullptr);
     EXPECT_EQ(CountItems(*hero), heroItems + 1);
