@@ -4,6 +4,8 @@
 
 #include "app/application.h"
 #include "app/screen_switch.h"
+#include "control/camera.h"
+#include "control/camera/game_camera.h"
 #include "control/controller/controller_host.h"
 #include "control/controller/player_controller.h"
 #include "control/screen_projection.h"
@@ -132,6 +134,60 @@ Monster* VillageByInput::NearestEnemyInView(const Monster& member, int& x, int& 
     return nearest;
 }
 
+namespace {
+
+// The camera keys that bring a point of the level toward the middle of the screen: the sides of
+// the screen by the point's place on it, or by its side of the camera when it lies outside.
+std::vector<int> CameraKeysToward(const Vector3& point, int width, int height) {
+    std::vector<int> keys;
+    int x = 0, y = 0;
+    if (ProjectToScreen(point, x, y, false)) {
+        if (x < width / 3) keys.push_back(VirtualKey::Left);
+        if (x > 2 * width / 3) keys.push_back(VirtualKey::Right);
+        if (y < height / 3) keys.push_back(VirtualKey::Up);
+        if (y > 2 * height / 3) keys.push_back(VirtualKey::Down);
+        return keys;
+    }
+    const Camera* camera = FindCamera();
+    if (!camera) return keys;
+    const Vector3 ahead = Normalize(Vector3{camera->Look().X, 0, camera->Look().Z});
+    const Vector3 left{-ahead.Z, 0, ahead.X};
+    const Vector3 away = point - camera->Position();
+    keys.push_back(Dot(away, left) > 0 ? VirtualKey::Left : VirtualKey::Right);
+    if (Dot(away, ahead) < 0) keys.push_back(VirtualKey::Down);
+    return keys;
+}
+
+}  // namespace
+
+void VillageByInput::PlayFollowingTheFight(int frames) {
+    std::vector<Monster*> party = PlayerParty();
+    auto seen = [&](const Monster& enemy) {
+        for (const Monster* member : party)
+            if (!member->IsDead() && member->SeesCharacter(enemy)) return true;
+        return false;
+    };
+    const Monster* hidden = nullptr;
+    float best = 0;
+    for (Monster* enemy : LivingEnemiesOfPlayer()) {
+        int x = 0, y = 0;
+        if (enemy->Body().Health <= 0 || !seen(*enemy)) continue;
+        if (BodyPointOnScreen(*enemy, x, y)) {
+            hidden = nullptr;
+            break;
+        }
+        float distance = Length(enemy->Position() - party.front()->Position());
+        if (!hidden || distance < best) hidden = enemy, best = distance;
+    }
+    std::vector<int> keys;
+    if (hidden)
+        keys = CameraKeysToward(hidden->ModelBoxCentre(), game.App().ScreenWidth(),
+                                game.App().ScreenHeight());
+    for (int key : keys) game.Events().Push(KeyDown{key});
+    PlayUnpaused(game, frames);
+    for (int key : keys) game.Events().Push(KeyUp{key});
+}
+
 void VillageByInput::FireWith(char key) {
     game.Press(key);
     game.RunFrames(1);
@@ -185,7 +241,7 @@ void VillageByInput::FightFromCover(std::vector<Monster*>& north) {
 
     for (int half = 0; half < 2 * 240 && !Living(north).empty(); ++half) {
         for (char key : {'1', '2', '3'}) FireWith(key);
-        PlayUnpaused(game, FramesPerSecond / 2);
+        PlayFollowingTheFight(FramesPerSecond / 2);
         ASSERT_FALSE(hero->IsDead()) << "at " << half / 2 << " s";
     }
 }

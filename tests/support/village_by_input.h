@@ -42,6 +42,10 @@ protected:
     // The nearest militiaman still alive, though he may lie wounded, that the member sees and
     // whose body shows on the screen, with the point of the screen where it shows.
     Monster* NearestEnemyInView(const Monster& member, int& x, int& y);
+    // Plays a number of frames; while the squad sees a militiaman whose body shows nowhere on the
+    // screen (beyond its edge or under the HUD) and none that it could aim at, the view moves
+    // toward him meanwhile by the camera keys, as a player scrolls to find the fight.
+    void PlayFollowingTheFight(int frames);
     // The member under the number key aims at the nearest militiaman in view with a right click
     // and fires with a left click, when he has finished what he was doing.
     void FireWith(char key);
@@ -49,8 +53,8 @@ protected:
     // to his own place behind the sandbags a few steps east, where they run from (10.6, 81) to
     // (10.6, 87), the hero at the north end, the farthest from the fields where the patrol comes
     // from; the view moves east over those fields, and the three fire aimed shots in turn until
-    // the north patrol lies dead or four minutes have passed. Use it under
-    // ASSERT_NO_FATAL_FAILURE.
+    // the north patrol lies dead or four minutes have passed, the view following the fight. Use it
+    // under ASSERT_NO_FATAL_FAILURE.
     void FightFromCover(std::vector<Monster*>& north);
 
     GameHarness game;
