@@ -15,6 +15,7 @@
 #include "control/hud/main_hud.h"
 #include "control/input/key_bindings.h"
 #include "control/orders/squad_orders.h"
+#include "control/player_input.h"
 #include "control/screen_projection.h"
 #include "core/math/angles.h"
 #include "core/math/vector.h"
@@ -30,6 +31,7 @@
 #include "platform/system/events.h"
 #include "platform/system/virtual_keys.h"
 #include "support/harness.h"
+#include "support/village_by_input.h"
 #include "support/village_campaign.h"
 #include "world/pause_state.h"
 
@@ -38,8 +40,10 @@ namespace {
 
 constexpr int FramesPerSecond = 60;
 
-class SquadOrdersByInputTest : public testing::Test {
+class SquadOrdersByInputTest : public VillageByInput {
 protected:
+    SquadOrdersByInputTest() : VillageByInput(1) {}
+
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game, 0));
         RestPointer();
@@ -49,25 +53,11 @@ protected:
         ASSERT_NE(MainSelectedCharacter(), nullptr);
     }
 
-    void RestPointer() {
-        game.Events().Push(MouseEvent{MouseMessage::Move, game.App().ScreenWidth() / 2,
-                                      game.App().ScreenHeight() / 2});
-        game.RunFrames(1);
-    }
-
     static int KeyFor(KeyCommand command) { return FindKeyBindings()->FindKeyForCommand(command); }
 
     void Press(int key) {
         game.Press(key);
         game.RunFrames(1);
-    }
-
-    // The pointer rests over a point of the level for a few frames, as a hand brings it there.
-    bool PointAt(const Vector3& point, int& x, int& y) {
-        if (!ProjectToScreen(point, x, y)) return false;
-        game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
-        game.RunFrames(3);
-        return true;
     }
 
     // A left drag from one point of the screen to another, in a few steps; it starts over the
@@ -119,7 +109,36 @@ protected:
         return point;
     }
 
-    GameHarness game{BakedGameOptions()};
+    // A rectangle of the screen over open ground, clear of the HUD, that no member's body
+    // reaches into wherever the camera stands: the band dragged over it catches nobody.
+    bool EmptyBand(int& left, int& top, int& right, int& bottom) {
+        constexpr int Width = 200, Height = 130, Margin = 60;
+        std::vector<std::pair<int, int>> bodies;
+        for (const Monster* member : squad) {
+            for (float share : {0.0f, 0.5f, 1.0f}) {
+                Vector3 point = member->Position();
+                point.Y += member->CollisionBox().Max.Y * share;
+                int x = 0, y = 0;
+                if (ProjectToScreen(point, x, y, false)) bodies.emplace_back(x, y);
+            }
+        }
+        const int width = game.App().ScreenWidth(), height = game.App().ScreenHeight();
+        for (top = 20; top + Height < height; top += 20) {
+            for (left = 20; left + Width < width; left += 20) {
+                right = left + Width, bottom = top + Height;
+                bool clear = std::none_of(bodies.begin(), bodies.end(), [&](auto body) {
+                    return body.first > left - Margin && body.first < right + Margin &&
+                           body.second > top - Margin && body.second < bottom + Margin;
+                });
+                for (int x : {left, right})
+                    for (int y : {top, bottom})
+                        if (IsHudControlAt(x, y)) clear = false;
+                if (clear && !ClassifyScreenTargetAt(left, top)) return true;
+            }
+        }
+        return false;
+    }
+
     std::vector<Monster*> squad;
 };
 
@@ -130,24 +149,31 @@ TEST_F(SquadOrdersByInputTest, ARubberBandChoosesTheMercenariesItCatches) {
     for (Monster* member : squad) ASSERT_TRUE(member->Selected()) << member->Name();
     Monster* main = MainSelectedCharacter();
 
-    // Over the middle of the screen, where nobody stands.
-    Drag(420, 250, 620, 380);
+    // Over the ground where nobody stands.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(EmptyBand(left, top, right, bottom));
+    Drag(left, top, right, bottom);
     EXPECT_EQ(MainSelectedCharacter(), main);
     for (Monster* member : squad) EXPECT_EQ(member->Selected(), member == main) << member->Name();
 
-    // Round the two mercenaries that stand apart from the third on the screen.
+    // Round the two mercenaries that stand apart from the third on the screen, from a corner over
+    // the ground beside their bodies, which reach up from their feet.
     int x[3], y[3];
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(ProjectToScreen(BandPoint(*squad[i]), x[i], y[i], false));
-    int left = 0, top = 0, right = 0, bottom = 0, outside = -1;
-    for (int out = 0; out < 3 && outside < 0; ++out) {
-        int a = (out + 1) % 3, b = (out + 2) % 3;
-        left = std::min(x[a], x[b]) - 20, right = std::max(x[a], x[b]) + 20;
-        top = std::min(y[a], y[b]) - 30, bottom = std::min(std::max(y[a], y[b]) + 25, 767);
-        if (x[out] < left || x[out] > right || y[out] < top || y[out] > bottom) outside = out;
+    const int lowest = game.App().ScreenHeight() - 1;
+    int outside = -1;
+    for (int margin = 20; margin <= 80 && outside < 0; margin += 10) {
+        for (int out = 0; out < 3 && outside < 0; ++out) {
+            int a = (out + 1) % 3, b = (out + 2) % 3;
+            left = std::min(x[a], x[b]) - margin, right = std::max(x[a], x[b]) + margin;
+            top = std::min(y[a], y[b]) - margin,
+            bottom = std::min(std::max(y[a], y[b]) + 25, lowest);
+            bool apart = x[out] < left || x[out] > right || y[out] < top || y[out] > bottom;
+            if (apart && !ClassifyScreenTargetAt(right, top)) outside = out;
+        }
     }
     ASSERT_GE(outside, 0) << "no two mercenaries stand apart from the third";
-    // From the corner farthest from the mercenaries' bodies, which reach up from their feet.
     Drag(right, top, left, bottom);
     Monster* leftOut = squad[outside];
     for (Monster* member : squad)
@@ -180,10 +206,16 @@ TEST_F(SquadOrdersByInputTest, ANumberPressedTwiceQuicklyFliesTheCameraToTheMerc
         {"twice a second apart", FramesPerSecond, false},
     };
     for (const Case& c : cases) {
+        // Forward over him until he is out of the view, so that the view the camera has of him
+        // is not the one it would fly to.
         game.Events().Push(KeyDown{KeyFor(KeyCommand::CameraForward)});
-        PlayUnpaused(game, FramesPerSecond);
+        for (int frame = 0;
+             frame < 5 * FramesPerSecond && MainSelectedCharacter()->IsSeenByCamera(true); ++frame)
+            PlayUnpaused(game, 1);
+        PlayUnpaused(game, FramesPerSecond / 4);
         game.Events().Push(KeyUp{KeyFor(KeyCommand::CameraForward)});
         PlayUnpaused(game, FramesPerSecond / 2);
+        ASSERT_FALSE(MainSelectedCharacter()->IsSeenByCamera(true)) << c.What;
         ASSERT_FALSE(CameraPathRunning()) << c.What;
         Press(key);
         EXPECT_FALSE(CameraPathRunning()) << c.What;
