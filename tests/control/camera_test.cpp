@@ -71,6 +71,46 @@ TEST(Camera, TheFastKeyQuadruplesAMoveAndTheHeightSpeedsItUp) {
     EXPECT_NEAR(camera.Position().Z, 1.4f + 5.6f, 1e-4f);
 }
 
+// The wheel moves the eye along the line through the point under the cursor, toward it or away,
+// and at the edge of the bounds that move ends there: it never becomes a climb or a slide along
+// the edge that shifts the view forward.
+TEST(Camera, TheWheelMovesAlongTheLineToThePointAndEndsAtTheBounds) {
+    const Vector3 point{4, 0, 80};
+    struct Case {
+        const char* What;
+        Vector3 Eye;
+        float Amount;
+        float Travel;  // metres along the line, positive toward the point
+    };
+    // From a height of 6 over open ground the move goes 2 x (6 x 10 / 20 + 2) = 10 m a second.
+    const Case cases[] = {
+        {"toward the point", {5, 6, 90}, 0.2f, 2},
+        {"away from it", {5, 6, 90}, -0.2f, -2},
+        {"toward it from the edge", {5, 6, 100}, 0.2f, 2},
+        {"away from it at the edge", {5, 6, 100}, -0.2f, 0},
+        {"away from it, up to the edge", {5, 6, 99.5f}, -0.2f, -0.5f * 20.4267f / 19.5f},
+        {"away from it beyond the edge", {5, 6, 103}, -0.2f, 0},
+    };
+    for (const Case& c : cases) {
+        Camera camera;
+        camera.SetBoundsFromLevel(10);  // height 0 .. 20
+        camera.SetPosition(c.Eye, false);
+        Vector3 line = Normalize(point - c.Eye);
+        camera.ZoomToward(point, c.Amount, false);
+        Vector3 moved = camera.Position() - c.Eye;
+        EXPECT_NEAR(Dot(moved, line), c.Travel, 0.02f) << c.What;
+        EXPECT_NEAR(Length(moved - line * Dot(moved, line)), 0, 1e-4f) << c.What;
+        EXPECT_LE(camera.Position().Z, std::max(c.Eye.Z, 100.0f)) << c.What;
+    }
+    // Away and up, the ceiling ends the move too.
+    Camera camera;
+    camera.SetBoundsFromLevel(10);
+    camera.SetPosition({0, 19.9f, 0}, false);
+    camera.ZoomToward({0, 0, 10}, -0.5f, false);
+    EXPECT_NEAR(camera.Position().Y, 20, 1e-4f);
+    EXPECT_NEAR(camera.Position().Z, -0.1f * 10 / 19.9f, 1e-4f);
+}
+
 TEST(Camera, WallsStopMovesInTheTutorialAndMovesThatDoNotRiseElsewhere) {
     WallWorld world;
     Camera camera;

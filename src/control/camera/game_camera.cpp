@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "core/math/angles.h"
@@ -98,14 +99,31 @@ Vector3 Camera::ClampPosition(const Vector3& point) const {
     return out;
 }
 
-void Camera::Move(float sign, float time, bool keepClear, bool fast) {
+float Camera::MoveSpeed(bool fast) const {
     float factor = 2;
     if (m_Position.Y >= m_BoundsMin.Y && m_Zone < 0) {
         float span = m_BoundsMax.Y - m_BoundsMin.Y;
         if (span > 0) factor = (m_Position.Y - m_BoundsMin.Y) * 10.0f / span + 2.0f;
     }
     if (fast) factor *= 4;
-    float step = sign * m_Speed * factor * time;
+    return m_Speed * factor;
+}
+
+float Camera::ReachWithinBounds(const Vector3& direction) const {
+    float reach = std::numeric_limits<float>::infinity();
+    auto limit = [&](float at, float towards, float low, float high) {
+        if (towards > 0) reach = std::min(reach, std::max(0.0f, (high - at) / towards));
+        if (towards < 0) reach = std::min(reach, std::max(0.0f, (low - at) / towards));
+    };
+    limit(m_Position.X, direction.X, m_BoundsMin.X, m_BoundsMax.X);
+    limit(m_Position.Z, direction.Z, m_BoundsMin.Z, m_BoundsMax.Z);
+    // Below, the ground holds the camera up, whatever the lower bound.
+    if (direction.Y > 0) limit(m_Position.Y, direction.Y, m_BoundsMin.Y, m_BoundsMax.Y);
+    return reach;
+}
+
+void Camera::Move(float sign, float time, bool keepClear, bool fast) {
+    float step = sign * MoveSpeed(fast) * time;
     Vector3 stepVector = m_MoveDirection * step;
     bool stopped = false;
     if (keepClear && step != 0 && !IsZeroVector(stepVector)) {
@@ -199,13 +217,17 @@ bool Camera::UpdateKeys(float time, const CameraControls& controls) {
 
 void Camera::ZoomToward(const Vector3& point, float amount, bool fast) {
     Vector3 towards = point - m_Position;
-    if (IsZeroVector(towards)) return;
+    if (IsZeroVector(towards) || amount == 0) return;
     m_MoveDirection = Normalize(towards);
-    if (amount > 0) {
-        Move(1, amount, true, fast);
-    } else {
-        Move(-1, -amount, true, fast);
-    }
+    float sign = amount > 0 ? 1.0f : -1.0f;
+    float time = std::fabs(amount);
+    // The wheel moves along the line through the point only: at the edge of the bounds the move
+    // ends there, where holding the camera at the edge would turn the rest of it into a move
+    // up or along the edge, away from what the player zooms at.
+    float reach = ReachWithinBounds(m_MoveDirection * sign);
+    time = std::min(time, reach / MoveSpeed(fast));
+    if (time <= 0) return;
+    Move(sign, time, true, fast);
 }
 
 Matrix4 Camera::BuildViewMatrix() {

@@ -111,7 +111,8 @@ public:
     bool UpdateKeys(float time, const CameraControls& controls);
     // Free look or orbit while the right or middle button is held; whether the camera turned.
     bool MouseLook(const CameraControls& controls);
-    // The wheel's move toward a world point (amount in metres per notch share).
+    // The wheel's move toward a world point, or away from it for a negative amount (in seconds
+    // of the move speed), along the line through the point and no farther than the bounds.
     void ZoomToward(const Vector3& point, float amount, bool fast);
 
     // The look-at matrix of the eye and its angles (roll only while a shake is active).
@@ -154,6 +155,12 @@ public:
     float Speed() const { return m_Speed; }
 
 private:
+    // Metres per second of a move: faster the higher the camera flies over open ground.
+    float MoveSpeed(bool fast) const;
+    // How far the eye can go along the direction before it leaves the bounds (0 when it is
+    // outside them and would go farther out); the ground, not the lower bound, holds it below.
+    float ReachWithinBounds(const Vector3& direction) const;
+
     Vector3 m_Position;
     Matrix4 m_View;
     CameraAngles m_Angles;
