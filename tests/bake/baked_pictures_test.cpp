@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "core/base/installed.h"
 #include "core/base/log.h"
 #include "core/files/game_folder.h"
 #include "platform/gfx/device.h"
+#include "platform/gfx/image.h"
 #include "render/textures/texture_cache.h"
 #include "support/baked_game.h"
 
@@ -64,6 +68,35 @@ TEST_F(PictureLoad, AButtonScalesWithTheScreen) {
         TextureResource* button = cache.GetBmpTexture("HUD\\Menu\\NewMainMenu\\NewGameBtn.w9b");
         ASSERT_NE(button, nullptr);
         EXPECT_NEAR(button->Width, 232.0 * width / 800, 1.0) << width;
+    }
+}
+
+// A pointer is drawn where its screen puts the hot spot: the menus' sight has it in its centre,
+// the bullet of the hero's making and the field's arrow at their top-left corner. A picture
+// drawn round its centre for a hot spot at the corner puts every click beside its mark.
+TEST(PointerPictures, AreSolidAtTheirHotSpot) {
+    struct Case {
+        const char* Sheet;
+        float HotX, HotY;  // the hot spot as a share of the picture's size
+    };
+    for (const Case& c : {Case{"HUD/Menu/Cursors/CurMENUTarget.tga", 0.5f, 0.5f},
+                          Case{"HUD/Menu/Cursors/CurMENUBullet.tga", 0, 0},
+                          Case{"NewController/Options.tga", 0, 0}}) {
+        std::ifstream in(BakedStarterData() / "bmp" / c.Sheet, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        std::string error;
+        std::optional<gfx::Image> picture =
+            gfx::DecodeImage(std::as_bytes(std::span(bytes)), c.Sheet, error);
+        ASSERT_TRUE(picture) << error;
+        int hotX = static_cast<int>(c.HotX * static_cast<float>(picture->Width));
+        int hotY = static_cast<int>(c.HotY * static_cast<float>(picture->Height));
+        bool solid = false;
+        for (int y = std::max(hotY - 2, 0); y <= std::min(hotY + 2, picture->Height - 1); ++y) {
+            for (int x = std::max(hotX - 2, 0); x <= std::min(hotX + 2, picture->Width - 1); ++x) {
+                solid = solid || (picture->At(x, y) >> 24) >= 0x80;
+            }
+        }
+        EXPECT_TRUE(solid) << c.Sheet << " is clear round its hot spot " << hotX << ", " << hotY;
     }
 }
 
