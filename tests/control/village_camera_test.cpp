@@ -1,11 +1,12 @@
-// The mouse wheel over the village at the squad's start, by the level's edge: toward the player
-// it takes the camera back, away from him it brings it nearer, and either way the ground under
-// the pointer stays where it is.
+// The camera over the village at the squad's start, by the level's edge: the first view shows the
+// squad clear of the HUD, and the mouse wheel toward the player takes the camera back, away from
+// him brings it nearer, and either way the ground under the pointer stays where it is.
 #include <gtest/gtest.h>
 
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
 #include "control/controller/player_controller.h"
+#include "control/screen_projection.h"
 #include "core/math/vector.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
@@ -19,9 +20,16 @@ namespace {
 constexpr int FramesPerSecond = 60;
 constexpr int Notch = 120;
 
-class CameraWheelByInputTest : public VillageByInput {
+class VillageCameraTest : public VillageByInput {
 protected:
-    CameraWheelByInputTest() : VillageByInput(1) {}
+    VillageCameraTest() : VillageByInput(1) {}
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game, 0));
+        RestPointer();
+        PlayUnpaused(game, 2 * FramesPerSecond);  // the camera's flight to the hero
+        ASSERT_NE(MainSelectedCharacter(), nullptr);
+    }
 
     void Wheel(int x, int y, int delta) {
         MouseEvent wheel{MouseMessage::Wheel, x, y};
@@ -31,12 +39,21 @@ protected:
     }
 };
 
-TEST_F(CameraWheelByInputTest, TheWheelZoomsAlongTheLineToThePointerAtTheLevelsEdge) {
-    ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game, 0));
-    RestPointer();
-    PlayUnpaused(game, 2 * FramesPerSecond);  // the camera's flight to the hero
+// The view chosen from beyond the edge would be held at the edge and show the men low, where the
+// HUD covers them.
+TEST_F(VillageCameraTest, TheFirstViewShowsTheSquadClearOfTheHud) {
+    for (const Monster* member : PlayerParty()) {
+        for (float share : {0.1f, 0.5f, 1.0f}) {
+            Vector3 point = member->Position();
+            point.Y += member->CollisionBox().Max.Y * share;
+            int x = 0, y = 0;
+            EXPECT_TRUE(ProjectToScreen(point, x, y)) << member->Name() << " at " << share;
+        }
+    }
+}
+
+TEST_F(VillageCameraTest, TheWheelZoomsAlongTheLineToThePointerAtTheLevelsEdge) {
     const Monster* hero = MainSelectedCharacter();
-    ASSERT_NE(hero, nullptr);
     Camera& camera = *FindCamera();
     ASSERT_GT(camera.Position().Z, 95) << "the squad starts by the level's edge";
 
