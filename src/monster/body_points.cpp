@@ -2,6 +2,7 @@
 // its body, and the boxes its bones fill in the present pose (kept beside the feet; the model
 // keeps the box of its mesh for the level's grid, or the body's box while it lies).
 #include <algorithm>
+#include <string_view>
 
 #include "model/actor/actor_type.h"
 #include "model/model_instance.h"
@@ -16,6 +17,8 @@ constexpr float BoxFloorLift = 0.2f;
 constexpr float ThinnestBox = 0.1f;
 // How far the flesh of a body reaches beyond its bones, which run through the joints.
 constexpr float FleshAroundBones = 0.12f;
+// The helper point at the top of the head.
+constexpr std::string_view TopOfTheHead = "Bip01 HeadNub";
 
 }  // namespace
 
@@ -44,19 +47,26 @@ void MonsterPresence::UpdatePoseBoxFromBones() {
     Vector3 min;
     if (!model->GetPointPosition(0, min)) return;
     Vector3 max = min;
+    // The body's room also holds the top of the head, which its last bone does not reach.
+    Vector3 bodyMin = min, bodyMax = max;
+    auto widen = [](Vector3& low, Vector3& high, const Vector3& p) {
+        low = {std::min(low.X, p.X), std::min(low.Y, p.Y), std::min(low.Z, p.Z)};
+        high = {std::max(high.X, p.X), std::max(high.Y, p.Y), std::max(high.Z, p.Z)};
+    };
     const int count = std::min(skeleton.BoneCount(), int(model->BoneMatrices.size()));
     for (int i = 1; i < count; ++i) {
         Vector3 p;
-        if (skeleton.GetBone(i).Dummy || !model->GetPointPosition(i, p)) continue;
-        min = {std::min(min.X, p.X), std::min(min.Y, p.Y), std::min(min.Z, p.Z)};
-        max = {std::max(max.X, p.X), std::max(max.Y, p.Y), std::max(max.Z, p.Z)};
+        const Bone& bone = skeleton.GetBone(i);
+        if ((bone.Dummy && bone.Name != TopOfTheHead) || !model->GetPointPosition(i, p)) continue;
+        widen(bodyMin, bodyMax, p);
+        if (!bone.Dummy) widen(min, max, p);
     }
     // Relative to the model's own feet: a character just put somewhere else has its model
     // placed there only after its update.
     const Vector3 feet = model->WorldMatrix.Translation();
     const Vector3 flesh{FleshAroundBones, FleshAroundBones, FleshAroundBones};
     m_BodyBox.emplace();
-    m_BodyBox->Set(min - flesh - feet, max + flesh - feet);
+    m_BodyBox->Set(bodyMin - flesh - feet, bodyMax + flesh - feet);
     min.Y = std::min(min.Y, feet.Y);
     min.Y += BoxFloorLift;
     if (min.Y > max.Y) max.Y = min.Y + ThinnestBox;

@@ -203,10 +203,10 @@ TEST(CoverFightTest, AfterTheWinTheHeroLootsADeadMilitiamanThroughTheGroundWindo
     EXPECT_EQ(CountItems(*body), bodyItems - 1);
 }
 
-// A game in which it falls, as it does in most (9 of the seeds 0 to 13).
+// A game in which it falls, as it does in 6 of the seeds 0 to 13 (the squad in cover falls in 3).
 TEST(CoverFightTest, OnTheNormalLevelASquadStandingInTheOpenFieldFalls) {
     HarnessOptions options = BakedGameOptions();
-    options.Seed = 2;
+    options.Seed = 4;
     GameHarness game{options};
     ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game, NormalLevel));
     std::vector<Monster*> party = PlayerParty();

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int FramesPerSecond = 60;
 
-// The bones of the body in the world, helper points left out.
+// The bones of the body in the world, helper points left out but for the top of the head.
 std::vector<Vector3> BonePoints(const Monster& man) {
     std::vector<Vector3> points;
     const ModelInstance* model = man.Model();
@@ -32,7 +32,9 @@ std::vector<Vector3> BonePoints(const Monster& man) {
     int count = std::min(skeleton.BoneCount(), int(model->BoneMatrices.size()));
     for (int i = 0; i < count; ++i) {
         Vector3 p;
-        if (!skeleton.GetBone(i).Dummy && model->GetPointPosition(i, p)) points.push_back(p);
+        const Bone& bone = skeleton.GetBone(i);
+        if ((!bone.Dummy || bone.Name == "Bip01 HeadNub") && model->GetPointPosition(i, p))
+            points.push_back(p);
     }
     return points;
 }
