@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <numbers>
 #include <optional>
 
 #include "ai/check_point_queries.h"
@@ -60,12 +61,28 @@ constexpr float TreatBoxHalfWidth = 0.1f;
 // The aim mode of the aim a creeping character takes up again after working a door.
 constexpr int DoorAimMode = 2;
 // A click on low cover that no way leads onto (sandbags, a fence) sends the character to its foot
-// on his side: the spot is looked for in steps back toward him, up to a reach, no deeper below the
-// click than such cover is high.
+// on his side, and a click on the ground hard beside such cover, where his body does not fit, to
+// the nearest spot there where it does. Spots are looked for in rings about the click, nearest
+// first, up to a reach that takes in the far side of a wall of sandbags from a lying man's
+// spot; such cover is no higher than a man crouching behind it, and a step is what a foot
+// climbs without a ladder.
 constexpr float BesideCoverStep = 0.1f;
-constexpr int BesideCoverSteps = 15;
+constexpr int BesideCoverRings = 20;
 constexpr float BesideCoverProbeLift = 0.1f;
 constexpr float LowCoverHeight = 1.2f;
+constexpr float FloorStep = 0.3f;
+// A click lower than this above the spots around it was on the floor, not on cover.
+constexpr float CoverDrop = 0.1f;
+// The foot of cover is open floor: the ground about it, as seen from above the cover, lies as
+// high. Neither a layer of bags that stands out from the one above it nor a gap between two bags
+// of a layer is.
+constexpr float FloorAround = 0.3f;
+constexpr float FloorUnevenness = 0.15f;
+// Directions tried on a ring, turning away from the one toward the character on both hands: the
+// foot on his side lies within a quarter turn of it; beside cover on the floor, any way.
+constexpr float RingTurn = std::numbers::pi_v<float> / 12;
+constexpr int FootTurns = 5;
+constexpr int FloorTurns = 12;
 
 bool HoldsTrophy(const Monster& character) {
     const Item* held = character.ItemInHand();
@@ -119,23 +136,59 @@ void AddGoingStarted(Monster& character) {
     character.EnqueueActions(std::move(list));
 }
 
-// The nearest spot at the foot of the low cover under a clicked point, on the character's side of
-// it, where he can stand; none when the point lies on nothing of the kind.
-std::optional<Vector3> SpotBesideCover(PlayerController& controller, const Monster& c,
-                                       const Vector3& point) {
+// The nearest ground about a clicked point that the test takes, no deeper below it than low cover
+// is high. The rings are walked from the direction toward the character, turning up to a number
+// of steps on both hands.
+template <typename Takes>
+std::optional<Vector3> NearestSpotAbout(PlayerController& controller, const Monster& c,
+                                        const Vector3& point, int turns, Takes takes) {
     Vector3 from = c.GetQueuedEndPosition();
-    Vector3 back{from.X - point.X, 0, from.Z - point.Z};
-    float length = Length(back);
-    if (length < BesideCoverStep) return std::nullopt;
-    back = back * (1 / length);
-    for (int step = 1; step <= BesideCoverSteps && float(step) * BesideCoverStep < length; ++step) {
-        Vector3 probe = point + back * (float(step) * BesideCoverStep);
-        probe.Y += BesideCoverProbeLift;
-        Vector3 ground = controller.GetGroundPointBelow(probe, MoveLift);
-        if (ground.Y >= point.Y || point.Y - ground.Y > LowCoverHeight) continue;
-        if (c.CanStandAt(ground, false, c.CurrentPose())) return ground;
+    float toward = std::atan2(from.Z - point.Z, from.X - point.X);
+    for (int ring = 1; ring <= BesideCoverRings; ++ring) {
+        float radius = float(ring) * BesideCoverStep;
+        for (int turn = 0; turn <= turns; ++turn) {
+            for (int hand : {1, -1}) {
+                if (hand == -1 && (turn == 0 || turn == FloorTurns)) continue;
+                float angle = toward + float(hand * turn) * RingTurn;
+                Vector3 probe{point.X + radius * std::cos(angle), point.Y + BesideCoverProbeLift,
+                              point.Z + radius * std::sin(angle)};
+                Vector3 ground = controller.GetGroundPointBelow(probe, MoveLift);
+                if (ground.Y > probe.Y || point.Y - ground.Y > LowCoverHeight) continue;
+                if (takes(ground)) return ground;
+            }
+        }
     }
     return std::nullopt;
+}
+
+// Whether the ground about a spot lies as high as the spot, seen from above low cover.
+bool IsOpenFloor(PlayerController& controller, const Vector3& spot) {
+    for (Vector3 side :
+         {Vector3{1, 0, 0}, Vector3{-1, 0, 0}, Vector3{0, 0, 1}, Vector3{0, 0, -1}}) {
+        Vector3 above = spot + side * FloorAround;
+        above.Y = spot.Y + LowCoverHeight;
+        Vector3 ground = controller.GetGroundPointBelow(above, MoveLift);
+        if (std::fabs(ground.Y - spot.Y) > FloorUnevenness) return false;
+    }
+    return true;
+}
+
+// Where a click that the character cannot stand at, or walk to, sends him: the foot of the low
+// cover clicked on, on his side of it; or, for a click on the floor hard beside cover, the
+// nearest spot of that floor where he fits. None when the point lies on nothing of the kind,
+// such as a high wall.
+std::optional<Vector3> SpotBesideCover(PlayerController& controller, const Monster& c,
+                                       const Vector3& point) {
+    auto fits = [&](const Vector3& ground) { return c.CanStandAt(ground, false, c.CurrentPose()); };
+    auto atTheFoot = [&](const Vector3& ground) {
+        return point.Y - ground.Y >= CoverDrop && fits(ground) && IsOpenFloor(controller, ground);
+    };
+    if (std::optional<Vector3> foot = NearestSpotAbout(controller, c, point, FootTurns, atTheFoot))
+        return foot;
+    auto besideOnTheFloor = [&](const Vector3& ground) {
+        return ground.Y - point.Y <= FloorStep && fits(ground);
+    };
+    return NearestSpotAbout(controller, c, point, FloorTurns, besideOnTheFloor);
 }
 
 // Plans the way to the point, or else a straight step off the graph, or else the way to the foot
