@@ -1,8 +1,9 @@
 // Walk clicks about the sandbags at the head of the village's north lane, which run from (10.6, 81)
 // to (10.6, 87), half a metre thick and knee high: a click on their top or on a face of them sends
 // the mercenary to their foot on his own side, and a click on the ground hard beside them, where
-// his body does not fit, to the nearest spot of that ground where it does. The clicks land where
-// a player's would, at the screen point of the world point through the camera.
+// his body does not fit, to the nearest spot of that ground where it does; the ground at a
+// companion's feet stays refused. The clicks land where a player's would, at the screen point of
+// the world point through the camera.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -128,6 +129,28 @@ TEST_F(WalkClicksByCoverTest, AClickOnOrHardBesideTheSandbagsWalksToTheirFoot) {
         ASSERT_NO_FATAL_FAILURE(
             ExpectWalkToTheFoot(*hero, {"the lane hard by", GroundAt(10.2f, z), Side::West}));
     }
+
+    // The ground at a companion's feet is his: a click there is refused, not walked up to.
+    Monster* companion = PlayerParty()[1];
+    ASSERT_FALSE(companion->HasActions());
+    bool tried = false;
+    for (Vector3 side : {Vector3{0.35f, 0, 0}, Vector3{-0.35f, 0, 0}, Vector3{0, 0, 0.35f},
+                         Vector3{0, 0, -0.35f}}) {
+        Vector3 feet = companion->Position() + side;
+        feet = GroundAt(feet.X, feet.Z);
+        hero->CancelActions(CancelScope::All);
+        int x = 0, y = 0;
+        if (!PointAt(feet, x, y) ||
+            VectorDistance(FindPlayerController()->GetCursorWorldPoint(), feet) > 0.1f)
+            continue;  // his body is in the way from here
+        game.Click(x, y);
+        game.RunFrames(2);
+        RestPointer();
+        EXPECT_FALSE(hero->HasActions());
+        tried = true;
+        break;
+    }
+    EXPECT_TRUE(tried) << "no spot at his feet in view";
 }
 
 }  // namespace

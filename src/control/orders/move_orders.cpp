@@ -185,6 +185,8 @@ std::optional<Vector3> SpotBesideCover(PlayerController& controller, const Monst
     };
     if (std::optional<Vector3> foot = NearestSpotAbout(controller, c, point, FootTurns, atTheFoot))
         return foot;
+    // A spot taken by another man is refused, not walked up to.
+    if (!c.IsClearOfCharacters(point, false)) return std::nullopt;
     auto besideOnTheFloor = [&](const Vector3& ground) {
         return ground.Y - point.Y <= FloorStep && fits(ground);
     };
