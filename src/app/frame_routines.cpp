@@ -56,9 +56,8 @@ void Application::RunTacticalFrame(bool strategicMapShown) {
     UpdatePhrases();
     AnimateTextures(real);
     UpdateAmbientSound(real);
-    // While the game stands paused the environment sounds draw from a generator of their own, so
-    // that a pause, however long, leaves the game's numbers where they were.
-    Random& ambient = m_Pause->IsPaused() ? SoundRandom() : GameRandom();
+    // The environment sounds come by the real clock, so they draw from the sounds' generator.
+    Random& ambient = SoundRandom();
     if (ambient.Unit() < real * AmbientChancePerSecond && m_GameMode->Is(ScreenId::MainHud)) {
         PlayRandomAmbientSound(ambient);
     }

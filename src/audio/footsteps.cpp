@@ -105,7 +105,8 @@ void ReactToNearMiss(Monster& character, float delay, const Vector3& point, int 
 void OnNearMissTimer(const NearMissRecord& record) {
     Monster* character = FindMonsterById(record.Character);
     if (!character || !character->IsLocalSide()) return;
-    if (record.WasTarget && RandomUnit() < CloseCallChance) character->SayPhrase("Close Call ");
+    if (record.WasTarget && SoundRandom().Unit() < CloseCallChance)
+        character->SayPhrase("Close Call ");
     if (character == MainSelectedCharacter())
         EmitSoundAt(CurrentSoundTables().PickEvent(record.List), record.Point, NearMissHearing, 0,
                     nullptr);

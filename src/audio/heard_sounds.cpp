@@ -50,7 +50,7 @@ void HearSoundAt(Vector3 point, float radius, Monster* source) {
         int side = member->SideIndex();
         if (side != local && SideRelation(local, side) != Relation::Friend) continue;
         float distance = VectorDistance(point, member->Position());
-        if (HearsNoise(distance, radius, member->HearingFactor, RandomUnit())) {
+        if (HearsNoise(distance, radius, member->HearingFactor, SoundRandom().Unit())) {
             hearer = member;
             break;
         }
@@ -59,7 +59,8 @@ void HearSoundAt(Vector3 point, float radius, Monster* source) {
 
     Level* level = CurrentLevel();
     if (!level) return;
-    if (!MarkHeardSource(level->NoiseMarkers(), source->Id(), source->Position(), RandomUnit()))
+    if (!MarkHeardSource(level->NoiseMarkers(), source->Id(), source->Position(),
+                         SoundRandom().Unit()))
         return;
     if (hearer->SideIndex() != local) return;
     QueueAutoCameraEvent(NewSoundEvent, hearer->Id().Value, -1, NewSoundSeconds, point);

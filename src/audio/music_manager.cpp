@@ -298,7 +298,7 @@ void MusicManager::SetState(MusicState state, bool force) {
             break;
         case MusicState::PeaceSector:
             m_PeacePause = MusicTimerOff;
-            if (RandomInt(2) != 0) {
+            if (SoundRandom().Int(2) != 0) {
                 fromCategory(MusicCategoryKind::Sector, entry, m_CityTrack);
             } else {
                 fromCategory(MusicCategoryKind::Ambient, entry, track);
@@ -506,7 +506,7 @@ bool MusicManager::OnTrackEnding() {
     switch (m_State) {
         case MusicState::PeaceSector:
             if (m_Stopped) return true;
-            m_PeacePause = 10.0f + 5.0f * RandomUnit();
+            m_PeacePause = 10.0f + 5.0f * SoundRandom().Unit();
             m_Player.FadeOutCurrent(0.5f, true, true);
             return true;
         case MusicState::AnxietySector:

@@ -13,7 +13,7 @@ int PickWeighted(const std::vector<float>& weights) {
     float total = 0.0f;
     for (float w : weights) total += w;
     if (!(total > 0.0f)) return -1;  // nothing to choose
-    float r = RandomUnit();
+    float r = SoundRandom().Unit();
     float sum = 0.0f;
     for (std::size_t i = 0; i < weights.size(); ++i) {
         sum += weights[i];

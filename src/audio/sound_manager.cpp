@@ -169,10 +169,9 @@ std::unique_ptr<SoundInstance> SoundManager::MakePlaced(std::string_view name, V
 void SoundManager::PlaySoundAt(std::string_view name, Vector3 point, float minDistance,
                                float hearingRange, float noiseRadius, Monster* source,
                                bool followsGameSpeed, bool stopsOnPause) {
-    if (!m_HasListener) return;
-    Vector3 offset = point - m_ListenerPosition;
-    if (Dot(offset, offset) > hearingRange * hearingRange) return;
+    // The others hear the noise where it is made, wherever this player's camera stands.
     if (!name.empty() && source) RaiseNoise(source, point, noiseRadius);
+    if (!InHearingRange(point, hearingRange)) return;
     Play(MakePlaced(name, point, minDistance, hearingRange, followsGameSpeed), SoundCategory::World,
          stopsOnPause);
 }
@@ -185,6 +184,12 @@ SoundHandle SoundManager::PlayWorldSound(std::string_view name, Vector3 point, f
         MakePlaced(name, point, minDistance, maxDistance, followsGameSpeed);
     if (instance) instance->Looping = loop;
     return Play(std::move(instance), SoundCategory::World, stopsOnPause);
+}
+
+bool SoundManager::InHearingRange(Vector3 point, float hearingRange) const {
+    if (!m_HasListener) return false;
+    Vector3 offset = point - m_ListenerPosition;
+    return Dot(offset, offset) <= hearingRange * hearingRange;
 }
 
 void SoundManager::TellStarted(const SoundInstance& instance) const {
@@ -230,11 +235,9 @@ EffectEntry* SoundManager::StartEffect(std::unique_ptr<SoundInstance> instance, 
 
 void SoundManager::EmitSoundAt(std::string_view name, Vector3 point, float hearingRange,
                                float noiseRadius, Monster* source) {
-    if (!m_HasListener || name.empty()) return;
-    Vector3 offset = point - m_ListenerPosition;
-    if (Dot(offset, offset) > hearingRange * hearingRange) return;
+    if (name.empty()) return;
     if (source) RaiseNoise(source, point, noiseRadius);
-    if (!SoundSettings().FXSoundEnable) return;
+    if (!InHearingRange(point, hearingRange) || !SoundSettings().FXSoundEnable) return;
     auto instance = std::make_unique<SoundInstance>(m_Cache, SoundPath(name), true, false);
     instance->Position = point;
     instance->MaxDistance = hearingRange;

@@ -74,7 +74,8 @@ public:
     SoundHandle PlayInterfaceLoop(std::string_view name, bool loop);
     SoundHandle PlayAmbientSound(std::string_view name, bool loop);
     // A placed sound heard only within the hearing range of the listener; a source raises its
-    // noise first (within the range too).
+    // noise first, wherever the listener is, since what the characters hear is part of the game
+    // and the same for every player.
     void PlaySoundAt(std::string_view name, Vector3 point, float minDistance, float hearingRange,
                      float noiseRadius, Monster* source, bool followsGameSpeed, bool stopsOnPause);
     // The same without the distance test, with a handle; a looping one plays until stopped.
@@ -92,7 +93,7 @@ public:
     EffectEntry* StartEffect(std::unique_ptr<SoundInstance> instance, bool ambientVolume,
                              bool persistent = false);
     // The placed fire-and-forget sound within the hearing range of the listener; a source
-    // raises its noise first.
+    // raises its noise first, wherever the listener is.
     void EmitSoundAt(std::string_view name, Vector3 point, float hearingRange, float noiseRadius,
                      Monster* source);
     // The same without the distance test, where the maximum distance takes the hearing range's
@@ -154,6 +155,8 @@ private:
                                               float minDistance, float maxDistance,
                                               bool followsGameSpeed);
     Slot* FindSlot(SoundHandle handle);
+    // A listener stands within the range of the point.
+    bool InHearingRange(Vector3 point, float hearingRange) const;
     void TellStarted(const SoundInstance& instance) const;
 
     SoundCache& m_Cache;

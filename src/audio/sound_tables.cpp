@@ -105,14 +105,14 @@ void InsertWeightedName(WeightedNameList& list, std::string name, float weight) 
     list.insert(at, std::move(entry));
 }
 
-const std::string& PickWeightedName(const WeightedNameList& list) {
+const std::string& PickWeightedName(const WeightedNameList& list, Random& random) {
     if (list.empty()) return Empty();
-    float r = RandomUnit();
+    float r = random.Unit();
     float remaining = 1.0f;
     for (std::size_t i = 0;; ++i) {
         const WeightedName& node = list[i];
         if (node.Weight > r || i + 1 == list.size()) return node.Name;
-        r = RandomUnit();
+        r = random.Unit();
         remaining -= node.Weight;
         r *= remaining;
     }
@@ -120,7 +120,7 @@ const std::string& PickWeightedName(const WeightedNameList& list) {
 
 const std::string& SoundTables::PickEvent(SoundEvent event) const {
     int i = static_cast<int>(event);
-    return i > 0 && i < SoundEventCount ? PickWeightedName(Events[i]) : Empty();
+    return i > 0 && i < SoundEventCount ? PickWeightedName(Events[i], SoundRandom()) : Empty();
 }
 
 const std::string& SoundTables::PickCollideSound(int collideClass, int material) const {
@@ -128,12 +128,13 @@ const std::string& SoundTables::PickCollideSound(int collideClass, int material)
         material >= SurfaceMaterialCount) {
         return Empty();
     }
-    return PickWeightedName(Collide[collideClass][material]);
+    return PickWeightedName(Collide[collideClass][material], SoundRandom());
 }
 
 const std::string& SoundTables::PickBulletSound(int material, bool ricochet) const {
     if (material < 0 || material >= SurfaceMaterialCount) return Empty();
-    return PickWeightedName(ricochet ? BulletRicochet[material] : BulletImpact[material]);
+    return PickWeightedName(ricochet ? BulletRicochet[material] : BulletImpact[material],
+                            SoundRandom());
 }
 
 SoundTables ReadSoundTables(TextReader& reader) {

@@ -13,6 +13,7 @@
 
 namespace w9 {
 
+class Random;
 class TextReader;
 
 // A name with its chance. Behind the first name of a list the weights ascend; a new name goes
@@ -26,7 +27,7 @@ using WeightedNameList = std::vector<WeightedName>;
 void InsertWeightedName(WeightedNameList& list, std::string name, float weight);
 // A name drawn by the weights; the last name takes what they leave over. Empty for an empty
 // list.
-const std::string& PickWeightedName(const WeightedNameList& list);
+const std::string& PickWeightedName(const WeightedNameList& list, Random& random);
 
 enum class SoundEvent : int {
     None = 0,

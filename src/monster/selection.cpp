@@ -82,7 +82,9 @@ void SelectMainCharacter(Monster* chosen) {
     if (!hud) return;
     // The fire-trigger pictures and panel show what the new main character holds.
     hud->RefreshFireTrigger();
-    if (changed && chosen && !IsGamePaused() && !LevelLoading() && RandomUnit() < AttentionChance)
+    // A choice of this player alone: the remark draws from the sounds' generator, not the game's.
+    if (changed && chosen && !IsGamePaused() && !LevelLoading() &&
+        SoundRandom().Unit() < AttentionChance)
         chosen->SayPhrase(AttentionPhrase);
     hud->OnMainSelectedChanged();
 }

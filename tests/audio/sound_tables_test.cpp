@@ -13,13 +13,13 @@ namespace {
 int M(std::string_view name) { return static_cast<int>(*SurfaceMaterialByName(name)); }
 
 std::map<std::string, double> Shares(const WeightedNameList& list, int draws = 20000) {
+    Random random(7);
     std::map<std::string, double> shares;
-    for (int i = 0; i < draws; ++i) shares[PickWeightedName(list)] += 1.0 / draws;
+    for (int i = 0; i < draws; ++i) shares[PickWeightedName(list, random)] += 1.0 / draws;
     return shares;
 }
 
 TEST(SoundTables, WeightedListsKeepTheirOrderAndDrawByWeight) {
-    SeedRandom(7);
     WeightedNameList list;
     InsertWeightedName(list, "a", 0.3f);
     InsertWeightedName(list, "b", 0.5f);
@@ -43,8 +43,9 @@ TEST(SoundTables, WeightedListsKeepTheirOrderAndDrawByWeight) {
 
     WeightedNameList one;
     InsertWeightedName(one, "only", 0.01f);
-    EXPECT_EQ(PickWeightedName(one), "only");
-    EXPECT_EQ(PickWeightedName({}), "");
+    Random random;
+    EXPECT_EQ(PickWeightedName(one, random), "only");
+    EXPECT_EQ(PickWeightedName({}, random), "");
 }
 
 TEST(SoundTables, ReadsEveryTable) {
@@ -72,6 +73,8 @@ TEST(SoundTables, ReadsEveryTable) {
         BULLET_IMPACT Metal "bullets\clang.wav" 1 Wood "bullets\thock.wav" 1 END_BULLET_IMPACT
     )");
     SoundTables tables = ReadSoundTables(reader);
+    // Which sound plays is the listener's business: the game's numbers stay where they were.
+    const std::uint32_t gameState = GameRandom().State();
     EXPECT_EQ(tables.PickEvent(SoundEvent::DoorOpen), "Doors\\door1.wav");
     EXPECT_EQ(tables.PickEvent(SoundEvent::DoorClose), "Doors\\close.wav");
     EXPECT_EQ(tables.PickCollideSound(2, M("Metal")), "Collide\\tin.wav");
@@ -80,13 +83,14 @@ TEST(SoundTables, ReadsEveryTable) {
     EXPECT_EQ(tables.PickCollideSound(6, M("Ground")), "Collide\\thud.wav");
     EXPECT_EQ(tables.PickCollideSound(0, 0), "");
     EXPECT_EQ(tables.PickCollideSound(9, 0), "");
-    EXPECT_EQ(PickWeightedName(tables.FallBody[M("Grass")]), "Body\\grass.wav");
+    EXPECT_EQ(PickWeightedName(tables.FallBody[M("Grass")], SoundRandom()), "Body\\grass.wav");
     EXPECT_EQ(tables.PickBulletSound(M("Metal"), true), "bullets\\ping.wav");
     EXPECT_EQ(tables.PickBulletSound(M("Metal"), false), "bullets\\clang.wav");
     EXPECT_EQ(tables.PickBulletSound(M("Wood"), false), "bullets\\thock.wav");
     EXPECT_EQ(tables.PickBulletSound(M("Wood"), true), "");
     EXPECT_EQ(tables.PickBulletSound(-1, false), "");
     EXPECT_EQ(tables.PickBulletSound(SurfaceMaterialCount, false), "");
+    EXPECT_EQ(GameRandom().State(), gameState);
 
     const StepSoundRow& walk = tables.Steps[1];
     ASSERT_EQ(walk.Items.size(), 2u);

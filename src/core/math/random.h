@@ -36,9 +36,11 @@ private:
 
 // The generator of the game, seeded at start-up and by the network and recording code.
 Random& GameRandom();
-// The generator of the environment sounds while the game stands paused: drawn from the game's own
-// generator, they would let the length of a pause move the game's numbers. Seeded at start-up
-// with the same seed.
+// The generator of everything the sound and music side chooses: which variant of a sound plays,
+// the environment sounds, the music's tracks and pauses, and the local side's hearing of unseen
+// enemies. These follow the listener, the real clock and the local side, which differ between
+// peers and between a game and its recording, so they never draw from the game's generator.
+// Seeded at start-up with the same seed.
 Random& SoundRandom();
 
 inline void SeedRandom(std::uint32_t seed) { GameRandom().Seed(seed); }

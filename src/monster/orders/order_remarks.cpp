@@ -26,7 +26,8 @@ float ConfirmationChance(OrderRemark kind, float distance) {
 void SayOrderConfirmation(OrderRemark kind, Monster& character, const Vector3& target) {
     character.LastOrder = int(kind);
     float chance = ConfirmationChance(kind, VectorDistance(character.Position(), target));
-    if (RandomUnit() < chance) character.SayPhrase(ConfirmsPhrase);
+    // Said where the order was given, so it draws from the sounds' generator, not the game's.
+    if (SoundRandom().Unit() < chance) character.SayPhrase(ConfirmsPhrase);
 }
 
 void SayImpossibleToPerform(OrderRemark kind, Monster& character) {

@@ -4,6 +4,7 @@
 
 #include "core/base/log.h"
 #include "core/files/text_reader.h"
+#include "core/math/random.h"
 #include "core/settings/local_strings.h"
 
 namespace w9 {
@@ -259,7 +260,7 @@ std::string BuildNickReason(const MonsterCommentator& stats, const UsedStatistic
 std::string FindNickSynonym(std::string_view nickName, const std::vector<NickSynonyms>& synonyms) {
     for (const NickSynonyms& block : synonyms) {
         if (!EqualNoCase(block.NickName, nickName)) continue;
-        const std::string& drawn = PickWeightedName(block.Synonyms);
+        const std::string& drawn = PickWeightedName(block.Synonyms, GameRandom());
         return drawn.empty() ? std::string(nickName) : drawn;
     }
     return std::string(nickName);

@@ -116,7 +116,8 @@ void PlayDeathSounds(Monster& dead, bool localSide) {
         dead.UpdateGroundInfo(false);
         material = std::clamp(dead.SurfaceMaterial(), 0, SurfaceMaterialCount - 1);
     }
-    const std::string& fall = PickWeightedName(CurrentSoundTables().FallBody[material]);
+    const std::string& fall =
+        PickWeightedName(CurrentSoundTables().FallBody[material], SoundRandom());
     if (!fall.empty()) EmitSoundAt(fall, dead.Position(), 10.0f, 10.0f, nullptr);
 }
 

@@ -98,7 +98,8 @@ SurfaceMaterial GroundMaterial(Monster& character) {
 }
 
 const std::string& PickFallSound(Monster& character) {
-    return PickWeightedName(CurrentSoundTables().FallBody[int(GroundMaterial(character))]);
+    return PickWeightedName(CurrentSoundTables().FallBody[int(GroundMaterial(character))],
+                            SoundRandom());
 }
 
 // The item in the hands falls from the hand.
