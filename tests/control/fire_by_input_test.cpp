@@ -29,6 +29,7 @@
 #include "control/orders/player_orders.h"
 #include "control/screen_projection.h"
 #include "core/math/angles.h"
+#include "core/math/random.h"
 #include "core/math/vector.h"
 #include "gui/scroll_bar.h"
 #include "items/container.h"
@@ -838,6 +839,8 @@ TEST_F(FireByInputTest, ALoadedRocketLauncherFiresItsRocketAtTheClickedPoint) {
     game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
     game.RunFrames(3);
     ASSERT_EQ(Mode(), ControllerMode::LauncherAim);
+    // The scatter is drawn from a known seed, whatever the game drew before.
+    SeedRandom(2);
     game.Click(x, y);
     game.RunFrames(1);
     EXPECT_TRUE(Queued(ActionKind::LaunchGrenade));

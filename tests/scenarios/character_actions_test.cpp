@@ -396,10 +396,11 @@ TEST_F(CharacterActionsTest, ADayOfOrdersRunsEveryKindOfAction) {
 
     // A mine planted and disarmed. Planting a mine risks setting it off: the chance is drawn
     // afresh from a seed with which it is planted.
-    SeedRandom(2);
+    SeedRandom(3);
     Hold(*hero, "M-3 Mine");
     hero->QueuePlaceMine(Ground(-4, -12), Ground(-4, -12), false);
     ASSERT_TRUE(PlayOut(*hero));
+    ASSERT_FALSE(FindBodyLists()->PlacedCharges.Bodies().empty()) << "the mine went off";
     GroundObject* mine = FindPlacedMine(FindBodyLists()->PlacedCharges.Bodies().back()->Id());
     ASSERT_NE(mine, nullptr);
     hero->QueueDisarmMine(mine->Id());

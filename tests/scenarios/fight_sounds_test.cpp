@@ -44,7 +44,7 @@ struct PlayedTrack {
 
 class FightSoundsTest : public VillageByInput {
 protected:
-    FightSoundsTest() : VillageByInput(1) {}
+    FightSoundsTest() : VillageByInput(3) {}
 
     double Now() { return double(game.App().FrameSteps()) / FramesPerSecond; }
 

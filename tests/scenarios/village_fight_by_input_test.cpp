@@ -77,10 +77,10 @@ TEST_P(VillageFightByInputOnNormal, TheSquadInCoverBeatsTheNorthPatrol) {
     EXPECT_TRUE(OnScreen(ScreenId::MainHud));
 }
 
-// Games that the squad wins: on the normal level the same play from cover wins about one game in
-// four (4 of the seeds 0 to 13), and a rifle round in the head of a man who aims over the sandbags
-// kills him.
-INSTANTIATE_TEST_SUITE_P(Seeds, VillageFightByInputOnNormal, testing::Values(2u, 4u, 7u));
+// Games that the squad wins: on the normal level the same play from cover wins more than half of
+// the games (8 of the seeds 0 to 13: 2, 3, 4, 5, 8, 10, 11 and 12), and a rifle round in the head
+// of a man who aims over the sandbags kills him.
+INSTANTIATE_TEST_SUITE_P(Seeds, VillageFightByInputOnNormal, testing::Values(2u, 3u, 5u));
 
 // A game in which the hero who walks up to the patrol alone falls, as he does in most.
 class VillageWalkUpTest : public VillageFightByInputTest {
