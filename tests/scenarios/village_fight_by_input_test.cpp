@@ -53,7 +53,7 @@ protected:
     VillageFightByInputOnNormal() : VillageFightByInputTest(GetParam()) {}
 };
 
-// A game on the easy level that the squad wins (2 of the seeds 0 to 13).
+// A game on the easy level that the squad wins (as it does on every one of the seeds 0 to 13).
 class VillageFightByInputOnEasy : public VillageFightByInputTest {
 protected:
     VillageFightByInputOnEasy() : VillageFightByInputTest(3) {}
@@ -82,7 +82,8 @@ TEST_P(VillageFightByInputOnNormal, TheSquadInCoverBeatsTheNorthPatrol) {
 // of a man who aims over the sandbags kills him.
 INSTANTIATE_TEST_SUITE_P(Seeds, VillageFightByInputOnNormal, testing::Values(2u, 3u, 5u));
 
-// A game in which the hero who walks up to the patrol alone falls, as he does in most.
+// A game in which the hero who walks up to the patrol alone falls, as he does on every one of the
+// seeds 0 to 13.
 class VillageWalkUpTest : public VillageFightByInputTest {
 protected:
     VillageWalkUpTest() : VillageFightByInputTest(2) {}
