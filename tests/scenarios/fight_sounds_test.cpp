@@ -1,8 +1,9 @@
 // What a player hears of the first fight of the campaign, played by keys and clicks alone. The
 // village holds enemies, so the tension track plays on arrival; the battle track takes over in the
-// fight, and a few seconds after the last shot the peace music of the sector follows. Every shot
-// is heard at the shooter with the report of the weapon in his hands, every round that strikes a
-// man at that man, and every enemy's death cry at the dead man; no sound is missing.
+// fight, and a few seconds after the last shot the peace music of the sector follows, until the
+// south patrol comes into sight. Every shot is heard at the shooter with the report of the weapon
+// in his hands, every round that strikes a man at that man, and every enemy's death cry at the
+// dead man; no sound is missing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "items/item.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "multiplayer/network_game.h"
 #include "support/village_by_input.h"
 #include "support/village_campaign.h"
 
@@ -34,13 +36,27 @@ struct HeardSound {
     std::vector<const Monster*> ArmedWithIt;
 };
 
-constexpr float AtTheMuzzle = 1.5f;
+// A man who falls as he fires lies a little farther from his muzzle than one who stands.
+constexpr float AtTheMuzzle = 2.0f;
 
 struct PlayedTrack {
     MusicState State;
     std::string Path;
     double Second = 0;
+    // A living enemy was in the squad's sight or within 15 m of one of it.
+    bool EnemyAbout = false;
 };
+
+bool EnemyAbout() {
+    int local = LocalSideIndex();
+    for (const Monster* enemy : LivingEnemiesOfPlayer()) {
+        if (enemy->VisibleToSide(local)) return true;
+        for (const Monster* member : PlayerParty())
+            if (!member->IsDead() && Length(member->Position() - enemy->Position()) < 15.0f)
+                return true;
+    }
+    return false;
+}
 
 class FightSoundsTest : public VillageByInput {
 protected:
@@ -74,7 +90,7 @@ protected:
             m_Sounds.push_back(heard);
         };
         music->OnPlayed = [this](MusicState state, const MusicRequest& request) {
-            m_Tracks.push_back({state, request.Path, Now()});
+            m_Tracks.push_back({state, request.Path, Now(), EnemyAbout()});
         };
     }
 
@@ -117,9 +133,9 @@ TEST_F(FightSoundsTest, SoundAndMusicFollowTheFight) {
     ASSERT_NE(battle, m_Tracks.end()) << "the music never went to war";
     EXPECT_EQ(battle->Path, "MP3\\Battle.wav");
 
-    // Once nobody fires or is in sight, the under-fire and enemy flags fall 1 s after the last
-    // shot and sighting, and the check that runs every 10 s leaves the war for the peace of the
-    // sector (its city track or the day's ambient one, here both the same file).
+    // The last shot kills the last man of the patrol in sight: the under-fire and enemy flags fall
+    // 1.5 s later, and 10 s after that the war gives way to the peace of the sector (its city
+    // track or the day's ambient one, here both the same file).
     for (int second = 0; second < 40; ++second) PlayUnpaused(game, FramesPerSecond);
     std::vector<HeardSound> shots = Heard("Sounds\\Weapons\\");
     ASSERT_FALSE(shots.empty());
@@ -129,10 +145,19 @@ TEST_F(FightSoundsTest, SoundAndMusicFollowTheFight) {
         return track.State == MusicState::PeaceSector && track.Second > battle->Second;
     });
     ASSERT_NE(peace, m_Tracks.end()) << "the music never came back to peace";
-    EXPECT_EQ(peace->Path, "MP3\\Menu.wav");
+    EXPECT_EQ(peace->Path, "MP3\\Peace.wav");
     EXPECT_GT(peace->Second, lastShot);
     EXPECT_LT(peace->Second, lastShot + 13.0);
-    EXPECT_EQ(music.State(), MusicState::PeaceSector);
+    // Then peace, unless the south patrol comes into sight: an enemy in sight brings the tension
+    // back at once, and a tension track that ends while enemies are about gives way to war.
+    if (peace + 1 != m_Tracks.end()) {
+        EXPECT_EQ(peace[1].State, MusicState::AnxietySector) << peace[1].Path;
+        EXPECT_TRUE(peace[1].EnemyAbout) << peace[1].Path << " at " << peace[1].Second;
+    }
+    for (auto later = peace + 1; later != m_Tracks.end(); ++later)
+        EXPECT_TRUE(later->State == MusicState::AnxietySector || later->State == MusicState::War)
+            << later->Path << " at " << later->Second;
+    EXPECT_EQ(music.State(), m_Tracks.back().State);
 
     // Each shot at the muzzle of the one who fired it, with the report of his weapon.
     bool byParty = false;
