@@ -68,7 +68,10 @@ public:
     float FrameMark = -1;
 
     const BoundingBox& CollisionBox() const { return m_Box; }
-    void SetCollisionBox(const BoundingBox& box) { m_Box = box; }
+    void SetCollisionBox(const BoundingBox& box) {
+        m_Box = box;
+        m_HeadBox.reset();
+    }
     // The horizontal diagonal of the collision box: the size other characters keep clear of.
     float CollisionSize() const { return m_Box.HorizontalDiagonal; }
     // The collision box from the bones of the posed model.
@@ -76,6 +79,10 @@ public:
     // The room the posed body fills, from the feet: its bones with the flesh around them, also
     // below the feet (a body lying head down a slope). None before the first pose.
     const std::optional<BoundingBox>& BodyBox() const { return m_BodyBox; }
+    // The room of the head, from the feet: from its bone to the top of the head with the skull
+    // around them. The collision box stops at the head's bone, so a pointer on the head finds
+    // the man by this box. None before the first pose, or for a body without a head.
+    const std::optional<BoundingBox>& HeadBox() const { return m_HeadBox; }
 
     int OnLadderId() const { return m_OnLadderId; }
     void SetOnLadderId(int ladder) { m_OnLadderId = ladder; }
@@ -159,6 +166,7 @@ private:
     Vector3 m_Velocity;
     BoundingBox m_Box;
     std::optional<BoundingBox> m_BodyBox;
+    std::optional<BoundingBox> m_HeadBox;
     int m_BodyId = 0;
     int m_OnLadderId = -1;
     int m_ZoneIndex = -1;

@@ -100,9 +100,16 @@ int PickCharacterOnRay(const ScreenRay& ray, const CharacterFilter& accept) {
     for (MonsterId id : registry->Ids()) {
         Monster* character = FindMonsterById(id);
         if (!character || !accept(*character)) continue;
+        // His body's box stops at the head's bone; the head above it has a box of its own.
+        const Vector3& feet = character->Position();
         const BoundingBox& box = character->CollisionBox();
-        std::optional<float> at = SegmentEntersBox(
-            ray.Start, ray.End, character->Position() + box.Min, character->Position() + box.Max);
+        std::optional<float> at =
+            SegmentEntersBox(ray.Start, ray.End, feet + box.Min, feet + box.Max);
+        if (const std::optional<BoundingBox>& head = character->HeadBox()) {
+            std::optional<float> atHead =
+                SegmentEntersBox(ray.Start, ray.End, feet + head->Min, feet + head->Max);
+            if (atHead && (!at || *atHead < *at)) at = atHead;
+        }
         if (at && *at < nearest) {
             nearest = *at;
             best = id.Value;
