@@ -156,9 +156,13 @@ protected:
         ASSERT_NE(controller, nullptr);
         EXPECT_TRUE(FollowsThePointer(controller->Mode()))
             << "event " << event << ": mode " << int(controller->Mode());
-        // A mode that the pointer led to from the move mode keeps that one to go back to.
-        std::size_t saved = controller->Mode() == ControllerMode::Move ? 0 : 1;
-        EXPECT_LE(controller->SavedModeCount(), saved) << "event " << event;
+        // A mode that the pointer led to from the move mode keeps that one to go back to; when
+        // the pointer meets nothing of the level but rests on a man's head, the off-level mode
+        // comes between them.
+        const std::vector<SavedMode>& saved = controller->SavedModes();
+        std::size_t most = controller->Mode() == ControllerMode::Move ? 0 : 1;
+        if (saved.size() == 2 && saved[1].Mode == ControllerMode::OffLevel) most = 2;
+        EXPECT_LE(saved.size(), most) << "event " << event;
         EXPECT_FALSE(controller->Locked()) << "event " << event;
     }
 
