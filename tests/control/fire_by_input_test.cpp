@@ -429,8 +429,8 @@ TEST_F(FireByInputTest, AnAimedShotGoesToThePartOfTheBodyUnderTheCursor) {
         bool ToThePoint;
     };
     const Case cases[] = {
-        {"aimed shot at the legs", Numpad1, 0.75f, true},
-        {"rough shot at the legs", Numpad4, 0.75f, false},
+        {"aimed shot at the legs", Numpad1, 0.5f, true},
+        {"rough shot at the legs", Numpad4, 0.5f, false},
         {"aimed shot at the head", Numpad1, 1.6f, true},
     };
     // A fresh militiaman for each shot, in the same place: the last one may have fallen.
