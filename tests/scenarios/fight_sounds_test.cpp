@@ -132,6 +132,8 @@ TEST_F(FightSoundsTest, SoundAndMusicFollowTheFight) {
     });
     ASSERT_NE(battle, m_Tracks.end()) << "the music never went to war";
     EXPECT_EQ(battle->Path, "MP3\\Battle.wav");
+    // Kept by value: the tracks played from here on grow the list and move it.
+    const double warBegan = battle->Second;
 
     // The last shot kills the last man of the patrol in sight: the under-fire and enemy flags fall
     // 1.5 s later, and 10 s after that the war gives way to the peace of the sector (its city
@@ -142,7 +144,7 @@ TEST_F(FightSoundsTest, SoundAndMusicFollowTheFight) {
     const double lastShot = shots.back().Second;
     EXPECT_LT(lastShot, fightOver + 20.0) << "the shooting went on after the fight";
     auto peace = std::find_if(m_Tracks.begin(), m_Tracks.end(), [&](const PlayedTrack& track) {
-        return track.State == MusicState::PeaceSector && track.Second > battle->Second;
+        return track.State == MusicState::PeaceSector && track.Second > warBegan;
     });
     ASSERT_NE(peace, m_Tracks.end()) << "the music never came back to peace";
     EXPECT_EQ(peace->Path, "MP3\\Peace.wav");
