@@ -147,7 +147,7 @@ void NormalizeTeamRatings(const std::vector<Monster*>& characters) {
     }
 }
 
-float WeaponRoleWeightForClass(int role, int weaponClass) {
+float WeaponRoleWeightForClass(int role, WeaponClass weaponClass) {
     static constexpr float Weights[6][RoleCount] = {
         {0.41f, 0.16f, 0.16f, 0.16f},  // pistol
         {0.61f, 0.41f, 0.41f, 0.41f},  // SMG
@@ -156,8 +156,8 @@ float WeaponRoleWeightForClass(int role, int weaponClass) {
         {0.81f, 0.81f, 0.61f, 0.61f},  // rifle
         {0.21f, 0.71f, 0.61f, 0.81f},  // machinegun
     };
-    if (role < 0 || role >= RoleCount || weaponClass < 1 || weaponClass > 6) return 0.01f;
-    return Weights[weaponClass - 1][role];
+    if (role < 0 || role >= RoleCount || !IsFirearmClass(weaponClass)) return 0.01f;
+    return Weights[int(weaponClass) - int(WeaponClass::Pistol)][role];
 }
 
 float WeaponRoleWeight(int role, const Monster* character) {

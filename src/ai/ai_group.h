@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/group_member.h"
+#include "items/item.h"
 #include "level/nav/check_point_io.h"
 #include "world/monster_id.h"
 
@@ -100,8 +101,8 @@ int MoveCharacterToGroup(MonsterId character, AiGroup* group);
 // The ratings of role suitability.
 float RateCombatStrength(const Monster& character);
 void NormalizeTeamRatings(const std::vector<Monster*>& characters);
-// The weight of a weapon class (1 pistol to 6 machinegun) for a role; 0.01 for any other.
-float WeaponRoleWeightForClass(int role, int weaponClass);
+// The weight of a firearm's class for a role; 0.01 for any other class.
+float WeaponRoleWeightForClass(int role, WeaponClass weaponClass);
 float WeaponRoleWeight(int role, const Monster* character);
 float RoleSuitability(int role, const Monster& character);
 int GetBestRole(const Monster& character);

@@ -33,8 +33,6 @@ constexpr float ThreatStep = 5;          // metres from the character toward the
 constexpr float GrenadeReach = 6;        // metres from the guess a throw may land
 constexpr float MinSilencerCondition = 0.15f;
 constexpr float NearShot = 75;  // metres within which a shot is easier to place
-constexpr int PistolClass = 1;
-constexpr int SmgClass = 2;
 constexpr int GrenadeReactionsPerFrame = 2;
 constexpr int GuardKind = 1;
 constexpr int HoldKind = 4;
@@ -47,8 +45,8 @@ struct Loudness {
 // How loud a silenced shot of the weapon is, by the weapon and its rounds. Silencers the item
 // data names as a weapon's own would count as (100, 0.2); the data lists none.
 Loudness SilencedLoudness(const Item& weapon) {
-    int weaponClass = weapon.Type().Firing.Class;
-    if (weaponClass == PistolClass || weaponClass == SmgClass) return {110, 0.3f};
+    WeaponClass weaponClass = weapon.Type().Firing.Class;
+    if (weaponClass == WeaponClass::Pistol || weaponClass == WeaponClass::Smg) return {110, 0.3f};
     const ItemType* ammo = weapon.GetAmmoType();
     float speed = ammo ? ammo->Ammo.MuzzleSpeed : 0;
     if (speed > 550) return {500, 1.0f};

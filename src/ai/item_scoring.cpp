@@ -24,7 +24,6 @@ namespace w9 {
 
 namespace {
 
-constexpr int LauncherClass = 8;
 constexpr std::size_t LookedAtItems = 100;
 constexpr float NoScore = -1000000.0f;
 constexpr float ScoreReach = 20.0f;
@@ -105,10 +104,10 @@ float ScoreWeaponForRole(const Item& weapon, int role, bool near) {
     const RoleWeights* weights = nullptr;
     if (role == 0) weights = near ? &NearPointMan : &FarPointMan;
     if (role >= 1 && role <= 3) weights = &Roles[role - 1];
-    int weaponClass = weapon.Type().Firing.Class;
-    if (!weights || weaponClass < 1 || weaponClass > 6) return 0;
+    WeaponClass weaponClass = weapon.Type().Firing.Class;
+    if (!weights || !IsFirearmClass(weaponClass)) return 0;
     const FiringData& firing = weapon.Type().Firing;
-    return weights->Classes[weaponClass - 1] * weights->Factor *
+    return weights->Classes[int(weaponClass) - int(WeaponClass::Pistol)] * weights->Factor *
            (firing.EffectiveRange * firing.RangeCurvature * 0.01f) / 70.0f;
 }
 
@@ -164,8 +163,8 @@ Item* FindBayonet(const Monster& character) {
 
 Item* FindLoadedLauncher(const Monster& character) {
     return FirstCarried(character, [](const Item& item) {
-        return item.Kind() == ItemKind::Weapon && item.Type().Firing.Class == LauncherClass &&
-               item.GetRounds() > 0;
+        return item.Kind() == ItemKind::Weapon &&
+               item.Type().Firing.Class == WeaponClass::Launcher && item.GetRounds() > 0;
     });
 }
 

@@ -17,7 +17,6 @@ namespace w9 {
 namespace {
 
 constexpr float NoDistance = 1000000.0f;
-constexpr int LauncherClass = 8;
 constexpr int RetreatPlanType = 10;
 constexpr int NoWeaponPlanType = 11;
 
@@ -47,7 +46,7 @@ void MoveToSpecialGroup(Monster& character, int& slot, int side, int planType) {
 
 bool HasUsableFirearm(const Monster& character) {
     for (Item* item : CollectInventoryItems(character, 100)) {
-        if (item->Kind() != ItemKind::Weapon || item->Type().Firing.Class == LauncherClass)
+        if (item->Kind() != ItemKind::Weapon || item->Type().Firing.Class == WeaponClass::Launcher)
             continue;
         if (HasCompatibleRounds(character, *item)) return true;
     }

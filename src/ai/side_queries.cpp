@@ -20,8 +20,6 @@ namespace w9 {
 
 namespace {
 constexpr float NoDistance = 1000000.0f;
-constexpr int SniperClass = 3;
-constexpr int MachinegunClass = 6;
 
 bool IsAble(const Monster& character) {
     return !character.IsDead() && !character.IsIncapacitated();
@@ -159,17 +157,17 @@ void ResetTimerIfMemberIdle(const MemberList& members, float& timer) {
     }
 }
 
-int HeldWeaponClass(const Monster& character) {
+WeaponClass HeldWeaponClass(const Monster& character) {
     const ItemType* weapon = character.GetHeldWeaponType();
-    return weapon ? weapon->Firing.Class : 0;
+    return weapon ? weapon->Firing.Class : WeaponClass::None;
 }
 
 bool HoldsSniperWeapon(const Monster& character) {
-    return HeldWeaponClass(character) == SniperClass;
+    return HeldWeaponClass(character) == WeaponClass::Sniper;
 }
 
 bool HoldsMachinegunWeapon(const Monster& character) {
-    return HeldWeaponClass(character) == MachinegunClass;
+    return HeldWeaponClass(character) == WeaponClass::MachineGun;
 }
 
 float HitChanceAt(const Monster& shooter, const Monster& target, int aimMode, float distance) {
@@ -196,13 +194,10 @@ bool IsPointUnseenBySide(int side, const Vector3& point) {
 }
 
 bool IsHitChanceTooLowForWeapon(const Monster& character, float chance) {
-    constexpr int Pistol = 1;
-    constexpr int Smg = 2;
-    constexpr int Shotgun = 4;
     switch (HeldWeaponClass(character)) {
-        case Pistol: return chance < 0.1f;
-        case Smg: return chance < 0.05f;
-        case Shotgun: {
+        case WeaponClass::Pistol: return chance < 0.1f;
+        case WeaponClass::Smg: return chance < 0.05f;
+        case WeaponClass::Shotgun: {
             Item* weapon = character.ItemInHand();
             const ItemType* ammo = weapon ? weapon->GetAmmoType() : nullptr;
             return ammo && ammo->Ammo.Pellets >= 2 && chance < 0.1f;

@@ -6,6 +6,7 @@
 
 #include "ai/group_member.h"
 #include "core/math/vector.h"
+#include "items/item.h"
 #include "world/monster_id.h"
 
 namespace w9 {
@@ -29,8 +30,8 @@ bool IsOutOfContact(const Monster& member, const MemberList& targets);
 int CountCorpsesNear(const Vector3& point);
 bool IsMostlyInsideAreas(const MemberList& members);
 void ResetTimerIfMemberIdle(const MemberList& members, float& timer);
-// The class of the weapon in the character's hands (1 pistol to 8 launcher), 0 for none.
-int HeldWeaponClass(const Monster& character);
+// The class of the weapon in the character's hands, None for none.
+WeaponClass HeldWeaponClass(const Monster& character);
 bool HoldsSniperWeapon(const Monster& character);
 // -1 for a character of a side the computer does not play, 0 without a group, else its role.
 int GetGroupRole(const Monster& character);

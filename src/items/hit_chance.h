@@ -5,6 +5,7 @@
 
 #include "core/math/random.h"
 #include "core/math/vector.h"
+#include "items/item.h"
 
 namespace w9 {
 
@@ -12,19 +13,6 @@ enum class HitChanceMode : int { Hip = 0, Snap = 1, Aimed = 2, Careful = 3 };
 inline constexpr int HitChanceModeCount = 4;
 
 enum class TargetPose : int { Stand = 0, Sit = 1, Lie = 2 };
-
-// Weapon classes of the weapon records.
-enum class WeaponClass : int {
-    Pistol = 1,
-    Smg = 2,
-    Sniper = 3,
-    Shotgun = 4,
-    Rifle = 5,
-    MachineGun = 6,
-    Grenade = 7,
-    Launcher = 8,
-    Other = 9,
-};
 
 // The tuning numbers of the hit chance; the defaults are the game's.
 struct HitChanceCoefs {

@@ -23,7 +23,8 @@ Item::Item(const ItemType& type) : m_Type(&type) {
     Round = {type.Ammo.DamageFactor, type.Ammo.ShockFactor, type.Ammo.PiercingFactor};
     m_ZoneConditions.assign(type.Zones.size(), 1.0f);
     m_Plates.resize(type.Kind == ItemKind::BodyArmour ? MaxArmourZones : type.Zones.size());
-    if (type.Grenade.Present || type.Firing.Class == 8) Explosive = ItemExplosiveState{};
+    if (type.Grenade.Present || type.Firing.Class == WeaponClass::Launcher)
+        Explosive = ItemExplosiveState{};
 }
 
 bool IsItemFlagged(const Item& item, int kind) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/math/vector.h"
+#include "model/animation/animation_set.h"
 
 namespace w9 {
 
@@ -90,11 +91,30 @@ struct RoundState {
     float Piercing = 0;
 };
 
+// Stored values: the class of a weapon's record, which sets its aiming time, the hit-chance
+// rules and the roles that suit its bearer. None marks an item that is no weapon.
+enum class WeaponClass : int {
+    None = 0,
+    Pistol = 1,
+    Smg = 2,
+    Sniper = 3,
+    Shotgun = 4,
+    Rifle = 5,
+    MachineGun = 6,
+    Grenade = 7,
+    Launcher = 8,
+    Other = 9,
+};
+// Pistols to machine guns: the classes that fire rounds from the hands.
+inline bool IsFirearmClass(WeaponClass weaponClass) {
+    return weaponClass >= WeaponClass::Pistol && weaponClass <= WeaponClass::MachineGun;
+}
+
 // The firing values of the info files: for weapons, their class, trigger, wear and sounds; for
 // ammunition, its flight and the heat of a shot; for attachments, what they change in aiming.
 struct FiringData {
     // Weapons.
-    int Class = 0;  // WeaponClass value, 0 for none
+    WeaponClass Class = WeaponClass::None;
     bool Single = true;
     bool Burst = false;
     int CutOff = 0;               // rounds of the weapon's own burst
@@ -195,8 +215,8 @@ inline constexpr int CamouflageKit = 7;
 inline constexpr int CreditCard = 10;
 }  // namespace OtherSubtype
 
-// The hand type of an item that is not held in any particular way.
-inline constexpr int NoHandType = 17;
+// The hand type of an item that is not held in any particular way (the records' 17).
+inline constexpr int NoHandType = int(HandsClass::Stock);
 
 struct ItemType {
     std::string Name = {};
@@ -241,7 +261,7 @@ struct ItemType {
     FiringData Firing = {};
     // The model shown in the hands and on the back, under "Actors\" ("ITEMS\AR7.ACT").
     std::string ModelName = {};
-    // How the item is held: a weapon class of the animation sets (3 pistol, 4 rifle...), or
+    // How the item is held: a HandsClass value (the variant of the animations it plays), or
     // NoHandType; the alternate is used for the item's other way of holding.
     int HandType = NoHandType;
     int AltHandType = NoHandType;

@@ -365,7 +365,12 @@ bool ItemDatabase::ReadFiringKey(TextReader& reader, const std::string& key, Fir
         value = reader.GetInt();
         return value >= low && value <= high;
     };
-    if (key == "Class") return whole(firing.Class, 1, 9);
+    if (key == "Class") {
+        int weaponClass = 0;
+        bool known = whole(weaponClass, int(WeaponClass::Pistol), int(WeaponClass::Other));
+        firing.Class = WeaponClass(weaponClass);
+        return known;
+    }
     if (key == "Single") return firing.Single = reader.GetInt() != 0, true;
     if (key == "Burst") return firing.Burst = reader.GetInt() != 0, true;
     if (key == "CutOff") return whole(firing.CutOff, 0, MaxStackRounds);

@@ -78,7 +78,7 @@ house at 0 0 size 6 6
         AdoptBakedLevel(HouseField, "Field", m_Folder.Path(), *m_Levels);
         m_Rifle.Kind = ItemKind::Weapon;
         m_Rifle.Calibre = "5.6";
-        m_Rifle.Firing.Class = 5;
+        m_Rifle.Firing.Class = WeaponClass::Rifle;
         m_Rifle.Firing.EffectiveRange = 700;
         m_Rifle.Firing.RangeCurvature = 10;
         m_Rifle.Firing.MaxRange = 1000;

@@ -71,9 +71,9 @@ TEST_F(GroupTest, ADestinationFallsThroughToThePlanThatTakesIt) {
 }
 
 TEST_F(GroupTest, RolesFollowTheWeightsAndZeroSkillsShareNothing) {
-    EXPECT_FLOAT_EQ(WeaponRoleWeightForClass(3, 6), 0.81f);
-    EXPECT_FLOAT_EQ(WeaponRoleWeightForClass(0, 1), 0.41f);
-    EXPECT_FLOAT_EQ(WeaponRoleWeightForClass(2, 9), 0.01f);
+    EXPECT_FLOAT_EQ(WeaponRoleWeightForClass(3, WeaponClass::MachineGun), 0.81f);
+    EXPECT_FLOAT_EQ(WeaponRoleWeightForClass(0, WeaponClass::Pistol), 0.41f);
+    EXPECT_FLOAT_EQ(WeaponRoleWeightForClass(2, WeaponClass::Other), 0.01f);
     Monster& idle = Make();
     NormalizeTeamRatings({&idle});
     EXPECT_FLOAT_EQ(AiOf(idle).CombatRating, 0);

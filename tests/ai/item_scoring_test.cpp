@@ -28,7 +28,7 @@ protected:
         m_OtherClip.Calibre = "9";
         m_Rifle.Kind = ItemKind::Weapon;
         m_Rifle.Calibre = "5.6";
-        m_Rifle.Firing.Class = 5;
+        m_Rifle.Firing.Class = WeaponClass::Rifle;
         // Range product 700 x 10 x 0.01 / 70 = 1.
         m_Rifle.Firing.EffectiveRange = 700;
         m_Rifle.Firing.RangeCurvature = 10;
@@ -76,10 +76,10 @@ TEST_F(ScoringTest, AWeaponScoresByItsClassForTheRole) {
                    {4, true, 0}})
         EXPECT_FLOAT_EQ(ScoreWeaponForRole(rifle, c.Role, c.Near), c.Score) << c.Role << c.Near;
     ItemType sniper = m_Rifle;
-    sniper.Firing.Class = 3;
+    sniper.Firing.Class = WeaponClass::Sniper;
     EXPECT_FLOAT_EQ(ScoreWeaponForRole(Item(sniper), 2, false), 6);
     EXPECT_FLOAT_EQ(ScoreWeaponForRole(Item(sniper), 0, true), 0.1f);
-    sniper.Firing.Class = 8;
+    sniper.Firing.Class = WeaponClass::Launcher;
     EXPECT_FLOAT_EQ(ScoreWeaponForRole(Item(sniper), 1, false), 0);
 }
 

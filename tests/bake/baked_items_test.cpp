@@ -81,7 +81,7 @@ TEST_F(BakedItems, GunsCarryThePointsTheirCodeReads) {
         ActorEntity entity(type.ModelName, 1, 8, false, false);
         ASSERT_NE(entity.Model(), nullptr) << type.Name;
         std::vector<std::string> points = {"FLASH", "LEFTHAND", "BACKPOINT", "CENTER"};
-        if (type.Firing.Class == 8) points.push_back("LAUNCHER");
+        if (type.Firing.Class == WeaponClass::Launcher) points.push_back("LAUNCHER");
         for (const std::string& point : points)
             EXPECT_GE(entity.Model()->FindPoint(point), 0) << type.Name << ": no " << point;
     }

@@ -53,7 +53,7 @@ protected:
         m_Rifle.Kind = ItemKind::Weapon;
         m_Rifle.Calibre = "5.6";
         m_Rifle.Resource = 1000;
-        m_Rifle.Firing.Class = 5;
+        m_Rifle.Firing.Class = WeaponClass::Rifle;
     }
     ~AimMarkerTest() override { ClearMainSelection(); }
 

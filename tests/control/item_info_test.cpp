@@ -10,7 +10,7 @@
 namespace w9 {
 namespace {
 
-ItemType Weapon(const char* name, int weaponClass, float resource, float singleTime) {
+ItemType Weapon(const char* name, WeaponClass weaponClass, float resource, float singleTime) {
     ItemType type{.Name = name, .Kind = ItemKind::Weapon};
     type.Firing.Class = weaponClass;
     type.Resource = resource;
@@ -19,10 +19,11 @@ ItemType Weapon(const char* name, int weaponClass, float resource, float singleT
 }
 
 TEST(WeaponRatings, PlaceAWeaponInFifthsBetweenTheWorstAndTheBestOfItsClass) {
-    ItemType worn = Weapon("Worn", 5, 1000, 0.5f);
-    ItemType tough = Weapon("Tough", 5, 2000, 1.0f);
-    ItemType middle = Weapon("Middle", 5, 1500, 0.75f);
-    ItemType pistol = Weapon("Pistol", 1, 100000, 0.1f);  // of another class: not compared
+    ItemType worn = Weapon("Worn", WeaponClass::Rifle, 1000, 0.5f);
+    ItemType tough = Weapon("Tough", WeaponClass::Rifle, 2000, 1.0f);
+    ItemType middle = Weapon("Middle", WeaponClass::Rifle, 1500, 0.75f);
+    ItemType pistol =
+        Weapon("Pistol", WeaponClass::Pistol, 100000, 0.1f);  // of another class: not compared
     ItemType clip{.Name = "Clip", .Kind = ItemKind::Clip};
     clip.Resource = 5000;
     std::vector<const ItemType*> types{&worn, &tough, &middle, &pistol, &clip};
@@ -46,7 +47,7 @@ TEST(WeaponRatings, PlaceAWeaponInFifthsBetweenTheWorstAndTheBestOfItsClass) {
 }
 
 TEST(HitChanceCurves, TheFallOffRunsFromAHundredDownToItsFloorAtTheFarthestRange) {
-    ItemType rifle = Weapon("Rifle", 5, 1000, 0.5f);
+    ItemType rifle = Weapon("Rifle", WeaponClass::Rifle, 1000, 0.5f);
     rifle.Firing.EffectiveRange = 300;
     rifle.Firing.RangeCurvature = 2;
     rifle.Firing.MaxRange = 800;

@@ -264,7 +264,7 @@ TEST_F(PlayerOrdersTest, AnUnusableFireModeFallsBackToTheNearestUsableOne) {
     ItemType rifle;
     rifle.Name = "Rifle";
     rifle.Kind = ItemKind::Weapon;
-    rifle.Firing.Class = 5;  // no scope, single shots only
+    rifle.Firing.Class = WeaponClass::Rifle;  // no scope, single shots only
     Monster& shooter = Member({0, 0, 0}, true);
     auto inventory = std::make_unique<ItemContainer>();
     inventory->AddPocket({PocketKind::Hands, 1, 1, true, {}});

@@ -132,28 +132,28 @@ TEST_F(ActorTest, ADamagedClipEntryGivesAnEmptyClip) {
     EXPECT_EQ(bones[1], Matrix4::Translation({1, 2, 3}));
 }
 
-TEST(AnimationSets, WeaponClassChoice) {
-    auto list = [](std::initializer_list<WeaponClass> classes) {
+TEST(AnimationSets, HandsClassChoice) {
+    auto list = [](std::initializer_list<HandsClass> classes) {
         ChoiceList l;
-        for (WeaponClass c : classes) l.Items.push_back({std::string("x"), int(c)});
+        for (HandsClass c : classes) l.Items.push_back({std::string("x"), int(c)});
         return l;
     };
     struct Case {
         ChoiceList List;
-        WeaponClass Asked;
+        HandsClass Asked;
         std::size_t Chosen;
     };
     Case cases[] = {
-        {list({WeaponClass::Default, WeaponClass::AllRifles, WeaponClass::Pistol}),
-         WeaponClass::MachineGun, 1},
-        {list({WeaponClass::Default, WeaponClass::AllRifles, WeaponClass::Pistol}),
-         WeaponClass::Knife, 0},
-        {list({WeaponClass::Pistol, WeaponClass::Shotgun}), WeaponClass::AutoShotgun, 1},
-        {list({WeaponClass::Pistol, WeaponClass::Rifle}), WeaponClass::Rifle, 1},
-        {list({WeaponClass::Pistol, WeaponClass::Knife}), WeaponClass::Grenade, 0},
+        {list({HandsClass::Default, HandsClass::AllRifles, HandsClass::Pistol}),
+         HandsClass::MachineGun, 1},
+        {list({HandsClass::Default, HandsClass::AllRifles, HandsClass::Pistol}), HandsClass::Knife,
+         0},
+        {list({HandsClass::Pistol, HandsClass::Shotgun}), HandsClass::AutoShotgun, 1},
+        {list({HandsClass::Pistol, HandsClass::Rifle}), HandsClass::Rifle, 1},
+        {list({HandsClass::Pistol, HandsClass::Knife}), HandsClass::Grenade, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(&ChooseByWeaponClass(c.List, c.Asked), &c.List.Items[c.Chosen]);
+        EXPECT_EQ(&ChooseByHandsClass(c.List, c.Asked), &c.List.Items[c.Chosen]);
 }
 
 TEST(AnimationSets, DamagedEntriesAreDropped) {

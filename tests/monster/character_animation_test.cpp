@@ -144,9 +144,9 @@ TEST_F(CharacterAnimationTest, LengthsAndNodeTimesComeFromTheClips) {
 }
 
 TEST(AnimationVariants, TheHandsClassChoosesTheClip) {
-    auto list = [](std::initializer_list<WeaponClass> classes) {
+    auto list = [](std::initializer_list<HandsClass> classes) {
         ChoiceList l;
-        for (WeaponClass c : classes) {
+        for (HandsClass c : classes) {
             ChoiceItem item;
             item.Choice = std::string(1, char('a' + int(l.Items.size())));
             item.Value = int(c);
@@ -156,16 +156,16 @@ TEST(AnimationVariants, TheHandsClassChoosesTheClip) {
     };
     struct Case {
         ChoiceList List;
-        WeaponClass Hands;
+        HandsClass Hands;
         std::string_view Clip;
     };
     Case cases[] = {
-        {list({WeaponClass::Pistol, WeaponClass::Default, WeaponClass::Rifle}), WeaponClass::Knife,
+        {list({HandsClass::Pistol, HandsClass::Default, HandsClass::Rifle}), HandsClass::Knife,
          "b"},
-        {list({WeaponClass::Pistol, WeaponClass::Knife}), WeaponClass::Grenade, "a"},
-        {list({WeaponClass::Pistol, WeaponClass::Shotgun}), WeaponClass::AutoShotgun, "b"},
-        {list({WeaponClass::Default, WeaponClass::AllRifles}), WeaponClass::BoltRifle, "b"},
-        {list({WeaponClass::Default, WeaponClass::AllRifles}), WeaponClass::Pistol, "a"},
+        {list({HandsClass::Pistol, HandsClass::Knife}), HandsClass::Grenade, "a"},
+        {list({HandsClass::Pistol, HandsClass::Shotgun}), HandsClass::AutoShotgun, "b"},
+        {list({HandsClass::Default, HandsClass::AllRifles}), HandsClass::BoltRifle, "b"},
+        {list({HandsClass::Default, HandsClass::AllRifles}), HandsClass::Pistol, "a"},
     };
     for (const Case& c : cases) {
         bool once = true;
@@ -175,7 +175,7 @@ TEST(AnimationVariants, TheHandsClassChoosesTheClip) {
     // A weighted group plays once.
     ChoiceList group;
     ChoiceItem weighted;
-    weighted.Choice = std::make_unique<ChoiceList>(list({WeaponClass::Knife}));
+    weighted.Choice = std::make_unique<ChoiceList>(list({HandsClass::Knife}));
     weighted.Value = 4;
     group.Items.push_back(std::move(weighted));
     bool once = false;

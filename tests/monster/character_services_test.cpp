@@ -30,7 +30,7 @@ protected:
         m_Grenade.Name = "Grenade";
         m_Grenade.Kind = ItemKind::Weapon;
         m_Grenade.Weight = 450;
-        m_Grenade.Firing.Class = 7;
+        m_Grenade.Firing.Class = WeaponClass::Grenade;
         m_Grenade.Grenade.Present = true;
         m_Grenade.Grenade.FuseMin = m_Grenade.Grenade.FuseMax = 30;
     }

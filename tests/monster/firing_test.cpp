@@ -32,7 +32,7 @@ protected:
         m_Rifle.Kind = ItemKind::Weapon;
         m_Rifle.Calibre = "5.6";
         m_Rifle.Resource = 1000;
-        m_Rifle.Firing.Class = 5;
+        m_Rifle.Firing.Class = WeaponClass::Rifle;
         m_Rifle.Firing.Burst = true;
         m_Rifle.Firing.CutOff = 3;
         m_Rifle.Attachments = {AttachmentKind::Scope};
@@ -120,7 +120,7 @@ TEST_F(FiringTest, AWornOrJammedWeaponFiresOnlyForTheComputer) {
 
 TEST_F(FiringTest, FireModesFollowPoseWeaponAndScope) {
     ItemType machineGun = m_Rifle;
-    machineGun.Firing.Class = 6;
+    machineGun.Firing.Class = WeaponClass::MachineGun;
     Monster& gunner = Armed(50, &machineGun);
     EXPECT_TRUE(gunner.IsFireModeAvailable(1, 0));
     EXPECT_FALSE(gunner.IsFireModeAvailable(2, 0));
@@ -182,7 +182,7 @@ TEST_F(FiringTest, ARocketTubeUnderTheBarrelFiresOnlyAsALauncher) {
 
 TEST_F(FiringTest, AimingALauncherPreparesItOnceAndPlaysThePreparationStanding) {
     ItemType launcherType = m_Rifle;
-    launcherType.Firing.Class = 8;
+    launcherType.Firing.Class = WeaponClass::Launcher;
     Monster& c = Armed(1, &launcherType);
     ASSERT_TRUE(c.ItemInHand()->Explosive);
     EXPECT_EQ(c.LauncherFirstByte(), 0);
@@ -214,7 +214,7 @@ TEST_F(FiringTest, TheComputerThrowsOnlyTheGrenadesThatServeTheFight) {
           Case{ExplosiveType::HighExplosive, false, false},
           Case{ExplosiveType::Flare, false, false}, Case{ExplosiveType::Rpg, false, false}}) {
         ItemType grenade = m_Rifle;
-        grenade.Firing.Class = int(WeaponClass::Grenade);
+        grenade.Firing.Class = WeaponClass::Grenade;
         grenade.Grenade.Present = true;
         grenade.Grenade.Type = c.Type;
         Monster& thrower = Armed(0, &grenade);
@@ -250,7 +250,7 @@ TEST_F(FiringTest, AFireOrderQueuesTurnAimFireAtAndOneNodePerRound) {
 
 TEST_F(FiringTest, FireModesChangeWithThePoseTheQueueEndsIn) {
     ItemType machineGun = m_Rifle;
-    machineGun.Firing.Class = 6;
+    machineGun.Firing.Class = WeaponClass::MachineGun;
     Monster& gunner = Armed(50, &machineGun);
     Vector3 point{0, 1, 10};
     gunner.QueueFireAction(nullptr, point, false, false, false);

@@ -34,7 +34,7 @@ protected:
         m_Grenade.Name = "Grenade";
         m_Grenade.Kind = ItemKind::Weapon;
         m_Grenade.Weight = 450;
-        m_Grenade.Firing.Class = 7;
+        m_Grenade.Firing.Class = WeaponClass::Grenade;
         m_Grenade.Grenade.Present = true;
         m_Grenade.Grenade.Type = ExplosiveType::StdDefense;
         m_Grenade.Grenade.FuseMin = 1.5f;

@@ -103,7 +103,7 @@ TEST_F(MineOrders, AChargePlantedWithADetonatorAtHandGoesOffWhenThatDetonatorIsU
 TEST_F(MineOrders, AWireMineIsLaidEndToEndAndArmedByItsSecondNode) {
     m_Mine.Mine.Type = MineType::String;
     ItemType grenade{.Name = "Grenade", .Kind = ItemKind::Weapon};
-    grenade.Firing.Class = int(WeaponClass::Grenade);
+    grenade.Firing.Class = WeaponClass::Grenade;
     Monster& sapper = Sapper({0, 0, 0}, true);
     auto carried = std::make_unique<Item>(grenade);
     ASSERT_TRUE(sapper.Inventory()->FindPocket(PocketKind::Bag)->Put(carried, 0, 0));

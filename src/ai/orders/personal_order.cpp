@@ -24,8 +24,6 @@ namespace w9 {
 namespace {
 
 constexpr float Forever = 1000000.0f;
-constexpr int SniperClass = 3;
-constexpr int MachinegunClass = 6;
 
 // A new personal order takes the place of the old one, unless the character's personal list is
 // running: then it waits until that run has returned.
@@ -201,8 +199,8 @@ void GivePersonalApproach(Monster& character, Monster& other) {
 }
 
 void EvadeLineOfFire(Monster& character, const Vector3& point, float duration) {
-    int weaponClass = HeldWeaponClass(character);
-    if (weaponClass == SniperClass || weaponClass == MachinegunClass) return;
+    WeaponClass weaponClass = HeldWeaponClass(character);
+    if (weaponClass == WeaponClass::Sniper || weaponClass == WeaponClass::MachineGun) return;
     if (LengthSquared(character.Position() - point) <= 400) return;
     if (!character.CanTakePose(Pose::Lay)) return;
     FreePersonalOrder(character);

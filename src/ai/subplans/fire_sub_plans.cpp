@@ -18,8 +18,6 @@ namespace w9 {
 
 namespace {
 
-constexpr int LauncherClass = 8;
-
 bool HoldsGrenadeOrder(const GroupMember& member) {
     return HasOrderOfType(member.Orders, CharacterOrderType::GrenadeAtGroup);
 }
@@ -149,7 +147,7 @@ bool LauncherSubPlan::Update(float, MemberList& released) {
     for (auto member = m_Members.begin(); member != m_Members.end();) {
         Monster* character = member->Find();
         bool stays = false;
-        if (character && HeldWeaponClass(*character) != LauncherClass) {
+        if (character && HeldWeaponClass(*character) != WeaponClass::Launcher) {
             if (character->HasActions()) {
                 stays = true;
             } else if (Item* launcher = FindLoadedLauncher(*character)) {

@@ -51,8 +51,8 @@ constexpr std::array<int, 60> CommandTexts = [] {
 }();
 
 // Hand types whose clip is not taken out by hand.
-constexpr int LauncherHandType = 9;
-constexpr int MountedHandType = 10;
+constexpr int LauncherHandType = int(HandsClass::GrenadeLauncher);
+constexpr int MountedHandType = int(HandsClass::GrenadeLauncherUsed);
 
 // The order's own text names the key command that confirms the squad's orders; its entry
 // reads this one.

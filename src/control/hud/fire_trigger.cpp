@@ -27,28 +27,22 @@ namespace {
 constexpr int FireTriggerHint = 192;
 constexpr int BurstLengthHint = 900;
 
-// The weapon classes of firearms and of throwing weapons.
-constexpr int FirstFirearmClass = 1;
-constexpr int LastFirearmClass = 6;
-constexpr int ThrowingClass = 7;
 constexpr int FireTypeCountOfWeapon = 4;  // single, double, short burst, automatic
 
 // What the hands hold that is no firearm, as the replacement button shows it.
 enum class HandClass : int { Firearm = -1, Throw = 0, Bayonet = 1, Launcher = 2, Fists = 3 };
 
-int WeaponClassOf(const Item* item) {
-    if (!item || item->Type().Kind != ItemKind::Weapon) return 0;
+WeaponClass WeaponClassOf(const Item* item) {
+    if (!item || item->Type().Kind != ItemKind::Weapon) return WeaponClass::None;
     return item->Type().Firing.Class;
 }
 
 HandClass HandClassOf(const Monster& character) {
-    int weaponClass = WeaponClassOf(character.ItemInHand());
+    WeaponClass weaponClass = WeaponClassOf(character.ItemInHand());
     if (HoldsRocketWeapon(character)) return HandClass::Launcher;
-    if (weaponClass >= FirstFirearmClass && weaponClass <= LastFirearmClass) {
-        return HandClass::Firearm;
-    }
+    if (IsFirearmClass(weaponClass)) return HandClass::Firearm;
     if (character.CurrentPose() != Pose::Lay && character.HoldsKnife()) return HandClass::Bayonet;
-    if (weaponClass == ThrowingClass) return HandClass::Throw;
+    if (weaponClass == WeaponClass::Grenade) return HandClass::Throw;
     if (character.IsLauncherLoaded()) return HandClass::Launcher;
     return HandClass::Fists;
 }

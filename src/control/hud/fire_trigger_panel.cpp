@@ -39,9 +39,6 @@ constexpr int FireTypeNameBase = 149;
 // The names of the aim kinds, kind 1 first.
 constexpr int AimKindNameBase = 156;
 constexpr int BurstHintText = 900;
-constexpr int FirstFirearmClass = 1;
-constexpr int LastFirearmClass = 6;
-constexpr int RocketClass = 8;
 
 TextureResource* TriggerPicture(std::string_view name) {
     return GetBmpTexture(name, "HUD\\FireTrigger\\");
@@ -51,8 +48,7 @@ bool HoldsFirearm(const Monster& character) {
     if (HoldsRocketWeapon(character)) return false;
     const Item* held = character.ItemInHand();
     if (!held || held->Type().Kind != ItemKind::Weapon) return false;
-    int weaponClass = held->Type().Firing.Class;
-    return weaponClass >= FirstFirearmClass && weaponClass <= LastFirearmClass;
+    return IsFirearmClass(held->Type().Firing.Class);
 }
 
 bool FiresBursts(const Item* weapon) { return weapon && weapon->Type().Firing.Burst; }
@@ -82,7 +78,7 @@ int CellGroup(int aimKind, int fireType) {
 bool HoldsRocketWeapon(const Monster& character) {
     const Item* held = character.ItemInHand();
     if (!held || held->Type().Kind != ItemKind::Weapon) return false;
-    if (held->Type().Firing.Class == RocketClass) return true;
+    if (held->Type().Firing.Class == WeaponClass::Launcher) return true;
     const Item* tube = held->FindAttachment(AttachmentKind::ILauncher);
     const ItemType* round = tube ? tube->GetAmmoType() : nullptr;
     return tube && tube->Type().Firing.IsLauncher && round && IsRocket(*round);

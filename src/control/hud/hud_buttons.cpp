@@ -55,7 +55,18 @@ constexpr int RaiseWeaponCommand = 3;
 
 // The hand types of weapons that are raised to aim.
 bool RaisedToAim(int handType) {
-    return (handType >= 3 && handType <= 7) || handType == 9 || (handType >= 13 && handType <= 15);
+    switch (HandsClass(handType)) {
+        case HandsClass::Pistol:
+        case HandsClass::Rifle:
+        case HandsClass::Shotgun:
+        case HandsClass::BullPup:
+        case HandsClass::MachineGun:
+        case HandsClass::GrenadeLauncher:
+        case HandsClass::RG:
+        case HandsClass::BoltRifle:
+        case HandsClass::AutoShotgun: return true;
+        default: return false;
+    }
 }
 
 // The pose and its walk type for each level of the pose slider, lying to standing upright.

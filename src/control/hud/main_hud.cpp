@@ -47,10 +47,7 @@ constexpr float SlideSpeed = 1000.0f;  // layout pixels a second
 // Seconds the pointer rests on a control before its hint comes out.
 constexpr float HintHoverDelay = 0.25f;
 // Hand types of the animation sets.
-constexpr int FirstFirearmClass = 1;
-constexpr int LastFirearmClass = 6;
-constexpr int ThrowingWeaponClass = 7;
-constexpr int CreepingWeaponClass = 10;
+constexpr int CreepingWeaponClass = int(HandsClass::GrenadeLauncherUsed);
 
 enum class Kind { Plain, Toggle, Push, Slider, LinkBack };
 
@@ -203,8 +200,7 @@ bool FireTriggerApplies(const Monster& character) {
     if (!held || held->Type().Kind != ItemKind::Weapon || HoldsRocketWeapon(character)) {
         return false;
     }
-    int weaponClass = held->Type().Firing.Class;
-    return weaponClass >= FirstFirearmClass && weaponClass <= LastFirearmClass;
+    return IsFirearmClass(held->Type().Firing.Class);
 }
 
 // The pictures that only show something over a button (the aim kind and fire type over the
@@ -444,12 +440,10 @@ void MainHud::RefreshWeaponControls(Monster& main) {
     }
     if (inventoryOpen) return;
     if (main.CurrentPose() == Pose::Lay) main.SetAltMoveMode(0, false);
-    const Item* held = main.ItemInHand();
-    bool throwing = held && held->Type().GetHandType() == ThrowingWeaponClass;
     GuiControl* trigger = Slot(HudSlot::FireTrigger);
     GuiControl* single = Slot(HudSlot::SingleFireTrigger);
     GuiControl* reload = Slot(HudSlot::Reload);
-    if (!FireTriggerApplies(main) || throwing) {
+    if (!FireTriggerApplies(main)) {  // a throwing weapon is no firearm either
         single->Hidden = false;
         single->Disabled = false;
         trigger->Hidden = true;

@@ -294,7 +294,7 @@ void ItemInfoScreen::SetItem(const Item* item, bool keepOpen) {
         return;
     }
     const ItemType& type = item->Type();
-    bool grenade = type.Firing.Class == static_cast<int>(WeaponClass::Grenade);
+    bool grenade = type.Firing.Class == WeaponClass::Grenade;
     switch (item->Kind()) {
         case ItemKind::Weapon:
             if (grenade) break;
@@ -528,7 +528,7 @@ void ItemInfoScreen::DrawStatistics() {
     };
     switch (type.Kind) {
         case ItemKind::Weapon:
-            if (firing.Class == static_cast<int>(WeaponClass::Grenade)) {
+            if (firing.Class == WeaponClass::Grenade) {
                 const GrenadeData& grenade = type.Grenade;
                 float width = column(Text::FuseAndDelay);
                 if (grenade.Fragments > 0)
@@ -556,8 +556,7 @@ void ItemInfoScreen::DrawStatistics() {
                     const HitChanceCurve& figures = m_Curves.back();
                     DrawLine(line++, GetLocalString(Text::Reach), fmt::format("{}", figures.Reach),
                              width);
-                    if (firing.Class != static_cast<int>(WeaponClass::Launcher) &&
-                        type.Calibre != "None")
+                    if (firing.Class != WeaponClass::Launcher && type.Calibre != "None")
                         DrawLine(line++, GetLocalString(Text::Range),
                                  fmt::format("{} - {}", static_cast<int>(figures.RangeLow),
                                              static_cast<int>(figures.RangeHigh)),

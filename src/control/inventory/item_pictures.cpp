@@ -33,7 +33,7 @@ bool ShowsRounds(const Item& item) {
     switch (item.Kind()) {
         case ItemKind::Clip:
         case ItemKind::Ammunition: return true;
-        case ItemKind::Weapon: return item.Type().Firing.Class != 7;
+        case ItemKind::Weapon: return item.Type().Firing.Class != WeaponClass::Grenade;
         default: return false;
     }
 }

@@ -198,7 +198,7 @@ constexpr std::array<std::string_view, 16> ModifierNames = {
     "once",   "single_first", "single_last", "time_from_action",
 };
 
-constexpr std::array<std::string_view, 21> WeaponClassNames = {
+constexpr std::array<std::string_view, 21> HandsClassNames = {
     "Free",
     "Knife",
     "Grenade",
@@ -248,15 +248,15 @@ std::optional<ChoiceList> ReadChoiceList(TextReader& reader, int depth) {
     return list;
 }
 
-bool IsRifleClass(WeaponClass c) {
+bool IsRifleClass(HandsClass c) {
     switch (c) {
-        case WeaponClass::Rifle:
-        case WeaponClass::Shotgun:
-        case WeaponClass::BullPup:
-        case WeaponClass::MachineGun:
-        case WeaponClass::BoltRifle:
-        case WeaponClass::Stock:
-        case WeaponClass::Bayonet: return true;
+        case HandsClass::Rifle:
+        case HandsClass::Shotgun:
+        case HandsClass::BullPup:
+        case HandsClass::MachineGun:
+        case HandsClass::BoltRifle:
+        case HandsClass::Stock:
+        case HandsClass::Bayonet: return true;
         default: return false;
     }
 }
@@ -308,15 +308,14 @@ const ChoiceItem& ChooseByWeight(const ChoiceList& list, Random& random) {
     return list.Items.back();
 }
 
-const ChoiceItem& ChooseByWeaponClass(const ChoiceList& list, WeaponClass weaponClass) {
+const ChoiceItem& ChooseByHandsClass(const ChoiceList& list, HandsClass handsClass) {
     const ChoiceItem* match = nullptr;
     for (const ChoiceItem& item : list.Items) {
-        auto itemClass = WeaponClass(item.Value);
-        if (itemClass == weaponClass) return item;
-        bool matches =
-            (itemClass == WeaponClass::Default && !match) ||
-            (itemClass == WeaponClass::AllRifles && IsRifleClass(weaponClass)) ||
-            (itemClass == WeaponClass::Shotgun && weaponClass == WeaponClass::AutoShotgun);
+        auto itemClass = HandsClass(item.Value);
+        if (itemClass == handsClass) return item;
+        bool matches = (itemClass == HandsClass::Default && !match) ||
+                       (itemClass == HandsClass::AllRifles && IsRifleClass(handsClass)) ||
+                       (itemClass == HandsClass::Shotgun && handsClass == HandsClass::AutoShotgun);
         if (matches) match = &item;
     }
     return match ? *match : list.Items.front();
@@ -330,8 +329,8 @@ void AnimationSetTable::Read(TextReader& reader, ActorType& type) {
     for (auto& slot : m_Slots) slot.reset();
     for (std::size_t i = 0; i < ModifierNames.size(); ++i)
         reader.DefineInt(ModifierNames[i], int(i));
-    for (std::size_t i = 0; i < WeaponClassNames.size(); ++i)
-        reader.DefineInt(WeaponClassNames[i], int(i));
+    for (std::size_t i = 0; i < HandsClassNames.size(); ++i)
+        reader.DefineInt(HandsClassNames[i], int(i));
 
     if (reader.TestKeyword("COPY")) {
         std::string name = UpperCased(reader.ReadDelimited());

@@ -1,5 +1,5 @@
 // Animation sets: for each animation slot a character plays ("RELOAD_STAND", "DEATH_SIT_3"),
-// which clip or clips to play and how: a random choice, a choice by the weapon class in the
+// which clip or clips to play and how: a random choice, a choice by the hands class of the item in
 // hands, hand layers over a body motion, playback flags and speed. Read from an actor's
 // "AnimInfo" entry; the character's animation player turns a set into motion stages.
 #pragma once
@@ -39,8 +39,9 @@ enum class AnimModifierKind : int {
     TimeFromAction = 15,
 };
 
-// Stored values: the weapon classes a choice list selects by.
-enum class WeaponClass : int {
+// Stored values: the hands classes a choice list selects by: how an item is held, which picks
+// the variant of an animation. The item records name theirs as a hand type.
+enum class HandsClass : int {
     Free = 0,
     Knife = 1,
     Grenade = 2,
@@ -72,7 +73,7 @@ int FindAnimationSlot(std::string_view name);
 
 struct ChoiceList;
 
-// A clip name, or a nested list chosen from by weight. Value is a weight or a weapon class.
+// A clip name, or a nested list chosen from by weight. Value is a weight or a hands class.
 struct ChoiceItem {
     std::variant<std::string, std::unique_ptr<ChoiceList>> Choice;
     int Value = 0;
@@ -96,9 +97,9 @@ struct AnimationSet {
 
 // Picks by weight: a draw below the sum of weights, the first item whose running sum passes it.
 const ChoiceItem& ChooseByWeight(const ChoiceList& list, Random& random);
-// The item for the weapon class: an equal class at once, else the last item that matches by the
+// The item for the hands class: an equal class at once, else the last item that matches by the
 // "Default", "AllRifles" and "Shotgun" rules, else the first item.
-const ChoiceItem& ChooseByWeaponClass(const ChoiceList& list, WeaponClass weaponClass);
+const ChoiceItem& ChooseByHandsClass(const ChoiceList& list, HandsClass handsClass);
 
 class AnimationSetTable {
 public:

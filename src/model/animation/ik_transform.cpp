@@ -43,11 +43,22 @@ constexpr std::string_view Back = "BACKPOINT";
 constexpr std::string_view Grip = "LEFTHAND";
 }  // namespace weapon_points
 
-// The hand types of long weapons held in both hands, and of pistols (3).
+// The hand types of long weapons held in both hands.
 bool TwoHanded(int handType) {
-    return (handType >= 4 && handType <= 8) || handType == 10 || (handType >= 13 && handType <= 15);
+    switch (HandsClass(handType)) {
+        case HandsClass::Rifle:
+        case HandsClass::Shotgun:
+        case HandsClass::BullPup:
+        case HandsClass::MachineGun:
+        case HandsClass::ILauncher:
+        case HandsClass::GrenadeLauncherUsed:
+        case HandsClass::RG:
+        case HandsClass::BoltRifle:
+        case HandsClass::AutoShotgun: return true;
+        default: return false;
+    }
 }
-constexpr int PistolHandType = 3;
+constexpr int PistolHandType = int(HandsClass::Pistol);
 
 bool Aims(IKType type) { return type == IKType::AimFast || type == IKType::Aim; }
 

@@ -82,7 +82,7 @@ std::string_view SelectAnimationVariant(const ChoiceList& selectors, int handsCl
     once = false;
     if (selectors.Items.empty()) return {};
     // A weighted group under a selector also plays once.
-    const ChoiceItem& selector = ChooseByWeaponClass(selectors, WeaponClass(handsClass));
+    const ChoiceItem& selector = ChooseByHandsClass(selectors, w9::HandsClass(handsClass));
     once = selector.Nested();
     return ClipNameOf(selector);
 }
@@ -122,11 +122,11 @@ int MonsterAnimation::HandsClass() const {
     bool down = self.IsDead() || self.IsIncapacitated();
     if (!down) DeadHandsClass = -1;
     if (down && DeadHandsClass != -1) return DeadHandsClass;
-    int handsClass = int(WeaponClass::Free);
+    int handsClass = int(w9::HandsClass::Free);
     if (const Item* item = self.ItemInHand()) handsClass = item->Type().GetHandType() & 0xFFFF;
     if (const ActionNode* head = self.Head()) {
-        if (head->Is(ActionKind::ThrowGrenade)) handsClass = int(WeaponClass::Grenade);
-        if (head->Is(ActionKind::ThrowKnife)) handsClass = int(WeaponClass::Knife);
+        if (head->Is(ActionKind::ThrowGrenade)) handsClass = int(w9::HandsClass::Grenade);
+        if (head->Is(ActionKind::ThrowKnife)) handsClass = int(w9::HandsClass::Knife);
     }
     if (down) DeadHandsClass = handsClass;
     return handsClass;

@@ -69,8 +69,8 @@ void MonsterAnimation::SetDurationFromAnimation(ActionNode& node, Pose pose) {
                 if (node.As<action::Aim>()->AimMode == LauncherAim)
                     time = pose == Pose::Sit ? 1.0f : 0.0f;
                 else if (item)
-                    time = AimTime(static_cast<WeaponClass>(item->Type().Firing.Class),
-                                   float(item->GetWeight()), HitChanceMode::Aimed);
+                    time = AimTime(item->Type().Firing.Class, float(item->GetWeight()),
+                                   HitChanceMode::Aimed);
                 break;
             case ActionKind::Reload:
                 if (CountEnemiesOfLocalSide() == 0)

@@ -35,7 +35,7 @@ constexpr float UnarmedShotTime = 0.5f;     // seconds a round takes with nothin
 constexpr float NarrowSweep = 0.25f;        // metres across the line of sight
 
 bool IsWeaponClass(const ItemType& type, WeaponClass weaponClass) {
-    return type.Firing.Class == int(weaponClass);
+    return type.Firing.Class == weaponClass;
 }
 
 // The burst set on the fire trigger, drawn within its spread and cut to the rounds loaded; all

@@ -428,7 +428,7 @@ void MonsterCombat::LayOutBurst(FireRecord& record, const Vector3& fireAtDestina
             pitchDrift = HoldDrift(pitchDrift, maxPitch);
         }
     }
-    if (firing && firing->Class == int(WeaponClass::MachineGun))
+    if (firing && firing->Class == WeaponClass::MachineGun)
         self.GainSkill(Skill::HWP, float(roundCount));
 
     for (auto round = first; round != queue.end() && round->Is(ActionKind::FireAtCharacter);

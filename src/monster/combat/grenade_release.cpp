@@ -139,7 +139,7 @@ void MonsterCombat::PerformLaunch(Vector3& launchPoint, const LaunchRecord& reco
     if (!self.IsLauncherLoaded()) return;
     self.GainSkill(Skill::HWP, 50 * RandomUnit() + 15);
     Item* weapon = self.ItemInHand();
-    bool fromWeapon = weapon->Type().Firing.Class == int(WeaponClass::Launcher);
+    bool fromWeapon = weapon->Type().Firing.Class == WeaponClass::Launcher;
     Item* source = fromWeapon ? weapon : const_cast<Item*>(LauncherOf(weapon));
     if (!source) return;
     const ItemType* roundType = source->GetAmmoType();

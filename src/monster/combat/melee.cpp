@@ -41,7 +41,7 @@ MeleeFighter FighterOf(const Monster& character) {
     MeleeFighter fighter;
     fighter.Pose = static_cast<int>(PoseClass(static_cast<int>(character.CurrentPose())));
     const ItemType* weapon = character.GetHeldWeaponType();
-    fighter.WeaponClass = weapon ? weapon->Firing.Class : 0;
+    fighter.WeaponClass = weapon ? int(weapon->Firing.Class) : 0;
     return fighter;
 }
 
@@ -62,7 +62,7 @@ bool DecidesHere() {
 
 // The strike variant that the character's hands give a counter.
 int CounterVariant(const Monster& character) {
-    if (character.HandsClass() == 1) return MeleeKnife;
+    if (character.HandsClass() == int(HandsClass::Knife)) return MeleeKnife;
     if (character.HoldsKnife()) return MeleeBayonet;
     return MeleeHands;
 }

@@ -46,7 +46,7 @@ const MeleeMove* MeleeMoveAt(int row);
 // What the table searches need of the two fighters.
 struct MeleeFighter {
     int Pose = 2;
-    int WeaponClass = 0;  // of the held weapon, 0 without
+    int WeaponClass = 0;  // the WeaponClass of the held weapon, 0 without
 };
 
 // The best strike of the variant for the poses, the weapon and the zone; -1 when the table has no

@@ -90,8 +90,7 @@ HitOdds ComputeHitChanceWithRange(const Monster& shooter, const Item* weapon, in
     shot.AdoptionShare = shooter.GetWeaponAdoption(weapon);
     shot.CrossingSpeed = target ? target->GetCrossingSpeed(shooter) : 0;
     odds.Chance = ComputeHitChance(range, shot);
-    odds.AimTime =
-        AimTime(static_cast<WeaponClass>(firing.Class), float(weapon->GetWeight()), mode);
+    odds.AimTime = AimTime(firing.Class, float(weapon->GetWeight()), mode);
     return odds;
 }
 

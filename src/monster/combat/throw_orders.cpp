@@ -262,7 +262,7 @@ bool MonsterCombat::ComputeLaunch(ThrowSolution& solution, Pose pose, const Item
     if (!item) return false;
     const Item* launcher = item->FindAttachment(AttachmentKind::ILauncher);
     bool launcherWeapon = !launcher && item->Kind() == ItemKind::Weapon &&
-                          item->Type().Firing.Class == int(WeaponClass::Launcher);
+                          item->Type().Firing.Class == WeaponClass::Launcher;
     if (!launcher && !launcherWeapon) return false;
 
     const ItemType* round = launcher ? launcher->GetAmmoType() : item->GetAmmoType();

@@ -30,7 +30,7 @@ constexpr float WatchDistance = 212.13751f;  // metres ahead of a watching chara
 constexpr int FastTurnEvent = 15;
 
 bool IsClass(const ItemType* type, WeaponClass weaponClass) {
-    return type && type->Firing.Class == int(weaponClass);
+    return type && type->Firing.Class == weaponClass;
 }
 
 const Item* Attachment(const Item* weapon, AttachmentKind kind) {
@@ -157,10 +157,20 @@ bool MonsterWeapon::HoldsUsableMedikit(bool checkCondition) const {
 bool MonsterWeapon::HoldsItemTwoHanded(bool flag) const {
     const Item* item = ItemInHand();
     if (!item) return false;
-    int hand = item->Type().GetHandType();
-    if ((hand >= 4 && hand <= 8) || (hand >= 13 && hand <= 15)) return true;
-    if (hand == 3 || hand == 9 || hand == 10) return !flag;
-    return false;
+    switch (HandsClass(item->Type().GetHandType())) {
+        case HandsClass::Rifle:
+        case HandsClass::Shotgun:
+        case HandsClass::BullPup:
+        case HandsClass::MachineGun:
+        case HandsClass::ILauncher:
+        case HandsClass::RG:
+        case HandsClass::BoltRifle:
+        case HandsClass::AutoShotgun: return true;
+        case HandsClass::Pistol:
+        case HandsClass::GrenadeLauncher:
+        case HandsClass::GrenadeLauncherUsed: return !flag;
+        default: return false;
+    }
 }
 
 bool MonsterWeapon::HoldsKnife() const {
@@ -209,15 +219,15 @@ bool MonsterWeapon::IsFireModeAvailable(int fireMode, int triggerMode) const {
     Pose pose = self.CurrentPose();
     const bool rocketLauncher =
         launcher && launcher->Type().Firing.IsLauncher && FiresRockets(launcher);
-    if (firing.Class == int(WeaponClass::Launcher) || rocketLauncher)
+    if (firing.Class == WeaponClass::Launcher || rocketLauncher)
         return fireMode == LauncherFireMode && triggerMode == TriggerMode::Single &&
                pose != Pose::Lay;
     if (triggerMode != TriggerMode::Single && !firing.Burst) return false;
     if (triggerMode == TriggerMode::Single && !firing.Single &&
-        firing.Class != int(WeaponClass::Grenade))
+        firing.Class != WeaponClass::Grenade)
         return false;
     if (triggerMode == TriggerMode::WeaponBurst && firing.CutOff < 1) return false;
-    if (firing.Class == int(WeaponClass::MachineGun) && pose == Pose::Stand && fireMode != 1)
+    if (firing.Class == WeaponClass::MachineGun && pose == Pose::Stand && fireMode != 1)
         return false;
     switch (fireMode) {
         case 1: return pose == Pose::Stand;
@@ -388,8 +398,17 @@ void MonsterWeapon::AimWithFireMode(int aimMode) { SelfOf(*this).QueueAimAhead(a
 bool MonsterWeapon::HoldsReadyingWeapon() const {
     const Item* item = SelfOf(*this).ItemInHand();
     if (!item || item->Kind() != ItemKind::Weapon) return false;
-    int hand = item->Type().GetHandType();
-    return (hand >= 3 && hand <= 7) || (hand >= 13 && hand <= 15);
+    switch (HandsClass(item->Type().GetHandType())) {
+        case HandsClass::Pistol:
+        case HandsClass::Rifle:
+        case HandsClass::Shotgun:
+        case HandsClass::BullPup:
+        case HandsClass::MachineGun:
+        case HandsClass::RG:
+        case HandsClass::BoltRifle:
+        case HandsClass::AutoShotgun: return true;
+        default: return false;
+    }
 }
 
 void MonsterWeapon::SetAimModeAfterMotion() {

@@ -37,7 +37,7 @@ protected:
         m_Clip.Capacity = 30;
         m_Rifle.Kind = ItemKind::Weapon;
         m_Rifle.Calibre = "5.6";
-        m_Rifle.Firing.Class = 5;
+        m_Rifle.Firing.Class = WeaponClass::Rifle;
         m_Rifle.Firing.Burst = true;
         m_Rifle.Firing.CutOff = 3;
         m_Rifle.Attachments = {AttachmentKind::ILauncher, AttachmentKind::Bayonet};
