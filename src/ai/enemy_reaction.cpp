@@ -26,7 +26,7 @@ namespace w9 {
 
 namespace {
 
-constexpr std::uint32_t SightMask = 159;
+constexpr std::uint32_t SightMask = trace_mask::Ground;
 constexpr float NearMissSq = 9;          // squared metres from the guess
 constexpr float OutdoorSpreadSq = 2500;  // squared metres: a wrong guess lies farther
 constexpr float ThreatStep = 5;          // metres from the character toward the guess
@@ -69,7 +69,7 @@ bool IsNearlyVisible(const Monster& character, const Vector3& guess) {
     Vector3 eye = character.GetEyePoint();
     Vector3 target = guess + Vector3{0, 0.5f, 0};
     TraceResult result;
-    if (!level->TraceSegment(eye, target, SightMask, 0, result)) return true;
+    if (!level->TraceSegment(eye, target, SightMask, trace_mode::None, result)) return true;
     float missSq = LengthSquared(result.Point - guess);
     return missSq < NearMissSq && missSq < 2 * LengthSquared(result.Point - eye);
 }

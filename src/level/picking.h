@@ -28,7 +28,8 @@ struct ScreenRay {
     Vector3 End;    // Reach metres further along the ray
 };
 
-inline constexpr std::uint32_t CursorPointMask = 0x2C1F;
+inline constexpr std::uint32_t CursorPointMask =
+    trace_mask::SolidClasses | trace_mask::Models | trace_mask::ModelsByMesh | trace_mask::Unread13;
 // A picked point stands this far in front of the surface it hit.
 inline constexpr float PickStandOff = 0.02f;
 

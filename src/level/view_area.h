@@ -9,6 +9,7 @@
 
 #include "core/math/colour.h"
 #include "core/math/vector.h"
+#include "level/geometry/trace.h"
 #include "render/world/queued_primitives.h"
 
 namespace w9 {
@@ -17,7 +18,7 @@ class LevelGeometry;
 
 inline constexpr int ViewAreaRays = 64;
 // What blocks sight: solid surfaces and scene objects, not bodies.
-inline constexpr std::uint32_t ViewAreaMask = 0x49F;
+inline constexpr std::uint32_t ViewAreaMask = trace_mask::Ground | trace_mask::Models;
 // How far the overlay reaches, in metres.
 inline constexpr float ViewAreaRange = 40;
 // The fan's colours: the field of view and the field of fire, both translucent.

@@ -24,7 +24,7 @@ constexpr float RestSpeed = 0.1f;  // a body this slow on the ground stops
 constexpr float GroundFriction = 6.0f;
 constexpr float LongestSubStep = 0.05f;
 constexpr float KneeHeight = 0.4f;
-constexpr std::uint32_t BodyTraceMask = 0x409F;
+constexpr std::uint32_t BodyTraceMask = trace_mask::Ground | trace_mask::Unread14;
 
 }  // namespace
 
@@ -62,7 +62,8 @@ void MonsterPresence::SimulateBody(float seconds) {
         // A wall stops the body where it meets it.
         if (level &&
             level->TraceSegment(m_Position + Vector3{0, KneeHeight, 0},
-                                next + Vector3{0, KneeHeight, 0}, BodyTraceMask, 0, hit) &&
+                                next + Vector3{0, KneeHeight, 0}, BodyTraceMask, trace_mode::None,
+                                hit) &&
             hit.Hit) {
             next.X = m_Position.X;
             next.Z = m_Position.Z;
@@ -72,7 +73,7 @@ void MonsterPresence::SimulateBody(float seconds) {
         TraceResult below;
         if (level &&
             level->TraceSegment(next + Vector3{0, KneeHeight, 0}, next - Vector3{0, 50.0f, 0},
-                                BodyTraceMask, 0, below) &&
+                                BodyTraceMask, trace_mode::None, below) &&
             below.Hit)
             ground = below.Point.Y;
         else if (!level)

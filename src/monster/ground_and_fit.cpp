@@ -18,7 +18,7 @@
 namespace w9 {
 namespace {
 
-constexpr std::uint32_t GroundTraceMask = 0x409F;
+constexpr std::uint32_t GroundTraceMask = trace_mask::Ground | trace_mask::Unread14;
 constexpr float GroundTraceLift = 0.5f;
 constexpr float GroundTraceDrop = 50.0f;
 constexpr float HighestStep = 0.3f;  // ground this far above the feet is still taken
@@ -70,7 +70,8 @@ bool MonsterPresence::UpdateGroundInfo(bool force) {
     m_GroundCheckPosition = m_Position;
     TraceResult hit;
     if (!level->TraceSegment(m_Position + Vector3{0, GroundTraceLift, 0},
-                             m_Position - Vector3{0, GroundTraceDrop, 0}, GroundTraceMask, 0, hit))
+                             m_Position - Vector3{0, GroundTraceDrop, 0}, GroundTraceMask,
+                             trace_mode::None, hit))
         return true;
     if (const LevelPiece* piece = hit.Triangle ? level->PieceOfTriangle(hit.Triangle) : nullptr) {
         m_ZoneIndex = piece->Record.Building;

@@ -44,7 +44,7 @@ constexpr float MemberSpacingSq = 2.25f;
 constexpr int TracedAttempts = 200;
 constexpr float TraceAbove = 2.2f;
 constexpr float TraceBelow = 197.8f;
-constexpr std::uint32_t PlacementGroundMask = 8223;
+constexpr std::uint32_t PlacementGroundMask = trace_mask::SolidClasses | trace_mask::Unread13;
 
 bool InRing(const Vector3& at, const Vector3& point, float innerSq, float outerSq) {
     float distance = LengthSquared(at - point);

@@ -8,6 +8,7 @@
 #include "audio/sound_tables.h"
 #include "items/item.h"
 #include "level/geometry/oriented_box.h"
+#include "level/geometry/trace.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "monster/character_passes.h"
@@ -123,7 +124,8 @@ public:
         if (!character || !geometry) return false;
         TraceResult result;
         Vector3 eye = character->Position() + Vector3{0, EyeHeight, 0};
-        return !geometry->TraceSegment(eye, body.Obb.Centre, trace_mask::LevelOnly, 0, result);
+        return !geometry->TraceSegment(eye, body.Obb.Centre, trace_mask::LevelOnly,
+                                       trace_mode::None, result);
     }
 
     bool IsSelectedControlled() const override { return w9::IsSelectedControlled(); }

@@ -8,6 +8,7 @@
 #include "core/files/text_stream.h"
 #include "level/geometry/level_geometry.h"
 #include "level/geometry/oriented_box.h"
+#include "level/geometry/trace.h"
 #include "model/model_cache.h"
 #include "model/model_instance.h"
 #include "physics/body_world.h"
@@ -20,7 +21,7 @@ namespace {
 // Draw flags of a body's model.
 constexpr int BodyDrawFlags = 9;
 // What a body's sight test stops at.
-constexpr std::uint32_t SightMask = 65695;
+constexpr std::uint32_t SightMask = trace_mask::Ground | trace_mask::Unread16;
 constexpr float TwoPi = 6.2831854820251465f;
 constexpr float Pi = 3.14159274f;
 
@@ -257,7 +258,7 @@ bool PhysicsBody::CanSee(const Vector3& point) const {
     const LevelGeometry* geometry = CurrentBodyWorld().Geometry();
     if (!geometry) return true;
     TraceResult result;
-    return !geometry->TraceSegment(point, Obb.Centre, SightMask, 0, result);
+    return !geometry->TraceSegment(point, Obb.Centre, SightMask, trace_mode::None, result);
 }
 
 void PhysicsBody::UpdatePhysics(float dt) {

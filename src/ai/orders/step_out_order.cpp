@@ -24,15 +24,18 @@ namespace w9 {
 
 namespace {
 
-constexpr std::uint32_t LineMask = 66719;  // the level and the models by their boxes
+constexpr std::uint32_t LineMask = trace_mask::Ground | trace_mask::Models |
+                                   trace_mask::Unread16;  // the level and the models by their boxes
 constexpr std::int32_t LineModels = trace_mode::Characters | trace_mode::SceneObjects;
-constexpr std::uint32_t FloorMask = 70847;  // the ground, and scene objects to stand on
-constexpr float TargetLift = 0.3f;          // metres above the target point
-constexpr float ClearShare = 0.95f;         // of the way to the target a wall may stand behind
-constexpr float FarStep = 25;               // metres beyond which a step goes down low
-constexpr float WorthAiming = 0.25f;        // the chance that keeps a raised pose
-constexpr float BoxLift = 0.1875f;          // metres the swept body box is raised
-constexpr float GroundLift = 0.3f;          // a candidate is raised before it is dropped
+constexpr std::uint32_t FloorMask =
+    trace_mask::GroundProbe | trace_mask::Models |
+    trace_mask::Unread16;             // the ground, and scene objects to stand on
+constexpr float TargetLift = 0.3f;    // metres above the target point
+constexpr float ClearShare = 0.95f;   // of the way to the target a wall may stand behind
+constexpr float FarStep = 25;         // metres beyond which a step goes down low
+constexpr float WorthAiming = 0.25f;  // the chance that keeps a raised pose
+constexpr float BoxLift = 0.1875f;    // metres the swept body box is raised
+constexpr float GroundLift = 0.3f;    // a candidate is raised before it is dropped
 constexpr float FloorDepth = 0.6f;
 constexpr float FloorLift = 0.05f;
 constexpr float Arrival = 0.1f;  // metres

@@ -36,7 +36,7 @@ constexpr float RushStartDistance = 10;  // metres from the firing spot
 constexpr float RushRay = 50;            // metres
 constexpr float ClearOfLine = 1;         // metres
 constexpr float NearThrowSq = 51.84f;    // squared metres: 7.2 m
-constexpr std::uint32_t GroundDropMask = 20671;
+constexpr std::uint32_t GroundDropMask = trace_mask::GroundProbe | trace_mask::Unread14;
 constexpr int RoughAim = 2;
 
 Vector3 Lifted(const Vector3& point, float height) { return point + Vector3{0, height, 0}; }
@@ -361,7 +361,7 @@ std::optional<Vector3> PeekFireSubPlan::FindRushTarget(Monster& member, const Me
             Vector3 candidate = base + u * a + w * b;
             TraceResult ground;
             if (level && level->TraceSegment(Lifted(candidate, 1), Lifted(candidate, -199),
-                                             GroundDropMask, 0, ground))
+                                             GroundDropMask, trace_mode::None, ground))
                 candidate = ground.Point;
             candidate.Y += 0.05f;
             if (!IsWayClear(candidate, member, m_Members) ||

@@ -30,7 +30,8 @@ namespace {
 constexpr float NoTime = 1000000.0f;
 constexpr float EyeHeight = 1.4f;
 constexpr float WanderedOffSq = 25;  // squared metres an unseen enemy may move before a rethink
-constexpr std::uint32_t FiringSpotSightMask = 66719;
+constexpr std::uint32_t FiringSpotSightMask =
+    trace_mask::Ground | trace_mask::Models | trace_mask::Unread16;
 constexpr int NoSpot = -2;
 constexpr const char* NoReference = "NoRef";
 

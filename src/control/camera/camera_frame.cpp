@@ -13,6 +13,7 @@
 #include "core/settings/config.h"
 #include "gui/gui_context.h"
 #include "level/geometry/level_geometry.h"
+#include "level/geometry/trace.h"
 #include "level/level.h"
 #include "level/nav/edge_cost.h"
 #include "menus/console_window.h"
@@ -33,7 +34,8 @@ public:
     bool Blocked(const Vector3& from, const Vector3& to, Vector3* normal) override {
         Level* level = CurrentLevel();
         TraceResult result;
-        if (!level || !level->TraceSegment(from, to, trace_mask::CameraBlockers, -1, result)) {
+        if (!level ||
+            !level->TraceSegment(from, to, trace_mask::CameraBlockers, trace_mode::All, result)) {
             return false;
         }
         if (normal) *normal = result.Normal;
@@ -51,8 +53,8 @@ public:
     std::optional<Vector3> FirstHit(const Vector3& from, const Vector3& direction) override {
         Level* level = CurrentLevel();
         TraceResult result;
-        if (!level || !level->TraceSegment(from, from + direction * Reach, trace_mask::LevelOnly, 0,
-                                           result)) {
+        if (!level || !level->TraceSegment(from, from + direction * Reach, trace_mask::LevelOnly,
+                                           trace_mode::None, result)) {
             return std::nullopt;
         }
         return result.Point;
@@ -65,7 +67,7 @@ public:
         Level* level = CurrentLevel();
         TraceResult result;
         if (!level || !level->TraceSegment(point, point - Vector3{0, ZoneDepth, 0},
-                                           trace_mask::Ground, 0, result)) {
+                                           trace_mask::Ground, trace_mode::None, result)) {
             return -1;
         }
         return result.Piece;

@@ -16,11 +16,14 @@
 namespace w9 {
 namespace {
 
-constexpr std::uint32_t CursorTraceMask = 11295;
+constexpr std::uint32_t CursorTraceMask =
+    trace_mask::SolidClasses | trace_mask::Models | trace_mask::ModelsByMesh | trace_mask::Unread13;
 constexpr std::int32_t CursorTraceMode = 2;
-constexpr std::uint32_t GroundTraceMask = 20671;
-constexpr std::uint32_t FireLineMask = 19487;
-constexpr std::uint32_t BallisticMask = 66719;
+constexpr std::uint32_t GroundTraceMask = trace_mask::GroundProbe | trace_mask::Unread14;
+constexpr std::uint32_t FireLineMask =
+    trace_mask::SolidClasses | trace_mask::Models | trace_mask::ModelsByMesh | trace_mask::Unread14;
+constexpr std::uint32_t BallisticMask =
+    trace_mask::Ground | trace_mask::Models | trace_mask::Unread16;
 constexpr float GroundDrop = 200.0f;
 constexpr float HeightPerPixel = 0.005f;
 constexpr float MaxAimOffset = 30.0f;
@@ -63,7 +66,7 @@ Vector3 PlayerController::GetGroundPointBelow(const Vector3& point, float lift) 
         m_GroundQueryPoint = point;
         TraceResult result;
         m_GroundPoint = m_Host.TraceSegment(point, point - Vector3{0, GroundDrop, 0},
-                                            GroundTraceMask, 0, result)
+                                            GroundTraceMask, trace_mode::None, result)
                             ? result.Point
                             : point;
     }
@@ -149,7 +152,8 @@ void PlayerController::TraceCarriedThrow() {
     BuildTrajectory(c.TrajectoryPoints, shot->Launch, shot->Velocity, std::nullopt, 1,
                     [this](const Vector3& from, const Vector3& to) {
                         TraceResult hit;
-                        return m_Host.TraceSegment(from, to, BallisticMask, 2, hit)
+                        return m_Host.TraceSegment(from, to, BallisticMask,
+                                                   trace_mode::SceneObjects, hit)
                                    ? std::optional<Vector3>(hit.Point)
                                    : std::nullopt;
                     });
@@ -330,7 +334,8 @@ void PlayerController::UpdateFrame(bool forced, float frameTime) {
                 BuildTrajectory(a.TrajectoryPoints, shot->Launch, shot->Velocity, std::nullopt, 1,
                                 [this](const Vector3& from, const Vector3& to) {
                                     TraceResult hit;
-                                    return m_Host.TraceSegment(from, to, BallisticMask, 2, hit)
+                                    return m_Host.TraceSegment(from, to, BallisticMask,
+                                                               trace_mode::SceneObjects, hit)
                                                ? std::optional<Vector3>(hit.Point)
                                                : std::nullopt;
                                 });
@@ -379,7 +384,8 @@ void PlayerController::UpdateFrame(bool forced, float frameTime) {
                     BuildTrajectory(a.TrajectoryPoints, shot->Launch, shot->Velocity, target,
                                     gravity, [this](const Vector3& from, const Vector3& to) {
                                         TraceResult hit;
-                                        return m_Host.TraceSegment(from, to, BallisticMask, 2, hit)
+                                        return m_Host.TraceSegment(from, to, BallisticMask,
+                                                                   trace_mode::SceneObjects, hit)
                                                    ? std::optional<Vector3>(hit.Point)
                                                    : std::nullopt;
                                     });

@@ -84,7 +84,8 @@ public:
 };
 
 inline std::optional<Vector3> ControllerHost::PickPoint(int x, int y) {
-    constexpr std::uint32_t PointMask = 11295;
+    constexpr std::uint32_t PointMask = trace_mask::SolidClasses | trace_mask::Models |
+                                        trace_mask::ModelsByMesh | trace_mask::Unread13;
     TraceResult result;
     if (!TraceScreenPoint(x, y, PointMask, -1, result)) return std::nullopt;
     return result.Point;

@@ -12,6 +12,7 @@
 #include "control/orders/squad_orders.h"
 #include "gui/gui_context.h"
 #include "gui/gui_window.h"
+#include "level/geometry/trace.h"
 #include "monster/monster.h"
 #include "monster/vitals/vitals.h"
 #include "platform/system/virtual_keys.h"
@@ -23,7 +24,8 @@ constexpr float CleanClickAngles = 0.05f;
 constexpr int DragThreshold = 8;
 constexpr int Escape = VirtualKey::Escape;
 constexpr int TutorialHintsKey = 88;
-constexpr std::uint32_t FireLineMask = 19487;
+constexpr std::uint32_t FireLineMask =
+    trace_mask::SolidClasses | trace_mask::Models | trace_mask::ModelsByMesh | trace_mask::Unread14;
 constexpr float GroundLift = 0.0375f;
 // The quest variable that keeps the tutorial's characters from talking.
 constexpr int TutorialNoTalkVariable = 1147;

@@ -9,6 +9,7 @@
 #include "control/controller/game_controller_host.h"
 #include "control/inventory/carried_item.h"
 #include "items/item.h"
+#include "level/geometry/trace.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "monster/character_passes.h"
@@ -52,7 +53,8 @@ std::optional<ScreenTarget> LevelObjectAt(int x, int y) {
     std::optional<ScreenRay> ray = ScreenRayAt(x, y);
     if (!level || !ray) return std::nullopt;
     TraceResult hit;
-    if (!level->TraceSegment(ray->Start, ray->End, CursorPointMask, 0, hit)) return std::nullopt;
+    if (!level->TraceSegment(ray->Start, ray->End, CursorPointMask, trace_mode::None, hit))
+        return std::nullopt;
     // The trace names the collision piece of a state; the level piece owns both states.
     if (const LevelPiece* piece = level->PieceOfTriangle(hit.Triangle)) {
         if (piece->Door >= 0) return ScreenTarget{ScreenTargetKind::Switch, piece->Door, hit.Point};
@@ -135,7 +137,7 @@ Vector3 CharacterAnchorPoint(int character) {
 
 Vector3 FindVisibleTargetPoint(int character) {
     // What the level and the models stop, as the camera would see it.
-    constexpr std::uint32_t SightMask = 1055;
+    constexpr std::uint32_t SightMask = trace_mask::SolidClasses | trace_mask::Models;
     constexpr std::int32_t SightMode = 1;
     constexpr int MaxSteps = 100;
     constexpr float StepPast = 0.05f;

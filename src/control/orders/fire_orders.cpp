@@ -26,7 +26,8 @@ constexpr int LauncherFireType = 4;
 constexpr int AimedFire = 3;
 constexpr int OpticalAimFire = 4;
 // What the screen ray of a fire order meets: the level and every character's model.
-constexpr std::uint32_t FireTraceMask = 3103;
+constexpr std::uint32_t FireTraceMask =
+    trace_mask::SolidClasses | trace_mask::Models | trace_mask::ModelsByMesh;
 // Hand-to-hand: bare hands, the bayonet on the weapon, a blade in the hand; any body zone.
 constexpr int BareHands = 0;
 constexpr int FixedBayonet = 1;
@@ -79,8 +80,8 @@ bool TraceFromCursor(PlayerController& controller, const Monster& shooter, Trace
         along = Normalize(along);
         Vector3 from = result.Point + along * OwnBodyStep;
         TraceResult beyond;
-        if (!controller.Host().TraceSegment(from, from + along * RayReach, FireTraceMask, -1,
-                                            beyond)) {
+        if (!controller.Host().TraceSegment(from, from + along * RayReach, FireTraceMask,
+                                            trace_mode::All, beyond)) {
             result.Model = -1;
             break;
         }

@@ -13,7 +13,9 @@ struct CollisionTriangle;
 
 namespace trace_mask {
 inline constexpr std::uint32_t SolidClasses = 0x1F;   // bits 0 to 4: solid triangles
+inline constexpr std::uint32_t Solid = 1u << 0;       // class 0 alone: walls, floors, doors
 inline constexpr std::uint32_t SeeThrough = 1u << 5;  // fences, grates
+inline constexpr std::uint32_t Class7 = 1u << 7;      // the triangles of class 7
 inline constexpr std::uint32_t Panes = 1u << 8;
 inline constexpr std::uint32_t PassThrough = 1u << 9;      // leaves
 inline constexpr std::uint32_t Models = 1u << 10;          // model instances in the grid, by box
@@ -22,13 +24,20 @@ inline constexpr std::uint32_t CameraBlockers = 1u << 15;  // the solid triangle
 inline constexpr std::uint32_t SkipCutAway = 1u << 18;     // pieces hidden by the floor cut-away
 // The triangle classes the mask bits 0 to 9 select.
 inline constexpr std::uint32_t TriangleClasses = 0x3FF;
+// Bits that the game's masks carry and no trace reads; they keep the masks' stored values.
+inline constexpr std::uint32_t Unread12 = 1u << 12;
+inline constexpr std::uint32_t Unread13 = 1u << 13;
+inline constexpr std::uint32_t Unread14 = 1u << 14;
+inline constexpr std::uint32_t Unread16 = 1u << 16;
 
 // Masks with names of their own among the game's callers.
-inline constexpr std::uint32_t Ground = 159;
-inline constexpr std::uint32_t GroundProbe = 4287;
-inline constexpr std::uint32_t LevelOnly = 0x13BF;
-inline constexpr std::uint32_t LevelAndModels = 0x1FBF;
+inline constexpr std::uint32_t Ground = SolidClasses | Class7;
+inline constexpr std::uint32_t GroundProbe = Ground | SeeThrough | Unread12;
+inline constexpr std::uint32_t LevelOnly = GroundProbe | Panes | PassThrough;
+inline constexpr std::uint32_t LevelAndModels = LevelOnly | Models | ModelsByMesh;
 inline constexpr std::uint32_t Sweep = SolidClasses | SeeThrough | Panes;
+static_assert(Ground == 159 && GroundProbe == 4287 && LevelOnly == 0x13BF &&
+              LevelAndModels == 0x1FBF);
 }  // namespace trace_mask
 
 // Which models a trace with bit 10 considers: the mode ANDed with their object flags.

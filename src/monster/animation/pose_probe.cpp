@@ -22,7 +22,8 @@ constexpr float FallEnd = 10.0f;  // seconds: every fall has ended by then
 constexpr float PutBackStep = 0.000001f;
 constexpr float SegmentLift = 0.2f;
 constexpr float ClavicleSurcharge = 4.0f;
-constexpr std::uint32_t SkeletonTraceMask = 65727;
+constexpr std::uint32_t SkeletonTraceMask =
+    trace_mask::Ground | trace_mask::SeeThrough | trace_mask::Unread16;
 constexpr float NothingHit = 1000000.0f;
 
 // Lays the animation's still at the time on the bones; false without a ladder for it.
@@ -92,7 +93,8 @@ float MonsterAnimation::SkeletonClearance() const {
         if (!model->GetPointMatrix(i, matrix)) continue;
         Vector3 end = matrix.Translation() + Vector3{0, SegmentLift, 0};
         TraceResult hit;
-        if (level->TraceSegment(*ends[std::size_t(bone.Parent)], end, SkeletonTraceMask, 0, hit) &&
+        if (level->TraceSegment(*ends[std::size_t(bone.Parent)], end, SkeletonTraceMask,
+                                trace_mode::None, hit) &&
             hit.Hit) {
             float distance = Length(hit.Point - self.Position());
             if (IsClavicle(skeleton.GetBone(bone.Parent).Name)) distance += ClavicleSurcharge;

@@ -15,7 +15,8 @@
 namespace w9 {
 namespace {
 
-constexpr std::uint32_t ConfirmMask = 0x1049F;
+constexpr std::uint32_t ConfirmMask =
+    trace_mask::Ground | trace_mask::Models | trace_mask::Unread16;
 constexpr int AimTries = 25;
 constexpr int MissTries = 15;
 constexpr float AimCentreDrop = 0.075f;

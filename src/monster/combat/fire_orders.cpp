@@ -25,7 +25,8 @@ namespace {
 
 constexpr float FireAtStartTime = 0.05f;
 constexpr float AimReach = 212.13751f;
-constexpr std::uint32_t AimTraceMask = 0x1049F;
+constexpr std::uint32_t AimTraceMask =
+    trace_mask::Ground | trace_mask::Models | trace_mask::Unread16;
 constexpr float CreepingAimShare = 0.7f;
 constexpr int ComputerTunedBurst = 10;
 constexpr int DefaultWeaponBurst = 3;
@@ -87,7 +88,7 @@ Vector3 TracedAimPoint(const Vector3& origin, const Vector3& direction) {
     Vector3 point = origin + direction * AimReach;
     TraceResult result;
     if (Level* level = CurrentLevel();
-        level && level->TraceSegment(origin, point, AimTraceMask, 2, result))
+        level && level->TraceSegment(origin, point, AimTraceMask, trace_mode::SceneObjects, result))
         point = result.Point;
     return point;
 }

@@ -34,8 +34,9 @@ constexpr float KeepTargetAngle = 0.17453294f;
 constexpr float ProbeReach = 300.0f;
 constexpr float MuzzleClearance = 0.5f;
 constexpr float BeyondOffset = 20.0f;
-constexpr std::uint32_t ShotMask = 0x10C9F;
-constexpr std::uint32_t ShotMaskWithModels = 0x1FBF;
+constexpr std::uint32_t ShotMask =
+    trace_mask::Ground | trace_mask::Models | trace_mask::ModelsByMesh | trace_mask::Unread16;
+constexpr std::uint32_t ShotMaskWithModels = trace_mask::LevelAndModels;
 constexpr float LeastChance = 0.05f;
 constexpr float ForcedMissEdge = 0.05001f;
 

@@ -30,8 +30,12 @@ namespace w9 {
 namespace {
 
 // What a probe behind a struck surface or along a ricochet meets.
-constexpr std::uint32_t ProbeMask = 0x173F;
-constexpr std::uint32_t RicochetProbeMask = 0x1F3F;
+constexpr std::uint32_t ProbeMask = trace_mask::SolidClasses | trace_mask::SeeThrough |
+                                    trace_mask::Panes | trace_mask::PassThrough |
+                                    trace_mask::Models | trace_mask::Unread12;
+constexpr std::uint32_t RicochetProbeMask =
+    trace_mask::SolidClasses | trace_mask::SeeThrough | trace_mask::Panes |
+    trace_mask::PassThrough | trace_mask::Models | trace_mask::ModelsByMesh | trace_mask::Unread12;
 constexpr std::int32_t ProbeMode = trace_mode::Characters | trace_mode::SceneObjects;
 // A wall's thickness costs this share of the energy per metre.
 constexpr float WallLossPerMetre = 0.0033333334f;

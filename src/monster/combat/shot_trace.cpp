@@ -16,8 +16,10 @@ namespace w9 {
 namespace {
 
 // A coarse trace that meets character boxes, and the fine one that meets their meshes.
-constexpr std::uint32_t CoarseShotMask = 0x1049F;
-constexpr std::uint32_t FineShotMask = 0x10C9F;
+constexpr std::uint32_t CoarseShotMask =
+    trace_mask::Ground | trace_mask::Models | trace_mask::Unread16;
+constexpr std::uint32_t FineShotMask =
+    trace_mask::Ground | trace_mask::Models | trace_mask::ModelsByMesh | trace_mask::Unread16;
 
 bool Trace(const Vector3& from, const Vector3& to, std::uint32_t mask, TraceResult& result) {
     result = {};

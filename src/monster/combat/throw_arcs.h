@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/math/vector.h"
+#include "level/geometry/trace.h"
 
 namespace w9 {
 
@@ -21,7 +22,8 @@ inline constexpr float HighArcTop = 1.3194689f;     // 75.6 degrees
 inline constexpr float HighArcBottom = 0.7853982f;  // 45 degrees
 inline constexpr float LowArcLimit = 1.0367256f;    // 59.4 degrees
 // The trace of the throw arcs: the level with characters as volumes.
-inline constexpr unsigned ArcTraceMask = 0x1049F;
+inline constexpr unsigned ArcTraceMask =
+    trace_mask::Ground | trace_mask::Models | trace_mask::Unread16;
 
 // The speed that carries a throw at the elevation over the horizontal distance d to a target h
 // above the start (gravity 9.81); -1 when no speed does.

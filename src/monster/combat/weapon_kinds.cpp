@@ -29,7 +29,8 @@ namespace {
 
 constexpr float ElevationLimit = 0.9424779f;
 constexpr float ReadyAimReach = 212.13751f;
-constexpr std::uint32_t ReadyTraceMask = 0x1049F;
+constexpr std::uint32_t ReadyTraceMask =
+    trace_mask::Ground | trace_mask::Models | trace_mask::Unread16;
 constexpr int SpareAmmoLookup = 100;
 constexpr float ReloadVolume = 1.0f;
 constexpr float ReloadHearing = 30.0f;
@@ -275,7 +276,7 @@ void MonsterWeapon::ReadyWeapon() {
         Vector3 point = eye + Vector3{-std::sin(yaw), 0, std::cos(yaw)} * ReadyAimReach;
         TraceResult result;
         if (Level* level = CurrentLevel();
-            level && level->TraceSegment(eye, point, ReadyTraceMask, 0, result))
+            level && level->TraceSegment(eye, point, ReadyTraceMask, trace_mode::None, result))
             point = result.Point;
         ActionList list;
         list.push_back(self.MakeAimNode(eye, point, 2));

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "control/camera/game_camera.h"
+#include "level/geometry/trace.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "level/picking.h"
@@ -30,7 +31,8 @@ bool PointInView(const Vector3& point, const Matrix4& view, const Matrix4& proje
     if (!occlusion) return true;
     const Level* level = CurrentLevel();
     TraceResult hit;
-    return !level || !level->TraceSegment(eye, point, CameraSightMask, 0, hit) || !hit.Hit;
+    return !level || !level->TraceSegment(eye, point, CameraSightMask, trace_mode::None, hit) ||
+           !hit.Hit;
 }
 
 CameraProbe::CameraProbe(Camera& camera, const Vector3& eye, const Vector3& angles)

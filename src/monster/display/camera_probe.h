@@ -6,6 +6,7 @@
 
 #include "core/math/matrix.h"
 #include "core/math/vector.h"
+#include "level/geometry/trace.h"
 
 namespace w9 {
 
@@ -13,7 +14,9 @@ class Camera;
 struct TraceResult;
 
 // What may not stand between the camera and what it looks at.
-inline constexpr std::uint32_t CameraSightMask = 0x4143F;
+inline constexpr std::uint32_t CameraSightMask = trace_mask::SolidClasses | trace_mask::SeeThrough |
+                                                 trace_mask::Models | trace_mask::Unread12 |
+                                                 trace_mask::SkipCutAway;
 
 // The projection the scene is drawn with.
 Matrix4 CurrentProjection();

@@ -7,6 +7,7 @@
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
 #include "core/math/angles.h"
+#include "level/geometry/trace.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "level/model_hidden.h"
@@ -22,8 +23,8 @@ namespace {
 
 constexpr float NearCamera = 30.0f;
 constexpr float ProbeHeight = 200.0f;
-constexpr std::uint32_t SolidMask = 31;
-constexpr std::uint32_t SightMask = 0x41F;
+constexpr std::uint32_t SolidMask = trace_mask::SolidClasses;
+constexpr std::uint32_t SightMask = trace_mask::SolidClasses | trace_mask::Models;
 constexpr float FloorNormal = 0.9f;
 constexpr float Deg30 = -0.5234941f, Deg45 = -0.7852411f, Deg60 = -1.0469881f, Deg82 = -1.4277111f;
 // How high above a character the camera stands when nothing better is known.

@@ -7,6 +7,7 @@
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
 #include "core/math/angles.h"
+#include "level/geometry/trace.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "monster/display/camera_probe.h"
@@ -36,7 +37,9 @@ bool VisibleFromCamera(const MonsterCameraViews& views) { return views.IsSeenByC
 std::optional<float> CeilingAbove(const Vector3& from) {
     const Level* level = CurrentLevel();
     TraceResult hit;
-    if (!level || !level->TraceSegment(from, from + Vector3{0, ProbeHeight, 0}, 31, 0, hit) ||
+    if (!level ||
+        !level->TraceSegment(from, from + Vector3{0, ProbeHeight, 0}, trace_mask::SolidClasses,
+                             trace_mode::None, hit) ||
         !hit.Hit)
         return std::nullopt;
     return hit.Point.Y;
@@ -54,7 +57,10 @@ float TwoPointHeightLimit(const Vector3& a, const Vector3& b, float cameraHeight
 bool Probe(const Vector3& from, const Vector3& to) {
     const Level* level = CurrentLevel();
     TraceResult hit;
-    return level && level->TraceSegment(from, to, 0x41F, 2, hit) && hit.Hit;
+    return level &&
+           level->TraceSegment(from, to, trace_mask::SolidClasses | trace_mask::Models,
+                               trace_mode::SceneObjects, hit) &&
+           hit.Hit;
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 constexpr float ProbeShare = 0.2f;
 constexpr float ShortestProbeStep = 2.0f;
 constexpr float ProbeReach = 0.3f;
-constexpr std::uint32_t ProbeMask = 5311;
+constexpr std::uint32_t ProbeMask = trace_mask::GroundProbe | trace_mask::Models;
 constexpr std::int32_t ProbeMode = 2;
 // The tolerant check counts the blocker's width this much.
 constexpr float TolerantShare = 0.75f;

@@ -6,6 +6,7 @@
 #include "core/math/angles.h"
 #include "items/container.h"
 #include "items/item.h"
+#include "level/geometry/trace.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "model/model_instance.h"
@@ -26,8 +27,9 @@ namespace w9 {
 
 namespace {
 
-constexpr std::uint32_t PointSightMask = 0x49F;
-constexpr std::uint32_t CharacterLineMask = 0x1049F;
+constexpr std::uint32_t PointSightMask = trace_mask::Ground | trace_mask::Models;
+constexpr std::uint32_t CharacterLineMask =
+    trace_mask::Ground | trace_mask::Models | trace_mask::Unread16;
 constexpr std::int32_t SightMode = 2;
 constexpr float PointSightRaise = 0.1f;
 constexpr float YawTolerance = 0.03f;

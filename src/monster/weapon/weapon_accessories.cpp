@@ -24,7 +24,7 @@ namespace {
 constexpr float BipodMoved = 0.05f;
 constexpr float BipodTurned = 0.005f;
 constexpr float BipodReach = 0.4f;
-constexpr std::uint32_t BipodProbeMask = 0x1009F;
+constexpr std::uint32_t BipodProbeMask = trace_mask::Ground | trace_mask::Unread16;
 constexpr int MaxAdoption = 100;
 
 bool ProbeDown(const Vector3& point) {
@@ -39,7 +39,7 @@ constexpr float LightRed = 1.0f, LightGreen = 1.0f, LightBlue = 0.6f, LightStren
 constexpr float LightInnerCone = 0.13962634f, LightOuterCone = 0.17453294f;
 constexpr float LightAttenuation = 0.1f, LightRangeShare = 0.75f;
 // The laser's trace stops at level geometry and at every kind of object.
-constexpr std::uint32_t LaserMask = 0x1FBF;
+constexpr std::uint32_t LaserMask = trace_mask::LevelAndModels;
 constexpr std::int32_t LaserTraceMode = trace_mode::Characters | trace_mode::SceneObjects;
 
 bool PointOf(const ModelInstance& model, std::string_view name, Vector3& point) {

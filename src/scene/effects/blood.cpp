@@ -22,7 +22,7 @@ constexpr float DropLife = 2.4f;
 constexpr float DropFrameRate = 6.0f;
 constexpr float StainFramesPerSecond = 6.0f;
 // Landing traces find floors, walls, fences and panes.
-constexpr std::uint32_t LandingMask = 0x1001F;
+constexpr std::uint32_t LandingMask = trace_mask::SolidClasses | trace_mask::Unread16;
 
 }  // namespace
 

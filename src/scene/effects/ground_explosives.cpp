@@ -70,11 +70,12 @@ constexpr std::uint32_t FragmentMask = trace_mask::LevelAndModels;
 constexpr std::int32_t FragmentMode = trace_mode::Characters | trace_mode::SceneObjects;
 constexpr std::uint32_t ReplayedFragmentMask = trace_mask::LevelOnly;
 // What hides a body from the blast: the trace from the body to the centre.
-constexpr std::uint32_t WaveSightMask = 65695;
+constexpr std::uint32_t WaveSightMask = trace_mask::Ground | trace_mask::Unread16;
 // What shields a lamp from a blast: walls and the level's objects.
-constexpr std::uint32_t LampBlockMask = 161;
+constexpr std::uint32_t LampBlockMask =
+    trace_mask::Solid | trace_mask::SeeThrough | trace_mask::Class7;
 // What shields a window pane from a blast.
-constexpr std::uint32_t PaneBlockMask = 1055;
+constexpr std::uint32_t PaneBlockMask = trace_mask::SolidClasses | trace_mask::Models;
 // A flash grenade dazzles those who look at it from nearer than the glare distance within the
 // glare angle.
 constexpr float GlareDistance = 10.0f;

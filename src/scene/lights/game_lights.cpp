@@ -16,6 +16,7 @@
 #include "core/base/installed.h"
 #include "core/base/log.h"
 #include "core/files/text_reader.h"
+#include "level/geometry/trace.h"
 #include "level/level.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
@@ -37,7 +38,7 @@ constexpr const char* BeamPicture = "bmp\\cone.tga";
 constexpr const char* CoronaPicture = "bmp\\SkySet\\corona.tga";
 constexpr float CoronaNearSize = 1.4f, CoronaFarSize = 3.25f;
 constexpr float CoronaNearDistance = 1, CoronaFarDistance = 70;
-constexpr std::uint32_t ShadowTraceMask = 4255;
+constexpr std::uint32_t ShadowTraceMask = trace_mask::Ground | trace_mask::Unread12;
 
 gfx::Light ToDevice(const Light& light) {
     gfx::Light out;
@@ -97,7 +98,9 @@ public:
             if (m_Occluder->IntersectSegment(from, to - from, fraction)) return true;
         }
         TraceResult result;
-        if (!level->TraceSegment(from, to, ShadowTraceMask, 0, result) || !result.Hit) return false;
+        if (!level->TraceSegment(from, to, ShadowTraceMask, trace_mode::None, result) ||
+            !result.Hit)
+            return false;
         if (result.Triangle) m_Occluder = *result.Triangle;
         return true;
     }

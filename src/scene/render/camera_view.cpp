@@ -45,7 +45,8 @@ bool IsPointInCameraView(const Vector3& point, float& distance, bool occlusionCh
     if (occlusionCheck) {
         if (const Level* level = CurrentLevel()) {
             TraceResult result;
-            if (level->TraceSegment(eye, point, CameraViewTraceMask, 0, result) && result.Hit) {
+            if (level->TraceSegment(eye, point, CameraViewTraceMask, trace_mode::None, result) &&
+                result.Hit) {
                 distance = 0;
                 return false;
             }

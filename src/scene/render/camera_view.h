@@ -4,11 +4,14 @@
 
 #include "core/math/matrix.h"
 #include "core/math/vector.h"
+#include "level/geometry/trace.h"
 
 namespace w9 {
 
 // What the level's trace must not cross between the camera and the point.
-inline constexpr unsigned CameraViewTraceMask = 0x4143F;
+inline constexpr unsigned CameraViewTraceMask = trace_mask::SolidClasses | trace_mask::SeeThrough |
+                                                trace_mask::Models | trace_mask::Unread12 |
+                                                trace_mask::SkipCutAway;
 
 // Whether the point lies in front of the four side planes of the view (each through the eye).
 bool IsInsideViewSides(const Vector3& point, const Matrix4& view, const Matrix4& projection);
