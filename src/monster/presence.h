@@ -14,6 +14,7 @@
 namespace w9 {
 
 class Monster;
+class Random;
 struct BehaviourInfo;
 
 // The spot of the member of that rank (0 first) of the player's side on a place with the middle:
@@ -131,9 +132,10 @@ public:
     void ApplyPush(const Vector3& direction, float strength);
     void SimulateBody(float seconds);
     // A point of the target's body for a shot from a point: near the given one when a ray meets
-    // the body there (check), else a random point of the body that a ray meets (confirm).
+    // the body there (check), else a point of the body that a ray meets (confirm), drawn from the
+    // generator.
     Vector3 GetAimPointOnBody(const Monster& target, const Vector3& point, const Vector3& from,
-                              bool check, bool confirm) const;
+                              bool check, bool confirm, Random& random) const;
     // A point beside this character's body that a ray from the point from misses, near the
     // given one; the better the accuracy (0..1), the closer.
     Vector3 GetBodyPointNear(const Vector3& point, const Vector3& from, float accuracy);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "core/math/random.h"
 #include "items/container.h"
 #include "items/item.h"
 #include "items/item_database.h"
@@ -72,7 +73,7 @@ TEST(FiringPicture, AMercenaryFiresHisRifleOnTheRange) {
     merc.PlaceModel(true);
 
     Vector3 target{0, 1.3f, 20};
-    merc.QueueFireAction(nullptr, target, true, false, false);
+    merc.QueueFireAction(nullptr, target, true, false, false, GameRandom());
     EXPECT_TRUE(merc.HasActions());
 
     gfx::Device& device = app.Device();

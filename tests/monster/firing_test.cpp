@@ -3,6 +3,7 @@
 #include "character_fixture.h"
 #include "control/camera/auto_camera.h"
 #include "core/base/installed.h"
+#include "core/math/random.h"
 #include "items/container.h"
 #include "items/hit_chance.h"
 #include "items/item.h"
@@ -235,7 +236,7 @@ TEST_F(FiringTest, AFireOrderQueuesTurnAimFireAtAndOneNodePerRound) {
         Monster& character = Armed(c.Rounds);
         character.CursorBurstType = c.Trigger;
         Vector3 point{0, 1, 10};
-        character.QueueFireAction(nullptr, point, false, false, false);
+        character.QueueFireAction(nullptr, point, false, false, false, GameRandom());
         std::vector<ActionKind> expected{ActionKind::Turn, ActionKind::Aim, ActionKind::FireAt};
         expected.insert(expected.end(), c.Shots, ActionKind::FireAtCharacter);
         EXPECT_EQ(Kinds(character), expected) << c.Rounds << " " << c.Trigger;
@@ -253,13 +254,13 @@ TEST_F(FiringTest, FireModesChangeWithThePoseTheQueueEndsIn) {
     machineGun.Firing.Class = WeaponClass::MachineGun;
     Monster& gunner = Armed(50, &machineGun);
     Vector3 point{0, 1, 10};
-    gunner.QueueFireAction(nullptr, point, false, false, false);
+    gunner.QueueFireAction(nullptr, point, false, false, false, GameRandom());
     EXPECT_EQ(gunner.CursorAimingType, 1);
 
     Monster& lying = Armed(10);
     lying.SetPose(Pose::Lay);
     lying.CursorAimingType = 1;
-    lying.QueueFireAction(nullptr, point, false, false, false);
+    lying.QueueFireAction(nullptr, point, false, false, false, GameRandom());
     EXPECT_EQ(lying.CursorAimingType, 2);
 }
 
@@ -267,7 +268,7 @@ TEST_F(FiringTest, EachRoundOfABurstFiresOnceAndTheLastEndsTheFire) {
     Monster& character = Armed(10);
     character.CursorBurstType = TriggerMode::WeaponBurst;
     Vector3 point{0, 1, 10};
-    character.QueueFireAction(nullptr, point, false, false, false);
+    character.QueueFireAction(nullptr, point, false, false, false, GameRandom());
     ActionList& queue = character.Actions();
     std::vector<ActionNode*> rounds;
     for (ActionNode& node : queue)
@@ -306,7 +307,7 @@ TEST_F(FiringTest, RoundsWhoseLineMeetsNothingAimAtTheFarProbeWithoutPlannedOutc
     Monster& character = Armed(10);
     character.CursorBurstType = TriggerMode::WeaponBurst;
     Vector3 point{0, 1.2f, 10};
-    character.QueueFireAction(nullptr, point, false, false, false);
+    character.QueueFireAction(nullptr, point, false, false, false, GameRandom());
     ActionList& queue = character.Actions();
     while (!queue.front().Is(ActionKind::FireAt)) queue.pop_front();
     auto& record = queue.front().As<action::FireAt>()->Fire;
@@ -420,7 +421,7 @@ TEST_F(FiringTest, AComputerSweepFiresItsCountBackAndForthAlongTheLine) {
     Monster& gunner = Armed(5);
     gunner.SetSideIndex(sides->AddSide(true));
     Vector3 from{-2, 1, 10}, to{2, 1, 10};
-    gunner.QueueFireActionAt(nullptr, from, to, false, 12);
+    gunner.QueueFireActionAt(nullptr, from, to, false, 12, GameRandom());
 
     std::vector<ActionKind> expected{ActionKind::Turn, ActionKind::Aim, ActionKind::FireAt};
     expected.insert(expected.end(), 12, ActionKind::FireAtCharacter);
@@ -448,7 +449,7 @@ TEST_F(FiringTest, AComputerSweepFiresItsCountBackAndForthAlongTheLine) {
 TEST_F(FiringTest, ASweepAtAPlayersTuningFiresTheRoundsLoaded) {
     Monster& shooter = Armed(4);
     shooter.FireTuningBurst = 0;  // no length set: everything in the clip
-    shooter.QueueFireActionAt(nullptr, {-1, 1, 10}, {1, 1, 10}, false, 12);
+    shooter.QueueFireActionAt(nullptr, {-1, 1, 10}, {1, 1, 10}, false, 12, GameRandom());
     EXPECT_EQ(RoundsOf(shooter).size(), 4u);
 }
 
@@ -463,7 +464,8 @@ TEST_F(FiringTest, ANarrowSweepAtATargetFollowsTheTargetAndAWideOneThePoints) {
         shooter.CursorAimingType = 2;
         shooter.FireTuningBurst = 3;
         Vector3 from{0, 1, 10};
-        shooter.QueueFireActionAt(&target, from, from + Vector3{c.Width, 0, 0}, true, -1);
+        shooter.QueueFireActionAt(&target, from, from + Vector3{c.Width, 0, 0}, true, -1,
+                                  GameRandom());
         std::vector<const ActionNode*> rounds = RoundsOf(shooter);
         ASSERT_FALSE(rounds.empty()) << c.Width;
         for (const ActionNode* round : rounds) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/math/random.h"
 #include "items/container.h"
 #include "items/item.h"
 #include "monster/character_fixture.h"
@@ -72,7 +73,7 @@ TEST_F(GrenadeThrow, TheGrenadeLeavesTheHandFliesToThePointAndGoesOff) {
     Monster& thrower = Thrower({-10, 0, -8});
     ASSERT_TRUE(thrower.HoldsGrenade());
     const Vector3 aimed{-10, 0, 2};
-    thrower.QueueGrenadeThrow(aimed, true, 0);
+    thrower.QueueGrenadeThrow(aimed, true, 0, GameRandom());
     ASSERT_TRUE(thrower.HasActions());
 
     GroundObject* flying = nullptr;
@@ -111,7 +112,7 @@ TEST_F(GrenadeThrow, TheGrenadeLeavesTheHandFliesToThePointAndGoesOff) {
 
 TEST_F(GrenadeThrow, WithoutAGrenadeInHandNothingLeaves) {
     Monster& thrower = Make({0, 0, -10});
-    thrower.QueueGrenadeThrow({0, 0, 0}, true, 0);
+    thrower.QueueGrenadeThrow({0, 0, 0}, true, 0, GameRandom());
     for (int i = 0; i < 40; ++i) Step(thrower);
     EXPECT_EQ(m_Lists->GroundObjects.Count(), 0);
 }

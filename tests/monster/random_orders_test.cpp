@@ -198,22 +198,24 @@ protected:
             case 8: {
                 Monster* target = AnyTarget();
                 Vector3 at = target ? target->Position() : point;
-                c.QueueFireAction(target, at, flag, m_Random.Int(4) == 0, m_Random.Int(2) == 0);
+                c.QueueFireAction(target, at, flag, m_Random.Int(4) == 0, m_Random.Int(2) == 0,
+                                  GameRandom());
                 break;
             }
-            case 9: c.QueueFireAction(nullptr, point, flag, false, false); break;
+            case 9: c.QueueFireAction(nullptr, point, flag, false, false, GameRandom()); break;
             case 10:
-                c.QueueFireActionAt(AnyTarget(), point, AnyPoint(), flag, m_Random.Int(8) - 1);
+                c.QueueFireActionAt(AnyTarget(), point, AnyPoint(), flag, m_Random.Int(8) - 1,
+                                    GameRandom());
                 break;
             case 11: c.QueueReload(flag, m_Random.Int(4) == 0); break;
             case 12: c.QueueLauncherReload(flag); break;
             case 13: c.QueueReLock(flag); break;
-            case 14: c.QueueGrenadeThrow(point, flag, m_Random.Int(3) == 0); break;
-            case 15: c.QueueLaunchGrenade(point, flag); break;
+            case 14: c.QueueGrenadeThrow(point, flag, m_Random.Int(3) == 0, GameRandom()); break;
+            case 15: c.QueueLaunchGrenade(point, flag, GameRandom()); break;
             case 16:
                 if (const ItemType* type = FindItemTypeByName("Field Medikit"))
                     c.QueueThrowItem(std::make_unique<Item>(*type), point, flag,
-                                     m_Random.Int(2) == 0);
+                                     m_Random.Int(2) == 0, GameRandom());
                 break;
             case 17:
                 if (Monster* target = AnyTarget())

@@ -106,7 +106,7 @@ protected:
         int before = rifle->GetRounds();
         hero->CursorBurstType = trigger;
         Vector3 point = target.Position() + Vector3{0, 1.2f, 0};
-        hero->QueueFireAction(&target, point, true, false, false);
+        hero->QueueFireAction(&target, point, true, false, false, GameRandom());
         EXPECT_TRUE(PlayOut(*hero))
             << "head " << int(hero->Head()->Kind()) << " n " << hero->Actions().size() << " rem "
             << hero->Head()->Remaining << " pose " << int(hero->CurrentPose()) << " target dead "
@@ -236,7 +236,7 @@ TEST_F(CharacterActionsTest, AThrownGrenadeGoesOffBesideTheEnemyAndHurtsHim) {
     Place(*hero, 0, -32);
     Hold(*hero, "RG-4 Grenade");
     float health = target->Body().Health;
-    hero->QueueGrenadeThrow(target->Position(), false, 0);
+    hero->QueueGrenadeThrow(target->Position(), false, 0, GameRandom());
     ASSERT_TRUE(PlayOut(*hero));
     EXPECT_EQ(hero->ItemInHand(), nullptr);
     // The fuse burns for at most two seconds and a half.
@@ -386,7 +386,7 @@ TEST_F(CharacterActionsTest, ADayOfOrdersRunsEveryKindOfAction) {
 
     // A pistol thrown 6 m ahead and picked up again.
     hero->QueueThrowItem(std::make_unique<Item>(*FindItemTypeByName("P-9 Pistol")), Ground(-6, -8),
-                         false, false);
+                         false, false, GameRandom());
     ASSERT_TRUE(PlayOut(*hero));
     GroundObject* pistol = nullptr;
     ASSERT_TRUE(
@@ -409,7 +409,7 @@ TEST_F(CharacterActionsTest, ADayOfOrdersRunsEveryKindOfAction) {
     // A grenade lands two metres in front of him; he picks it up and throws it away, as an
     // action graph has its man do, once it has come down.
     Hold(*hero, "RG-4 Grenade");
-    hero->QueueGrenadeThrow(hero->Position() + hero->Facing() * 2, false, 0);
+    hero->QueueGrenadeThrow(hero->Position() + hero->Facing() * 2, false, 0, GameRandom());
     ASSERT_TRUE(PlayOut(*hero));
     ASSERT_TRUE(PlayUntil(3 * 60, [&] {
         hero->QueueThrowAwayNearestExplosive();
@@ -425,7 +425,7 @@ TEST_F(CharacterActionsTest, ADayOfOrdersRunsEveryKindOfAction) {
     tube->SetRounds(1, FindItemTypeByName("RL-1 Rocket"));
     ASSERT_TRUE(TryReloadWeapon(*hero));
     ASSERT_TRUE(hero->IsLauncherLoaded());
-    hero->QueueLaunchGrenade(Ground(30, -34), false);
+    hero->QueueLaunchGrenade(Ground(30, -34), false, GameRandom());
     ASSERT_TRUE(PlayOut(*hero));
     EXPECT_FALSE(hero->IsLauncherLoaded());
     Hold(*hero, std::move(rifle));
@@ -444,7 +444,7 @@ TEST_F(CharacterActionsTest, ADayOfOrdersRunsEveryKindOfAction) {
     hero->QueueThrowKnife(*foe, foe->CollisionBox().Centre(), false);
     ASSERT_TRUE(PlayOut(*hero));
     Hold(*hero, "RG-4 Grenade");
-    hero->QueueGrenadeThrow(foe->Position() + Vector3{3, 0, 3}, false, 0);
+    hero->QueueGrenadeThrow(foe->Position() + Vector3{3, 0, 3}, false, 0, GameRandom());
     ASSERT_TRUE(PlayOut(*hero));
     Hold(*hero, std::move(rifle));
     ASSERT_TRUE(TryReloadWeapon(*hero) || hero->CanFireHeldWeapon(false));

@@ -16,6 +16,7 @@
 #include "control/inventory/inventory_panel.h"
 #include "control/inventory/item_panels.h"
 #include "control/inventory/pocket_view.h"
+#include "core/math/random.h"
 #include "core/math/vector.h"
 #include "items/container.h"
 #include "monster/character_passes.h"
@@ -71,7 +72,7 @@ void GiveNextOrder(Monster& member, const Vector3& place, bool crouch = true) {
         TryReloadWeapon(member);
     } else if (Monster* enemy = NearestSeenEnemy(member)) {
         Vector3 point = enemy->ModelBoxCentre();
-        member.QueueFireAction(enemy, point, true, false, false);
+        member.QueueFireAction(enemy, point, true, false, false, GameRandom());
     }
 }
 
@@ -139,7 +140,7 @@ TEST(CoverFightTest, OnTheEasyLevelACrouchedSquadBehindTheSandbagsBeatsTheNorthP
 }
 
 // Without the easy level's help the patrol shoots back, and the squad in cover still wins: on a
-// seed where it does (9 of the seeds 0 to 13 win: 0, 1, 2, 4, 5, 8, 9, 10 and 13).
+// seed where it does (6 of the seeds 0 to 13 win: 1, 2, 5, 6, 11 and 13).
 TEST(CoverFightTest, OnTheNormalLevelACrouchedSquadBehindTheSandbagsBeatsTheNorthPatrol) {
     HarnessOptions options = BakedGameOptions();
     options.Seed = 2;
@@ -214,10 +215,10 @@ TEST(CoverFightTest, AfterTheWinTheHeroLootsADeadMilitiamanThroughTheGroundWindo
     EXPECT_EQ(CountItems(*body), bodyItems - 1);
 }
 
-// A game in which it falls, as it does in 7 of the seeds 0 to 13 (0, 1, 2, 8, 9, 11 and 12).
+// A game in which it falls, as it does in 7 of the seeds 0 to 13 (0, 1, 3, 6, 8, 10 and 12).
 TEST(CoverFightTest, OnTheNormalLevelASquadStandingInTheOpenFieldFalls) {
     HarnessOptions options = BakedGameOptions();
-    options.Seed = 2;
+    options.Seed = 1;
     GameHarness game{options};
     ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game, NormalLevel));
     std::vector<Monster*> party = PlayerParty();

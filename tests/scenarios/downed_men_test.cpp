@@ -2,6 +2,7 @@
 // dropped, a fall plays and he lies, and orders given to him while he is down come to nothing.
 #include <gtest/gtest.h>
 
+#include "core/math/random.h"
 #include "core/math/vector.h"
 #include "monster/animation/animation_numbers.h"
 #include "monster/monster.h"
@@ -60,7 +61,7 @@ TEST(DownedMenTest, AManAtATwentiethOfHisHealthFallsLiesAndTakesNoOrders) {
     man.QueueSetPose(Pose::Stand, MoveMode::Walk, false);
     PlayUnpaused(game, 1);
     Vector3 aim = crouched.ModelBoxCentre();
-    man.QueueFireAction(&crouched, aim, true, false, false);
+    man.QueueFireAction(&crouched, aim, true, false, false, GameRandom());
     PlayUnpaused(game, 2 * FramesPerSecond);
     EXPECT_FALSE(man.HasActions());
     EXPECT_LT(Length(man.Position() - fallenAt), 0.2f);

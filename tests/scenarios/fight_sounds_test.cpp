@@ -60,7 +60,7 @@ bool EnemyAbout() {
 
 class FightSoundsTest : public VillageByInput {
 protected:
-    FightSoundsTest() : VillageByInput(3) {}
+    FightSoundsTest() : VillageByInput(0) {}
 
     double Now() { return double(game.App().FrameSteps()) / FramesPerSecond; }
 

@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/screen_switch.h"
 #include "core/base/installed.h"
+#include "core/math/random.h"
 #include "gui/gui_window.h"
 #include "items/container.h"
 #include "items/item.h"
@@ -103,7 +104,7 @@ TEST_F(VillageFightTest, TheHeroShootsAMilitiamanDead) {
                 ASSERT_TRUE(TryReloadWeapon(*hero));
             }
             Vector3 point = enemy->Position() + Vector3{0, 1.2f, 0};
-            hero->QueueFireAction(enemy, point, true, false, false);
+            hero->QueueFireAction(enemy, point, true, false, false, GameRandom());
         }
         // Unarmed, he would run; he stands his ground instead.
         enemy->CancelActions(CancelScope::All);

@@ -6,6 +6,7 @@
 #include "ai/item_scoring.h"
 #include "ai/pose_for_estimate.h"
 #include "ai/side_queries.h"
+#include "core/math/random.h"
 #include "items/hit_chance.h"
 #include "items/item.h"
 #include "monster/combat/combat.h"
@@ -282,9 +283,10 @@ bool UpdateAttackCharacter(Monster& character, CharacterOrder& order, int) {
     character.CursorBurstType = choice.Pattern == Single                           ? 0
                                 : character.IsFireModeAvailable(choice.AimMode, 1) ? 1
                                                                                    : 2;
-    Vector3 point =
-        character.GetAimPointOnBody(*target, choice.Point, character.GetWeaponPoint(), true, true);
-    character.QueueFireAction(target, point, false, false, false);
+    Random& random = GameRandom();
+    Vector3 point = character.GetAimPointOnBody(*target, choice.Point, character.GetWeaponPoint(),
+                                                true, true, random);
+    character.QueueFireAction(target, point, false, false, false, random);
     order.Data = std::monostate{};
     return true;
 }
@@ -304,6 +306,7 @@ float EstimateFireTime(Monster& character, Monster& target, int aimMode, int pat
     if (!character.IsHeldWeaponReady()) return 5;
     int aiming = character.CursorAimingType;
     int burst = character.CursorBurstType;
+    bool fireDone = character.FireDoneFlag;
     float time = 0;
     {
         ActionQueue::SetAside aside(character);
@@ -311,11 +314,15 @@ float EstimateFireTime(Monster& character, Monster& target, int aimMode, int pat
         character.CursorAimingType = aimMode;
         character.CursorBurstType = pattern;
         Vector3 point = target.Position();
-        character.QueueFireAction(&target, point, false, false, false);
+        // The burst and the aim points are drawn as the game would draw them now, from a copy of
+        // its generator, which stays as it was.
+        Random trial = GameRandom();
+        character.QueueFireAction(&target, point, false, false, false, trial);
         time = character.GetQueuedDuration();
     }
     character.CursorAimingType = aiming;
     character.CursorBurstType = burst;
+    character.FireDoneFlag = fireDone;
     return time;
 }
 

@@ -63,7 +63,7 @@ bool UpdateGrenadeAtGroup(Monster& character, CharacterOrder& order, int) {
     if (used > 0) {
         Vector3 middle = sum * (1.0f / float(used));
         if (IsPointUnseenBySide(character.SideIndex(), middle + Vector3{0, 0.1f, 0}))
-            character.QueueGrenadeThrow(middle, false, false);
+            character.QueueGrenadeThrow(middle, false, false, GameRandom());
     }
     order.Data = std::monostate{};
     return true;
@@ -98,12 +98,13 @@ bool UpdateSweepFire(Monster& character, CharacterOrder& order, int) {
     if (record->Targets.size() == 1) {
         if (character.IsFireModeAvailable(aim, ShortBurst)) {
             SetPendingFire(character, aim, ShortBurst);
-            character.QueueFireAction(&first, firstPoint, true, false, false);
+            character.QueueFireAction(&first, firstPoint, true, false, false, GameRandom());
         } else {
             SetPendingFire(character,
                            character.IsFireModeAvailable(aim, LongBurst) ? aim : RoughAim,
                            LongBurst);
-            character.QueueFireActionAt(&first, firstPoint, firstPoint, true, 3 + RandomInt(3));
+            int rounds = 3 + RandomInt(3);
+            character.QueueFireActionAt(&first, firstPoint, firstPoint, true, rounds, GameRandom());
         }
     } else {
         Vector3 along = Normalize(lastPoint - firstPoint);
@@ -117,7 +118,7 @@ bool UpdateSweepFire(Monster& character, CharacterOrder& order, int) {
         }
         int count = int(record->Targets.size());
         int rounds = count <= 3 ? RandomInt(10) + 8 * count : -1;
-        character.QueueFireActionAt(&first, start, end, false, rounds);
+        character.QueueFireActionAt(&first, start, end, false, rounds, GameRandom());
     }
     record->Done = true;
     return true;
@@ -159,11 +160,11 @@ bool UpdateFireAlongLine(Monster& character, CharacterOrder& order, int) {
     if (sweeps) {
         character.CursorBurstType = SweptBurst;
         int rounds = int(10 - 5 * RandomUnit());
-        character.QueueFireActionAt(nullptr, record->From, record->To, false, rounds);
+        character.QueueFireActionAt(nullptr, record->From, record->To, false, rounds, GameRandom());
     } else {
         if (!character.IsFireModeAvailable(RoughAim, OneShot)) return false;
         character.CursorBurstType = OneShot;
-        character.QueueFireAction(nullptr, middle, false, false, false);
+        character.QueueFireAction(nullptr, middle, false, false, false, GameRandom());
     }
     record->Done = true;
     return true;
@@ -173,7 +174,7 @@ bool UpdateLauncherShot(Monster& character, CharacterOrder& order, int) {
     if (character.HasActions()) return true;
     if (order.Number() == 0) return false;
     SetPendingFire(character, LauncherAim, OneShot);
-    character.QueueLaunchGrenade(order.Position, false);
+    character.QueueLaunchGrenade(order.Position, false, GameRandom());
     order.Data = std::int32_t(0);
     return true;
 }
@@ -184,7 +185,7 @@ bool UpdateThrowAtPoint(Monster& character, CharacterOrder& order, int) {
     if (!record || record->Done) return false;
     if (Item* grenade = character.FindGrenade(false)) {
         character.SwitchHeldItem(grenade, true);
-        character.QueueGrenadeThrow(order.Position, false, false);
+        character.QueueGrenadeThrow(order.Position, false, false, GameRandom());
     }
     record->Done = true;
     // When this list is the personal one, the move takes its place once the list has returned.

@@ -591,7 +591,7 @@ float PeekFireSubPlan::PlanLeaderGrenade(Monster& member, const MemberList& enem
             if (member.HasActions()) {
                 float time = member.GetQueuedDuration();
                 member.SwitchHeldItem(grenade, true);
-                member.QueueGrenadeThrow(aim, false, false);
+                member.QueueGrenadeThrow(aim, false, false, GameRandom());
                 member.AppendMoveTo(own, int(MoveMode::Run), 0);
                 return time + 4;
             }
@@ -609,7 +609,7 @@ float PeekFireSubPlan::PlanLeaderGrenade(Monster& member, const MemberList& enem
     if (LengthSquared(aim - member.Position()) <= 0.25f) return 0;
     bool near = LengthSquared(aim - member.Position()) <= NearThrowSq;
     member.SwitchHeldItem(grenade, true);
-    member.QueueGrenadeThrow(aim, near, false);
+    member.QueueGrenadeThrow(aim, near, false, GameRandom());
     return near ? 0 : 2;
 }
 

@@ -6,6 +6,7 @@
 #include "control/controller/player_controller.h"
 #include "control/input/key_bindings.h"
 #include "control/orders/player_orders.h"
+#include "core/math/random.h"
 #include "monster/animation/character_animation.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
@@ -124,6 +125,8 @@ void ReadQueue(const ActionList& queue, OrderPreview& preview) {
 
 }  // namespace
 
+Random& PlayerController::OrderRandom() { return m_TrialRandom ? *m_TrialRandom : GameRandom(); }
+
 void PlayerController::IssuePreviewClick() {
     bool shift = m_Host.KeyDown(VirtualKey::Shift);
     bool alt = m_Host.KeyDown(VirtualKey::Alt);
@@ -226,6 +229,10 @@ void PlayerController::PreviewOrder(OrderPreview& preview) {
     std::size_t depth = m_Saved.size();
     PushMode();
     {
+        // What the click draws comes from a copy of the game's generator: the preview shows what
+        // the click would do now, and the game draws the same numbers as without it.
+        Random trial = GameRandom();
+        m_TrialRandom = &trial;
         CharacterSnapshot snapshot(*main);
         ActionQueue::SetAside parked(*main);
         IssuePreviewClick();
@@ -234,6 +241,7 @@ void PlayerController::PreviewOrder(OrderPreview& preview) {
             main->CancelActions(CancelScope::KeepUncancellable);
         }
         snapshot.Restore(*main);
+        m_TrialRandom = nullptr;
     }
     if (m_Saved.size() > depth) PopMode();
     Previewing = false;

@@ -24,6 +24,7 @@ namespace w9 {
 class Camera;
 class GuiWindow;
 class Item;
+class Random;
 
 // A character or object a mode is about, by id: -1 for none.
 struct ModeTarget {
@@ -238,6 +239,9 @@ public:
     bool PrepareAim = false;
     // Order routines make no mode changes while the order preview simulates a click.
     bool Previewing = false;
+    // The generator that the orders draw from: the game's, or while the order preview tries a
+    // click out, a copy of it that the preview throws away.
+    Random& OrderRandom();
     // The height of the aim point above the ground (0 to 30).
     float AimOffset = 0;
     // Kept by the move order; while positive the order preview is made again in every frame.
@@ -314,6 +318,7 @@ private:
     Vector3 m_GroundQueryPoint{1000000, 1000000, 1000000};
     Vector3 m_GroundPoint;
     OrderPreview m_Preview;
+    Random* m_TrialRandom = nullptr;
     bool m_LockActive = false;
     ControllerMode m_LockedMode = ControllerMode::None;
 };

@@ -55,7 +55,8 @@ bool DropHeldItem(Monster& carrier, PlayerController& controller) {
         HandOver(controller, x, y);
         return false;
     }
-    carrier.QueueThrowItem(TakeCarriedItem(), landing.back(), true, false);
+    carrier.QueueThrowItem(TakeCarriedItem(), landing.back(), true, false,
+                           controller.OrderRandom());
     return true;
 }
 

@@ -130,7 +130,8 @@ void OrderFire(PlayerController& controller) {
         return;
     }
     bool repeat = controller.Host().KeyDown(VirtualKey::Alt);
-    shooter->QueueFireAction(target, point, !IsSelectedControlled(), launcher, repeat);
+    shooter->QueueFireAction(target, point, !IsSelectedControlled(), launcher, repeat,
+                             controller.OrderRandom());
     if (!controller.Previewing && target) {
         target->HighlightTimer = TargetHighlightTime;
         SayOrderConfirmation(OrderRemark::Fire, *shooter, point);
@@ -161,10 +162,10 @@ void OrderAimedFire(PlayerController& controller) {
             line.LineTarget = hit->Id().Value;
     Monster* target = FindCharacter(line.LineTarget);
     if (controller.Host().KeyDown(VirtualKey::Alt) && target) {
-        shooter->QueueFireAction(target, aim, true, false, true);
+        shooter->QueueFireAction(target, aim, true, false, true, controller.OrderRandom());
     } else {
         Vector3 from = line.LineStart.value_or(aim);
-        shooter->QueueFireActionAt(target, from, aim, true, -1);
+        shooter->QueueFireActionAt(target, from, aim, true, -1, controller.OrderRandom());
     }
     if (!controller.Previewing) {
         shooter->UpdateCameraSight(aim, RememberedViewKind::AbsoluteKept);
@@ -183,9 +184,9 @@ void OrderLauncherFire(PlayerController& controller) {
     Vector3 point = controller.GetCursorWorldPoint(controller.AimOffset);
     if (shooter->CanAimAt(point)) {
         if (underBarrel) {
-            shooter->QueueFireAction(nullptr, point, true, true, false);
+            shooter->QueueFireAction(nullptr, point, true, true, false, controller.OrderRandom());
         } else {
-            shooter->QueueLaunchGrenade(point, true);
+            shooter->QueueLaunchGrenade(point, true, controller.OrderRandom());
         }
     }
     if (controller.Previewing) return;
@@ -203,7 +204,7 @@ void OrderGrenadeThrow(PlayerController& controller) {
     if (path.empty()) return;
     Vector3 point = path.back();
     thrower->CancelActions(CancelScope::KeepUncancellable);
-    thrower->QueueGrenadeThrow(point, true, false);
+    thrower->QueueGrenadeThrow(point, true, false, controller.OrderRandom());
     if (!controller.Previewing) controller.ChangeMode(ControllerMode::Move);
 }
 
@@ -214,7 +215,7 @@ void StepOutAndFire(PlayerController& controller) {
     shooter->LowerWeapon(true);
     shooter->SetAimModeOnly(shooter->CursorAimingType);
     shooter->AimTriggerMode = shooter->CursorBurstType;
-    shooter->QueueFireAction(nullptr, point, false, false, false);
+    shooter->QueueFireAction(nullptr, point, false, false, false, controller.OrderRandom());
     if (!controller.Previewing) shooter->UpdateCameraSight(point, RememberedViewKind::AbsoluteKept);
 }
 

@@ -52,7 +52,8 @@ Vector3 HeadPoint(const Monster& body) { return body.GetEyePoint(); }
 }  // namespace
 
 Vector3 MonsterPresence::GetAimPointOnBody(const Monster& target, const Vector3& point,
-                                           const Vector3& from, bool check, bool confirm) const {
+                                           const Vector3& from, bool check, bool confirm,
+                                           Random& random) const {
     Monster& t = const_cast<Monster&>(target);
     Vector3 direction = (point - from) * 2.0f;
     if (check && RayMeetsBody(t, from, direction) && (!confirm || ConfirmedOnBody(t, from, point)))
@@ -74,8 +75,8 @@ Vector3 MonsterPresence::GetAimPointOnBody(const Monster& target, const Vector3&
     bool computer = t.IsComputerSide();
     float diagonal = box.HorizontalDiagonal, height = box.Max.Y - box.Min.Y;
     for (int i = 0; i < AimTries; ++i) {
-        float r1 = RandomUnit();
-        float r2 = RandomUnit();
+        float r1 = random.Unit();
+        float r2 = random.Unit();
         float across = computer ? (r1 - 0.5f) * diagonal * 0.3f : (r1 - 0.5f) * diagonal * 0.15f;
         float up = computer ? (r2 - 0.4f) * height * 0.8f : (r2 - 0.5f) * height * 0.15f;
         Vector3 tried = centre + side * across + Vector3{0, up, 0};

@@ -16,6 +16,7 @@ namespace w9 {
 
 class Item;
 class Monster;
+class Random;
 struct ActionNode;
 struct ShotRecord;
 struct ThrowRecord;
@@ -102,13 +103,15 @@ public:
     bool ExecuteWeaponCommand(ActionNode& node, float slice);
 
     // Fire orders: at a character or a point (point in and out: a computer side aims at where it
-    // believes the target is), the weapon raised toward a point.
-    void QueueFireAction(Monster* target, Vector3& point, bool replace, bool launcher, bool repeat);
+    // believes the target is), the weapon raised toward a point. The length of a burst and the
+    // points on the target's body are drawn from the generator given.
+    void QueueFireAction(Monster* target, Vector3& point, bool replace, bool launcher, bool repeat,
+                         Random& random);
     void QueueAimAtPoint(const Vector3& point);
     // A burst swept from one point to the other at the target (or none); rounds -1 lets the fire
     // action choose.
     void QueueFireActionAt(Monster* target, const Vector3& from, const Vector3& to, bool replace,
-                           int rounds);
+                           int rounds, Random& random);
     // The weapon is raised toward the point for the next fire action.
     void SetPreparedAimPoint(const Vector3& point);
     // A melee attack at the target with bare hands (0), the bayonet (1) or a blade (2) at a body
@@ -127,13 +130,14 @@ public:
     // Whether the target can defend itself against the attacker, and whether it sees it.
     static bool CanDefendMelee(const Monster& attacker, const Monster& target, bool& seen);
     // Throw orders; with immediate the list starts from now and runs next, else it is queued.
+    // The scatter of the aim is drawn from the generator given.
     // The grenade in hand thrown at a point; doNotSetup keeps the fuse and the lever.
-    void QueueGrenadeThrow(const Vector3& target, bool immediate, int doNotSetup);
+    void QueueGrenadeThrow(const Vector3& target, bool immediate, int doNotSetup, Random& random);
     // The launcher in hand fired at a point, with the character's fire mode.
-    void QueueLaunchGrenade(const Vector3& target, bool immediate);
-    // An item (out of the inventory) thrown to a point.
+    void QueueLaunchGrenade(const Vector3& target, bool immediate, Random& random);
+    // An item (out of the inventory) thrown to a point; the seed of its flight is drawn too.
     void QueueThrowItem(std::unique_ptr<Item> item, const Vector3& target, bool immediate,
-                        bool skipTiming);
+                        bool skipTiming, Random& random);
     // The held item thrown at the target's position plus the offset.
     void QueueThrowKnife(Monster& target, const Vector3& offset, bool immediate);
     // The hand point at the moment of release of a throw in the pose.

@@ -41,26 +41,27 @@ bool IsWeaponClass(const ItemType& type, WeaponClass weaponClass) {
 
 // The burst set on the fire trigger, drawn within its spread and cut to the rounds loaded; all
 // the rounds when no length is set.
-int TunedBurst(const Monster& shooter, int rounds) {
+int TunedBurst(const Monster& shooter, int rounds, Random& random) {
     int length = shooter.FireTuningBurst;
     if (length <= 0) return rounds;
     int spread = GetBurstLengthSpread(length, rounds, shooter);
-    int drawn = std::max(1, RandomInt(2 * spread) + length - spread);
+    int drawn = std::max(1, random.Int(2 * spread) + length - spread);
     return std::min(rounds, drawn);
 }
 
 // The number of rounds of a pull of the trigger.
-int ShotsOfTrigger(const Monster& shooter, const ItemType& weapon, int rounds, bool launcher) {
+int ShotsOfTrigger(const Monster& shooter, const ItemType& weapon, int rounds, bool launcher,
+                   Random& random) {
     if (launcher) return 1;
     switch (shooter.CursorBurstType) {
         case TriggerMode::WeaponBurst: {
             int length = weapon.Firing.CutOff < 1 ? DefaultWeaponBurst : weapon.Firing.CutOff;
             return std::min(rounds, length);
         }
-        case TriggerMode::ShortBurst: return std::min(rounds, int(5 - 3 * RandomUnit()));
+        case TriggerMode::ShortBurst: return std::min(rounds, int(5 - 3 * random.Unit()));
         case TriggerMode::TunedBurst:
             if (shooter.IsComputerSide()) return std::min(rounds, ComputerTunedBurst);
-            return TunedBurst(shooter, rounds);
+            return TunedBurst(shooter, rounds, random);
         default: return 1;
     }
 }
@@ -125,8 +126,8 @@ float SweepStart(const Vector3& from, const Vector3& to, const Vector3& at, floa
 
 // The next place along a sweep: a round's time on, give or take a fifth, turning back at either
 // end.
-float NextSweepStep(float s, float sweep, float perShot, bool& forward) {
-    float step = (0.4f * RandomUnit() + 0.8f) * perShot;
+float NextSweepStep(float s, float sweep, float perShot, bool& forward, Random& random) {
+    float step = (0.4f * random.Unit() + 0.8f) * perShot;
     if (sweep <= 0) return 0;
     if (forward) {
         s += step;
@@ -190,7 +191,7 @@ ActionNode TurnTowardPoint(Monster& shooter, bool fromNow, const Vector3& point)
 }
 
 void MonsterCombat::QueueFireAction(Monster* target, Vector3& point, bool replace, bool launcher,
-                                    bool repeat) {
+                                    bool repeat, Random& random) {
     Monster& self = SelfOf(*this);
     if (repeat && replace) self.CancelActions(CancelScope::KeepUncancellable);
     if (replace)
@@ -201,7 +202,7 @@ void MonsterCombat::QueueFireAction(Monster* target, Vector3& point, bool replac
     if (!type) return;
 
     int rounds = weapon->GetRounds();
-    int shots = ShotsOfTrigger(self, *type, rounds, launcher);
+    int shots = ShotsOfTrigger(self, *type, rounds, launcher, random);
 
     int rememberedMode = self.CursorAimingType;
     if (launcher) self.CursorAimingType = 1;
@@ -215,9 +216,11 @@ void MonsterCombat::QueueFireAction(Monster* target, Vector3& point, bool replac
         bool check = self.IsComputerSide();
         if (fireMode == 3 || fireMode == 4) {
             if (repeat)
-                point = self.GetAimPointOnBody(*target, point, self.GetWeaponPoint(), true, true);
+                point = self.GetAimPointOnBody(*target, point, self.GetWeaponPoint(), true, true,
+                                               random);
         } else {
-            point = self.GetAimPointOnBody(*target, point, self.GetWeaponPoint(), check, check);
+            point =
+                self.GetAimPointOnBody(*target, point, self.GetWeaponPoint(), check, check, random);
         }
         nodePoint = point - target->Position();
     }
@@ -254,7 +257,7 @@ void MonsterCombat::QueueFireAction(Monster* target, Vector3& point, bool replac
 }
 
 void MonsterCombat::QueueFireActionAt(Monster* target, const Vector3& from, const Vector3& to,
-                                      bool replace, int rounds) {
+                                      bool replace, int rounds, Random& random) {
     Monster& self = SelfOf(*this);
     if (replace)
         self.RemoveNodesOfKinds({ActionKind::FireAt, ActionKind::FireAtCharacter, ActionKind::Aim,
@@ -271,7 +274,7 @@ void MonsterCombat::QueueFireActionAt(Monster* target, const Vector3& from, cons
 
     float perShot = type ? type->Firing.FireTime : UnarmedShotTime;
     int loaded = weapon ? weapon->GetRounds() : 0;
-    int shots = self.IsComputerSide() && rounds >= 0 ? rounds : TunedBurst(self, loaded);
+    int shots = self.IsComputerSide() && rounds >= 0 ? rounds : TunedBurst(self, loaded, random);
     sweep = std::max(sweep, ShortestSweepShots * perShot);
     if (sweep > 0 && shots > 0 && float(shots) * perShot < sweep) perShot = sweep / float(shots);
 
@@ -295,7 +298,8 @@ void MonsterCombat::QueueFireActionAt(Monster* target, const Vector3& from, cons
     bool targetMode = target && narrow && (replace || self.SeesCharacter(*target));
     if (targetMode && fireMode != 3 && fireMode != 4) {
         bool check = self.IsComputerSide();
-        start = end = self.GetAimPointOnBody(*target, from, self.GetWeaponPoint(), check, check);
+        start = end =
+            self.GetAimPointOnBody(*target, from, self.GetWeaponPoint(), check, check, random);
     }
     auto nodePointOf = [&](const Vector3& point) {
         return targetMode ? point - target->Position() : point;
@@ -316,7 +320,7 @@ void MonsterCombat::QueueFireActionAt(Monster* target, const Vector3& from, cons
                         nodePoint, nodePoint, 0};
         self.SetActionDuration(shot);
         shotNodes.push_back(std::move(shot));
-        along = NextSweepStep(along, sweep, perShot, forward);
+        along = NextSweepStep(along, sweep, perShot, forward, random);
     }
 
     FireRecord record;

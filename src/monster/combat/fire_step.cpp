@@ -312,7 +312,7 @@ void MonsterCombat::LayOutBurst(FireRecord& record, const Vector3& fireAtDestina
         if (roundCount == 1 && target) {
             float reach = Length(target->Position() - muzzle) + MuzzleClearance;
             if (!(hit && Length(trace.Point - muzzle) <= reach)) {
-                aim = self.GetAimPointOnBody(*target, aim, muzzle, false, false);
+                aim = self.GetAimPointOnBody(*target, aim, muzzle, false, false, GameRandom());
                 aim = muzzle + Normalize(aim - muzzle) * ProbeReach;
                 hit = ShotTrace(self, target, muzzle, aim, trace);
             }
@@ -463,7 +463,7 @@ void MonsterCombat::LayOutBurst(FireRecord& record, const Vector3& fireAtDestina
         bool launcher = first != queue.end() && first->Is(ActionKind::FireAtCharacter) &&
                         (first->As<action::FireAtCharacter>()->Plan->Option & ShotFlags::Launcher);
         Vector3 point = record.AimPoint;
-        self.QueueFireAction(target, point, false, launcher, true);
+        self.QueueFireAction(target, point, false, launcher, true, GameRandom());
     }
 }
 

@@ -101,13 +101,13 @@ LobRecord LobFor(const Monster& thrower, ControllerMode throwMode) {
 }
 
 // The scatter of a thrower's aim: a share of the distance in a random direction.
-void ScatterThrow(const Monster& thrower, const Vector3& from, Vector3& target) {
+void ScatterThrow(const Monster& thrower, const Vector3& from, Vector3& target, Random& random) {
     if (!FindPlayerController() || PlayerControllerEventFlag()) return;
     float r = 0;
     if (!thrower.IsComputerSide())
         r = std::clamp(float(100 - thrower.Skills()[Skill::THR]) * 0.002f + 0.05f, 0.05f, 0.25f);
-    float u1 = RandomUnit();
-    float u2 = RandomUnit();
+    float u1 = random.Unit();
+    float u2 = random.Unit();
     float distance = HorizontalDistance(from, target);
     float angle = u2 * TwoPi;
     target.X += std::sin(angle) * r * u1 * distance;
@@ -294,7 +294,8 @@ bool MonsterCombat::ComputeLaunch(ThrowSolution& solution, Pose pose, const Item
     return true;
 }
 
-void MonsterCombat::QueueGrenadeThrow(const Vector3& target, bool immediate, int doNotSetup) {
+void MonsterCombat::QueueGrenadeThrow(const Vector3& target, bool immediate, int doNotSetup,
+                                      Random& random) {
     Monster& self = SelfOf(*this);
     self.RemoveNodesOfKinds({ActionKind::ThrowGrenade});
     Vector3 start = immediate ? self.Position() : self.GetQueuedEndPosition();
@@ -304,7 +305,7 @@ void MonsterCombat::QueueGrenadeThrow(const Vector3& target, bool immediate, int
 
     ThrowSolution solution;
     solution.Target = target;
-    ScatterThrow(self, start, solution.Target);
+    ScatterThrow(self, start, solution.Target, random);
     Vector3 aimed = solution.Target;
     Pose throwPose = pose == Pose::Lay ? Pose::Sit : pose;
     ComputeShotGeometry(self, solution, computer ? nullptr : &lob, throwPose, nullptr);
@@ -322,7 +323,7 @@ void MonsterCombat::QueueGrenadeThrow(const Vector3& target, bool immediate, int
     Hand(self, std::move(list), immediate);
 }
 
-void MonsterCombat::QueueLaunchGrenade(const Vector3& target, bool immediate) {
+void MonsterCombat::QueueLaunchGrenade(const Vector3& target, bool immediate, Random& random) {
     Monster& self = SelfOf(*this);
     const Item* weapon = self.ItemInHand();
     if (!weapon) return;
@@ -343,15 +344,15 @@ void MonsterCombat::QueueLaunchGrenade(const Vector3& target, bool immediate) {
 
     ThrowSolution solution;
     solution.Target = target;
-    float yaw = RandomUnit() * TwoPi;
+    float yaw = random.Unit() * TwoPi;
     Vector3 direction{std::sin(yaw), 0, std::cos(yaw)};
     if (fireMode != 1) {
-        float tilt = (RandomUnit() - 0.5f) * TwoPi;
+        float tilt = (random.Unit() - 0.5f) * TwoPi;
         direction =
             Vector3{direction.X * std::cos(tilt), std::sin(tilt), direction.Z * std::cos(tilt)};
     }
     float distance = Length(target - start);
-    solution.Target += direction * std::min(FarthestLaunchScatter, RandomUnit() * distance * r);
+    solution.Target += direction * std::min(FarthestLaunchScatter, random.Unit() * distance * r);
     bool ricochet = fireMode == 1;
     if (!ComputeLaunch(solution, pose, weapon, ricochet)) return;
 
@@ -378,7 +379,7 @@ void MonsterCombat::QueueLaunchGrenade(const Vector3& target, bool immediate) {
 }
 
 void MonsterCombat::QueueThrowItem(std::unique_ptr<Item> item, const Vector3& target,
-                                   bool immediate, bool skipTiming) {
+                                   bool immediate, bool skipTiming, Random& random) {
     Monster& self = SelfOf(*this);
     if (!item) return;
     Vector3 start = immediate ? self.Position() : self.GetQueuedEndPosition();
@@ -386,7 +387,7 @@ void MonsterCombat::QueueThrowItem(std::unique_ptr<Item> item, const Vector3& ta
     LobRecord lob = LobFor(self, ControllerMode::CarryingItem);
     ThrowSolution solution;
     solution.Target = target;
-    ScatterThrow(self, start, solution.Target);
+    ScatterThrow(self, start, solution.Target, random);
     ComputeShotGeometry(self, solution, self.IsComputerSide() ? nullptr : &lob, pose, item.get());
 
     ActionList list;
@@ -396,7 +397,7 @@ void MonsterCombat::QueueThrowItem(std::unique_ptr<Item> item, const Vector3& ta
     ItemThrowRecord record;
     record.Thrown = CarriedItem(std::move(item));
     record.Velocity = solution.Velocity;
-    record.Seed = ReseedRandom();
+    record.Seed = random.Reseed();
     ActionNode throwing{action::ThrowItem{std::move(record)}, start, solution.Target,
                         skipTiming ? 0.0f : TimeFromAnimation};
     if (!skipTiming) self.SetActionDuration(throwing);

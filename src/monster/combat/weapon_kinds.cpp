@@ -9,6 +9,7 @@
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
 #include "core/math/angles.h"
+#include "core/math/random.h"
 #include "items/container.h"
 #include "items/hit_chance.h"
 #include "items/item.h"
@@ -164,7 +165,8 @@ bool MonsterCombat::ExecuteLaunchGrenade(ActionNode& node, float /*slice*/) {
             if (ItemContainer* inventory = self.Inventory())
                 if (std::unique_ptr<Item> spent = inventory->Remove(self.ItemInHand())) {
                     self.AttachHandModel(nullptr);
-                    self.QueueThrowItem(std::move(spent), self.Position(), false, false);
+                    self.QueueThrowItem(std::move(spent), self.Position(), false, false,
+                                        GameRandom());
                 }
         return true;
     }

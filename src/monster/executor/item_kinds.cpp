@@ -2,6 +2,7 @@
 // knives thrown, worn items put on and taken off, items applied and moved between pockets.
 #include <iterator>
 
+#include "core/math/random.h"
 #include "items/container.h"
 #include "items/item.h"
 #include "monster/facet.h"
@@ -189,7 +190,7 @@ void MonsterOrders::PickUpGroundObject(GroundObject& object, bool throwAway) {
         ActionList& queue = self.Actions();
         ActionList ending;
         if (!queue.empty()) ending.splice(ending.end(), queue, queue.begin());
-        self.QueueThrowItem(std::move(away), ahead, true, false);
+        self.QueueThrowItem(std::move(away), ahead, true, false, GameRandom());
         queue.splice(queue.begin(), ending);
     }
 }

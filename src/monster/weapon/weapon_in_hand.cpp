@@ -6,6 +6,7 @@
 #include "ai/actiongraph/action_graph_runner.h"
 #include "ai/squad_ai_state.h"
 #include "core/base/installed.h"
+#include "core/math/random.h"
 #include "core/settings/game_complexity.h"
 #include "items/container.h"
 #include "items/hit_chance.h"
@@ -302,7 +303,7 @@ void MonsterWeapon::SwitchHeldItem(Item* item, bool /*allowDrop*/) {
         float yaw = self.Heading();
         self.QueueThrowItem(std::move(oldItem),
                             self.Position() + Vector3{-std::sin(yaw), 0, std::cos(yaw)} * 1.5f,
-                            true, false);
+                            true, false, GameRandom());
     }
     self.AttachHandModel(ItemInHand());
 }
