@@ -164,7 +164,7 @@ void PlayerController::OnLeftPress() {
             } else if (target && kind == ScreenTargetKind::Passage) {
                 OrderGoThroughPassage(*this, target->Object);
             } else if (target && kind == ScreenTargetKind::QuestObject) {
-                if (!Previewing) UseQuestObject(*this, target->Object);
+                UseQuestObject(*this, target->Object);
             } else {
                 OrderPickUp(*this);
             }
@@ -347,11 +347,9 @@ void PlayerController::LeftClickByMode() {
             } else {
                 OrderFire(*this);
             }
-            if (!Previewing) {
-                PopMode();
-                ReleasePrepareAimButton();
-                PrepareAim = false;
-            }
+            PopMode();
+            ReleasePrepareAimButton();
+            PrepareAim = false;
             break;
         case M::PlaceMine: OrderPlaceMine(*this); break;
         case M::Detonator: UseDetonator(*this); break;
