@@ -25,6 +25,7 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
+#include "monster/weapon/weapon_in_hand.h"
 #include "physics/ground_object.h"
 #include "platform/system/events.h"
 #include "platform/system/virtual_keys.h"
@@ -46,8 +47,8 @@ std::string StateOf(const Monster& character) {
     vector(character.Orientation());
     out << int(character.CurrentPose()) << ' ' << int(character.CurWalkType()) << " aim "
         << character.CursorAimingType << ' ' << character.CursorBurstType << ' '
-        << character.FireTuningBurst << ' ' << character.AimMode() << " health "
-        << character.Body().Health << " queue";
+        << character.FireTuningBurst << ' ' << character.AimMode() << ' ' << character.FireDoneFlag
+        << " health " << character.Body().Health << " queue";
     for (const ActionNode& node : character.Actions()) {
         out << " [" << int(node.Kind()) << ' ' << node.Remaining << ' ';
         vector(node.Origin);
@@ -79,6 +80,24 @@ protected:
         ASSERT_NE(hero, nullptr);
         party = PlayerParty();
         ASSERT_EQ(party.size(), 3u);
+        // A militiaman a few steps in front of the hero, and a rifle lying between them; then the
+        // game stands paused.
+        Vector3 ahead = hero->Position() + Vector3{4, 0, 1};
+        std::vector<Monster*> militia = LivingEnemiesOfPlayer();
+        ASSERT_FALSE(militia.empty());
+        enemy = militia.front();
+        enemy->CancelActions(CancelScope::All);
+        enemy->SetPosition(GroundAt(ahead.X, ahead.Z));
+        ASSERT_NE(hero->ItemInHand(), nullptr);
+        const ItemType* rifle = &hero->ItemInHand()->Type();
+        Vector3 between = hero->Position() + Vector3{2, 0, -1};
+        dropped = DropItemToGround({}, std::make_unique<Item>(*rifle),
+                                   GroundAt(between.X, between.Z) + Vector3{0, 0.3f, 0}, true);
+        ASSERT_NE(dropped, nullptr);
+        PlayUnpaused(game, 60);  // the rifle comes to rest
+        game.App().Pause().SetPause(true);
+        game.RunFrames(2);
+        ASSERT_TRUE(game.App().Pause().IsPaused());
     }
 
     void Add(const char* what, const Vector3& point) {
@@ -87,31 +106,15 @@ protected:
     }
 
     Monster* hero = nullptr;
+    Monster* enemy = nullptr;
+    GroundObject* dropped = nullptr;
     std::vector<Monster*> party;
     std::vector<Target> targets;
 };
 
 TEST_F(OrderPreviewTest, APointerOverEveryKindOfTargetChangesNothing) {
-    // A militiaman a few steps in front of the hero, and a rifle lying between them.
-    Vector3 ahead = hero->Position() + Vector3{4, 0, 1};
-    std::vector<Monster*> militia = LivingEnemiesOfPlayer();
-    ASSERT_FALSE(militia.empty());
-    militia.front()->CancelActions(CancelScope::All);
-    militia.front()->SetPosition(GroundAt(ahead.X, ahead.Z));
-    ASSERT_NE(hero->ItemInHand(), nullptr);
-    const ItemType* rifle = &hero->ItemInHand()->Type();
-    Vector3 between = hero->Position() + Vector3{2, 0, -1};
-    GroundObject* dropped =
-        DropItemToGround({}, std::make_unique<Item>(*rifle),
-                         GroundAt(between.X, between.Z) + Vector3{0, 0.3f, 0}, true);
-    ASSERT_NE(dropped, nullptr);
-    PlayUnpaused(game, 60);  // the rifle comes to rest
-    game.App().Pause().SetPause(true);
-    game.RunFrames(2);
-    ASSERT_TRUE(game.App().Pause().IsPaused());
-
     int x = 0, y = 0;
-    if (BodyPointOnScreen(*militia.front(), x, y)) targets.push_back({"enemy", x, y});
+    if (BodyPointOnScreen(*enemy, x, y)) targets.push_back({"enemy", x, y});
     for (Monster* member : party)
         if (member != hero && BodyPointOnScreen(*member, x, y)) targets.push_back({"friend", x, y});
     if (BodyPointOnScreen(*hero, x, y)) targets.push_back({"the hero", x, y});
@@ -142,6 +145,32 @@ TEST_F(OrderPreviewTest, APointerOverEveryKindOfTargetChangesNothing) {
     game.RunFrames(1);
     EXPECT_EQ(GameRandom().State(), generator);
     EXPECT_EQ(EveryCharacter(), before);
+}
+
+// The click of the attack mode tried out on the militiaman: what the trigger draws (the length of
+// a short or a tuned burst, the point on his body) comes from the preview's own copy of the
+// generator, and the preview still tells the shots and their time; the man is given back as he
+// was, his fire flag too.
+TEST_F(OrderPreviewTest, AShotTriedOutOnAMilitiamanDrawsNothingFromTheGame) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(BodyPointOnScreen(*enemy, x, y));
+    game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+    game.RunFrames(2);
+    PlayerController& controller = *FindPlayerController();
+    ASSERT_EQ(controller.Mode(), ControllerMode::Attack);
+    for (int trigger : {TriggerMode::Single, TriggerMode::WeaponBurst, TriggerMode::ShortBurst,
+                        TriggerMode::TunedBurst}) {
+        hero->CursorBurstType = trigger;
+        hero->FireDoneFlag = true;
+        const std::uint32_t generator = GameRandom().State();
+        const std::vector<std::string> before = EveryCharacter();
+        OrderPreview preview;
+        controller.PreviewOrder(preview);
+        EXPECT_EQ(preview.ActionKind, int(ActionKind::FireAtCharacter)) << trigger;
+        EXPECT_GT(preview.Time, 0) << trigger;
+        EXPECT_EQ(GameRandom().State(), generator) << trigger;
+        EXPECT_EQ(EveryCharacter(), before) << trigger;
+    }
 }
 
 // One fight in the village on a seed: the party walks out into the field in front of the north

@@ -30,6 +30,7 @@ struct CharacterSnapshot {
     MoveMode WalkType;
     int AimKind;
     int FireMode;
+    bool FireDone;
     Vector3 Position;
     Vector3 Orientation;
 
@@ -38,6 +39,7 @@ struct CharacterSnapshot {
           WalkType(c.CurWalkType()),
           AimKind(c.CursorAimingType),
           FireMode(c.CursorBurstType),
+          FireDone(c.FireDoneFlag),
           Position(c.Position()),
           Orientation(c.Orientation()) {}
 
@@ -45,6 +47,7 @@ struct CharacterSnapshot {
         c.SetPoseNow(PoseValue, WalkType);
         c.CursorAimingType = AimKind;
         c.CursorBurstType = FireMode;
+        c.FireDoneFlag = FireDone;  // a queued fire order clears it
         c.SetPosition(Position);
         c.SetOrientation(Orientation);
     }
