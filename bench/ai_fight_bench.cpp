@@ -72,7 +72,7 @@ public:
                 ScreenId::MainHud,
                 {[] { return std::make_unique<GuiWindow>(int(ScreenId::MainHud)); }, {}});
         Frames(1);
-        CurrentGameMode().SetType(GameType::Tutorial);
+        FindGameMode()->SetType(GameType::Tutorial);
         App().PostNewGame();
         Frames(3);
         SetAiEventPosting(true);
@@ -81,7 +81,7 @@ public:
 
     void Frames(int count) {
         for (int i = 0; i < count && App().Running(); ++i) {
-            App().Pause().SwitchAllOff();
+            FindPause()->SwitchAllOff();
             std::int64_t target = App().FrameSteps() + 1;
             m_Clock.Advance(FrameNanoseconds);
             for (int pass = 0; pass < 10000 && App().FrameSteps() < target; ++pass)

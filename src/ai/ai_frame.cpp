@@ -13,8 +13,8 @@ constexpr int PlainBehaviourFlag = 9;
 }
 
 float AiGameStep() {
-    Application* app = FindApp();
-    return app && app->Timer() ? app->Timer()->GameFrameTime() : 0;
+    const GameTimer* timer = FindGameTimer();
+    return timer ? timer->GameFrameTime() : 0;
 }
 
 bool PlainAiBehaviour() {

@@ -235,7 +235,7 @@ int GetDifficultyTier() {
 }
 
 bool IsScenarioObjectiveItem(const Item& item) {
-    if (CurrentGameMode().Type() != GameType::Multiplayer) return false;
+    if (FindGameMode()->Type() != GameType::Multiplayer) return false;
     const SideManager* sides = Sides();
     if (!sides) return false;
     const std::string& objective = sides->CurrentScenario().ObjectiveItemType;

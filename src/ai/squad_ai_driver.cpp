@@ -167,7 +167,7 @@ void RunSquadAi(float frameTime, bool light) {
     SquadAiState* state = SquadAi();
     if (!state) return;
     if (CurrentNetworkRole() == NetworkRole::Client) return;
-    if (CurrentGameMode().Is(ScreenId::ReplayPanel) || IsSelectedControlled()) return;
+    if (FindGameMode()->Is(ScreenId::ReplayPanel) || IsSelectedControlled()) return;
     state->ReactionCount = 0;
     state->Notices.clear();
     state->LightFrame = light;

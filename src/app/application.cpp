@@ -43,21 +43,20 @@ Application* FindApp() { return Installed<Application>::Find(); }
 
 Application::Application(const StartOptions& options)
     : m_GameFolder(options.GameFolder), m_DeviceKind(options.Device) {
-    m_GameMode->SetListener([](ScreenId screen, RunState run, bool runStateChanged) {
+    m_World.Mode->SetListener([](ScreenId screen, RunState run, bool runStateChanged) {
         if (runStateChanged) PostMusicEvent(MusicEvent::ChangeGameState);
         TellSoundsGameMode(screen, run);
     });
     const Config& config = Installed<Config>::Get();
     SetScreenSize(config.ScreenSizeX, config.ScreenSizeY);
-    m_Gui->Host = &m_ModalHost;
-    m_Gui->MakeHintPopup = MakeGameHintPopup;
-    m_Gui->Keys = &m_Input.Keys();
-    m_KeyBindings->Load();
+    m_World.Gui->Host = &m_ModalHost;
+    m_World.Gui->MakeHintPopup = MakeGameHintPopup;
+    m_World.Gui->Keys = &m_Input.Keys();
+    m_World.Keys->Load();
 }
 
 Application::~Application() {
-    m_Screens->ReleaseAll();
-    DestroyWorldTimer();
+    m_World.Screens->ReleaseAll();
     m_Shadows.reset();
     m_Render.reset();
     m_Device.reset();
@@ -75,8 +74,8 @@ void Application::SetScreenSize(int width, int height) {
     m_ScreenScaleX = static_cast<float>(width) * HorizontalScale;
     m_ScreenScaleY = static_cast<float>(height) * VerticalScale;
     m_Input.Cursor().SetMapping({width, height, width, height});
-    m_Gui->ScreenWidth = width;
-    m_Gui->ScreenHeight = height;
+    m_World.Gui->ScreenWidth = width;
+    m_World.Gui->ScreenHeight = height;
 }
 
 bool Application::Create(std::string& error) {
@@ -182,10 +181,10 @@ void Application::HandleEvent(Event& event) {
         return;
     }
     if (auto* mouse = std::get_if<MouseEvent>(&event)) {
-        m_Gui->PointerX = mouse->X;
-        m_Gui->PointerY = mouse->Y;
-        if (mouse->Message == MouseMessage::LeftDown) m_Gui->LeftButtonDown = true;
-        if (mouse->Message == MouseMessage::LeftUp) m_Gui->LeftButtonDown = false;
+        m_World.Gui->PointerX = mouse->X;
+        m_World.Gui->PointerY = mouse->Y;
+        if (mouse->Message == MouseMessage::LeftDown) m_World.Gui->LeftButtonDown = true;
+        if (mouse->Message == MouseMessage::LeftUp) m_World.Gui->LeftButtonDown = false;
     }
     std::visit(
         [this](auto& e) {
@@ -213,7 +212,7 @@ void Application::HandleEvent(Event& event) {
     }
     if (auto* typed = std::get_if<CharTyped>(&event)) {
         if (ConsoleTakesInput(event)) return;
-        if (GuiWindow* screen = m_Gui->Current) screen->OnCharacter(typed->Code);
+        if (GuiWindow* screen = m_World.Gui->Current) screen->OnCharacter(typed->Code);
     }
 }
 
@@ -223,7 +222,7 @@ void Application::HandleKey(const KeyDown& key) {
 }
 
 void Application::HandleKeyUp(const KeyUp& key) {
-    if (m_GameMode->Is(ScreenId::MainHud)) ReleaseTakeButtonOfKey(key.Key);
+    if (m_World.Mode->Is(ScreenId::MainHud)) ReleaseTakeButtonOfKey(key.Key);
     SetLastKey(-1);
 }
 
@@ -232,7 +231,7 @@ void Application::HandleMouse(const MouseEvent& mouse) {
     if (mouse.Message == MouseMessage::Move) return;
     if (MouseBlocked(mouse.Message, mouse.X, mouse.Y)) return;
     bool alt = m_Input.Keys().IsDown(VirtualKey::Alt);
-    RunState run = m_GameMode->Run();
+    RunState run = m_World.Mode->Run();
     // The console covers the screen: a click there must not order anyone about. A button held
     // from before still comes up.
     const Console* console = FindConsole();
@@ -284,18 +283,18 @@ void Application::HandleMouse(const MouseEvent& mouse) {
 
 void Application::Look(bool on) {
     SetMouseLook(on);
-    m_Gui->MouseLook = on;
+    m_World.Gui->MouseLook = on;
 }
 
 void Application::HandleWheel(const MouseEvent& mouse) {
     float notches = static_cast<float>(mouse.WheelDelta) * WheelNotch;
     if (ScrollGroundWindowAt(mouse.X, mouse.Y, notches)) return;
-    if (m_GameMode->Is(ScreenId::MainHud)) ScrollHudPanel(notches * HudWheelStep);
-    if (m_GameMode->Is(ScreenId::MainHud) || m_GameMode->Is(ScreenId::ReplayPanel)) {
+    if (m_World.Mode->Is(ScreenId::MainHud)) ScrollHudPanel(notches * HudWheelStep);
+    if (m_World.Mode->Is(ScreenId::MainHud) || m_World.Mode->Is(ScreenId::ReplayPanel)) {
         m_CameraMoved = false;
         ZoomCamera(notches * ZoomPerNotch);
     }
-    if (GuiWindow* screen = m_Gui->Current) screen->OnMouseWheel(notches);
+    if (GuiWindow* screen = m_World.Gui->Current) screen->OnMouseWheel(notches);
 }
 
 }  // namespace w9

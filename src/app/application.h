@@ -16,7 +16,7 @@
 #include "app/modal_host.h"
 #include "app/render_links.h"
 #include "app/screen_switch.h"
-#include "app/world_links.h"
+#include "app/world.h"
 #include "control/input/key_bindings.h"
 #include "core/base/installed.h"
 #include "core/files/game_path.h"
@@ -126,7 +126,7 @@ public:
     // Answers false (after telling the player) when the save does not exist or its name is not
     // one of a save.
     bool PostLoadGame(const std::string& saveName);
-    bool IsLoading() { return m_Commands->IsLoading(); }
+    bool IsLoading() { return m_World.Commands->IsLoading(); }
     void ActivateLevel(int sector);
     // The record of a strategic group in the current sector, made (with its quest group, taken
     // from an older record of the same key and sector when there is one) on first use; the
@@ -154,14 +154,11 @@ public:
     ShadowRenderer* Shadows() { return m_Shadows.get(); }
     Window* MainWindow() { return m_Window.get(); }
     InputState& Input() { return m_Input; }
-    PauseState& Pause() { return *m_Pause; }
-    CommandQueue& Commands() { return *m_Commands; }
-    ScreenSwitcher& Screens() { return *m_Screens; }
-    GuiContext& Gui() { return *m_Gui; }
+    CommandQueue& Commands() { return *m_World.Commands; }
+    ScreenSwitcher& Screens() { return *m_World.Screens; }
+    GuiContext& Gui() { return *m_World.Gui; }
     // The running campaign's statistics.
-    GameStatistics& Statistics() { return *m_Statistics; }
-    GameMode& Mode() { return *m_GameMode; }
-    GameTimer* Timer() { return m_Timer ? &**m_Timer : nullptr; }
+    GameStatistics& Statistics() { return *m_World.Statistics; }
     const std::filesystem::path& GameFolderPath() const { return m_GameFolder; }
 
     int ScreenWidth() const { return m_ScreenWidth; }
@@ -170,8 +167,8 @@ public:
     float ScreenScaleX() const { return m_ScreenScaleX; }
     float ScreenScaleY() const { return m_ScreenScaleY; }
 
-    WorldState World() const { return m_WorldState; }
-    void SetWorld(WorldState state) { m_WorldState = state; }
+    WorldState Stage() const { return m_WorldState; }
+    void SetStage(WorldState state) { m_WorldState = state; }
     VideoState Video() const { return m_Video; }
     bool GameInProgress() const { return m_GameInProgress; }
     void SetGameInProgress(bool on) { m_GameInProgress = on; }
@@ -215,30 +212,13 @@ private:
     void HandleMouse(const MouseEvent& mouse);
     void HandleWheel(const MouseEvent& mouse);
     void Look(bool on);
-    void CreateWorldTimer();
-    void DestroyWorldTimer();
     void DropWaitingInput();
 
     std::filesystem::path m_GameFolder;
     gfx::BackendKind m_DeviceKind;
-    WorldLinks m_Links;
-    Installed<GameMode> m_GameMode;
-    Installed<CommandQueue> m_Commands;
-    Installed<PauseState> m_Pause{m_Links};
+    World m_World;
     AppModalHost m_ModalHost{*this};
-    Installed<GuiContext> m_Gui;
-    Installed<ScreenSwitcher> m_Screens;
     InterfaceInput m_InterfaceInput;
-    Installed<KeyBindings> m_KeyBindings;
-    Installed<ConsoleInfo> m_MessageLog;
-    Installed<GameStatistics> m_Statistics;
-    Installed<LoadedLevels> m_Levels;
-    Installed<MonsterRegistry> m_Characters;
-    // The models of bodies, items and effects; after the levels, whose scene lists it fills.
-    std::optional<Installed<ModelCache>> m_Models;
-    Installed<BodyLists> m_Bodies;  // after the levels: bodies leave their scene lists first
-    Installed<SquadAiState> m_SquadAi;
-    std::optional<Installed<GameTimer>> m_Timer;
     std::unique_ptr<Window> m_Window;
     std::unique_ptr<gfx::Device> m_Device;
     std::optional<RenderServices> m_Render;

@@ -68,7 +68,7 @@ void DeleteTemporarySaves() {
 }
 
 void Application::ProcessCommands() {
-    CommandQueue& queue = *m_Commands;
+    CommandQueue& queue = *m_World.Commands;
     while (std::optional<Command> command = queue.TakeNext()) {
         queue.SetCurrent(command->Type);
         switch (command->Type) {
@@ -177,19 +177,19 @@ void Application::ShowHallOfFame(int argument) {
     SwitchScreen(ScreenId::Outro);
 }
 
-void Application::PostLeaveLevel() { m_Commands->Post(CommandType::LeaveLevel); }
+void Application::PostLeaveLevel() { m_World.Commands->Post(CommandType::LeaveLevel); }
 
 void Application::PostEnterLevel(int sector, int entryKind) {
-    m_Commands->Post(CommandType::EnterLevel).Payload = EnterLevelTarget{sector, entryKind};
+    m_World.Commands->Post(CommandType::EnterLevel).Payload = EnterLevelTarget{sector, entryKind};
     if (IsLevelLoaded()) StoreLoadedSector();
 }
 
 void Application::PostNewGame() {
-    m_Pause->SwitchAllOff();
-    m_Commands->Post(CommandType::NewGame);
+    m_World.Pause->SwitchAllOff();
+    m_World.Commands->Post(CommandType::NewGame);
     ResetMessagePanel();
     CreateTemporarySaves();
-    if (!m_GameMode->IsMultiplayer()) SetNetworkRole(NetworkRole::None);
+    if (!m_World.Mode->IsMultiplayer()) SetNetworkRole(NetworkRole::None);
 }
 
 bool Application::PostLoadGame(const std::string& saveName) {
@@ -199,9 +199,9 @@ bool Application::PostLoadGame(const std::string& saveName) {
         ShowMissingSaveFile(path ? *path : saveName);
         return false;
     }
-    m_GameMode->SetType(GameType::Campaign);
-    m_Commands->Post(CommandType::LoadGame).Payload = *path;
-    m_Pause->SwitchAllOff();
+    m_World.Mode->SetType(GameType::Campaign);
+    m_World.Commands->Post(CommandType::LoadGame).Payload = *path;
+    m_World.Pause->SwitchAllOff();
     return true;
 }
 
@@ -212,7 +212,7 @@ void Application::FreeLevel(bool shutdown) {
     if (!shutdown) StopRecording();
     FreeSquadMembers();
     FreeSquadAi();
-    if (shutdown || !m_GameMode->IsMultiplayer()) ResetSides();
+    if (shutdown || !m_World.Mode->IsMultiplayer()) ResetSides();
     ClearMainSelection();
     ClearControllerModes();
 
@@ -223,7 +223,7 @@ void Application::FreeLevel(bool shutdown) {
 
     ClearQueuedPrimitives();
     ClearBatches();
-    if (m_Timer) (*m_Timer)->Segments().Free();
+    if (GameTimer* timer = FindGameTimer()) timer->Segments().Free();
     ResetLevelLights();
     m_GroupRecords.clear();
 
@@ -246,7 +246,7 @@ void Application::ResetWorld() {
     if (m_WorldState != WorldState::GameStarted) return;
     m_WorldState = WorldState::SetUp;
     ForgetEconomy();
-    m_Pause->SwitchAllOff();
+    m_World.Pause->SwitchAllOff();
     ResetPlayerController();
     ResetQuestState();
     ResetObjectIds();
@@ -255,7 +255,7 @@ void Application::ResetWorld() {
     // The characters of the next game are numbered from 0 again, so that the hero its quest
     // makes first is the player's own character, id 0, as in the game before.
     if (MonsterRegistry* registry = Characters()) registry->SetNextId(MonsterId(0));
-    bool single = !m_GameMode->IsMultiplayer();
+    bool single = !m_World.Mode->IsMultiplayer();
     if (single) DeleteAiManager();
     ReloadStrategicWorld();
     ReloadQuestPrograms();

@@ -45,7 +45,7 @@ bool ReplayRunning() { return IsReplayPlaying() || IsReplayPaused(); }
 }  // namespace
 
 void Application::RunTacticalFrame(bool strategicMapShown) {
-    GameTimer& timer = **m_Timer;
+    GameTimer& timer = *FindGameTimer();
     float real = timer.RealFrameTime();
     float game = timer.GameFrameTime();
 
@@ -58,26 +58,26 @@ void Application::RunTacticalFrame(bool strategicMapShown) {
     UpdateAmbientSound(real);
     // The environment sounds come by the real clock, so they draw from the sounds' generator.
     Random& ambient = SoundRandom();
-    if (ambient.Unit() < real * AmbientChancePerSecond && m_GameMode->Is(ScreenId::MainHud)) {
+    if (ambient.Unit() < real * AmbientChancePerSecond && m_World.Mode->Is(ScreenId::MainHud)) {
         PlayRandomAmbientSound(ambient);
     }
     UpdateLightLists();
 
-    if (!NetworkHoldsSimulation() && SimulatesWorld(*m_GameMode)) {
-        if (m_GameMode->Is(ScreenId::MultiplayerWaiting)) game = 0;
-        if (m_Pause->IsPaused() && !IsSelectedControlled()) {
+    if (!NetworkHoldsSimulation() && SimulatesWorld(*m_World.Mode)) {
+        if (m_World.Mode->Is(ScreenId::MultiplayerWaiting)) game = 0;
+        if (m_World.Pause->IsPaused() && !IsSelectedControlled()) {
             SimulatePaused(scaledReal);
         } else {
-            bool strategicTime = !m_GameMode->IsMultiplayer() && !ReplayRunning() &&
-                                 !m_GameMode->Is(ScreenId::ReplayPanel) && StrategicWorldExists();
+            bool strategicTime = !m_World.Mode->IsMultiplayer() && !ReplayRunning() &&
+                                 !m_World.Mode->Is(ScreenId::ReplayPanel) && StrategicWorldExists();
             if (strategicTime) {
                 UpdateStrategicWorld(game);
                 if (IsLoading()) return;
             }
             SimulateTactical(game, scaledReal);
             RunAiCadence(game, false);
-            if (!m_GameMode->IsMultiplayer() && !ReplayRunning()) RemindOfEnemies(game);
-            if (m_GameMode->Is(ScreenId::MainHud)) WatchForSquadDefeat(game);
+            if (!m_World.Mode->IsMultiplayer() && !ReplayRunning()) RemindOfEnemies(game);
+            if (m_World.Mode->Is(ScreenId::MainHud)) WatchForSquadDefeat(game);
         }
         PurgeRemovedBodies();
         TickDebris(game);
@@ -91,7 +91,7 @@ void Application::RunTacticalFrame(bool strategicMapShown) {
     } else {
         DrawTacticalScene();
     }
-    if (HasSelectedCharacter() && m_GameMode->Is(ScreenId::MainHud)) UpdateViewAreaOfSelected();
+    if (HasSelectedCharacter() && m_World.Mode->Is(ScreenId::MainHud)) UpdateViewAreaOfSelected();
     DrawSmokeClouds();
     UpdateVisionOverlays();
     UpdateConsoleWindow(real);
@@ -103,7 +103,7 @@ void Application::RunTacticalFrame(bool strategicMapShown) {
     // A hard pause that falls due begins with the next frame: this one has its game time already,
     // and the world, its effects and its timers all run it, so a pause never takes a step from
     // some of them and not from the others.
-    m_Pause->CountDown(game);
+    m_World.Pause->CountDown(game);
 }
 
 void Application::SimulatePaused(float scaledRealTime) {
@@ -134,7 +134,7 @@ void Application::RunAiCadence(float gameTime, bool strategicFrame) {
     bool full = strategicFrame;
     if (AnyHostileSidesPresent()) return RunSquadAi(gameTime, false);
     // The squad AI may ask for a full pass at once by clearing its timer.
-    float& countdown = m_SquadAi->FullPassTimer;
+    float& countdown = m_World.SquadAi->FullPassTimer;
     countdown -= gameTime;
     if (countdown > 0) return RunSquadAi(gameTime, light);
     RunSquadAi(gameTime, full);
@@ -149,29 +149,29 @@ void Application::RemindOfEnemies(float gameTime) {
     m_EnemyReminder += gameTime;
     if (m_EnemyReminder <= EnemyReminderAfter) return;
     m_EnemyReminder = 0;
-    if (RemindOfEnemyPosition()) m_Pause->ScheduleHardPause(ReminderPauseDelay);
+    if (RemindOfEnemyPosition()) m_World.Pause->ScheduleHardPause(ReminderPauseDelay);
 }
 
 void Application::DrawTacticalScene() {
-    GameTimer& timer = **m_Timer;
+    GameTimer& timer = *FindGameTimer();
     float real = timer.RealFrameTime();
     float game = timer.GameFrameTime();
     UpdateControllerFrame();
     if (m_CameraMoved) HandleControllerInput(InputCode::HoverRefresh);
-    if (GuiWindow* screen = m_Gui->Current) screen->Draw(real);
+    if (GuiWindow* screen = m_World.Gui->Current) screen->Draw(real);
     UpdateMusic(real);
     DrawControllerCursor();
     if (ShowsFramesPerSecond()) QueueFramesPerSecond(timer.Rates().PerSecond, 3);
     if (CurrentNetworkGameState() == NetworkGameState::Playing &&
-        m_GameMode->Is(ScreenId::MainHud)) {
+        m_World.Mode->Is(ScreenId::MainHud)) {
         PauseOnEnemySight();
     }
-    if (m_GameMode->Is(ScreenId::MainHud) && !IsSelectedControlled()) StepAutoCamera(game, real);
+    if (m_World.Mode->Is(ScreenId::MainHud) && !IsSelectedControlled()) StepAutoCamera(game, real);
 
-    if (m_GameMode->Is(ScreenId::Shop)) {
+    if (m_World.Mode->Is(ScreenId::Shop)) {
         ClearQueuedPrimitives();
         ClearBatches();
-    } else if (m_GameMode->Is(ScreenId::StrategicMap)) {
+    } else if (m_World.Mode->Is(ScreenId::StrategicMap)) {
         StepWorldEffects(game, real);
         ClearQueuedPrimitives();
         ClearBatches();
@@ -188,30 +188,31 @@ void Application::DrawTacticalScene() {
 
 void Application::PauseOnEnemySight() {
     if (CountEnemiesOfLocalSide() <= 0) {
-        if (m_Pause->Pause()) m_Pause->RequestPause(false);
+        if (m_World.Pause->Pause()) m_World.Pause->RequestPause(false);
         return;
     }
     bool anyAble = MarkEnemySightings();
-    if (anyAble && !m_Pause->Pause()) {
-        if (CameraRulePauses(EnemySightRule)) m_Pause->RequestPause(true);
-    } else if (!anyAble && m_Pause->Pause()) {
-        m_Pause->RequestPause(false);
+    if (anyAble && !m_World.Pause->Pause()) {
+        if (CameraRulePauses(EnemySightRule)) m_World.Pause->RequestPause(true);
+    } else if (!anyAble && m_World.Pause->Pause()) {
+        m_World.Pause->RequestPause(false);
     }
 }
 
 void Application::DrawFrameOnly() {
-    float real = m_Timer ? (*m_Timer)->RealFrameTime() : 0;
-    float game = m_Timer ? (*m_Timer)->GameFrameTime() : 0;
+    const GameTimer* timer = FindGameTimer();
+    float real = timer ? timer->RealFrameTime() : 0;
+    float game = timer ? timer->GameFrameTime() : 0;
     SetViewFromCamera();
     UpdateControllerFrame();
     // Nothing turns the camera behind a menu: the pointer is checked again in every frame.
     HandleControllerInput(InputCode::HoverRefresh);
-    if (GuiWindow* screen = m_Gui->Current) screen->Draw(real);
+    if (GuiWindow* screen = m_World.Gui->Current) screen->Draw(real);
     UpdateMusic(real);
     DrawControllerCursor();
     BeginFrame();
     StepWorldEffects(game, real);
-    if (ShowsFramesPerSecond() && m_Timer) QueueFramesPerSecond((*m_Timer)->Rates().PerSecond, 2);
+    if (timer && ShowsFramesPerSecond()) QueueFramesPerSecond(timer->Rates().PerSecond, 2);
     UpdateConsoleWindow(real);
     FlushOverlay();
     ClearQueuedPrimitives();
@@ -221,7 +222,7 @@ void Application::DrawFrameOnly() {
 }
 
 void Application::RunStrategicFrame() {
-    GameTimer& timer = **m_Timer;
+    GameTimer& timer = *FindGameTimer();
     float real = timer.RealFrameTime();
     float game = timer.GameFrameTime();
     float scaledReal = timer.Velocity() * real;
@@ -229,9 +230,9 @@ void Application::RunStrategicFrame() {
     if (m_CameraMoved) HandleControllerInput(InputCode::HoverRefresh);
     UpdatePhrases();
 
-    if (m_GameMode->IsMultiplayer()) {
+    if (m_World.Mode->IsMultiplayer()) {
         // The strategic map of a network game stays open only while the game is paused.
-        const PauseState& p = *m_Pause;
+        const PauseState& p = *m_World.Pause;
         bool paused =
             p.Pause() || p.HardPause() || p.AutoPause() || p.LocalPause() || p.LocalHardPause();
         if ((p.SlowMotionMode() || !paused) && !IsLocalSideEliminated()) {
@@ -240,7 +241,7 @@ void Application::RunStrategicFrame() {
         SimulateTactical(game, scaledReal);
         RunAiCadence(game, true);
     } else {
-        if (!m_Pause->AutoPause()) {
+        if (!m_World.Pause->AutoPause()) {
             UpdateStrategicWorld(game);
             if (IsLoading()) return;
         }
@@ -252,15 +253,16 @@ void Application::RunStrategicFrame() {
 }
 
 void Application::DrawStrategicScene(bool ownFrame) {
-    float real = m_Timer ? (*m_Timer)->RealFrameTime() : 0;
-    float game = m_Timer ? (*m_Timer)->GameFrameTime() : 0;
+    const GameTimer* timer = FindGameTimer();
+    float real = timer ? timer->RealFrameTime() : 0;
+    float game = timer ? timer->GameFrameTime() : 0;
     SetViewFromCamera();
     UpdateControllerFrame();
     if (m_CameraMoved) HandleControllerInput(InputCode::HoverRefresh);
     StepWorldEffects(game, real);
     if (m_SkipScreenDraw) {
         m_SkipScreenDraw = false;
-    } else if (GuiWindow* screen = m_Gui->Current) {
+    } else if (GuiWindow* screen = m_World.Gui->Current) {
         screen->Draw(real);
     }
     UpdateMusic(real);

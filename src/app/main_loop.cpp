@@ -53,23 +53,24 @@ void Application::RunFrame() {
     TickLoggingCountdown();
     // The replaced screen's handler may be the caller of a running box: it stays until the box
     // has closed.
-    if (!IsModalLoopRunning()) m_Screens->DeleteRetired();
-    if (!m_GameMode->Is(ScreenId::MainHud)) m_SelectedCharacterOnly = false;
-    if (m_Timer) {
-        (*m_Timer)->Tick(!IsModalLoopRunning());
-        m_Render->Textures->SetFrameCounter((*m_Timer)->FrameCounter());
+    if (!IsModalLoopRunning()) m_World.Screens->DeleteRetired();
+    if (!m_World.Mode->Is(ScreenId::MainHud)) m_SelectedCharacterOnly = false;
+    GameTimer* timer = FindGameTimer();
+    if (timer) {
+        timer->Tick(!IsModalLoopRunning());
+        m_Render->Textures->SetFrameCounter(timer->FrameCounter());
     }
 
-    switch (m_GameMode->Run()) {
+    switch (m_World.Mode->Run()) {
         case RunState::Frozen:
-            if (m_GameMode->Is(ScreenId::SystemOptions)) ApplyPendingGamma();
-            AnimateTextures(m_Timer ? (*m_Timer)->RealFrameTime() : 0);
+            if (m_World.Mode->Is(ScreenId::SystemOptions)) ApplyPendingGamma();
+            AnimateTextures(timer ? timer->RealFrameTime() : 0);
             DrawFrameOnly();
             break;
         case RunState::Tactical: RunTacticalFrame(false); break;
         case RunState::Strategic:
             // A network game keeps its tactical world running under the strategic map.
-            if (m_GameMode->IsMultiplayer()) {
+            if (m_World.Mode->IsMultiplayer()) {
                 RunTacticalFrame(true);
             } else {
                 RunStrategicFrame();
@@ -78,7 +79,8 @@ void Application::RunFrame() {
         case RunState::Starting: break;
     }
     if (IsModalLoopRunning()) return;
-    float gameTime = m_Timer ? (*m_Timer)->GameFrameTime() : 0;
+    timer = FindGameTimer();  // the frame may have ended the game
+    float gameTime = timer ? timer->GameFrameTime() : 0;
     if (gameTime > 0) UpdateMemberStatusEffects(gameTime);
     if (IsModalLoopRunning()) return;
     ProcessCommands();
@@ -88,8 +90,8 @@ void Application::BeginFrame() {
     gfx::Color colour = Black;
     unsigned horizon = 0;
     bool showsSky =
-        m_GameMode->Is(ScreenId::MainHud) || m_GameMode->Is(ScreenId::MultiplayerWaiting) ||
-        m_GameMode->Is(ScreenId::MultiplayerCountdown) || m_GameMode->Is(ScreenId::ReplayPanel);
+        m_World.Mode->Is(ScreenId::MainHud) || m_World.Mode->Is(ScreenId::MultiplayerWaiting) ||
+        m_World.Mode->Is(ScreenId::MultiplayerCountdown) || m_World.Mode->Is(ScreenId::ReplayPanel);
     if (showsSky && !IsLoading() && IsLevelLoaded() && SkyHorizonColour(horizon)) colour = horizon;
     m_Device->BeginScene();
     m_Device->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::Depth, colour, 1.0f);

@@ -13,19 +13,19 @@ bool AppModalHost::IsRunning() { return m_App.Running(); }
 bool AppModalHost::IsDedicatedServer() { return w9::IsDedicatedServer(); }
 
 bool AppModalHost::CanDrawBeneath() {
-    return HasSelectedCharacter() || !m_App.Mode().Is(ScreenId::MainHud);
+    return HasSelectedCharacter() || !FindGameMode()->Is(ScreenId::MainHud);
 }
 
 void AppModalHost::BeginBox() {
-    PauseState& pause = m_App.Pause();
+    PauseState& pause = *FindPause();
     m_Saved.push_back({pause.Pause(), pause.HardPause(), pause.AutoPause()});
-    if (!m_App.Mode().IsMultiplayer()) pause.SetAutoPause(true);
+    if (!FindGameMode()->IsMultiplayer()) pause.SetAutoPause(true);
     if (HasSelectedCharacter()) PushControllerMode();
     ChangeControllerMode(ControllerMode::Interface);
 }
 
 bool AppModalHost::SetAutoPauseLock(bool locked) {
-    PauseState& pause = m_App.Pause();
+    PauseState& pause = *FindPause();
     bool was = pause.AutoPauseLocked();
     pause.SetAutoPauseLock(locked);
     return was;
@@ -57,8 +57,8 @@ void AppModalHost::EndBox() {
     if (HasSelectedCharacter()) PopControllerMode();
     SavedPause saved = m_Saved.empty() ? SavedPause{} : m_Saved.back();
     if (!m_Saved.empty()) m_Saved.pop_back();
-    if (m_App.Mode().IsMultiplayer()) return;
-    PauseState& pause = m_App.Pause();
+    if (FindGameMode()->IsMultiplayer()) return;
+    PauseState& pause = *FindPause();
     pause.SetPause(saved.Pause);
     pause.SetHardPause(saved.Hard);
     pause.SetAutoPause(saved.Auto);

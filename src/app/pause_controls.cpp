@@ -30,7 +30,7 @@ struct LocalPause {
 };
 
 LocalPause LocalBits(const PauseState& pause) {
-    if (!CurrentGameMode().IsMultiplayer()) return {pause.Pause(), pause.HardPause()};
+    if (!FindGameMode()->IsMultiplayer()) return {pause.Pause(), pause.HardPause()};
     std::uint8_t flags = pause.SideFlags(LocalSideIndex());
     return {(flags & PauseBit::Pause) != 0, (flags & PauseBit::Hard) != 0};
 }
@@ -38,10 +38,10 @@ LocalPause LocalBits(const PauseState& pause) {
 }  // namespace
 
 void UpdatePauseIndicators() {
-    if (!CurrentGameMode().Is(ScreenId::MainHud)) return;
-    const PauseState& pause = App().Pause();
+    if (!FindGameMode()->Is(ScreenId::MainHud)) return;
+    const PauseState& pause = *FindPause();
     LocalPause local = LocalBits(pause);
-    if (!CurrentGameMode().IsMultiplayer()) {
+    if (!FindGameMode()->IsMultiplayer()) {
         bool paused = pause.Pause() || pause.HardPause();
         ShowHudControl(EndTurnButton, paused);
         ShowHudControl(PauseMessage, paused, true);
@@ -62,7 +62,7 @@ void UpdatePauseIndicators() {
 }
 
 void ClickPauseToggle() {
-    LocalPause local = LocalBits(App().Pause());
+    LocalPause local = LocalBits(*FindPause());
     if (local.Pause || local.Hard) {
         if (local.Hard) FreeAutoCameraEventsButSightings();
         ClickHudControl(EndTurnButton);

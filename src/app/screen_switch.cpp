@@ -60,7 +60,7 @@ bool ScreenSwitcher::Switch(ScreenId id) {
         return false;
     }
 
-    GameMode& mode = CurrentGameMode();
+    GameMode& mode = *FindGameMode();
     ScreenId previous = mode.Screen();
     const ScreenMaker& maker = m_Makers[static_cast<int>(id)];
     std::unique_ptr<GuiWindow> screen = maker.Make();

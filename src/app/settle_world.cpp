@@ -13,10 +13,10 @@ void SettleWorld() {
         SettleCharacters();
         EndBoundEffects();
         changed = SettleEffects();
-        if (GameTimer* timer = App().Timer()) timer->Segments().Free();
+        if (GameTimer* timer = FindGameTimer()) timer->Segments().Free();
         SettleBodies();
     }
-    if (GameTimer* timer = App().Timer()) timer->SetVelocity(1.0f);
+    if (GameTimer* timer = FindGameTimer()) timer->SetVelocity(1.0f);
     FinishMovesInLoadedSector();
 }
 

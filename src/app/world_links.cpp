@@ -25,7 +25,7 @@ bool ShowsLevel(const GameMode& mode) {
 }  // namespace
 
 bool IsGameSessionActive() {
-    if (!CurrentGameMode().IsMultiplayer()) return App().GameInProgress();
+    if (!FindGameMode()->IsMultiplayer()) return App().GameInProgress();
     return CurrentNetworkRole() != NetworkRole::None &&
            CurrentNetworkGameState() == NetworkGameState::Playing;
 }
@@ -48,7 +48,7 @@ void WorldLinks::NewEffectFrame() { StartEffectFrame(); }
 
 void WorldLinks::MoveCamera(float realFrameTime) {
     Application& app = App();
-    if (app.IsLoading() || !ShowsLevel(app.Mode())) return;
+    if (app.IsLoading() || !ShowsLevel(*FindGameMode())) return;
     if (IsHudWindowOpen() || IsSelectedControlled()) {
         if (CameraPathRunning()) {
             DeleteCameraPath();
@@ -59,7 +59,7 @@ void WorldLinks::MoveCamera(float realFrameTime) {
     }
     if (IsReplayPlaying() && ReplayDrivesCamera()) return;
     // A camera path holds the game still while it runs; the free camera does not.
-    PauseState& pause = app.Pause();
+    PauseState& pause = *FindPause();
     bool autoPause = pause.AutoPause();
     if (CameraPathRunning()) {
         app.SetCameraMoved(false);
@@ -73,7 +73,7 @@ void WorldLinks::MoveCamera(float realFrameTime) {
 }
 
 bool WorldLinks::PauseStopsTime() {
-    return App().Pause().IsPaused() && CurrentNetworkGameState() != NetworkGameState::Starting;
+    return FindPause()->IsPaused() && CurrentNetworkGameState() != NetworkGameState::Starting;
 }
 
 void WorldLinks::AdvanceEconomy(float gameSeconds) { w9::AdvanceEconomy(gameSeconds); }
@@ -86,7 +86,7 @@ bool WorldLinks::Loading() {
 }
 
 bool WorldLinks::ScriptTimeEventsAllowed() {
-    const GameMode& mode = CurrentGameMode();
+    const GameMode& mode = *FindGameMode();
     return !mode.IsMultiplayer() && !mode.Is(ScreenId::ReplayPanel) && !Loading();
 }
 
@@ -102,13 +102,13 @@ void WorldLinks::DayPeriodChanged(int period) {
 
 void WorldLinks::TimeOfDayJumped() { RefreshSkyNow(); }
 
-bool WorldLinks::IsMultiplayer() { return CurrentGameMode().IsMultiplayer(); }
+bool WorldLinks::IsMultiplayer() { return FindGameMode()->IsMultiplayer(); }
 int WorldLinks::LocalSide() { return LocalSideIndex(); }
 bool WorldLinks::LocalSideEliminated() { return IsLocalSideEliminated(); }
 PauseSideInfo WorldLinks::Side(int side) { return DescribeSideForPause(side); }
 
 bool WorldLinks::PauseSoundWanted() {
-    const GameMode& mode = CurrentGameMode();
+    const GameMode& mode = *FindGameMode();
     bool hud = mode.Is(ScreenId::MainHud) || mode.Is(ScreenId::MultiplayerCountdown);
     return hud && Installed<Config>::Get().PlayPauseSound;
 }
@@ -124,11 +124,11 @@ void WorldLinks::SendPauseRequest(PauseKind kind, bool on) { w9::SendPauseReques
 void WorldLinks::SendPauseBlock(std::span<const std::byte> block) { w9::SendPauseBlock(block); }
 
 void WorldLinks::SetVelocity(float velocity) {
-    if (GameTimer* timer = App().Timer()) timer->SetVelocity(velocity);
+    if (GameTimer* timer = FindGameTimer()) timer->SetVelocity(velocity);
 }
 
 float WorldLinks::GameFrameTime() {
-    GameTimer* timer = App().Timer();
+    GameTimer* timer = FindGameTimer();
     return timer ? timer->GameFrameTime() : 0;
 }
 

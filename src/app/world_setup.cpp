@@ -36,15 +36,6 @@ namespace w9 {
 namespace {
 
 constexpr float LoadingStep = 0.03f;  // smaller steps of progress are not drawn
-constexpr int FirstMonthText = 682;   // January; the other months follow
-
-// The strategic world's questions and notices, in the game's message box.
-bool AskWithMessageBox(const StrategicPrompt& prompt) {
-    if (prompt.Kind == PromptKind::YesNo) {
-        return ShowMessageBox(prompt.Text, BoxAnswer::Yes | BoxAnswer::No) == BoxAnswer::Yes;
-    }
-    return ShowMessageBox(prompt.Text, BoxAnswer::Ok) == BoxAnswer::Ok;
-}
 
 // The promo video plays once per installation.
 bool TakePromoTurn() {
@@ -63,104 +54,35 @@ void ResetMessagePanel() {
     if (ConsoleInfo* log = Installed<ConsoleInfo>::Find()) log->Reset();
 }
 
-void Application::CreateWorldTimer() {
-    m_Timer.emplace(m_Links);
-    GameTimer& timer = **m_Timer;
-    std::array<std::string, 12> months;
-    for (int i = 0; i < 12; ++i) months[i] = std::string(GetLocalString(FirstMonthText + i));
-    timer.SetMonthNames(std::move(months));
-    m_MessageLog->Clock = [&timer] {
-        const Calendar& date = timer.Date();
-        return ClockReading{date.Hour, date.Minute, date.Seconds};
-    };
-    timer.Segments().SetEnabled([] { return Installed<Config>::Get().SlomoEnabled; });
-    // Shown on the main HUD only, but hidden wherever the slow motion ends, so that it cannot
-    // outlast it.
-    timer.Segments().SetIndicator([this](bool shown) {
-        if (!shown || m_GameMode->Is(ScreenId::MainHud)) ShowSlowMotionIndicator(shown);
-    });
-}
-
-void Application::DestroyWorldTimer() {
-    m_MessageLog->Clock = {};
-    m_Timer.reset();
-}
-
 void Application::InitWorld() {
     m_WorldState = WorldState::SetUp;
-    if (!m_Models) m_Models.emplace();  // opens the model packages of the game folder
-    (*m_Models)->FestiveSwitch = [] { return ConsoleVars().HappyNewYear != 0; };
-    CreateNetworkManager();
-    CreateStrategicWorld();
-    SetStrategicPromptHandler(AskWithMessageBox);
-    LoadItemTables();
-    CreateSectorMapParams();
-    CreateWorldTimer();
-    CreateEffectWorld();
-    CreatePlayerController();
-    if (ResourcePackages* packages = ResourcePackages::Current()) packages->OpenSoundPackages();
-    CreateSoundSystem();
-    LoadHudPictures();
-    LoadEffectPictures();
-    LoadNickNames();
-    CreateLightsAndSky();
-    ResetMessagePanel();
-    LoadSoundTables();
-    CreateSectorMapObject();
-    LoadQuestionMarker();
-    CreateMuzzleFlashes();
-    CreateAiManager();
+    if (!m_World.Models) m_World.Models.emplace();  // opens the model packages of the game folder
+    (*m_World.Models)->FestiveSwitch = [] { return ConsoleVars().HappyNewYear != 0; };
+    m_World.Contents.emplace(m_World.Links);
     RunConsoleStartScript();
     if (Installed<Config>::Get().StartMainMenu) {
         ScreenId first = IsDedicatedServer() ? ScreenId::HostServer : ScreenId::MainMenu;
         // Without the screen the game still shows its frozen frames, on black.
-        if (!SwitchScreen(first)) m_GameMode->Set(first, RunState::Frozen);
+        if (!SwitchScreen(first)) m_World.Mode->Set(first, RunState::Frozen);
     } else {
-        m_GameMode->SetScreenDirectly(ScreenId::MainMenu);
-        m_GameMode->SetType(GameType::Campaign);
+        m_World.Mode->SetScreenDirectly(ScreenId::MainMenu);
+        m_World.Mode->SetType(GameType::Campaign);
         PostNewGame();
     }
     if (GameComplexity* complexity = Installed<GameComplexity>::Find()) {
         complexity->Apply(GameComplexity::StoredLevel());
     }
     m_Active = true;
-    CreateSkillHighlighter();
-    CreateAmbientSound();
-    LoadFastLoadCounts();
 }
 
 void Application::ReleaseWorld() {
     m_WorldState = WorldState::None;
-    DeleteMarkersAndFlashes();
-    FreeQuestRecords();
-    DeleteSkyAndLights();
-    ClearStrategicGame();
-    DeleteAiManager();
-    ForgetEconomy();
-    FreeSoundTables();
-    FreeNickNames();
-    FreeSectorActorList();
-    DeleteSectorMapObject();
-    DeleteNetworkManager();
-    FreeGlobalCharacters();
-    FreeItemTables();
-    SetStrategicPromptHandler({});
-    DeleteStrategicWorld();
-    DeletePlayerController();
-    DeleteSoundSystem();
-    if (ResourcePackages* packages = ResourcePackages::Current()) packages->CloseSoundPackages();
-    DeleteEffectWorld();
-    DestroyWorldTimer();
-    DeleteSectorMapParams();
-    DeleteSkillHighlighter();
-    DeleteAmbientSound();
-    ResetQuestState();
-    FreeFastLoadCounts();
+    m_World.Contents.reset();
 }
 
 void Application::Shutdown() {
     DeleteTemporarySaves();
-    m_Screens->ReleaseAll();
+    m_World.Screens->ReleaseAll();
     ReleaseMenuObjects();
     CloseNetworkTransport();
     FreeLevel(true);
@@ -170,21 +92,19 @@ void Application::Shutdown() {
     if (MonsterRegistry* characters = Characters()) characters->Clear();
     ClearBodyLists();
     DestroyLoadedLevels();
-    m_Models.reset();
+    m_World.Models.reset();
     FreeRecorderBuffers();
-    m_Commands->DiscardAll();
+    m_World.Commands->DiscardAll();
 }
 
 void Application::PlayIntroVideos() {
-    m_GameMode->SetRunDirectly(RunState::Frozen);
-    CreateEffectWorld();
-    CreateWorldTimer();
+    m_World.Mode->SetRunDirectly(RunState::Frozen);
+    m_World.IntroClock.emplace(m_World.Links);
     StartVideo(VideoState::FirstLogoAgain);
     RunMessageLoop();
     m_Running = true;
-    DeleteEffectWorld();
-    DestroyWorldTimer();
-    m_GameMode->SetRunDirectly(RunState::Starting);
+    m_World.IntroClock.reset();
+    m_World.Mode->SetRunDirectly(RunState::Starting);
 }
 
 void Application::StartVideo(VideoState video) {
@@ -223,7 +143,7 @@ void Application::DrawLoadingFrame(float progress) {
         HandleEvent(*event);
         UnlockWorld();
     }
-    if (m_Timer) AdvanceMusicPlayer((*m_Timer)->MeasureElapsed());
+    if (GameTimer* timer = FindGameTimer()) AdvanceMusicPlayer(timer->MeasureElapsed());
     if (progress == 0) m_LoadingProgress = 0;
     bool between = progress > 0 && progress < 1;
     if (between && progress < m_LoadingProgress + LoadingStep) return;

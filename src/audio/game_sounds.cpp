@@ -43,7 +43,7 @@ public:
     bool IsMainHud() const override { return Screen == ScreenId::MainHud; }
     bool IsLoading() const override { return Loading; }
     int Hour() const override {
-        const GameTimer* timer = Installed<GameTimer>::Find();
+        const GameTimer* timer = FindGameTimer();
         return timer ? timer->Date().Hour : 14;
     }
     bool HasStrategicMap() const override { return Screen == ScreenId::StrategicMap; }
@@ -96,7 +96,7 @@ std::unique_ptr<PhraseManager> g_Phrases;
 PhraseSurroundings GamePhraseSurroundings() {
     PhraseSurroundings world;
     world.Now = [] {
-        const GameTimer* timer = Installed<GameTimer>::Find();
+        const GameTimer* timer = FindGameTimer();
         return timer ? timer->GlobalRealTime() : 0.0;
     };
     world.CommonMinRelax = [] { return ConsoleVars().PhrasesCommonMinRelax; };
@@ -177,7 +177,7 @@ void UpdateMusic(float realFrameTime) {
     g_Sounds->Music->Update(realFrameTime);
     SoundFrame frame;
     frame.MainHud = g_Sounds->World.IsMainHud();
-    if (const GameTimer* timer = Installed<GameTimer>::Find()) frame.GameSpeed = timer->Velocity();
+    if (const GameTimer* timer = FindGameTimer()) frame.GameSpeed = timer->Velocity();
     g_Sounds->Manager.Update(frame);
     g_Sounds->Device->Update(realFrameTime);
 }
@@ -239,7 +239,7 @@ float GetSoundLength(std::string_view name) {
 
 void DumpSoundInfo() {
     if (!g_Sounds) return;
-    GameTimer* timer = Installed<GameTimer>::Find();
+    GameTimer* timer = FindGameTimer();
     g_Sounds->Manager.Dump(timer ? timer->FormatRealDate(true) : std::string());
 }
 
@@ -276,7 +276,7 @@ void AmbientSoundOnShot() {
 
 void UpdateAmbientSound(float) {
     // The alarm decays with the game's time, which stands still while the clock does.
-    const GameTimer* timer = Installed<GameTimer>::Find();
+    const GameTimer* timer = FindGameTimer();
     if (g_Ambient && timer) g_Ambient->Decay(timer->GameFrameTime());
 }
 

@@ -54,7 +54,7 @@ float ZoneMarkerLift(float seconds, int index) {
 void Level::QueueZoneMarkers() {
     // The tutorial shows its own way out; a replay shows what was recorded. A network game's
     // scenario brings no zones of its own to show.
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     if (!mode || mode->Type() == GameType::Tutorial || mode->IsMultiplayer() || IsReplayPlaying())
         return;
     WorldBatches* batches = Installed<WorldBatches>::Find();
@@ -75,7 +75,7 @@ void Level::QueueZoneMarkers() {
     if (m_ZoneMarkerPoints.empty()) return;
     TextureResource* picture = GetTexture(MarkerPicture);
     if (!picture) return;
-    if (const GameTimer* timer = Installed<GameTimer>::Find())
+    if (const GameTimer* timer = FindGameTimer())
         m_ZoneMarkerClock = std::fmod(m_ZoneMarkerClock + timer->RealFrameTime(), 3600.0f);
     for (std::size_t i = 0; i < m_ZoneMarkerPoints.size(); ++i) {
         Vector3 at = m_ZoneMarkerPoints[i];

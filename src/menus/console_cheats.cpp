@@ -220,8 +220,8 @@ void DisplayMercPhrase(Words words) {
     ShowPhraseBalloon(main->FacePicture(), words[1], delay,
                       static_cast<Argb>(colour.value_or(-1) & 0xFFFFFFFF));
     Application* app = FindApp();
-    if (pause != 0 && app && !CurrentGameMode().IsMultiplayer() && !app->Pause().IsPaused()) {
-        app->Pause().RequestHardPause(true);
+    if (pause != 0 && app && !FindGameMode()->IsMultiplayer() && !FindPause()->IsPaused()) {
+        FindPause()->RequestHardPause(true);
     }
 }
 

@@ -45,7 +45,7 @@ bool StartsWith(std::string_view name, std::string_view prefix) {
 }
 
 bool NetworkGame() {
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     return mode && mode->IsMultiplayer();
 }
 

@@ -64,7 +64,7 @@ bool HasPromoVideo() {
 }
 
 bool HeroLost() {
-    if (CurrentGameMode().IsMultiplayer()) return false;
+    if (FindGameMode()->IsMultiplayer()) return false;
     return !IsHeroAlive();
 }
 
@@ -172,7 +172,7 @@ void MainMenu::ApplyEnablingRules() {
     m_Buttons[Continue]->Greyed = noGame;
     m_Buttons[Save]->Greyed = noGame;
     m_Buttons[Load]->Greyed = !HasSaves();
-    GameType type = CurrentGameMode().Type();
+    GameType type = FindGameMode()->Type();
     if (type == GameType::Multiplayer || type == GameType::Tutorial) {
         m_Buttons[Save]->Greyed = true;
     }
@@ -192,13 +192,13 @@ void MainMenu::ConfirmNewGame(GuiControl& button) {
     App().FreeLevel(false);
     // A new campaign counts its kills, shots and times from nothing.
     App().Statistics().Clear();
-    CurrentGameMode().SetType(GameType::MultiplayerMenus);
+    FindGameMode()->SetType(GameType::MultiplayerMenus);
     button.Checked = false;
     SwitchScreen(ScreenId::NewGame);
 }
 
 void MainMenu::ContinueGame() {
-    if (CurrentGameMode().IsMultiplayer()) {
+    if (FindGameMode()->IsMultiplayer()) {
         if (IsLocalSideEliminated()) {
             SwitchScreen(ScreenId::MultiplayerCountdown);
         } else if (CurrentNetworkGameState() == NetworkGameState::Playing) {

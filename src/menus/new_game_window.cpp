@@ -40,7 +40,7 @@ NewGameWindow::NewGameWindow() : MenuScreen(ScreenId::NewGame) {
         ReleaseButton(control);
         ShootButton(control, Target(0), Variant);
         if (control.Greyed) return;
-        CurrentGameMode().SetType(GameType::Tutorial);
+        FindGameMode()->SetType(GameType::Tutorial);
         App().PostNewGame();
     };
     m_Buttons[Campaign]->OnLeftRelease = [this](GuiControl& control) { StartCampaign(control); };
@@ -75,7 +75,7 @@ void NewGameWindow::StartCampaign(GuiControl& button) {
         return;
     }
     if (button.Greyed) return;
-    CurrentGameMode().SetType(GameType::Campaign);
+    FindGameMode()->SetType(GameType::Campaign);
     SwitchScreen(ScreenId::CharacterSelection);
 }
 

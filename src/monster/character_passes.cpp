@@ -149,7 +149,7 @@ namespace {
 // The enemies of the local side that the side sees, while a main character is selected on the
 // tactical screen or the replay panel; none elsewhere.
 std::optional<std::vector<MonsterId>> SeenEnemies() {
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     if (!mode || !(mode->Is(ScreenId::MainHud) || mode->Is(ScreenId::ReplayPanel))) return {};
     std::vector<MonsterId> enemies;
     int local = LocalSideIndex();

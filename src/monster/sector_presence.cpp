@@ -40,7 +40,7 @@ namespace {
 
 // The inventory block of the character's own file, read again.
 void ReloadInventoryFromFile(Monster& character) {
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     bool tutorial = mode && mode->Type() == GameType::Tutorial;
     std::optional<std::string> path =
         CharacterFilePath(SectorActorFileName(character.IniName(), tutorial));

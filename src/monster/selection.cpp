@@ -25,12 +25,12 @@ constexpr std::string_view NewMainSelectedEvent = "New MainSelected ";
 constexpr float AttentionChance = 0.5f;
 
 bool OnScreen(ScreenId screen) {
-    const GameMode* mode = Installed<GameMode>::Find();
+    const GameMode* mode = FindGameMode();
     return mode && mode->Is(screen);
 }
 
 bool InTutorial() {
-    const GameMode* mode = Installed<GameMode>::Find();
+    const GameMode* mode = FindGameMode();
     return mode && mode->Type() == GameType::Tutorial;
 }
 

@@ -28,44 +28,44 @@ void CountEnemyKill() {
 }
 
 bool IsMultiplayerGame() {
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     return mode && mode->IsMultiplayer();
 }
 
 bool IsGamePaused() {
-    PauseState* pause = Installed<PauseState>::Find();
+    PauseState* pause = FindPause();
     return pause && pause->IsPaused();
 }
 
 float RealFrameTime() {
-    GameTimer* timer = Installed<GameTimer>::Find();
+    GameTimer* timer = FindGameTimer();
     return timer ? timer->RealFrameTime() : 0.0f;
 }
 
 float GameFrameTime() {
-    GameTimer* timer = Installed<GameTimer>::Find();
+    GameTimer* timer = FindGameTimer();
     return timer ? timer->GameFrameTime() : 0.0f;
 }
 
 float GuiWidthScale() { return ScreenScaleX(); }
 
 double CurrentGameTime() {
-    GameTimer* timer = Installed<GameTimer>::Find();
+    GameTimer* timer = FindGameTimer();
     return timer ? timer->GlobalTime() : 0.0;
 }
 
 bool OnMainHud() {
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     return !mode || mode->Is(ScreenId::MainHud);
 }
 
 bool IsAutoPaused() {
-    PauseState* pause = Installed<PauseState>::Find();
+    PauseState* pause = FindPause();
     return pause && pause->AutoPause();
 }
 
 void ScheduleHardPause(float delay) {
-    if (PauseState* pause = Installed<PauseState>::Find()) pause->ScheduleHardPause(delay);
+    if (PauseState* pause = FindPause()) pause->ScheduleHardPause(delay);
 }
 
 void PauseForCameraRule(int rule) {

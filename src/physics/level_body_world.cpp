@@ -88,8 +88,7 @@ public:
     }
 
     float GameSpeed() const override {
-        Application* app = FindApp();
-        GameTimer* timer = app ? app->Timer() : nullptr;
+        GameTimer* timer = FindGameTimer();
         return timer ? timer->Velocity() : 1.0f;
     }
 

@@ -187,7 +187,7 @@ void DistanceBetween(QuestState&, ScriptArguments arguments, ScriptValue& result
 
 // Whether an enemy of B's side stands within the distance of A; never in a network game.
 void EnemyNear(QuestState&, ScriptArguments arguments, ScriptValue& result) {
-    if (CurrentGameMode().IsMultiplayer()) return;
+    if (FindGameMode()->IsMultiplayer()) return;
     Monster* a = FindMonsterByName(arguments.Text(0));
     float distance = static_cast<float>(arguments.Int(1));
     Monster* b = FindMonsterByName(arguments.Text(2));
@@ -297,7 +297,7 @@ constexpr int UnnamedHeroText = 895;
 
 // The hero's name: in the tutorial the candidate whose actor file the tutorial hero uses.
 void HeroName(QuestState&, ScriptArguments, ScriptValue& result) {
-    if (CurrentGameMode().Type() != GameType::Tutorial) {
+    if (FindGameMode()->Type() != GameType::Tutorial) {
         const std::string& name = MainCharFullName();
         result.SetText(name.empty() ? std::string(GetLocalString(UnnamedHeroText)) : name);
         return;

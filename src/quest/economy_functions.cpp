@@ -154,7 +154,7 @@ const Item* FindCarried(const Monster& character, std::string_view typeName) {
     return nullptr;
 }
 
-bool OutsideNetworkGame() { return !CurrentGameMode().IsMultiplayer(); }
+bool OutsideNetworkGame() { return !FindGameMode()->IsMultiplayer(); }
 
 // A new item of the type in the given condition, into the character's hands when they are free.
 void GiveItemInCondition(QuestState&, ScriptArguments arguments, ScriptValue&) {

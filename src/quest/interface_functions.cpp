@@ -71,7 +71,7 @@ void ShowSpeech(QuestState& state, ScriptArguments& arguments, bool voiced) {
     if (!speaker) return;
     ShowPhraseBalloon(speaker->FacePicture(), text, seconds, static_cast<Argb>(arguments.Int(3)));
     if (arguments.Int(4) == 0 || IsMultiplayerGame()) return;
-    PauseState* pause = Installed<PauseState>::Find();
+    PauseState* pause = FindPause();
     if (pause &&
         (pause->Pause() || !(pause->Pause() || pause->HardPause() || pause->AutoPause()))) {
         pause->RequestHardPause(true);
@@ -149,13 +149,12 @@ void Speech(QuestState&, ScriptArguments arguments, ScriptValue&) {
 void ReloadAutoCameraRules(QuestState&, ScriptArguments, ScriptValue&) { LoadAutoCameraRules(); }
 
 void IsHardPaused(QuestState&, ScriptArguments, ScriptValue& result) {
-    PauseState* pause = Installed<PauseState>::Find();
+    PauseState* pause = FindPause();
     result.SetInt(pause && pause->HardPause() ? 1 : 0);
 }
 
 void GameDate(QuestState&, ScriptArguments, ScriptValue& result) {
-    Application* app = FindApp();
-    GameTimer* timer = app ? app->Timer() : nullptr;
+    GameTimer* timer = FindGameTimer();
     result.SetText(timer ? timer->FormatGameDate(false, true) : std::string());
 }
 

@@ -12,7 +12,7 @@ namespace w9 {
 namespace {
 
 bool InTutorial() {
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     return mode && mode->Type() == GameType::Tutorial;
 }
 

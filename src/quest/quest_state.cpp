@@ -29,12 +29,12 @@ namespace w9 {
 namespace {
 
 GameType CurrentType() {
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     return mode ? mode->Type() : GameType::Campaign;
 }
 
 bool EventsDropped() {
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     GameType type = CurrentType();
     if (type == GameType::Replay || type == GameType::Multiplayer) return true;
     if (mode && mode->Is(ScreenId::ReplayPanel)) return true;
@@ -105,7 +105,7 @@ void QuestScriptHost::ImportVariables(ScriptEngine& engine) {
     ForEachHostInt(v, [&](int id, std::int32_t& value) {
         if (std::int32_t* slot = engine.FindIntVariable(id)) value = *slot;
     });
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     std::int32_t* type = engine.FindIntVariable(GameTypeVariable);
     if (mode && type && *type >= -1 && *type <= 3) mode->SetType(static_cast<GameType>(*type));
     if (GameComplexity* complexity = Installed<GameComplexity>::Find()) {

@@ -37,7 +37,7 @@ bool SquadDefeatWatch::Step(bool squadDown, float gameSeconds) {
 }
 
 void WatchForSquadDefeat(float gameSeconds) {
-    if (CurrentGameMode().IsMultiplayer()) return;
+    if (FindGameMode()->IsMultiplayer()) return;
     std::vector<const Monster*> members;
     for (const Monster* character : CharactersInSideOrder()) {
         if (character->IsLocalSide()) members.push_back(character);

@@ -213,7 +213,7 @@ int LevelSideCount() {
 
 void RegroupLevelSides() {
     SideManager* sides = Sides();
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     if (!sides || (mode && mode->Type() == GameType::Multiplayer) || !IsLevelLoaded()) return;
     if (sides->LocalSide() == NoSide || MembersOfSide(sides->LocalSide()).empty()) return;
 

@@ -53,7 +53,7 @@ constexpr float CameraRise = 6.0f;
 constexpr float CameraPitch = -0.5234941f;
 
 void SetStartClock(StartClock clock) {
-    if (GameTimer* timer = App().Timer()) timer->SetTimeOfDay(clock.Hours, clock.Minutes, 1.0f);
+    if (GameTimer* timer = FindGameTimer()) timer->SetTimeOfDay(clock.Hours, clock.Minutes, 1.0f);
 }
 
 // The kill countdown of a campaign by its difficulty: an easy game reports later.
@@ -112,7 +112,7 @@ void LoadFreshLevel(int sector, bool fight) {
     }
     PostQuestEvent("It's time to load small covers");
     FreeSquadAi();
-    GameType type = App().Mode().Type();
+    GameType type = FindGameMode()->Type();
     if (type != GameType::Replay && type != GameType::Multiplayer) {
         if (type == GameType::Tutorial) MoveTutorialHeroToSector(sector);
         SetupFreshLevel(sector);
@@ -126,15 +126,15 @@ void LoadFreshLevel(int sector, bool fight) {
 }  // namespace
 
 void StartNewGame() {
-    GameMode& mode = App().Mode();
+    GameMode& mode = *FindGameMode();
     GameType type = mode.Type();
     GameComplexity* complexity = Installed<GameComplexity>::Find();
     if (type == GameType::Multiplayer && complexity) complexity->Apply(MultiplayerDifficulty);
-    App().SetWorld(WorldState::GameStarted);
+    App().SetStage(WorldState::GameStarted);
     App().SetGameInProgress(true);
     SetStartClock(TutorialStart);
     SetLogging(true);  // what the new game meets is worth a line; the frame step ends it again
-    if (GameTimer* timer = App().Timer()) {
+    if (GameTimer* timer = FindGameTimer()) {
         Calendar date = timer->Date();
         date.Day = 17;
         date.MonthIndex = 4;
@@ -167,7 +167,7 @@ void StartNewGame() {
             // Scenarios are not played yet: no scenario names a sector.
             return ReturnToMainMenu("the game type has no scenario to play");
     }
-    if (GameTimer* timer = App().Timer()) {
+    if (GameTimer* timer = FindGameTimer()) {
         App().Statistics().ResetClockBases(static_cast<float>(timer->GlobalTime()),
                                            static_cast<float>(timer->GlobalRealTime()));
     }

@@ -50,7 +50,7 @@ constexpr int HeroId = 0;
 constexpr float EntryDirectionReach = 100.0f;
 
 bool IsTutorial() {
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     return mode && mode->Type() == GameType::Tutorial;
 }
 

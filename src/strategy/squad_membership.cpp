@@ -9,7 +9,7 @@
 namespace w9 {
 
 void StartFirstSquad(const std::vector<int>& playerCharacters, int sectorId) {
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     if (mode && mode->Type() == GameType::Tutorial) return;
     ClearStratSquads();
     // The squad stands where the last of its members is recorded.

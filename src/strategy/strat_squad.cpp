@@ -62,12 +62,12 @@ SquadMembers& GameMembers() {
 }
 
 GameType CurrentType() {
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     return mode ? mode->Type() : GameType::Campaign;
 }
 
 bool OnMapScreen() {
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     return mode && mode->Is(ScreenId::StrategicMap);
 }
 
@@ -410,7 +410,7 @@ void StratSquad::Update(float s) {
 }
 
 bool StratSquad::RollRandomFight(float gameSeconds) {
-    GameTimer* timer = Installed<GameTimer>::Find();
+    GameTimer* timer = FindGameTimer();
     float f = 1;
     if (timer) {
         const Calendar& date = timer->Date();

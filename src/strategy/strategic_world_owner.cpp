@@ -59,9 +59,9 @@ void DeleteStrategicWorld() {
 bool StrategicWorldExists() { return Owner() != nullptr; }
 
 void UpdateStrategicWorld(float gameFrameTime) {
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     if (mode && mode->Type() == GameType::Tutorial) return;
-    PauseState* pause = Installed<PauseState>::Find();
+    PauseState* pause = FindPause();
     if (pause && pause->AutoPause()) return;
     float s = gameFrameTime / StrategicTimeUnit;
     if (AIManager* manager = StrategicAi()) manager->Update(s);

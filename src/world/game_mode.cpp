@@ -32,6 +32,4 @@ void GameMode::Set(ScreenId screen, RunState run) {
     if (m_Listener) m_Listener(screen, run, runStateChanged);
 }
 
-GameMode& CurrentGameMode() { return Installed<GameMode>::Get(); }
-
 }  // namespace w9

@@ -104,7 +104,7 @@ private:
     Listener m_Listener;
 };
 
-// The game's one GameMode, installed by the application (tests install their own).
-GameMode& CurrentGameMode();
+// The game's mode: the world's, or the one a test installed; null while there is none.
+GameMode* FindGameMode();
 
 }  // namespace w9

@@ -25,7 +25,7 @@ constexpr std::array<int, 12> MonthLengths = {31, 28, 31, 30, 31, 30, 31, 31, 30
 
 const GameMode& ModeOrDefault() {
     static const GameMode none;
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     return mode ? *mode : none;
 }
 

@@ -155,4 +155,8 @@ private:
     SpeedSegments m_Segments{m_Velocity};
 };
 
+// The game clock: the world's while it has one (from the logo videos on, and from set-up to
+// shutdown), or the one a test installed; null otherwise.
+GameTimer* FindGameTimer();
+
 }  // namespace w9

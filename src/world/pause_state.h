@@ -167,4 +167,7 @@ private:
     float m_LongPauseLimit = 0;  // 0: no warning
 };
 
+// The game's pauses: the world's, or the ones a test installed; null while there are none.
+PauseState* FindPause();
+
 }  // namespace w9

@@ -15,11 +15,11 @@ TEST(FrameStep, TheClockRunsOnceEveryFrameOnTheManualClock) {
     GameHarness game;
     ASSERT_TRUE(game.Start());
     game.RunFrames(5);
-    ASSERT_NE(game.App().Timer(), nullptr);
-    EXPECT_EQ(game.App().Timer()->FrameCounter(), 5);
-    EXPECT_NEAR(game.App().Timer()->GlobalRealTime(), 5.0 / 60.0, 1e-6);
+    ASSERT_NE(FindGameTimer(), nullptr);
+    EXPECT_EQ(FindGameTimer()->FrameCounter(), 5);
+    EXPECT_NEAR(FindGameTimer()->GlobalRealTime(), 5.0 / 60.0, 1e-6);
     // The menus freeze the world: no game time passes.
-    EXPECT_EQ(game.App().Timer()->GlobalTime(), 0);
+    EXPECT_EQ(FindGameTimer()->GlobalTime(), 0);
 }
 
 TEST(FrameStep, ALostDeviceDrawsNothingUntilItIsReset) {
@@ -56,10 +56,10 @@ TEST(FrameStep, LoadingASaveRefusesNamesOutsideTheSaves) {
     for (const char* name : {"abc", "../Mine.sav", "Sub\\Mine.sav", "Absent.sav"}) {
         EXPECT_FALSE(game.App().PostLoadGame(name)) << name;
     }
-    EXPECT_EQ(game.App().Mode().Type(), GameType::MultiplayerMenus);
+    EXPECT_EQ(FindGameMode()->Type(), GameType::MultiplayerMenus);
     EXPECT_TRUE(game.App().Commands().Empty());
     EXPECT_TRUE(game.App().PostLoadGame("Mine.sav"));
-    EXPECT_EQ(game.App().Mode().Type(), GameType::Campaign);
+    EXPECT_EQ(FindGameMode()->Type(), GameType::Campaign);
     ASSERT_EQ(game.App().Commands().Commands().size(), 1u);
     EXPECT_EQ(std::get<std::string>(game.App().Commands().Commands().front().Payload),
               "Saves\\Mine.nsv");

@@ -45,8 +45,8 @@ TEST_F(ScreenSwitchTest, AScreenNotInTheGameIsRefusedAndTheOldOneStays) {
     GuiWindow* menu = CurrentScreen();
     EXPECT_FALSE(SwitchScreen(ScreenId::Credits));
     EXPECT_EQ(CurrentScreen(), menu);
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::HallOfFame);
-    EXPECT_EQ(CurrentGameMode().Run(), RunState::Frozen);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::HallOfFame);
+    EXPECT_EQ(FindGameMode()->Run(), RunState::Frozen);
 }
 
 TEST_F(ScreenSwitchTest, SwitchingSetsTheModeAndRetiresTheOldScreenForOneFrame) {
@@ -63,8 +63,8 @@ TEST_F(ScreenSwitchTest, SwitchingSetsTheModeAndRetiresTheOldScreenForOneFrame) 
     SwitchScreen(ScreenId::StrategicMap);
     EXPECT_EQ(alive, 2);
     EXPECT_EQ(openedFrom, ScreenId::Credits);
-    EXPECT_EQ(CurrentGameMode().Run(), RunState::Strategic);
-    EXPECT_EQ(CurrentGameMode().LastRunningScreen(), ScreenId::StrategicMap);
+    EXPECT_EQ(FindGameMode()->Run(), RunState::Strategic);
+    EXPECT_EQ(FindGameMode()->LastRunningScreen(), ScreenId::StrategicMap);
     game.RunFrames(1);
     EXPECT_EQ(alive, 1);
 
@@ -81,7 +81,7 @@ TEST_F(ScreenSwitchTest, AQueuedSwitchHappensAtTheEndOfTheFrame) {
     game.App().Commands().Post(CommandType::LoaderMarker);
     game.App().Commands().Post(CommandType::SwitchScreen).Payload = ScreenId::Credits;
     game.RunFrames(1);
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::Credits);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::Credits);
     // The loader's marker waits for the next level entry.
     ASSERT_EQ(game.App().Commands().Commands().size(), 1u);
     EXPECT_EQ(game.App().Commands().Current(), CommandType::None);
@@ -105,10 +105,10 @@ TEST_F(ScreenSwitchTest, ASwitchDuringAModalBoxAnswersItAndWaitsForItsEnd) {
     std::int64_t before = game.App().FrameSteps();
     EXPECT_EQ(ShowMessageBox("Go on?", BoxAnswer::Yes | BoxAnswer::No), BoxAnswer::Ok);
     EXPECT_GT(game.App().FrameSteps(), before);
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::HallOfFame);
-    EXPECT_FALSE(game.App().Pause().AutoPause());
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::HallOfFame);
+    EXPECT_FALSE(FindPause()->AutoPause());
     game.RunFrames(1);
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::Credits);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::Credits);
 }
 
 }  // namespace

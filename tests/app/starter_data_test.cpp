@@ -16,8 +16,8 @@ TEST(StarterData, TheGameLivesFromStartToCloseWithoutAnError) {
     options.WithoutPictures = false;
     GameHarness game(options);
     ASSERT_TRUE(game.Start()) << "exit code " << game.ExitCode();
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
-    EXPECT_EQ(CurrentGameMode().Run(), RunState::Frozen);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainMenu);
+    EXPECT_EQ(FindGameMode()->Run(), RunState::Frozen);
     ASSERT_NE(CurrentScreen(), nullptr);
     game.RunFrames(5);
 

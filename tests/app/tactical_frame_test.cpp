@@ -18,7 +18,7 @@ protected:
         SwitchScreen(ScreenId::MainHud);
     }
 
-    float GameFrameTime() { return game.App().Timer()->GameFrameTime(); }
+    float GameFrameTime() { return FindGameTimer()->GameFrameTime(); }
 
     GameHarness game;
 };
@@ -26,21 +26,21 @@ protected:
 TEST_F(TacticalFrameTest, GameTimeRunsInTheHudAndStopsInMenusAndPauses) {
     game.RunFrames(1);
     EXPECT_FLOAT_EQ(GameFrameTime(), 1.0f / 60.0f);
-    game.App().Pause().RequestPause(true);
+    FindPause()->RequestPause(true);
     game.RunFrames(1);
     EXPECT_EQ(GameFrameTime(), 0);
-    game.App().Pause().RequestPause(false);
+    FindPause()->RequestPause(false);
     SwitchScreen(ScreenId::MainMenu);
     game.RunFrames(1);
     EXPECT_EQ(GameFrameTime(), 0);
 }
 
 TEST_F(TacticalFrameTest, AScheduledHardPauseComesAfterItsGameTime) {
-    game.App().Pause().ScheduleHardPause(0.04f);
+    FindPause()->ScheduleHardPause(0.04f);
     game.RunFrames(2);  // 0.033 s of game time
-    EXPECT_FALSE(game.App().Pause().HardPause());
+    EXPECT_FALSE(FindPause()->HardPause());
     game.RunFrames(1);
-    EXPECT_TRUE(game.App().Pause().HardPause());
+    EXPECT_TRUE(FindPause()->HardPause());
     game.RunFrames(1);
     EXPECT_EQ(GameFrameTime(), 0);
 }
@@ -56,7 +56,7 @@ TEST_F(TacticalFrameTest, TheFirstLevelEntryOfAFrameWinsAndLoaderMarkersStay) {
     EXPECT_EQ(queue.Commands().front().Type, CommandType::LoaderMarker);
     // This folder has no world: the sector entered is none, and the game goes back to the menu
     // rather than to the map queued behind the entry.
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainMenu);
     EXPECT_FALSE(game.App().IsLoading());
 
     // A new game frees everything queued behind it, markers too.
@@ -66,16 +66,16 @@ TEST_F(TacticalFrameTest, TheFirstLevelEntryOfAFrameWinsAndLoaderMarkersStay) {
     game.RunFrames(1);
     EXPECT_TRUE(queue.Empty());
     // The new game goes back to the menu too; the switch queued behind it never happens.
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainMenu);
 }
 
 TEST_F(TacticalFrameTest, TheStrategicMapRunsOnGameTimeWithItsOwnFrames) {
     SwitchScreen(ScreenId::StrategicMap);
-    EXPECT_EQ(CurrentGameMode().Run(), RunState::Strategic);
-    std::int64_t before = game.App().Timer()->FrameCounter();
+    EXPECT_EQ(FindGameMode()->Run(), RunState::Strategic);
+    std::int64_t before = FindGameTimer()->FrameCounter();
     game.RunFrames(2);
-    EXPECT_EQ(game.App().Timer()->FrameCounter(), before + 2);
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::StrategicMap);
+    EXPECT_EQ(FindGameTimer()->FrameCounter(), before + 2);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::StrategicMap);
     EXPECT_FLOAT_EQ(GameFrameTime(), 1.0f / 60.0f);
 }
 

@@ -40,16 +40,16 @@ TEST(MenuInput, ClicksAndKeysOfTheMainMenuGoThroughTheController) {
         game.RunFrames(2);
     };
     click("NEWGAMEBTN");
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::NewGame);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::NewGame);
     EXPECT_EQ(controller->Mode(), ControllerMode::Interface);
     EXPECT_FALSE(controller->CursorHidden());
     EXPECT_NE(controller->CurrentCursor().Picture, nullptr);
     click("BACKBTN");
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainMenu);
 
     game.Press('N');
     game.RunFrames(2);
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::NewGame);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::NewGame);
 }
 
 }  // namespace

@@ -122,12 +122,12 @@ protected:
     void BackToTheFight() {
         if (!game.App().Running()) return;
         if (!IsLevelLoaded() || !game.App().GameInProgress()) {
-            CurrentGameMode().SetType(GameType::Campaign);
+            FindGameMode()->SetType(GameType::Campaign);
             game.App().PostNewGame();
             game.RunFrames(3);
             return;
         }
-        if (CurrentGameMode().Screen() != ScreenId::MainHud) {
+        if (FindGameMode()->Screen() != ScreenId::MainHud) {
             SwitchScreen(ScreenId::MainHud);
             game.RunFrames(1);
         }
@@ -144,14 +144,14 @@ protected:
             game.RunFrames(1);
         }
         for (int press = 0; press < EscapePresses; ++press) {
-            if (CurrentGameMode().Screen() == ScreenId::MainMenu) break;
+            if (FindGameMode()->Screen() == ScreenId::MainMenu) break;
             game.Press(VirtualKey::Escape);
             game.RunFrames(2);
         }
-        ASSERT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu) << "event " << event;
+        ASSERT_EQ(FindGameMode()->Screen(), ScreenId::MainMenu) << "event " << event;
         game.Press(VirtualKey::Escape);
         game.RunFrames(2);
-        ASSERT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud) << "event " << event;
+        ASSERT_EQ(FindGameMode()->Screen(), ScreenId::MainHud) << "event " << event;
         PlayerController* controller = FindPlayerController();
         ASSERT_NE(controller, nullptr);
         EXPECT_TRUE(FollowsThePointer(controller->Mode()))
@@ -176,7 +176,7 @@ TEST_F(RandomInputTest, TenThousandKeysAndClicksInAFightLeaveNoModeThatEscapeCan
     for (int event = 1; event <= Events && game.App().Running(); ++event) {
         RandomEvent();
         // Sightings pause the game; the player lets it run on now and then.
-        if (event % 20 == 0) game.App().Pause().SwitchAllOff();
+        if (event % 20 == 0) FindPause()->SwitchAllOff();
         if (event % 2 == 0) game.RunFrames(1);
         BackToTheFight();
         if (event % EventsBetweenEscapes == 0) {

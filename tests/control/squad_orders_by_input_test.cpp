@@ -446,7 +446,7 @@ TEST_F(SquadOrdersByInputTest, AClickOnAnItemOnTheGroundPicksItUp) {
 TEST_F(SquadOrdersByInputTest, OrdersGivenWhilePausedAreCarriedOutWhenTheGameGoesOn) {
     MainHud* hud = MainHudWindow();
     ASSERT_NE(hud, nullptr);
-    PauseState& pause = game.App().Pause();
+    PauseState& pause = *FindPause();
     auto clickSlot = [&](HudSlot slot) {
         GuiControl* control = hud->Slot(slot);
         ASSERT_NE(control, nullptr);

@@ -170,7 +170,7 @@ TEST_F(CampaignRoadTest, ACandidateANicknameAndTheAnswersMakeTheHerosFile) {
     EXPECT_EQ(StartFaction(), 1005);
     EXPECT_EQ(Quests().Variables().StartSide, 1005);  // what the quest program reads
     EXPECT_EQ(MainCharFullName(), "Ardan Voss");      // the quests call him by his own name
-    EXPECT_EQ(CurrentGameMode().Type(), GameType::Campaign);
+    EXPECT_EQ(FindGameMode()->Type(), GameType::Campaign);
 
     TextReader heroFile{GamePath("ActorsINI\\main.ini"), true};
     ASSERT_TRUE(heroFile.HasSource());
@@ -181,7 +181,7 @@ TEST_F(CampaignRoadTest, ACandidateANicknameAndTheAnswersMakeTheHerosFile) {
 
     // The hero, made by the quest program from that file, leads the first squad of the campaign,
     // with the two companions who join him, and stands in the village under the tactical screen.
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
     ASSERT_EQ(StratSquads().size(), 1u);
     ASSERT_EQ(StratSquads().front()->MemberCount(), 3);
     SectorActorEntry* hero = FindSectorActorByName("\x01Hawkeye of");

@@ -60,7 +60,7 @@ protected:
 TEST_F(MainMenuTest, WithoutAGameOnlyNewGameQuitAndWhatTheGameHasWork) {
     Start();
     ASSERT_NE(Menu(), nullptr);
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainMenu);
     EXPECT_TRUE(Menu()->Control(MainMenu::Continue).Greyed);
     EXPECT_TRUE(Menu()->Control(MainMenu::Save).Greyed);
     EXPECT_TRUE(Menu()->Control(MainMenu::Load).Greyed);
@@ -130,11 +130,11 @@ TEST_F(MainMenuTest, EscapeAnsweredNoKeepsTheMenu) {
 
 TEST_F(MainMenuTest, NOpensTheNewGameWindowAndEscapeComesBack) {
     Start();
-    CurrentGameMode().SetType(GameType::Campaign);
+    FindGameMode()->SetType(GameType::Campaign);
     game.Press('N');
     game.RunFrames(1);
     ASSERT_NE(NewGame(), nullptr);
-    EXPECT_EQ(CurrentGameMode().Type(), GameType::MultiplayerMenus);
+    EXPECT_EQ(FindGameMode()->Type(), GameType::MultiplayerMenus);
     EXPECT_TRUE(NewGame()->Control(NewGameWindow::HallOfFame).Greyed);
     EXPECT_TRUE(NewGame()->Control(NewGameWindow::Multiplayer).Greyed) << "no multiplayer menu yet";
     EXPECT_FALSE(NewGame()->Control(NewGameWindow::Back).Greyed);
@@ -191,7 +191,7 @@ TEST_F(MainMenuTest, SaveStaysGreyedWithoutASaveScreenAndInTheTutorialThoughCont
     for (bool tutorial : {false, true}) {
         if (tutorial) {
             StandInFor(ScreenId::SaveGame);
-            CurrentGameMode().SetType(GameType::Tutorial);
+            FindGameMode()->SetType(GameType::Tutorial);
         }
         ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
         ASSERT_TRUE(SwitchScreen(ScreenId::MainMenu));
@@ -208,7 +208,7 @@ TEST_F(MainMenuTest, TheTutorialButtonStartsANewTutorialGame) {
     game.RunFrames(1);
     game.Press('T');
     game.RunFrames(1);
-    EXPECT_EQ(CurrentGameMode().Type(), GameType::Tutorial);
+    EXPECT_EQ(FindGameMode()->Type(), GameType::Tutorial);
 }
 
 struct DifficultyCase {
@@ -230,7 +230,7 @@ TEST_P(DifficultyTest, TheCampaignButtonAsksTheDifficulty) {
     game.Press(c.Key);
     game.RunFrames(2);
     EXPECT_EQ(Installed<GameComplexity>::Get().Level(), GameComplexity::DefaultLevel);
-    EXPECT_EQ(CurrentGameMode().Type(),
+    EXPECT_EQ(FindGameMode()->Type(),
               c.CampaignStarts ? GameType::Campaign : GameType::MultiplayerMenus);
 }
 

@@ -92,8 +92,8 @@ TEST(FiringPicture, AMercenaryFiresHisRifleOnTheRange) {
         queue += std::to_string(int(node.Kind())) + "(" + std::to_string(node.Remaining) + "/" +
                  std::to_string(node.Total) + ") ";
     ASSERT_TRUE(fired) << "the rifle never fired; queue " << queue << " screen "
-                       << int(CurrentGameMode().Screen()) << " game time "
-                       << app.Timer()->GameFrameTime();
+                       << int(FindGameMode()->Screen()) << " game time "
+                       << FindGameTimer()->GameFrameTime();
     EXPECT_EQ(merc.ItemInHand()->GetRounds(), 29);
     EffectWorld* world = CurrentEffectWorld();
     ASSERT_NE(world, nullptr);

@@ -116,7 +116,7 @@ TEST(LampLight, AtNightTheGroundUnderABurningLampIsLighterThanOnceItIsBroken) {
     ASSERT_TRUE(game.Start());
     if (!EnterBakedLevel(game, "StartSector")) GTEST_SKIP() << "no starter village";
     EnsureLevelLights();
-    game.App().Timer()->SetTimeOfDay(23, 0, 0);
+    FindGameTimer()->SetTimeOfDay(23, 0, 0);
     game.RunFrames(2);
     std::vector<LevelLamp> lamps = UnbrokenLevelLamps();
     ASSERT_FALSE(lamps.empty());

@@ -68,7 +68,7 @@ protected:
 
     // A new game of the type, in its first level.
     void StartGameOf(GameType type) {
-        CurrentGameMode().SetType(type);
+        FindGameMode()->SetType(type);
         game.App().PostNewGame();
         game.RunFrames(2);
         ASSERT_TRUE(IsLevelLoaded());
@@ -89,9 +89,9 @@ TEST_F(NewGameTest, TheTutorialButtonLoadsTheRangeSector) {
     ASSERT_NE(range, nullptr);
     EXPECT_EQ(CurrentLevel()->SectorIndex(), range->Id());
     EXPECT_TRUE(range->Visited);
-    EXPECT_EQ(CurrentGameMode().Type(), GameType::Tutorial);
+    EXPECT_EQ(FindGameMode()->Type(), GameType::Tutorial);
     // The range's mercenary stands in the level for the player, under the tactical screen.
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
     EXPECT_TRUE(game.App().GameInProgress());
     EXPECT_GE(FirstLocalSideMember(), 0);
     EXPECT_TRUE(StratSquads().empty());  // the tutorial has no strategic squads
@@ -110,7 +110,7 @@ TEST_F(NewGameTest, EnteringASectorPutsTheCameraBehindTheFirstOfTheSquad) {
     game.App().PostEnterLevel(sector, 0);
     game.RunFrames(1);
     ASSERT_TRUE(IsLevelLoaded());
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
     const Monster* main = MainSelectedCharacter();
     ASSERT_NE(main, nullptr);
     const Camera& camera = *FindCamera();
@@ -134,12 +134,12 @@ TEST_F(NewGameTest, ASectorWithoutThePlayersPeopleLeadsBackToTheMenu) {
     for (int sector : {range, 57}) {
         SCOPED_TRACE(sector);
         ASSERT_NO_FATAL_FAILURE(StartGameOf(GameType::Campaign));
-        ASSERT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+        ASSERT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
         // Everybody the roster knows stays in the village.
         for (const auto& entry : SectorActors().Entries()) entry->Sector = village;
         game.App().PostEnterLevel(sector, 0);
         game.RunFrames(1);
-        EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+        EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainMenu);
         EXPECT_FALSE(game.App().GameInProgress());
         EXPECT_EQ(MainSelectedCharacter(), nullptr);
     }
@@ -156,7 +156,7 @@ TEST_F(NewGameTest, EachSectorEntryTakesOneAmbushMarker) {
     queue.Post(CommandType::LoaderMarker);
     game.RunFrames(1);
     ASSERT_TRUE(IsLevelLoaded());
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
     ASSERT_EQ(queue.Commands().size(), 1u);
     EXPECT_EQ(queue.Commands().front().Type, CommandType::LoaderMarker);
 }
@@ -167,7 +167,7 @@ TEST_F(NewGameTest, AGameWhoseScreenCannotShowGoesBackToTheMenu) {
     game.RunFrames(1);
     game.Press('T');
     game.RunFrames(3);
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainMenu);
     EXPECT_FALSE(game.App().GameInProgress());
 }
 
@@ -187,7 +187,7 @@ TEST(NewGameFromADamagedPackage, IsRefusedWithAMessageAndTheGameGoesBackToTheMen
     game.Press('T');
     game.RunFrames(3);
     EXPECT_FALSE(IsLevelLoaded());
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainMenu);
     EXPECT_FALSE(game.App().GameInProgress());
     const std::vector<std::string>& errors = game.ErrorLines();
     ASSERT_EQ(errors.size(), 1u);
@@ -206,7 +206,7 @@ void ExpectTheCameraOn(const Monster& mercenary) {
 TEST_F(NewGameTest, TheCameraComesToTheMercenaryOnTheRangeAndInTheVillage) {
     for (GameType type : {GameType::Tutorial, GameType::Campaign}) {
         SCOPED_TRACE(type == GameType::Tutorial ? "tutorial" : "campaign");
-        CurrentGameMode().SetType(type);
+        FindGameMode()->SetType(type);
         game.App().PostNewGame();
         // The pointer rests in the middle of the screen, where it scrolls nothing.
         game.Events().Push(MouseEvent{MouseMessage::Move, game.App().ScreenWidth() / 2,
@@ -229,7 +229,7 @@ TEST_F(NewGameTest, EachNewCampaignCountsItsFiguresFromNothing) {
         figures.EnemiesKilled = 3;
         figures.Pauses = 2;
         figures.GameTime = 5000;
-        CurrentGameMode().SetType(GameType::Campaign);
+        FindGameMode()->SetType(GameType::Campaign);
         game.App().PostNewGame();
         game.RunFrames(2);
         ASSERT_TRUE(IsLevelLoaded()) << round;
@@ -256,7 +256,7 @@ TEST_F(NewGameTest, TenNewGamesInARowLeaveTheWorldAsTheFirstDid) {
     };
     std::optional<Counts> first;
     for (int round = 0; round < 10; ++round) {
-        CurrentGameMode().SetType(GameType::Tutorial);
+        FindGameMode()->SetType(GameType::Tutorial);
         game.App().PostNewGame();
         game.RunFrames(2);
         ASSERT_TRUE(IsLevelLoaded()) << round;

@@ -87,7 +87,7 @@ protected:
         ASSERT_TRUE(game.Start());
         StandInForTheHud();
         game.RunFrames(1);
-        CurrentGameMode().SetType(GameType::Tutorial);
+        FindGameMode()->SetType(GameType::Tutorial);
         game.App().PostNewGame();
         game.RunFrames(3);
         ASSERT_TRUE(IsLevelLoaded());
@@ -159,7 +159,7 @@ protected:
     // Game time runs on: the pauses that sightings raise are lifted as a player would.
     void Play(int frames) {
         for (int frame = 0; frame < frames; ++frame) {
-            game.App().Pause().SwitchAllOff();
+            FindPause()->SwitchAllOff();
             game.RunFrames(1);
         }
     }

@@ -20,7 +20,7 @@ namespace {
 TEST(AutomaticPauseTest, TheRuleThatPausesStopsTheCampaignAndTheShippedOneDoesNot) {
     GameHarness game{BakedGameOptions()};
     ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
-    PauseState& pause = game.App().Pause();
+    PauseState& pause = *FindPause();
     pause.SwitchAllOff();
     game.RunFrames(3);
     EXPECT_FALSE(pause.Pause()) << "the shipped rules leave the game running";
@@ -37,7 +37,7 @@ TEST(AutomaticPauseTest, TheRuleThatPausesStopsTheCampaignAndTheShippedOneDoesNo
 TEST(AutomaticPauseTest, APausedGameDrawsNoneOfItsNumbers) {
     GameHarness game{BakedGameOptions()};
     ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
-    PauseState& pause = game.App().Pause();
+    PauseState& pause = *FindPause();
     pause.SwitchAllOff();
     pause.RequestPause(true);
     game.RunFrames(1);
@@ -62,7 +62,7 @@ TEST(AutomaticPauseTest, APauseLiftedAtOnceLeavesTheGameAsItWouldHaveBeen) {
         Outcome outcome;
         EXPECT_NO_FATAL_FAILURE(StartVillageCampaign(game));
         PlayUnpaused(game, 60);
-        if (pause) game.App().Pause().ScheduleHardPause(0.05f);
+        if (pause) FindPause()->ScheduleHardPause(0.05f);
         PlayUnpaused(game, 240);
         outcome.Random = GameRandom().State();
         for (const Monster* enemy : LivingEnemiesOfPlayer())

@@ -194,7 +194,7 @@ TEST_F(CampaignVillageTest, TheVillagePatrolsStandAgainstThePlayer) {
 
 TEST_F(CampaignVillageTest, ASecondCampaignMeetsTheSamePatrolsAndNoMore) {
     std::size_t characters = Characters()->Count();
-    CurrentGameMode().SetType(GameType::Campaign);
+    FindGameMode()->SetType(GameType::Campaign);
     game.App().PostNewGame();
     game.RunFrames(3);
     ASSERT_TRUE(IsLevelLoaded());
@@ -247,7 +247,7 @@ TEST_F(CampaignVillageTest, TheHerosFallIsSeenBeforeTheGameEnds) {
     ASSERT_NE(hero, nullptr);
     hero->RequestDeath();
     int frames = 0;
-    for (; frames < 10 * 60 && CurrentGameMode().Screen() == ScreenId::MainHud; ++frames)
+    for (; frames < 10 * 60 && FindGameMode()->Screen() == ScreenId::MainHud; ++frames)
         PlayUnpaused(game, 1);
     EXPECT_GE(frames, 2 * 60 - 2);
     EXPECT_LE(frames, 3 * 60 + 2);
@@ -281,7 +281,7 @@ TEST_F(CampaignVillageTest, TheCameraGoesToAHiddenEnemyFromCloseBehindAndAbove) 
 TEST_F(CampaignVillageTest, PlannedOrdersAreTriedOutThenWalkedForReal) {
     Monster* hero = MainSelectedCharacter();
     ASSERT_NE(hero, nullptr);
-    PauseState& pause = game.App().Pause();
+    PauseState& pause = *FindPause();
     game.RunFrames(5);
     const int flags = pause.FlagsWord();
     const Vector3 start = hero->Position();

@@ -105,7 +105,7 @@ void WinTheFirstFight(GameHarness& game, std::vector<Monster*>& north, int level
         for (std::size_t i = 0; i < party.size(); ++i) GiveNextOrder(*party[i], places[i]);
     }
     ASSERT_TRUE(Living(north).empty());
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
 }
 
 // A game on the easy level that the squad in cover wins.
@@ -232,7 +232,7 @@ TEST(CoverFightTest, OnTheNormalLevelASquadStandingInTheOpenFieldFalls) {
     bool heroFell = false;
     for (int quarter = 0; quarter < 4 * 120 && !heroFell; ++quarter) {
         PlayUnpaused(game, FramesPerSecond / 4);
-        heroFell = !game.App().Running() || CurrentGameMode().Screen() == ScreenId::MainMenu;
+        heroFell = !game.App().Running() || FindGameMode()->Screen() == ScreenId::MainMenu;
         for (std::size_t i = 0; i < party.size(); ++i) GiveNextOrder(*party[i], places[i], false);
     }
     EXPECT_TRUE(heroFell) << "the hero's death ends the game in the main menu";

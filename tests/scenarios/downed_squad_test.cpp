@@ -28,7 +28,7 @@ void BringDown(Monster& man) {
 // Frames played until the tactical screen closes, at most the limit.
 int FramesUntilTheGameEnds(GameHarness& game, int limit) {
     int frames = 0;
-    for (; frames < limit && CurrentGameMode().Screen() == ScreenId::MainHud; ++frames)
+    for (; frames < limit && FindGameMode()->Screen() == ScreenId::MainHud; ++frames)
         PlayUnpaused(game, 1);
     return frames;
 }
@@ -41,13 +41,13 @@ TEST(DownedSquadTest, ALoneHeroWhoIsDownLosesTheGameAfterHisFallIsSeen) {
     for (Monster* member : PlayerParty())
         if (member != hero) member->RequestDeath();
     PlayUnpaused(game, 2 * FramesPerSecond);
-    ASSERT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud) << "the hero still stands";
+    ASSERT_EQ(FindGameMode()->Screen(), ScreenId::MainHud) << "the hero still stands";
 
     BringDown(*hero);
     PlayUnpaused(game, FramesPerSecond);
     ASSERT_TRUE(hero->IsIncapacitated());
     ASSERT_FALSE(hero->IsDead());
-    ASSERT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud) << "his fall is seen first";
+    ASSERT_EQ(FindGameMode()->Screen(), ScreenId::MainHud) << "his fall is seen first";
     MainHud* hud = MainHudWindow();
     ASSERT_TRUE(hud && MainSelectedCharacter() == hero);
     EXPECT_EQ(hero->CurrentPose(), Pose::Stand);
@@ -71,7 +71,7 @@ TEST(DownedSquadTest, ACompanionWhoStandsKeepsTheGameGoingUntilHeIsDownToo) {
     BringDown(*party[1]);
     PlayUnpaused(game, 6 * FramesPerSecond);
     ASSERT_TRUE(party[0]->IsIncapacitated() && party[1]->IsIncapacitated());
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
     EXPECT_EQ(game.App().EndKind(), EndOfGame::None);
 
     ASSERT_FALSE(party[2]->IsIncapacitated());

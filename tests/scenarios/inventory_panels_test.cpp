@@ -404,7 +404,7 @@ TEST_F(InventoryPanelsTest, ClosingTheWindowsHoweverLeavesNothingOnThePointer) {
 
     game.Press(VirtualKey::Escape);
     game.RunFrames(3);
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainMenu);
 }
 
 TEST_F(InventoryPanelsTest, TheShopRefusesADealThePartyCannotPayAndMakesOneItCan) {
@@ -466,7 +466,7 @@ TEST_F(InventoryPanelsTest, TheShopRefusesADealThePartyCannotPayAndMakesOneItCan
 
     shop->Leave();
     game.RunFrames(1);
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
 }
 
 TEST_F(InventoryPanelsTest, TheInformationPanelShowsTheRifleItsPlacesAndARoundStackAtATime) {

@@ -58,7 +58,7 @@ TEST(MainHudTest, TheLogIsShownAndEscapeClosesOneThingAtATime) {
     game.Press(VirtualKey::Escape);
     game.RunFrames(2);
     EXPECT_FALSE(hud->FireTriggerOpen());
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
 
     ClickControl(*hud->Slot(HudSlot::Inventory));
     game.RunFrames(2);
@@ -70,7 +70,7 @@ TEST(MainHudTest, TheLogIsShownAndEscapeClosesOneThingAtATime) {
     game.Press(VirtualKey::Escape);
     game.RunFrames(2);
     EXPECT_FALSE(IsInventoryOpen());
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
     EXPECT_FALSE(hud->Slot(HudSlot::Reload)->Hidden);
 
     ClickControl(*hud->Slot(HudSlot::Ground));
@@ -79,11 +79,11 @@ TEST(MainHudTest, TheLogIsShownAndEscapeClosesOneThingAtATime) {
     game.Press(VirtualKey::Escape);
     game.RunFrames(2);
     EXPECT_FALSE(IsGroundWindowOpen());
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainHud);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
 
     game.Press(VirtualKey::Escape);
     game.RunFrames(2);
-    EXPECT_EQ(CurrentGameMode().Screen(), ScreenId::MainMenu);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainMenu);
 }
 
 // The pictures of the aim kind and fire type lie over the trigger button and let its clicks
@@ -317,7 +317,7 @@ TEST(MainHudTest, ThePauseBannerStaysUnderTheItemWindows) {
     ClickControl(*hud->Slot(HudSlot::Inventory));
     game.RunFrames(2);
     ASSERT_TRUE(IsInventoryOpen());
-    game.App().Pause().SwitchAllOff();  // whatever the first sighting of the village stopped
+    FindPause()->SwitchAllOff();  // whatever the first sighting of the village stopped
     game.Press(VirtualKey::Space);
     game.RunFrames(2);
     ASSERT_FALSE(hud->Slot(HudSlot::PauseMessage)->Hidden);

@@ -95,9 +95,9 @@ protected:
                                    GroundAt(between.X, between.Z) + Vector3{0, 0.3f, 0}, true);
         ASSERT_NE(dropped, nullptr);
         PlayUnpaused(game, 60);  // the rifle comes to rest
-        game.App().Pause().SetPause(true);
+        FindPause()->SetPause(true);
         game.RunFrames(2);
-        ASSERT_TRUE(game.App().Pause().IsPaused());
+        ASSERT_TRUE(FindPause()->IsPaused());
     }
 
     void Add(const char* what, const Vector3& point) {

@@ -48,11 +48,11 @@ protected:
         game.RunFrames(3);
     }
 
-    static bool OnScreen(ScreenId id) { return CurrentGameMode().Screen() == id; }
+    static bool OnScreen(ScreenId id) { return FindGameMode()->Screen() == id; }
 
     // Game time runs on: the pauses that sightings raise are lifted as a player would.
     void Play(int frames) {
-        game.App().Pause().SwitchAllOff();
+        FindPause()->SwitchAllOff();
         game.RunFrames(frames);
     }
 
@@ -67,7 +67,7 @@ TEST_F(PlayableRoadsTest, NewGameTutorialOpensTheRangeWithASelectedMercenary) {
     game.Press('T');
     game.RunFrames(5);
     ASSERT_TRUE(IsLevelLoaded());
-    EXPECT_EQ(CurrentGameMode().Type(), GameType::Tutorial);
+    EXPECT_EQ(FindGameMode()->Type(), GameType::Tutorial);
     EXPECT_TRUE(OnScreen(ScreenId::MainHud));
     Monster* hero = MainSelectedCharacter();
     ASSERT_NE(hero, nullptr);
@@ -81,7 +81,7 @@ TEST_F(PlayableRoadsTest, NewGameTutorialOpensTheRangeWithASelectedMercenary) {
 TEST_F(PlayableRoadsTest, WithoutTheMenusTheGameStartsInTheVillageWithALoadedRifle) {
     Start(false);
     ASSERT_TRUE(IsLevelLoaded());
-    EXPECT_EQ(CurrentGameMode().Type(), GameType::Campaign);
+    EXPECT_EQ(FindGameMode()->Type(), GameType::Campaign);
     EXPECT_TRUE(OnScreen(ScreenId::MainHud));
     Monster* hero = MainSelectedCharacter();
     ASSERT_NE(hero, nullptr);
@@ -146,7 +146,7 @@ TEST_F(PlayableRoadsTest, EscapeContinueASecondGameAndQuit) {
     game.RunFrames(5);
     ASSERT_TRUE(OnScreen(ScreenId::MainHud));
     ASSERT_TRUE(IsLevelLoaded());
-    EXPECT_EQ(CurrentGameMode().Type(), GameType::Tutorial);
+    EXPECT_EQ(FindGameMode()->Type(), GameType::Tutorial);
     ASSERT_NE(MainSelectedCharacter(), nullptr);
     // The range's own mercenary, whom his file gives 60 health, not the village's hero (65).
     EXPECT_EQ(MainSelectedCharacter()->Body().MaxHealth, 60.0f);
@@ -228,7 +228,7 @@ TEST_F(PlayableRoadsTest, TenNewGamesInARowDoNotGrowTheMemoryInUse) {
             // Without the line-up: the campaign as the game starts it without the menus.
             game.Press(VirtualKey::Escape);
             game.RunFrames(1);
-            CurrentGameMode().SetType(GameType::Campaign);
+            FindGameMode()->SetType(GameType::Campaign);
             game.App().PostNewGame();
             game.RunFrames(3);
         } else {
@@ -236,7 +236,7 @@ TEST_F(PlayableRoadsTest, TenNewGamesInARowDoNotGrowTheMemoryInUse) {
             game.RunFrames(5);
         }
         ASSERT_TRUE(IsLevelLoaded()) << round;
-        EXPECT_EQ(CurrentGameMode().Type(), campaign ? GameType::Campaign : GameType::Tutorial);
+        EXPECT_EQ(FindGameMode()->Type(), campaign ? GameType::Campaign : GameType::Tutorial);
         ASSERT_TRUE(OnScreen(ScreenId::MainHud)) << round;
         Play(180);
         if (round == SettledRound) settled = BytesInUse();

@@ -107,7 +107,7 @@ TEST_F(QuestFunctionsTest, MoneyShopStockAndTheHerosKit) {
 TEST_F(QuestFunctionsTest, AProgramSeesTheHardPauseAndTheDate) {
     constexpr int IsHardPaused = 179;
     constexpr int GameDate = 183;
-    PauseState& pause = game.App().Pause();
+    PauseState& pause = *FindPause();
     pause.SetHardPause(false);
     EXPECT_EQ(Call(IsHardPaused).AsInt(), 0);
     pause.SetHardPause(true);

@@ -90,7 +90,7 @@ protected:
         }
     }
 
-    double GameTime() { return game.App().Timer()->GlobalTime(); }
+    double GameTime() { return FindGameTimer()->GlobalTime(); }
 
     // Runs frames as the player leaves them, paused or not, and fails when a man holds an order
     // without moving for too long while the game runs.
@@ -157,15 +157,15 @@ TEST_P(SquadKeepsActingTest, OrdersForMinutesAreAllCarriedOut) {
 
     // The player stops giving orders and lets the game run at its own speed.
     if (IsGamePaused()) game.Press(' ');
-    for (int press = 0; press < 12 && game.App().Timer()->Velocity() > 1.0f; ++press) {
+    for (int press = 0; press < 12 && FindGameTimer()->Velocity() > 1.0f; ++press) {
         game.Press(SlowerKey);
         game.RunFrames(1);
     }
-    for (int press = 0; press < 12 && game.App().Timer()->Velocity() < 1.0f; ++press) {
+    for (int press = 0; press < 12 && FindGameTimer()->Velocity() < 1.0f; ++press) {
         game.Press(FasterKey);
         game.RunFrames(1);
     }
-    EXPECT_FLOAT_EQ(game.App().Timer()->Velocity(), 1.0f);
+    EXPECT_FLOAT_EQ(FindGameTimer()->Velocity(), 1.0f);
     EXPECT_GT(clicks, 8);
     EXPECT_GT(walked, 40.0f) << "the clicks gave few orders";
     ASSERT_NO_FATAL_FAILURE(Watch(20 * FramesPerSecond));

@@ -45,7 +45,7 @@ protected:
         game.Press('T');  // the tutorial
         game.RunFrames(5);
         ASSERT_TRUE(IsLevelLoaded());
-        ASSERT_EQ(CurrentGameMode().Type(), GameType::Tutorial);
+        ASSERT_EQ(FindGameMode()->Type(), GameType::Tutorial);
         // The pointer rests mid-screen, where it scrolls nothing, while the camera flies to him.
         game.Events().Push(MouseEvent{MouseMessage::Move, game.App().ScreenWidth() / 2,
                                       game.App().ScreenHeight() / 2});

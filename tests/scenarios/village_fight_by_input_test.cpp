@@ -248,7 +248,7 @@ TEST_F(VillageFightByInputTest, AClickOnAnEnemysTagGivesNoOrder) {
     }
     ASSERT_GE(x, 0) << "no militiaman came into sight";
     ASSERT_NE(NewEnemyMarkerAt(x, y), nullptr);
-    game.App().Pause().SwitchAllOff();
+    FindPause()->SwitchAllOff();
     auto pointAtTag = [&] {
         game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
         game.RunFrames(3);

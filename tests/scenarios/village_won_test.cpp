@@ -63,7 +63,7 @@ void WinTheVillage(GameHarness& game) {
     EXPECT_TRUE(LivingEnemiesOfPlayer().empty());
     // The game goes on: still the village, and the line is not said again.
     PlayUnpaused(game, 3 * FramesPerSecond);
-    EXPECT_FALSE(CurrentGameMode().Screen() == ScreenId::MainMenu);
+    EXPECT_FALSE(FindGameMode()->Screen() == ScreenId::MainMenu);
     EXPECT_EQ(VillageWonBalloons(), before + 1);
 }
 
@@ -75,7 +75,7 @@ TEST(VillageWonTest, TheHeroSaysTheVillageIsWonOnceTheLastMilitiamanFalls) {
         ASSERT_NO_FATAL_FAILURE(WinTheVillage(game));
     }
     // A second campaign in the same run: its patrols' groups are numbered on from the first's.
-    CurrentGameMode().SetType(GameType::Campaign);
+    FindGameMode()->SetType(GameType::Campaign);
     game.App().PostNewGame();
     game.RunFrames(3);
     SCOPED_TRACE("second campaign");

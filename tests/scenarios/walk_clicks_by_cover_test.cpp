@@ -41,11 +41,11 @@ protected:
 
     // Walks the hero to a point and holds the game there, as a player pauses to give orders.
     void WalkAndPause(Monster& hero, float x, float z) {
-        game.App().Pause().SetHardPause(false);
+        FindPause()->SetHardPause(false);
         ASSERT_TRUE(ClickGround(x, z));
         PlayUnpaused(game, 12 * FramesPerSecond);
         ASSERT_FALSE(hero.HasActions());
-        game.App().Pause().SetHardPause(true);
+        FindPause()->SetHardPause(true);
         game.RunFrames(2);
     }
 
@@ -113,7 +113,7 @@ TEST_F(WalkClicksByCoverTest, AClickOnOrHardBesideTheSandbagsWalksToTheirFoot) {
     // A click on the top is walked out, and he stands at the foot on the ground.
     ASSERT_NO_FATAL_FAILURE(
         ExpectWalkToTheFoot(*hero, {"the top, walked", OnTop(10.6f, 85.5f), Side::East}));
-    game.App().Pause().SetHardPause(false);
+    FindPause()->SetHardPause(false);
     PlayUnpaused(game, 5 * FramesPerSecond);
     EXPECT_FALSE(hero->HasActions());
     EXPECT_GT(hero->Position().X, BagsEast);

@@ -339,14 +339,14 @@ TEST_F(BlastVillage, ANetworkGameTellsWhatTheWaveReachedAndAPeerReplaysItWithThe
 
     CapturingOutlet outlet;
     MessageOutlet* previous = InstallMessageOutlet(&outlet);
-    GameType type = CurrentGameMode().Type();
-    CurrentGameMode().SetType(GameType::Multiplayer);
+    GameType type = FindGameMode()->Type();
+    FindGameMode()->SetType(GameType::Multiplayer);
     EffectHandle handle =
         StartExplosionWave(*CurrentEffectWorld(), *m_Site, centre, 6, 40, grenade->Index, -1);
     auto* wave = CurrentEffectWorld()->ResolveAs<ExplosionWave>(handle);
     ASSERT_NE(wave, nullptr);
     for (int frame = 0; frame < 10; ++frame) wave->Update(0.05f);
-    CurrentGameMode().SetType(type);
+    FindGameMode()->SetType(type);
     InstallMessageOutlet(previous);
 
     // The man's placement, then his hit with the wave's id; the lamp by its number.

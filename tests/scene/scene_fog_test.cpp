@@ -32,7 +32,7 @@ TEST(SceneFog, FollowsTheClockThroughTheDay) {
     }
     ASSERT_FALSE(ScrambleFile(game.Folder() / "INI" / "fog.ini"));
     if (!EnterBakedLevel(game, "Tutorial")) GTEST_SKIP() << "no starter range";
-    GameTimer& timer = *game.App().Timer();
+    GameTimer& timer = *FindGameTimer();
     timer.SetTimeOfDay(9, 25, 0);
     RebuildSky();  // the sky, and with it the table, is built in the morning
 

@@ -81,8 +81,8 @@ protected:
               int frames = Frames) {
         Application& app = m_Game->App();
         gfx::Device& device = app.Device();
-        app.Timer()->SetTimeOfDay(hour, minute, 0);
-        TellLevelDayPeriod(app.Timer()->DayPeriod());
+        FindGameTimer()->SetTimeOfDay(hour, minute, 0);
+        TellLevelDayPeriod(FindGameTimer()->DayPeriod());
         Shot shot{{}, device.BackBufferWidth(), device.BackBufferHeight()};
         auto look = [&] {
             device.SetTransform(gfx::Transform::View,
@@ -95,7 +95,7 @@ protected:
         RefreshSkyNow();
         // Five minutes of sky in steps of a second, without drawing.
         SkyFrame steps;
-        steps.DaySeconds = app.Timer()->GlobalTime();
+        steps.DaySeconds = FindGameTimer()->GlobalTime();
         steps.Camera = eye;
         for (int i = 0; i < 300; ++i) CurrentSky()->Update(nullptr, 1, true, steps);
         for (int frame = 0; frame < frames; ++frame) {
@@ -196,8 +196,8 @@ TEST_F(ScenePicture, ABlastAndSmokeInTheVillage) {
     };
     const Vector3 eye{2, 4, -10}, at{9, 1, 2};
     // Effects run in the tactical game only, and smoke rises on its main screen.
-    CurrentGameMode().SetScreenDirectly(ScreenId::MainHud);
-    CurrentGameMode().SetRunDirectly(RunState::Tactical);
+    FindGameMode()->SetScreenDirectly(ScreenId::MainHud);
+    FindGameMode()->SetRunDirectly(RunState::Tactical);
     StartSmokeCloud(*world, ground(12, 5), {}, -1, 10);
     for (int step = 0; step < 100; ++step) {
         StartEffectFrame();

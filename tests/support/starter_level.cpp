@@ -17,8 +17,8 @@ bool EnterBakedLevel(const GameHarness& game, const std::string& name) {
 
 bool EnterRangeInDaylight(GameHarness& game) {
     if (!EnterBakedLevel(game, "Tutorial")) return false;
-    game.App().Timer()->SetTimeOfDay(14, 0, 0);
-    TellLevelDayPeriod(game.App().Timer()->DayPeriod());
+    FindGameTimer()->SetTimeOfDay(14, 0, 0);
+    TellLevelDayPeriod(FindGameTimer()->DayPeriod());
     return true;
 }
 

@@ -41,7 +41,7 @@ HarnessOptions SeededOptions(std::uint32_t seed) {
 
 VillageByInput::VillageByInput(std::uint32_t seed) : game{SeededOptions(seed)} {}
 
-bool VillageByInput::OnScreen(ScreenId id) { return CurrentGameMode().Screen() == id; }
+bool VillageByInput::OnScreen(ScreenId id) { return FindGameMode()->Screen() == id; }
 
 void VillageByInput::StartCampaignByClicks(bool easy) {
     ASSERT_TRUE(game.Start());
@@ -74,7 +74,7 @@ void VillageByInput::StartCampaignByClicks(bool easy) {
         }
     }
     ASSERT_TRUE(IsLevelLoaded());
-    ASSERT_EQ(CurrentGameMode().Type(), GameType::Campaign);
+    ASSERT_EQ(FindGameMode()->Type(), GameType::Campaign);
     ASSERT_TRUE(OnScreen(ScreenId::MainHud));
     RestPointer();
     PlayUnpaused(game, 2 * FramesPerSecond);  // the camera flies to the hero

@@ -44,11 +44,11 @@ void StartVillageCampaign(GameHarness& game, int difficulty) {
     StandInForTheHud();
     game.RunFrames(1);
     if (difficulty >= 0) Installed<GameComplexity>::Get().Apply(difficulty);
-    CurrentGameMode().SetType(GameType::Campaign);
+    FindGameMode()->SetType(GameType::Campaign);
     game.App().PostNewGame();
     game.RunFrames(3);
     ASSERT_TRUE(IsLevelLoaded());
-    ASSERT_EQ(CurrentGameMode().Type(), GameType::Campaign);
+    ASSERT_EQ(FindGameMode()->Type(), GameType::Campaign);
 }
 
 std::vector<Monster*> PlayerParty() {
@@ -96,7 +96,7 @@ Vector3 GroundAt(float x, float z) {
 
 void PlayUnpaused(GameHarness& game, int frames) {
     for (int frame = 0; frame < frames && game.App().Running(); ++frame) {
-        game.App().Pause().SwitchAllOff();
+        FindPause()->SwitchAllOff();
         game.RunFrames(1);
     }
 }

@@ -305,7 +305,7 @@ bool IsRouteEdgeThreatened(const Monster& walker, const CheckPoint& from, const 
 }
 
 std::optional<ExitRectangle> FindExitZone(Monster& character) {
-    if (CurrentGameMode().Type() == GameType::Multiplayer) return std::nullopt;
+    if (FindGameMode()->Type() == GameType::Multiplayer) return std::nullopt;
     Level* level = CurrentLevel();
     StratWorld* world = StrategicWorld();
     StratSector* sector = level && world ? world->Sector(level->SectorIndex()) : nullptr;

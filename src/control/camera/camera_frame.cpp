@@ -72,7 +72,7 @@ public:
         }
         return result.Piece;
     }
-    bool Tutorial() override { return App().Mode().Type() == GameType::Tutorial; }
+    bool Tutorial() override { return FindGameMode()->Type() == GameType::Tutorial; }
 };
 
 struct CameraRig {
@@ -149,7 +149,7 @@ bool UpdateCamera(float realFrameTime) {
     controls.Up = IsCommandKeyDown(KeyCommand::CameraUp);
     controls.Down = IsCommandKeyDown(KeyCommand::CameraDown);
     controls.Fast = IsCommandKeyDown(KeyCommand::FastCamera);
-    controls.EdgeScroll = app.Mode().Is(ScreenId::MainHud) && app.Active();
+    controls.EdgeScroll = FindGameMode()->Is(ScreenId::MainHud) && app.Active();
     controls.CursorX = app.Input().Cursor().X();
     controls.CursorY = app.Input().Cursor().Y();
     controls.ScreenWidth = app.ScreenWidth();
@@ -214,7 +214,7 @@ void ZoomCamera(float amount) {
         case M::OffLevel:
         case M::Melee: zooms = true; break;
         case M::Interface: {
-            GameMode& game = App().Mode();
+            GameMode& game = *FindGameMode();
             zooms = game.Is(ScreenId::ReplayPanel) || game.Is(ScreenId::MultiplayerWaiting) ||
                     game.Is(ScreenId::MultiplayerCountdown);
             break;

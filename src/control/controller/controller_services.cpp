@@ -117,7 +117,7 @@ bool TakeTurningCentreUnderCursor() {
 void UpdateControllerFrame() {
     PlayerController* controller = Controller();
     if (!controller) return;
-    GameTimer* timer = App().Timer();
+    GameTimer* timer = FindGameTimer();
     controller->UpdateFrame(false, timer ? timer->RealFrameTime() : 0);
 }
 
@@ -141,7 +141,7 @@ void ReleaseTakeButtonOfKey(int key) {
 void DrawControllerCursor() {
     PlayerController* controller = Controller();
     if (!controller) return;
-    GameTimer* timer = App().Timer();
+    GameTimer* timer = FindGameTimer();
     controller->DrawCursor(timer ? timer->RealFrameTime() : 0);
 }
 

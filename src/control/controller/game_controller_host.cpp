@@ -55,11 +55,11 @@ int GameControllerHost::ScreenHeight() { return App().ScreenHeight(); }
 float GameControllerHost::ScaleX() { return App().ScreenScaleX(); }
 float GameControllerHost::ScaleY() { return App().ScreenScaleY(); }
 GuiWindow* GameControllerHost::Screen() { return App().Gui().Current; }
-bool GameControllerHost::InMainScreen() { return App().Mode().Is(ScreenId::MainHud); }
-bool GameControllerHost::InStrategicMap() { return App().Mode().Is(ScreenId::StrategicMap); }
-bool GameControllerHost::WorldRunning() { return App().Mode().Run() != RunState::Frozen; }
-bool GameControllerHost::Multiplayer() { return App().Mode().IsMultiplayer(); }
-bool GameControllerHost::Tutorial() { return App().Mode().Type() == GameType::Tutorial; }
+bool GameControllerHost::InMainScreen() { return FindGameMode()->Is(ScreenId::MainHud); }
+bool GameControllerHost::InStrategicMap() { return FindGameMode()->Is(ScreenId::StrategicMap); }
+bool GameControllerHost::WorldRunning() { return FindGameMode()->Run() != RunState::Frozen; }
+bool GameControllerHost::Multiplayer() { return FindGameMode()->IsMultiplayer(); }
+bool GameControllerHost::Tutorial() { return FindGameMode()->Type() == GameType::Tutorial; }
 // The application's flag is set while the camera rests.
 bool GameControllerHost::CameraIdle() { return App().CameraMoved(); }
 bool GameControllerHost::CameraPathRunning() { return w9::CameraPathRunning(); }
@@ -126,8 +126,8 @@ bool GameControllerHost::InsideLevel(const Vector3& point) {
            point.Y <= top;
 }
 
-bool GameControllerHost::AutoPause() { return App().Pause().AutoPause(); }
-void GameControllerHost::SetAutoPause(bool on) { App().Pause().SetAutoPause(on); }
+bool GameControllerHost::AutoPause() { return FindPause()->AutoPause(); }
+void GameControllerHost::SetAutoPause(bool on) { FindPause()->SetAutoPause(on); }
 bool GameControllerHost::CanSaveNow() { return w9::CanSaveNow(); }
 bool GameControllerHost::CanLoadNow() { return w9::CanSaveNow(); }
 

@@ -12,7 +12,7 @@ namespace {
 // The HUD while the tactical screen shows it.
 MainHud* ShownHud() {
     MainHud* hud = MainHudWindow();
-    return hud && CurrentGameMode().Is(ScreenId::MainHud) ? hud : nullptr;
+    return hud && FindGameMode()->Is(ScreenId::MainHud) ? hud : nullptr;
 }
 
 bool WithinPanel(const GuiControl* control, const GuiControl* panel) {

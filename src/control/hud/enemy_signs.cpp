@@ -129,7 +129,7 @@ void MainHud::DrawRecordingSign() {
 }
 
 void MarkNewEnemy(int character) {
-    if (!CurrentGameMode().Is(ScreenId::MainHud)) return;
+    if (!FindGameMode()->Is(ScreenId::MainHud)) return;
     if (MainHud* hud = MainHudWindow()) hud->AddNewEnemyMark(character);
 }
 

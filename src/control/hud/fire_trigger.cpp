@@ -164,7 +164,7 @@ void MainHud::CreateFireTrigger() {
     Slot(HudSlot::SingleFireTrigger)->OnLeftRelease = [](GuiControl& c) {
         ReleaseButton(c);
         Monster* main = MainSelectedCharacter();
-        if (!main || !CurrentGameMode().Is(ScreenId::MainHud)) return;
+        if (!main || !FindGameMode()->Is(ScreenId::MainHud)) return;
         switch (HandClassOf(*main)) {
             case HandClass::Launcher:
                 ChangeControllerMode(ControllerMode::LauncherAim);
@@ -231,7 +231,7 @@ void MainHud::CloseFireTrigger(bool restoreMode) {
     GuiControl* button = Slot(HudSlot::FireTrigger);
     if (button->Checked) ClearButtonState(*button);
     Monster* main = MainSelectedCharacter();
-    if (!restoreMode || !main || !CurrentGameMode().Is(ScreenId::MainHud)) return;
+    if (!restoreMode || !main || !FindGameMode()->Is(ScreenId::MainHud)) return;
     PushControllerMode();
     auto saved = static_cast<ControllerMode>(m_FireTrigger->SavedMode);
     m_FireTrigger->SavedMode = -1;
@@ -266,7 +266,7 @@ void MainHud::ChooseFromFireTrigger() {
     int aim = 0;
     int type = 0;
     if (!main || !m_FireTrigger->ModeAt(PointerX(), PointerY(), aim, type)) return;
-    if (!CurrentGameMode().Is(ScreenId::MainHud) || !main->IsFireModeAvailable(aim, type)) return;
+    if (!FindGameMode()->Is(ScreenId::MainHud) || !main->IsFireModeAvailable(aim, type)) return;
     main->CursorAimingType = aim;
     main->CursorBurstType = type;
     // A chosen fire mode takes the view-area overlay away, and its buttons with it.

@@ -110,13 +110,13 @@ void MainHud::ConnectButtons() {
     };
     onRelease(HudSlot::Pause, [this](GuiControl& c) {
         ReleaseButton(c);
-        App().Pause().RequestHardPause(true);
+        FindPause()->RequestHardPause(true);
         Slot(HudSlot::Resume)->Hidden = false;
     });
     onRelease(HudSlot::Resume, [this](GuiControl& c) {
         ReleaseButton(c);
         SetAimModeForIdleSquad(0);  // the idle members watch ahead again
-        App().Pause().RequestHardPause(false);
+        FindPause()->RequestHardPause(false);
         Slot(HudSlot::Resume)->Hidden = true;
     });
     onRelease(HudSlot::Wait, [](GuiControl& c) {
@@ -150,13 +150,13 @@ void MainHud::ConnectButtons() {
     });
     onRelease(HudSlot::Ground, [](GuiControl& c) {
         ReleaseButton(c);
-        if (CurrentGameMode().IsMultiplayer() || !MainSelectedCharacter()) return;
+        if (FindGameMode()->IsMultiplayer() || !MainSelectedCharacter()) return;
         if (ItemPanelHost* panels = CurrentItemPanels())
             panels->SetGroundOpen(!panels->GroundOpen());
     });
     onRelease(HudSlot::StrategicMap, [](GuiControl& c) {
         ReleaseButton(c);
-        if (CurrentGameMode().Type() == GameType::Tutorial) return;
+        if (FindGameMode()->Type() == GameType::Tutorial) return;
         SwitchScreen(ScreenId::StrategicMap);
     });
     onRelease(HudSlot::TakeAim, [](GuiControl& c) {

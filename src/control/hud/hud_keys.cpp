@@ -122,8 +122,8 @@ namespace {
 
 // Not in a network game, where the speed is the session's.
 bool ChangeSpeed(bool faster) {
-    GameTimer* timer = App().Timer();
-    if (!timer || CurrentGameMode().IsMultiplayer()) return false;
+    GameTimer* timer = FindGameTimer();
+    if (!timer || FindGameMode()->IsMultiplayer()) return false;
     timer->SetVelocity(NextGameSpeed(timer->Velocity(), faster));
     return true;
 }
@@ -155,7 +155,7 @@ bool MainHud::OnKey(int code) {
         }
     }
     Monster* main = MainSelectedCharacter();
-    if (CurrentGameMode().IsMultiplayer() && code == ChatKey && OpenChatLine(ctrl)) return true;
+    if (FindGameMode()->IsMultiplayer() && code == ChatKey && OpenChatLine(ctrl)) return true;
     switch (code) {
         case EnterKey:
             JumpToAutoCameraEvent();
@@ -203,8 +203,8 @@ bool MainHud::OnKey(int code) {
     // weapon and selecting everyone are the controller's own keys.
     switch (static_cast<KeyCommand>(command)) {
         case KeyCommand::CameraBackToPose: ReturnCameraToRememberedPose(); return true;
-        case KeyCommand::HardPauseOff: App().Pause().RequestHardPause(false); return true;
-        case KeyCommand::HardPauseOn: App().Pause().RequestHardPause(true); return true;
+        case KeyCommand::HardPauseOff: FindPause()->RequestHardPause(false); return true;
+        case KeyCommand::HardPauseOn: FindPause()->RequestHardPause(true); return true;
         case KeyCommand::ConfirmOrders:
             // Planning the main character's orders: begun under the hard pause, or confirmed.
             if (main && CurrentControllerMode() != ControllerMode::CarryingItem) {
@@ -257,7 +257,7 @@ bool MainHud::OnKey(int code) {
             return false;
         case KeyCommand::Pause:
             if (ctrl) {
-                App().Pause().RequestHardPause(true);
+                FindPause()->RequestHardPause(true);
             } else {
                 ClickPauseToggle();
             }

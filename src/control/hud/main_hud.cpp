@@ -290,7 +290,7 @@ MainHud::MainHud() : GuiWindow(static_cast<int>(ScreenId::MainHud)) {
     }
     m_PoseSlider = static_cast<ScrollBar*>(Slot(HudSlot::PoseSlider));
 
-    if (CurrentGameMode().IsMultiplayer()) {
+    if (FindGameMode()->IsMultiplayer()) {
         GuiControl* money = Slot(HudSlot::MoneyAndTime);
         money->Hide();
         m_Named[static_cast<int>(HudSlot::MoneyAndTime) + 2] = nullptr;
@@ -317,7 +317,7 @@ MainHud::MainHud() : GuiWindow(static_cast<int>(ScreenId::MainHud)) {
     Slot(HudSlot::PauseMessage)->Hide();
     Slot(HudSlot::PauseMessage)->DrawCallback = [this](float) { DrawEnemySign(); };
 
-    if (CurrentGameMode().IsMultiplayer() && App().Pause().SlowMotionMode()) {
+    if (FindGameMode()->IsMultiplayer() && FindPause()->SlowMotionMode()) {
         GuiControl* message = Slot(HudSlot::PauseMessage);
         message->SetPicture(GetTexture("bmp\\HUD\\Main\\SlomoMessage.w9b", {}, true));
         message->Picture.Pressed = message->Picture.Normal;
@@ -497,10 +497,10 @@ void MainHud::Draw(float frameTime) {
     if (ConsoleInfo* log = Installed<ConsoleInfo>::Find()) {
         log->StampSeconds = ConsoleVars().ConsoleTime;
         // The log's stamps fade and its lines scroll on real time, but stand still in a pause.
-        log->Draw(App().Pause().IsPaused() ? 0 : frameTime);
+        log->Draw(FindPause()->IsPaused() ? 0 : frameTime);
     }
     m_ScriptText.Draw(frameTime);
-    if (!CurrentGameMode().IsMultiplayer()) {
+    if (!FindGameMode()->IsMultiplayer()) {
         DrawMoneyAndTime();
         DrawSpeedMessage(frameTime);
     }

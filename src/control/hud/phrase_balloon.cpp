@@ -98,7 +98,7 @@ void ShowPhraseBalloon(const TextureResource* face, std::string_view text, float
                        Argb colour, std::optional<std::string_view> caption) {
     GuiWindow* window = CurrentWindow();
     if (!window) return;
-    bool strategicMap = CurrentGameMode().Is(ScreenId::StrategicMap);
+    bool strategicMap = FindGameMode()->Is(ScreenId::StrategicMap);
     auto balloon = std::make_unique<PhraseBalloon>(face, text, strategicMap);
     balloon->Text.AddLine(text, colour, TextFont);
     balloon->WaitTime = BalloonQueueTime(*window);

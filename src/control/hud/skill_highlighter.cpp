@@ -56,7 +56,7 @@ bool SkillHighlighter::IsRecent(const Monster* character, int skill, float windo
     const SkillSet& skills = character->Skills();
     float nowReal = 0;
     float nowGame = 0;
-    if (const GameTimer* timer = Installed<GameTimer>::Find()) {
+    if (const GameTimer* timer = FindGameTimer()) {
         nowReal = static_cast<float>(timer->GlobalRealTime());
         nowGame = static_cast<float>(timer->GlobalTime());
     }

@@ -134,7 +134,7 @@ void MainHud::DrawMoneyAndTime() {
     std::string money = fmt::format("$ {}", GameEconomy().Money);
     CentredText(panel->X + LayoutX(8), panel->Y + LayoutY(8), LayoutX(62), LayoutY(10), money,
                 MoneyBrown, font);
-    if (const GameTimer* timer = Installed<GameTimer>::Find()) {
+    if (const GameTimer* timer = FindGameTimer()) {
         const Calendar& date = timer->Date();
         std::string clock = fmt::format("{:02}:{:02}:{:05.2f}", date.Hour, date.Minute,
                                         static_cast<double>(date.Seconds));
@@ -144,7 +144,7 @@ void MainHud::DrawMoneyAndTime() {
 }
 
 void MainHud::DrawSpeedMessage(float frameTime) {
-    const GameTimer* timer = Installed<GameTimer>::Find();
+    const GameTimer* timer = FindGameTimer();
     if (!timer) return;
     float speed = timer->Velocity();
     constexpr int Font = 6;
@@ -221,7 +221,7 @@ void MainHud::DrawFaceAndAdrenaline(float) {
     if (!bar->Hint || bar->Hint->Text != hint) bar->SetHint(hint);
 
     float step = 0;
-    if (const GameTimer* timer = Installed<GameTimer>::Find()) step = timer->GameFrameTime();
+    if (const GameTimer* timer = FindGameTimer()) step = timer->GameFrameTime();
     m_HeartPhase = AdvanceHeartPhase(m_HeartPhase, static_cast<float>(main->Body().Pulse()), step);
     TextureResource* heart = HeartPictureAt(m_HeartPhase) == 0 ? m_Heart : m_HeartSmall;
     Sprite(heart, static_cast<float>(bar->X + LayoutX(8)), static_cast<float>(bar->Y + LayoutY(6)));

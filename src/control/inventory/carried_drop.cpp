@@ -94,7 +94,7 @@ void DropCarriedItem(PlayerController& controller) {
             ChargeHandlingTime(source, carried);
         return;
     }
-    if (CurrentGameMode().Screen() != ScreenId::MainHud) return;
+    if (FindGameMode()->Screen() != ScreenId::MainHud) return;
     GuiWindow* screen = CurrentScreen();
     GuiControl* over = screen ? screen->HitTest(x, y, true, true) : nullptr;
     if (over && over != screen->DefaultControl) return;
@@ -107,7 +107,7 @@ void DropCarriedItem(PlayerController& controller) {
 
 void SellCarriedItem(PlayerController& controller) {
     if (controller.Mode() != ControllerMode::CarryingItem || !ItemOnCursor()) return;
-    if (CurrentGameMode().Screen() != ScreenId::Shop) return;
+    if (FindGameMode()->Screen() != ScreenId::Shop) return;
     if (OfferCarriedItemForSale()) EndCarrying(controller);
 }
 

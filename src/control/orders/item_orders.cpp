@@ -59,7 +59,7 @@ void SwapHeldWeapon() {
 namespace {
 
 GuiControl* TakeButton() {
-    const GameMode* mode = Installed<GameMode>::Find();
+    const GameMode* mode = FindGameMode();
     if (mode && !mode->Is(ScreenId::MainHud)) return nullptr;
     MainHud* hud = MainHudWindow();
     return hud ? hud->Slot(HudSlot::Take) : nullptr;

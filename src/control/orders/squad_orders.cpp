@@ -130,7 +130,7 @@ void SetPoseForSelected(Pose pose, MoveMode mode, bool all) {
     if (!main || main->CannotAct()) return;
     bool fast = mode == MoveMode::Run || mode == MoveMode::Sprint || IsCreeping(mode);
     if (HoldsTrophy(*main) && fast) return;
-    const GameMode* screen = Installed<GameMode>::Find();
+    const GameMode* screen = FindGameMode();
     if (screen && screen->Is(ScreenId::CharacterInfo)) main->QueueSetPose(pose, mode, false);
     bool controlled = IsSelectedControlled();
     for (Monster* member : Addressed(all)) {

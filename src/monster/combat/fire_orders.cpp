@@ -105,7 +105,7 @@ const char* FireModeName(int mode) {
 }
 
 void PostFireTutorialEvents(const Monster& shooter, bool burst) {
-    const GameMode* mode = Installed<GameMode>::Find();
+    const GameMode* mode = FindGameMode();
     if (!mode || mode->Type() != GameType::Tutorial || !shooter.IsLocalSide()) return;
     if (PlayerControllerEventFlag()) return;  // a simulated click of the order preview
     PostTutorialEvent("Fire Action");

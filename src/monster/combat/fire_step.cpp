@@ -126,8 +126,7 @@ void MonsterCombat::StepFireAt(const Vector3& destination, FireRecord& record, b
             QueueAutoCameraEvent(camera_event::NoTarget, self.Id().Value, -1,
                                  head ? head->Remaining : 0);
             if (CameraRulePauses(camera_event::NoTarget))
-                if (PauseState* pause = Installed<PauseState>::Find())
-                    pause->RequestHardPause(true);
+                if (PauseState* pause = FindPause()) pause->RequestHardPause(true);
         }
         if (record.Repeat) {
             record.Repeat = false;

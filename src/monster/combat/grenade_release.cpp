@@ -129,7 +129,7 @@ void RaiseGrenadeCamera(const Monster& thrower, const GroundObject& grenade,
     QueueAutoCameraEvent(camera_event::Grenade, witness->Id().Value, -1, CameraSeconds,
                          thrower.Position() + Vector3{0, 1, 0});
     if (CameraRulePauses(camera_event::Grenade))
-        if (PauseState* pause = Installed<PauseState>::Find()) pause->RequestHardPause(true);
+        if (PauseState* pause = FindPause()) pause->RequestHardPause(true);
 }
 
 }  // namespace

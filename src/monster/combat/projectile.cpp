@@ -151,7 +151,7 @@ EffectHandle Projectile::Start(std::unique_ptr<Projectile> record) {
     p.SlowTimeLeft = p.BulletTimeLeft + SlowTimeMargin;
     // A short flight slows the game for a moment, by half the flight's time.
     if (LocalUnrecordedGame()) {
-        if (GameTimer* timer = Installed<GameTimer>::Find())
+        if (GameTimer* timer = FindGameTimer())
             StartEventSlowMotion(timer->Segments(), p.SlowTimeLeft);
     }
     if (Monster* shooter = FindMonsterById(p.Shooter, true)) {

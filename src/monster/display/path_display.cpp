@@ -267,7 +267,7 @@ void DrawQueuedPath(const Monster& character) {
 
 void DrawNameLabel(const Monster& character) {
     const TextureResource* label = character.NameLabel();
-    if (!label || !CurrentGameMode().IsMultiplayer() ||
+    if (!label || !FindGameMode()->IsMultiplayer() ||
         CurrentNetworkGameState() != NetworkGameState::Playing)
         return;
     bool shown = character.IsLocalSide() ? character.Selected()

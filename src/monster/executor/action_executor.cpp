@@ -59,7 +59,7 @@ std::optional<Anim> StanceOf(Pose pose, MoveMode mode, bool wounded) {
 }
 
 bool OnTalkScreen() {
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     return mode && mode->Is(ScreenId::Talk);
 }
 

@@ -232,7 +232,7 @@ std::optional<LoadedGroup> LoadSquadGroup(int side, TextReader& reader, int ques
         if (questGroup >= 0) AddToQuestGroup(questGroup, character.Id().Value);
         loaded.Members.push_back(character.Id());
     }
-    if (const GameMode* mode = Installed<GameMode>::Find(); mode && mode->Type() == GameType(2))
+    if (const GameMode* mode = FindGameMode(); mode && mode->Type() == GameType(2))
         PlaceGroupOnRoute(loaded.Members, true);
     MakeSquadAiGroup(side, loaded);
     return loaded;

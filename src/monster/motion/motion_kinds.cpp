@@ -99,7 +99,7 @@ void MonsterMotion::SetAltMoveMode(int alternative, bool fromNetwork) {
 
 void MonsterMotion::AnnouncePoseChange(Pose pose) {
     Monster& self = SelfOf(*this);
-    const GameMode* mode = Installed<GameMode>::Find();
+    const GameMode* mode = FindGameMode();
     if (mode && mode->Is(ScreenId::MainHud) && MainSelectedCharacter() == &self)
         if (MainHud* hud = MainHudWindow()) hud->RefreshFireTrigger();
     PostTutorialEvent(pose == Pose::Lay   ? "SetPose Lay"

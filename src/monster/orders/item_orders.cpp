@@ -23,7 +23,7 @@ constexpr int DexterityThreshold = 9;
 constexpr float ClumsyFactor = 3.6f;
 
 bool ItemScreenShown() {
-    const GameMode* mode = Installed<GameMode>::Find();
+    const GameMode* mode = FindGameMode();
     return !mode || mode->Is(ScreenId::MainHud) || mode->Is(ScreenId::CharacterInfo);
 }
 
@@ -101,7 +101,7 @@ void MonsterOrders::QueueItemHandling(int units, const Item* first, const Item* 
 }
 
 ActionNode* MonsterOrders::QueueReload(bool inFront, bool launcher) {
-    const GameMode* mode = Installed<GameMode>::Find();
+    const GameMode* mode = FindGameMode();
     if (mode && mode->Is(ScreenId::Shop)) return nullptr;
     Monster& self = SelfOf(*this);
     Vector3 here = self.Position();

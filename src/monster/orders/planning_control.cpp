@@ -39,8 +39,6 @@ bool IsPlanMarker(const ActionNode& node) {
     return command && command->Command == 0;
 }
 
-PauseState* FindPause() { return Installed<PauseState>::Find(); }
-
 void RestorePauses(int flags) {
     PauseState* pause = FindPause();
     if (!pause) return;

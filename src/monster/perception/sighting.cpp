@@ -34,7 +34,7 @@ constexpr std::string_view EnemySound = "GUI\\Enemy.WAV";
 constexpr int ManagedSideType = 1;
 
 bool OnReplayPanel() {
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     return mode && mode->Is(ScreenId::ReplayPanel);
 }
 

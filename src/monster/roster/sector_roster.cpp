@@ -45,7 +45,7 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 }
 
 bool IsTutorial() {
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     return mode && mode->Type() == GameType::Tutorial;
 }
 

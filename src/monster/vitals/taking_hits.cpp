@@ -73,7 +73,7 @@ bool ComplexityFlagSet(int flag) {
 }
 
 GameType CurrentGameType() {
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     return mode ? mode->Type() : GameType::Campaign;
 }
 
@@ -365,7 +365,7 @@ void MonsterVitals::FinishHit(Monster* attacker, BodyPart part, bool forceful, f
                               bool killedOutright) {
     Monster& self = SelfOf(*this);
     const bool network = IsMultiplayerGame();
-    GameMode* mode = Installed<GameMode>::Find();
+    GameMode* mode = FindGameMode();
     if (self.IsLocalSide() && mode && Installed<ScreenSwitcher>::Find()) {
         ScreenId screen = ScreenId::MainHud;
         if (IsLocalSideEliminated())

@@ -134,7 +134,7 @@ bool MonsterWeapon::CanFireHeldWeapon(bool screensOnly, bool* blocked) const {
     }
     // Only the main screen asks for rounds: other screens show the weapon ready to order with.
     if (weapon->GetRounds() > 0) return true;
-    const GameMode* mode = Installed<GameMode>::Find();
+    const GameMode* mode = FindGameMode();
     return !screensOnly && mode && !mode->Is(ScreenId::MainHud);
 }
 

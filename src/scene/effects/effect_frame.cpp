@@ -30,11 +30,11 @@ namespace {
 
 class GameEffectSurroundings final : public EffectSurroundings {
 public:
-    RunState Run() override { return CurrentGameMode().Run(); }
-    bool InShop() override { return CurrentGameMode().Is(ScreenId::Shop); }
+    RunState Run() override { return FindGameMode()->Run(); }
+    bool InShop() override { return FindGameMode()->Is(ScreenId::Shop); }
     bool GamePaused() override {
         Application* app = FindApp();
-        return app && app->Pause().IsPaused();
+        return app && FindPause()->IsPaused();
     }
     bool ServerInPlay() override {
         Application* app = FindApp();
@@ -66,19 +66,19 @@ public:
         return m;
     }
     float RealFrameTime() override {
-        Application* app = FindApp();
-        return app && app->Timer() ? app->Timer()->RealFrameTime() : 0;
+        const GameTimer* timer = FindGameTimer();
+        return timer ? timer->RealFrameTime() : 0;
     }
     float GameFrameTime() override {
-        Application* app = FindApp();
-        return app && app->Timer() ? app->Timer()->GameFrameTime() : 0;
+        const GameTimer* timer = FindGameTimer();
+        return timer ? timer->GameFrameTime() : 0;
     }
-    bool OnMainScreen() override { return CurrentGameMode().Is(ScreenId::MainHud); }
+    bool OnMainScreen() override { return FindGameMode()->Is(ScreenId::MainHud); }
     bool DecidesOutcomes() override {
         return CurrentNetworkRole() != NetworkRole::Client && !IsReplayPlaying() &&
                !IsReplayPaused();
     }
-    bool SharesOutcomes() override { return CurrentGameMode().IsMultiplayer() || IsRecording(); }
+    bool SharesOutcomes() override { return FindGameMode()->IsMultiplayer() || IsRecording(); }
     void PlaySoundAt(std::string_view name, const Vector3& point, float nearDistance,
                      float farDistance) override {
         if (SoundManager* sounds = CurrentSoundManager())

@@ -53,7 +53,7 @@ void CancelPickUpsOf(std::int32_t objectId) {
 // The quests hear of a blast at a key place of the loaded sector (not in a network game).
 void TellKeyPlaces(std::string_view itemName, const Vector3& at) {
     const Level* level = CurrentLevel();
-    if (!level || CurrentGameMode().IsMultiplayer()) return;
+    if (!level || FindGameMode()->IsMultiplayer()) return;
     for (const KeyPlace& place : KeyPlaces().Places()) {
         if (place.Sector != level->SectorIndex()) continue;
         Vector3 d = at - place.Centre;

@@ -183,7 +183,7 @@ void DrawSmokeClouds(gfx::Device& device, bool paused, float daylight) {
 void DrawSmokeClouds() {
     Application* app = FindApp();
     const SkySystem* sky = CurrentSky();
-    if (app) DrawSmokeClouds(app->Device(), app->Pause().IsPaused(), sky ? sky->Daylight() : 1);
+    if (app) DrawSmokeClouds(app->Device(), FindPause()->IsPaused(), sky ? sky->Daylight() : 1);
 }
 
 void WriteSmokeCloud(TextStream& stream, const SmokeCloud& cloud) {

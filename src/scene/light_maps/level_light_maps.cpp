@@ -38,18 +38,16 @@ public:
         return {level->SwitchStates(), level->SwitchLightMasks()};
     }
     int TimeSlot() override {
-        Application* app = FindApp();
-        GameTimer* timer = app ? app->Timer() : nullptr;
+        GameTimer* timer = FindGameTimer();
         return timer ? timer->DayPeriod() : 0;
     }
     double SecondsOfDay() override {
-        Application* app = FindApp();
-        GameTimer* timer = app ? app->Timer() : nullptr;
+        GameTimer* timer = FindGameTimer();
         if (!timer) return ZenithSecondsOfDay;
         const Calendar& date = timer->Date();
         return date.Hour * 3600.0 + date.Minute * 60.0 + date.Seconds;
     }
-    bool MainHudShown() override { return CurrentGameMode().Is(ScreenId::MainHud); }
+    bool MainHudShown() override { return FindGameMode()->Is(ScreenId::MainHud); }
     void RefreshSky() override { RefreshSkyNow(); }
     std::int64_t FrameNumber() override {
         Application* app = FindApp();
@@ -71,7 +69,7 @@ public:
     }
     bool NightVisionMaterials() override {
         TimeOfDayLightMaps* maps = CurrentLightMaps();
-        return maps && maps->NightVisionOn && CurrentGameMode().Is(ScreenId::MainHud);
+        return maps && maps->NightVisionOn && FindGameMode()->Is(ScreenId::MainHud);
     }
     bool DrawWithShaderMaterial(MeshNode& node, std::vector<bool>& drawnSubsets) override {
         return DrawNodeWithShaderMaterial(node, drawnSubsets);

@@ -61,7 +61,7 @@ void ReleaseVisionOverlays() {
 
 void UpdateVisionOverlays() {
     Application* app = FindApp();
-    if (!app || !CurrentGameMode().Is(ScreenId::MainHud)) return;
+    if (!app || !FindGameMode()->Is(ScreenId::MainHud)) return;
     EyeState eyes;
     std::optional<EyeState> state;
     if (MainCharacterEyes(eyes)) state = eyes;

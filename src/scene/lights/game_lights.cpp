@@ -133,8 +133,7 @@ public:
         return maps ? &maps->Sources() : nullptr;
     }
     int TimeSlot() override {
-        Application* app = FindApp();
-        GameTimer* timer = app ? app->Timer() : nullptr;
+        GameTimer* timer = FindGameTimer();
         return timer ? timer->DayPeriod() : 8;
     }
     PaintCanvas* Canvas() override { return &m_Canvas; }

@@ -126,7 +126,7 @@ public:
     void SetShadowCasterConstants(gfx::Device& device, const Matrix4& world) override {
         if (ShadowRenderer* shadows = Shadows()) shadows->SetCasterConstants(device, world);
     }
-    bool MainViewShown() override { return CurrentGameMode().Is(ScreenId::MainHud); }
+    bool MainViewShown() override { return FindGameMode()->Is(ScreenId::MainHud); }
     int ShadowDetail() override {
         ShadowRenderer* shadows = Shadows();
         return shadows ? shadows->Detail() : 0;
@@ -169,7 +169,7 @@ bool DrawNodeWithShaderMaterial(MeshNode& node, std::vector<bool>& drawnSubsets)
     frame.View = FromDeviceMatrix(state.Transforms[int(gfx::Transform::View)]);
     frame.Projection = FromDeviceMatrix(state.Transforms[int(gfx::Transform::Projection)]);
     frame.Camera = Inverse(frame.View).Translation();
-    GameTimer* timer = app->Timer();
+    GameTimer* timer = FindGameTimer();
     frame.GameFrameTime = timer ? timer->GameFrameTime() : 0;
     frame.Highlights = Installed<Config>::Get().Highlights;
     return g_Materials->Apply(device, node, drawnSubsets, frame);

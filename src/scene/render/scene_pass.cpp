@@ -323,7 +323,7 @@ void DrawScenePass() {
     // The fog of the moment, when the level's table has one. It is set for every pass, so that
     // the haze follows the clock through the day and after a jump of it.
     const SkySystem* sky = CurrentSky();
-    GameTimer* timer = app->Timer();
+    GameTimer* timer = FindGameTimer();
     bool fog = sky && timer && sky->Fog().Apply(device, timer->Date().Hour, timer->Date().Minute);
     device.Enable(gfx::State::Fog, fog);
     {

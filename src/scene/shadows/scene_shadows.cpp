@@ -30,7 +30,7 @@ FrameShadowCasters g_Casters;
 void UpdateShadows(gfx::Device& device) {
     ShadowRenderer* shadows = Shadows();
     Application* app = FindApp();
-    GameTimer* timer = app ? app->Timer() : nullptr;
+    GameTimer* timer = FindGameTimer();
     SkySystem* sky = CurrentSky();
     if (!shadows || !timer || !sky) return;
 

@@ -38,8 +38,8 @@ SkyFrame FrameFromDevice(Application& app) {
     frame.Right = m.Column(0);
     frame.Up = m.Column(1);
     frame.Look = m.Column(2);
-    if (GameTimer* timer = app.Timer()) frame.DaySeconds = timer->GlobalTime();
-    frame.Paused = app.Pause().IsPaused();
+    if (GameTimer* timer = FindGameTimer()) frame.DaySeconds = timer->GlobalTime();
+    frame.Paused = FindPause()->IsPaused();
     frame.Unhidden = [](const Vector3& point) {
         float distance = 0;
         return IsPointInCameraView(point, distance, true);
@@ -59,7 +59,7 @@ void BuildSky() {
     g_Sky = std::make_unique<SkySystem>(CurrentSkySettings());
     if (!app) return g_Sky->Load();
     g_Sky->Load(ViewOfDevice(app->Device()), Installed<TextureCache>::Find());
-    GameTimer* timer = app->Timer();
+    GameTimer* timer = FindGameTimer();
     g_Sky->LoadFog(&app->Device(), timer ? timer->Date().Hour : 14,
                    timer ? timer->Date().Minute : 25);
     g_Sky->RefreshNow(nullptr, FrameFromDevice(*app));

@@ -1,0 +1,120 @@
+// The world's members in their order, and the accessors that answer them.
+#include "app/world.h"
+
+#include "ai/squad_ai.h"
+#include "app/world_setup.h"
+#include "audio/game_sounds.h"
+#include "control/player_input.h"
+#include "core/files/resource_packages.h"
+#include "core/settings/config.h"
+#include "core/settings/local_strings.h"
+#include "gui/message_box.h"
+#include "items/economy.h"
+#include "menus/console.h"
+#include "monster/character_passes.h"
+#include "monster/roster/sector_roster.h"
+#include "monster/stats/nick_names.h"
+#include "multiplayer/network_game.h"
+#include "quest/quest_events.h"
+#include "scene/scene_frame.h"
+#include "strategy/strategic_prompts.h"
+#include "strategy/strategic_time.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr int FirstMonthText = 682;  // January; the other months follow
+
+// The strategic world's questions and notices, in the game's message box.
+bool AskWithMessageBox(const StrategicPrompt& prompt) {
+    if (prompt.Kind == PromptKind::YesNo) {
+        return ShowMessageBox(prompt.Text, BoxAnswer::Yes | BoxAnswer::No) == BoxAnswer::Yes;
+    }
+    return ShowMessageBox(prompt.Text, BoxAnswer::Ok) == BoxAnswer::Ok;
+}
+
+void SetMonthNames(GameTimer& timer) {
+    std::array<std::string, 12> months;
+    for (int i = 0; i < 12; ++i) months[i] = std::string(GetLocalString(FirstMonthText + i));
+    timer.SetMonthNames(std::move(months));
+}
+
+ConsoleInfo& MessageLog() { return Installed<ConsoleInfo>::Get(); }
+
+void OpenSoundPackages() {
+    if (ResourcePackages* packages = ResourcePackages::Current()) packages->OpenSoundPackages();
+}
+
+void CloseSoundPackages() {
+    if (ResourcePackages* packages = ResourcePackages::Current()) packages->CloseSoundPackages();
+}
+
+// What a campaign made as it went: the quest records and state, the strategic game, the prices,
+// the sector's actors and the characters kept between sectors.
+void ForgetGameRecords() {
+    FreeQuestRecords();
+    ClearStrategicGame();
+    ForgetEconomy();
+    FreeSectorActorList();
+    FreeGlobalCharacters();
+    ResetQuestState();
+}
+
+}  // namespace
+
+WorldClock::WorldClock(TimerSurroundings& links)
+    : Timer(std::in_place, links),
+      TimerLinks(
+          [this] {
+              GameTimer& timer = **Timer;
+              SetMonthNames(timer);
+              MessageLog().Clock = [&timer] {
+                  const Calendar& date = timer.Date();
+                  return ClockReading{date.Hour, date.Minute, date.Seconds};
+              };
+              timer.Segments().SetEnabled([] { return Installed<Config>::Get().SlomoEnabled; });
+              // Shown on the main HUD only, but hidden wherever the slow motion ends, so that
+              // it cannot outlast it.
+              timer.Segments().SetIndicator([](bool shown) {
+                  if (!shown || FindGameMode()->Is(ScreenId::MainHud))
+                      ShowSlowMotionIndicator(shown);
+              });
+          },
+          [] { MessageLog().Clock = {}; }),
+      Effects(CreateEffectWorld, DeleteEffectWorld) {}
+
+WorldContents::WorldContents(TimerSurroundings& links)
+    : Network(CreateNetworkManager, DeleteNetworkManager),
+      StrategicWorld(CreateStrategicWorld, DeleteStrategicWorld),
+      StrategicPrompts([] { SetStrategicPromptHandler(AskWithMessageBox); },
+                       [] { SetStrategicPromptHandler({}); }),
+      ItemTables(LoadItemTables, FreeItemTables),
+      SectorMapParams(CreateSectorMapParams, DeleteSectorMapParams),
+      Clock(links),
+      PlayerController(CreatePlayerController, DeletePlayerController),
+      SoundPackages(OpenSoundPackages, CloseSoundPackages),
+      Sounds(CreateSoundSystem, DeleteSoundSystem),
+      HudPictures(LoadHudPictures, {}),
+      EffectPictures(LoadEffectPictures, {}),
+      NickNames(LoadNickNames, FreeNickNames),
+      LightsAndSky(CreateLightsAndSky, DeleteSkyAndLights),
+      MessagePanel(ResetMessagePanel, {}),
+      SoundTables(LoadSoundTables, FreeSoundTables),
+      SectorMapObject(CreateSectorMapObject, DeleteSectorMapObject),
+      QuestionMarker(LoadQuestionMarker, {}),
+      MarkersAndFlashes(CreateMuzzleFlashes, DeleteMarkersAndFlashes),
+      AiManager(CreateAiManager, DeleteAiManager),
+      SkillHighlighter(CreateSkillHighlighter, DeleteSkillHighlighter),
+      AmbientSound(CreateAmbientSound, DeleteAmbientSound),
+      FastLoadCounts(LoadFastLoadCounts, FreeFastLoadCounts),
+      GameRecords({}, ForgetGameRecords) {}
+
+World::World() = default;
+World::~World() = default;
+
+GameMode* FindGameMode() { return Installed<GameMode>::Find(); }
+PauseState* FindPause() { return Installed<PauseState>::Find(); }
+GameTimer* FindGameTimer() { return Installed<GameTimer>::Find(); }
+
+}  // namespace w9

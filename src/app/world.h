@@ -1,0 +1,116 @@
+// The one owner of the game's long-lived objects. Each is a member, built in the order of the
+// members (what a member needs is declared before it) and torn down in the reverse order by the
+// language. Each is reached through one accessor: a free function declared in the header of the
+// folder that owns its type and defined in app/world.cpp (docs/architecture.md lists them). Only
+// app/ includes this header.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "ai/squad_ai_state.h"
+#include "app/screen_switch.h"
+#include "app/world_links.h"
+#include "control/input/key_bindings.h"
+#include "core/base/installed.h"
+#include "gui/gui_context.h"
+#include "gui/message_log.h"
+#include "level/loaded_levels.h"
+#include "menus/game_statistics.h"
+#include "model/model_cache.h"
+#include "monster/monster_registry.h"
+#include "physics/ground_object.h"
+#include "world/command_queue.h"
+#include "world/game_mode.h"
+#include "world/game_timer.h"
+#include "world/pause_state.h"
+
+namespace w9 {
+
+// A piece of the world that its folder still makes and unmakes by calls of its own: made when
+// the part is built, unmade when it goes. Either call may be empty.
+class WorldPart {
+public:
+    WorldPart(const std::function<void()>& make, std::function<void()> unmake)
+        : m_Unmake(std::move(unmake)) {
+        if (make) make();
+    }
+    ~WorldPart() {
+        if (m_Unmake) m_Unmake();
+    }
+    WorldPart(const WorldPart&) = delete;
+    WorldPart& operator=(const WorldPart&) = delete;
+
+private:
+    std::function<void()> m_Unmake;
+};
+
+// The game clock and the effects, which the logo videos have as well as the game.
+struct WorldClock {
+    explicit WorldClock(TimerSurroundings& links);
+    std::optional<Installed<GameTimer>> Timer;
+    WorldPart TimerLinks;
+    WorldPart Effects;
+};
+
+// What the world sets up once the window and the device exist, in the order it needs.
+struct WorldContents {
+    explicit WorldContents(TimerSurroundings& links);
+    WorldPart Network;
+    WorldPart StrategicWorld;
+    WorldPart StrategicPrompts;
+    WorldPart ItemTables;
+    WorldPart SectorMapParams;
+    WorldClock Clock;
+    WorldPart PlayerController;
+    WorldPart SoundPackages;
+    WorldPart Sounds;
+    WorldPart HudPictures;
+    WorldPart EffectPictures;
+    WorldPart NickNames;
+    WorldPart LightsAndSky;
+    WorldPart MessagePanel;
+    WorldPart SoundTables;
+    WorldPart SectorMapObject;
+    WorldPart QuestionMarker;
+    WorldPart MarkersAndFlashes;
+    WorldPart AiManager;
+    WorldPart SkillHighlighter;
+    WorldPart AmbientSound;
+    WorldPart FastLoadCounts;
+    // What the game made on the way, which goes first.
+    WorldPart GameRecords;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Built with the application, before the window.
+    WorldLinks Links;
+    Installed<GameMode> Mode;
+    Installed<CommandQueue> Commands;
+    Installed<PauseState> Pause{Links};
+    Installed<GuiContext> Gui;
+    Installed<ScreenSwitcher> Screens;
+    Installed<KeyBindings> Keys;
+    Installed<ConsoleInfo> MessageLog;
+    Installed<GameStatistics> Statistics;
+    Installed<LoadedLevels> Levels;
+    Installed<MonsterRegistry> Characters;
+    // The models of bodies, items and effects; after the levels, whose scene lists it fills.
+    // Opened with the contents, kept until shutdown.
+    std::optional<Installed<ModelCache>> Models;
+    Installed<BodyLists> Bodies;  // after the levels: bodies leave their scene lists first
+    Installed<SquadAiState> SquadAi;
+
+    // The clock of the logo videos, while they play.
+    std::optional<WorldClock> IntroClock;
+    // Set up after the window and the device, released at shutdown.
+    std::optional<WorldContents> Contents;
+};
+
+}  // namespace w9
