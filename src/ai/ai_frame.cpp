@@ -1,6 +1,5 @@
 #include "ai/ai_frame.h"
 
-#include "app/application.h"
 #include "core/base/installed.h"
 #include "core/settings/game_complexity.h"
 #include "quest/attitude_list.h"
@@ -13,7 +12,7 @@ constexpr int PlainBehaviourFlag = 9;
 }
 
 float AiGameStep() {
-    const GameTimer* timer = FindGameTimer();
+    GameTimer* timer = FindGameTimer();
     return timer ? timer->GameFrameTime() : 0;
 }
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/emergency_save.h"
+#include "app/mod_library.h"
 #include "audio/game_sounds.h"
 #include "control/controller/player_controller.h"
 #include "control/controller_mode.h"
@@ -40,6 +41,15 @@ constexpr int SavedAsText = 956;
 
 Application& App() { return Installed<Application>::Get(); }
 Application* FindApp() { return Installed<Application>::Find(); }
+GameRequests* FindGameRequests() { return FindApp(); }
+GameDisplay* FindDisplay() { return FindApp(); }
+
+bool Application::DrawModOnMainMenu(float secondsShown) {
+    ModLibrary* mod = Installed<ModLibrary>::Find();
+    if (!mod || !mod->Loaded()) return false;
+    mod->OnMainMenu(secondsShown);
+    return true;
+}
 
 Application::Application(const StartOptions& options)
     : m_GameFolder(options.GameFolder), m_DeviceKind(options.Device) {

@@ -33,8 +33,11 @@
 #include "platform/system/input_state.h"
 #include "platform/system/window.h"
 #include "render/world/shadow_renderer.h"
+#include "strategy/level_squad_records.h"
 #include "world/command_queue.h"
+#include "world/game_display.h"
 #include "world/game_mode.h"
+#include "world/game_requests.h"
 #include "world/game_timer.h"
 #include "world/pause_state.h"
 
@@ -50,19 +53,6 @@ struct StartOptions {
 
 // Stored values of the world-state marker.
 enum class WorldState : int { None = 0, SetUp = 1, GameStarted = 2 };
-
-// The quest group of the characters that one strategic group placed in a level: found again by
-// its key and object (an opaque number the strategic map chooses), kept for the level's sector.
-// A computer side's squad standing in the level has one with its squad id as key and its side
-// slot as object.
-struct LevelSquadRecord {
-    int Key = 0;
-    int Object = 0;
-    int QuestGroup = -1;
-    int Sector = -1;
-    std::vector<int> Members;
-    bool CombatMode = false;  // the player has started a fight with these characters
-};
 
 // How the running game ended.
 enum class EndOfGame : int { None = 0, HeroDeath = 1, HallOfFame = 2 };
@@ -83,10 +73,10 @@ struct Screenshot {
     std::vector<std::uint32_t> Pixels;
 };
 
-class Application {
+class Application : public GameRequests, public GameDisplay {
 public:
     explicit Application(const StartOptions& options);
-    ~Application();
+    ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -103,7 +93,8 @@ public:
     // emergency save when that fails.
     bool RestoreLostDevice();
     void HandleEvent(Event& event);
-    void ConfirmQuit();
+    void ConfirmQuit() override;
+    bool DrawModOnMainMenu(float secondsShown) override;
 
     void InitWorld();
     void ReleaseWorld();
@@ -116,44 +107,37 @@ public:
 
     // Commands (carried out at the end of the frame step).
     void ProcessCommands();
-    void PostLeaveLevel();
+    void PostLeaveLevel() override;
     void PostEnterLevel(int sector, int entryKind);
-    void PostNewGame();
+    void PostNewGame() override;
     // Frees the loaded level and everything that lives in it.
     void FreeLevel(bool shutdown);
     // Discards the running campaign: the world is as after set-up again.
     void ResetWorld();
-    // Answers false (after telling the player) when the save does not exist or its name is not
-    // one of a save.
-    bool PostLoadGame(const std::string& saveName);
+    void AbandonGame() override;
+    bool PostLoadGame(const std::string& saveName) override;
     bool IsLoading() { return m_World.Commands->IsLoading(); }
     void ActivateLevel(int sector);
-    // The record of a strategic group in the current sector, made (with its quest group, taken
-    // from an older record of the same key and sector when there is one) on first use; the
-    // character joins it.
-    LevelSquadRecord& FindOrCreateGroupRecord(int key, int object, int character);
-    const std::vector<LevelSquadRecord>& GroupRecords() const { return m_GroupRecords; }
-    std::vector<LevelSquadRecord>& GroupRecords() { return m_GroupRecords; }
-    void SetCurrentSector(int sector) { m_CurrentSector = sector; }
     // A sector just entered counts its time without a seen enemy from nothing.
     void ResetEnemyReminder() { m_EnemyReminder = 0; }
 
-    // The ends of a game: the hero's death with its text, or the hall of fame and the outro.
-    void ShowHeroDeath(std::string_view text);
-    void ShowHallOfFame(int argument);
+    void AutoSaveOnEnteringSector(std::string_view sectorName) override {
+        m_AutoSaves.OnEnterSector(sectorName);
+    }
+    void ShowHeroDeath(std::string_view text) override;
+    void ShowHallOfFame(int argument) override;
     EndOfGame EndKind() const { return m_EndKind; }
     int EndArgument() const { return m_EndArgument; }
 
-    bool Running() const { return m_Running; }
+    bool Running() const override { return m_Running; }
     void Stop() { m_Running = false; }
-    bool Active() const { return m_Active; }
+    bool Active() const override { return m_Active; }
     void SetActive(bool active) { m_Active = active; }
 
-    gfx::Device& Device() { return *m_Device; }
-    // The sun shadows of characters and items; null when they are off or unavailable.
-    ShadowRenderer* Shadows() { return m_Shadows.get(); }
+    gfx::Device& Device() override { return *m_Device; }
+    ShadowRenderer* Shadows() override { return m_Shadows.get(); }
     Window* MainWindow() { return m_Window.get(); }
-    InputState& Input() { return m_Input; }
+    InputState& Input() override { return m_Input; }
     CommandQueue& Commands() { return *m_World.Commands; }
     ScreenSwitcher& Screens() { return *m_World.Screens; }
     GuiContext& Gui() { return *m_World.Gui; }
@@ -161,18 +145,17 @@ public:
     GameStatistics& Statistics() { return *m_World.Statistics; }
     const std::filesystem::path& GameFolderPath() const { return m_GameFolder; }
 
-    int ScreenWidth() const { return m_ScreenWidth; }
-    int ScreenHeight() const { return m_ScreenHeight; }
-    // The interface is laid out for 800 x 600 and scaled by these.
-    float ScreenScaleX() const { return m_ScreenScaleX; }
-    float ScreenScaleY() const { return m_ScreenScaleY; }
+    int ScreenWidth() const override { return m_ScreenWidth; }
+    int ScreenHeight() const override { return m_ScreenHeight; }
+    float ScreenScaleX() const override { return m_ScreenScaleX; }
+    float ScreenScaleY() const override { return m_ScreenScaleY; }
 
     WorldState Stage() const { return m_WorldState; }
     void SetStage(WorldState state) { m_WorldState = state; }
     VideoState Video() const { return m_Video; }
     bool GameInProgress() const { return m_GameInProgress; }
     void SetGameInProgress(bool on) { m_GameInProgress = on; }
-    bool CameraMoved() const { return m_CameraMoved; }
+    bool CameraMoved() const override { return m_CameraMoved; }
     void SetCameraMoved(bool moved) { m_CameraMoved = moved; }
     void SkipNextScreenDraw() { m_SkipScreenDraw = true; }
     // The next presented frame is captured into LastScreenshot(), whole or as a thumbnail 256
@@ -181,14 +164,13 @@ public:
         m_ScreenshotRequested = true;
         m_ScreenshotThumbnail = thumbnail;
     }
-    // Captures the back buffer now; false when it cannot be read.
-    bool CaptureScreen(bool thumbnail);
+    bool CaptureScreen(bool thumbnail) override;
     const Screenshot& LastScreenshot() const { return m_Screenshot; }
     bool WriteScreenshotBmp(const std::filesystem::path& file) const;
-    bool WriteScreenshotJpeg(const GamePath& file) const;
+    bool WriteScreenshotJpeg(const GamePath& file) const override;
     AutoSaves& AutoSave() { return m_AutoSaves; }
-    // Frame steps run so far: the harness counts by them.
-    std::int64_t FrameSteps() const { return m_FrameSteps; }
+    // The harness counts by the frame steps.
+    std::int64_t FrameSteps() const override { return m_FrameSteps; }
 
 private:
     void SetScreenSize(int width, int height);
@@ -241,8 +223,6 @@ private:
     bool m_ScreenshotThumbnail = true;
     Screenshot m_Screenshot;
     AutoSaves m_AutoSaves;
-    std::vector<LevelSquadRecord> m_GroupRecords;  // newest first
-    int m_CurrentSector = -1;
     EndOfGame m_EndKind = EndOfGame::None;
     int m_EndArgument = 0;
     std::int64_t m_FrameSteps = 0;
@@ -253,9 +233,6 @@ private:
 
 Application& App();
 Application* FindApp();
-
-// One frame step of the application; also run by the modal box, the console and the scripts.
-void RunFrame();
 
 // Finishes all pending world activity at once, as when the strategic map lets time jump.
 void SettleWorld();

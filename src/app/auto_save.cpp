@@ -8,6 +8,7 @@
 #include "menus/console.h"
 #include "monster/character_passes.h"
 #include "save/game_entry.h"
+#include "world/console_variables.h"
 
 namespace w9 {
 

@@ -5,6 +5,7 @@
 
 #include "ai/squad_ai.h"
 #include "app/message_boxes.h"
+#include "app/new_game.h"
 #include "app/render_links.h"
 #include "app/world_setup.h"
 #include "audio/game_sounds.h"
@@ -145,22 +146,6 @@ void Application::ActivateLevel(int sector) {
     DrawLoadingFrame(0);
 }
 
-LevelSquadRecord& Application::FindOrCreateGroupRecord(int key, int object, int character) {
-    auto found = std::find_if(m_GroupRecords.begin(), m_GroupRecords.end(),
-                              [&](const auto& r) { return r.Object == object && r.Key == key; });
-    if (found == m_GroupRecords.end()) {
-        LevelSquadRecord record{key, object, -1, m_CurrentSector, {}};
-        auto older = std::find_if(m_GroupRecords.begin(), m_GroupRecords.end(), [&](const auto& r) {
-            return r.Key == key && r.Sector == m_CurrentSector;
-        });
-        record.QuestGroup = older != m_GroupRecords.end() ? older->QuestGroup : CreateQuestGroup();
-        found = m_GroupRecords.insert(m_GroupRecords.begin(), std::move(record));
-    }
-    found->Members.push_back(character);
-    AddToQuestGroup(found->QuestGroup, character);
-    return *found;
-}
-
 void Application::ShowHeroDeath(std::string_view text) {
     m_EndKind = EndOfGame::HeroDeath;
     m_GameInProgress = false;
@@ -225,7 +210,7 @@ void Application::FreeLevel(bool shutdown) {
     ClearBatches();
     if (GameTimer* timer = FindGameTimer()) timer->Segments().Free();
     ResetLevelLights();
-    m_GroupRecords.clear();
+    m_World.SquadRecords->Clear();
 
     ReleaseLevelModels();
     if (!shutdown) {
@@ -239,6 +224,11 @@ void Application::FreeLevel(bool shutdown) {
         ResetPhrases();
         ResetAmbientSound();
     }
+}
+
+void Application::AbandonGame() {
+    ResetWorld();
+    FreeLevel(false);
 }
 
 void Application::ResetWorld() {

@@ -20,6 +20,7 @@
 #include "scene/scene_frame.h"
 #include "scene/shadows/scene_shadows.h"
 #include "strategy/strategic_time.h"
+#include "world/console_variables.h"
 
 namespace w9 {
 

@@ -5,6 +5,7 @@
 #include "menus/console.h"
 #include "monster/character_passes.h"
 #include "multiplayer/network_game.h"
+#include "world/console_variables.h"
 
 namespace w9 {
 

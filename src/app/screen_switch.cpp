@@ -114,11 +114,19 @@ void ScreenSwitcher::ReleaseAll() {
     m_Current.reset();
 }
 
-bool SwitchScreen(ScreenId id) { return Installed<ScreenSwitcher>::Get().Switch(id); }
+bool SwitchScreen(ScreenId id) {
+    ScreenSwitcher* screens = Installed<ScreenSwitcher>::Find();
+    return screens && screens->Switch(id);
+}
 
 GuiWindow* CurrentScreen() {
     ScreenSwitcher* screens = Installed<ScreenSwitcher>::Find();
     return screens ? screens->Current() : nullptr;
+}
+
+bool HasScreen(ScreenId id) {
+    ScreenSwitcher* screens = Installed<ScreenSwitcher>::Find();
+    return screens && screens->Has(id);
 }
 
 }  // namespace w9

@@ -11,6 +11,7 @@
 
 #include "gui/gui_window.h"
 #include "world/game_mode.h"
+#include "world/game_requests.h"
 
 namespace w9 {
 
@@ -55,9 +56,5 @@ private:
 
 // The game's screens, as far as they are built; the application registers them at start.
 void RegisterGameScreens(ScreenSwitcher& screens);
-
-// The game's one switch, for every part that changes screens.
-bool SwitchScreen(ScreenId id);
-GuiWindow* CurrentScreen();
 
 }  // namespace w9

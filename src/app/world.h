@@ -20,6 +20,7 @@
 #include "model/model_cache.h"
 #include "monster/monster_registry.h"
 #include "physics/ground_object.h"
+#include "strategy/level_squad_records.h"
 #include "world/command_queue.h"
 #include "world/game_mode.h"
 #include "world/game_timer.h"
@@ -106,6 +107,7 @@ public:
     std::optional<Installed<ModelCache>> Models;
     Installed<BodyLists> Bodies;  // after the levels: bodies leave their scene lists first
     Installed<SquadAiState> SquadAi;
+    Installed<LevelSquadRecords> SquadRecords;
 
     // The clock of the logo videos, while they play.
     std::optional<WorldClock> IntroClock;

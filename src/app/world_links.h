@@ -2,6 +2,7 @@
 // object, which asks and tells the subsystems on their behalf.
 #pragma once
 
+#include "world/game_requests.h"
 #include "world/game_timer.h"
 #include "world/pause_state.h"
 
@@ -48,8 +49,5 @@ public:
     void AnnounceRealTime() override;
     void DrawBudgets(const PauseState& pause) override;
 };
-
-// A single-player game is running, or a network game is being played.
-bool IsGameSessionActive();
 
 }  // namespace w9

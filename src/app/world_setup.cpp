@@ -18,7 +18,6 @@
 #include "items/economy.h"
 #include "level/level_frame.h"
 #include "menus/console.h"
-#include "menus/console_variables.h"
 #include "monster/character_passes.h"
 #include "monster/monster_registry.h"
 #include "monster/roster/sector_roster.h"
@@ -30,6 +29,7 @@
 #include "scene/scene_frame.h"
 #include "strategy/strategic_prompts.h"
 #include "strategy/strategic_time.h"
+#include "world/console_variables.h"
 
 namespace w9 {
 

@@ -13,7 +13,6 @@
 #include "core/files/text_reader.h"
 #include "core/settings/config.h"
 #include "level/loaded_levels.h"
-#include "menus/console_variables.h"
 #include "monster/allegiance.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
@@ -24,6 +23,7 @@
 #include "scene/sky/sky_system.h"
 #include "strategy/sector.h"
 #include "strategy/strategic_world.h"
+#include "world/console_variables.h"
 #include "world/game_timer.h"
 
 namespace w9 {

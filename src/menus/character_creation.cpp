@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/application.h"
-#include "app/screen_switch.h"
 #include "control/player_input.h"
 #include "core/base/installed.h"
 #include "core/base/log.h"
@@ -16,6 +14,7 @@
 #include "menus/questionnaire.h"
 #include "quest/quest_state.h"
 #include "strategy/strategic_world.h"
+#include "world/game_requests.h"
 
 namespace w9 {
 
@@ -71,7 +70,7 @@ void PlayIntro(std::string_view file, std::function<void()> then) {
 
 void StartCampaignGame() {
     SetStartFaction(SideCodeOfFactionChoice(FactionChoice()));
-    App().PostNewGame();
+    if (GameRequests* requests = FindGameRequests()) requests->PostNewGame();
 }
 
 void WriteCreatedCharacter() {

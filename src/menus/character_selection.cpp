@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/render_links.h"
-#include "app/screen_switch.h"
 #include "control/player_input.h"
 #include "core/base/installed.h"
 #include "core/files/text_reader.h"
@@ -15,7 +13,6 @@
 #include "gui/message_box.h"
 #include "gui/scroll_bar.h"
 #include "gui/text_list.h"
-#include "menus/console_variables.h"
 #include "menus/lineup_view.h"
 #include "menus/menu_screen.h"
 #include "monster/monster.h"
@@ -24,7 +21,9 @@
 #include "render/overlay/font_table.h"
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_cache.h"
+#include "world/console_variables.h"
 #include "world/game_mode.h"
+#include "world/game_requests.h"
 
 namespace w9 {
 
@@ -107,7 +106,8 @@ ScreenRect AreaOf(const GuiControl& control) {
 
 CharacterSelectionScreen::CharacterSelectionScreen()
     : GuiWindow(static_cast<int>(ScreenId::CharacterSelection)) {
-    ReleaseUnusedTextures();
+    if (TextureCache* textures = Installed<TextureCache>::Find())
+        textures->ReleaseUnusedTextures(true);
     SetFactionChoice(-1);
     SetMouseLook(true);
     TextReader candidates{GamePath(std::string(CandidatesFile)), true};
@@ -123,7 +123,8 @@ CharacterSelectionScreen::CharacterSelectionScreen()
 CharacterSelectionScreen::~CharacterSelectionScreen() {
     m_Kits.reset();
     m_View.reset();
-    ReleaseUnusedTextures();
+    if (TextureCache* textures = Installed<TextureCache>::Find())
+        textures->ReleaseUnusedTextures(true);
 }
 
 void CharacterSelectionScreen::BuildControls() {

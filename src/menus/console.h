@@ -7,12 +7,6 @@
 namespace w9 {
 
 void UpdateConsoleWindow(float realFrameTime);
-// The console variable DO_DRAW_FPS.
-bool ShowsFramesPerSecond();
-// The console variable AutoSaveOnEnterSector.
-bool AutoSavesOnEnteringSectors();
-// The console variable DedicatedServer.
-bool IsDedicatedServer();
 void RunConsoleStartScript();
 // The system options screen applies a gamma change that it holds back.
 void ApplyPendingGamma();

@@ -8,8 +8,6 @@
 #include <optional>
 
 #include "ai/squad_ai_state.h"
-#include "app/application.h"
-#include "app/screen_switch.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_effect.h"
 #include "control/camera.h"
@@ -39,13 +37,16 @@
 #include "monster/roster/sector_roster.h"
 #include "monster/selection.h"
 #include "multiplayer/network_game.h"
+#include "platform/system/input_state.h"
 #include "quest/global_sides.h"
 #include "render/textures/texture_cache.h"
 #include "scene/scene_frame.h"
 #include "scene/sky/sky_clock.h"
 #include "strategy/sector.h"
 #include "strategy/strategic_world.h"
+#include "world/game_display.h"
 #include "world/game_mode.h"
+#include "world/game_requests.h"
 #include "world/pause_state.h"
 
 namespace w9 {
@@ -99,12 +100,12 @@ void Flip(bool& flag) { flag = !flag; }
 // The first character under the pointer, side by side: the members of side 0 first, then of
 // side 1, and so on; a wall in front of a character hides it.
 Monster* CharacterUnderCursor() {
-    Application* app = FindApp();
+    GameDisplay* display = FindDisplay();
     Level* level = CurrentLevel();
-    if (!app || !level || !FindCamera()) return nullptr;
-    ScreenView view = CurrentScreenView(*app);
-    float x = static_cast<float>(app->Input().Cursor().X());
-    float y = static_cast<float>(app->Input().Cursor().Y());
+    if (!display || !level || !FindCamera()) return nullptr;
+    ScreenView view = CurrentScreenView(*display);
+    float x = static_cast<float>(display->Input().Cursor().X());
+    float y = static_cast<float>(display->Input().Cursor().Y());
     std::vector<PickTarget> members;
     for (int side = 0; side < MaxSides; ++side) {
         members.clear();
@@ -219,9 +220,9 @@ void DisplayMercPhrase(Words words) {
     int pause = Parse<int>(words[4]).value_or(0);
     ShowPhraseBalloon(main->FacePicture(), words[1], delay,
                       static_cast<Argb>(colour.value_or(-1) & 0xFFFFFFFF));
-    Application* app = FindApp();
-    if (pause != 0 && app && !FindGameMode()->IsMultiplayer() && !FindPause()->IsPaused()) {
-        FindPause()->RequestHardPause(true);
+    PauseState* gamePause = FindPause();
+    if (pause != 0 && gamePause && !FindGameMode()->IsMultiplayer() && !gamePause->IsPaused()) {
+        gamePause->RequestHardPause(true);
     }
 }
 
@@ -386,11 +387,13 @@ void RegisterCheatCommands(Console& console) {
     cheat("showdeathvideo",
           [](Words words) { StartHeroDeathScreen(words.size() > 1 ? words[1] : std::string()); });
     cheat("death", [](Words words) {
-        if (Application* app = FindApp(); app && words.size() > 1) app->ShowHeroDeath(words[1]);
+        GameRequests* requests = FindGameRequests();
+        if (requests && words.size() > 1) requests->ShowHeroDeath(words[1]);
     });
     cheat("win", [](Words words) {
         std::optional<int> outro = words.size() > 1 ? Parse<int>(words[1]) : std::nullopt;
-        if (Application* app = FindApp(); app && outro) app->ShowHallOfFame(*outro);
+        GameRequests* requests = FindGameRequests();
+        if (requests && outro) requests->ShowHallOfFame(*outro);
     });
     cheat("setnear", [](Words) { SendNearHero(); });
     cheat("DisplayMercPhrase", DisplayMercPhrase);

@@ -8,8 +8,6 @@
 #include <cctype>
 #include <charconv>
 
-#include "app/application.h"
-#include "app/render_links.h"
 #include "audio/game_sounds.h"
 #include "control/camera.h"
 #include "core/base/data_format.h"
@@ -17,11 +15,13 @@
 #include "core/settings/config.h"
 #include "core/settings/game_complexity.h"
 #include "gui/message_log.h"
-#include "menus/console_variables.h"
 #include "menus/console_window.h"
 #include "quest/quest_events.h"
 #include "quest/quest_state.h"
+#include "render/textures/texture_cache.h"
 #include "save/game_entry.h"
+#include "world/console_variables.h"
+#include "world/game_requests.h"
 
 namespace w9 {
 
@@ -102,13 +102,13 @@ void RegisterPlainCommands(Console& console) {
         if (count && log) log->SetCapacity(std::min(*count, MessageLogMaxLines));
     });
     console.RegisterCommand("LoadSave", [](Words words) {
-        Application* app = FindApp();
-        if (words.size() < 2 || !app) return;
+        GameRequests* requests = FindGameRequests();
+        if (words.size() < 2 || !requests) return;
         // The extension becomes the save's own under the saves folder.
-        app->PostLoadGame(words[1]);
+        requests->PostLoadGame(words[1]);
         // The load happens at once, not at the end of the player's frame.
-        app->RunFrame();
-        app->RunFrame();
+        RunFrame();
+        RunFrame();
     });
     console.RegisterCommand("DoSave", [](Words words) {
         if (!CanSaveNow()) return Print("Impossible to save the game.");
@@ -128,7 +128,8 @@ void RegisterPlainCommands(Console& console) {
         for (const std::string& line : ListConsoleVariables()) Print(line);
     });
     console.RegisterCommand("EnlargeFPS", [](Words) {
-        ReleaseUnusedTextures();
+        if (TextureCache* textures = Installed<TextureCache>::Find())
+            textures->ReleaseUnusedTextures(true);
         Print("Enlarged! <bmp\\HUD\\Cheater\\Smiley.w9b>");
     });
     console.RegisterCommand("dev_mode", [](Words) {

@@ -10,11 +10,11 @@
 #include "gui/edit_box.h"
 #include "gui/gui_context.h"
 #include "menus/console.h"
-#include "menus/console_variables.h"
 #include "platform/system/virtual_keys.h"
 #include "render/overlay/font_table.h"
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_cache.h"
+#include "world/console_variables.h"
 #include "world/game_mode.h"
 
 namespace w9 {

@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "app/screen_switch.h"
 #include "core/base/installed.h"
 #include "core/settings/game_complexity.h"
 #include "platform/system/virtual_keys.h"
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_cache.h"
+#include "world/game_requests.h"
 
 namespace w9 {
 
@@ -61,9 +61,7 @@ DifficultyDialog::DifficultyDialog() : MessageBoxWindow(BoxAnswer::Ok) {
         frame.AddChild(std::move(button));
     }
     // The custom flags are set on the game options screen; without it Custom would lead nowhere.
-    const ScreenSwitcher* screens = Installed<ScreenSwitcher>::Find();
-    m_Levels[GameComplexity::CustomLevel]->Greyed =
-        !screens || !screens->Has(ScreenId::GameOptions);
+    m_Levels[GameComplexity::CustomLevel]->Greyed = !HasScreen(ScreenId::GameOptions);
     m_Head = DialogPicture("GC_Head.w9b");
     LayOut();
     SelectLevel(GameComplexity::DefaultLevel);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/screen_switch.h"
 #include "audio/game_sounds.h"
 #include "control/player_input.h"
 #include "core/base/installed.h"
@@ -18,6 +17,7 @@
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_cache.h"
 #include "render/video/video_texture.h"
+#include "world/game_requests.h"
 
 namespace w9 {
 

@@ -1,11 +1,12 @@
 #include "menus/load_counts.h"
 
-#include "app/application.h"
+#include "core/base/installed.h"
 #include "core/base/log.h"
 #include "core/files/game_folder.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "menus/console.h"
+#include "menus/game_statistics.h"
 
 namespace w9 {
 
@@ -76,7 +77,9 @@ LoadCountList* LoadCounts() { return TheList() ? &*TheList() : nullptr; }
 void CountNewCampaign() {
     LoadCountList* list = LoadCounts();
     if (!list) return;
-    App().Statistics().GameId = list->NewGame();
+    if (GameStatistics* statistics = Installed<GameStatistics>::Find()) {
+        statistics->GameId = list->NewGame();
+    }
     WriteFile(*list);
 }
 

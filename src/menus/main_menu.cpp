@@ -1,13 +1,10 @@
 #include "menus/main_menu.h"
 
-#include "app/application.h"
-#include "app/mod_library.h"
-#include "app/screen_switch.h"
-#include "app/world_links.h"
 #include "core/base/installed.h"
 #include "core/files/game_folder.h"
 #include "gui/message_box.h"
 #include "level/level_frame.h"
+#include "menus/game_statistics.h"
 #include "menus/hall_of_fame.h"
 #include "menus/hero_death_screen.h"
 #include "menus/menu_texts.h"
@@ -15,6 +12,7 @@
 #include "multiplayer/network_game.h"
 #include "platform/system/virtual_keys.h"
 #include "strategy/strategic_time.h"
+#include "world/game_requests.h"
 
 namespace w9 {
 
@@ -51,13 +49,8 @@ GuiControl* AddButton(MenuScreen& screen, const ButtonPlace& place) {
 
 bool IsOff(const GuiControl& button) { return button.Disabled || button.Greyed; }
 
-// A button that leads to a screen the game does not have yet, or to a video it does not ship,
-// would do nothing: it is greyed.
-bool HasScreen(ScreenId id) {
-    const ScreenSwitcher* screens = Installed<ScreenSwitcher>::Find();
-    return screens && screens->Has(id);
-}
-
+// A button that leads to a screen the game does not have yet (HasScreen), or to a video it does
+// not ship, would do nothing: it is greyed.
 bool HasPromoVideo() {
     const GameFolder* folder = GameFolder::Current();
     return folder && folder->FindFile(GamePath(PromoVideo));
@@ -158,7 +151,7 @@ void MainMenu::AddButtons() {
     m_Buttons[Quit]->OnLeftPress = [shoot](GuiControl& control) {
         PressButton(control);
         shoot(control);
-        App().ConfirmQuit();
+        if (GameRequests* requests = FindGameRequests()) requests->ConfirmQuit();
     };
     m_Buttons[Quit]->OnLeftRelease = release;
 
@@ -188,10 +181,9 @@ void MainMenu::ConfirmNewGame(GuiControl& button) {
                                            BoxAnswer::Yes | BoxAnswer::No) != BoxAnswer::Yes) {
         return;  // the button stays checked until it is pressed again
     }
-    App().ResetWorld();
-    App().FreeLevel(false);
+    if (GameRequests* requests = FindGameRequests()) requests->AbandonGame();
     // A new campaign counts its kills, shots and times from nothing.
-    App().Statistics().Clear();
+    if (GameStatistics* statistics = Installed<GameStatistics>::Find()) statistics->Clear();
     FindGameMode()->SetType(GameType::MultiplayerMenus);
     button.Checked = false;
     SwitchScreen(ScreenId::NewGame);
@@ -235,10 +227,8 @@ void MainMenu::Draw(float frameTime) {
     MenuScreen::Draw(frameTime);
     // Hover follows the pointer also while the mouse rests.
     if (CurrentScreen() == this) HitTest(PointerX(), PointerY(), true, true);
-    if (ModLibrary* mod = Installed<ModLibrary>::Find(); mod && mod->Loaded()) {
-        mod->OnMainMenu(m_ModTimer);
-        m_ModTimer += frameTime;
-    }
+    GameRequests* requests = FindGameRequests();
+    if (requests && requests->DrawModOnMainMenu(m_ModTimer)) m_ModTimer += frameTime;
 }
 
 }  // namespace w9

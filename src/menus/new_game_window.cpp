@@ -1,11 +1,10 @@
 #include "menus/new_game_window.h"
 
-#include "app/application.h"
-#include "app/screen_switch.h"
 #include "core/base/installed.h"
 #include "menus/difficulty_dialog.h"
 #include "menus/main_menu.h"
 #include "platform/system/virtual_keys.h"
+#include "world/game_requests.h"
 
 namespace w9 {
 
@@ -41,7 +40,7 @@ NewGameWindow::NewGameWindow() : MenuScreen(ScreenId::NewGame) {
         ShootButton(control, Target(0), Variant);
         if (control.Greyed) return;
         FindGameMode()->SetType(GameType::Tutorial);
-        App().PostNewGame();
+        if (GameRequests* requests = FindGameRequests()) requests->PostNewGame();
     };
     m_Buttons[Campaign]->OnLeftRelease = [this](GuiControl& control) { StartCampaign(control); };
     m_Buttons[Multiplayer]->OnLeftRelease = [this](GuiControl& control) {
@@ -60,8 +59,7 @@ NewGameWindow::NewGameWindow() : MenuScreen(ScreenId::NewGame) {
     m_Buttons[HallOfFame]->Greyed = true;
     m_Buttons[ReplayIntro]->Greyed = true;
     // Without a multiplayer menu to go to, the skirmish button would do nothing: it is greyed.
-    const ScreenSwitcher* screens = Installed<ScreenSwitcher>::Find();
-    m_Buttons[Multiplayer]->Greyed = !screens || !screens->Has(ScreenId::MultiplayerMenu);
+    m_Buttons[Multiplayer]->Greyed = !HasScreen(ScreenId::MultiplayerMenu);
 }
 
 void NewGameWindow::StartCampaign(GuiControl& button) {

@@ -9,7 +9,6 @@
 #include "core/settings/config.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
-#include "menus/console_variables.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/roster/sector_roster.h"
@@ -18,6 +17,7 @@
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
 #include "strategy/strat_squad.h"
+#include "world/console_variables.h"
 #include "world/game_mode.h"
 
 namespace w9 {

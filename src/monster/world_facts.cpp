@@ -1,11 +1,11 @@
 #include "monster/world_facts.h"
 
-#include "app/application.h"
 #include "control/camera.h"
 #include "core/base/installed.h"
 #include "core/settings/config.h"
 #include "gui/gui_context.h"
 #include "save/load_fixups.h"
+#include "world/game_display.h"
 #include "world/game_mode.h"
 #include "world/game_timer.h"
 #include "world/pause_state.h"
@@ -76,8 +76,8 @@ void PauseForCameraRule(int rule) {
 bool IsSaveLoading() { return IsReadingSavedState(); }
 
 bool IsApplicationActive() {
-    const Application* app = Installed<Application>::Find();
-    return app && app->Active();
+    const GameDisplay* display = FindDisplay();
+    return display && display->Active();
 }
 
 bool ThreePercentRule() {

@@ -2,10 +2,10 @@
 // and the player's side.
 #include <cmath>
 
-#include "app/application.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
 #include "audio/sound_tables.h"
+#include "core/base/installed.h"
 #include "items/item.h"
 #include "level/geometry/oriented_box.h"
 #include "level/geometry/trace.h"
@@ -20,6 +20,7 @@
 #include "physics/body_world.h"
 #include "physics/ground_object.h"
 #include "physics/physics_body.h"
+#include "world/game_timer.h"
 
 namespace w9 {
 

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <string>
 
-#include "app/application.h"
 #include "audio/game_sounds.h"
 #include "control/camera/auto_camera.h"
 #include "control/hud/phrase_balloon.h"
@@ -21,6 +20,7 @@
 #include "quest/quest_characters.h"
 #include "quest/quest_state.h"
 #include "quest/subtitles.h"
+#include "world/game_requests.h"
 #include "world/game_timer.h"
 #include "world/pause_state.h"
 
@@ -120,11 +120,11 @@ namespace {
 
 // The game ends with the hero's death: its screen shows the text, then the main menu opens.
 void EndWithHeroDeath(QuestState&, ScriptArguments arguments, ScriptValue&) {
-    if (Application* app = FindApp()) app->ShowHeroDeath(arguments.Text(0));
+    if (GameRequests* requests = FindGameRequests()) requests->ShowHeroDeath(arguments.Text(0));
 }
 
 void EndInHallOfFame(QuestState&, ScriptArguments arguments, ScriptValue&) {
-    if (Application* app = FindApp()) app->ShowHallOfFame(arguments.Int(0));
+    if (GameRequests* requests = FindGameRequests()) requests->ShowHallOfFame(arguments.Int(0));
 }
 
 void Notice(QuestState&, ScriptArguments arguments, ScriptValue&) {

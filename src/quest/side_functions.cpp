@@ -8,7 +8,6 @@
 #include "ai/ai_group.h"
 #include "ai/squad_ai_driver.h"
 #include "ai/squad_ai_state.h"
-#include "app/application.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "monster/character_passes.h"
@@ -27,6 +26,7 @@
 #include "quest/quest_groups.h"
 #include "quest/quest_state.h"
 #include "quest/relations.h"
+#include "strategy/level_squad_records.h"
 #include "strategy/sector.h"
 #include "strategy/squads_in_level.h"
 #include "strategy/strat_squad.h"
@@ -52,10 +52,10 @@ void BringSquadsOfSide(QuestState&, ScriptArguments arguments, ScriptValue&) {
 
 // The soldiers of the side's squads standing where the player is regard the player's people so.
 void SquadSoldiersRelation(int code, Relation relation) {
-    Application* app = FindApp();
-    if (!app) return;
+    LevelSquadRecords* records = SquadRecords();
+    if (!records) return;
     std::vector<std::int32_t> soldiers;
-    for (const LevelSquadRecord& record : app->GroupRecords()) {
+    for (const LevelSquadRecord& record : records->All()) {
         if (!IsPlayerInLoadedSector(record.Sector)) continue;
         soldiers.insert(soldiers.end(), record.Members.begin(), record.Members.end());
     }

@@ -1,11 +1,11 @@
 #include "quest/squad_defeat.h"
 
-#include "app/application.h"
 #include "core/settings/local_strings.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "quest/quest_state.h"
 #include "world/game_mode.h"
+#include "world/game_requests.h"
 
 namespace w9 {
 namespace {
@@ -43,7 +43,8 @@ void WatchForSquadDefeat(float gameSeconds) {
         if (character->IsLocalSide()) members.push_back(character);
     }
     if (!Quests().DefeatWatch().Step(NoOneLeftToFight(members), gameSeconds)) return;
-    if (Application* app = FindApp()) app->ShowHeroDeath(GetLocalString(SquadDownText));
+    if (GameRequests* requests = FindGameRequests())
+        requests->ShowHeroDeath(GetLocalString(SquadDownText));
 }
 
 }  // namespace w9

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
 #include "core/math/box.h"
 #include "core/math/random.h"
 #include "level/level.h"
@@ -21,6 +20,7 @@
 #include "scene/lights/game_lights.h"
 #include "scene/lights/light_manager.h"
 #include "strategy/ai_manager.h"
+#include "strategy/level_squad_records.h"
 #include "strategy/sector.h"
 #include "strategy/strat_squad.h"
 #include "strategy/strategic_world.h"
@@ -150,9 +150,9 @@ void SquadStandsInSector(QuestState&, ScriptArguments arguments, ScriptValue& re
 
 // The quest group of the squad's soldiers in the level.
 void SquadQuestGroup(QuestState&, ScriptArguments arguments, ScriptValue& result) {
-    Application* app = FindApp();
-    if (!app) return;
-    for (const LevelSquadRecord& record : app->GroupRecords()) {
+    LevelSquadRecords* records = SquadRecords();
+    if (!records) return;
+    for (const LevelSquadRecord& record : records->All()) {
         if (record.Key == arguments.Int(0)) return result.SetInt(record.QuestGroup);
     }
 }

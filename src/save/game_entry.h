@@ -11,12 +11,6 @@ namespace w9 {
 class ItemContainer;
 class Monster;
 
-// Loads the sector's level (kept from an earlier visit, or fresh) and puts the player there;
-// with fightKind 1 the squad was ambushed.
-void EnterSector(int sector, int fightKind);
-// The new game of the game type: the clock, the quest program, the first level and the screen.
-// A start that finds no sector goes back to the main menu.
-void StartNewGame();
 void LoadGame(const std::string& savePath);
 // The sector of the loaded level keeps its state, and its characters leave it with saving.
 void StoreLoadedSector();

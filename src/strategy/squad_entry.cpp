@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
-#include "app/screen_switch.h"
 #include "audio/game_sounds.h"
 #include "audio/music_manager.h"
 #include "core/base/installed.h"
@@ -28,6 +26,7 @@
 #include "strategy/strategic_prompts.h"
 #include "world/command_queue.h"
 #include "world/game_mode.h"
+#include "world/game_requests.h"
 
 namespace w9 {
 
@@ -263,7 +262,9 @@ int StratSquad::StartSectorEntry(StratSector* sector, StratAISquad* met, int mod
         if (const Monster* character = FindMonsterById(MonsterId(member)))
             UpdateSnapshotMaxPH(*character);
     }
-    if (Application* app = FindApp()) app->AutoSave().OnEnterSector(sector->Name);
+    if (GameRequests* requests = FindGameRequests()) {
+        requests->AutoSaveOnEnteringSector(sector->Name);
+    }
     EnterSector(sector->Id(), met, place, mode, false, exit);
     JustLeftSectorId = sector->Id();
     return sector->Id();

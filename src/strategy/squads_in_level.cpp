@@ -8,7 +8,6 @@
 
 #include "ai/ai_group.h"
 #include "ai/squad_ai_state.h"
-#include "app/application.h"
 #include "core/base/log.h"
 #include "core/files/game_path.h"
 #include "core/files/text_reader.h"
@@ -30,6 +29,7 @@
 #include "quest/quest_events.h"
 #include "quest/relations.h"
 #include "strategy/ai_manager.h"
+#include "strategy/level_squad_records.h"
 
 namespace w9 {
 
@@ -147,13 +147,13 @@ std::vector<MonsterId> GeneratePatrol(const std::vector<PatrolRole>& roles, int 
     if (!sides) return made;
     if (sides->Count() <= PatrolSide && sides->AddSide(true) < 0) return made;
     int globalCode = GlobalCodeOfSideIndex(sideIndex);
-    Application* app = FindApp();
+    LevelSquadRecords* records = SquadRecords();
     std::vector<Monster*> soldiers;
     for (PatrolRole role : roles) {
         Monster* soldier = MakeSoldier(role, globalCode);
         if (!soldier) continue;
-        if (squadId != -1 && app) {
-            app->FindOrCreateGroupRecord(squadId, sideIndex, soldier->Id().Value);
+        if (squadId != -1 && records) {
+            records->FindOrCreate(squadId, sideIndex, soldier->Id().Value);
         }
         soldiers.push_back(soldier);
         made.push_back(soldier->Id());
@@ -172,21 +172,21 @@ std::vector<MonsterId> GeneratePatrol(const std::vector<PatrolRole>& roles, int 
 }
 
 LevelSquadRecord* FindSquadRecord(int sideIndex, int squadId) {
-    Application* app = FindApp();
-    if (!app) return nullptr;
-    for (LevelSquadRecord& record : app->GroupRecords()) {
+    LevelSquadRecords* records = SquadRecords();
+    if (!records) return nullptr;
+    for (LevelSquadRecord& record : records->All()) {
         if (record.Object == sideIndex && record.Key == squadId) return &record;
     }
     return nullptr;
 }
 
 void ReleaseSquadsOfLoadedSector() {
-    Application* app = FindApp();
+    LevelSquadRecords* records = SquadRecords();
     Level* level = CurrentLevel();
     AIManager* manager = StrategicAi();
-    if (!app || !level || !manager) return;
+    if (!records || !level || !manager) return;
     const int sector = level->SectorIndex();
-    for (LevelSquadRecord& record : app->GroupRecords()) {
+    for (LevelSquadRecord& record : records->All()) {
         StratSide* side = manager->Side(record.Object);
         if (!side) continue;
         for (auto& squad : side->Squads) {
@@ -198,9 +198,9 @@ void ReleaseSquadsOfLoadedSector() {
 }
 
 LevelSquadRecord* FindSquadRecordOf(std::int32_t character) {
-    Application* app = FindApp();
-    if (!app) return nullptr;
-    for (LevelSquadRecord& record : app->GroupRecords()) {
+    LevelSquadRecords* records = SquadRecords();
+    if (!records) return nullptr;
+    for (LevelSquadRecord& record : records->All()) {
         if (std::find(record.Members.begin(), record.Members.end(), character) !=
             record.Members.end()) {
             return &record;
@@ -213,8 +213,8 @@ bool BringSquadIntoLevel(StratAISquad& squad, int entryKind) {
     if (FindSquadRecord(squad.Side, squad.Id)) return false;
     // How the player's man regards the side's soldiers already in the level.
     Relation known = Relation::None;
-    if (Application* app = FindApp()) {
-        for (const LevelSquadRecord& record : app->GroupRecords()) {
+    if (LevelSquadRecords* records = SquadRecords()) {
+        for (const LevelSquadRecord& record : records->All()) {
             if (record.Object != squad.Side || record.Members.empty()) continue;
             Monster* player = MainSelectedCharacter();
             Monster* first = FindMonsterById(MonsterId{record.Members.front()});
@@ -272,9 +272,9 @@ void BringSideSquadsIntoLevel(int globalCode) {
 }
 
 void OnSquadMemberDied(std::int32_t character, bool lose) {
-    Application* app = FindApp();
+    LevelSquadRecords* records = SquadRecords();
     LevelSquadRecord* record = FindSquadRecordOf(character);
-    if (!app || !record) return;
+    if (!records || !record) return;
     std::erase(record->Members, character);
     AIManager* manager = StrategicAi();
     StratSide* side = manager ? manager->Side(record->Object) : nullptr;
@@ -284,7 +284,7 @@ void OnSquadMemberDied(std::int32_t character, bool lose) {
     if (squad && record->CombatMode && squad->Strength <= 0) {
         PostQuestEvent(fmt::format("Squad {} destroyed", record->Key));
     }
-    std::erase_if(app->GroupRecords(), [&](const LevelSquadRecord& r) { return &r == record; });
+    std::erase_if(records->All(), [&](const LevelSquadRecord& r) { return &r == record; });
 }
 
 }  // namespace w9

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "strategy/level_squad_records.h"
 #include "world/monster_id.h"
 
 namespace w9 {
 
 class Random;
-struct LevelSquadRecord;
 struct StratAISquad;
 
 enum class PatrolRole : int { Fighter = 0, Sniper = 1, Grenadier = 2, Medic = 3, Commander = 4 };

@@ -6,6 +6,7 @@
 
 #include "app/bmp_file.h"
 #include "core/base/log.h"
+#include "strategy/level_squad_records.h"
 #include "support/harness.h"
 
 namespace w9 {
@@ -101,17 +102,18 @@ TEST(FrameStep, ARequestedScreenshotIsAThumbnail) {
 TEST(FrameStep, AStrategicGroupKeepsOneRecordPerObjectInItsSector) {
     GameHarness game;
     ASSERT_TRUE(game.Start());
-    Application& app = game.App();
-    app.SetCurrentSector(4);
-    app.FindOrCreateGroupRecord(7, 100, 1);
-    app.FindOrCreateGroupRecord(7, 100, 2);
-    app.FindOrCreateGroupRecord(7, 200, 3);
-    ASSERT_EQ(app.GroupRecords().size(), 2u);
+    ASSERT_NE(SquadRecords(), nullptr);
+    LevelSquadRecords& records = *SquadRecords();
+    records.SetCurrentSector(4);
+    records.FindOrCreate(7, 100, 1);
+    records.FindOrCreate(7, 100, 2);
+    records.FindOrCreate(7, 200, 3);
+    ASSERT_EQ(records.All().size(), 2u);
     // The newest record comes first.
-    EXPECT_EQ(app.GroupRecords()[0].Object, 200);
-    EXPECT_EQ(app.GroupRecords()[0].Members, std::vector<int>{3});
-    EXPECT_EQ(app.GroupRecords()[1].Members, (std::vector<int>{1, 2}));
-    EXPECT_EQ(app.GroupRecords()[1].Sector, 4);
+    EXPECT_EQ(records.All()[0].Object, 200);
+    EXPECT_EQ(records.All()[0].Members, std::vector<int>{3});
+    EXPECT_EQ(records.All()[1].Members, (std::vector<int>{1, 2}));
+    EXPECT_EQ(records.All()[1].Sector, 4);
 }
 
 TEST(FrameStep, AnErrorLineDuringPlayReachesTheHarness) {

@@ -6,11 +6,11 @@
 #include "core/base/installed.h"
 #include "gui/edit_box.h"
 #include "gui/gui_fixture.h"
-#include "menus/console_variables.h"
 #include "menus/main_menu.h"
 #include "menus/new_game_window.h"
 #include "platform/system/virtual_keys.h"
 #include "support/harness.h"
+#include "world/console_variables.h"
 #include "world/game_mode.h"
 
 namespace w9 {

@@ -10,12 +10,12 @@
 #include "core/settings/config.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
-#include "menus/console_variables.h"
 #include "monster/character_fixture.h"
 #include "monster/selection.h"
 #include "multiplayer/side_manager.h"
 #include "support/baked_level.h"
 #include "support/temp_folder.h"
+#include "world/console_variables.h"
 
 namespace w9 {
 namespace {

@@ -2,7 +2,6 @@
 // controller drive them.
 #include <memory>
 
-#include "app/application.h"
 #include "control/camera.h"
 #include "control/camera/auto_camera.h"
 #include "control/camera/camera_path.h"
@@ -10,13 +9,18 @@
 #include "control/camera/game_camera.h"
 #include "control/controller/player_controller.h"
 #include "control/input/key_bindings.h"
+#include "core/base/installed.h"
 #include "core/settings/config.h"
 #include "gui/gui_context.h"
 #include "level/geometry/level_geometry.h"
 #include "level/geometry/trace.h"
 #include "level/level.h"
+#include "level/loaded_levels.h"
 #include "level/nav/edge_cost.h"
 #include "menus/console_window.h"
+#include "platform/system/input_state.h"
+#include "world/game_display.h"
+#include "world/game_mode.h"
 
 namespace w9 {
 namespace {
@@ -106,9 +110,9 @@ void CreateCamera() {
     InitAutoCamera();
     g_Rig = std::make_unique<CameraRig>();
     g_Rig->View.SetWorld(&g_Rig->World);
-    if (Application* app = FindApp(); app && app->ScreenHeight() > 0) {
-        g_Rig->View.SetAspect(static_cast<float>(app->ScreenWidth()) /
-                              static_cast<float>(app->ScreenHeight()));
+    if (GameDisplay* display = FindDisplay(); display && display->ScreenHeight() > 0) {
+        g_Rig->View.SetAspect(static_cast<float>(display->ScreenWidth()) /
+                              static_cast<float>(display->ScreenHeight()));
         g_Rig->View.Reset();
     }
 }
@@ -135,7 +139,9 @@ bool AdvanceCameraPath(float realFrameTime) {
 bool UpdateCamera(float realFrameTime) {
     if (!g_Rig) return true;
     FollowLevel(*g_Rig);
-    Application& app = App();
+    GameDisplay* found = FindDisplay();
+    if (!found) std::abort();  // the camera is stepped only inside the running program
+    GameDisplay& display = *found;
     PlayerController* controller = FindPlayerController();
     CameraControls controls;
     controls.Sensitivity = g_MouseLookSensitivity;
@@ -149,16 +155,16 @@ bool UpdateCamera(float realFrameTime) {
     controls.Up = IsCommandKeyDown(KeyCommand::CameraUp);
     controls.Down = IsCommandKeyDown(KeyCommand::CameraDown);
     controls.Fast = IsCommandKeyDown(KeyCommand::FastCamera);
-    controls.EdgeScroll = FindGameMode()->Is(ScreenId::MainHud) && app.Active();
-    controls.CursorX = app.Input().Cursor().X();
-    controls.CursorY = app.Input().Cursor().Y();
-    controls.ScreenWidth = app.ScreenWidth();
-    controls.ScreenHeight = app.ScreenHeight();
+    controls.EdgeScroll = FindGameMode()->Is(ScreenId::MainHud) && display.Active();
+    controls.CursorX = display.Input().Cursor().X();
+    controls.CursorY = display.Input().Cursor().Y();
+    controls.ScreenWidth = display.ScreenWidth();
+    controls.ScreenHeight = display.ScreenHeight();
     controls.RightDown = controller && controller->RightDown() && controller->MouseLook();
     controls.MiddleDown = controller && controller->MiddleDown() && controller->MouseLook();
     controls.AlternativeControl = Installed<Config>::Get().AlternativeControl;
-    controls.AltHeld = app.Input().Keys().IsDown(0x12);
-    controls.SetCursor = [&app](int x, int y) { app.Input().Cursor().Set(x, y); };
+    controls.AltHeld = display.Input().Keys().IsDown(0x12);
+    controls.SetCursor = [&display](int x, int y) { display.Input().Cursor().Set(x, y); };
     bool rests = g_Rig->View.UpdateKeys(realFrameTime, controls);
     if (!rests) CameraMoved();
     return rests;

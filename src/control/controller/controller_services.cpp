@@ -1,8 +1,6 @@
 // The game's one controller and what the rest of the game calls on it.
 #include <memory>
 
-#include "app/application.h"
-#include "app/screen_switch.h"
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
 #include "control/controller/cursor_markers.h"
@@ -13,6 +11,9 @@
 #include "control/input/key_bindings.h"
 #include "control/inventory/item_panels.h"
 #include "control/player_input.h"
+#include "core/base/installed.h"
+#include "world/game_requests.h"
+#include "world/game_timer.h"
 
 namespace w9 {
 

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "app/application.h"
-#include "app/screen_switch.h"
 #include "control/camera.h"
 #include "control/camera/auto_camera.h"
 #include "control/camera/game_camera.h"
@@ -11,13 +9,21 @@
 #include "control/orders/player_orders.h"
 #include "control/orders/squad_orders.h"
 #include "control/screen_projection.h"
+#include "core/base/installed.h"
 #include "core/files/game_folder.h"
 #include "core/settings/local_strings.h"
+#include "gui/gui_context.h"
 #include "level/level.h"
+#include "level/loaded_levels.h"
 #include "level/picking.h"
 #include "menus/console_window.h"
+#include "platform/gfx/device.h"
 #include "platform/system/clock.h"
+#include "platform/system/input_state.h"
 #include "save/game_entry.h"
+#include "world/game_display.h"
+#include "world/game_requests.h"
+#include "world/pause_state.h"
 
 namespace w9 {
 namespace {
@@ -27,41 +33,53 @@ constexpr int FirstMouseCode = 3;
 
 std::string QuickSaveName() { return std::string(GetLocalString(QuickSaveText, "Quick save")); }
 
+// The controller runs only inside the running program.
+GameDisplay& Display() {
+    GameDisplay* display = FindDisplay();
+    if (!display) std::abort();
+    return *display;
+}
+
 }  // namespace
 
-ScreenView CurrentScreenView(Application& app) {
+ScreenView CurrentScreenView(GameDisplay& display) {
     ScreenView view;
     view.View = BuildViewMatrix();
-    const gfx::Matrix4& m = app.Device().CurrentState().Transforms[int(gfx::Transform::Projection)];
+    const gfx::Matrix4& m =
+        display.Device().CurrentState().Transforms[int(gfx::Transform::Projection)];
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) view.Projection.M[r][c] = m(r, c);
-    view.Width = static_cast<float>(app.ScreenWidth());
-    view.Height = static_cast<float>(app.ScreenHeight());
+    view.Width = static_cast<float>(display.ScreenWidth());
+    view.Height = static_cast<float>(display.ScreenHeight());
     return view;
 }
 
 std::optional<ScreenRay> ScreenRayAt(int x, int y) {
     if (!CurrentLevel() || !FindCamera()) return std::nullopt;
-    return RayThroughScreenPoint(CurrentScreenView(App()), static_cast<float>(x),
+    return RayThroughScreenPoint(CurrentScreenView(Display()), static_cast<float>(x),
                                  static_cast<float>(y));
 }
 
-int GameControllerHost::PointerX() { return App().Input().Cursor().X(); }
-int GameControllerHost::PointerY() { return App().Input().Cursor().Y(); }
-void GameControllerHost::SetPointer(int x, int y) { App().Input().Cursor().Set(x, y); }
-bool GameControllerHost::KeyDown(int virtualKey) { return App().Input().Keys().IsDown(virtualKey); }
-int GameControllerHost::ScreenWidth() { return App().ScreenWidth(); }
-int GameControllerHost::ScreenHeight() { return App().ScreenHeight(); }
-float GameControllerHost::ScaleX() { return App().ScreenScaleX(); }
-float GameControllerHost::ScaleY() { return App().ScreenScaleY(); }
-GuiWindow* GameControllerHost::Screen() { return App().Gui().Current; }
+int GameControllerHost::PointerX() { return Display().Input().Cursor().X(); }
+int GameControllerHost::PointerY() { return Display().Input().Cursor().Y(); }
+void GameControllerHost::SetPointer(int x, int y) { Display().Input().Cursor().Set(x, y); }
+bool GameControllerHost::KeyDown(int virtualKey) {
+    return Display().Input().Keys().IsDown(virtualKey);
+}
+int GameControllerHost::ScreenWidth() { return Display().ScreenWidth(); }
+int GameControllerHost::ScreenHeight() { return Display().ScreenHeight(); }
+float GameControllerHost::ScaleX() { return Display().ScreenScaleX(); }
+float GameControllerHost::ScaleY() { return Display().ScreenScaleY(); }
+GuiWindow* GameControllerHost::Screen() {
+    return FindGuiContext() ? FindGuiContext()->Current : nullptr;
+}
 bool GameControllerHost::InMainScreen() { return FindGameMode()->Is(ScreenId::MainHud); }
 bool GameControllerHost::InStrategicMap() { return FindGameMode()->Is(ScreenId::StrategicMap); }
 bool GameControllerHost::WorldRunning() { return FindGameMode()->Run() != RunState::Frozen; }
 bool GameControllerHost::Multiplayer() { return FindGameMode()->IsMultiplayer(); }
 bool GameControllerHost::Tutorial() { return FindGameMode()->Type() == GameType::Tutorial; }
 // The application's flag is set while the camera rests.
-bool GameControllerHost::CameraIdle() { return App().CameraMoved(); }
+bool GameControllerHost::CameraIdle() { return Display().CameraMoved(); }
 bool GameControllerHost::CameraPathRunning() { return w9::CameraPathRunning(); }
 
 void GameControllerHost::EnableAutoCamera(bool on) {
@@ -86,9 +104,8 @@ bool GameControllerHost::TraceScreenPoint(int x, int y, std::uint32_t mask, std:
                                           TraceResult& result) {
     Level* level = CurrentLevel();
     if (!level) return false;
-    Application& app = App();
-    return w9::TraceScreenPoint(level->Geometry(), CurrentScreenView(app), static_cast<float>(x),
-                                static_cast<float>(y), mask, mode, result);
+    return w9::TraceScreenPoint(level->Geometry(), CurrentScreenView(Display()),
+                                static_cast<float>(x), static_cast<float>(y), mask, mode, result);
 }
 
 bool GameControllerHost::TraceSegment(const Vector3& from, const Vector3& to, std::uint32_t mask,
@@ -100,7 +117,7 @@ bool GameControllerHost::TraceSegment(const Vector3& from, const Vector3& to, st
 std::optional<Vector3> GameControllerHost::PickPoint(int x, int y) {
     Level* level = CurrentLevel();
     if (!level) return std::nullopt;
-    WorldPick pick = PickWorldPoint(level->Geometry(), CurrentScreenView(App()),
+    WorldPick pick = PickWorldPoint(level->Geometry(), CurrentScreenView(Display()),
                                     static_cast<float>(x), static_cast<float>(y));
     if (!pick.Hit) return std::nullopt;
     return pick.Point;
@@ -132,7 +149,7 @@ bool GameControllerHost::CanSaveNow() { return w9::CanSaveNow(); }
 bool GameControllerHost::CanLoadNow() { return w9::CanSaveNow(); }
 
 void GameControllerHost::QuickSave() {
-    App().CaptureScreen(true);
+    Display().CaptureScreen(true);
     SaveGame(QuickSaveName(), SaveKind::Player);
 }
 
@@ -140,11 +157,11 @@ void GameControllerHost::QuickLoad() {
     GameFolder* folder = GameFolder::Current();
     std::string name = QuickSaveName();
     if (!folder || !folder->FindOwn(GamePath("Saves\\" + name + ".nsv"))) return;
-    App().PostLoadGame(name + ".nsv");
+    if (GameRequests* requests = FindGameRequests()) requests->PostLoadGame(name + ".nsv");
 }
 
 void GameControllerHost::OpenSaveScreen() {
-    App().CaptureScreen(true);
+    Display().CaptureScreen(true);
     SwitchScreen(ScreenId::SaveGame);
 }
 
@@ -154,8 +171,8 @@ void GameControllerHost::TakeScreenshot() {
     LocalTime now = CurrentClock().Local();
     std::string name =
         fmt::format("Shots\\Shot_{:02}_{:02}_{:02}.jpg", now.Hour, now.Minute, now.Second);
-    Application& app = App();
-    if (app.CaptureScreen(false)) app.WriteScreenshotJpeg(GamePath(name));
+    GameDisplay& display = Display();
+    if (display.CaptureScreen(false)) display.WriteScreenshotJpeg(GamePath(name));
 }
 
 }  // namespace w9

@@ -9,10 +9,10 @@
 
 namespace w9 {
 
-class Application;
+class GameDisplay;
 
 // The view the last frame was drawn with, as screen picking needs it.
-ScreenView CurrentScreenView(Application& app);
+ScreenView CurrentScreenView(GameDisplay& display);
 // The ray of the camera through a screen point of the running game; none without a level.
 std::optional<ScreenRay> ScreenRayAt(int x, int y);
 

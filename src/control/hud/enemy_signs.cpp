@@ -10,7 +10,6 @@
 #include "core/base/installed.h"
 #include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
-#include "menus/console_variables.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
@@ -18,6 +17,7 @@
 #include "multiplayer/network_game.h"
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_cache.h"
+#include "world/console_variables.h"
 #include "world/game_mode.h"
 
 namespace w9 {

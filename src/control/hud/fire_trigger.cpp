@@ -3,7 +3,6 @@
 // fire type with the keys.
 #include <algorithm>
 
-#include "app/application.h"
 #include "control/controller_mode.h"
 #include "control/hud/fire_trigger_panel.h"
 #include "control/hud/hud_pictures.h"
@@ -17,7 +16,9 @@
 #include "level/loaded_levels.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
+#include "platform/system/input_state.h"
 #include "quest/quest_events.h"
+#include "world/game_display.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -249,7 +250,10 @@ void MainHud::CloseFireTrigger(bool restoreMode) {
             }
             break;
         case ControllerMode::Attack:
-            App().Input().Cursor().Set(m_FireTrigger->SavedCursorX, m_FireTrigger->SavedCursorY);
+            if (GameDisplay* display = FindDisplay()) {
+                display->Input().Cursor().Set(m_FireTrigger->SavedCursorX,
+                                              m_FireTrigger->SavedCursorY);
+            }
             UpdateControllerFrame();
             if (type == TriggerMode::GrenadeLauncher) {
                 ChangeControllerMode(ControllerMode::LauncherAim);

@@ -5,8 +5,6 @@
 #include <array>
 
 #include "ai/actiongraph/reload_step.h"
-#include "app/application.h"
-#include "app/screen_switch.h"
 #include "control/camera/auto_camera.h"
 #include "control/controller/player_controller.h"
 #include "control/controller_mode.h"
@@ -14,6 +12,7 @@
 #include "control/inventory/ground_window.h"
 #include "control/inventory/item_panels.h"
 #include "control/orders/squad_orders.h"
+#include "core/base/installed.h"
 #include "gui/scroll_bar.h"
 #include "items/item.h"
 #include "level/level.h"
@@ -25,6 +24,7 @@
 #include "quest/quest_events.h"
 #include "strategy/strat_squad.h"
 #include "world/game_mode.h"
+#include "world/game_requests.h"
 #include "world/pause_state.h"
 
 namespace w9 {

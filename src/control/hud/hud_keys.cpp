@@ -3,29 +3,31 @@
 #include <array>
 #include <cmath>
 
-#include "app/application.h"
-#include "app/pause_controls.h"
-#include "app/screen_switch.h"
 #include "control/camera.h"
 #include "control/camera/auto_camera.h"
 #include "control/camera/game_camera.h"
 #include "control/controller/player_controller.h"
 #include "control/controller_mode.h"
 #include "control/hud/main_hud.h"
+#include "control/hud/pause_controls.h"
 #include "control/hud/status_rules.h"
 #include "control/input/key_bindings.h"
 #include "control/inventory/item_panels.h"
 #include "control/orders/squad_orders.h"
+#include "core/base/installed.h"
 #include "core/math/angles.h"
 #include "gui/edit_box.h"
 #include "gui/gui_context.h"
 #include "menus/console_window.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "platform/system/virtual_keys.h"
 #include "quest/quest_events.h"
+#include "world/game_display.h"
 #include "world/game_mode.h"
+#include "world/game_requests.h"
 #include "world/game_timer.h"
 #include "world/pause_state.h"
 
@@ -173,7 +175,7 @@ bool MainHud::OnKey(int code) {
             } else if (IsGroundWindowOpen()) {
                 CloseGroundWindow();
             } else {
-                App().CaptureScreen(false);
+                if (GameDisplay* display = FindDisplay()) display->CaptureScreen(false);
                 SwitchScreen(ScreenId::MainMenu);
             }
             return true;

@@ -2,13 +2,12 @@
 
 #include <cmath>
 
-#include "app/application.h"
-#include "app/pause_controls.h"
 #include "control/camera/auto_camera.h"
 #include "control/controller/cursor_targets.h"
 #include "control/controller_mode.h"
 #include "control/hud/hud_pictures.h"
 #include "control/hud/new_enemy_markers.h"
+#include "control/hud/pause_controls.h"
 #include "control/input/key_bindings.h"
 #include "control/inventory/item_panels.h"
 #include "control/player_input.h"
@@ -21,7 +20,6 @@
 #include "items/item.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
-#include "menus/console_variables.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -29,7 +27,9 @@
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_cache.h"
 #include "strategy/sector.h"
+#include "world/console_variables.h"
 #include "world/game_mode.h"
+#include "world/pause_state.h"
 
 namespace w9 {
 

@@ -2,7 +2,6 @@
 // or, over the level, to a teammate close by or down where its throw lands.
 #include <algorithm>
 
-#include "app/screen_switch.h"
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
 #include "control/inventory/carried_item.h"
@@ -18,6 +17,7 @@
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "world/game_mode.h"
+#include "world/game_requests.h"
 
 namespace w9 {
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/screen_switch.h"
 #include "control/controller/player_controller.h"
 #include "control/inventory/item_pictures.h"
 #include "gui/gui_context.h"
@@ -14,6 +13,7 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
+#include "world/game_requests.h"
 
 namespace w9 {
 

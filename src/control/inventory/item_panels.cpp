@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/screen_switch.h"
 #include "control/controller/player_controller.h"
 #include "control/hud/main_hud.h"
 #include "control/inventory/carried_item.h"
@@ -15,6 +14,7 @@
 #include "gui/gui_context.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
+#include "world/game_requests.h"
 
 namespace w9 {
 

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "app/screen_switch.h"
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
 #include "control/inventory/carried_item.h"
@@ -20,6 +19,7 @@
 #include "monster/selection.h"
 #include "platform/system/virtual_keys.h"
 #include "render/textures/texture_cache.h"
+#include "world/game_requests.h"
 
 namespace w9 {
 

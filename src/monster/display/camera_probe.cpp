@@ -1,6 +1,5 @@
 #include "monster/display/camera_probe.h"
 
-#include "app/application.h"
 #include "control/camera/game_camera.h"
 #include "level/geometry/trace.h"
 #include "level/level.h"
@@ -9,6 +8,7 @@
 #include "model/model_instance.h"
 #include "platform/gfx/device.h"
 #include "scene/render/camera_view.h"
+#include "world/game_display.h"
 
 namespace w9 {
 namespace {
@@ -18,11 +18,11 @@ constexpr float StandardVerticalFov = 0.7853982f;
 }  // namespace
 
 Matrix4 CurrentProjection() {
-    Application* app = FindApp();
+    GameDisplay* display = FindDisplay();
     // Before there is a device: the camera's own view pyramid.
-    if (!app) return Matrix4::PerspectiveFovLH(StandardVerticalFov, 4.0f / 3.0f, 0.1f, 1000.0f);
+    if (!display) return Matrix4::PerspectiveFovLH(StandardVerticalFov, 4.0f / 3.0f, 0.1f, 1000.0f);
     return FromDeviceMatrix(
-        app->Device().CurrentState().Transforms[int(gfx::Transform::Projection)]);
+        display->Device().CurrentState().Transforms[int(gfx::Transform::Projection)]);
 }
 
 bool PointInView(const Vector3& point, const Matrix4& view, const Matrix4& projection,
@@ -59,9 +59,10 @@ void CameraProbe::MoveTo(const Vector3& eye, const Vector3& angles) {
 
 bool CameraProbe::TraceCentre(std::uint32_t mask, std::int32_t mode, TraceResult& result) const {
     const Level* level = CurrentLevel();
-    Application* app = FindApp();
-    if (!level || !app) return false;
-    ScreenView view{m_View, m_Projection, float(app->ScreenWidth()), float(app->ScreenHeight())};
+    GameDisplay* display = FindDisplay();
+    if (!level || !display) return false;
+    ScreenView view{m_View, m_Projection, float(display->ScreenWidth()),
+                    float(display->ScreenHeight())};
     return TraceScreenPoint(level->Geometry(), view, view.Width * 0.5f, view.Height * 0.5f, mask,
                             mode, result) &&
            result.Hit;

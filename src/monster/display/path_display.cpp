@@ -4,17 +4,19 @@
 #include <optional>
 #include <string_view>
 
-#include "app/application.h"
 #include "core/base/installed.h"
 #include "core/math/angles.h"
 #include "core/settings/config.h"
+#include "model/model_instance.h"
 #include "monster/monster.h"
 #include "monster/world_facts.h"
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
+#include "platform/gfx/device.h"
 #include "render/textures/texture_cache.h"
 #include "render/textures/texture_resource.h"
 #include "render/world/world_batches.h"
+#include "world/game_display.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -65,9 +67,10 @@ bool DrawActionIcons() {
 }
 
 Vector3 CameraPosition() {
-    Application* app = FindApp();
-    if (!app) return {};
-    const gfx::Matrix4& view = app->Device().CurrentState().Transforms[int(gfx::Transform::View)];
+    GameDisplay* display = FindDisplay();
+    if (!display) return {};
+    const gfx::Matrix4& view =
+        display->Device().CurrentState().Transforms[int(gfx::Transform::View)];
     Matrix4 m;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) m.M[r][c] = view(r, c);

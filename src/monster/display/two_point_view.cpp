@@ -3,7 +3,6 @@
 #include <cmath>
 #include <optional>
 
-#include "app/application.h"
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
 #include "core/math/angles.h"

@@ -4,7 +4,6 @@
 
 #include "ai/ai_group.h"
 #include "ai/orders/personal_order.h"
-#include "app/application.h"
 #include "core/base/installed.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
@@ -29,6 +28,7 @@
 #include "strategy/strat_squad.h"
 #include "strategy/strategic_world.h"
 #include "world/game_mode.h"
+#include "world/game_requests.h"
 
 namespace w9 {
 
@@ -242,7 +242,9 @@ void SectorActorEntry::LeaveTeam() {
         std::vector<MonsterId> members{Id};
         CreateAiGroup(side, members, GroupBehaviour::Stand, -1);
     }
-    if (Application* app = FindApp(); app && !LocalSideHasMembers()) app->PostLeaveLevel();
+    if (GameRequests* requests = FindGameRequests(); requests && !LocalSideHasMembers()) {
+        requests->PostLeaveLevel();
+    }
 }
 
 SectorActorEntry& SectorRoster::Add(SectorActorEntry entry) {

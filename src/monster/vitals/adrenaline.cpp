@@ -6,12 +6,12 @@
 
 #include "core/base/installed.h"
 #include "core/settings/game_complexity.h"
-#include "menus/console_variables.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
 #include "monster/world_facts.h"
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
+#include "world/console_variables.h"
 
 namespace w9 {
 namespace {

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "ai/squad_ai.h"
-#include "app/application.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
 #include "audio/sound_tables.h"
@@ -18,7 +17,6 @@
 #include "core/settings/local_strings.h"
 #include "gui/message_box.h"
 #include "level/loaded_levels.h"
-#include "menus/console_variables.h"
 #include "model/model_instance.h"
 #include "monster/character_passes.h"
 #include "monster/facet.h"
@@ -35,7 +33,9 @@
 #include "scene/effects/effect_world.h"
 #include "scene/effects/placed_mines.h"
 #include "world/command_queue.h"
+#include "world/console_variables.h"
 #include "world/game_mode.h"
+#include "world/game_requests.h"
 
 namespace w9 {
 namespace {
@@ -220,8 +220,8 @@ void MonsterVitals::ProcessDeath(const DeathRecord* record) {
 
     if (!IsMultiplayerGame() && !IsReplayPlaying() && !IsReplayPaused() && localSide &&
         CurrentLevel() && !PlayerSquadInLevelSector() && SectorActors().HasPlayerSide()) {
-        if (Application* app = FindApp()) {
-            app->PostLeaveLevel();
+        if (GameRequests* requests = FindGameRequests()) {
+            requests->PostLeaveLevel();
             ShowMessageBox(GetLocalString(SquadGoneText), MessageBoxOk);
         }
     }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/screen_switch.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
 #include "audio/sound_tables.h"
@@ -17,7 +16,6 @@
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "level/nav/check_point.h"
-#include "menus/console_variables.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -28,7 +26,9 @@
 #include "multiplayer/network_game.h"
 #include "quest/quest_events.h"
 #include "scene/effects/effect_world.h"
+#include "world/console_variables.h"
 #include "world/game_mode.h"
+#include "world/game_requests.h"
 
 namespace w9 {
 namespace {
@@ -365,8 +365,8 @@ void MonsterVitals::FinishHit(Monster* attacker, BodyPart part, bool forceful, f
                               bool killedOutright) {
     Monster& self = SelfOf(*this);
     const bool network = IsMultiplayerGame();
-    GameMode* mode = FindGameMode();
-    if (self.IsLocalSide() && mode && Installed<ScreenSwitcher>::Find()) {
+    GameMode* mode = Installed<GameMode>::Find();
+    if (self.IsLocalSide() && mode) {
         ScreenId screen = ScreenId::MainHud;
         if (IsLocalSideEliminated())
             screen = ScreenId::MultiplayerCountdown;

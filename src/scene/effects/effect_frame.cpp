@@ -2,7 +2,6 @@
 #include <memory>
 #include <set>
 
-#include "app/application.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
 #include "audio/sound_tables.h"
@@ -22,8 +21,10 @@
 #include "scene/effects/effect_world.h"
 #include "scene/effects/floating_texts.h"
 #include "scene/scene_frame.h"
+#include "world/game_display.h"
 #include "world/game_mode.h"
 #include "world/game_timer.h"
+#include "world/pause_state.h"
 
 namespace w9 {
 namespace {
@@ -33,12 +34,12 @@ public:
     RunState Run() override { return FindGameMode()->Run(); }
     bool InShop() override { return FindGameMode()->Is(ScreenId::Shop); }
     bool GamePaused() override {
-        Application* app = FindApp();
-        return app && FindPause()->IsPaused();
+        PauseState* pause = FindPause();
+        return pause && pause->IsPaused();
     }
     bool ServerInPlay() override {
-        Application* app = FindApp();
-        return app && app->Running() && CurrentNetworkRole() == NetworkRole::Server &&
+        GameDisplay* display = FindDisplay();
+        return display && display->Running() && CurrentNetworkRole() == NetworkRole::Server &&
                CurrentNetworkGameState() == NetworkGameState::Playing;
     }
     void SendRemoval(std::int32_t id) override { SendEffectRemoval(id); }
@@ -56,21 +57,21 @@ public:
     PrimitiveQueue* Primitives() override { return Installed<PrimitiveQueue>::Find(); }
     Vector3 CameraPosition() override { return Inverse(CameraView()).Translation(); }
     Matrix4 CameraView() override {
-        Application* app = FindApp();
-        if (!app) return Matrix4::Identity();
+        GameDisplay* display = FindDisplay();
+        if (!display) return Matrix4::Identity();
         const gfx::Matrix4& view =
-            app->Device().CurrentState().Transforms[int(gfx::Transform::View)];
+            display->Device().CurrentState().Transforms[int(gfx::Transform::View)];
         Matrix4 m;
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c) m.M[r][c] = view(r, c);
         return m;
     }
     float RealFrameTime() override {
-        const GameTimer* timer = FindGameTimer();
+        GameTimer* timer = FindGameTimer();
         return timer ? timer->RealFrameTime() : 0;
     }
     float GameFrameTime() override {
-        const GameTimer* timer = FindGameTimer();
+        GameTimer* timer = FindGameTimer();
         return timer ? timer->GameFrameTime() : 0;
     }
     bool OnMainScreen() override { return FindGameMode()->Is(ScreenId::MainHud); }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/application.h"
 #include "core/base/installed.h"
 #include "model/mesh/mesh_node.h"
 #include "platform/gfx/device.h"

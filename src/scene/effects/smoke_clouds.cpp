@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/application.h"
 #include "core/base/installed.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
@@ -11,6 +10,8 @@
 #include "render/textures/texture_cache.h"
 #include "scene/scene_frame.h"
 #include "scene/sky/sky_system.h"
+#include "world/game_display.h"
+#include "world/pause_state.h"
 
 namespace w9 {
 
@@ -181,9 +182,10 @@ void DrawSmokeClouds(gfx::Device& device, bool paused, float daylight) {
 }
 
 void DrawSmokeClouds() {
-    Application* app = FindApp();
+    GameDisplay* display = FindDisplay();
     const SkySystem* sky = CurrentSky();
-    if (app) DrawSmokeClouds(app->Device(), FindPause()->IsPaused(), sky ? sky->Daylight() : 1);
+    if (display)
+        DrawSmokeClouds(display->Device(), FindPause()->IsPaused(), sky ? sky->Daylight() : 1);
 }
 
 void WriteSmokeCloud(TextStream& stream, const SmokeCloud& cloud) {

@@ -3,19 +3,21 @@
 
 #include <memory>
 
-#include "app/application.h"
+#include "core/base/installed.h"
 #include "level/level.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
-#include "menus/console_variables.h"
 #include "model/mesh/mesh_hooks.h"
 #include "model/model_instance.h"
+#include "platform/gfx/device.h"
 #include "scene/light_maps/time_of_day_light_maps.h"
 #include "scene/lights/game_lights.h"
 #include "scene/lights/light_manager.h"
 #include "scene/materials/shader_materials.h"
 #include "scene/scene_frame.h"
 #include "scene/shadows/scene_shadows.h"
+#include "world/console_variables.h"
+#include "world/game_display.h"
 #include "world/game_mode.h"
 #include "world/game_timer.h"
 
@@ -50,12 +52,12 @@ public:
     bool MainHudShown() override { return FindGameMode()->Is(ScreenId::MainHud); }
     void RefreshSky() override { RefreshSkyNow(); }
     std::int64_t FrameNumber() override {
-        Application* app = FindApp();
-        return app ? app->FrameSteps() : -1;
+        GameDisplay* display = FindDisplay();
+        return display ? display->FrameSteps() : -1;
     }
     gfx::Device* Device() override {
-        Application* app = FindApp();
-        return app ? &app->Device() : nullptr;
+        GameDisplay* display = FindDisplay();
+        return display ? &display->Device() : nullptr;
     }
 };
 
@@ -81,10 +83,10 @@ public:
     void EndShadowReceiver(gfx::Device& device) override { EndMeshShadowReceiver(device); }
     // Where the view of the frame being drawn stands.
     Vector3 CameraPosition() override {
-        Application* app = FindApp();
-        if (!app) return {};
+        GameDisplay* display = FindDisplay();
+        if (!display) return {};
         const gfx::Matrix4& view =
-            app->Device().CurrentState().Transforms[int(gfx::Transform::View)];
+            display->Device().CurrentState().Transforms[int(gfx::Transform::View)];
         return Inverse(FromDeviceMatrix(view)).Translation();
     }
     std::uint32_t SurfaceMaterialOf(std::string_view textureName) override {

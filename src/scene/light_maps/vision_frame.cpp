@@ -3,7 +3,6 @@
 #include <array>
 #include <memory>
 
-#include "app/application.h"
 #include "core/base/installed.h"
 #include "monster/selection.h"
 #include "platform/gfx/device.h"
@@ -16,6 +15,7 @@
 #include "scene/lights/light_manager.h"
 #include "scene/scene_frame.h"
 #include "scene/sky/sky_system.h"
+#include "world/game_display.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -60,8 +60,8 @@ void ReleaseVisionOverlays() {
 }
 
 void UpdateVisionOverlays() {
-    Application* app = FindApp();
-    if (!app || !FindGameMode()->Is(ScreenId::MainHud)) return;
+    GameDisplay* display = FindDisplay();
+    if (!display || !FindGameMode()->Is(ScreenId::MainHud)) return;
     EyeState eyes;
     std::optional<EyeState> state;
     if (MainCharacterEyes(eyes)) state = eyes;
@@ -69,8 +69,8 @@ void UpdateVisionOverlays() {
     if (g_Overlays.NightVisionChanged()) ApplyNightVisionSwitch();
     OverlayQueue* overlay = Installed<OverlayQueue>::Find();
     if (!overlay) return;
-    gfx::Device& device = app->Device();
-    float width = float(app->ScreenWidth()), height = float(app->ScreenHeight());
+    gfx::Device& device = display->Device();
+    float width = float(display->ScreenWidth()), height = float(display->ScreenHeight());
     for (Argb tint : tints) {
         std::size_t slot = tint == NightVisionTint ? 2 : (tint == BlindedTint ? 1 : 0);
         overlay->QueueSpriteScaled(Tint(device, slot, tint), 0, 0, width, height);

@@ -2,6 +2,9 @@
 // of the current level, the device's lights, the frame's queued beams and coronas, the sounds of
 // switches and breaking lamps.
 #include "scene/lights/game_lights.h"
+#include "render/textures/texture_cache.h"
+#include "render/world/queued_primitives.h"
+#include "render/world/world_batches.h"
 
 #include <climits>
 #include <map>
@@ -9,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
-#include "app/render_links.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_tables.h"
 #include "core/base/installed.h"
@@ -29,6 +30,7 @@
 #include "scene/render/camera_view.h"
 #include "scene/scene_frame.h"
 #include "scene/sky/sky_system.h"
+#include "world/game_display.h"
 #include "world/game_timer.h"
 
 namespace w9 {
@@ -145,14 +147,14 @@ public:
         if (!name.empty()) EmitSoundAt(name, at, range, range, nullptr);
     }
     void SetDeviceLight(int index, const Light* light) override {
-        Application* app = FindApp();
-        if (!app) return;
-        if (light) app->Device().SetLight(index, ToDevice(*light));
-        app->Device().EnableLight(index, light != nullptr);
+        GameDisplay* display = FindDisplay();
+        if (!display) return;
+        if (light) display->Device().SetLight(index, ToDevice(*light));
+        display->Device().EnableLight(index, light != nullptr);
     }
     Vector3 Eye() override {
-        Application* app = FindApp();
-        return app ? EyeOf(app->Device()) : Vector3{};
+        GameDisplay* display = FindDisplay();
+        return display ? EyeOf(display->Device()) : Vector3{};
     }
     bool IsPointVisible(const Vector3& point) override {
         float distance;

@@ -3,9 +3,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/application.h"
 #include "control/controller_mode.h"
 #include "control/input/key_bindings.h"
+#include "core/base/installed.h"
 #include "core/settings/config.h"
 #include "items/container.h"
 #include "items/model_map.h"
@@ -17,11 +17,13 @@
 #include "monster/selection.h"
 #include "multiplayer/network_game.h"
 #include "physics/ground_object.h"
+#include "platform/gfx/device.h"
 #include "render/textures/texture_cache.h"
 #include "render/world/shadow_renderer.h"
 #include "scene/effects/effect_world.h"
 #include "scene/materials/model_highlights.h"
 #include "scene/materials/shader_materials.h"
+#include "world/game_display.h"
 #include "world/game_mode.h"
 #include "world/game_timer.h"
 
@@ -134,8 +136,8 @@ public:
 
 private:
     static ShadowRenderer* Shadows() {
-        Application* app = FindApp();
-        return app ? app->Shadows() : nullptr;
+        GameDisplay* display = FindDisplay();
+        return display ? display->Shadows() : nullptr;
     }
 };
 
@@ -161,9 +163,9 @@ void DeleteShaderMaterials() {
 }
 
 bool DrawNodeWithShaderMaterial(MeshNode& node, std::vector<bool>& drawnSubsets) {
-    Application* app = FindApp();
-    if (!g_Materials || !app) return false;
-    gfx::Device& device = app->Device();
+    GameDisplay* display = FindDisplay();
+    if (!g_Materials || !display) return false;
+    gfx::Device& device = display->Device();
     const gfx::DeviceState& state = device.CurrentState();
     ShaderMaterialFrame frame;
     frame.View = FromDeviceMatrix(state.Transforms[int(gfx::Transform::View)]);

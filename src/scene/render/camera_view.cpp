@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "app/application.h"
 #include "control/hud/main_hud.h"
 #include "level/geometry/trace.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "model/model_instance.h"
 #include "platform/gfx/device.h"
+#include "world/game_display.h"
 
 namespace w9 {
 
@@ -21,13 +21,13 @@ namespace {
 
 // Whether a window of the main HUD covers the point's place on the screen.
 bool UnderHud(const Vector3& point, const Matrix4& view, const Matrix4& projection,
-              const Application& app) {
+              const GameDisplay& display) {
     MainHud* hud = MainHudWindow();
     if (!hud || hud->Hidden()) return false;
     Vector4 clip = Transform(Vector4{point.X, point.Y, point.Z, 1}, view * projection);
     if (clip.W <= 0) return false;
-    float x = (clip.X / clip.W + 1) * 0.5f * float(app.ScreenWidth());
-    float y = (1 - clip.Y / clip.W) * 0.5f * float(app.ScreenHeight());
+    float x = (clip.X / clip.W + 1) * 0.5f * float(display.ScreenWidth());
+    float y = (1 - clip.Y / clip.W) * 0.5f * float(display.ScreenHeight());
     GuiControl* hit = hud->HitTest(int(x), int(y), true, false);
     return hit && hit != hud->DefaultControl;
 }
@@ -36,9 +36,9 @@ bool UnderHud(const Vector3& point, const Matrix4& view, const Matrix4& projecti
 
 bool IsPointInCameraView(const Vector3& point, float& distance, bool occlusionCheck,
                          bool hudCheck) {
-    Application* app = FindApp();
-    if (!app) return false;
-    const gfx::DeviceState& state = app->Device().CurrentState();
+    GameDisplay* display = FindDisplay();
+    if (!display) return false;
+    const gfx::DeviceState& state = display->Device().CurrentState();
     Matrix4 view = FromDeviceMatrix(state.Transforms[int(gfx::Transform::View)]);
     Matrix4 projection = FromDeviceMatrix(state.Transforms[int(gfx::Transform::Projection)]);
     Vector3 eye = Inverse(view).Translation();
@@ -54,7 +54,7 @@ bool IsPointInCameraView(const Vector3& point, float& distance, bool occlusionCh
     }
     distance = Length(point - eye);
     if (!IsInsideViewSides(point, view, projection)) return false;
-    return !hudCheck || !UnderHud(point, view, projection, *app);
+    return !hudCheck || !UnderHud(point, view, projection, *display);
 }
 
 }  // namespace w9

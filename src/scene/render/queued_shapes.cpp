@@ -1,11 +1,11 @@
 #include "scene/render/queued_shapes.h"
 
-#include "app/application.h"
 #include "control/screen_projection.h"
 #include "model/model_instance.h"
 #include "platform/gfx/device.h"
 #include "render/world/queued_primitives.h"
 #include "scene/render/camera_view.h"
+#include "world/game_display.h"
 
 namespace w9 {
 namespace {
@@ -53,15 +53,15 @@ bool BoxesOverlapXZ(const Vector3& minA, const Vector3& maxA, const Vector3& min
 }
 
 bool ProjectIfInView(const Vector3& point, Vector3& screen) {
-    Application* app = FindApp();
-    if (!app) return false;
-    const gfx::DeviceState& state = app->Device().CurrentState();
+    GameDisplay* display = FindDisplay();
+    if (!display) return false;
+    const gfx::DeviceState& state = display->Device().CurrentState();
     Matrix4 view = FromDeviceMatrix(state.Transforms[int(gfx::Transform::View)]);
     Matrix4 projection = FromDeviceMatrix(state.Transforms[int(gfx::Transform::Projection)]);
     if (!IsInsideViewSides(point, view, projection)) return false;
     Matrix4 world = FromDeviceMatrix(state.Transforms[int(gfx::Transform::World)]);
-    screen = ProjectToViewport(point, world * view * projection, app->ScreenWidth(),
-                               app->ScreenHeight());
+    screen = ProjectToViewport(point, world * view * projection, display->ScreenWidth(),
+                               display->ScreenHeight());
     return true;
 }
 

@@ -6,8 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/application.h"
-#include "app/render_links.h"
 #include "core/base/installed.h"
 #include "level/level.h"
 #include "level/level_model_scene.h"
@@ -22,11 +20,15 @@
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "platform/gfx/device.h"
+#include "render/textures/texture_cache.h"
+#include "render/world/queued_primitives.h"
+#include "render/world/world_batches.h"
 #include "scene/effects/muzzle_flash.h"
 #include "scene/render/noise_markers.h"
 #include "scene/render/render_lists.h"
 #include "scene/scene_frame.h"
 #include "scene/sky/sky_system.h"
+#include "world/game_display.h"
 #include "world/game_timer.h"
 
 namespace w9 {
@@ -251,10 +253,10 @@ std::optional<Vector3> TrackedPoint(const Level& level) {
 }  // namespace
 
 void DrawScenePass() {
-    Application* app = FindApp();
+    GameDisplay* display = FindDisplay();
     Level* level = CurrentLevel();
-    if (!app || !level) return;
-    gfx::Device& device = app->Device();
+    if (!display || !level) return;
+    gfx::Device& device = display->Device();
     ScenePass& pass = Pass();
     pass.Candidates.clear();
     pass.Nodes.clear();
@@ -343,8 +345,8 @@ void DrawScenePass() {
     }
     device.Apply(saved);  // the fog stays: the frame switches it off after the lights
     // What the frame queued is drawn; what the lights queue after the pass waits for the next.
-    ClearBatches();
-    ClearQueuedPrimitives();
+    if (WorldBatches* batches = Installed<WorldBatches>::Find()) batches->Clear();
+    if (PrimitiveQueue* primitives = Installed<PrimitiveQueue>::Find()) primitives->Clear();
 }
 
 }  // namespace w9

@@ -2,21 +2,21 @@
 #include <array>
 #include <vector>
 
-#include "app/application.h"
 #include "level/rooms/clip_volume.h"
 #include "model/model_instance.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "platform/gfx/device.h"
 #include "scene/shadows/shadow_casters.h"
+#include "world/game_display.h"
 
 namespace w9 {
 
 std::vector<CharacterShadowModels> CharacterShadowModelsOf(bool outsiders) {
     std::vector<CharacterShadowModels> casters;
-    Application* app = FindApp();
-    if (!app) return casters;
-    const gfx::DeviceState& state = app->Device().CurrentState();
+    GameDisplay* display = FindDisplay();
+    if (!display) return casters;
+    const gfx::DeviceState& state = display->Device().CurrentState();
     ClipVolume frustum = ClipVolume::FromViewProjection(
         FromDeviceMatrix(state.Transforms[int(gfx::Transform::View)]) *
         FromDeviceMatrix(state.Transforms[int(gfx::Transform::Projection)]));

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/application.h"
+#include "core/base/installed.h"
 #include "core/settings/config.h"
 #include "model/mesh/mesh_node.h"
 #include "model/model_instance.h"
@@ -11,6 +11,7 @@
 #include "scene/shadows/shadow_casters.h"
 #include "scene/sky/sky_clock.h"
 #include "scene/sky/sky_system.h"
+#include "world/game_display.h"
 #include "world/game_timer.h"
 
 namespace w9 {
@@ -18,8 +19,8 @@ namespace w9 {
 namespace {
 
 ShadowRenderer* Shadows() {
-    Application* app = FindApp();
-    return app ? app->Shadows() : nullptr;
+    GameDisplay* display = FindDisplay();
+    return display ? display->Shadows() : nullptr;
 }
 
 // The casters of the current frame; the renderer holds their addresses until the next one.
@@ -29,10 +30,10 @@ FrameShadowCasters g_Casters;
 
 void UpdateShadows(gfx::Device& device) {
     ShadowRenderer* shadows = Shadows();
-    Application* app = FindApp();
+    GameDisplay* display = FindDisplay();
     GameTimer* timer = FindGameTimer();
     SkySystem* sky = CurrentSky();
-    if (!shadows || !timer || !sky) return;
+    if (!shadows || !display || !timer || !sky) return;
 
     const gfx::DeviceState& state = device.CurrentState();
     Matrix4 camera = Inverse(FromDeviceMatrix(state.Transforms[int(gfx::Transform::View)]));
@@ -46,7 +47,7 @@ void UpdateShadows(gfx::Device& device) {
     frame.CameraPosition = camera.Translation();
     frame.CameraLook = Normalize(camera.Row(2));
     frame.Projection = FromDeviceMatrix(state.Transforms[int(gfx::Transform::Projection)]);
-    frame.FrameCounter = int(app->FrameSteps());
+    frame.FrameCounter = int(display->FrameSteps());
 
     g_Casters.Collect(Installed<Config>::Get().ShadowDetails, *shadows);
     shadows->Update(device, frame, g_Casters.Descs());

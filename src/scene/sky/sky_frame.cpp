@@ -1,7 +1,6 @@
 // The game's one sky and the frame routines' entry points to it.
 #include <memory>
 
-#include "app/application.h"
 #include "core/base/installed.h"
 #include "platform/gfx/device.h"
 #include "render/textures/texture_cache.h"
@@ -11,7 +10,9 @@
 #include "scene/render/camera_view.h"
 #include "scene/scene_frame.h"
 #include "scene/sky/sky_system.h"
+#include "world/game_display.h"
 #include "world/game_timer.h"
+#include "world/pause_state.h"
 
 namespace w9 {
 namespace {
@@ -28,9 +29,10 @@ Matrix4 ViewOfDevice(gfx::Device& device) {
 
 // The eye and its axes from the device's view transform (row vectors: the columns of the view's
 // rotation are the camera's right, up and look directions).
-SkyFrame FrameFromDevice(Application& app) {
+SkyFrame FrameFromDevice(GameDisplay& display) {
     SkyFrame frame;
-    const gfx::Matrix4& view = app.Device().CurrentState().Transforms[int(gfx::Transform::View)];
+    const gfx::Matrix4& view =
+        display.Device().CurrentState().Transforms[int(gfx::Transform::View)];
     Matrix4 m;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) m.M[r][c] = view(r, c);
@@ -55,14 +57,14 @@ namespace {
 
 // The sky made from the current settings, with its pictures and fog.
 void BuildSky() {
-    Application* app = FindApp();
+    GameDisplay* display = FindDisplay();
     g_Sky = std::make_unique<SkySystem>(CurrentSkySettings());
-    if (!app) return g_Sky->Load();
-    g_Sky->Load(ViewOfDevice(app->Device()), Installed<TextureCache>::Find());
+    if (!display) return g_Sky->Load();
+    g_Sky->Load(ViewOfDevice(display->Device()), Installed<TextureCache>::Find());
     GameTimer* timer = FindGameTimer();
-    g_Sky->LoadFog(&app->Device(), timer ? timer->Date().Hour : 14,
+    g_Sky->LoadFog(&display->Device(), timer ? timer->Date().Hour : 14,
                    timer ? timer->Date().Minute : 25);
-    g_Sky->RefreshNow(nullptr, FrameFromDevice(*app));
+    g_Sky->RefreshNow(nullptr, FrameFromDevice(*display));
 }
 
 }  // namespace
@@ -75,7 +77,7 @@ void CreateLightsAndSky() {
 
 void RebuildSky() {
     if (!g_Sky) return;
-    if (Application* app = FindApp()) g_Sky->ReleaseDevice(app->Device());
+    if (GameDisplay* display = FindDisplay()) g_Sky->ReleaseDevice(display->Device());
     BuildSky();
 }
 
@@ -83,27 +85,27 @@ void DeleteSkyAndLights() {
     DeleteLightManager();
     DeleteLightMaps();
     if (!g_Sky) return;
-    if (Application* app = FindApp()) g_Sky->ReleaseDevice(app->Device());
+    if (GameDisplay* display = FindDisplay()) g_Sky->ReleaseDevice(display->Device());
     g_Sky.reset();
 }
 
 void UpdateSky(float gameFrameTime) {
-    Application* app = FindApp();
-    if (!g_Sky || !app) return;
-    g_Sky->Update(&app->Device(), gameFrameTime, false, FrameFromDevice(*app));
+    GameDisplay* display = FindDisplay();
+    if (!g_Sky || !display) return;
+    g_Sky->Update(&display->Device(), gameFrameTime, false, FrameFromDevice(*display));
 }
 
 void RefreshSkyNow() {
-    Application* app = FindApp();
-    if (!g_Sky || !app) return;
-    g_Sky->RefreshNow(nullptr, FrameFromDevice(*app));
+    GameDisplay* display = FindDisplay();
+    if (!g_Sky || !display) return;
+    g_Sky->RefreshNow(nullptr, FrameFromDevice(*display));
     if (LightManager* lights = CurrentLightManager()) lights->Update(0.1f, true);
 }
 
 bool SkyHorizonColour(unsigned& colour) {
-    Application* app = FindApp();
-    if (!g_Sky || !app || g_Sky->IsNight()) return false;
-    colour = g_Sky->HorizonColourToward(FrameFromDevice(*app).Look);
+    GameDisplay* display = FindDisplay();
+    if (!g_Sky || !display || g_Sky->IsNight()) return false;
+    colour = g_Sky->HorizonColourToward(FrameFromDevice(*display).Look);
     return true;
 }
 

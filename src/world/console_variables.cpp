@@ -1,4 +1,4 @@
-#include "menus/console_variables.h"
+#include "world/console_variables.h"
 
 #include <type_traits>
 #include <variant>
@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "core/files/text_reader.h"
-#include "menus/console.h"
 
 namespace w9 {
 

@@ -1,5 +1,7 @@
 // Starting a new game and entering a sector: the clock, the quest program, loading the sector's
 // level fresh and putting the sector's characters into it.
+#include "app/new_game.h"
+
 #include <cmath>
 #include <string>
 
@@ -26,6 +28,7 @@
 #include "save/game_entry.h"
 #include "save/load_fixups.h"
 #include "scene/scene_frame.h"
+#include "strategy/level_squad_records.h"
 #include "strategy/squads_in_level.h"
 #include "strategy/strat_squad.h"
 #include "strategy/strategic_world.h"
@@ -102,7 +105,7 @@ void LoadFreshLevel(int sector, bool fight) {
     SetReadingSavedState(true);
     StratWorld* world = StrategicWorld();
     if (StratSector* found = world ? world->Sector(sector) : nullptr) found->Visited = true;
-    App().SetCurrentSector(sector);
+    if (LevelSquadRecords* records = SquadRecords()) records->SetCurrentSector(sector);
     App().ActivateLevel(sector);
     if (fight) {
         // The music starts in the fight, not in the calm before it.

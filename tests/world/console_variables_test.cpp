@@ -1,10 +1,8 @@
-#include "menus/console_variables.h"
+#include "world/console_variables.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "menus/console.h"
 
 namespace w9 {
 namespace {

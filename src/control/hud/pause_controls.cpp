@@ -1,10 +1,12 @@
-#include "app/pause_controls.h"
+#include "control/hud/pause_controls.h"
 
-#include "app/application.h"
 #include "control/camera.h"
 #include "control/player_input.h"
+#include "core/base/installed.h"
 #include "menus/console.h"
 #include "multiplayer/network_game.h"
+#include "world/game_mode.h"
+#include "world/pause_state.h"
 
 namespace w9 {
 
@@ -39,7 +41,7 @@ LocalPause LocalBits(const PauseState& pause) {
 
 void UpdatePauseIndicators() {
     if (!FindGameMode()->Is(ScreenId::MainHud)) return;
-    const PauseState& pause = *FindPause();
+    const PauseState& pause = Installed<PauseState>::Get();
     LocalPause local = LocalBits(pause);
     if (!FindGameMode()->IsMultiplayer()) {
         bool paused = pause.Pause() || pause.HardPause();
@@ -62,7 +64,7 @@ void UpdatePauseIndicators() {
 }
 
 void ClickPauseToggle() {
-    LocalPause local = LocalBits(*FindPause());
+    LocalPause local = LocalBits(Installed<PauseState>::Get());
     if (local.Pause || local.Hard) {
         if (local.Hard) FreeAutoCameraEventsButSightings();
         ClickHudControl(EndTurnButton);

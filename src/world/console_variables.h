@@ -51,6 +51,13 @@ struct ConsoleVariables {
 // The one block, filled with the defaults at start.
 ConsoleVariables& ConsoleVars();
 
+// The console variable DO_DRAW_FPS.
+bool ShowsFramesPerSecond();
+// The console variable AutoSaveOnEnterSector.
+bool AutoSavesOnEnteringSectors();
+// The console variable DedicatedServer.
+bool IsDedicatedServer();
+
 // What a console line did as a variable line.
 enum class VariableLine {
     NotAVariable,  // the console treats it as a command
