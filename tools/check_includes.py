@@ -3,7 +3,8 @@
 
 Engine folders use only the engine folders listed before them. A game header includes only
 engine folders and the game folders listed before its own; game sources may include any game
-header. Only the platform folder names the system libraries. Includes are written from src/.
+header but those of the application, which nothing outside it includes. Only the platform folder
+names the system libraries. Includes are written from src/.
 """
 import pathlib
 import re
@@ -33,12 +34,16 @@ SYSTEM_HEADER_EXCEPTIONS = {("core/files/package_deflate.cpp", "zlib.h")}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
 
+# The application sits on top: the game asks it for screens and ends through world/.
+APP = "app"
+
+
 def allowed(folder, is_header):
     if folder in ENGINE:
         return set(ENGINE_USES[folder]) | {folder}
     if folder in GAME:
         earlier = GAME[: GAME.index(folder) + 1] if is_header else GAME
-        return set(ENGINE) | set(earlier)
+        return (set(ENGINE) | set(earlier)) - ({APP} if folder != APP else set())
     return None
 
 
