@@ -47,6 +47,7 @@ namespace w9 {
 // (the working folder) on the OpenGL device; tests choose the folder, the device and the seed.
 struct StartOptions {
     std::filesystem::path GameFolder;  // the working folder when empty
+    std::filesystem::path BaseFolder;  // a read-only folder that the game folder lies over
     gfx::BackendKind Device = gfx::BackendKind::OpenGl;
     std::optional<std::uint32_t> Seed;  // else the calendar time
 };

@@ -64,7 +64,8 @@ void DeleteTemporarySaves() {
     if (!folder) return;
     for (std::string_view save : TemporarySaves) {
         std::error_code ignored;
-        if (auto path = folder->FindOwn(GamePath(save))) std::filesystem::remove(*path, ignored);
+        if (auto path = folder->FindWritable(GamePath(save)))
+            std::filesystem::remove(*path, ignored);
     }
 }
 

@@ -85,7 +85,7 @@ bool GameSession::Fail(int exitCode, const std::string& message) {
 void GameSession::DeleteLeftovers() {
     for (const char* name : Leftovers) {
         std::error_code ignored;
-        if (auto path = (*m_Folder)->FindOwn(GamePath(name)))
+        if (auto path = (*m_Folder)->FindWritable(GamePath(name)))
             std::filesystem::remove(*path, ignored);
     }
 }
@@ -102,7 +102,7 @@ bool GameSession::Start() {
         return Fail(ExitCode::MissingData,
                     fmt::format("The game folder {} is missing.", m_Options.GameFolder.string()));
     }
-    m_Folder.emplace(m_Options.GameFolder);
+    m_Folder.emplace(m_Options.GameFolder, m_Options.BaseFolder);
     SetLogRoot(m_Options.GameFolder);
     ConvertOldSaves();
     SetLogging(true);

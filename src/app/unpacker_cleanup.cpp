@@ -27,7 +27,7 @@ bool IsEndOfList(const std::string& line) { return line.empty() || FoldCase(line
 }  // namespace
 
 bool CleanUpUnpacker(const GameFolder& folder) {
-    for (int pass = 0; folder.FindOwn(GamePath("ODLock.txt")); ++pass) {
+    for (int pass = 0; folder.FindWritable(GamePath("ODLock.txt")); ++pass) {
         if (pass > 0) return false;
         ShowMessage("W9",
                     "The game's data were not unpacked completely. They are unpacked again now.",
@@ -37,7 +37,7 @@ bool CleanUpUnpacker(const GameFolder& folder) {
         RunProgram(arguments);
     }
 
-    std::optional<std::filesystem::path> list = folder.FindOwn(GamePath("ResUnpackFiles"));
+    std::optional<std::filesystem::path> list = folder.FindWritable(GamePath("ResUnpackFiles"));
     if (!list) return true;
     {
         std::ifstream in(*list, std::ios::binary);
@@ -52,7 +52,7 @@ bool CleanUpUnpacker(const GameFolder& folder) {
                            line);
                 continue;
             }
-            if (auto path = folder.FindOwn(*name)) DeleteWritable(*path);
+            if (auto path = folder.FindWritable(*name)) DeleteWritable(*path);
         }
     }
     DeleteWritable(*list);

@@ -89,5 +89,35 @@ TEST(GameFolder, WritesOverTheNameInItsExistingCase) {
     EXPECT_FALSE(folder.WritePath("..\\outside", true));
 }
 
+// Many game folders share one read-only base of data: each reads what it lacks from the base and
+// writes only into itself.
+TEST(GameFolder, LiesOverABaseThatItNeverWrites) {
+    test::TempFolder base;
+    base.Write("Config.w9c", "base settings");
+    base.Write("INI/Fog.ini", "base fog");
+    base.Write("MODs/Red/Local.txt", "mod");
+    test::TempFolder own;
+    own.Write("config.W9C", "own settings");
+    GameFolder folder(own.Path(), base.Path());
+
+    EXPECT_EQ(*folder.FindFile("CONFIG.w9c"), own.Path() / "config.W9C");
+    EXPECT_EQ(*folder.FindFile("ini\\fog.INI"), base.Path() / "INI/Fog.ini");
+    EXPECT_EQ(*folder.FindOwn("ini/fog.ini"), base.Path() / "INI/Fog.ini");
+    EXPECT_EQ(*folder.FindFolder("Ini"), base.Path() / "INI");
+    EXPECT_FALSE(folder.FindFile("ini/smoke.ini"));
+    folder.SetDataRoot("mods\\red");
+    EXPECT_EQ(*folder.FindFile("local.txt"), base.Path() / "MODs/Red/Local.txt");
+
+    // What may be replaced or deleted is the game folder's own alone.
+    EXPECT_EQ(*folder.FindWritable("config.w9c"), own.Path() / "config.W9C");
+    EXPECT_FALSE(folder.FindWritable("INI/Fog.ini"));
+    EXPECT_EQ(*folder.WritePath("ini\\fog.ini", true), own.Path() / "ini/fog.ini");
+    EXPECT_FALSE(std::filesystem::exists(own.Path() / "ini/fog.ini"));  // only its folder was made
+    own.Write("ini/fog.ini", "own fog");
+    EXPECT_EQ(*folder.FindFile("INI/Fog.ini"), own.Path() / "ini/fog.ini");
+    EXPECT_EQ(base.Read("INI/Fog.ini"), "base fog");
+    EXPECT_EQ(base.Read("Config.w9c"), "base settings");
+}
+
 }  // namespace
 }  // namespace w9

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/base/installed.h"
+#include "core/files/game_folder.h"
 #include "core/files/scrambler.h"
 #include "core/files/text_reader.h"
 #include "support/temp_folder.h"
@@ -177,6 +179,18 @@ TEST(MergeStream, AppendsBehindTheScrambledTarget) {
     busy.WriteInt(1);
     EXPECT_TRUE(busy.Close());
     EXPECT_EQ(temp.Read("Saves/Busy/inside"), "old");
+}
+
+TEST(MergeStream, MergesWithTheBasesFileIntoTheGameFolder) {
+    test::TempFolder base;
+    base.Write("Saves/Records", "\nOne  ");
+    test::TempFolder own;
+    Installed<GameFolder> folder(own.Path(), base.Path());
+    MergeStream merged("saves\\records", false);
+    merged.WriteKeyword("Two");
+    EXPECT_FALSE(merged.Close());
+    EXPECT_EQ(own.Read("saves/records"), "\nOne  \nTwo  ");  // the new folder as written
+    EXPECT_EQ(base.Read("Saves/Records"), "\nOne  ");
 }
 
 }  // namespace

@@ -6,7 +6,8 @@ namespace w9 {
 
 namespace fs = std::filesystem;
 
-GameFolder::GameFolder(fs::path root) : m_Root(std::move(root)) {}
+GameFolder::GameFolder(fs::path root, fs::path base)
+    : m_Root(std::move(root)), m_Base(std::move(base)) {}
 
 void GameFolder::SetDataRoot(GamePath dataRoot) {
     std::lock_guard lock(m_Mutex);
@@ -50,20 +51,31 @@ std::optional<fs::path> GameFolder::FindWhere(
 
 std::optional<fs::path> GameFolder::FindOwn(const GamePath& path) const { return Resolve(path); }
 
+std::optional<fs::path> GameFolder::FindWritable(const GamePath& path) const {
+    return ResolveIn(m_Root, path);
+}
+
 std::optional<fs::path> GameFolder::Resolve(const GamePath& path) const {
+    if (auto found = ResolveIn(m_Root, path)) return found;
+    if (m_Base.empty()) return std::nullopt;
+    return ResolveIn(m_Base, path);
+}
+
+std::optional<fs::path> GameFolder::ResolveIn(const fs::path& root, const GamePath& path) const {
     if (!path.IsValid()) return std::nullopt;
     std::error_code error;
-    fs::path exact = m_Root;
+    fs::path exact = root;
     for (const std::string& part : path.Parts()) exact /= part;
     if (fs::exists(exact, error)) return exact;  // written in the case it has on disk
 
     std::lock_guard lock(m_Mutex);
-    if (auto found = ResolveOnce(path, false)) return found;
-    return ResolveOnce(path, true);  // a listing may be older than its folder
+    if (auto found = ResolveOnce(root, path, false)) return found;
+    return ResolveOnce(root, path, true);  // a listing may be older than its folder
 }
 
-std::optional<fs::path> GameFolder::ResolveOnce(const GamePath& path, bool refresh) const {
-    fs::path folder = m_Root;
+std::optional<fs::path> GameFolder::ResolveOnce(const fs::path& root, const GamePath& path,
+                                                bool refresh) const {
+    fs::path folder = root;
     for (const std::string& part : path.Parts()) {
         const Listing& listing = ListingOf(folder, refresh);
         auto name = listing.Names.find(FoldCase(part));

@@ -171,11 +171,14 @@ std::optional<FileError> MergeStream::WriteOut(std::string& text) {
         folder ? folder->WritePath(m_Path, true) : std::nullopt;
     if (!file) return FileError{m_Path.Text(), 0, "no place to write it"};
 
-    std::vector<std::uint8_t> merged;
+    // A target that only the base folder holds is merged with and written to the game folder.
     std::error_code missing;
-    if (std::filesystem::exists(*file, missing)) {
+    std::optional<std::filesystem::path> existing = file;
+    if (!std::filesystem::exists(*file, missing)) existing = folder->FindOwn(m_Path);
+    std::vector<std::uint8_t> merged;
+    if (existing) {
         FileError error;
-        auto old = ReadFileBytes(*file, &error);
+        auto old = ReadFileBytes(*existing, &error);
         if (!old) return error;  // an unreadable target is kept, not overwritten
         merged = std::move(*old);
         if (m_Scramble) ScrambleBuffer(merged, DataFileKey);
