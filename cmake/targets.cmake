@@ -90,6 +90,7 @@ endfunction()
 # One test program for each folder of tests/, labelled with the folder's name.
 function(w9_tests)
     include(GoogleTest)
+    set(starter ${CMAKE_BINARY_DIR}/test-games/starter-data)
 
     w9_glob(support tests/support)
     if(support)
@@ -98,15 +99,39 @@ function(w9_tests)
         target_include_directories(w9_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
         target_link_libraries(w9_test_support PUBLIC w9_bake GTest::gtest GTest::gmock)
         target_compile_definitions(w9_test_support PUBLIC
-            W9_SOURCE_DIR="${CMAKE_SOURCE_DIR}" W9_BINARY_DIR="${CMAKE_BINARY_DIR}")
+            W9_SOURCE_DIR="${CMAKE_SOURCE_DIR}" W9_BINARY_DIR="${CMAKE_BINARY_DIR}"
+            W9_STARTER_DATA="${starter}")
     else()
         add_library(w9_test_support INTERFACE)
         target_include_directories(w9_test_support INTERFACE ${CMAKE_SOURCE_DIR}/tests)
         target_link_libraries(w9_test_support INTERFACE w9_bake GTest::gtest GTest::gmock)
         target_compile_definitions(w9_test_support INTERFACE
-            W9_SOURCE_DIR="${CMAKE_SOURCE_DIR}" W9_BINARY_DIR="${CMAKE_BINARY_DIR}")
+            W9_SOURCE_DIR="${CMAKE_SOURCE_DIR}" W9_BINARY_DIR="${CMAKE_BINARY_DIR}"
+            W9_STARTER_DATA="${starter}")
     endif()
+    # The starter data that tests play on, baked once per build into a folder that the tests only
+    # read. The baker's own leaks at its exit (caches of the font libraries) are no test's.
+    if(TARGET vestrel-bake)
+        file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+        add_custom_command(OUTPUT ${starter}.stamp
+            COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+                    $<TARGET_FILE:vestrel-bake> --replace-player-files --quiet
+                    ${CMAKE_SOURCE_DIR}/assets ${starter}
+            COMMAND ${CMAKE_COMMAND} -E touch ${starter}.stamp
+            DEPENDS vestrel-bake ${assets}
+            COMMENT "Baking the starter data for the tests")
+        add_custom_target(w9_test_data DEPENDS ${starter}.stamp)
+    else()
+        add_custom_target(w9_test_data)
+    endif()
+
+    # Tests run in parallel start the longest first, by the times that ctest kept from earlier
+    # runs; without those, in the order they are defined here: the tests that boot the game take
+    # seconds, the others a fraction of one, so they come first and the short ones fill the gaps
+    # at the end.
     file(GLOB folders LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
+    list(REMOVE_ITEM folders ${CMAKE_SOURCE_DIR}/tests/smoke ${CMAKE_SOURCE_DIR}/tests/scenarios)
+    list(PREPEND folders ${CMAKE_SOURCE_DIR}/tests/smoke ${CMAKE_SOURCE_DIR}/tests/scenarios)
     foreach(folder IN LISTS folders)
         get_filename_component(label ${folder} NAME)
         if(NOT IS_DIRECTORY ${folder} OR label STREQUAL "support")
@@ -120,15 +145,16 @@ function(w9_tests)
         add_executable(${target} ${sources})
         w9_setup_target(${target})
         target_link_libraries(${target} PRIVATE w9_test_support GTest::gtest_main)
+        add_dependencies(${target} w9_test_data)
         gtest_discover_tests(${target}
             DISCOVERY_MODE PRE_TEST
             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
             PROPERTIES LABELS ${label} TIMEOUT 600
                        ENVIRONMENT "SDL_AUDIODRIVER=dummy;W9_TEST_LABEL=${label}")
     endforeach()
-    # The application's tests also start the real program.
-    if(TARGET test_app AND TARGET vestrel)
-        add_dependencies(test_app vestrel)
+    # The smoke test starts the real program.
+    if(TARGET test_smoke AND TARGET vestrel)
+        add_dependencies(test_smoke vestrel)
     endif()
 endfunction()
 

@@ -103,6 +103,7 @@ protected:
     // The level baked over the range's level files. Each test bakes its own into its own game
     // folder: the tests run side by side in separate processes.
     static void WriteYard(const std::filesystem::path& pack, std::string_view recipe) {
+        std::filesystem::create_directories(pack);
         for (const bake::BakeOutput& output :
              bake::BakeLevel(recipe, "levels/Tutorial.level", "Media.pack/Tutorial")) {
             std::ofstream out(pack / std::filesystem::path(output.Path).filename(),

@@ -19,6 +19,7 @@
 
 #include "support/baked_game.h"
 #include "support/temp_folder.h"
+#include "support/videos_off.h"
 
 extern char** environ;
 
@@ -115,7 +116,7 @@ bool WaitForLogLine(const fs::path& game, const std::string& text, Clock::durati
             std::string log((std::istreambuf_iterator<char>(in)), {});
             if (log.find(text) != std::string::npos) return true;
         }
-        std::this_thread::sleep_for(200ms);
+        std::this_thread::sleep_for(50ms);
     }
     return false;
 }
@@ -126,6 +127,7 @@ protected:
         m_Program = fs::path(W9_BINARY_DIR) / "bin" / "vestrel";
         ASSERT_TRUE(fs::exists(m_Program)) << m_Program << " is not built";
         fs::copy(BakedStarterData(), m_Game.Path(), fs::copy_options::recursive);
+        TurnVideosOff(m_Game.Path() / "Config.w9c");
 
         // The virtual display picks a free number and tells it through a pipe.
         int pipeEnds[2];
@@ -144,9 +146,10 @@ protected:
         m_DisplayName = ":" + number;
     }
 
-    void Key(const std::string& name) {
-        ASSERT_EQ(RunTool({"xdotool", "key", name}, m_DisplayName), 0) << "xdotool key " << name;
-        std::this_thread::sleep_for(400ms);
+    void Keys(const std::vector<std::string>& names) {
+        std::vector<std::string> args = {"xdotool", "key"};
+        args.insert(args.end(), names.begin(), names.end());
+        ASSERT_EQ(RunTool(args, m_DisplayName), 0) << "xdotool key " << names.front();
     }
 
     std::unique_ptr<Child> StartGame() {
@@ -179,31 +182,27 @@ TEST_F(RealProgramTest, KeysLeadFromTheMenuIntoTheTutorialAndOutAgain) {
     while (RunTool({"xdotool", "search", "--name", "Vestrel"}, m_DisplayName) != 0) {
         ASSERT_TRUE(game->Running()) << "the game ended before its window appeared";
         ASSERT_LT(Clock::now(), end) << "no window appeared";
-        std::this_thread::sleep_for(250ms);
+        std::this_thread::sleep_for(50ms);
     }
-    std::this_thread::sleep_for(2s);
     ASSERT_EQ(RunTool({"xdotool", "mousemove", "640", "400"}, m_DisplayName), 0);
 
-    // N opens the new-game window, T starts the tutorial; a key pressed while the menu was
-    // still being set up is pressed again.
+    // N opens the new-game window, T starts the tutorial; keys pressed while the menu was still
+    // being set up are pressed again.
     bool loaded = false;
-    for (int attempt = 0; attempt < 4 && !loaded; ++attempt) {
-        Key("n");
-        Key("t");
-        loaded = WaitForLogLine(m_Game.Path(), "TUTORIAL", 30s, *game);
+    for (int attempt = 0; attempt < 6 && !loaded; ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(Keys({"n", "t"}));
+        loaded = WaitForLogLine(m_Game.Path(), "TUTORIAL", 15s, *game);
     }
     ASSERT_TRUE(loaded) << "the tutorial's level was never loaded";
     ASSERT_TRUE(game->Running());
 
-    // Escape leads back to the menu, Q asks whether to quit, Return answers yes.
+    // Escape leads back to the menu, Q asks whether to quit, Return answers yes; keys pressed
+    // while the level was still being entered are pressed again, and those pressed once the game
+    // is on its way out do nothing.
     std::optional<int> exitCode;
-    for (int attempt = 0; attempt < 3 && !exitCode; ++attempt) {
-        std::this_thread::sleep_for(3s);
-        Key("Escape");
-        std::this_thread::sleep_for(1s);
-        Key("q");
-        Key("Return");
-        exitCode = game->Wait(10s);
+    for (int attempt = 0; attempt < 15 && !exitCode; ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(Keys({"Escape", "q", "Return"}));
+        exitCode = game->Wait(2s);
     }
     ASSERT_TRUE(exitCode) << "the game did not end";
     EXPECT_EQ(*exitCode, 0);

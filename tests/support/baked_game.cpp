@@ -1,13 +1,8 @@
 #include "support/baked_game.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <mutex>
-
-#include "bake/bake.h"
 
 // Whoever bakes in a test program: memory that the font configuration library and the text
 // layout behind SVG text allocate on first use and keep as caches. It does not grow with use, so
@@ -39,22 +34,15 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace w9 {
 
 const std::filesystem::path& BakedStarterData() {
-    static const std::filesystem::path folder =
-        std::filesystem::path(W9_BINARY_DIR) / "test-games" / "starter-data";
+    static const std::filesystem::path folder = W9_STARTER_DATA;
     static std::once_flag once;
     std::call_once(once, [] {
-        std::filesystem::create_directories(folder.parent_path());
-        std::string lockName = (folder.parent_path() / "starter-data.lock").string();
-        int lock = ::open(lockName.c_str(), O_CREAT | O_RDWR, 0644);
-        if (lock >= 0) ::flock(lock, LOCK_EX);
-        bake::BakeOptions options;
-        options.Assets = std::filesystem::path(W9_SOURCE_DIR) / "assets";
-        options.Game = folder;
-        // The tests play the sources as they are now, not the settings an earlier build left.
-        options.ReplacePlayerFiles = true;
-        bake::BakeReport report = bake::Bake(options);
-        if (lock >= 0) ::close(lock);
-        for (const std::string& error : report.Errors) ADD_FAILURE() << error;
+        std::filesystem::path stamp = folder;
+        stamp += ".stamp";
+        if (!std::filesystem::exists(stamp)) {
+            ADD_FAILURE() << "The starter data are not baked in " << folder
+                          << ": build the target w9_test_data";
+        }
     });
     return folder;
 }

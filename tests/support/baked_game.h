@@ -1,13 +1,13 @@
 // The starter data baked from assets/ into a folder under the build folder, for tests and
-// scenarios that play on the real data. The first call in a process bakes (only what changed
-// since the last run); a lock keeps test programs that run at once from baking together.
+// scenarios that play on the real data. The build bakes it (the target w9_test_data, on which
+// every test program depends); tests only read it, and many read it at once.
 #pragma once
 
 #include <filesystem>
 
 namespace w9 {
 
-// The baked folder; fails the calling test when the bake fails.
+// The baked folder; fails the calling test when the build has not baked it.
 const std::filesystem::path& BakedStarterData();
 
 }  // namespace w9

@@ -63,6 +63,7 @@ inline std::string WriteGroupFile(const std::filesystem::path& gameFolder, const
     std::string text = GroupFileText(group);
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
     ScrambleBuffer(bytes, DataFileKey);
+    std::filesystem::create_directories(gameFolder / "ActorsINI");
     std::ofstream(gameFolder / "ActorsINI" / (group.Name + ".ini"), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return "ActorsINI\\" + group.Name + ".ini";

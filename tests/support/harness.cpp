@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/base/log.h"
+#include "core/settings/config.h"
 #include "menus/console_window.h"
 #include "platform/system/virtual_keys.h"
 #include "support/videos_off.h"
@@ -19,6 +20,32 @@ namespace {
 constexpr std::string_view MissingPicture = "Resource is missing";
 constexpr std::string_view NoFonts[] = {"InitFont FAILED!", "The font package has no readable"};
 
+// The folders that a game folder leaves empty are those that the game writes into (the log,
+// saves, pictures): the test's folder has them too.
+void MakeEmptyFoldersOf(const std::filesystem::path& source, const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source)) {
+        if (entry.is_directory() && fs::is_empty(entry.path())) {
+            fs::create_directories(folder / fs::relative(entry.path(), source));
+        }
+    }
+}
+
+// The files and folders under the folder that were changed at or after the time.
+std::vector<std::filesystem::path> ChangedSince(const std::filesystem::path& folder,
+                                                std::filesystem::file_time_type time) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> changed;
+    std::error_code error;
+    if (fs::last_write_time(folder, error) >= time && !error) changed.push_back(folder);
+    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code gone;
+        if (entry->last_write_time(gone) >= time && !gone) changed.push_back(entry->path());
+    }
+    return changed;
+}
+
 }  // namespace
 
 std::filesystem::path TestFolder(const std::string& name) {
@@ -28,7 +55,8 @@ std::filesystem::path TestFolder(const std::string& name) {
     return folder;
 }
 
-GameHarness::GameHarness(HarnessOptions options) : m_Options(std::move(options)) {
+GameHarness::GameHarness(HarnessOptions options)
+    : m_Options(std::move(options)), m_Made(std::filesystem::file_time_type::clock::now()) {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "game";
     std::replace(name.begin(), name.end(), '/', '_');
@@ -41,8 +69,8 @@ GameHarness::GameHarness(HarnessOptions options) : m_Options(std::move(options))
         // Nor a quest program, which a new game starts.
         m_Options.ExpectedErrors.emplace_back("Quest program Quests/W9Q/QAll.gen cannot be read");
     } else {
-        std::filesystem::copy(m_Options.Source, m_Folder, std::filesystem::copy_options::recursive);
-        TurnVideosOff(m_Folder / "Config.w9c");
+        MakeEmptyFoldersOf(m_Options.Source, m_Folder);
+        TurnVideosOff(OwnCopy(Config::FileName));
     }
     ResetLogForTests();
     SetLogRoot(m_Folder);
@@ -51,6 +79,7 @@ GameHarness::GameHarness(HarnessOptions options) : m_Options(std::move(options))
     if (m_Options.Device == gfx::BackendKind::OpenGl) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     StartOptions start;
     start.GameFolder = m_Folder;
+    start.BaseFolder = m_Options.Source;
     start.Device = m_Options.Device;
     start.Seed = m_Options.Seed;
     m_Session = std::make_unique<GameSession>(start);
@@ -73,7 +102,13 @@ GameHarness::~GameHarness() {
         });
         if (!afterExpected) ADD_FAILURE() << "Error in the game's log: " << line;
     }
-    // A passing test's copy of the game is not needed again; a failing one's is kept to look at.
+    // The folder that the test's own lies over is shared by all tests.
+    if (!m_Options.Source.empty()) {
+        for (const std::filesystem::path& file : ChangedSince(m_Options.Source, m_Made)) {
+            ADD_FAILURE() << "The game changed the shared game folder: " << file;
+        }
+    }
+    // A passing test's game folder is not needed again; a failing one's is kept to look at.
     if (!testing::Test::HasFailure()) {
         std::error_code ignored;
         std::filesystem::remove_all(m_Folder, ignored);
@@ -95,6 +130,23 @@ bool GameHarness::Start() {
     bool started = m_Session->Start();
     WatchErrors();
     return started;
+}
+
+std::filesystem::path GameHarness::DataFile(const std::filesystem::path& name) const {
+    std::filesystem::path own = m_Folder / name;
+    if (m_Options.Source.empty() || std::filesystem::exists(own)) return own;
+    std::filesystem::path shared = m_Options.Source / name;
+    return std::filesystem::exists(shared) ? shared : own;
+}
+
+std::filesystem::path GameHarness::OwnCopy(const std::filesystem::path& name) const {
+    std::filesystem::path own = m_Folder / name;
+    std::filesystem::path found = DataFile(name);
+    if (found != own) {
+        std::filesystem::create_directories(own.parent_path());
+        std::filesystem::copy_file(found, own);
+    }
+    return own;
 }
 
 void GameHarness::RunFrames(int count) {

@@ -1,7 +1,8 @@
-// Boots the real game for a test: on a private copy of a game folder (or a small one written
-// here), with a fixed seed, a manual clock, injected keys and clicks, recorded dialogs and the
-// silent or the OpenGL device. It runs frames on request, can save a screenshot, and fails the
-// test on any error line that reaches the log.
+// Boots the real game for a test: in a small game folder of its own that lies over a read-only
+// game folder shared by all tests (or in a small one written here), with a fixed seed, a manual
+// clock, injected keys and clicks, recorded dialogs and the silent or the OpenGL device. It runs
+// frames on request, can save a screenshot, and fails the test on any error line that reaches
+// the log.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,8 @@ namespace w9 {
 struct HarnessOptions {
     gfx::BackendKind Device = gfx::BackendKind::Silent;
     std::uint32_t Seed = 1;
-    // A game folder to copy; a small written one when empty.
+    // A game folder that the test's own folder lies over, read-only; a small written one when
+    // empty. The settings are copied to the test's folder, so that the test may change them.
     std::filesystem::path Source;
     bool WithSettings = true;
     // Real seconds of each frame on the manual clock.
@@ -48,7 +50,14 @@ public:
     bool Start();
     int ExitCode() const { return m_Session->ExitCode(); }
     Application& App() { return m_Session->App(); }
+    // The test's own game folder, where everything the game writes goes.
     const std::filesystem::path& Folder() const { return m_Folder; }
+    // Where the game reads a file of the game folder from ('/' between names): the test's own
+    // folder when it holds the file, else the folder it lies over.
+    std::filesystem::path DataFile(const std::filesystem::path& name) const;
+    // The file in the test's own folder, copied there first from the folder it lies over when
+    // only that holds it, so that the test may change it.
+    std::filesystem::path OwnCopy(const std::filesystem::path& name) const;
 
     // Runs frame steps, each after the clock moved by a frame; events queued before are
     // handled first. Stops early when the game ends.
@@ -74,6 +83,7 @@ private:
     void WatchErrors();
 
     HarnessOptions m_Options;
+    std::filesystem::file_time_type m_Made;
     std::filesystem::path m_Folder;
     ManualClock m_Clock;
     EventQueue m_Events;

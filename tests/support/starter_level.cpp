@@ -10,7 +10,7 @@
 namespace w9 {
 
 bool EnterBakedLevel(const GameHarness& game, const std::string& name) {
-    if (!std::filesystem::exists(game.Folder() / "Media.pack" / (name + ".w9p"))) return false;
+    if (!std::filesystem::exists(game.DataFile("Media.pack/" + name + ".w9p"))) return false;
     ActivateLevel("Media.pack\\" + name, 0);
     return true;
 }

@@ -1,4 +1,6 @@
-// vestrel-bake <assets> <game folder>: bakes the starter data into a game folder.
+// vestrel-bake [--jobs N] [--replace-player-files] [--quiet] <assets> <game folder>: bakes the
+// starter data into a game folder. With --replace-player-files the settings that a player may
+// have changed are baked again too; --quiet prints no progress.
 #include <unistd.h>
 
 #include <chrono>
@@ -13,10 +15,15 @@
 int main(int argc, char** argv) {
     w9::bake::BakeOptions options;
     int positional = 0;
+    bool quiet = false;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         if (argument == "--jobs" && i + 1 < argc) {
             options.Threads = unsigned(std::atoi(argv[++i]));
+        } else if (argument == "--replace-player-files") {
+            options.ReplacePlayerFiles = true;
+        } else if (argument == "--quiet") {
+            quiet = true;
         } else if (positional == 0) {
             options.Assets = argument;
             ++positional;
@@ -28,20 +35,26 @@ int main(int argc, char** argv) {
         }
     }
     if (positional != 2) {
-        std::fputs("usage: vestrel-bake [--jobs N] <assets folder> <game folder>\n", stderr);
+        std::fputs(
+            "usage: vestrel-bake [--jobs N] [--replace-player-files] [--quiet] <assets folder> "
+            "<game folder>\n",
+            stderr);
         return 2;
     }
 
     bool terminal = isatty(STDOUT_FILENO);
-    options.Progress = [terminal](const std::string& name, std::size_t done, std::size_t total) {
-        if (terminal) {
-            fmt::print("\r\033[K[{}/{}] {}", done, total, name);
-            if (done == total) fmt::print("\r\033[K");
-        } else {
-            fmt::print("[{}/{}] {}\n", done, total, name);
-        }
-        std::fflush(stdout);
-    };
+    if (!quiet) {
+        options.Progress = [terminal](const std::string& name, std::size_t done,
+                                      std::size_t total) {
+            if (terminal) {
+                fmt::print("\r\033[K[{}/{}] {}", done, total, name);
+                if (done == total) fmt::print("\r\033[K");
+            } else {
+                fmt::print("[{}/{}] {}\n", done, total, name);
+            }
+            std::fflush(stdout);
+        };
+    }
 
     auto start = std::chrono::steady_clock::now();
     w9::bake::BakeReport report = w9::bake::Bake(options);

@@ -58,7 +58,7 @@ class NewGameTest : public testing::Test {
 protected:
     void SetUp() override {
         std::error_code none;
-        if (!std::filesystem::exists(game.Folder() / "Media.pack" / "Tutorial.w9p", none)) {
+        if (!std::filesystem::exists(game.DataFile("Media.pack/Tutorial.w9p"), none)) {
             WriteRangeLevel(game.Folder());
         }
         ASSERT_TRUE(game.Start());
@@ -176,8 +176,10 @@ TEST(NewGameFromADamagedPackage, IsRefusedWithAMessageAndTheGameGoesBackToTheMen
     options.ExpectedErrors = {"cannot be loaded"};
     GameHarness game(options);
     // The tutorial's level package cut off half way.
-    std::filesystem::path file = game.Folder() / "Media.pack" / "Tutorial.w9p";
-    if (!std::filesystem::exists(file)) WriteRangeLevel(game.Folder());
+    if (!std::filesystem::exists(game.DataFile("Media.pack/Tutorial.w9p"))) {
+        WriteRangeLevel(game.Folder());
+    }
+    std::filesystem::path file = game.OwnCopy("Media.pack/Tutorial.w9p");
     std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
     ASSERT_TRUE(game.Start());
     StandInForTheHud();

@@ -25,6 +25,7 @@ TEST(SceneFog, FollowsTheClockThroughTheDay) {
     GameHarness game(options);
     ASSERT_TRUE(game.Start());
     {
+        std::filesystem::create_directories(game.Folder() / "INI");
         std::ofstream(game.Folder() / "INI" / "fog.ini")
             << "FogSample Hour 9 Color 160 168 176 MinRange 60 MaxRange 400\n"
                "FogSample Hour 22 Color 20 24 36 MinRange 20 MaxRange 160\n"

@@ -69,8 +69,7 @@ protected:
 
     // Makes the starter level current; false when the starter data has none of that name.
     bool Enter(const std::string& name) {
-        if (!std::filesystem::exists(m_Game->Folder() / "Media.pack" / (name + ".w9p")))
-            return false;
+        if (!std::filesystem::exists(m_Game->DataFile("Media.pack/" + name + ".w9p"))) return false;
         ActivateLevel("Media.pack\\" + name, 0);
         return CurrentLevel() != nullptr;
     }
