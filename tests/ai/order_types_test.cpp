@@ -64,7 +64,7 @@ TEST_F(OrderTypesTest, AnAimEndsOnlyWhenTheWeaponPointsAtThePointNotAwayFromIt) 
     for (Case c : {Case{{0, 0, 20}, true}, Case{{0, 0, -20}, false}, Case{{20, 0, 0}, false}}) {
         Monster& character = Make();
         character.SetWeaponRaised(true);
-        character.SetAimModeOnly(3);
+        character.SetAimModeOnly(FireMode::AimFire);
         character.SetAimPoint(c.aim);
         OrderList list;
         MakeAimAtPointOrder(list, {0, 0, 10}, 3);

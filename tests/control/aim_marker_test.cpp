@@ -105,7 +105,7 @@ TEST_F(AimMarkerTest, EachWayOfAimingTurnsItsOwnSightOverWhatItFiresAt) {
     for (const Case& c : {Case{1, 18, 0.00975f, body}, Case{2, 18, 0.00975f, body},
                           Case{3, 18, 0.00975f, cursorPoint}, Case{4, 15, 0.01f, cursorPoint},
                           Case{5, 15, 0.02f, cursorPoint}}) {
-        main.CursorAimingType = c.AimKind;
+        main.CursorAimingType = FireMode(c.AimKind);
         const BillboardParticle* marker = AttackMarkerOn(enemy);
         ASSERT_NE(marker, nullptr) << c.AimKind;
         EXPECT_EQ(marker->Textures.size(), c.Frames) << c.AimKind;
@@ -118,7 +118,7 @@ TEST_F(AimMarkerTest, EachWayOfAimingTurnsItsOwnSightOverWhatItFiresAt) {
 
 TEST_F(AimMarkerTest, AnEmptyWeaponShowsAStillSightOnTheBody) {
     Monster& main = Shooter(0);
-    main.CursorAimingType = 3;
+    main.CursorAimingType = FireMode::AimFire;
     Monster& enemy = Make({6, 0, 6});
     const BillboardParticle* marker = AttackMarkerOn(enemy);
     ASSERT_NE(marker, nullptr);

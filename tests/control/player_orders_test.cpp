@@ -125,8 +125,8 @@ TEST_F(PlayerOrdersTest, ThePreviewTellsWhatAClickWouldDoAndLeavesTheCharacterAs
     Monster& main = Member({0, 0, 0}, true);
     SelectMainCharacter(&main);
     main.EnqueueActions(List({Move({0, 0, 0}, {0, 0, 8}, 4)}));
-    main.CursorAimingType = 3;
-    main.CursorBurstType = 2;
+    main.CursorAimingType = FireMode::AimFire;
+    main.CursorBurstType = TriggerMode::ShortBurst;
     m_Controller.ChangeMode(ControllerMode::Move);
     PointAt(4, 4);
 
@@ -138,8 +138,8 @@ TEST_F(PlayerOrdersTest, ThePreviewTellsWhatAClickWouldDoAndLeavesTheCharacterAs
     ASSERT_EQ(Kinds(main), std::vector<ActionKind>{ActionKind::Move});
     ExpectNear(main.GetQueuedEndPosition(), {0, 0, 8});
     ExpectNear(main.Position(), {0, 0, 0});
-    EXPECT_EQ(main.CursorAimingType, 3);
-    EXPECT_EQ(main.CursorBurstType, 2);
+    EXPECT_EQ(main.CursorAimingType, FireMode::AimFire);
+    EXPECT_EQ(main.CursorBurstType, TriggerMode::ShortBurst);
     EXPECT_EQ(m_Controller.Mode(), ControllerMode::Move);
     EXPECT_EQ(m_Controller.SavedModeCount(), 0u);
     EXPECT_FALSE(m_Controller.Previewing);
@@ -284,11 +284,11 @@ TEST_F(PlayerOrdersTest, AnUnusableFireModeFallsBackToTheNearestUsableOne) {
              // with the plain or the rough aim is there.
              Case{4, 2, false, 4, 2},
          }) {
-        shooter.CursorAimingType = c.Aim;
-        shooter.CursorBurstType = c.Fire;
+        shooter.CursorAimingType = FireMode(c.Aim);
+        shooter.CursorBurstType = TriggerMode(c.Fire);
         EXPECT_EQ(FallBackToAvailableFireMode(shooter), c.Usable) << c.Aim << c.Fire;
-        EXPECT_EQ(shooter.CursorAimingType, c.WantedAim) << c.Aim << c.Fire;
-        EXPECT_EQ(shooter.CursorBurstType, c.WantedFire) << c.Aim << c.Fire;
+        EXPECT_EQ(shooter.CursorAimingType, FireMode(c.WantedAim)) << c.Aim << c.Fire;
+        EXPECT_EQ(shooter.CursorBurstType, TriggerMode(c.WantedFire)) << c.Aim << c.Fire;
     }
 }
 

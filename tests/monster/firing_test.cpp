@@ -123,31 +123,35 @@ TEST_F(FiringTest, FireModesFollowPoseWeaponAndScope) {
     ItemType machineGun = m_Rifle;
     machineGun.Firing.Class = WeaponClass::MachineGun;
     Monster& gunner = Armed(50, &machineGun);
-    EXPECT_TRUE(gunner.IsFireModeAvailable(1, 0));
-    EXPECT_FALSE(gunner.IsFireModeAvailable(2, 0));
+    EXPECT_TRUE(gunner.IsFireModeAvailable(FireMode::SnapFire, TriggerMode::Single));
+    EXPECT_FALSE(gunner.IsFireModeAvailable(FireMode::RoughFire, TriggerMode::Single));
     gunner.SetPose(Pose::Sit);
-    EXPECT_TRUE(gunner.IsFireModeAvailable(2, 0));
-    EXPECT_FALSE(gunner.IsFireModeAvailable(1, 0));  // snap fire is for standing
+    EXPECT_TRUE(gunner.IsFireModeAvailable(FireMode::RoughFire, TriggerMode::Single));
+    EXPECT_FALSE(gunner.IsFireModeAvailable(FireMode::SnapFire,
+                                            TriggerMode::Single));  // snap fire is for standing
 
     Monster& rifleman = Armed(10);
-    EXPECT_FALSE(rifleman.IsFireModeAvailable(4, 0));  // no scope
-    EXPECT_TRUE(rifleman.IsFireModeAvailable(2, 1));
-    EXPECT_FALSE(rifleman.IsFireModeAvailable(2, TriggerMode::Bayonet));
+    EXPECT_FALSE(
+        rifleman.IsFireModeAvailable(FireMode::AimOptFire, TriggerMode::Single));  // no scope
+    EXPECT_TRUE(rifleman.IsFireModeAvailable(FireMode::RoughFire, TriggerMode::WeaponBurst));
+    EXPECT_FALSE(rifleman.IsFireModeAvailable(FireMode::RoughFire, TriggerMode::Bayonet));
     std::unique_ptr<Item> scope = std::make_unique<Item>(m_Scope);
     scope->Durability = 14;  // condition 0.14
     ASSERT_TRUE(AttachItem(*rifleman.ItemInHand(), scope));
-    EXPECT_FALSE(rifleman.IsFireModeAvailable(4, 0));
-    EXPECT_TRUE(rifleman.IsFireModeAvailable(3, 0));
+    EXPECT_FALSE(rifleman.IsFireModeAvailable(FireMode::AimOptFire, TriggerMode::Single));
+    EXPECT_TRUE(rifleman.IsFireModeAvailable(FireMode::AimFire, TriggerMode::Single));
 
     Monster& unarmed = Make();
-    int fireMode = 2, trigger = 0;
+    FireMode fireMode = FireMode::RoughFire;
+    TriggerMode trigger = TriggerMode::Single;
     EXPECT_FALSE(unarmed.FindAvailableFireMode(fireMode, trigger));
-    EXPECT_EQ(fireMode, 6);
-    EXPECT_EQ(trigger, 7);
-    int mode = 4, burst = 0;
+    EXPECT_EQ(fireMode, FireMode::Unavailable);
+    EXPECT_EQ(trigger, TriggerMode::None);
+    FireMode mode = FireMode::AimOptFire;
+    TriggerMode burst = TriggerMode::Single;
     EXPECT_TRUE(gunner.FindAvailableFireMode(mode, burst));
-    EXPECT_EQ(mode, 2);
-    EXPECT_EQ(burst, -1);
+    EXPECT_EQ(mode, FireMode::RoughFire);
+    EXPECT_EQ(burst, TriggerMode::Any);
 }
 
 TEST_F(FiringTest, ARocketTubeUnderTheBarrelFiresOnlyAsALauncher) {
@@ -168,17 +172,17 @@ TEST_F(FiringTest, ARocketTubeUnderTheBarrelFiresOnlyAsALauncher) {
     auto launcher = std::make_unique<Item>(tube);
     launcher->SetRounds(1, &grenade);
     ASSERT_TRUE(AttachItem(*c.ItemInHand(), launcher));
-    EXPECT_TRUE(c.IsFireModeAvailable(2, TriggerMode::GrenadeLauncher));
-    EXPECT_TRUE(c.IsFireModeAvailable(2, 1));
-    EXPECT_FALSE(c.IsFireModeAvailable(5, 0));
+    EXPECT_TRUE(c.IsFireModeAvailable(FireMode::RoughFire, TriggerMode::GrenadeLauncher));
+    EXPECT_TRUE(c.IsFireModeAvailable(FireMode::RoughFire, TriggerMode::WeaponBurst));
+    EXPECT_FALSE(c.IsFireModeAvailable(FireMode::Launcher, TriggerMode::Single));
 
     // Loaded with a rocket the weapon is a launcher: fire mode 5, single, not lying.
     c.ItemInHand()->Attachments().front()->SetRounds(1, &rocket);
-    EXPECT_FALSE(c.IsFireModeAvailable(2, TriggerMode::GrenadeLauncher));
-    EXPECT_FALSE(c.IsFireModeAvailable(2, 1));
-    EXPECT_TRUE(c.IsFireModeAvailable(5, 0));
+    EXPECT_FALSE(c.IsFireModeAvailable(FireMode::RoughFire, TriggerMode::GrenadeLauncher));
+    EXPECT_FALSE(c.IsFireModeAvailable(FireMode::RoughFire, TriggerMode::WeaponBurst));
+    EXPECT_TRUE(c.IsFireModeAvailable(FireMode::Launcher, TriggerMode::Single));
     c.SetPose(Pose::Lay);
-    EXPECT_FALSE(c.IsFireModeAvailable(5, 0));
+    EXPECT_FALSE(c.IsFireModeAvailable(FireMode::Launcher, TriggerMode::Single));
 }
 
 TEST_F(FiringTest, AimingALauncherPreparesItOnceAndPlaysThePreparationStanding) {
@@ -234,7 +238,7 @@ TEST_F(FiringTest, AFireOrderQueuesTurnAimFireAtAndOneNodePerRound) {
     };
     for (const Case& c : {Case{0, 1, 0}, Case{0, 0, 1}, Case{10, 1, 3}, Case{2, 1, 2}}) {
         Monster& character = Armed(c.Rounds);
-        character.CursorBurstType = c.Trigger;
+        character.CursorBurstType = TriggerMode(c.Trigger);
         Vector3 point{0, 1, 10};
         character.QueueFireAction(nullptr, point, false, false, false, GameRandom());
         std::vector<ActionKind> expected{ActionKind::Turn, ActionKind::Aim, ActionKind::FireAt};
@@ -255,13 +259,13 @@ TEST_F(FiringTest, FireModesChangeWithThePoseTheQueueEndsIn) {
     Monster& gunner = Armed(50, &machineGun);
     Vector3 point{0, 1, 10};
     gunner.QueueFireAction(nullptr, point, false, false, false, GameRandom());
-    EXPECT_EQ(gunner.CursorAimingType, 1);
+    EXPECT_EQ(gunner.CursorAimingType, FireMode::SnapFire);
 
     Monster& lying = Armed(10);
     lying.SetPose(Pose::Lay);
-    lying.CursorAimingType = 1;
+    lying.CursorAimingType = FireMode::SnapFire;
     lying.QueueFireAction(nullptr, point, false, false, false, GameRandom());
-    EXPECT_EQ(lying.CursorAimingType, 2);
+    EXPECT_EQ(lying.CursorAimingType, FireMode::RoughFire);
 }
 
 TEST_F(FiringTest, EachRoundOfABurstFiresOnceAndTheLastEndsTheFire) {
@@ -357,7 +361,7 @@ TEST_F(FiringTest, AtTheEndOfAMotionOnlyARifleOrPistolComesUpAimed) {
         character.Actions().push_back(ActionNode{action::PlayMotion{}, {}, {}, 0.02f});
         character.Update(0.05f, 0.05f);
         EXPECT_FALSE(character.HasActions());
-        EXPECT_EQ(character.AimMode(), c.Expected) << c.HandType;
+        EXPECT_EQ(character.AimMode(), FireMode(c.Expected)) << c.HandType;
     }
 }
 
@@ -461,7 +465,7 @@ TEST_F(FiringTest, ANarrowSweepAtATargetFollowsTheTargetAndAWideOneThePoints) {
     };
     for (Case c : {Case{0.1f, true}, Case{2.0f, false}}) {
         Monster& shooter = Armed(10);
-        shooter.CursorAimingType = 2;
+        shooter.CursorAimingType = FireMode::RoughFire;
         shooter.FireTuningBurst = 3;
         Vector3 from{0, 1, 10};
         shooter.QueueFireActionAt(&target, from, from + Vector3{c.Width, 0, 0}, true, -1,

@@ -113,11 +113,11 @@ TEST_F(PlanningControlTest, ACreepingCharacterCreepsAgainWithItsAimModeKept) {
     c.SetPoseNow(Pose::Sit, MoveMode::Creep);
     c.RequestControl();
     c.SetWalkType(MoveMode::Run);
-    c.SetAimModeOnly(3);
+    c.SetAimModeOnly(FireMode::AimFire);
     c.LeaveControl();
     EXPECT_EQ(c.CurrentPose(), Pose::Sit);
     EXPECT_EQ(c.CurWalkType(), MoveMode::Creep);
-    EXPECT_EQ(c.AimMode(), 3);
+    EXPECT_EQ(c.AimMode(), FireMode::AimFire);
 }
 
 TEST_F(PlanningControlTest, CancellingUnderPlanningDropsEveryPlannedOrderAndPlansAfresh) {

@@ -183,8 +183,8 @@ protected:
 
     void GiveRandomOrder(Monster& c) {
         Vector3 point = AnyPoint();
-        c.CursorAimingType = 1 + m_Random.Int(5);
-        c.CursorBurstType = m_Random.Int(7);
+        c.CursorAimingType = FireMode(1 + m_Random.Int(5));
+        c.CursorBurstType = TriggerMode(m_Random.Int(7));
         bool flag = m_Random.Int(2) == 0;
         switch (m_Random.Int(32)) {
             case 0: c.AppendMoveTo(point, int(AnyMode()), 0); break;
@@ -193,7 +193,7 @@ protected:
             case 3: c.QueueSetPose(AnyPose(), AnyMode(), flag); break;
             case 4: c.QueueTurnTo(point, flag, AnyMode()); break;
             case 5: c.QueueAimAtPoint(point); break;
-            case 6: c.QueueAimAhead(m_Random.Int(6)); break;
+            case 6: c.QueueAimAhead(FireMode(m_Random.Int(6))); break;
             case 7: c.SetPreparedAimPoint(point); break;
             case 8: {
                 Monster* target = AnyTarget();

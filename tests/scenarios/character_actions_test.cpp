@@ -101,7 +101,7 @@ protected:
     }
 
     // The hero fires at the character with the trigger; the rounds it took.
-    int FireAt(Monster& target, int trigger) {
+    int FireAt(Monster& target, TriggerMode trigger) {
         const Item* rifle = hero->ItemInHand();
         int before = rifle->GetRounds();
         hero->CursorBurstType = trigger;
@@ -340,7 +340,7 @@ TEST_F(CharacterActionsTest, ADayOfOrdersRunsEveryKindOfAction) {
     hero->QueueSetPose(Pose::Sit, MoveMode::Walk, true);
     hero->QueueSetPose(Pose::Stand, MoveMode::Walk, true);
     hero->QueueLookAround(2, 1);
-    hero->QueueAimAhead(2);
+    hero->QueueAimAhead(FireMode::RoughFire);
     ASSERT_TRUE(PlayOut(*hero));
     hero->ChooseFireMode(0);  // a watch ahead, which the next order ends
     Play(30);

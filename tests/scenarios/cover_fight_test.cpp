@@ -35,7 +35,7 @@ namespace {
 
 constexpr int EasyLevel = 0;
 constexpr int NormalLevel = 1;
-constexpr int AimedFire = 3;
+constexpr FireMode AimedFire = FireMode::AimFire;
 constexpr int FramesPerSecond = 60;
 
 // Items in a character's pockets and hands, a weapon's magazine not counted apart.

@@ -23,7 +23,7 @@ protected:
     static bool Fired(const std::vector<Monster*>& characters) {
         for (Monster* character : characters) {
             const Item* weapon = character->ItemInHand();
-            if (character->AimMode() > 0 ||
+            if (character->AimMode() > FireMode::None ||
                 (weapon && weapon->GetRounds() < weapon->GetRoundCapacity()))
                 return true;
         }

@@ -46,9 +46,9 @@ std::string StateOf(const Monster& character) {
     vector(character.Position());
     vector(character.Orientation());
     out << int(character.CurrentPose()) << ' ' << int(character.CurWalkType()) << " aim "
-        << character.CursorAimingType << ' ' << character.CursorBurstType << ' '
-        << character.FireTuningBurst << ' ' << character.AimMode() << ' ' << character.FireDoneFlag
-        << " health " << character.Body().Health << " queue";
+        << int(character.CursorAimingType) << ' ' << int(character.CursorBurstType) << ' '
+        << character.FireTuningBurst << ' ' << int(character.AimMode()) << ' '
+        << character.FireDoneFlag << " health " << character.Body().Health << " queue";
     for (const ActionNode& node : character.Actions()) {
         out << " [" << int(node.Kind()) << ' ' << node.Remaining << ' ';
         vector(node.Origin);
@@ -158,18 +158,18 @@ TEST_F(OrderPreviewTest, AShotTriedOutOnAMilitiamanDrawsNothingFromTheGame) {
     game.RunFrames(2);
     PlayerController& controller = *FindPlayerController();
     ASSERT_EQ(controller.Mode(), ControllerMode::Attack);
-    for (int trigger : {TriggerMode::Single, TriggerMode::WeaponBurst, TriggerMode::ShortBurst,
-                        TriggerMode::TunedBurst}) {
+    for (TriggerMode trigger : {TriggerMode::Single, TriggerMode::WeaponBurst,
+                                TriggerMode::ShortBurst, TriggerMode::TunedBurst}) {
         hero->CursorBurstType = trigger;
         hero->FireDoneFlag = true;
         const std::uint32_t generator = GameRandom().State();
         const std::vector<std::string> before = EveryCharacter();
         OrderPreview preview;
         controller.PreviewOrder(preview);
-        EXPECT_EQ(preview.ActionKind, int(ActionKind::FireAtCharacter)) << trigger;
-        EXPECT_GT(preview.Time, 0) << trigger;
-        EXPECT_EQ(GameRandom().State(), generator) << trigger;
-        EXPECT_EQ(EveryCharacter(), before) << trigger;
+        EXPECT_EQ(preview.ActionKind, int(ActionKind::FireAtCharacter)) << int(trigger);
+        EXPECT_GT(preview.Time, 0) << int(trigger);
+        EXPECT_EQ(GameRandom().State(), generator) << int(trigger);
+        EXPECT_EQ(EveryCharacter(), before) << int(trigger);
     }
 }
 

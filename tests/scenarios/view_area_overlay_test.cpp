@@ -55,7 +55,9 @@ TEST(ViewAreaOverlayTest, TheHudTogglesSwitchTheOverlayAndAChosenFireModeHidesIt
     game.RunFrames(2);
     Monster& hero = *MainSelectedCharacter();
     GuiControl& table = *hud->Slot(HudSlot::FireTriggerBack);
-    int aim = 0, type = 0, x = -1, y = -1;
+    FireMode aim = FireMode::None;
+    TriggerMode type = TriggerMode::Single;
+    int x = -1, y = -1;
     for (int py = table.Y; py < table.Y + table.Height && x < 0; py += 2)
         for (int px = table.X; px < table.X + table.Width && x < 0; px += 2)
             if (hud->FireTrigger().ModeAt(px, py, aim, type) && hero.IsFireModeAvailable(aim, type))

@@ -220,7 +220,7 @@ TEST_F(VillageFightByInputTest, APointerOnAMilitiamanInViewLaysASightOnHim) {
     ASSERT_TRUE(hero->CanFireHeldWeapon(false));
     const BillboardParticle* sight = sightOnEnemy();
     ASSERT_NE(sight, nullptr) << "no militiaman came into view under the pointer";
-    EXPECT_EQ(hero->CursorAimingType, 2);
+    EXPECT_EQ(hero->CursorAimingType, FireMode::RoughFire);
     EXPECT_EQ(sight->Textures.size(), 18u);
     EXPECT_LT(Length(sight->Position - enemy->ModelBoxCentre()), 1.0f);
 }

@@ -54,7 +54,7 @@ TEST_F(VillageFightTest, TheMilitiaAimFireAndHitThePartyTillOneOfItFalls) {
     for (int second = 0; second < 120 && !fallen; ++second) {
         Play(60);
         for (Monster* enemy : militia) {
-            aimed = aimed || enemy->AimMode() > 0;
+            aimed = aimed || enemy->AimMode() > FireMode::None;
             const Item* weapon = enemy->ItemInHand();
             fired = fired || enemy->ProjectilesInFlight > 0 ||
                     (weapon && weapon->GetRounds() < weapon->GetRoundCapacity());

@@ -29,13 +29,13 @@ constexpr int PeacefulState = 2;
 Vector3 Raised(const Vector3& point, float height) { return point + Vector3{0, height, 0}; }
 
 void AimWithMode(Monster& character, int mode, bool lowerFirst) {
-    if (mode != 0 && mode != -1) return character.AimWithFireMode(mode);
+    if (Aims(FireMode(mode))) return character.AimWithFireMode(FireMode(mode));
     if (lowerFirst) character.LowerWeapon(false);
     character.ChooseFireMode(mode);
 }
 
 bool UpdateAimAtPoint(Monster& character, CharacterOrder& order, int) {
-    if (character.WeaponRaised() && character.AimMode() == order.Number()) {
+    if (character.WeaponRaised() && int(character.AimMode()) == order.Number()) {
         // The aim record's point lies beyond the character on the line to the point.
         Vector3 u = Normalize(character.Position() - character.AimPoint());
         Vector3 v = Normalize(order.Position - character.Position());
@@ -76,7 +76,7 @@ float QueuedAimTime(Monster& character, int mode) {
     if (mode == ChooserMode)
         character.ChooseFireMode(ChooserMode);
     else
-        character.AimWithFireMode(mode);
+        character.AimWithFireMode(FireMode(mode));
     return character.GetQueuedDuration();
 }
 
@@ -97,7 +97,7 @@ WatchRecord ChooseWatchAim(Monster& character, const Vector3& point) {
     t3 = std::max(t3, QueuedAimTime(character, AimedMode) - 1);
     if (t3 < record.TimeLeft) record = {AimedMode, t3};
 
-    if (character.IsFireModeAvailable(OpticalMode, 0)) {
+    if (character.IsFireModeAvailable(FireMode(OpticalMode), TriggerMode::Single)) {
         float t4 =
             std::min(EstimateAimTime(character, from, OpticalMode, point, scope), LongestAimTime);
         t4 += QueuedAimTime(character, OpticalMode);

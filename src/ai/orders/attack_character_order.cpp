@@ -106,12 +106,14 @@ void FillOwnTable(Monster& character, Monster& target, float distance,
             if (!poses[pose] || (mode == 1 && pose != 2)) continue;
             float poseTime = PoseChangeTime(character, pose);
             PoseForEstimate aside(character, Pose(pose));
-            if (!character.IsFireModeAvailable(mode, 0) || (mode == 1 && !extra)) continue;
+            if (!character.IsFireModeAvailable(FireMode(mode), TriggerMode::Single) ||
+                (mode == 1 && !extra))
+                continue;
             float chance = HitChanceAt(character, target, mode, distance);
             own[mode][Single][pose] = {
                 chance,
                 EstimateFireTime(character, target, mode, 0, pose, MoveMode::Walk) + poseTime};
-            if (character.IsFireModeAvailable(mode, 2))
+            if (character.IsFireModeAvailable(FireMode(mode), TriggerMode::ShortBurst))
                 own[mode][Burst][pose] = {
                     BurstChance(chance),
                     EstimateFireTime(character, target, mode, 2, pose, MoveMode::Walk) + poseTime};
@@ -125,13 +127,14 @@ Choice ChooseUnseen(Monster& character, Monster& target, float distance,
     bool lies = character.CurrentPose() == Pose::Lay;
     choice.Pose = lies && poses[0] && distance >= 25 ? 0 : poses[1] && distance > 8 ? 1 : 2;
     float burst = 0;
-    if (character.IsFireModeAvailable(2, 1) || character.IsFireModeAvailable(2, 2)) {
+    if (character.IsFireModeAvailable(FireMode::RoughFire, TriggerMode::WeaponBurst) ||
+        character.IsFireModeAvailable(FireMode::RoughFire, TriggerMode::ShortBurst)) {
         PoseForEstimate aside(character, Pose(choice.Pose));
         burst = BurstChance(HitChanceAt(character, target, 2, distance));
     }
-    int sniping = character.IsFireModeAvailable(4, 0) ? 4 : 3;
+    int sniping = character.IsFireModeAvailable(FireMode::AimOptFire, TriggerMode::Single) ? 4 : 3;
     float lying = 0;
-    if (character.IsFireModeAvailable(sniping, 0) && poses[0]) {
+    if (character.IsFireModeAvailable(FireMode(sniping), TriggerMode::Single) && poses[0]) {
         PoseForEstimate aside(character, Pose::Lay);
         lying = HitChanceAt(character, target, sniping, distance);
     }
@@ -157,11 +160,11 @@ Choice ChooseDuel(Monster& character, Monster& target, float distance,
                   const std::array<bool, 3>& poses, const OwnTable& own) {
     ThreatTable threat{};
     for (int mode = 1; mode <= AimModes; ++mode) {
-        if (!target.IsFireModeAvailable(mode, 0)) continue;
+        if (!target.IsFireModeAvailable(FireMode(mode), TriggerMode::Single)) continue;
         float chance = HitChanceAt(target, character, mode, distance);
         threat[mode][Single] = {chance,
                                 EstimateFireTime(target, character, mode, 0, -1, MoveMode::Walk)};
-        if (target.IsFireModeAvailable(mode, 2))
+        if (target.IsFireModeAvailable(FireMode(mode), TriggerMode::ShortBurst))
             threat[mode][Burst] = {BurstChance(chance), EstimateFireTime(target, character, mode, 2,
                                                                          int(target.CurrentPose()),
                                                                          target.CurWalkType())};
@@ -181,7 +184,7 @@ Choice ChooseDuel(Monster& character, Monster& target, float distance,
         threat[1][Single] = {0.01f, own[1][Single][currentPose].Time};
         threatTime = threat[1][Single].Time;
     } else if (threatMode == 0) {
-        threatMode = target.IsFireModeAvailable(4, 0) ? 4 : 3;
+        threatMode = target.IsFireModeAvailable(FireMode::AimOptFire, TriggerMode::Single) ? 4 : 3;
         threatPattern = Single;
         threatTime = EstimateFireTime(target, character, threatMode, 0, 0, MoveMode::Walk);
         PoseForEstimate aside(target, Pose::Lay);
@@ -197,7 +200,7 @@ Choice ChooseDuel(Monster& character, Monster& target, float distance,
     for (int pose = 0; pose < 3; ++pose) {
         const Entry& aimed = own[4][Single][pose];
         if (aimed.Time < best && aimed.Chance > 0.6f && own[2][Single][pose].Chance <= 0.4f &&
-            character.IsFireModeAvailable(4, 0)) {
+            character.IsFireModeAvailable(FireMode::AimOptFire, TriggerMode::Single)) {
             choice = {pose, 4, Single, {}};
             limit = best = aimed.Time;
             required = aimed.Chance;
@@ -230,7 +233,9 @@ Choice ChooseDuel(Monster& character, Monster& target, float distance,
                     if (entry.Chance < passRequired) continue;
                     int chosenMode = chosen ? choice.AimMode : mode;
                     if (chosenMode != 1 &&
-                        !character.IsFireModeAvailable(mode, pattern == Single ? 0 : 1))
+                        !character.IsFireModeAvailable(
+                            FireMode(mode),
+                            pattern == Single ? TriggerMode::Single : TriggerMode::WeaponBurst))
                         continue;
                     choice = {pose, mode, pattern, {}};
                     passLimit = entry.Time;
@@ -275,14 +280,16 @@ bool UpdateAttackCharacter(Monster& character, CharacterOrder& order, int) {
                         : ChooseDuel(character, *target, distance, poses, own);
     if (character.IsAimingPoint && character.IsAimedAt(choice.Point, true)) {
         choice.Pose = int(character.CurrentPose());
-        choice.AimMode = character.AimMode();
+        choice.AimMode = int(character.AimMode());
     }
     character.QueueSetPose(Pose(choice.Pose), MoveMode::Walk, false);
     if (choice.AimMode == 1 && choice.Pose != 2) choice.AimMode = 2;
-    character.CursorAimingType = choice.AimMode;
-    character.CursorBurstType = choice.Pattern == Single                           ? 0
-                                : character.IsFireModeAvailable(choice.AimMode, 1) ? 1
-                                                                                   : 2;
+    character.CursorAimingType = FireMode(choice.AimMode);
+    character.CursorBurstType =
+        choice.Pattern == Single ? TriggerMode::Single
+        : character.IsFireModeAvailable(FireMode(choice.AimMode), TriggerMode::WeaponBurst)
+            ? TriggerMode::WeaponBurst
+            : TriggerMode::ShortBurst;
     Random& random = GameRandom();
     Vector3 point = character.GetAimPointOnBody(*target, choice.Point, character.GetWeaponPoint(),
                                                 true, true, random);
@@ -304,15 +311,15 @@ OrderCallbacks AttackCharacterCallbacks() {
 float EstimateFireTime(Monster& character, Monster& target, int aimMode, int pattern, int pose,
                        MoveMode mode) {
     if (!character.IsHeldWeaponReady()) return 5;
-    int aiming = character.CursorAimingType;
-    int burst = character.CursorBurstType;
+    FireMode aiming = character.CursorAimingType;
+    TriggerMode burst = character.CursorBurstType;
     bool fireDone = character.FireDoneFlag;
     float time = 0;
     {
         ActionQueue::SetAside aside(character);
         if (pose != -1) character.QueueSetPose(Pose(pose), mode, false);
-        character.CursorAimingType = aimMode;
-        character.CursorBurstType = pattern;
+        character.CursorAimingType = FireMode(aimMode);
+        character.CursorBurstType = TriggerMode(pattern);
         Vector3 point = target.Position();
         // The burst and the aim points are drawn as the game would draw them now, from a copy of
         // its generator, which stays as it was.

@@ -20,7 +20,6 @@ namespace {
 constexpr float NoDistance = 1000000.0f;
 constexpr float GrenadeReach = 6.0f;
 constexpr int RoughAim = 2;
-constexpr int ShortBurst = 2;
 constexpr float Degrees = 57.2958f;
 
 bool HasQueuedKind(const Monster& character, ActionKind kind) {
@@ -242,7 +241,7 @@ bool ChooseAttackOrder(Monster& character, MemberList& targets, int mode, OrderL
             return true;
         }
     }
-    if (character.IsFireModeAvailable(RoughAim, ShortBurst) &&
+    if (character.IsFireModeAvailable(FireMode::RoughFire, TriggerMode::ShortBurst) &&
         TrySweep(character, targets, fewest, list))
         return true;
     return TrySingleTarget(character, targets, fewest, list);

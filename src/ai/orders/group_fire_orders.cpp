@@ -27,21 +27,12 @@ constexpr float LieDownRangeSq = 400;   // squared metres
 constexpr float AimHeightShare = 0.6f;  // of the lowest head height
 constexpr float MoveAwayTime = 4;       // seconds of the move after a throw
 constexpr int LineSweepRounds = 30;     // rounds the character must carry to sweep a line
-constexpr int SnapAim = 1;
-constexpr int RoughAim = 2;
-constexpr int AimedAim = 3;
-constexpr int OpticalAim = 4;
-constexpr int LauncherAim = 5;
-constexpr int OneShot = 0;
-constexpr int ShortBurst = 1;
-constexpr int LongBurst = 2;
-constexpr int SweptBurst = 3;
 
 bool IsAble(const Monster& character) {
     return !character.IsDead() && !character.IsIncapacitated();
 }
 
-void SetPendingFire(Monster& character, int aimMode, int pattern) {
+void SetPendingFire(Monster& character, FireMode aimMode, TriggerMode pattern) {
     character.CursorAimingType = aimMode;
     character.CursorBurstType = pattern;
 }
@@ -94,15 +85,18 @@ bool UpdateSweepFire(Monster& character, CharacterOrder& order, int) {
     Vector3 lastPoint = RaisedBy(last, AimHeightShare * height);
     float distance = LengthSquared(firstPoint - character.Position());
     bool standing = character.CurrentPose() == Pose::Stand;
-    int aim = distance > SnapRangeSq || !standing || PlainAiBehaviour() ? RoughAim : SnapAim;
+    FireMode aim = distance > SnapRangeSq || !standing || PlainAiBehaviour() ? FireMode::RoughFire
+                                                                             : FireMode::SnapFire;
     if (record->Targets.size() == 1) {
-        if (character.IsFireModeAvailable(aim, ShortBurst)) {
-            SetPendingFire(character, aim, ShortBurst);
+        if (character.IsFireModeAvailable(aim, TriggerMode::WeaponBurst)) {
+            SetPendingFire(character, aim, TriggerMode::WeaponBurst);
             character.QueueFireAction(&first, firstPoint, true, false, false, GameRandom());
         } else {
             SetPendingFire(character,
-                           character.IsFireModeAvailable(aim, LongBurst) ? aim : RoughAim,
-                           LongBurst);
+                           character.IsFireModeAvailable(aim, TriggerMode::ShortBurst)
+                               ? aim
+                               : FireMode::RoughFire,
+                           TriggerMode::ShortBurst);
             int rounds = 3 + RandomInt(3);
             character.QueueFireActionAt(&first, firstPoint, firstPoint, true, rounds, GameRandom());
         }
@@ -110,8 +104,10 @@ bool UpdateSweepFire(Monster& character, CharacterOrder& order, int) {
         Vector3 along = Normalize(lastPoint - firstPoint);
         Vector3 start = firstPoint - along * SweepOvershoot;
         Vector3 end = lastPoint + along * SweepOvershoot;
-        SetPendingFire(character, character.IsFireModeAvailable(aim, SweptBurst) ? aim : RoughAim,
-                       SweptBurst);
+        SetPendingFire(
+            character,
+            character.IsFireModeAvailable(aim, TriggerMode::TunedBurst) ? aim : FireMode::RoughFire,
+            TriggerMode::TunedBurst);
         if (standing && distance > LieDownRangeSq) {
             bool crouch = character.FindEnemySighting() && distance < CrouchRangeSq;
             character.QueueSetPose(crouch ? Pose::Sit : Pose::Lay, MoveMode::Walk, true);
@@ -140,30 +136,30 @@ bool UpdateFireAlongLine(Monster& character, CharacterOrder& order, int) {
     if (!record || record->Done) return false;
     Vector3 middle = (record->From + record->To) * 0.5f;
     if (record->AimingOnly) {
-        int aim = 0;
-        for (int mode : {OpticalAim, AimedAim, RoughAim})
-            if (character.IsFireModeAvailable(mode, OneShot)) {
+        FireMode aim = FireMode::None;
+        for (FireMode mode : {FireMode::AimOptFire, FireMode::AimFire, FireMode::RoughFire})
+            if (character.IsFireModeAvailable(mode, TriggerMode::Single)) {
                 aim = mode;
                 break;
             }
-        if (aim == 0) return false;
+        if (aim == FireMode::None) return false;
         character.CursorAimingType = aim;
         character.SetPreparedAimPoint(middle);
         record->Done = true;
         return true;
     }
-    character.CursorAimingType = RoughAim;
+    character.CursorAimingType = FireMode::RoughFire;
     const Item* held = character.ItemInHand();
     bool sweeps = held && CountCompatibleRounds(character, *held) >= LineSweepRounds &&
-                  (character.IsFireModeAvailable(RoughAim, SweptBurst) ||
-                   character.IsFireModeAvailable(RoughAim, LongBurst));
+                  (character.IsFireModeAvailable(FireMode::RoughFire, TriggerMode::TunedBurst) ||
+                   character.IsFireModeAvailable(FireMode::RoughFire, TriggerMode::ShortBurst));
     if (sweeps) {
-        character.CursorBurstType = SweptBurst;
+        character.CursorBurstType = TriggerMode::TunedBurst;
         int rounds = int(10 - 5 * RandomUnit());
         character.QueueFireActionAt(nullptr, record->From, record->To, false, rounds, GameRandom());
     } else {
-        if (!character.IsFireModeAvailable(RoughAim, OneShot)) return false;
-        character.CursorBurstType = OneShot;
+        if (!character.IsFireModeAvailable(FireMode::RoughFire, TriggerMode::Single)) return false;
+        character.CursorBurstType = TriggerMode::Single;
         character.QueueFireAction(nullptr, middle, false, false, false, GameRandom());
     }
     record->Done = true;
@@ -173,7 +169,7 @@ bool UpdateFireAlongLine(Monster& character, CharacterOrder& order, int) {
 bool UpdateLauncherShot(Monster& character, CharacterOrder& order, int) {
     if (character.HasActions()) return true;
     if (order.Number() == 0) return false;
-    SetPendingFire(character, LauncherAim, OneShot);
+    SetPendingFire(character, FireMode::Launcher, TriggerMode::Single);
     character.QueueLaunchGrenade(order.Position, false, GameRandom());
     order.Data = std::int32_t(0);
     return true;

@@ -238,7 +238,7 @@ void AssaultSubPlan::UpdateMember(GroupMember& member, MemberList::iterator& at,
         handedBack = true;
     };
     if (!m) return handBack();
-    int mode = m->IsFireModeAvailable(4, 0) ? 4 : 3;
+    int mode = m->IsFireModeAvailable(FireMode::AimOptFire, TriggerMode::Single) ? 4 : 3;
     member.Timer -= frameTime;
     Monster* w = nullptr;
     float h = -1;
@@ -363,7 +363,9 @@ void AssaultSubPlan::UpdateMember(GroupMember& member, MemberList::iterator& at,
         }
         if (!nearest) {
             int pose = m->CurrentPose() != Pose::Lay ? 1 : 0;
-            MakeAimAtPointOrder(member.Orders, w->Position(), m->IsFireModeAvailable(3, 0) ? 3 : 2);
+            MakeAimAtPointOrder(
+                member.Orders, w->Position(),
+                m->IsFireModeAvailable(FireMode::AimFire, TriggerMode::Single) ? 3 : 2);
             PushOrder(member.Orders, CharacterOrderType::ChangePose, {}, std::int32_t(pose));
             return;
         }

@@ -211,7 +211,7 @@ void PlayerController::UpdateFrame(bool forced, float frameTime) {
             bool blocked = false;
             if (MainHasUsableFireMode()) {
                 Vector3 point = m_Host.PickPoint(m_CursorX, m_CursorY).value_or(m_CursorWorldPoint);
-                if (MainAimKind() == 3 || MainAimKind() == 4) {
+                if (MainAimKind() == FireMode::AimFire || MainAimKind() == FireMode::AimOptFire) {
                     MoveMarker(t.Marker, point);
                     MoveMarker(t.SecondMarker, point);
                 }
@@ -221,8 +221,9 @@ void PlayerController::UpdateFrame(bool forced, float frameTime) {
                 break;
             }
             bool empty = false;
-            bool noAmmo = MainCharacter() < 0 || (MainFireMode() == 4 ? !MainLauncherHasAmmo(empty)
-                                                                      : !MainCanFire(blocked));
+            bool noAmmo = MainCharacter() < 0 || (MainTriggerMode() == TriggerMode::UnderBarrel
+                                                      ? !MainLauncherHasAmmo(empty)
+                                                      : !MainCanFire(blocked));
             if (noAmmo) {
                 pop();
             } else if (!MainCanFire(blocked, true)) {
@@ -244,7 +245,7 @@ void PlayerController::UpdateFrame(bool forced, float frameTime) {
             MoveMarker(a.NoAmmoMarker, point);
             MoveMarker(a.DisabledMarker, point);
             bool empty = false, blocked = false;
-            if (MainFireMode() == 4) {
+            if (MainTriggerMode() == TriggerMode::UnderBarrel) {
                 MainLauncherHasAmmo(empty);
             } else {
                 empty = !MainCanFire(blocked);
@@ -359,7 +360,7 @@ void PlayerController::UpdateFrame(bool forced, float frameTime) {
                 break;
             }
             if (!moved) break;
-            if (MainAimKind() != 1) shiftHeight(AimOffset, 0, MaxAimOffset);
+            if (MainAimKind() != FireMode::SnapFire) shiftHeight(AimOffset, 0, MaxAimOffset);
             Vector3 point = GetCursorWorldPoint(AimOffset);
             Vector3 ground = GetGroundPointBelow(point, GroundLift);
             if (!m_Host.InsideLevel(point)) {
@@ -376,7 +377,7 @@ void PlayerController::UpdateFrame(bool forced, float frameTime) {
             ShowMarker(a.AimMarker, !empty && inRange && !m_MouseLook);
             ShowMarker(a.SpotMarker, !m_MouseLook);
             if (standAlone) {
-                bool snap = MainAimKind() == 1;
+                bool snap = MainAimKind() == FireMode::SnapFire;
                 if (std::optional<ShotGeometry> shot = MainLauncherGeometry(point, snap)) {
                     float gravity = MainHeldItem().LoadedLauncher ? 0.1f : 1.0f;
                     std::optional<Vector3> target;

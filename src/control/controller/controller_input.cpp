@@ -119,7 +119,7 @@ void PlayerController::OnLeftPress() {
             m_DragStartY = m_CursorY;
             break;
         case M::Attack: {
-            if (MainFireMode() != 3) break;
+            if (MainTriggerMode() != TriggerMode::TunedBurst) break;
             // The line starts at the target, at the height its marker showed.
             TraceResult hit;
             bool traced = m_Host.TraceScreenPoint(m_CursorX, m_CursorY, FireLineMask, -1, hit);
@@ -139,7 +139,8 @@ void PlayerController::OnLeftPress() {
             break;
         }
         case M::AimAtPoint:
-            if (MainFireMode() == 3 && !PrepareAim) ChangeMode(M::FireLine);
+            if (MainTriggerMode() == TriggerMode::TunedBurst && !PrepareAim)
+                ChangeMode(M::FireLine);
             break;
         case M::PlaceMine:
             if (MainHeldItem().StringMine) ChangeMode(M::StringMine);
@@ -212,7 +213,9 @@ bool PlayerController::RetargetUnderCursor() {
                 HeldItemFacts held = MainHeldItem();
                 if (held.Knife) {
                     mode = M::KnifeThrow;
-                } else if (held.LoadedLauncher && (MainAimKind() == 5 || MainFireMode() == 5)) {
+                } else if (held.LoadedLauncher &&
+                           (MainAimKind() == FireMode::Launcher ||
+                            MainTriggerMode() == TriggerMode::GrenadeLauncher)) {
                     mode = M::LauncherAim;
                 } else {
                     mode = held.Weapon ? M::Attack : M::Melee;
@@ -440,13 +443,14 @@ void PlayerController::RecheckByMode() {
                     PushAndEnter(M::Detonator);
                 } else if (held.LoadedLauncher) {
                     PushMode();
-                    SetMainFireSettings(5, MainFireMode());
+                    SetMainFireSettings(FireMode::Launcher, MainTriggerMode());
                     ChangeMode(M::LauncherAim);
                 } else {
                     PushMode();
-                    if (MainAimKind() == 5 || MainFireMode() == 5) {
+                    if (MainAimKind() == FireMode::Launcher ||
+                        MainTriggerMode() == TriggerMode::GrenadeLauncher) {
                         ChangeMode(M::LauncherAim);
-                    } else if (MainFireMode() != 6) {
+                    } else if (MainTriggerMode() != TriggerMode::Bayonet) {
                         ChangeMode(M::AimAtPoint);
                     }
                 }

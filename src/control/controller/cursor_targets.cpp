@@ -313,17 +313,17 @@ HeldItemFacts MainHeldItem() {
     return facts;
 }
 
-int MainAimKind() {
+FireMode MainAimKind() {
     const Monster* main = MainSelectedCharacter();
-    return main ? main->CursorAimingType : 0;
+    return main ? main->CursorAimingType : FireMode::None;
 }
 
-int MainFireMode() {
+TriggerMode MainTriggerMode() {
     const Monster* main = MainSelectedCharacter();
-    return main ? main->CursorBurstType : 0;
+    return main ? main->CursorBurstType : TriggerMode::Single;
 }
 
-void SetMainFireSettings(int aimKind, int fireMode) {
+void SetMainFireSettings(FireMode aimKind, TriggerMode fireMode) {
     Monster* main = MainSelectedCharacter();
     if (!main) return;
     main->CursorAimingType = aimKind;
@@ -363,18 +363,20 @@ bool MainAimPitchAllowed(const Vector3& point) {
 }
 
 bool FallBackToAvailableFireMode(Monster& character) {
-    const int aim = character.CursorAimingType, fire = character.CursorBurstType;
+    const FireMode aim = character.CursorAimingType;
+    const TriggerMode fire = character.CursorBurstType;
     if (character.IsFireModeAvailable(aim, fire)) return true;
     // The nearest choices first: a shorter burst, a single shot, a plain aim instead of the
     // optical one, then the rough aim.
     struct Choice {
-        int Aim, Fire;
+        FireMode Aim;
+        TriggerMode Fire;
     };
     std::vector<Choice> tries;
-    if (fire == 1) tries.push_back({aim, 2});
-    if (fire != 0) tries.push_back({aim, 0});
-    if (aim == 4) tries.push_back({3, fire});
-    tries.push_back({2, fire});
+    if (fire == TriggerMode::WeaponBurst) tries.push_back({aim, TriggerMode::ShortBurst});
+    if (fire != TriggerMode::Single) tries.push_back({aim, TriggerMode::Single});
+    if (aim == FireMode::AimOptFire) tries.push_back({FireMode::AimFire, fire});
+    tries.push_back({FireMode::RoughFire, fire});
     for (const Choice& choice : tries) {
         if (!character.IsFireModeAvailable(choice.Aim, choice.Fire)) continue;
         character.CursorAimingType = choice.Aim;

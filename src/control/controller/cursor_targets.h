@@ -9,6 +9,7 @@
 
 #include "core/math/vector.h"
 #include "level/picking.h"
+#include "monster/weapon/weapon_in_hand.h"
 
 namespace w9 {
 
@@ -89,9 +90,9 @@ struct HeldItemFacts {
     bool Knife = false;
 };
 HeldItemFacts MainHeldItem();
-int MainAimKind();
-int MainFireMode();
-void SetMainFireSettings(int aimKind, int fireMode);
+FireMode MainAimKind();
+TriggerMode MainTriggerMode();
+void SetMainFireSettings(FireMode aimKind, TriggerMode fireMode);
 float MainWeaponHeight();
 // Height of the pose box of a character, 0 when none.
 float CharacterPoseHeight(int character);

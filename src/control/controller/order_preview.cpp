@@ -28,8 +28,8 @@ constexpr std::uint32_t White = 0xFFFFFFFF;
 struct CharacterSnapshot {
     Pose PoseValue;
     MoveMode WalkType;
-    int AimKind;
-    int FireMode;
+    FireMode AimKind;
+    TriggerMode Trigger;
     bool FireDone;
     Vector3 Position;
     Vector3 Orientation;
@@ -38,7 +38,7 @@ struct CharacterSnapshot {
         : PoseValue(c.CurrentPose()),
           WalkType(c.CurWalkType()),
           AimKind(c.CursorAimingType),
-          FireMode(c.CursorBurstType),
+          Trigger(c.CursorBurstType),
           FireDone(c.FireDoneFlag),
           Position(c.Position()),
           Orientation(c.Orientation()) {}
@@ -46,7 +46,7 @@ struct CharacterSnapshot {
     void Restore(Monster& c) const {
         c.SetPoseNow(PoseValue, WalkType);
         c.CursorAimingType = AimKind;
-        c.CursorBurstType = FireMode;
+        c.CursorBurstType = Trigger;
         c.FireDoneFlag = FireDone;  // a queued fire order clears it
         c.SetPosition(Position);
         c.SetOrientation(Orientation);

@@ -300,7 +300,7 @@ void PlayerController::SetUpAim(bool restoring, const ModeParams* saved) {
     for (EffectHandle mark : {a.AimMarker, a.NoAmmoMarker, a.DisabledMarker})
         KeepMarkerLegible(mark);
     bool empty = false, blocked = false;
-    if (MainFireMode() == 4) {
+    if (MainTriggerMode() == TriggerMode::UnderBarrel) {
         MainLauncherHasAmmo(empty);
     } else {
         empty = !MainCanFire(blocked);
@@ -463,7 +463,7 @@ void PlayerController::SetUpMode(bool restoring, const ModeParams* saved) {
             AimOffset = 1.5f;
             Vector3 at = GetCursorWorldPoint(AimOffset);
             a.SpotMarker = IconMarker(at, IconRedSpot, SpotSize);
-            SetMainFireSettings(2, 0);
+            SetMainFireSettings(FireMode::RoughFire, TriggerMode::Single);
             a.AimMarker = ScaledIconMarker(at, IconThrow, ThrowIconFactor);
             if (restoring) {
                 a.AimHeight = saved->Aim.AimHeight;
@@ -474,7 +474,7 @@ void PlayerController::SetUpMode(bool restoring, const ModeParams* saved) {
         case ControllerMode::LauncherAim: {
             m_Host.HideSystemPointer();
             m_CursorHidden = false;
-            AimOffset = MainAimKind() == 1 ? 0.0f : 1.5f;
+            AimOffset = MainAimKind() == FireMode::SnapFire ? 0.0f : 1.5f;
             bool empty = false;
             bool ready = MainCharacter() >= 0 && MainLauncherHasAmmo(empty) && !empty;
             Vector3 at = GetCursorWorldPoint(AimOffset);

@@ -96,7 +96,7 @@ bool IsFireKind(int kind) {
 
 // The burst a shot of the trigger mode fires, as the hint tells it.
 std::string BurstLine(const Monster& shooter) {
-    int mode = shooter.CursorBurstType;
+    TriggerMode mode = shooter.CursorBurstType;
     if (mode != TriggerMode::ShortBurst && mode != TriggerMode::TunedBurst) return {};
     const Item* held = shooter.ItemInHand();
     int rounds = held ? held->GetRounds() : 0;
@@ -133,7 +133,7 @@ struct ChanceShown {
 ChanceShown ChanceToHit(const Monster& shooter, const Monster& target) {
     float distance = VectorDistance(shooter.Position(), target.Position());
     ChanceShown shown;
-    shown.Chance = HitChanceAt(shooter, target, shooter.CursorAimingType, distance);
+    shown.Chance = HitChanceAt(shooter, target, int(shooter.CursorAimingType), distance);
     const Item* held = shooter.ItemInHand();
     float reach = held ? held->Type().Firing.MaxRange : 0;
     shown.OutOfReach = reach > 0 && distance > reach;

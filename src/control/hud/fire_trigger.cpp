@@ -61,13 +61,13 @@ int HandClassHint(HandClass hand) {
 }  // namespace
 
 void CycleFireType(Monster& main, int direction) {
-    int type = main.CursorBurstType;
+    int type = int(main.CursorBurstType);
     for (int step = 0; step < FireTypeCountOfWeapon - 1; ++step) {
         type += direction;
         if (type < 0) type = FireTypeCountOfWeapon - 1;
         if (type >= FireTypeCountOfWeapon) type = 0;
-        if (main.IsFireModeAvailable(main.CursorAimingType, type)) {
-            main.CursorBurstType = type;
+        if (main.IsFireModeAvailable(main.CursorAimingType, TriggerMode(type))) {
+            main.CursorBurstType = TriggerMode(type);
             return;
         }
     }
@@ -95,17 +95,17 @@ void MainHud::RefreshFireTrigger() {
         SetControlHint(*Slot(HudSlot::SingleFireTrigger), GetLocalString(HandClassHint(hand)));
         return;
     }
-    int aim = main->CursorAimingType;
-    int type = main->CursorBurstType;
-    if (!main->IsFireModeAvailable(aim, type) || aim == LauncherFireMode) {
+    FireMode aim = main->CursorAimingType;
+    TriggerMode type = main->CursorBurstType;
+    if (!main->IsFireModeAvailable(aim, type) || aim == FireMode::Launcher) {
         main->FindAvailableFireMode(aim, type);
         main->CursorAimingType = aim;
         main->CursorBurstType = type;
     }
-    if (type >= 0 && type < FireTypeCount) {
+    if (int(type) >= 0 && int(type) < FireTypeCount) {
         typePicture->SetPicture(pictures.FireType[static_cast<std::size_t>(type)]);
     }
-    if (aim >= 0 && aim < AimKindCount) {
+    if (int(aim) >= 0 && int(aim) < AimKindCount) {
         aimPicture->SetPicture(pictures.AimKind[static_cast<std::size_t>(aim)]);
     }
 }
@@ -133,8 +133,8 @@ void MainHud::CreateFireTrigger() {
     panel->AddChild(std::move(bar));
     panel->DrawCallback = [this, panel](float) {
         m_FireTrigger->Draw(*panel);
-        int aim = 0;
-        int type = 0;
+        FireMode aim = FireMode::None;
+        TriggerMode type = TriggerMode::Single;
         const HintText* note = nullptr;
         if (m_FireTrigger->ModeAt(PointerX(), PointerY(), aim, type)) {
             note = m_FireTrigger->Table.FindCellNote(
@@ -169,7 +169,7 @@ void MainHud::CreateFireTrigger() {
         switch (HandClassOf(*main)) {
             case HandClass::Launcher:
                 ChangeControllerMode(ControllerMode::LauncherAim);
-                main->CursorAimingType = LauncherFireMode;
+                main->CursorAimingType = FireMode::Launcher;
                 break;
             case HandClass::Throw: ChangeControllerMode(ControllerMode::GrenadeAim); break;
             default: ChangeControllerMode(ControllerMode::AimAtPoint); break;
@@ -238,7 +238,7 @@ void MainHud::CloseFireTrigger(bool restoreMode) {
     m_FireTrigger->SavedMode = -1;
     // The chosen fire type decides the order that the panel interrupted: the launcher's own aim,
     // none for the bayonet, else aiming at a point or at the target chosen before.
-    int type = main->CursorBurstType;
+    TriggerMode type = main->CursorBurstType;
     switch (saved) {
         case ControllerMode::Move:
         case ControllerMode::AimAtPoint:
@@ -267,8 +267,8 @@ void MainHud::CloseFireTrigger(bool restoreMode) {
 
 void MainHud::ChooseFromFireTrigger() {
     Monster* main = MainSelectedCharacter();
-    int aim = 0;
-    int type = 0;
+    FireMode aim = FireMode::None;
+    TriggerMode type = TriggerMode::Single;
     if (!main || !m_FireTrigger->ModeAt(PointerX(), PointerY(), aim, type)) return;
     if (!FindGameMode()->Is(ScreenId::MainHud) || !main->IsFireModeAvailable(aim, type)) return;
     main->CursorAimingType = aim;

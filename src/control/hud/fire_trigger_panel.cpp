@@ -40,6 +40,10 @@ constexpr int FireTypeNameBase = 149;
 constexpr int AimKindNameBase = 156;
 constexpr int BurstHintText = 900;
 
+// The rows of the table, snap to optical.
+constexpr std::array<FireMode, 4> AimKinds = {FireMode::SnapFire, FireMode::RoughFire,
+                                              FireMode::AimFire, FireMode::AimOptFire};
+
 TextureResource* TriggerPicture(std::string_view name) {
     return GetBmpTexture(name, "HUD\\FireTrigger\\");
 }
@@ -55,7 +59,7 @@ bool FiresBursts(const Item* weapon) { return weapon && weapon->Type().Firing.Bu
 
 // Whether the weapon has what a fire type spends: its own rounds, or those of the under-barrel
 // attachment; a bayonet needs none.
-bool HasRoundsForFireMode(const Item& weapon, int fireType) {
+bool HasRoundsForFireMode(const Item& weapon, TriggerMode fireType) {
     switch (fireType) {
         case TriggerMode::UnderBarrel:
         case TriggerMode::GrenadeLauncher: {
@@ -68,9 +72,9 @@ bool HasRoundsForFireMode(const Item& weapon, int fireType) {
 }
 
 // The group of cell pictures: snap, rough, aimed (also the optical sight), and the launcher.
-int CellGroup(int aimKind, int fireType) {
+int CellGroup(FireMode aimKind, TriggerMode fireType) {
     if (fireType == TriggerMode::GrenadeLauncher) return 3;
-    return std::clamp(aimKind - 1, 0, 2);
+    return std::clamp(int(aimKind) - 1, 0, 2);
 }
 
 }  // namespace
@@ -84,7 +88,7 @@ bool HoldsRocketWeapon(const Monster& character) {
     return tube && tube->Type().Firing.IsLauncher && round && IsRocket(*round);
 }
 
-int AttachmentFireType(const Monster& character) {
+TriggerMode AttachmentFireType(const Monster& character) {
     const Item* held = character.ItemInHand();
     if (!held) return TriggerMode::None;
     // An under-barrel attachment is a grenade launcher or, firing shot, a shotgun.
@@ -106,20 +110,20 @@ bool FireTriggerPanel::Update(Monster& character) {
 
     const HudPictureSet& pictures = HudPictures();
     const Item& weapon = *character.ItemInHand();
-    int firstAim = 0;
-    int firstType = TriggerMode::None;
-    for (int aim = 1; aim <= 4; ++aim) {
+    FireMode firstAim = FireMode::None;
+    TriggerMode firstType = TriggerMode::None;
+    for (FireMode aim : AimKinds) {
         std::array<TableCell, 4> cells;
         for (int c = 0; c < 4; ++c) {
             cells[static_cast<std::size_t>(c)] = pictures.TriggerDisabled;
-            int type = ColumnTypes[static_cast<std::size_t>(c)];
+            TriggerMode type = ColumnTypes[static_cast<std::size_t>(c)];
             if (!character.IsFireModeAvailable(aim, type)) continue;
             bool current = character.CursorAimingType == aim && character.CursorBurstType == type;
             int state = (HasRoundsForFireMode(weapon, type) ? 1 : 0) + (current ? 2 : 0);
             cells[static_cast<std::size_t>(c)] =
                 pictures.FireMode[static_cast<std::size_t>(CellGroup(aim, type))]
                                  [static_cast<std::size_t>(state)];
-            if (firstAim == 0) {
+            if (firstAim == FireMode::None) {
                 firstAim = aim;
                 firstType = type;
             }
@@ -128,18 +132,19 @@ bool FireTriggerPanel::Update(Monster& character) {
         if (!RowMarks[static_cast<std::size_t>(aim)]) continue;
         int row = Table.AddRow(cells, Table.DefaultColour) - 1;
         for (int c = 0; c < 4; ++c) {
-            int type = ColumnTypes[static_cast<std::size_t>(c)];
+            TriggerMode type = ColumnTypes[static_cast<std::size_t>(c)];
             if (!character.IsFireModeAvailable(aim, type)) continue;
-            std::string note = FormatDataText("%s, %s", GetLocalString(FireTypeNameBase + type),
-                                              GetLocalString(AimKindNameBase + aim))
-                                   .Text;
+            std::string note =
+                FormatDataText("%s, %s", GetLocalString(FireTypeNameBase + int(type)),
+                               GetLocalString(AimKindNameBase + int(aim)))
+                    .Text;
             Table.SetCellNote(row, c, note);
         }
         Height += RowHeight * sy;
     }
-    if (firstAim != 0 &&
+    if (firstAim != FireMode::None &&
         (!character.IsFireModeAvailable(character.CursorAimingType, character.CursorBurstType) ||
-         character.CursorAimingType == LauncherFireMode)) {
+         character.CursorAimingType == FireMode::Launcher)) {
         character.CursorAimingType = firstAim;
         if (!character.IsFireModeAvailable(firstAim, character.CursorBurstType)) {
             character.CursorBurstType = firstType;
@@ -199,10 +204,10 @@ void FireTriggerPanel::BuildSprites(const GuiControl& panel) {
         y -= BarTall * sy;
         add(pictures.TriggerBarLine, x, y);
     }
-    for (int aim = 4; aim >= 1; --aim) {
-        if (!RowMarks[static_cast<std::size_t>(aim)]) continue;
+    for (auto aim = AimKinds.rbegin(); aim != AimKinds.rend(); ++aim) {
+        if (!RowMarks[static_cast<std::size_t>(*aim)]) continue;
         y -= RowHeight * sy;
-        add(TriggerPicture("FT_L" + std::to_string(aim) + ".w9b"), x, y);
+        add(TriggerPicture("FT_L" + std::to_string(int(*aim)) + ".w9b"), x, y);
     }
     y -= HeaderHeight * sy;
     add(TriggerPicture("FT_BurstSel.w9b"), x, y);
@@ -211,12 +216,12 @@ void FireTriggerPanel::BuildSprites(const GuiControl& panel) {
     add(pictures.TriggerTop, x, y);
 }
 
-bool FireTriggerPanel::ModeAt(int x, int y, int& aimKind, int& fireType) const {
+bool FireTriggerPanel::ModeAt(int x, int y, FireMode& aimKind, TriggerMode& fireType) const {
     int row = Table.RowAt(x, y);
     if (row < 0) return false;
     int column = std::max(0, Table.ColumnAt(x, y));
     int marked = -1;
-    for (int aim = 1; aim <= 4; ++aim) {
+    for (FireMode aim : AimKinds) {
         if (RowMarks[static_cast<std::size_t>(aim)] && ++marked == row) {
             aimKind = aim;
             fireType = ColumnTypes[static_cast<std::size_t>(std::min(column, 3))];

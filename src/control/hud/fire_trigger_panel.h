@@ -9,6 +9,7 @@
 
 #include "gui/scroll_bar.h"
 #include "gui/text_table.h"
+#include "monster/weapon/weapon_in_hand.h"
 
 namespace w9 {
 
@@ -24,7 +25,7 @@ int BurstSpread(int length, int rounds, int experience);
 bool HoldsRocketWeapon(const Monster& character);
 
 // The fire type of the fourth column from what the weapon in hand carries.
-int AttachmentFireType(const Monster& character);
+TriggerMode AttachmentFireType(const Monster& character);
 
 // The burst-length bar, which marks the range of lengths the spread allows on both sides of its
 // thumb and writes the length on it.
@@ -44,7 +45,8 @@ struct FireTriggerPanel {
     TextTable Table;
     BurstLengthBar* Bar = nullptr;  // a child of the panel's control
     float Height = 0;
-    std::array<int, 4> ColumnTypes{0, 1, 3, 7};
+    std::array<TriggerMode, 4> ColumnTypes{TriggerMode::Single, TriggerMode::WeaponBurst,
+                                           TriggerMode::TunedBurst, TriggerMode::None};
     std::array<bool, 5> RowMarks{};  // by aim kind 0 to 4
     std::vector<Sprite> Sprites;
     int SavedMode = -1;  // the controller mode when the panel opened, -1 none
@@ -57,7 +59,7 @@ struct FireTriggerPanel {
     // The table and the burst bar placed in the panel's control.
     void Layout(GuiControl& panel, Monster& character);
     // The aim kind and fire type of a table cell, or false outside it.
-    bool ModeAt(int x, int y, int& aimKind, int& fireType) const;
+    bool ModeAt(int x, int y, FireMode& aimKind, TriggerMode& fireType) const;
     // The stack of pictures under the table.
     void BuildSprites(const GuiControl& panel);
     void Draw(const GuiControl& panel);

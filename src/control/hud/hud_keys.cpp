@@ -86,9 +86,11 @@ void SelectWholeSquad() {
 
 // A fire mode chosen by a key: taken only when the weapon in hand offers it.
 bool ChooseFireMode(Monster& main, int aimKind, int fireType) {
-    if (!main.IsFireModeAvailable(aimKind, fireType)) return false;
-    main.CursorAimingType = aimKind;
-    main.CursorBurstType = fireType;
+    FireMode aim = FireMode(aimKind);
+    TriggerMode trigger = TriggerMode(fireType);
+    if (!main.IsFireModeAvailable(aim, trigger)) return false;
+    main.CursorAimingType = aim;
+    main.CursorBurstType = trigger;
     return true;
 }
 

@@ -43,7 +43,7 @@ EffectHandle CreateAimMarker(PlayerController& controller) {
     bool hasTarget = target >= 0 && CharacterExists(target);
     bool blocked = false;
     bool canFire = MainCanFire(blocked);
-    int aimKind = MainAimKind();
+    int aimKind = int(MainAimKind());
     auto pickPoint = [&] {
         return controller.Host()
             .PickPoint(controller.CursorX(), controller.CursorY())

@@ -22,9 +22,6 @@ namespace w9 {
 namespace {
 
 // The fire type that fires the under-barrel launcher.
-constexpr int LauncherFireType = 4;
-constexpr int AimedFire = 3;
-constexpr int OpticalAimFire = 4;
 // What the screen ray of a fire order meets: the level and every character's model.
 constexpr std::uint32_t FireTraceMask =
     trace_mask::SolidClasses | trace_mask::Models | trace_mask::ModelsByMesh;
@@ -95,7 +92,7 @@ bool TraceFromCursor(PlayerController& controller, const Monster& shooter, Trace
 void OrderFire(PlayerController& controller) {
     Monster* shooter = MainSelectedCharacter();
     if (!shooter) return;
-    bool launcher = shooter->CursorBurstType == LauncherFireType;
+    bool launcher = shooter->CursorBurstType == TriggerMode::UnderBarrel;
     bool suspended = false;
     if (!controller.Previewing) {
         suspended = controller.Host().InMainScreen() && SuspendRunningGraph(*shooter);
@@ -120,8 +117,8 @@ void OrderFire(PlayerController& controller) {
         } else {
             point = controller.GetCursorWorldPoint();
         }
-        int aim = shooter->CursorAimingType;
-        if (!onModel && (aim == AimedFire || aim == OpticalAimFire)) target = nullptr;
+        FireMode aim = shooter->CursorAimingType;
+        if (!onModel && (aim == FireMode::AimFire || aim == FireMode::AimOptFire)) target = nullptr;
     } else {
         point = controller.GetCursorWorldPoint(controller.AimOffset);
     }

@@ -59,7 +59,7 @@ constexpr float TreatStandOff = 0.3f * 0.9f;
 constexpr float TreatBoxLift = 0.2f;
 constexpr float TreatBoxHalfWidth = 0.1f;
 // The aim mode of the aim a creeping character takes up again after working a door.
-constexpr int DoorAimMode = 2;
+constexpr FireMode DoorAimMode = FireMode::RoughFire;
 // A click on low cover that no way leads onto (sandbags, a fence) sends the character to its foot
 // on his side, and a click on the ground hard beside such cover, where his body does not fit, to
 // the nearest spot there where it does. Spots are looked for in rings about the click, nearest

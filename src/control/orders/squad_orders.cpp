@@ -102,13 +102,15 @@ void SetAimModeForIdleSquad(int aimMode) {
 
 void ApplyFireModeToSelected(int aimMode) {
     for (Monster* member : SelectedCharacters()) {
-        int chosen = aimMode;
-        if (chosen == 4 && !member->IsFireModeAvailable(4, member->CursorBurstType)) chosen = 3;
+        FireMode chosen = FireMode(aimMode);
+        if (chosen == FireMode::AimOptFire &&
+            !member->IsFireModeAvailable(chosen, member->CursorBurstType))
+            chosen = FireMode::AimFire;
         if (member->HasActions()) {
             if (!StartsWithWait(*member)) continue;
             member->CancelActions(CancelScope::KeepUncancellable);
-            if (chosen != 0) member->AimWithFireMode(chosen);
-        } else if (chosen != 0) {
+            if (chosen != FireMode::None) member->AimWithFireMode(chosen);
+        } else if (chosen != FireMode::None) {
             member->AimWithFireMode(chosen);
         } else {
             member->ChooseFireMode(0);

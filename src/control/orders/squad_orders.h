@@ -29,9 +29,5 @@ void ApplyFireModeToSelected(int aimMode);
 void RaiseWeaponsOfSelected(bool all);
 void SetPoseForSelected(Pose pose, MoveMode mode, bool all);
 void StopSelected(bool all);
-// Either code is the launcher's aim or fire mode.
-constexpr bool IsLauncherAimOrFireMode(int aimMode, int fireMode) {
-    return aimMode == 5 || fireMode == 5;
-}
 
 }  // namespace w9

@@ -576,10 +576,11 @@ ActionNode* ActionQueue::ReplaceActions(ActionNode node) {
 }
 
 ActionNode ActionQueue::MakeAimNode(const Vector3& origin, const Vector3& destination,
-                                    int aimMode) {
+                                    FireMode aimMode) {
     Monster& self = SelfOf(*this);
-    ActionNode node{action::Aim{aimMode, 0}, origin, destination, AimNodeTime};
-    if (self.HoldsLauncherWeapon()) *node.As<action::Aim>() = {5, self.LauncherFirstByte()};
+    ActionNode node{action::Aim{int(aimMode), 0}, origin, destination, AimNodeTime};
+    if (self.HoldsLauncherWeapon())
+        *node.As<action::Aim>() = {int(FireMode::Launcher), self.LauncherFirstByte()};
     self.SetActionDuration(node);
     self.FireDoneFlag = false;
     return node;

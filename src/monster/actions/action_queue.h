@@ -51,7 +51,7 @@ public:
     // Drops the queued Wait nodes, unless the character's side is run by the computer.
     void DropWaitNodes();
     // An Aim node of 0.05 s that takes the aim mode before a fire order.
-    ActionNode MakeAimNode(const Vector3& origin, const Vector3& destination, int aimMode);
+    ActionNode MakeAimNode(const Vector3& origin, const Vector3& destination, FireMode aimMode);
     // Out of breath: the walk type is lowered; out of energy: knocked down.
     void CheckBreath();
 

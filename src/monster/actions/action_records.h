@@ -35,8 +35,21 @@ private:
     std::unique_ptr<Item> m_Item;
 };
 
-// The fire mode of an order (stored values).
-enum class FireMode : int { None = 0, SnapFire = 1, RoughFire = 2, AimFire = 3, AimOptFire = 4 };
+// Stored values: the fire mode of an order, which is also the aim mode a character is in (None
+// while it does not aim) and the aim kind the player's orders fire with. Launcher aims a
+// launcher; Unavailable is what a search for a usable mode leaves when none is.
+enum class FireMode : int {
+    Unset = -1,
+    None = 0,
+    SnapFire = 1,
+    RoughFire = 2,
+    AimFire = 3,
+    AimOptFire = 4,
+    Launcher = 5,
+    Unavailable = 6,
+};
+// A mode the character aims in (snap to launcher), not None nor Unset.
+constexpr bool Aims(FireMode mode) { return mode != FireMode::None && mode != FireMode::Unset; }
 
 // The order of a FireAt node.
 struct FireRecord {

@@ -101,7 +101,7 @@ int ActionQueue::GetEffectiveAimMode(bool scanAll) const {
             for (const ActionNode& node : m_Actions)
                 if (auto mode = modeOf(node)) return *mode;
     }
-    return SelfOf(*this).AimMode();
+    return int(SelfOf(*this).AimMode());
 }
 
 int ActionQueue::SetQueuedGait(Pose pose, MoveMode mode) {

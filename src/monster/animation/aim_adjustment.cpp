@@ -86,7 +86,7 @@ AimingInfo CharacterAim::CurrentAim() const {
     aim.WorldPoint = m_Character.AimPoint();
     if (const ModelInstance* model = m_Character.Model())
         aim.ModelPoint = TransformPoint(aim.WorldPoint, Inverse(model->WorldMatrix));
-    aim.Mode = m_Character.AimMode();
+    aim.Mode = int(m_Character.AimMode());
     aim.Direction = m_Character.Aiming.Direction;
     return aim;
 }
@@ -113,9 +113,10 @@ IKType MonsterAnimation::ChooseIkType(int clipNumber) const {
     if (self.CurrentPose() == Pose::Lay) return TypeByClip(clipNumber);
     const ActionList& actions = self.Actions();
     if (actions.empty()) {
-        int mode = self.AimMode();
-        return Aiming.SecondValue == 5 || (mode >= 1 && mode <= 5) ? IKType::Aim
-                                                                   : IKType::BothHandsToWeapon;
+        FireMode mode = self.AimMode();
+        bool aiming = mode >= FireMode::SnapFire && mode <= FireMode::Launcher;
+        return Aiming.SecondValue == int(FireMode::Launcher) || aiming ? IKType::Aim
+                                                                       : IKType::BothHandsToWeapon;
     }
     const ActionNode& head = actions.front();
     switch (head.Kind()) {
@@ -165,7 +166,7 @@ std::unique_ptr<IKTransformData> MonsterAnimation::CreateIKTransformData(int cli
     bool pistolLike = hand == 3 || hand == 9 || hand == 10;
     bool allowed = IsLongWeaponHand(hand) || (pistolLike && type != IKType::BothHandsToWeapon);
     if (!allowed || type == IKType::None) return nullptr;
-    if (type == IKType::LeftHandToWeapon && hand == 3 && self.AimMode() == AimModeSnap)
+    if (type == IKType::LeftHandToWeapon && hand == 3 && self.AimMode() == FireMode::SnapFire)
         return nullptr;
     if (KeepAim && (type == IKType::AimFast || type == IKType::Aim) &&
         LastIkType == IKType::AimThrow)

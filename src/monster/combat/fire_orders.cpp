@@ -67,12 +67,12 @@ int ShotsOfTrigger(const Monster& shooter, const ItemType& weapon, int rounds, b
 }
 
 // The aim mode that already serves a fire mode.
-bool AimServes(int aimMode, int fireMode) {
+bool AimServes(FireMode aimMode, FireMode fireMode) {
     switch (fireMode) {
-        case 1: return aimMode >= 1 && aimMode <= 4;
-        case 2: return aimMode >= 2 && aimMode <= 4;
-        case 3: return aimMode == 3 || aimMode == 4;
-        case 4: return aimMode == 4;
+        case FireMode::SnapFire:
+        case FireMode::RoughFire:
+        case FireMode::AimFire:
+        case FireMode::AimOptFire: return aimMode >= fireMode && aimMode <= FireMode::AimOptFire;
         default: return false;
     }
 }
@@ -80,8 +80,9 @@ bool AimServes(int aimMode, int fireMode) {
 // The fire mode that the pose and weapon allow; the change stays on the character.
 void FitFireModeToPose(Monster& shooter, const ItemType& weapon, Pose pose) {
     if (IsWeaponClass(weapon, WeaponClass::MachineGun) && pose == Pose::Stand)
-        shooter.CursorAimingType = 1;
-    if (shooter.CursorAimingType == 1 && pose != Pose::Stand) shooter.CursorAimingType = 2;
+        shooter.CursorAimingType = FireMode::SnapFire;
+    if (shooter.CursorAimingType == FireMode::SnapFire && pose != Pose::Stand)
+        shooter.CursorAimingType = FireMode::RoughFire;
 }
 
 // The point ahead along a direction, cut at the first wall.
@@ -94,12 +95,12 @@ Vector3 TracedAimPoint(const Vector3& origin, const Vector3& direction) {
     return point;
 }
 
-const char* FireModeName(int mode) {
+const char* FireModeName(FireMode mode) {
     switch (mode) {
-        case 1: return "SnapFire";
-        case 2: return "RoughFire";
-        case 3: return "AimFire";
-        case 4: return "AimOptFire";
+        case FireMode::SnapFire: return "SnapFire";
+        case FireMode::RoughFire: return "RoughFire";
+        case FireMode::AimFire: return "AimFire";
+        case FireMode::AimOptFire: return "AimOptFire";
         default: return nullptr;
     }
 }
@@ -151,7 +152,7 @@ float NextSweepStep(float s, float sweep, float perShot, bool& forward, Random& 
 // the list right after the running part.
 void HandOverFireOrder(Monster& self, const Vector3& point, const FireRecord& record,
                        ActionList shots, bool replace) {
-    int fireMode = int(record.Mode);
+    FireMode fireMode = record.Mode;
     ActionList list;
     list.push_back(TurnTowardPoint(self, replace, point));
     ActionNode& turn = list.back();
@@ -204,17 +205,17 @@ void MonsterCombat::QueueFireAction(Monster* target, Vector3& point, bool replac
     int rounds = weapon->GetRounds();
     int shots = ShotsOfTrigger(self, *type, rounds, launcher, random);
 
-    int rememberedMode = self.CursorAimingType;
-    if (launcher) self.CursorAimingType = 1;
+    FireMode rememberedMode = self.CursorAimingType;
+    if (launcher) self.CursorAimingType = FireMode::SnapFire;
     Pose pose = self.GetQueuedPose();
     FitFireModeToPose(self, *type, pose);
-    int fireMode = self.CursorAimingType;
+    FireMode fireMode = self.CursorAimingType;
 
     bool pointMode = !(target && (replace || self.SeesCharacter(*target)));
     Vector3 nodePoint = point;
     if (!pointMode) {
         bool check = self.IsComputerSide();
-        if (fireMode == 3 || fireMode == 4) {
+        if (fireMode == FireMode::AimFire || fireMode == FireMode::AimOptFire) {
             if (repeat)
                 point = self.GetAimPointOnBody(*target, point, self.GetWeaponPoint(), true, true,
                                                random);
@@ -233,8 +234,8 @@ void MonsterCombat::QueueFireAction(Monster* target, Vector3& point, bool replac
 
     ActionList shotNodes;
     for (int i = 0; i < shots; ++i) {
-        std::int32_t option = self.CursorBurstType & 0xFF;
-        if (fireMode == 1) option |= ShotFlags::Snap;
+        std::int32_t option = int(self.CursorBurstType) & 0xFF;
+        if (fireMode == FireMode::SnapFire) option |= ShotFlags::Snap;
         if (launcher) option |= ShotFlags::Launcher;
         if (i == 0) option |= ShotFlags::Camera;
         ActionNode shot{action::FireAtCharacter{target ? target->Id() : MonsterId{},
@@ -246,7 +247,7 @@ void MonsterCombat::QueueFireAction(Monster* target, Vector3& point, bool replac
 
     FireRecord record;
     record.PointMode = pointMode;
-    record.Mode = static_cast<FireMode>(fireMode);
+    record.Mode = fireMode;
     record.Target = target ? target->Id() : MonsterId{};
     record.AimPoint = nodePoint;
     record.Repeat = repeat;
@@ -289,14 +290,14 @@ void MonsterCombat::QueueFireActionAt(Monster* target, const Vector3& from, cons
     }
 
     if (type) FitFireModeToPose(self, *type, self.GetQueuedPose());
-    int fireMode = self.CursorAimingType;
+    FireMode fireMode = self.CursorAimingType;
 
     Vector3 start = from, end = to;
     Vector3 sight = from - self.Position();
     Vector3 side = Normalize(Vector3{-sight.Z, 0, sight.X});
     bool narrow = std::abs(Dot(from - to, side)) < NarrowSweep;
     bool targetMode = target && narrow && (replace || self.SeesCharacter(*target));
-    if (targetMode && fireMode != 3 && fireMode != 4) {
+    if (targetMode && fireMode != FireMode::AimFire && fireMode != FireMode::AimOptFire) {
         bool check = self.IsComputerSide();
         start = end =
             self.GetAimPointOnBody(*target, from, self.GetWeaponPoint(), check, check, random);
@@ -311,8 +312,8 @@ void MonsterCombat::QueueFireActionAt(Monster* target, const Vector3& from, cons
     Vector3 first = pointAt(along);
     for (int i = 0; i < shots; ++i) {
         Vector3 point = pointAt(along);
-        std::int32_t option = self.CursorBurstType & 0xFF;
-        if (fireMode == 1) option |= ShotFlags::Snap;
+        std::int32_t option = int(self.CursorBurstType) & 0xFF;
+        if (fireMode == FireMode::SnapFire) option |= ShotFlags::Snap;
         if (i == 0) option |= ShotFlags::Camera;
         Vector3 nodePoint = nodePointOf(point);
         ActionNode shot{action::FireAtCharacter{targetMode ? target->Id() : MonsterId{},
@@ -325,7 +326,7 @@ void MonsterCombat::QueueFireActionAt(Monster* target, const Vector3& from, cons
 
     FireRecord record;
     record.PointMode = !targetMode;
-    record.Mode = static_cast<FireMode>(fireMode);
+    record.Mode = fireMode;
     record.Target = target ? target->Id() : MonsterId{};
     record.AimPoint = nodePointOf(first);
     HandOverFireOrder(self, first, record, std::move(shotNodes), replace);
@@ -333,23 +334,23 @@ void MonsterCombat::QueueFireActionAt(Monster* target, const Vector3& from, cons
     PostFireTutorialEvents(self, true);
 }
 
-void MonsterOrders::QueueAimAhead(int fireMode) {
+void MonsterOrders::QueueAimAhead(FireMode fireMode) {
     Monster& self = SelfOf(*this);
     const ItemType* type = self.GetHeldWeaponType();
     if (!type || IsWeaponClass(*type, WeaponClass::Grenade)) return;
     if (IsWeaponClass(*type, WeaponClass::MachineGun) && self.CurrentPose() == Pose::Stand)
-        fireMode = 1;
-    bool aimed = self.AimMode() == std::min(fireMode, 4);
+        fireMode = FireMode::SnapFire;
+    bool aimed = self.AimMode() == std::min(fireMode, FireMode::AimOptFire);
     bool raised = aimed && self.WeaponRaised();
     float yaw = self.GetQueuedEndOrientation().Y;
     Vector3 direction{-std::sin(yaw), 0, std::cos(yaw)};
-    Vector3 origin = aimed           ? self.GetWeaponPoint()
-                     : fireMode == 1 ? self.GetHandPoint()
-                                     : self.GetEyePoint();
+    Vector3 origin = aimed                            ? self.GetWeaponPoint()
+                     : fireMode == FireMode::SnapFire ? self.GetHandPoint()
+                                                      : self.GetEyePoint();
     Vector3 point = TracedAimPoint(origin, direction);
 
     FireRecord record;
-    record.Mode = static_cast<FireMode>(std::clamp(fireMode, 0, 4));
+    record.Mode = std::clamp(fireMode, FireMode::None, FireMode::AimOptFire);
     ActionNode fireAt{action::FireAt{record}, origin, point, FireAtStartTime};
     ActionList list;
     if (!raised) {
@@ -370,18 +371,18 @@ void MonsterCombat::QueueAimAtPoint(const Vector3& point) {
     Monster& self = SelfOf(*this);
     const ItemType* type = self.GetHeldWeaponType();
     if (!self.CanAimAt(point) || !type || IsWeaponClass(*type, WeaponClass::Grenade)) return;
-    int fireMode = self.CursorAimingType;
+    FireMode fireMode = self.CursorAimingType;
     if (IsWeaponClass(*type, WeaponClass::MachineGun) && self.CurrentPose() == Pose::Stand)
-        fireMode = 1;
-    bool aimed = self.AimMode() == std::min(fireMode, 4);
+        fireMode = FireMode::SnapFire;
+    bool aimed = self.AimMode() == std::min(fireMode, FireMode::AimOptFire);
     self.RemovePendingMoves();
-    Vector3 origin = aimed           ? self.GetWeaponPoint()
-                     : fireMode == 1 ? self.GetHandPoint()
-                                     : self.GetEyePoint();
+    Vector3 origin = aimed                            ? self.GetWeaponPoint()
+                     : fireMode == FireMode::SnapFire ? self.GetHandPoint()
+                                                      : self.GetEyePoint();
     Vector3 aimPoint = TracedAimPoint(origin, Normalize(point - origin));
 
     FireRecord record;
-    record.Mode = static_cast<FireMode>(std::clamp(fireMode, 0, 4));
+    record.Mode = std::clamp(fireMode, FireMode::None, FireMode::AimOptFire);
     ActionNode fireAt{action::FireAt{record}, origin, aimPoint, FireAtStartTime};
     self.SetActionDuration(fireAt);
     if (aimed && self.IsAimedAt(point, true)) {

@@ -135,7 +135,7 @@ void MonsterCombat::StepFireAt(const Vector3& destination, FireRecord& record, b
         }
     }
     if (!LaysOutBursts(self)) fireNow = false;
-    self.SetAimModeOnly(record.PointMode ? int(record.Mode) : 0);
+    self.SetAimModeOnly(record.PointMode ? record.Mode : FireMode::None);
 
     auto fireAt = FirstFireAt(queue);
     if (fireAt == queue.end()) return;
@@ -205,13 +205,13 @@ void MonsterCombat::StepFireAt(const Vector3& destination, FireRecord& record, b
     }
     self.SetAimPoint(aim);
 
-    int aimMode = int(record.Mode);
-    if (!target && !record.PointMode) aimMode = 0;
+    FireMode aimMode = record.Mode;
+    if (!target && !record.PointMode) aimMode = FireMode::None;
     self.SetAimModeOnly(aimMode);
     if (target && head) {
         float distance = Length(aim - self.Position());
         float aimTime =
-            ComputeHitChanceWithRange(self, nullptr, aimMode, target, distance, 1.0f).AimTime;
+            ComputeHitChanceWithRange(self, nullptr, int(aimMode), target, distance, 1.0f).AimTime;
         if (aimTime < head->Total) {
             head->Remaining = head->Total > 0 ? aimTime * head->Remaining / head->Total : 0;
             head->Total = aimTime;
@@ -326,10 +326,10 @@ void MonsterCombat::LayOutBurst(FireRecord& record, const Vector3& fireAtDestina
             float distance = Length(aim - muzzle);
             Monster* victim = CharacterHitBy(trace);
             float light = victim ? 1.0f : ComputeLightLevel(aim);
-            float chance =
-                ComputeHitChanceWithRange(self, nullptr, self.AimMode(), victim, distance, light)
-                    .Chance *
-                multiplier;
+            float chance = ComputeHitChanceWithRange(self, nullptr, int(self.AimMode()), victim,
+                                                     distance, light)
+                               .Chance *
+                           multiplier;
             bool bonusSkipped = false;
             if (BeginnerBonusKills() > 0) {
                 if (self.IsLocalSide()) {
@@ -476,7 +476,7 @@ void MonsterCombat::ApplyFireAim(const FireRecord& record) {
     else if (target && NeedsRecentre(self, *target, aim))
         aim = BodyCentre(*target);
     self.SetAimPoint(aim);
-    self.SetAimModeOnly(!target && !record.PointMode ? 0 : int(record.Mode));
+    self.SetAimModeOnly(!target && !record.PointMode ? FireMode::None : record.Mode);
     self.AimPoseVector = record.AimPoseVector;
 }
 

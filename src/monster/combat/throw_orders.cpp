@@ -328,13 +328,13 @@ void MonsterCombat::QueueLaunchGrenade(const Vector3& target, bool immediate, Ra
     const Item* weapon = self.ItemInHand();
     if (!weapon) return;
     self.RemoveNodesOfKinds({ActionKind::LaunchGrenade});
-    int fireMode = self.CursorAimingType;
+    FireMode fireMode = self.CursorAimingType;
     float r = std::clamp(float(100 - self.Skills()[Skill::HWP]) * 0.0024f + 0.01f, 0.01f, 0.25f);
     float timeFactor = 1.0f;
-    if (fireMode == 1) {
+    if (fireMode == FireMode::SnapFire) {
         r *= 2;
         timeFactor = 0.5f;
-    } else if (fireMode == 2) {
+    } else if (fireMode == FireMode::RoughFire) {
         r *= 1.3f;
         timeFactor = 0.7f;
     }
@@ -346,14 +346,14 @@ void MonsterCombat::QueueLaunchGrenade(const Vector3& target, bool immediate, Ra
     solution.Target = target;
     float yaw = random.Unit() * TwoPi;
     Vector3 direction{std::sin(yaw), 0, std::cos(yaw)};
-    if (fireMode != 1) {
+    if (fireMode != FireMode::SnapFire) {
         float tilt = (random.Unit() - 0.5f) * TwoPi;
         direction =
             Vector3{direction.X * std::cos(tilt), std::sin(tilt), direction.Z * std::cos(tilt)};
     }
     float distance = Length(target - start);
     solution.Target += direction * std::min(FarthestLaunchScatter, random.Unit() * distance * r);
-    bool ricochet = fireMode == 1;
+    bool ricochet = fireMode == FireMode::SnapFire;
     if (!ComputeLaunch(solution, pose, weapon, ricochet)) return;
 
     ActionList list;
@@ -362,7 +362,7 @@ void MonsterCombat::QueueLaunchGrenade(const Vector3& target, bool immediate, Ra
         list.push_back(self.MakeAimNode(start, solution.Target, fireMode));
     FireRecord fire;
     fire.PointMode = true;
-    fire.Mode = FireMode(std::clamp(fireMode, 0, 4));
+    fire.Mode = std::clamp(fireMode, FireMode::None, FireMode::AimOptFire);
     fire.AimPoint = {};
     fire.AimPoseVector = solution.Velocity;
     ActionNode fireAt{action::FireAt{fire}, start, solution.Target, TimeFromAnimation};

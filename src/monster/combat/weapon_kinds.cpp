@@ -187,16 +187,17 @@ bool MonsterCombat::ExecuteAim(ActionNode& node, float /*slice*/) {
         if (self.Head() == &node && next != self.Actions().end())
             if (auto* fire = next->As<action::FireAt>())
                 self.StepFireAt(next->Destination, fire->Fire, false, false);
-        self.SetAimModeOnly(0);
+        self.SetAimModeOnly(FireMode::None);
     }
     if (node.Remaining <= 0) {
-        self.SetAimMode(aim.AimMode);
-        if (aim.AimMode != LauncherFireMode && aim.Option != 0) self.SetAltMoveMode(1, false);
+        self.SetAimMode(FireMode(aim.AimMode));
+        if (FireMode(aim.AimMode) != FireMode::Launcher && aim.Option != 0)
+            self.SetAltMoveMode(1, false);
     }
     Pose pose = self.CurrentPose();
-    if (aim.AimMode == 1) {
+    if (FireMode(aim.AimMode) == FireMode::SnapFire) {
         self.PlayAnimation(Anim::RaimingStand);
-    } else if (aim.AimMode == LauncherFireMode && self.HoldsLauncherWeapon()) {
+    } else if (FireMode(aim.AimMode) == FireMode::Launcher && self.HoldsLauncherWeapon()) {
         // A launcher is made ready once: its tube comes out on the model in the hands.
         Item* launcher = self.ItemInHand();
         if (launcher->Explosive && !launcher->Explosive->Prepared) {
@@ -272,7 +273,7 @@ bool MonsterCombat::ExecuteWeaponCommand(ActionNode& node, float /*slice*/) {
 void MonsterWeapon::ReadyWeapon() {
     Monster& self = SelfOf(*this);
     if (IsCreeping(self.CurWalkType())) return;
-    if ((m_AimMode == 0 || m_AimMode == -1) && !self.IsControlled()) {
+    if (!Aims(m_AimMode) && !self.IsControlled()) {
         float yaw = self.GetQueuedEndOrientation().Y;
         Vector3 eye = self.GetEyePoint();
         Vector3 point = eye + Vector3{-std::sin(yaw), 0, std::cos(yaw)} * ReadyAimReach;
@@ -281,7 +282,7 @@ void MonsterWeapon::ReadyWeapon() {
             level && level->TraceSegment(eye, point, ReadyTraceMask, trace_mode::None, result))
             point = result.Point;
         ActionList list;
-        list.push_back(self.MakeAimNode(eye, point, 2));
+        list.push_back(self.MakeAimNode(eye, point, FireMode::RoughFire));
         self.InsertActions(std::move(list));
     }
     self.SetAltMoveMode(1, false);

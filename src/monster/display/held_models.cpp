@@ -94,8 +94,8 @@ void MonsterAppearance::AttachHandModel(const Item* item) {
     }
     if (MainSelectedCharacter() == &self && self.HoldsWeapon() &&
         !self.IsFireModeAvailable(self.CursorAimingType, self.CursorBurstType)) {
-        self.CursorAimingType = 2;
-        self.CursorBurstType = 0;
+        self.CursorAimingType = FireMode::RoughFire;
+        self.CursorBurstType = TriggerMode::Single;
     }
 }
 

@@ -12,7 +12,6 @@ namespace w9 {
 namespace {
 
 // The fire mode a highlighted member falls back to when its own is not available.
-constexpr int RoughFire = 2;
 
 }  // namespace
 
@@ -32,7 +31,7 @@ void MonsterAppearance::ApplySelectionHighlight(bool announce) {
         if (PlayerController* controller = FindPlayerController()) controller->PrepareAim = false;
         if (self.HoldsWeapon() &&
             !self.IsFireModeAvailable(self.CursorAimingType, self.CursorBurstType)) {
-            self.CursorAimingType = RoughFire;
+            self.CursorAimingType = FireMode::RoughFire;
             self.CursorBurstType = TriggerMode::Single;
         }
     }

@@ -265,9 +265,9 @@ bool ActionExecutor::Epilogue(bool result) {
         self.PlayAnimation(
             self.HasAnimation(Anim::ClimbDownStand) ? Anim::ClimbDownStand : Anim::ClimbUpStand,
             true);
-    } else if (self.AimMode() == 1) {
+    } else if (self.AimMode() == FireMode::SnapFire) {
         self.PlayAnimation(Anim::RaimStand);
-    } else if (self.AimMode() >= 2 && self.AimMode() <= 5) {
+    } else if (self.AimMode() >= FireMode::RoughFire && self.AimMode() <= FireMode::Launcher) {
         self.PlayAnimation(ByPose(pose, Anim::AimLay, Anim::AimSit, Anim::AimStand));
     } else if (IsGamePaused() && !self.IsComputerSide() &&
                SideHasEnemiesPresent(LocalSideIndex())) {
@@ -333,8 +333,8 @@ void ActionExecutor::PlayHurt() {
     Pose pose = self.CurrentPose();
     if (self.IsBlastShocked() && pose != Pose::Lay)
         return self.PlayAnimation(pose == Pose::Sit ? Anim::ExplSit : Anim::ExplStand);
-    int aim = self.AimMode();
-    if (aim >= 2 && aim <= 4)
+    FireMode aim = self.AimMode();
+    if (aim >= FireMode::RoughFire && aim <= FireMode::AimOptFire)
         return self.PlayAnimation(
             ByPose(pose, Anim::HurtAimedLay, Anim::HurtAimedSit, Anim::HurtAimedStand));
     self.PlayAnimation(ByPose(pose, Anim::HurtLay, Anim::HurtSit,

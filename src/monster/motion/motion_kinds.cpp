@@ -115,9 +115,9 @@ void MonsterMotion::ChargeEnergy(int action, MoveMode mode, Pose pose, float sli
 
 void MonsterMotion::PlayAimOrIdle() {
     Monster& self = SelfOf(*this);
-    int aim = self.AimMode();
-    if (aim == 1) return self.PlayAnimation(Anim::RaimStand);
-    if (aim >= 2 && aim <= 4)
+    FireMode aim = self.AimMode();
+    if (aim == FireMode::SnapFire) return self.PlayAnimation(Anim::RaimStand);
+    if (aim >= FireMode::RoughFire && aim <= FireMode::AimOptFire)
         return self.PlayAnimation(ByPose(m_Pose, Anim::AimLay, Anim::AimSit, Anim::AimStand));
     self.PlayAnimation(IdleAnimationFor(m_Pose, self.IsWounded()));
 }
@@ -314,7 +314,7 @@ bool MonsterMotion::ExecuteWait(ActionNode& node, float slice) {
         if (self.IsLocalSide() && self.Body().Energy < TiredShare * self.Body().MaxEnergy) {
             endedAiming = aiming && wait.WatchMode != 0;
             wait.WatchMode = 0;
-            self.SetAimMode(0);
+            self.SetAimMode(FireMode::None);
         }
     }
     if (wait.Endless) {
@@ -356,8 +356,8 @@ bool MonsterMotion::ExecuteHitReaction(ActionNode& node, float /*slice*/) {
         if (k != 2) {
             PlayAimOrIdle();
         } else {
-            int aim = self.AimMode();
-            if (aim >= 2 && aim <= 4)
+            FireMode aim = self.AimMode();
+            if (aim >= FireMode::RoughFire && aim <= FireMode::AimOptFire)
                 self.PlayAnimation(
                     ByPose(m_Pose, Anim::HurtAimedLay, Anim::HurtAimedSit, Anim::HurtAimedStand));
             else
@@ -410,7 +410,7 @@ void MonsterMotion::ReplanWait(const Vector3& origin, const Vector3& destination
         self.ForgetNodes(self.Actions());
         self.Actions().splice(self.Actions().end(), first);
     }
-    if (watchMode != 0 && watchMode != -1) self.QueueAimAhead(watchMode);
+    if (Aims(FireMode(watchMode))) self.QueueAimAhead(FireMode(watchMode));
     self.EnqueueActions(std::move(old));
 }
 

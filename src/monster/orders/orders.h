@@ -78,7 +78,7 @@ public:
     // that name or the inventory has no room (the item then lies at the character's feet).
     Item* GiveItemByName(std::string_view typeName);
     // An aim in the watch mode, queued where the queue ends.
-    void QueueAimAhead(int watchMode);
+    void QueueAimAhead(FireMode watchMode);
     // The squad AI's graph of the character advances.
     void AdvanceActionGraph(float seconds);
     // The squad AI's alert records: one per key, added to a character of a computer side unless

@@ -127,7 +127,7 @@ void MonsterOrders::LeaveControl() {
     });
     for (ActionNode& node : PlanningRecords) node.NetworkId = -1;
 
-    int aimMode = self.AimMode();
+    FireMode aimMode = self.AimMode();
     if (m_PlanSnapshot && self.Inventory()) {
         self.SetInventory(m_PlanSnapshot->CopyInventory());
         self.ReleaseHandModel();
@@ -230,9 +230,9 @@ void MonsterOrders::RunPlanningFrame() {
         self.PlayAnimation(
             self.HasAnimation(Anim::ClimbDownStand) ? Anim::ClimbDownStand : Anim::ClimbUpStand,
             true);
-    } else if (int aim = self.AimMode(); aim == 1) {
+    } else if (FireMode aim = self.AimMode(); aim == FireMode::SnapFire) {
         self.PlayAnimation(Anim::RaimStand, true);
-    } else if (aim >= 2 && aim <= 4) {
+    } else if (aim >= FireMode::RoughFire && aim <= FireMode::AimOptFire) {
         constexpr Anim ByPose[] = {Anim::AimLay, Anim::AimSit, Anim::AimStand};
         self.PlayAnimation(ByPose[int(PoseClass(int(self.CurrentPose())))], true);
     }

@@ -144,13 +144,13 @@ bool MonsterOrders::StepTalkTo(Monster& partner) {
     float own = 0;
     if (selfTurns) {
         own = InsertTurnAfterHead(self, partner.Position());
-        self.QueueAimAhead(0);
+        self.QueueAimAhead(FireMode::None);
     }
     // The next talk waits for the partner's turn to end.
     float wait = 0;
     if (partnerTurns) {
         float theirs = InsertTurnAfterHead(partner, self.Position());
-        partner.QueueAimAhead(0);
+        partner.QueueAimAhead(FireMode::None);
         wait = std::max(theirs - own, 0.0f);
     }
     int turns = talk->Turns;
@@ -255,7 +255,7 @@ void MonsterOrders::QueueLeaveSector(float duration) {
     ActionList list;
     list.push_back(std::move(leave));
     self.EnqueueActions(std::move(list));
-    self.QueueAimAhead(0);
+    self.QueueAimAhead(FireMode::None);
 }
 
 }  // namespace w9

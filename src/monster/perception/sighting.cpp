@@ -56,7 +56,8 @@ float ReactionTimeOf(const Monster& watcher, const Monster& seen) {
     float time = WatcherReactionTime(Length(watcher.Position() - seen.Position()));
     if (watcher.IsAimedAt(seen.Position(), true)) return time * 0.2f;
     if (watcher.IsAimedAt(seen.Position(), false)) return time * 0.3f;
-    if (watcher.AimMode() >= 1 && watcher.AimMode() <= 3) return time * 0.5f;
+    if (watcher.AimMode() >= FireMode::SnapFire && watcher.AimMode() <= FireMode::AimFire)
+        return time * 0.5f;
     return time;
 }
 

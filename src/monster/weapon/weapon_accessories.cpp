@@ -83,7 +83,7 @@ bool FiresAtCharacter(const Monster& self) {
 }
 
 bool AimsOrFires(const Monster& self) {
-    if (self.AimMode() >= 1) return true;
+    if (Aims(self.AimMode())) return true;
     if (self.Actions().empty()) return false;
     const ActionNode& head = self.Actions().front();
     return head.Is(ActionKind::FireAt) || head.Is(ActionKind::Aim);

@@ -200,7 +200,7 @@ bool MonsterWeapon::IsLauncherLoaded() const {
     return HoldsLauncherWeapon() && weapon->GetRounds() > 0;
 }
 
-bool MonsterWeapon::IsFireModeAvailable(int fireMode, int triggerMode) const {
+bool MonsterWeapon::IsFireModeAvailable(FireMode fireMode, TriggerMode triggerMode) const {
     const Monster& self = SelfOf(*this);
     const Item* weapon = ItemInHand();
     if (!weapon || weapon->Kind() != ItemKind::Weapon) return false;
@@ -208,12 +208,13 @@ bool MonsterWeapon::IsFireModeAvailable(int fireMode, int triggerMode) const {
     const Item* launcher = Attachment(weapon, AttachmentKind::ILauncher);
     switch (triggerMode) {
         case TriggerMode::UnderBarrel:
-            return launcher && !launcher->Type().Firing.IsLauncher && fireMode != 4;
+            return launcher && !launcher->Type().Firing.IsLauncher &&
+                   fireMode != FireMode::AimOptFire;
         case TriggerMode::GrenadeLauncher:
             return launcher && launcher->Type().Firing.IsLauncher && !FiresRockets(launcher) &&
-                   fireMode != 4;
+                   fireMode != FireMode::AimOptFire;
         case TriggerMode::Bayonet:
-            return Attachment(weapon, AttachmentKind::Bayonet) && fireMode == 1;
+            return Attachment(weapon, AttachmentKind::Bayonet) && fireMode == FireMode::SnapFire;
         case TriggerMode::None: return false;
         default: break;
     }
@@ -221,38 +222,43 @@ bool MonsterWeapon::IsFireModeAvailable(int fireMode, int triggerMode) const {
     const bool rocketLauncher =
         launcher && launcher->Type().Firing.IsLauncher && FiresRockets(launcher);
     if (firing.Class == WeaponClass::Launcher || rocketLauncher)
-        return fireMode == LauncherFireMode && triggerMode == TriggerMode::Single &&
+        return fireMode == FireMode::Launcher && triggerMode == TriggerMode::Single &&
                pose != Pose::Lay;
     if (triggerMode != TriggerMode::Single && !firing.Burst) return false;
     if (triggerMode == TriggerMode::Single && !firing.Single &&
         firing.Class != WeaponClass::Grenade)
         return false;
     if (triggerMode == TriggerMode::WeaponBurst && firing.CutOff < 1) return false;
-    if (firing.Class == WeaponClass::MachineGun && pose == Pose::Stand && fireMode != 1)
+    if (firing.Class == WeaponClass::MachineGun && pose == Pose::Stand &&
+        fireMode != FireMode::SnapFire)
         return false;
     switch (fireMode) {
-        case 1: return pose == Pose::Stand;
-        case 3: {
+        case FireMode::SnapFire: return pose == Pose::Stand;
+        case FireMode::AimFire: {
             const Item* scope = MagnifyingScope(weapon);
             return !scope || !scope->Type().Firing.BlocksAiming;
         }
-        case 4: {
+        case FireMode::AimOptFire: {
             const Item* scope = MagnifyingScope(weapon);
             return scope && scope->GetCondition() >= FireConditionFloor &&
                    !GetNightVisionDevice(true, true);
         }
-        case LauncherFireMode: return false;
+        case FireMode::Launcher: return false;
         default: return true;
     }
 }
 
-bool MonsterWeapon::FindAvailableFireMode(int& fireMode, int& triggerMode) const {
+bool MonsterWeapon::FindAvailableFireMode(FireMode& fireMode, TriggerMode& triggerMode) const {
     if (IsFireModeAvailable(fireMode, triggerMode)) return true;
-    for (fireMode = 1; fireMode <= LauncherFireMode; ++fireMode)
-        for (triggerMode = TriggerMode::Any; triggerMode <= TriggerMode::Bayonet; ++triggerMode)
+    for (int fire = int(FireMode::SnapFire); fire <= int(FireMode::Launcher); ++fire) {
+        for (int trigger = int(TriggerMode::Any); trigger <= int(TriggerMode::Bayonet); ++trigger) {
+            fireMode = FireMode(fire);
+            triggerMode = TriggerMode(trigger);
             if (IsFireModeAvailable(fireMode, triggerMode)) return true;
-    fireMode = 6;
-    triggerMode = 7;
+        }
+    }
+    fireMode = FireMode::Unavailable;
+    triggerMode = TriggerMode::None;
     return false;
 }
 
@@ -343,7 +349,7 @@ void MonsterWeapon::ConsumeShot(bool launcher) {
     self.PerformIdleChecks = 0;
 }
 
-void MonsterWeapon::SetAimMode(int mode) {
+void MonsterWeapon::SetAimMode(FireMode mode) {
     Monster& self = SelfOf(*this);
     m_AimMode = mode;
     m_WeaponRaised = false;
@@ -355,10 +361,10 @@ void MonsterWeapon::LowerWeapon(bool report) {
     Monster& self = SelfOf(*this);
     if (HoldsLauncherWeapon() && LauncherFirstByte() != 0 && self.CurrentPose() != Pose::Lay)
         return;
-    if (m_AimMode != 0)
+    if (m_AimMode != FireMode::None)
         for (ActionNode& node : self.Actions())
             if (auto* wait = node.As<action::Wait>()) wait->WatchMode = -1;
-    m_AimMode = 0;
+    m_AimMode = FireMode::None;
     m_WeaponRaised = false;
     if (!report || !IsApplicationActive()) return;
     NetworkRole role = CurrentNetworkRole();
@@ -383,18 +389,19 @@ void MonsterWeapon::CoolDownInventory(float step) {
 void MonsterWeapon::ChooseFireMode(int) {
     Monster& self = SelfOf(*this);
     // Watch ahead in the aim mode the character is in, as far as the weapon allows it.
-    int mode = self.AimMode();
-    if (mode == 4 && !IsFireModeAvailable(4, CursorBurstType)) mode = 3;
-    if (!IsFireModeAvailable(mode, CursorBurstType)) mode = 0;
+    FireMode mode = self.AimMode();
+    if (mode == FireMode::AimOptFire && !IsFireModeAvailable(mode, CursorBurstType))
+        mode = FireMode::AimFire;
+    if (!IsFireModeAvailable(mode, CursorBurstType)) mode = FireMode::None;
     Vector3 from = self.GetQueuedEndPosition();
     float yaw = self.GetQueuedEndOrientation().Y;
     Vector3 ahead = from + WatchDistance * Vector3{-std::sin(yaw), 0, std::cos(yaw)};
     ActionList list;
-    list.emplace_back(action::Wait{mode}, from, ahead, 0.0f);
+    list.emplace_back(action::Wait{int(mode)}, from, ahead, 0.0f);
     self.EnqueueActions(std::move(list));
 }
 
-void MonsterWeapon::AimWithFireMode(int aimMode) { SelfOf(*this).QueueAimAhead(aimMode); }
+void MonsterWeapon::AimWithFireMode(FireMode aimMode) { SelfOf(*this).QueueAimAhead(aimMode); }
 
 bool MonsterWeapon::HoldsReadyingWeapon() const {
     const Item* item = SelfOf(*this).ItemInHand();
@@ -415,9 +422,10 @@ bool MonsterWeapon::HoldsReadyingWeapon() const {
 void MonsterWeapon::SetAimModeAfterMotion() {
     Monster& self = SelfOf(*this);
     if (HoldsReadyingWeapon()) {
-        bool snap =
-            CursorAimingType == 1 && (IsFireModeAvailable(1, 0) || IsFireModeAvailable(1, 2));
-        SetAimMode(snap ? 1 : 2);
+        bool snap = CursorAimingType == FireMode::SnapFire &&
+                    (IsFireModeAvailable(FireMode::SnapFire, TriggerMode::Single) ||
+                     IsFireModeAvailable(FireMode::SnapFire, TriggerMode::ShortBurst));
+        SetAimMode(snap ? FireMode::SnapFire : FireMode::RoughFire);
     }
     if (SquadAi()) AiOf(self).Graph.HandleEvent(self, FastTurnEvent);
 }

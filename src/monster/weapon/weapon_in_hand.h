@@ -23,21 +23,18 @@ struct ItemType;
 struct Matrix4;
 class Monster;
 
-// Stored values of the trigger modes of the player's orders.
-namespace TriggerMode {
-inline constexpr int Any = -1;
-inline constexpr int Single = 0;
-inline constexpr int WeaponBurst = 1;
-inline constexpr int ShortBurst = 2;
-inline constexpr int TunedBurst = 3;
-inline constexpr int UnderBarrel = 4;
-inline constexpr int GrenadeLauncher = 5;
-inline constexpr int Bayonet = 6;
-inline constexpr int None = 7;
-}  // namespace TriggerMode
-
-// The fire mode of the launcher beyond the four of the orders.
-inline constexpr int LauncherFireMode = 5;
+// Stored values: the trigger modes of the player's orders (the fire type of the fire trigger).
+enum class TriggerMode : int {
+    Any = -1,
+    Single = 0,
+    WeaponBurst = 1,
+    ShortBurst = 2,
+    TunedBurst = 3,
+    UnderBarrel = 4,
+    GrenadeLauncher = 5,
+    Bayonet = 6,
+    None = 7,
+};
 // Below this condition a weapon does not fire for a human side and a scope gives no AimOptFire.
 inline constexpr float FireConditionFloor = 0.15f;
 
@@ -61,8 +58,8 @@ public:
     const ItemType* GetHeldWeaponType() const;
     // The computer picks the aim mode and fire pattern of its next fire action.
     void ChooseFireMode(int flag);
-    // Queues taking aim with the aim mode (1 snap to 4 optical).
-    void AimWithFireMode(int aimMode);
+    // Queues taking aim with the aim mode (snap to optical).
+    void AimWithFireMode(FireMode aimMode);
     // A weapon of the launcher class in the hands, and whether it is made ready to fire (1) or
     // not (0).
     bool HoldsLauncherWeapon() const;
@@ -86,10 +83,10 @@ public:
     bool HoldsGrenade() const;
     bool HeldLauncherHasAmmo(bool* empty = nullptr) const;
     bool IsLauncherLoaded() const;
-    bool IsFireModeAvailable(int fireMode, int triggerMode) const;
-    // The given pair when it is available, else the first available one; false, with 6 and 7,
-    // when there is none.
-    bool FindAvailableFireMode(int& fireMode, int& triggerMode) const;
+    bool IsFireModeAvailable(FireMode fireMode, TriggerMode triggerMode) const;
+    // The given pair when it is available, else the first available one; false, with Unavailable
+    // and TriggerMode::None, when there is none.
+    bool FindAvailableFireMode(FireMode& fireMode, TriggerMode& triggerMode) const;
     // A grenade to throw: the one in the hands or the first in the inventory; a computer side
     // takes only the kinds it can use.
     Item* FindGrenade(bool explosiveOnly) const;
@@ -100,11 +97,11 @@ public:
     // Spends one round of the held weapon, or of its under-barrel launcher.
     void ConsumeShot(bool launcher);
 
-    int AimMode() const { return m_AimMode; }
-    void SetAimMode(int mode);
+    FireMode AimMode() const { return m_AimMode; }
+    void SetAimMode(FireMode mode);
     // The aim mode alone, with the weapon and the aim point left as they are.
-    void SetAimModeOnly(int mode) { m_AimMode = mode; }
-    int AimTriggerMode = -1;
+    void SetAimModeOnly(FireMode mode) { m_AimMode = mode; }
+    TriggerMode AimTriggerMode = TriggerMode::Any;
     bool WeaponRaised() const { return m_WeaponRaised; }
     void SetWeaponRaised(bool raised) { m_WeaponRaised = raised; }
     // At the end of a motion the weapon comes up in the aim mode the player's fire mode asks.
@@ -161,8 +158,8 @@ public:
     const Vector3& AimPoint() const { return m_AimPoint; }
     void SetAimPoint(const Vector3& point) { m_AimPoint = point; }
 
-    int CursorAimingType = 2;  // the fire mode of the player's orders
-    int CursorBurstType = 0;   // the trigger mode of the player's orders
+    FireMode CursorAimingType = FireMode::RoughFire;    // the fire mode of the player's orders
+    TriggerMode CursorBurstType = TriggerMode::Single;  // the trigger mode of the player's orders
     bool FireDoneFlag = false;
     bool IsAimingPoint = false;
     Vector3 AimPoseVector;
@@ -181,7 +178,7 @@ public:
     std::array<int, 3> BipodSupport{-1, -1, -1};
 
 private:
-    int m_AimMode = 0;
+    FireMode m_AimMode = FireMode::None;
     bool m_WeaponRaised = false;
     Vector3 m_AimPoint;
     std::unique_ptr<Item> m_ItemInTransit;

@@ -148,7 +148,7 @@ void StunCharacter(Monster& character, const Vector3& point, float radius) {
     float e = d < radius / 2 ? 1.0f : d >= radius ? 0.0f : (radius - d) / (radius / 2);
     // Optics other than a collimator gather the whole glare.
     float b = e;
-    if (character.AimMode() == 4) {
+    if (character.AimMode() == FireMode::AimOptFire) {
         const Item* weapon = character.ItemInHand();
         const Item* scope = weapon ? weapon->FindAttachment(AttachmentKind::Scope) : nullptr;
         if (scope && scope->Type().Firing.ScopeType != 1) b = 1;

@@ -72,7 +72,7 @@ public:
         MineSightInput in;
         in.Type = State.Data().Type;
         in.EyeSight = float(member->Skills()[Skill::EYE]);
-        in.AimMode = member->AimMode();
+        in.AimMode = int(member->AimMode());
         Vector3 at = m_Object.Position;
         Vector3 from{member->Position().X, at.Y, member->Position().Z};
         in.HeadingDeviation = HeadingDeviation(member->Orientation(), from, at);

@@ -98,7 +98,7 @@ TEST_F(FireTriggerPanelTest, TheFourthColumnIsTheAttachmentsOwnFireType) {
     struct Case {
         const ItemType* Attachment;
         const ItemType* Round;
-        int Type;
+        TriggerMode Type;
         bool Rocket;
     };
     for (const Case& c : {Case{nullptr, nullptr, TriggerMode::None, false},
@@ -110,11 +110,11 @@ TEST_F(FireTriggerPanelTest, TheFourthColumnIsTheAttachmentsOwnFireType) {
         if (c.Attachment) {
             ASSERT_NO_FATAL_FAILURE(Attach(character, *c.Attachment, 1, c.Round));
         }
-        EXPECT_EQ(AttachmentFireType(character), c.Type) << c.Type;
-        EXPECT_EQ(HoldsRocketWeapon(character), c.Rocket) << c.Type;
+        EXPECT_EQ(AttachmentFireType(character), c.Type) << int(c.Type);
+        EXPECT_EQ(HoldsRocketWeapon(character), c.Rocket) << int(c.Type);
         // A rocket in the tube makes the weapon a launcher: the panel offers nothing for it.
         FireTriggerPanel panel;
-        EXPECT_EQ(panel.Update(character), !c.Rocket) << c.Type;
+        EXPECT_EQ(panel.Update(character), !c.Rocket) << int(c.Type);
     }
 }
 

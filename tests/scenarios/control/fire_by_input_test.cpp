@@ -270,20 +270,21 @@ TEST_F(FireByInputTest, EachFireModeChosenByItsKeyFiresItsRoundsAtTheGround) {
     struct Case {
         const char* What;
         int Key;
-        int AimKind, FireType;
+        FireMode AimKind;
+        TriggerMode FireType;
         int FewestRounds, MostRounds;
     };
     // A tuned burst of the bar's 3 rounds is drawn within one round either way.
     const Case cases[] = {
-        {"snap shot", Numpad7, 1, TriggerMode::Single, 1, 1},
-        {"snap short burst", Numpad8, 1, TriggerMode::WeaponBurst, 3, 3},
-        {"snap long burst", Numpad9, 1, TriggerMode::TunedBurst, 2, 4},
-        {"rough shot", Numpad4, 2, TriggerMode::Single, 1, 1},
-        {"rough short burst", Numpad5, 2, TriggerMode::WeaponBurst, 3, 3},
-        {"rough long burst", Numpad6, 2, TriggerMode::TunedBurst, 2, 4},
-        {"aimed shot", Numpad1, 3, TriggerMode::Single, 1, 1},
-        {"aimed short burst", Numpad2, 3, TriggerMode::WeaponBurst, 3, 3},
-        {"aimed long burst", Numpad3, 3, TriggerMode::TunedBurst, 2, 4},
+        {"snap shot", Numpad7, FireMode::SnapFire, TriggerMode::Single, 1, 1},
+        {"snap short burst", Numpad8, FireMode::SnapFire, TriggerMode::WeaponBurst, 3, 3},
+        {"snap long burst", Numpad9, FireMode::SnapFire, TriggerMode::TunedBurst, 2, 4},
+        {"rough shot", Numpad4, FireMode::RoughFire, TriggerMode::Single, 1, 1},
+        {"rough short burst", Numpad5, FireMode::RoughFire, TriggerMode::WeaponBurst, 3, 3},
+        {"rough long burst", Numpad6, FireMode::RoughFire, TriggerMode::TunedBurst, 2, 4},
+        {"aimed shot", Numpad1, FireMode::AimFire, TriggerMode::Single, 1, 1},
+        {"aimed short burst", Numpad2, FireMode::AimFire, TriggerMode::WeaponBurst, 3, 3},
+        {"aimed long burst", Numpad3, FireMode::AimFire, TriggerMode::TunedBurst, 2, 4},
     };
     ASSERT_EQ(hero->CurrentPose(), Pose::Stand) << "a snap shot is fired standing";
     const Vector3 ground = GroundNear(2, 7);
@@ -301,7 +302,7 @@ TEST_F(FireByInputTest, EachFireModeChosenByItsKeyFiresItsRoundsAtTheGround) {
         game.RunFrames(1);
         QueuedFire fire = ReadQueuedFire(*hero);
         ASSERT_TRUE(fire.Found);
-        EXPECT_EQ(fire.AimKind, c.AimKind);
+        EXPECT_EQ(fire.AimKind, int(c.AimKind));
         EXPECT_TRUE(fire.PointMode);
         // At the spot under the cursor, at the height of the weapon over it.
         EXPECT_LT(Length(Vector3{fire.AimPoint.X - ground.X, 0, fire.AimPoint.Z - ground.Z}), 0.5f);
@@ -310,7 +311,7 @@ TEST_F(FireByInputTest, EachFireModeChosenByItsKeyFiresItsRoundsAtTheGround) {
         int rounds = int(fire.TriggerModes.size());
         EXPECT_GE(rounds, c.FewestRounds);
         EXPECT_LE(rounds, c.MostRounds);
-        for (int mode : fire.TriggerModes) EXPECT_EQ(mode, c.FireType);
+        for (int mode : fire.TriggerModes) EXPECT_EQ(mode, int(c.FireType));
         EXPECT_NE(Mode(), ControllerMode::AimAtPoint) << "one click, one order";
 
         PlayUntilIdle(10);
@@ -321,13 +322,14 @@ TEST_F(FireByInputTest, EachFireModeChosenByItsKeyFiresItsRoundsAtTheGround) {
 }
 
 // The point of the open fire-trigger panel whose cell stands for a fire mode.
-bool PanelCellOf(int aimKind, int fireType, int& x, int& y) {
+bool PanelCellOf(FireMode aimKind, TriggerMode fireType, int& x, int& y) {
     MainHud* hud = MainHudWindow();
     const GuiControl* panel = hud ? hud->Slot(HudSlot::FireTriggerBack) : nullptr;
     if (!panel || panel->Hidden) return false;
     for (y = panel->Y; y < panel->Y + panel->Height; y += 2) {
         for (x = panel->X; x < panel->X + panel->Width; x += 2) {
-            int aim = 0, type = 0;
+            FireMode aim = FireMode::None;
+            TriggerMode type = TriggerMode::Single;
             if (hud->FireTrigger().ModeAt(x, y, aim, type) && aim == aimKind && type == fireType)
                 return true;
         }
@@ -375,15 +377,18 @@ TEST_F(FireByInputTest, WithAScopeTheOpticalAimIsChosenOnThePanelOrByKey) {
     struct Case {
         const char* What;
         int Key;  // 0: on the panel
-        int AimKind, FireType;
+        FireMode AimKind;
+        TriggerMode FireType;
         int Rounds;
     };
     const Case cases[] = {
-        {"optical aimed shot on the panel", 0, 4, TriggerMode::Single, 1},
-        {"optical aimed short burst on the panel", 0, 4, TriggerMode::WeaponBurst, 3},
-        {"rough shot on the panel", 0, 2, TriggerMode::Single, 1},
-        {"optical aimed shot by key", Numpad1, 4, TriggerMode::Single, 1},
-        {"optical aimed short burst by key", Numpad2, 4, TriggerMode::WeaponBurst, 3},
+        {"optical aimed shot on the panel", 0, FireMode::AimOptFire, TriggerMode::Single, 1},
+        {"optical aimed short burst on the panel", 0, FireMode::AimOptFire,
+         TriggerMode::WeaponBurst, 3},
+        {"rough shot on the panel", 0, FireMode::RoughFire, TriggerMode::Single, 1},
+        {"optical aimed shot by key", Numpad1, FireMode::AimOptFire, TriggerMode::Single, 1},
+        {"optical aimed short burst by key", Numpad2, FireMode::AimOptFire,
+         TriggerMode::WeaponBurst, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -411,7 +416,7 @@ TEST_F(FireByInputTest, WithAScopeTheOpticalAimIsChosenOnThePanelOrByKey) {
         game.RunFrames(1);
         QueuedFire fire = ReadQueuedFire(*hero);
         ASSERT_TRUE(fire.Found);
-        EXPECT_EQ(fire.AimKind, c.AimKind);
+        EXPECT_EQ(fire.AimKind, int(c.AimKind));
         EXPECT_EQ(int(fire.TriggerModes.size()), c.Rounds);
         PlayUntilIdle(10);
         EXPECT_EQ(RoundsInHand(*hero), 30 - c.Rounds);

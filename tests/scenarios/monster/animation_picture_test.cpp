@@ -78,7 +78,7 @@ TEST(AnimationPicture, MercenariesWalkKneelAndAim) {
     // The target stands 10 m ahead, 15 degrees above the line from the shoulder.
     const Vector3 target = aimer.Position() + Vector3{0, 1.45f + 10 * 0.2679f, 10};
     aimer.SetAimPoint(target);
-    aimer.SetAimModeOnly(3);
+    aimer.SetAimModeOnly(FireMode::AimFire);
     for (Monster* merc : {&walker, &kneeler, &aimer}) merc->PlaceModel(true);
     walker.PlayAnimation(Anim::WalkStand);
     kneeler.PlayAnimation(Anim::IdleSit);
