@@ -176,7 +176,7 @@ void ReactToAiEvent(Monster& c, Monster& e, int alertedFlag) {
     bool busy = false;
     if (!orders.empty()) {
         CharacterOrder& first = orders.front();
-        bool running = first.Callbacks.Update && first.Callbacks.Update(c, first, 0);
+        bool running = first.Callbacks.Update && first.Callbacks.Update(c, first, 0, GameRandom());
         busy = HoldsData(first);
         if (!running) orders.pop_front();
         if (!alerted && RandomUnit() < 0.8f)

@@ -9,11 +9,11 @@ namespace {
 
 // The updates that the tests give orders: a log of what ran, busy or done.
 std::vector<int> g_Ran;
-bool Busy(Monster&, CharacterOrder& order, int) {
+bool Busy(Monster&, CharacterOrder& order, int, Random&) {
     g_Ran.push_back(int(order.Type));
     return true;
 }
-bool Done(Monster&, CharacterOrder& order, int) {
+bool Done(Monster&, CharacterOrder& order, int, Random&) {
     g_Ran.push_back(int(order.Type));
     return false;
 }
@@ -22,7 +22,7 @@ class OrderTest : public AiTest {
 protected:
     void SetUp() override { g_Ran.clear(); }
     static CharacterOrder& Push(OrderList& list, int type,
-                                bool (*update)(Monster&, CharacterOrder&, int),
+                                bool (*update)(Monster&, CharacterOrder&, int, Random&),
                                 OrderData data = {}) {
         CharacterOrder& order = PushOrder(list, CharacterOrderType(type), {}, std::move(data));
         order.Callbacks.Update = update;

@@ -7,6 +7,7 @@
 #include "ai/orders/idle_watch_order.h"
 #include "ai/orders/personal_order.h"
 #include "ai/orders/pose_orders.h"
+#include "core/math/random.h"
 #include "multiplayer/side_manager.h"
 
 namespace w9 {
@@ -162,6 +163,31 @@ TEST_F(OrderTypesTest, ASweepForgetsATargetThatWentDownAndStopsWithoutTargets) {
     EXPECT_TRUE(shooter.HasActions());
     order.Callbacks.Notify(shooter, order, second);
     EXPECT_FALSE(shooter.HasActions());
+}
+
+// The trial of what a member's orders would queue, by which the peek fire paces its members,
+// draws the pause of a stored wait from a copy of the game's generator: the generator, the queue
+// that was set aside and the position stay as they were, and the time counts both.
+TEST_F(OrderTypesTest, ATrialOfTheOrdersLeavesTheGeneratorTheQueueAndThePositionAsTheyWere) {
+    Monster& enemy = Make({0, 0, 30});
+    Monster& member = Make();
+    OrderList walk;
+    MakeRunToPointOrder(walk, {10, 0, 0});
+    ASSERT_TRUE(Run(member, walk));
+    const float walking = member.GetQueuedDuration();
+    const std::vector<ActionKind> queue = Kinds(member);
+    OrderList orders;
+    MakeWaitStoredTimeOrder(orders, enemy.Id());
+    const std::uint32_t generator = GameRandom().State();
+    float time = TrialFinishTime(member, orders);
+    EXPECT_EQ(GameRandom().State(), generator);
+    EXPECT_GE(time, walking + 1);  // the pause is 1 to 5 s
+    EXPECT_LE(time, walking + 5);
+    EXPECT_EQ(Kinds(member), queue);
+    EXPECT_EQ(member.GetQueuedDuration(), walking);
+    EXPECT_EQ(member.Position().X, 0);
+    EXPECT_EQ(member.Position().Z, 0);
+    EXPECT_EQ(orders.size(), 1u);
 }
 
 TEST_F(OrderTypesTest, ASearchOfNoSecondsQueuesItsPauseAndEndsOnTheNextRun) {

@@ -1,4 +1,5 @@
 #include "ai/orders/aim_orders.h"
+#include "core/math/random.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ void AimWithMode(Monster& character, int mode, bool lowerFirst) {
     character.ChooseFireMode(mode);
 }
 
-bool UpdateAimAtPoint(Monster& character, CharacterOrder& order, int) {
+bool UpdateAimAtPoint(Monster& character, CharacterOrder& order, int, Random&) {
     if (character.WeaponRaised() && int(character.AimMode()) == order.Number()) {
         // The aim record's point lies beyond the character on the line to the point.
         Vector3 u = Normalize(character.Position() - character.AimPoint());
@@ -138,7 +139,7 @@ bool StartWatch(Monster& character, CharacterOrder& order) {
     return true;
 }
 
-bool UpdateWatchPoint(Monster& character, CharacterOrder& order, int) {
+bool UpdateWatchPoint(Monster& character, CharacterOrder& order, int, Random&) {
     WatchRecord* record = order.DataAs<WatchRecord>();
     if (!record) return StartWatch(character, order);
     bool faces = HeadingDeviation(character.Orientation(), character.Position(), order.Position) <=

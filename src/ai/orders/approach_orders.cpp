@@ -1,4 +1,5 @@
 #include "ai/orders/approach_orders.h"
+#include "core/math/random.h"
 
 #include "ai/orders/go_to_orders.h"
 #include "ai/squad_ai_state.h"
@@ -42,13 +43,13 @@ bool IsNearTarget(const Monster& character, const Monster& target, float distanc
     return gap <= distance || std::abs(gap - distance) <= ApproachTolerance;
 }
 
-bool UpdateApproach(Monster& character, CharacterOrder& order, int) {
+bool UpdateApproach(Monster& character, CharacterOrder& order, int, Random&) {
     Monster* target = order.DataCharacter();
     if (!target || IsNearTarget(character, *target, ApproachDistance)) return false;
     return MoveNearTarget(character, *target, ApproachDistance, false, true);
 }
 
-bool UpdateChase(Monster& character, CharacterOrder& order, int flag) {
+bool UpdateChase(Monster& character, CharacterOrder& order, int flag, Random& random) {
     Monster* target = order.DataCharacter();
     if (!target || !IsAble(*target)) return false;
     float radius = flag != 0 ? ChaseRadiusEngaged : ChaseRadius;
@@ -57,7 +58,7 @@ bool UpdateChase(Monster& character, CharacterOrder& order, int flag) {
         return true;
     character.OrderMoveTo(target->Position(), int(MoveMode::Run), 0);
     character.TrimActions(ChaseShare * character.GetQueuedDuration());
-    if (!character.HasActions()) QueueRetryPause(character);
+    if (!character.HasActions()) QueueRetryPause(character, random);
     return true;
 }
 
@@ -87,11 +88,11 @@ bool UpdateStep(Monster& character, CharacterOrder& order, bool facingTarget) {
     return true;
 }
 
-bool UpdateStepFacing(Monster& character, CharacterOrder& order, int) {
+bool UpdateStepFacing(Monster& character, CharacterOrder& order, int, Random&) {
     return UpdateStep(character, order, true);
 }
 
-bool UpdateStepToPoint(Monster& character, CharacterOrder& order, int) {
+bool UpdateStepToPoint(Monster& character, CharacterOrder& order, int, Random&) {
     return UpdateStep(character, order, false);
 }
 
@@ -111,7 +112,7 @@ GroundObject* ChoosePickUpObject(std::int32_t own, const Vector3& where) {
     return nearest;
 }
 
-bool UpdatePickUp(Monster& character, CharacterOrder& order, int) {
+bool UpdatePickUp(Monster& character, CharacterOrder& order, int, Random&) {
     const GroundObjectRef* ref = order.DataAs<GroundObjectRef>();
     if (!ref || ref->Object == -1) return false;
     GroundObject* object = ChoosePickUpObject(ref->Object, order.Position);
@@ -165,7 +166,7 @@ bool InsideExit(const ExitRectangle& exit, Vector3 point) {
     return true;
 }
 
-bool UpdateLeaveSector(Monster& character, CharacterOrder& order, int) {
+bool UpdateLeaveSector(Monster& character, CharacterOrder& order, int, Random& random) {
     const ExitRectangle* exit = order.DataAs<ExitRectangle>();
     if (!exit) return false;
     if (InsideExit(*exit, character.Position())) {
@@ -181,7 +182,7 @@ bool UpdateLeaveSector(Monster& character, CharacterOrder& order, int) {
     character.SetSideIndex(LocalSideIndex());
     bool queued = character.AppendMoveTo(middle, int(MoveMode::Run), 0);
     character.SetSideIndex(side);
-    if (!queued) QueueRetryPause(character);
+    if (!queued) QueueRetryPause(character, random);
     return true;
 }
 

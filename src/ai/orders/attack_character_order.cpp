@@ -253,7 +253,7 @@ Choice ChooseDuel(Monster& character, Monster& target, float distance,
     return choice;
 }
 
-bool UpdateAttackCharacter(Monster& character, CharacterOrder& order, int) {
+bool UpdateAttackCharacter(Monster& character, CharacterOrder& order, int, Random& random) {
     if (character.HasActions()) return true;
     Monster* target = order.DataCharacter();
     if (!target || target->IsDead() || target->IsIncapacitated()) return false;
@@ -290,7 +290,6 @@ bool UpdateAttackCharacter(Monster& character, CharacterOrder& order, int) {
         : character.IsFireModeAvailable(FireMode(choice.AimMode), TriggerMode::WeaponBurst)
             ? TriggerMode::WeaponBurst
             : TriggerMode::ShortBurst;
-    Random& random = GameRandom();
     Vector3 point = character.GetAimPointOnBody(*target, choice.Point, character.GetWeaponPoint(),
                                                 true, true, random);
     character.QueueFireAction(target, point, false, false, false, random);

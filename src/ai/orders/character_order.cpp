@@ -13,6 +13,7 @@
 #include "ai/weapon_review.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
+#include "core/math/random.h"
 #include "monster/files/monster_refs.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -90,7 +91,7 @@ CharacterOrder& PushOrder(OrderList& list, CharacterOrderType type, const Vector
     return list.front();
 }
 
-bool RunOrders(Monster& character, OrderList& list, int flag) {
+bool RunOrders(Monster& character, OrderList& list, int flag, Random& random) {
     if (character.HasActions()) {
         if (list.empty() || list.front().Type != CharacterOrderType::TimeLimit ||
             list.front().Number() == 0)
@@ -107,16 +108,38 @@ bool RunOrders(Monster& character, OrderList& list, int flag) {
     while (!list.empty()) {
         // An update may put orders in front of its own; the one that ended is the one removed.
         auto head = list.begin();
-        if (head->Callbacks.Update && head->Callbacks.Update(character, *head, flag)) return true;
+        if (head->Callbacks.Update && head->Callbacks.Update(character, *head, flag, random))
+            return true;
         list.erase(head);
     }
     return false;
 }
 
-bool PollOrders(Monster& character, OrderList& list) {
+bool RunOrders(Monster& character, OrderList& list, int flag) {
+    return RunOrders(character, list, flag, GameRandom());
+}
+
+bool PollOrders(Monster& character, OrderList& list, Random& random) {
     for (CharacterOrder& order : list)
-        if (order.Callbacks.Update && order.Callbacks.Update(character, order, 0)) return true;
+        if (order.Callbacks.Update && order.Callbacks.Update(character, order, 0, random))
+            return true;
     return false;
+}
+
+float TrialFinishTime(Monster& character, const OrderList& orders) {
+    float queued = character.GetQueuedDuration();
+    Vector3 position = character.Position();
+    OrderList trial = orders;
+    Random random = GameRandom();
+    float extra = 0;
+    {
+        ActionQueue::SetAside aside(character);
+        for (CharacterOrder& order : trial)
+            if (order.Callbacks.Update) order.Callbacks.Update(character, order, 0, random);
+        extra = character.GetQueuedDuration();
+    }
+    character.SetPosition(position);
+    return queued + extra;
 }
 
 bool HasOrderOfType(const OrderList& list, CharacterOrderType type) {

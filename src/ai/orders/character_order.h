@@ -16,6 +16,7 @@
 namespace w9 {
 
 class Monster;
+class Random;
 class TextReader;
 class TextStream;
 struct CheckPoint;
@@ -114,9 +115,10 @@ using OrderData = std::variant<std::monostate, std::int32_t, MonsterId, WatchRec
 // The behaviour of an order's type. Update answers true while the order is busy; an order
 // without one ends on its first run. Notify is called for the head order of each member of a
 // sub-plan when a character event is broadcast. Save and Load write and read the data; the
-// default form is one integer.
+// default form is one integer. Update draws its random numbers from the generator it is given:
+// the game's in a real step, a copy of it in a trial run.
 struct OrderCallbacks {
-    bool (*Update)(Monster& character, CharacterOrder& order, int flag) = nullptr;
+    bool (*Update)(Monster& character, CharacterOrder& order, int flag, Random& random) = nullptr;
     void (*Notify)(Monster& character, CharacterOrder& order, Monster& other) = nullptr;
     void (*OnEvent)(Monster& character, CharacterOrder& order, int value) = nullptr;
     void (*Save)(TextStream& stream, const OrderData& data) = nullptr;
@@ -155,10 +157,16 @@ CharacterOrder& PushOrder(OrderList& list, CharacterOrderType type, const Vector
                           OrderData data = {});
 
 // One step of the list for a character whose queue is empty (or whose head order is a time
-// limit that keeps counting while it acts). True while the list is busy in this frame.
+// limit that keeps counting while it acts). True while the list is busy in this frame. The
+// orders draw from the generator given, or from the game's.
+bool RunOrders(Monster& character, OrderList& list, int flag, Random& random);
 bool RunOrders(Monster& character, OrderList& list, int flag);
 // Calls each order's update with flag 0 until one is busy; removes nothing.
-bool PollOrders(Monster& character, OrderList& list);
+bool PollOrders(Monster& character, OrderList& list, Random& random);
+// How long the character's queue and what the orders would queue after it take. The orders are
+// tried on a copy of the list and an emptied queue, drawing from a copy of the game's generator:
+// the queue, the position and the generator stay as they were.
+float TrialFinishTime(Monster& character, const OrderList& orders);
 bool HasOrderOfType(const OrderList& list, CharacterOrderType type);
 CharacterOrder* FindOrderOfType(OrderList& list, CharacterOrderType type);
 

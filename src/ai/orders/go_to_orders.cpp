@@ -48,24 +48,24 @@ bool PlanAsLocalSide(Monster& character, const Vector3& point, int gait, int opt
     return character.HasActions();
 }
 
-bool UpdateGoToPoint(Monster& character, CharacterOrder& order, int) {
+bool UpdateGoToPoint(Monster& character, CharacterOrder& order, int, Random& random) {
     if (EndsAtPoint(character, order.Position)) return false;
     character.OrderMoveTo(order.Position, int(MoveMode::Walk), order.Number());
-    if (!character.HasActions()) QueueRetryPause(character);
+    if (!character.HasActions()) QueueRetryPause(character, random);
     return true;
 }
 
-bool UpdateGoToPointFreely(Monster& character, CharacterOrder& order, int) {
+bool UpdateGoToPointFreely(Monster& character, CharacterOrder& order, int, Random& random) {
     if (EndsAtPoint(character, order.Position)) return false;
     bool freely = character.MoveFreely();
     character.SetMoveFreely(true);
     character.OrderMoveTo(order.Position, CrawlOrRun(character), order.Number());
     character.SetMoveFreely(freely);
-    if (!character.HasActions()) QueueRetryPause(character);
+    if (!character.HasActions()) QueueRetryPause(character, random);
     return true;
 }
 
-bool UpdateGoToPointCautiously(Monster& character, CharacterOrder& order, int) {
+bool UpdateGoToPointCautiously(Monster& character, CharacterOrder& order, int, Random& random) {
     if (EndsAtPoint(character, order.Position)) return false;
     {
         AvoidingThreats careful(character);
@@ -73,11 +73,11 @@ bool UpdateGoToPointCautiously(Monster& character, CharacterOrder& order, int) {
     }
     if (character.HasActions()) return true;
     if (PlanAsLocalSide(character, order.Position, int(MoveMode::Run), order.Number())) return true;
-    QueueRetryPause(character);
+    QueueRetryPause(character, random);
     return true;
 }
 
-bool UpdateGoToPointOrPlace(Monster& character, CharacterOrder& order, int) {
+bool UpdateGoToPointOrPlace(Monster& character, CharacterOrder& order, int, Random&) {
     if (EndsAtPoint(character, order.Position)) return false;
     character.OrderMoveTo(order.Position, int(MoveMode::Walk), order.Number());
     if (character.HasActions()) return true;
@@ -85,7 +85,7 @@ bool UpdateGoToPointOrPlace(Monster& character, CharacterOrder& order, int) {
     return false;
 }
 
-bool UpdateRunToPoint(Monster& character, CharacterOrder& order, int) {
+bool UpdateRunToPoint(Monster& character, CharacterOrder& order, int, Random& random) {
     switch (ArrivalAt(character, order.Position)) {
         case Arrival::Exact:
             character.SetMoveFreely(false);
@@ -109,11 +109,11 @@ bool UpdateRunToPoint(Monster& character, CharacterOrder& order, int) {
         return true;
     }
     character.SetMoveFreely(false);
-    QueueRetryPause(character);
+    QueueRetryPause(character, random);
     return true;
 }
 
-bool UpdateMoveNearPoint(Monster& character, CharacterOrder& order, int) {
+bool UpdateMoveNearPoint(Monster& character, CharacterOrder& order, int, Random&) {
     int gait = order.Number() != 0 ? int(MoveMode::Run) : int(MoveMode::Walk);
     ActionList route = character.PlanMove(order.Position, gait, true, 2);
     if (route.empty()) return false;
@@ -131,7 +131,7 @@ bool UpdateMoveNearPoint(Monster& character, CharacterOrder& order, int) {
     return farLegKept;
 }
 
-bool UpdateWalkStraightTo(Monster& character, CharacterOrder& order, int) {
+bool UpdateWalkStraightTo(Monster& character, CharacterOrder& order, int, Random&) {
     if (EndsAtPoint(character, order.Position)) return false;
     ActionNode move{action::Move{order.Number(), 0, {}}, character.Position(), order.Position, 0};
     character.SetActionDuration(move);
@@ -143,8 +143,8 @@ bool UpdateWalkStraightTo(Monster& character, CharacterOrder& order, int) {
 
 }  // namespace
 
-void QueueRetryPause(Monster& character) {
-    float pause = 2 + 3 * RandomUnit();
+void QueueRetryPause(Monster& character, Random& random) {
+    float pause = 2 + 3 * random.Unit();
     ActionList list;
     list.emplace_back(action::Wait{}, character.Position(), character.Position(), pause);
     character.EnqueueActions(std::move(list));

@@ -12,7 +12,7 @@ OrderCallbacks GoToOrderCallbacks(CharacterOrderType type);
 
 // A wait of 2 to 5 s where the character stands, after which an order without a route tries
 // again.
-void QueueRetryPause(Monster& character);
+void QueueRetryPause(Monster& character, Random& random);
 
 // The makers put the new order in front of the list.
 CharacterOrder& MakeGoToPointOrder(OrderList& list, const Vector3& point, int option);

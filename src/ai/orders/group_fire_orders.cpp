@@ -37,7 +37,7 @@ void SetPendingFire(Monster& character, FireMode aimMode, TriggerMode pattern) {
     character.CursorBurstType = pattern;
 }
 
-bool UpdateGrenadeAtGroup(Monster& character, CharacterOrder& order, int) {
+bool UpdateGrenadeAtGroup(Monster& character, CharacterOrder& order, int, Random& random) {
     if (character.HasActions()) return true;
     MemberList* targets = order.DataAs<MemberList>();
     if (!targets) return false;
@@ -54,7 +54,7 @@ bool UpdateGrenadeAtGroup(Monster& character, CharacterOrder& order, int) {
     if (used > 0) {
         Vector3 middle = sum * (1.0f / float(used));
         if (IsPointUnseenBySide(character.SideIndex(), middle + Vector3{0, 0.1f, 0}))
-            character.QueueGrenadeThrow(middle, false, false, GameRandom());
+            character.QueueGrenadeThrow(middle, false, false, random);
     }
     order.Data = std::monostate{};
     return true;
@@ -64,7 +64,7 @@ Vector3 RaisedBy(const Monster& target, float height) {
     return target.Position() + Vector3{0, height, 0};
 }
 
-bool UpdateSweepFire(Monster& character, CharacterOrder& order, int) {
+bool UpdateSweepFire(Monster& character, CharacterOrder& order, int, Random& random) {
     if (character.HasActions()) return true;
     SweepRecord* record = order.DataAs<SweepRecord>();
     if (!record || record->Done) return false;
@@ -90,15 +90,15 @@ bool UpdateSweepFire(Monster& character, CharacterOrder& order, int) {
     if (record->Targets.size() == 1) {
         if (character.IsFireModeAvailable(aim, TriggerMode::WeaponBurst)) {
             SetPendingFire(character, aim, TriggerMode::WeaponBurst);
-            character.QueueFireAction(&first, firstPoint, true, false, false, GameRandom());
+            character.QueueFireAction(&first, firstPoint, true, false, false, random);
         } else {
             SetPendingFire(character,
                            character.IsFireModeAvailable(aim, TriggerMode::ShortBurst)
                                ? aim
                                : FireMode::RoughFire,
                            TriggerMode::ShortBurst);
-            int rounds = 3 + RandomInt(3);
-            character.QueueFireActionAt(&first, firstPoint, firstPoint, true, rounds, GameRandom());
+            int rounds = 3 + random.Int(3);
+            character.QueueFireActionAt(&first, firstPoint, firstPoint, true, rounds, random);
         }
     } else {
         Vector3 along = Normalize(lastPoint - firstPoint);
@@ -113,8 +113,8 @@ bool UpdateSweepFire(Monster& character, CharacterOrder& order, int) {
             character.QueueSetPose(crouch ? Pose::Sit : Pose::Lay, MoveMode::Walk, true);
         }
         int count = int(record->Targets.size());
-        int rounds = count <= 3 ? RandomInt(10) + 8 * count : -1;
-        character.QueueFireActionAt(&first, start, end, false, rounds, GameRandom());
+        int rounds = count <= 3 ? random.Int(10) + 8 * count : -1;
+        character.QueueFireActionAt(&first, start, end, false, rounds, random);
     }
     record->Done = true;
     return true;
@@ -130,7 +130,7 @@ void NotifySweepFire(Monster& character, CharacterOrder& order, Monster& other) 
     if (record->Targets.empty()) character.CancelActions(CancelScope::All);
 }
 
-bool UpdateFireAlongLine(Monster& character, CharacterOrder& order, int) {
+bool UpdateFireAlongLine(Monster& character, CharacterOrder& order, int, Random& random) {
     if (character.HasActions()) return true;
     FireLineRecord* record = order.DataAs<FireLineRecord>();
     if (!record || record->Done) return false;
@@ -155,33 +155,33 @@ bool UpdateFireAlongLine(Monster& character, CharacterOrder& order, int) {
                    character.IsFireModeAvailable(FireMode::RoughFire, TriggerMode::ShortBurst));
     if (sweeps) {
         character.CursorBurstType = TriggerMode::TunedBurst;
-        int rounds = int(10 - 5 * RandomUnit());
-        character.QueueFireActionAt(nullptr, record->From, record->To, false, rounds, GameRandom());
+        int rounds = int(10 - 5 * random.Unit());
+        character.QueueFireActionAt(nullptr, record->From, record->To, false, rounds, random);
     } else {
         if (!character.IsFireModeAvailable(FireMode::RoughFire, TriggerMode::Single)) return false;
         character.CursorBurstType = TriggerMode::Single;
-        character.QueueFireAction(nullptr, middle, false, false, false, GameRandom());
+        character.QueueFireAction(nullptr, middle, false, false, false, random);
     }
     record->Done = true;
     return true;
 }
 
-bool UpdateLauncherShot(Monster& character, CharacterOrder& order, int) {
+bool UpdateLauncherShot(Monster& character, CharacterOrder& order, int, Random& random) {
     if (character.HasActions()) return true;
     if (order.Number() == 0) return false;
     SetPendingFire(character, FireMode::Launcher, TriggerMode::Single);
-    character.QueueLaunchGrenade(order.Position, false, GameRandom());
+    character.QueueLaunchGrenade(order.Position, false, random);
     order.Data = std::int32_t(0);
     return true;
 }
 
-bool UpdateThrowAtPoint(Monster& character, CharacterOrder& order, int) {
+bool UpdateThrowAtPoint(Monster& character, CharacterOrder& order, int, Random& random) {
     if (character.HasActions()) return true;
     ThrowAtPointRecord* record = order.DataAs<ThrowAtPointRecord>();
     if (!record || record->Done) return false;
     if (Item* grenade = character.FindGrenade(false)) {
         character.SwitchHeldItem(grenade, true);
-        character.QueueGrenadeThrow(order.Position, false, false, GameRandom());
+        character.QueueGrenadeThrow(order.Position, false, false, random);
     }
     record->Done = true;
     // When this list is the personal one, the move takes its place once the list has returned.

@@ -166,7 +166,7 @@ void Meet(Monster& watcher, Monster& partner, IdleWatchRecord& record) {
 }
 
 // A check point linked to the current one, a free one where there is any.
-const CheckPoint* NextPoint(const Monster& watcher, const CheckPoint& current) {
+const CheckPoint* NextPoint(const Monster& watcher, const CheckPoint& current, Random& random) {
     Level* level = CurrentLevel();
     if (!level || current.Node < 0 || !level->Graph().HasNode(current.Node)) return nullptr;
     std::vector<const CheckPoint*> linked;
@@ -180,7 +180,7 @@ const CheckPoint* NextPoint(const Monster& watcher, const CheckPoint& current) {
     }
     const std::vector<const CheckPoint*>& choice = free.empty() ? linked : free;
     if (choice.empty()) return nullptr;
-    const CheckPoint* next = choice[RandomInt(int(choice.size()))];
+    const CheckPoint* next = choice[random.Int(int(choice.size()))];
     return watcher.CanStandAt(SpotOf(*next, watcher), int(watcher.CurrentPose())) ? next : nullptr;
 }
 
@@ -192,12 +192,12 @@ bool NearPlayerSide(const Monster& watcher) {
     return false;
 }
 
-bool MoveOn(Monster& watcher, IdleWatchRecord& record) {
+bool MoveOn(Monster& watcher, IdleWatchRecord& record, Random& random) {
     bool there = record.Point &&
                  LengthSquared(SpotOf(*record.Point, watcher) - watcher.Position()) < AtPointSq;
     if (!record.Point || there) {
-        if (!record.Alerted) record.Wait = 5 + 15 * RandomUnit();
-        record.Point = record.Point ? NextPoint(watcher, *record.Point)
+        if (!record.Alerted) record.Wait = 5 + 15 * random.Unit();
+        record.Point = record.Point ? NextPoint(watcher, *record.Point, random)
                                     : FindReachableCheckPoint(watcher, true);
         if (!record.Alerted) return true;
     }
@@ -207,7 +207,8 @@ bool MoveOn(Monster& watcher, IdleWatchRecord& record) {
         watcher.OrderMoveTo(SpotOf(*record.Point, watcher), int(MoveMode::Walk), 0);
         watcher.SetMoveFreely(freely);
         if (watcher.HasActions()) {
-            watcher.TrimActions(NearPlayerSide(watcher) ? 2 + RandomUnit() : 8 + 2 * RandomUnit());
+            watcher.TrimActions(NearPlayerSide(watcher) ? 2 + random.Unit()
+                                                        : 8 + 2 * random.Unit());
             watcher.QueueSetPose(Pose::Stand, MoveMode::Walk, true);
         } else {
             record.Point = nullptr;
@@ -217,7 +218,7 @@ bool MoveOn(Monster& watcher, IdleWatchRecord& record) {
     return true;
 }
 
-bool UpdateIdleWatch(Monster& watcher, CharacterOrder& order, int flag) {
+bool UpdateIdleWatch(Monster& watcher, CharacterOrder& order, int flag, Random& random) {
     if (watcher.HasActions() || IsSelectedControlled()) return true;
     IdleWatchRecord* record = order.DataAs<IdleWatchRecord>();
     if (!record) {
@@ -236,15 +237,15 @@ bool UpdateIdleWatch(Monster& watcher, CharacterOrder& order, int flag) {
     SquadAiState* state = SquadAi();
     if (flag == 0 || (state && state->LightFrame)) return true;
     if (record->Alerted) record->Wait = -1;
-    if (record->Wait <= 0) return MoveOn(watcher, *record);
+    if (record->Wait <= 0) return MoveOn(watcher, *record, random);
     if (watcher.AttitudeState == PeacefulState && !HasMeetAction(watcher)) {
         const Monster* partner = ChoosePartner(watcher, *record);
-        if (partner && RandomUnit() > 0.75f) {
+        if (partner && random.Unit() > 0.75f) {
             Meet(watcher, *FindMonsterById(partner->Id(), false), *record);
             return true;
         }
     }
-    float pause = std::min(0.8f + 0.4f * RandomUnit(), record->Wait);
+    float pause = std::min(0.8f + 0.4f * random.Unit(), record->Wait);
     record->Wait -= pause;
     QueuePause(watcher, pause);
     return true;

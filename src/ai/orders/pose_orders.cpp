@@ -35,7 +35,7 @@ void QueuePause(Monster& character, float seconds) {
     character.EnqueueActions(std::move(list));
 }
 
-bool UpdateChangePose(Monster& character, CharacterOrder& order, int) {
+bool UpdateChangePose(Monster& character, CharacterOrder& order, int, Random&) {
     int pose = order.Number();
     if (pose < 0 || pose >= PoseValues || pose == int(character.CurrentPose())) return false;
     if (AiOf(character).PoseLock) return false;
@@ -44,14 +44,14 @@ bool UpdateChangePose(Monster& character, CharacterOrder& order, int) {
     return true;
 }
 
-bool UpdateLockPose(Monster& character, CharacterOrder&, int) {
+bool UpdateLockPose(Monster& character, CharacterOrder&, int, Random&) {
     CharacterAi& ai = AiOf(character);
     ai.PreviousPoseLock = ai.PoseLock;
     ai.PoseLock = true;
     return false;
 }
 
-bool UpdateTimeLimit(Monster& character, CharacterOrder& order, int) {
+bool UpdateTimeLimit(Monster& character, CharacterOrder& order, int, Random&) {
     if (order.Position.X > 0) {
         order.Position.X -= AiGameStep();
         return true;
@@ -65,7 +65,7 @@ bool MayTakePose(Monster& character, Pose pose) {
            character.CanTakePose(pose);
 }
 
-bool UpdateTakeCover(Monster& character, CharacterOrder& order, int) {
+bool UpdateTakeCover(Monster& character, CharacterOrder& order, int, Random& random) {
     if (character.HasActions()) return true;
     switch (order.Number()) {
         case LookForCover: {
@@ -76,7 +76,7 @@ bool UpdateTakeCover(Monster& character, CharacterOrder& order, int) {
                     character.QueueSetPose(Pose::Stand, MoveMode::Sprint, true);
                 if (character.AppendMoveTo(cover->StandPoint(PoseScale(character)),
                                            int(MoveMode::Sprint), 0)) {
-                    character.TrimActions((1 + RandomUnit()) * 5);
+                    character.TrimActions((1 + random.Unit()) * 5);
                     return true;
                 }
             }
@@ -88,7 +88,7 @@ bool UpdateTakeCover(Monster& character, CharacterOrder& order, int) {
                 character.QueueSetPose(Pose::Sit, MoveMode::Walk, true);
             character.ChooseFireMode(0);
             if (ActionNode* head = character.Head(); head && head->Is(ActionKind::Wait))
-                head->Remaining = head->Total = 3 + 5 * RandomUnit();
+                head->Remaining = head->Total = 3 + 5 * random.Unit();
             order.Data = std::int32_t(CoverDone);
             return true;
         }
@@ -97,13 +97,13 @@ bool UpdateTakeCover(Monster& character, CharacterOrder& order, int) {
     }
 }
 
-bool UpdateWaitStoredTime(Monster& character, CharacterOrder& order, int) {
+bool UpdateWaitStoredTime(Monster& character, CharacterOrder& order, int, Random& random) {
     if (character.HasActions()) return true;
     const MonsterId* key = order.DataAs<MonsterId>();
     MonsterId target = key ? *key : MonsterId{};
     float seconds = GetTargetTimer(character, target);
     if (seconds < 0.5f) {
-        seconds = 1 + 4 * RandomUnit();
+        seconds = 1 + 4 * random.Unit();
         SetTargetTimer(character, target, seconds);
     }
     QueuePause(character, seconds);
@@ -126,14 +126,14 @@ bool IsPointTargeted(const Monster& character, const Vector3& point) {
     return false;
 }
 
-bool UpdateHoldWhileTargeted(Monster& character, CharacterOrder& order, int) {
+bool UpdateHoldWhileTargeted(Monster& character, CharacterOrder& order, int, Random& random) {
     if (character.HasActions()) return true;
     if (!IsPointTargeted(character, order.Position)) return false;
-    QueuePause(character, 0.2f + 0.5f * RandomUnit());
+    QueuePause(character, 0.2f + 0.5f * random.Unit());
     return true;
 }
 
-bool UpdateSearchGround(Monster& character, CharacterOrder& order, int) {
+bool UpdateSearchGround(Monster& character, CharacterOrder& order, int, Random&) {
     if (character.HasActions()) return true;
     std::int32_t pause = order.Number();
     if (pause == PauseQueued) return false;

@@ -102,7 +102,7 @@ StepChoice ChooseStep(Monster& character, Monster* target, const Vector3& point)
     }
 }
 
-bool UpdateStepOut(Monster& character, CharacterOrder& order, int) {
+bool UpdateStepOut(Monster& character, CharacterOrder& order, int, Random&) {
     StepOutRecord* record = order.DataAs<StepOutRecord>();
     if (!record) return false;
     if (Monster* target = FindMonsterById(record->Target, true))

@@ -89,22 +89,6 @@ Vector3 Centroid(const MemberList& enemies) {
     return count > 0 ? sum * (1.0f / float(count)) : sum;
 }
 
-// How long the member's queue and what its orders would queue take.
-float FinishTime(Monster& member, const OrderList& orders) {
-    float queued = member.GetQueuedDuration();
-    Vector3 position = member.Position();
-    OrderList trial = orders;
-    float extra = 0;
-    {
-        ActionQueue::SetAside aside(member);
-        for (CharacterOrder& order : trial)
-            if (order.Callbacks.Update) order.Callbacks.Update(member, order, 0);
-        extra = member.GetQueuedDuration();
-    }
-    member.SetPosition(position);
-    return queued + extra;
-}
-
 // The attack leaves for cover again unless its target is reeling from a hit.
 void StepBackUnlessReeling(OrderList& orders, const Vector3& cover) {
     if (orders.empty()) return;
@@ -534,7 +518,7 @@ void PeekFireSubPlan::PaceRush(Frame& frame, Monster& leader) {
         if (member.Orders.empty()) member.State = Idle;
         Monster* m = member.Find();
         if (!m || member.State != SteppedOut) continue;
-        float own = FinishTime(*m, member.Orders);
+        float own = TrialFinishTime(*m, member.Orders);
         longest = std::max(longest, own);
         out.emplace_back(&member, own);
     }
