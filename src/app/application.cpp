@@ -67,6 +67,8 @@ Application::Application(const StartOptions& options)
 
 Application::~Application() {
     m_World.Screens->ReleaseAll();
+    // What the world set up gives its resources back to the device, so it goes first.
+    ReleaseWorld();
     m_Shadows.reset();
     m_Render.reset();
     m_Device.reset();
