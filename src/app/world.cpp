@@ -89,7 +89,7 @@ WorldContents::WorldContents(TimerSurroundings& links)
       StrategicWorld(CreateStrategicWorld, DeleteStrategicWorld),
       StrategicPrompts([] { SetStrategicPromptHandler(AskWithMessageBox); },
                        [] { SetStrategicPromptHandler({}); }),
-      ItemTables(LoadItemTables, FreeItemTables),
+      ItemTypes(LoadItemDatabase()),
       SectorMapParams(CreateSectorMapParams, DeleteSectorMapParams),
       Clock(links),
       PlayerController(CreatePlayerController, DeletePlayerController),
@@ -116,5 +116,7 @@ World::~World() = default;
 GameMode* FindGameMode() { return Installed<GameMode>::Find(); }
 PauseState* FindPause() { return Installed<PauseState>::Find(); }
 GameTimer* FindGameTimer() { return Installed<GameTimer>::Find(); }
+const ItemDatabase& ItemTypes() { return Installed<ItemDatabase>::Get(); }
+EconomyRecord& GameEconomyRecord() { return Installed<EconomyRecord>::Get(); }
 
 }  // namespace w9

@@ -15,6 +15,8 @@
 #include "core/base/installed.h"
 #include "gui/gui_context.h"
 #include "gui/message_log.h"
+#include "items/item_database.h"
+#include "items/shop_economy.h"
 #include "level/loaded_levels.h"
 #include "menus/game_statistics.h"
 #include "model/model_cache.h"
@@ -60,7 +62,8 @@ struct WorldContents {
     WorldPart Network;
     WorldPart StrategicWorld;
     WorldPart StrategicPrompts;
-    WorldPart ItemTables;
+    Installed<ItemDatabase> ItemTypes;
+    Installed<EconomyRecord> Economy;  // after the item types, which it prices
     WorldPart SectorMapParams;
     WorldClock Clock;
     WorldPart PlayerController;

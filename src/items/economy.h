@@ -8,8 +8,4 @@ void AdvanceEconomy(float gameSeconds);
 // A new game starts with a fresh economy, made again on first use.
 void ForgetEconomy();
 
-// The item types and their tables, from world set-up to shutdown.
-void LoadItemTables();
-void FreeItemTables();
-
 }  // namespace w9

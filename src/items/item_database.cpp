@@ -167,11 +167,6 @@ bool NumberWord(const std::string& word) {
     return digit;
 }
 
-ItemDatabase& Database() {
-    static ItemDatabase database;
-    return database;
-}
-
 }  // namespace
 
 void ItemDatabase::Report(const TextReader& reader, std::string_view entry, std::string_view what) {
@@ -464,13 +459,10 @@ void ItemDatabase::Clear() {
     m_Errors.clear();
 }
 
-const ItemDatabase& ItemTypes() { return Database(); }
+const ItemType* FindItemTypeByName(std::string_view name) { return ItemTypes().Find(name); }
 
-const ItemType* FindItemTypeByName(std::string_view name) { return Database().Find(name); }
-
-void LoadItemTables() {
-    ItemDatabase& database = Database();
-    database.Clear();
+ItemDatabase LoadItemDatabase() {
+    ItemDatabase database;
     TextReader list(GamePath("INI\\Items\\Items."));
     database.LoadList(list);
     for (const char* info :
@@ -480,8 +472,7 @@ void LoadItemTables() {
         TextReader reader{GamePath(info)};
         if (reader.HasSource()) database.LoadInfo(reader);
     }
+    return database;
 }
-
-void FreeItemTables() { Database().Clear(); }
 
 }  // namespace w9

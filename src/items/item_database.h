@@ -41,8 +41,10 @@ private:
     std::vector<FileError> m_Errors;
 };
 
-// The database loaded by LoadItemTables.
+// The game's item types, a member of the world from set-up to shutdown.
 const ItemDatabase& ItemTypes();
+// The item files of the game folder, read into a database.
+ItemDatabase LoadItemDatabase();
 const ItemType* FindItemTypeByName(std::string_view name);
 
 }  // namespace w9

@@ -17,11 +17,6 @@ namespace {
 constexpr float CurrentPriceShare = 0.7f;
 constexpr float RestockPriceShare = 0.3f;
 
-std::unique_ptr<ShopEconomy>& EconomySlot() {
-    static std::unique_ptr<ShopEconomy> economy;
-    return economy;
-}
-
 }  // namespace
 
 float ShopRow::BasePrice() const {
@@ -284,18 +279,19 @@ std::unique_ptr<Item> ShopEconomy::TakeReady(const Item* item) {
     return nullptr;
 }
 
-ShopEconomy& GameEconomy() {
-    auto& slot = EconomySlot();
-    if (!slot) {
-        slot = std::make_unique<ShopEconomy>();
+ShopEconomy& EconomyRecord::Get() {
+    if (!m_Economy) {
+        m_Economy = std::make_unique<ShopEconomy>();
         TextReader reader(GamePath("INI\\Economy.ini"));
-        if (reader.HasSource()) slot->Load(reader, ItemTypes());
+        if (reader.HasSource()) m_Economy->Load(reader, ItemTypes());
     }
-    return *slot;
+    return *m_Economy;
 }
+
+ShopEconomy& GameEconomy() { return GameEconomyRecord().Get(); }
 
 void AdvanceEconomy(float gameSeconds) { GameEconomy().Advance(gameSeconds); }
 
-void ForgetEconomy() { EconomySlot().reset(); }
+void ForgetEconomy() { GameEconomyRecord().Forget(); }
 
 }  // namespace w9

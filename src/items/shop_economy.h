@@ -148,6 +148,18 @@ private:
     std::vector<FileError> m_Errors;
 };
 
+// The running game's economy: read from the economy file on first use and forgotten when a new
+// game starts. The world holds one from set-up to shutdown.
+class EconomyRecord {
+public:
+    ShopEconomy& Get();
+    void Forget() { m_Economy.reset(); }
+
+private:
+    std::unique_ptr<ShopEconomy> m_Economy;
+};
+
+EconomyRecord& GameEconomyRecord();
 // The economy of the running game.
 ShopEconomy& GameEconomy();
 

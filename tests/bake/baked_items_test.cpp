@@ -8,7 +8,6 @@
 
 #include "core/base/installed.h"
 #include "core/files/game_folder.h"
-#include "items/economy.h"
 #include "items/item.h"
 #include "items/item_database.h"
 #include "model/model_cache.h"
@@ -24,12 +23,12 @@ class BakedItems : public ::testing::Test {
 protected:
     void SetUp() override {
         m_Cache.emplace();
-        LoadItemTables();
+        m_Items.emplace(LoadItemDatabase());
     }
-    void TearDown() override { FreeItemTables(); }
 
     Installed<GameFolder> m_Folder{BakedStarterData()};
     std::optional<Installed<ModelCache>> m_Cache;
+    std::optional<Installed<ItemDatabase>> m_Items;
 };
 
 TEST_F(BakedItems, EachHasItsPictureAndTheModelsItNamesLoad) {

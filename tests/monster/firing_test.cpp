@@ -7,6 +7,7 @@
 #include "items/container.h"
 #include "items/hit_chance.h"
 #include "items/item.h"
+#include "items/item_database.h"
 #include "monster/animation/animation_numbers.h"
 #include "monster/combat/combat.h"
 #include "monster/combat/shot_record.h"
@@ -59,6 +60,7 @@ protected:
 
     ItemType m_Ammo, m_Clip, m_Rifle, m_Scope;
     Installed<GameMode> m_Mode;
+    Installed<ItemDatabase> m_ItemTypes;  // none: a shot's record names its round by index
 };
 
 TEST(ShotWearTest, WearFactorAndHeatFollowFoulingAndHeat) {

@@ -10,6 +10,7 @@
 #include "core/base/installed.h"
 #include "items/container.h"
 #include "items/item.h"
+#include "items/item_database.h"
 #include "monster/character_fixture.h"
 #include "monster/weapon/weapon_in_hand.h"
 #include "render/textures/texture_resource.h"
@@ -88,6 +89,7 @@ protected:
     ItemType m_Ammo, m_Clip, m_Rifle, m_Tube, m_Shell, m_Bayonet;
     std::array<std::array<TextureResource, FireModeStates>, FireModeCount> m_Cells;
     Installed<GameMode> m_Mode;
+    Installed<ItemDatabase> m_ItemTypes;  // none: an empty tube finds no round of its calibre
 };
 
 TEST_F(FireTriggerPanelTest, TheFourthColumnIsTheAttachmentsOwnFireType) {
