@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "world/monster_id.h"
 
@@ -24,14 +25,17 @@ void UpdateSnapshotMaxPH(const Monster& character);
 // Saves of an older version are converted before anything reads them.
 void ConvertOldSaves();
 // Stored values of the kinds of saves.
-enum class SaveKind : int { Player = 0, Automatic = 1, Emergency = 3 };
+enum class SaveKind : int { Player = 0, Automatic = 1, Quick = 2, Emergency = 3 };
 
 // Whether the game may be saved now (a single-player game runs, outside the tutorial, no item
 // carried, on a screen that allows it).
 bool CanSaveNow();
-// Writes the running game under a name, with the last captured screenshot as its picture. The
-// old save of that name is replaced only when the new one was written whole; answers whether it
-// was.
-bool SaveGame(const std::string& name, SaveKind kind);
+// Whether a save may be loaded now: the same, but also from the menus and in the tutorial.
+bool CanLoadNow();
+// Writes the running game with the last captured screenshot as its picture: a player's or the
+// emergency save under its description, a quick or an automatic save into the next slot of its
+// ring. A special name ("Start_Playing") is kept in the save and shows no message. The old save
+// of that name is replaced only when the new one was written whole; answers whether it was.
+bool SaveGame(const std::string& description, SaveKind kind, std::string_view special = {});
 
 }  // namespace w9

@@ -69,6 +69,10 @@ void Resolve(const LoadFixup& fixup) {
             if (lookups.SetSectorOwner) lookups.SetSectorOwner(fixup.Sector, fixup.Id);
             return;
         case FixupKind::ActionNode:
+        case FixupKind::ResultReceiver:
+        case FixupKind::FailedAction:
+        case FixupKind::ActionList:
+        case FixupKind::FailedSubAction:
         case FixupKind::EffectItem:
         case FixupKind::SetObjectData:
             if (const IdFixup* call = std::get_if<IdFixup>(&fixup.Apply)) (*call)(fixup.Id);
@@ -87,6 +91,10 @@ std::string_view KindName(FixupKind kind) {
         case FixupKind::Monster: return "Monster";
         case FixupKind::MonsterGumid: return "MonsterGUMID";
         case FixupKind::ActionNode: return "StandartAction";
+        case FixupKind::ResultReceiver: return "ResultReceiver";
+        case FixupKind::FailedAction: return "FailedAction";
+        case FixupKind::ActionList: return "ActionList";
+        case FixupKind::FailedSubAction: return "FailedSubAction";
         case FixupKind::EffectItem: return "EffItem";
         case FixupKind::MineId: return "MineID";
         case FixupKind::TeamMonster: return "TeamMonster";

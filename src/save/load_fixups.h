@@ -19,7 +19,11 @@ enum class FixupKind {
     SideMember,  // a member of one side, else a dead character
     Monster,
     MonsterGumid,
-    ActionNode,
+    ActionNode,       // an action of an action graph by AUID, or the sub-action of that AUID
+    ResultReceiver,   // the same, for the node that hears an action's result
+    FailedAction,     // the same, for the node that runs when an action fails
+    ActionList,       // an action graph's node by AUID
+    FailedSubAction,  // the same, for the node that runs when a sub-action fails
     EffectItem,
     MineId,
     TeamMonster,      // a sector actor by name
@@ -35,8 +39,8 @@ std::string_view KindName(FixupKind kind);
 // Called with the target, or null when it cannot be found.
 using MonsterFixup = std::function<void(Monster*)>;
 using GroundObjectFixup = std::function<void(GroundObject*)>;
-// Called with the id of the fixup (a side index, say) for the kinds that resolve it by
-// themselves; answers nothing.
+// Called with the id of the fixup (an AUID, say) for the kinds whose reader resolves the id
+// itself against what it holds (an action graph's nodes, the effect world's entries).
 using IdFixup = std::function<void(int id)>;
 using FixupApply = std::variant<std::monostate, MonsterFixup, GroundObjectFixup, IdFixup>;
 

@@ -150,7 +150,7 @@ bool GameControllerHost::CanLoadNow() { return w9::CanSaveNow(); }
 
 void GameControllerHost::QuickSave() {
     Display().CaptureScreen(true);
-    SaveGame(QuickSaveName(), SaveKind::Player);
+    SaveGame(QuickSaveName(), SaveKind::Quick);
 }
 
 void GameControllerHost::QuickLoad() {

@@ -1,0 +1,22 @@
+// The two files that keep the world outside the loaded level while a game runs: the other-worlds
+// file with the level blocks of the sectors that were left, and the actors snapshot with the
+// records of the characters that travel between sectors. A save carries both behind its blocks.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace w9 {
+
+inline constexpr std::string_view OtherWorldsFile = "Saves\\__temp_149574382__.sav";
+inline constexpr std::string_view ActorsSnapshotFile = "Saves\\__actors_19275372__.sav";
+
+// The plain texts of the two files; empty when a file is missing.
+std::string ReadOtherWorldsText();
+std::string ReadActorsSnapshotText();
+// Replace the files with the texts (scrambled on disk); an empty text leaves the file deleted.
+// False when a file could not be written.
+bool WriteOtherWorldsText(std::string_view text);
+bool WriteActorsSnapshotText(std::string_view text);
+
+}  // namespace w9
