@@ -230,7 +230,7 @@ void Application::HandleEvent(Event& event) {
 
 void Application::HandleKey(const KeyDown& key) {
     SetLastKey(key.Key);
-    HandleControllerInput(key.Key);
+    HandleControllerInput(KeyInput{key.Key});
 }
 
 void Application::HandleKeyUp(const KeyUp& key) {
@@ -254,10 +254,10 @@ void Application::HandleMouse(const MouseEvent& mouse) {
             break;
         case MouseMessage::LeftUp:
             SetMouseButton(MouseButton::Left, false);
-            if (!consoleShown) HandleControllerInput(InputCode::LeftClick);
+            if (!consoleShown) HandleControllerInput(ClickInput{ClickKind::Left});
             break;
         case MouseMessage::LeftDouble:
-            if (!consoleShown) HandleControllerInput(static_cast<int>(MouseMessage::LeftDouble));
+            if (!consoleShown) HandleControllerInput(ClickInput{ClickKind::Double});
             break;
         case MouseMessage::RightDown:
             // The press reaches the controller on every screen; over the level it also turns
@@ -273,8 +273,8 @@ void Application::HandleMouse(const MouseEvent& mouse) {
         case MouseMessage::RightUp:
             Look(false);
             SetMouseButton(MouseButton::Right, false);
-            HandleControllerInput(InputCode::HoverRefresh);
-            HandleControllerInput(InputCode::RightClick);
+            HandleControllerInput(RecheckInput{});
+            HandleControllerInput(ClickInput{ClickKind::Right});
             break;
         case MouseMessage::MiddleDown:
             if (run != RunState::Frozen) {
@@ -287,7 +287,7 @@ void Application::HandleMouse(const MouseEvent& mouse) {
         case MouseMessage::MiddleUp:
             Look(false);
             SetMouseButton(MouseButton::Middle, false);
-            HandleControllerInput(InputCode::HoverRefresh);
+            HandleControllerInput(RecheckInput{});
             break;
         default: break;
     }

@@ -158,7 +158,7 @@ void Application::DrawTacticalScene() {
     float real = timer.RealFrameTime();
     float game = timer.GameFrameTime();
     UpdateControllerFrame();
-    if (m_CameraMoved) HandleControllerInput(InputCode::HoverRefresh);
+    if (m_CameraMoved) HandleControllerInput(RecheckInput{});
     if (GuiWindow* screen = m_World.Gui->Current) screen->Draw(real);
     UpdateMusic(real);
     DrawControllerCursor();
@@ -207,7 +207,7 @@ void Application::DrawFrameOnly() {
     SetViewFromCamera();
     UpdateControllerFrame();
     // Nothing turns the camera behind a menu: the pointer is checked again in every frame.
-    HandleControllerInput(InputCode::HoverRefresh);
+    HandleControllerInput(RecheckInput{});
     if (GuiWindow* screen = m_World.Gui->Current) screen->Draw(real);
     UpdateMusic(real);
     DrawControllerCursor();
@@ -228,7 +228,7 @@ void Application::RunStrategicFrame() {
     float game = timer.GameFrameTime();
     float scaledReal = timer.Velocity() * real;
     AnimateTextures(real);
-    if (m_CameraMoved) HandleControllerInput(InputCode::HoverRefresh);
+    if (m_CameraMoved) HandleControllerInput(RecheckInput{});
     UpdatePhrases();
 
     if (m_World.Mode->IsMultiplayer()) {
@@ -259,7 +259,7 @@ void Application::DrawStrategicScene(bool ownFrame) {
     float game = timer ? timer->GameFrameTime() : 0;
     SetViewFromCamera();
     UpdateControllerFrame();
-    if (m_CameraMoved) HandleControllerInput(InputCode::HoverRefresh);
+    if (m_CameraMoved) HandleControllerInput(RecheckInput{});
     StepWorldEffects(game, real);
     if (m_SkipScreenDraw) {
         m_SkipScreenDraw = false;

@@ -4,16 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "control/controller/controller_input.h"
 #include "platform/system/virtual_keys.h"
 
 namespace w9 {
-
-// Input codes: a virtual key, a mouse message number, or one of these.
-namespace InputCode {
-inline constexpr int HoverRefresh = -1;
-inline constexpr int LeftClick = 1;
-inline constexpr int RightClick = 2;
-}  // namespace InputCode
 
 class Monster;
 
@@ -21,7 +15,7 @@ class Monster;
 // length - spread .. length + spread.
 int GetBurstLengthSpread(int length, int rounds, const Monster& shooter);
 
-void HandleControllerInput(int code);
+void HandleControllerInput(const ControllerInput& input);
 void SetLastKey(int key);
 enum class MouseButton { Left, Right, Middle };
 void SetMouseButton(MouseButton button, bool down);

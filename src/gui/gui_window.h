@@ -29,6 +29,9 @@ inline constexpr int MessageBoxWindowId = 28;
 namespace WindowInput {
 inline constexpr int LeftClick = 1;
 inline constexpr int RightClick = 2;
+inline constexpr int DoubleClick = 515;
+// What lies under the pointer is to be looked at anew.
+inline constexpr int Recheck = -1;
 }  // namespace WindowInput
 
 class GuiWindow {

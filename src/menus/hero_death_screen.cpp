@@ -85,7 +85,7 @@ void HeroDeathScreen::SetCaption(std::string_view text) {
 
 bool HeroDeathScreen::OnKey(int code) {
     // The pointer's re-check that every frame sends is no key: it leaves the video playing.
-    if (code == InputCode::HoverRefresh) return false;
+    if (code == WindowInput::Recheck) return false;
     SetMouseLook(false);
     Finish();
     return true;

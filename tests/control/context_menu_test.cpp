@@ -15,6 +15,7 @@
 #include "monster/character_passes.h"
 #include "monster/selection.h"
 #include "multiplayer/side_manager.h"
+#include "platform/system/virtual_keys.h"
 
 namespace w9 {
 namespace {
@@ -171,7 +172,7 @@ protected:
         m_Controller.ChangeMode(ControllerMode::Interface);
         m_Controller.OnRightButton(true);
         m_Controller.OnRightButton(false);
-        m_Controller.HandleInput(ControllerInput::Recheck);
+        m_Controller.HandleInput(RecheckInput{});
     }
 
     ItemType m_Rifle, m_Scope;
@@ -196,7 +197,7 @@ TEST_F(ContextMenuTest, AnItemInHandOffersItsPartsAndTheDrop) {
     EXPECT_EQ(m_Controller.Params().Menu.MenuX, 40);
 
     // Escape closes it with nothing done.
-    m_Controller.HandleInput(27);
+    m_Controller.HandleInput(KeyInput{VirtualKey::Escape});
     EXPECT_EQ(m_Controller.Mode(), ControllerMode::Interface);
     EXPECT_NE(m_Held->FindAttachment(AttachmentKind::Scope), nullptr);
 }
@@ -205,7 +206,7 @@ TEST_F(ContextMenuTest, AChosenEntryTakesThePartOffAndClosesTheMenu) {
     OpenMenu();
     // The first entry lies below the top margin of 7.
     CursorAt(50, 40 + 7 + 5);
-    m_Controller.HandleInput(ControllerInput::LeftClick);
+    m_Controller.HandleInput(ClickInput{ClickKind::Left});
     EXPECT_EQ(m_Held->FindAttachment(AttachmentKind::Scope), nullptr);
     // The scope is on the cursor, held by its middle, with the cursor in the panel's middle.
     EXPECT_EQ(m_Controller.Mode(), ControllerMode::CarryingItem);
@@ -224,7 +225,7 @@ TEST_F(ContextMenuTest, AChosenEntryTakesThePartOffAndClosesTheMenu) {
 TEST_F(ContextMenuTest, AClickBesideTheMenuOrOnAGoneItemDoesNothing) {
     OpenMenu();
     CursorAt(300, 300);
-    m_Controller.HandleInput(ControllerInput::LeftClick);
+    m_Controller.HandleInput(ClickInput{ClickKind::Left});
     EXPECT_EQ(m_Controller.Mode(), ControllerMode::Interface);
     EXPECT_NE(m_Held->FindAttachment(AttachmentKind::Scope), nullptr);
 
@@ -233,7 +234,7 @@ TEST_F(ContextMenuTest, AClickBesideTheMenuOrOnAGoneItemDoesNothing) {
     ASSERT_EQ(m_Controller.Mode(), ControllerMode::ContextMenu);
     std::unique_ptr<Item> gone = m_Main->Inventory()->FindPocket(PocketKind::Hands)->Remove(m_Held);
     CursorAt(50, 40 + 7 + 5);
-    m_Controller.HandleInput(ControllerInput::LeftClick);
+    m_Controller.HandleInput(ClickInput{ClickKind::Left});
     EXPECT_NE(gone->FindAttachment(AttachmentKind::Scope), nullptr);
 }
 
@@ -251,7 +252,7 @@ TEST_F(ContextMenuTest, AClipIsUnloadedIntoABoxOfItsRounds) {
     ASSERT_EQ(m_Controller.Params().Menu.Entries.size(), 2u);
     EXPECT_EQ(m_Controller.Params().Menu.Entries[0].Command, MenuCommand::Unload);
     CursorAt(50, 40 + 7 + 5);
-    m_Controller.HandleInput(ControllerInput::LeftClick);
+    m_Controller.HandleInput(ClickInput{ClickKind::Left});
     EXPECT_EQ(shown->GetRounds(), 0);
     ASSERT_NE(ItemOnCursor(), nullptr);
     EXPECT_EQ(ItemOnCursor()->Type().Name, "Rounds");
@@ -272,7 +273,7 @@ TEST_F(ContextMenuTest, ACamouflageKitWithPaintLeftIsUsedByTheMainCharacter) {
     ASSERT_EQ(m_Controller.Params().Menu.Entries.size(), 2u);
     EXPECT_EQ(m_Controller.Params().Menu.Entries[0].Command, MenuCommand::Use);
     CursorAt(50, 40 + 7 + 5);
-    m_Controller.HandleInput(ControllerInput::LeftClick);
+    m_Controller.HandleInput(ClickInput{ClickKind::Left});
     EXPECT_EQ(shown->UseCount, 1);
     EXPECT_EQ(m_Controller.Mode(), ControllerMode::Interface);
     bool applies = false;
@@ -285,7 +286,7 @@ TEST_F(ContextMenuTest, ACamouflageKitWithPaintLeftIsUsedByTheMainCharacter) {
     OpenMenu();
     ASSERT_EQ(m_Controller.Params().Menu.Entries.size(), 1u);
     EXPECT_EQ(m_Controller.Params().Menu.Entries[0].Command, MenuCommand::Information);
-    m_Controller.HandleInput(27);
+    m_Controller.HandleInput(KeyInput{VirtualKey::Escape});
 }
 
 TEST_F(ContextMenuTest, TheLightAndTheLaserOfTheWeaponInHandAreSwitchedOnTheMainScreen) {
@@ -309,14 +310,14 @@ TEST_F(ContextMenuTest, TheLightAndTheLaserOfTheWeaponInHandAreSwitchedOnTheMain
     OpenMenu();
     EXPECT_EQ(commands(), (std::vector<C>{C::DetachScope, C::DetachLight, C::DetachLaser,
                                           C::DropInHand, C::Information}));
-    m_Controller.HandleInput(27);
+    m_Controller.HandleInput(KeyInput{VirtualKey::Escape});
 
     m_Host.Main = true;
     OpenMenu();
     ASSERT_EQ(commands(), (std::vector<C>{C::DetachScope, C::DetachLight, C::DetachLaser,
                                           C::LightOn, C::LaserOn, C::DropInHand, C::Information}));
     CursorAt(50, 40 + 7 + 3 * 18 + 5);
-    m_Controller.HandleInput(ControllerInput::LeftClick);
+    m_Controller.HandleInput(ClickInput{ClickKind::Left});
     EXPECT_TRUE(m_Held->IsLightOn());
     EXPECT_FALSE(m_Held->IsLaserOn());
     EXPECT_EQ(m_Controller.Mode(), ControllerMode::Interface);
@@ -325,12 +326,12 @@ TEST_F(ContextMenuTest, TheLightAndTheLaserOfTheWeaponInHandAreSwitchedOnTheMain
     ASSERT_EQ(commands(), (std::vector<C>{C::DetachScope, C::DetachLight, C::DetachLaser,
                                           C::LightOff, C::LaserOn, C::DropInHand, C::Information}));
     CursorAt(50, 40 + 7 + 4 * 18 + 5);
-    m_Controller.HandleInput(ControllerInput::LeftClick);
+    m_Controller.HandleInput(ClickInput{ClickKind::Left});
     EXPECT_TRUE(m_Held->IsLightOn());
     EXPECT_TRUE(m_Held->IsLaserOn());
     OpenMenu();
     CursorAt(50, 40 + 7 + 3 * 18 + 5);
-    m_Controller.HandleInput(ControllerInput::LeftClick);
+    m_Controller.HandleInput(ClickInput{ClickKind::Left});
     EXPECT_FALSE(m_Held->IsLightOn());
 }
 
@@ -347,7 +348,7 @@ TEST_F(ContextMenuTest, APlateComesOutOfTheArmourOntoTheCursor) {
     ASSERT_EQ(m_Controller.Params().Menu.Entries.size(), 2u);
     EXPECT_EQ(m_Controller.Params().Menu.Entries[0].Command, MenuCommand::DetachPlate);
     CursorAt(50, 40 + 7 + 5);
-    m_Controller.HandleInput(ControllerInput::LeftClick);
+    m_Controller.HandleInput(ClickInput{ClickKind::Left});
     EXPECT_EQ(shown->Plate(2), nullptr);
     ASSERT_NE(ItemOnCursor(), nullptr);
     EXPECT_EQ(ItemOnCursor()->Type().Name, "Plate");

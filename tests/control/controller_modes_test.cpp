@@ -73,7 +73,7 @@ protected:
     void CleanRightClick() {
         m_Controller.OnRightButton(true);
         m_Controller.OnRightButton(false);
-        m_Controller.HandleInput(ControllerInput::Recheck);
+        m_Controller.HandleInput(RecheckInput{});
     }
 
     Installed<SideManager> m_Sides;
@@ -127,7 +127,8 @@ TEST_F(ControllerModesTest, ASavedInterfaceModeKeepsOnlyItsControl) {
     params.Control = &control;
     params.Target.Character = 7;
     params.Carry.CarriedItem = 3;
-    SavedMode saved = SaveModeState(M::Interface, params, 2.5f);
+    m_Controller.AimOffset = 2.5f;
+    SavedMode saved = m_Controller.SaveState(M::Interface, params);
     EXPECT_EQ(saved.Params.Control, &control);
     EXPECT_EQ(saved.Params.Target.Character, -1);
     EXPECT_EQ(saved.Params.Carry.CarriedItem, -1);

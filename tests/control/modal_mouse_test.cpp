@@ -99,7 +99,7 @@ TEST_F(ModalMouseTest, AClickOnTheButtonBeforeAnyFrameSawThePointerThereReachesT
     controller.OnLeftButton(true);
     ASSERT_FALSE(ModalDropsButton(&controller, Msg::LeftUp, 130, 190, &Box));
     controller.OnLeftButton(false);
-    controller.HandleInput(ControllerInput::LeftClick);
+    controller.HandleInput(ClickInput{ClickKind::Left});
     EXPECT_EQ(released, 1);
 
     // A press beside the box stays dropped and leaves the mode alone.

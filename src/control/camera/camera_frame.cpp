@@ -201,33 +201,7 @@ void ClearCameraShakes() {
 void ZoomCamera(float amount) {
     PlayerController* controller = FindPlayerController();
     if (!g_Rig || !controller) return;
-    using M = ControllerMode;
-    M mode = controller->Mode();
-    bool zooms = false;
-    switch (mode) {
-        case M::Select:
-        case M::Move:
-        case M::Attack:
-        case M::AimAtPoint:
-        case M::PlaceMine:
-        case M::Detonator:
-        case M::CarryingItem:
-        case M::PickUp:
-        case M::Interact:
-        case M::HealGround:
-        case M::RubberBand:
-        case M::Talk:
-        case M::OffLevel:
-        case M::Melee: zooms = true; break;
-        case M::Interface: {
-            GameMode& game = *FindGameMode();
-            zooms = game.Is(ScreenId::ReplayPanel) || game.Is(ScreenId::MultiplayerWaiting) ||
-                    game.Is(ScreenId::MultiplayerCountdown);
-            break;
-        }
-        default: break;
-    }
-    if (!zooms) return;
+    if (!controller->ZoomsCamera()) return;
     FollowLevel(*g_Rig);
     Vector3 point = controller->GetCursorWorldPoint();
     g_Rig->View.ZoomToward(point, amount, IsCommandKeyDown(KeyCommand::FastCamera));

@@ -73,8 +73,8 @@ void PopControllerMode() {
     if (PlayerController* controller = Controller()) controller->PopMode();
 }
 
-void HandleControllerInput(int code) {
-    if (PlayerController* controller = Controller()) controller->HandleInput(code);
+void HandleControllerInput(const ControllerInput& input) {
+    if (PlayerController* controller = Controller()) controller->HandleInput(input);
 }
 
 void SetLastKey(int key) {

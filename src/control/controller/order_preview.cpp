@@ -2,7 +2,7 @@
 // character on an empty queue, the queue is read back, and the character is put back as it was.
 #include <iterator>
 
-#include "control/controller/cursor_targets.h"
+#include "control/controller/mode_handler.h"
 #include "control/controller/player_controller.h"
 #include "control/input/key_bindings.h"
 #include "control/orders/player_orders.h"
@@ -130,64 +130,6 @@ void ReadQueue(const ActionList& queue, OrderPreview& preview) {
 
 Random& PlayerController::OrderRandom() { return m_TrialRandom ? *m_TrialRandom : GameRandom(); }
 
-void PlayerController::IssuePreviewClick() {
-    bool shift = m_Host.KeyDown(VirtualKey::Shift);
-    bool alt = m_Host.KeyDown(VirtualKey::Alt);
-    switch (m_Mode) {
-        case M::Move: ClickGround(shift, alt); break;
-        case M::Attack: OrderFire(*this); break;
-        case M::AimAtPoint:
-            if (!PrepareAim && HostileCharacterAt(m_CursorX, m_CursorY) >= 0) {
-                SetMode(M::Attack);
-                OrderFire(*this);
-            } else if (alt && !PrepareAim) {
-                StepOutAndFire(*this);
-            } else if (PrepareAim) {
-                SetPreparedAimPoint(*this);
-            } else {
-                OrderFire(*this);
-            }
-            break;
-        case M::PlaceMine:
-        case M::StringMine: OrderPlaceMine(*this); break;
-        case M::Detonator: UseDetonator(*this); break;
-        case M::FireLine:
-            if (PrepareAim) {
-                SetPreparedAimPoint(*this);
-            } else {
-                OrderAimedFire(*this);
-            }
-            break;
-        case M::PickUp:
-        case M::Interact: {
-            std::optional<ScreenTarget> target = ClassifyScreenTargetAt(m_CursorX, m_CursorY);
-            if (!target) {
-                if (GroundObjectAt(m_CursorX, m_CursorY) >= 0) OrderPickUp(*this);
-                break;
-            }
-            switch (target->Kind) {
-                case ScreenTargetKind::GroundItem: OrderPickUp(*this); break;
-                case ScreenTargetKind::Switch: OrderUseSwitch(*this, target->Object); break;
-                case ScreenTargetKind::LevelPiece: OrderUseObject(*this, target->Object); break;
-                case ScreenTargetKind::Passage: OrderGoThroughPassage(*this, target->Object); break;
-                default: break;
-            }
-            break;
-        }
-        case M::GrenadeAim: OrderGrenadeThrow(*this); break;
-        case M::LauncherAim: OrderLauncherFire(*this); break;
-        case M::Talk: OrderTalkTo(*this, NamedNonHostileCharacterAt(m_CursorX, m_CursorY)); break;
-        case M::ChooseCharacter: {
-            int own = OwnCharacterAt(m_CursorX, m_CursorY);
-            if (own >= 0 && own != MainCharacter()) m_Params.Target.Character = own;
-            break;
-        }
-        case M::Melee: OrderMelee(*this); break;
-        case M::KnifeThrow: OrderThrowAtCharacter(*this); break;
-        default: break;
-    }
-}
-
 void PlayerController::PreviewOrder(OrderPreview& preview) {
     Monster* main = MainSelectedCharacter();
     if (!main) return;
@@ -238,7 +180,7 @@ void PlayerController::PreviewOrder(OrderPreview& preview) {
         m_TrialRandom = &trial;
         CharacterSnapshot snapshot(*main);
         ActionQueue::SetAside parked(*main);
-        IssuePreviewClick();
+        Handler().PreviewClick(*this);
         if (Monster* still = MainSelectedCharacter(); still == main && main->HasActions()) {
             ReadQueue(main->Actions(), preview);
             main->CancelActions(CancelScope::KeepUncancellable);

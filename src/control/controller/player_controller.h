@@ -14,6 +14,7 @@
 
 #include "control/controller/context_menu.h"
 #include "control/controller/controller_host.h"
+#include "control/controller/controller_input.h"
 #include "control/controller_mode.h"
 #include "core/math/vector.h"
 #include "gui/gui_control.h"
@@ -24,7 +25,10 @@ namespace w9 {
 class Camera;
 class GuiWindow;
 class Item;
+class ModeHandler;
+class ModeTable;
 class Random;
+struct ModeFrame;
 
 // A character or object a mode is about, by id: -1 for none.
 struct ModeTarget {
@@ -116,9 +120,6 @@ struct SavedMode {
     ModeParams Params;
 };
 
-// What saving a mode keeps of its parameters.
-SavedMode SaveModeState(ControllerMode mode, const ModeParams& params, float aimOffset);
-
 // What a click would do now, as the order preview found it by giving the order to the main
 // selected character on an empty queue; the HUD shows it.
 struct OrderPreview {
@@ -140,14 +141,6 @@ struct OrderPreview {
     int SubjectGait = -1;
     bool SubjectBusy = false;
 };
-
-// Input codes besides virtual keys.
-namespace ControllerInput {
-inline constexpr int Recheck = -1;
-inline constexpr int LeftClick = 1;
-inline constexpr int RightClick = 2;
-inline constexpr int DoubleClick = 515;
-}  // namespace ControllerInput
 
 class PlayerController {
 public:
@@ -182,11 +175,15 @@ public:
     void UnlockMode();
     bool Locked() const { return m_LockActive; }
 
+    // What saving the mode would keep of the parameters.
+    SavedMode SaveState(ControllerMode mode, const ModeParams& params) const;
+
     // Whether the current mode refers to the world marker.
     bool IsObjectInUse(EffectHandle entry) const;
+    // Whether the wheel moves the camera toward the point under the cursor in the current mode.
+    bool ZoomsCamera() const;
 
-    // One input code: a virtual key, a click or the re-check.
-    void HandleInput(int code);
+    void HandleInput(const ControllerInput& input);
     void OnLeftButton(bool down);
     void OnRightButton(bool down);
     void OnMiddleButton(bool down);
@@ -234,6 +231,43 @@ public:
     int DragStartX() const { return m_DragStartX; }
     int DragStartY() const { return m_DragStartY; }
     const CursorPicture& CurrentCursor() const { return m_CurrentCursor; }
+    const CursorPicture& DefaultCursor() const { return m_DefaultCursor; }
+
+    // The steps the modes are made of.
+    void SetCursorHidden(bool hidden) { m_CursorHidden = hidden; }
+    void SetCurrentCursor(const CursorPicture& cursor) { m_CurrentCursor = cursor; }
+    TextureResource* TalkCursor() const { return m_TalkCursor; }
+    TextureResource* GiveCursor() const { return m_GiveCursor; }
+    // The cursor's position is where a rubber band would start; cleared when none may.
+    void StartDrag();
+    void ForgetDrag();
+    bool DragMovedFar() const;
+    // A clean right click is taken by what it did.
+    void TakeCleanClick() { m_ClickClean = false; }
+    // The point the last cursor trace found.
+    const Vector3& TracedCursorPoint() const { return m_CursorWorldPoint; }
+    // The order preview made anew for the current cursor.
+    void RefreshPreview() { PreviewOrder(m_Preview); }
+    // The control of the current screen under the cursor, if any.
+    bool InterfaceHit(GuiControl** hit = nullptr);
+    // Over a control of the screen the interface mode is entered on top of the current one.
+    bool EnterInterfaceIfOver();
+    void PushAndEnter(ControllerMode mode);
+    // Entering a mode failed: another takes its place at once.
+    void FallBack(ControllerMode mode);
+    // A character, a ground object or something else to use under the cursor: the mode for it
+    // is entered on top of the current one; false when nothing under it asks for a mode.
+    bool RetargetUnderCursor();
+    // Shift with vertical motion of the pointer changes the value (an aim height) and holds the
+    // pointer's row.
+    void ShiftHeight(const ModeFrame& frame, float& value, float low, float high);
+    // The frame left the mode, unless it is the one forced by a mode change.
+    void PopUnlessForced(const ModeFrame& frame);
+    void PushOffLevel(const ModeFrame& frame);
+    void DrawPicture(const CursorPicture& cursor, int x, int y);
+    void DrawRubberBand();
+    // The flight path of a throw or a shot as a ribbon of crawling arrows.
+    void DrawTrajectoryArrows(const std::vector<Vector3>& points, float frameTime);
 
     // The HUD's prepare-aim button is down: aim points are kept as prepared targets.
     bool PrepareAim = false;
@@ -248,49 +282,27 @@ public:
     float MoveRepeatTimer = 0;
 
 private:
-    void EnterMode(bool restoring, const ModeParams* saved);
-    void SetUpMode(bool restoring, const ModeParams* saved);
-    void FallBack(ControllerMode mode);
-    void SetUpMove(bool restoring, const ModeParams* saved, float raise, bool chooser);
-    void SetUpAim(bool restoring, const ModeParams* saved);
-    void ShowMarker(EffectHandle marker, bool shown);
+    ModeHandler& Handler() const;
     void ShowModeMarkers();
     bool LockAllows(ControllerMode mode) const;
     void LoadCursorPictures();
 
     // Input dispatch.
     void OnLeftPress();
-    bool InterfaceHit(GuiControl** hit = nullptr);
-    bool InterfaceToMode9();
-    void InterpretByMode(int code);
-    void RecheckByMode();
+    void InterpretByMode(const ControllerInput& input);
     void RefreshHoverForPress();
-    void RecheckPickUp(bool full);
     // The HUD's fire-trigger panel and take button see some clicks first; false when one took
-    // the code.
-    bool HudGate(int code);
-    void LeftClickByMode();
-    void DoubleClickByMode();
-    void RunKeyCommand(int code);
+    // the click.
+    bool HudGate(const ControllerInput& input);
+    void RunKeyCommand(int key);
     // The keys that set the selection's pose, weapons and stop; false for another command.
     bool RunSquadCommand(int command);
-    void IssuePreviewClick();
-    // A click on the ground in the move mode: a move, a turn with Shift, a step with Alt.
-    void ClickGround(bool shift, bool alt);
-    bool DragMovedFar() const;
-    bool RetargetUnderCursor();
-    void PushAndEnter(ControllerMode mode);
 
     // Frame update.
     void ReturnCursor(float frameTime);
-    void UpdateMoveMarkers(bool forced);
-    void UpdateOffLevel(bool forced);
-
-    // Drawing.
-    void DrawRubberBand();
-    void DrawPicture(const CursorPicture& cursor, int x, int y);
 
     ControllerHost& m_Host;
+    std::unique_ptr<ModeTable> m_Modes;
     ControllerMode m_Mode = ControllerMode::None;
     ModeParams m_Params;
     std::vector<SavedMode> m_Saved;  // newest last
@@ -321,6 +333,8 @@ private:
     Random* m_TrialRandom = nullptr;
     bool m_LockActive = false;
     ControllerMode m_LockedMode = ControllerMode::None;
+    // The clock the path's arrows crawl and twist by; it runs on the frames that draw a path.
+    float m_ArrowClock = 0;
 };
 
 // Whether a control still belongs to the window: a mode may name one that has gone since.

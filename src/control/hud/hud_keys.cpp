@@ -181,7 +181,7 @@ bool MainHud::OnKey(int code) {
                 SwitchScreen(ScreenId::MainMenu);
             }
             return true;
-        case ControllerInput::DoubleClick: {
+        case WindowInput::DoubleClick: {
             // A double click on the HUD is the HUD's: the level under it takes no order.
             GuiControl* hit = HitTest(PointerX(), PointerY(), true, false);
             return hit && hit != DefaultControl;
