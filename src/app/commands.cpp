@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "ai/squad_ai.h"
+#include "app/auto_save.h"
 #include "app/message_boxes.h"
 #include "app/new_game.h"
 #include "app/render_links.h"
@@ -115,16 +116,35 @@ void Application::ProcessCommands() {
                 DropWaitingInput();
                 queue.SetCurrent(CommandType::None);
                 return;
-            case CommandType::LoadGame:
-                StopAllMusic();
+            case CommandType::LoadGame: {
+                std::string path = std::get<std::string>(command->Payload);
                 queue.DiscardAll();
+                // A save that cannot be opened leaves the running game as it is.
+                if (!CanOpenSave(path)) {
+                    queue.SetCurrent(CommandType::None);
+                    ShowCannotLoad();
+                    return;
+                }
+                StopAllMusic();
                 DrawLoadingFrame(0);
                 FreeLevel(false);
                 ResetWorld();
-                LoadGame(std::get<std::string>(command->Payload));
+                m_WorldState = WorldState::GameStarted;
+                m_GameInProgress = true;
+                bool loaded = LoadGame(path);
                 DropWaitingInput();
                 queue.SetCurrent(CommandType::None);
+                if (loaded) {
+                    ResetAutoSave();
+                    return;
+                }
+                // What was read of a damaged save is no game to play on in.
+                FreeLevel(false);
+                ResetWorld();
+                SwitchScreen(ScreenId::MainMenu);
+                ShowCannotLoad();
                 return;
+            }
             case CommandType::LoaderMarker:
             case CommandType::None: break;
         }

@@ -12,7 +12,14 @@ namespace w9 {
 class ItemContainer;
 class Monster;
 
-void LoadGame(const std::string& savePath);
+// Reads a save ("Saves\\Name.nsv") into the released world and makes it the running game.
+// False, with the reason in the log, when the save is missing, damaged or of a version that is
+// not loaded: the world is then to be given up.
+bool LoadGame(const std::string& savePath);
+// Whether the save's package opens and holds a game under its name.
+bool CanOpenSave(const std::string& savePath);
+// Tells the player that a save could not be loaded.
+void ShowCannotLoad();
 // The sector of the loaded level keeps its state, and its characters leave it with saving.
 void StoreLoadedSector();
 // The actors snapshot keeps the characters that left the level or the sector: one is written

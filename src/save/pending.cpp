@@ -12,17 +12,12 @@
 
 namespace w9 {
 
-void LoadGame(const std::string&) {}
-void ConvertOldSaves() {}
 void WriteActorSnapshot(const Monster&) {}
 void UpdateSnapshotMaxPH(const Monster&) {}
 std::unique_ptr<ItemContainer> ReadActorSnapshotInventory(MonsterId) { return nullptr; }
-bool CanSaveNow() { return false; }
-bool CanLoadNow() { return false; }
-bool SaveGame(const std::string&, SaveKind, std::string_view) { return false; }
 
 void WriteLevelBlock(TextStream&, LevelBlockUse) {}
-bool ReadLevelBlock(TextReader&, SaveReadContext*, bool) { return true; }
+bool ReadLevelBlock(TextReader&, SaveReadContext*, bool) { return false; }
 void WriteMonsterRecord(const Monster&, TextStream&, bool) {}
 bool ReadMonsterRecord(Monster&, TextReader&, bool) { return true; }
 void WriteActionRecord(const ActionNode&, TextStream&) {}
@@ -36,11 +31,6 @@ void ReadCameraMovementBlock(SaveReadContext&) {}
 void WriteCameraBlock(TextStream&) {}
 void ReadCameraBlock(SaveReadContext&) {}
 
-std::span<const SaveBlock> SaveKeyOrder() { return {}; }
-
-std::string ReadOtherWorldsText() { return {}; }
-std::string ReadActorsSnapshotText() { return {}; }
-bool WriteOtherWorldsText(std::string_view) { return true; }
-bool WriteActorsSnapshotText(std::string_view) { return true; }
+void ReadSnapshotCharacters() {}
 
 }  // namespace w9

@@ -155,6 +155,9 @@ int AreSquadsHostile(const StratAISquad& a, const StratAISquad& b);
 
 // The manager while it exists, else null.
 AIManager* StrategicAi();
+// The strategic AI's block of a save ("StratAI"): its sides, squads and orders.
+void WriteStratAIBlock(TextStream& out);
+void ReadStratAIBlock(TextReader& in);
 // The tuning values, whether the manager exists or not.
 float TimeRndFight();
 float MovingCoef();

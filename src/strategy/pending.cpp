@@ -3,6 +3,7 @@
 #include "strategy/sector.h"
 #include "strategy/squads_in_level.h"
 #include "strategy/strategic_time.h"
+#include "strategy/strategic_world.h"
 
 namespace w9 {
 
@@ -16,5 +17,9 @@ void CreateSectorMapParams() {}
 void CreateSectorMapObject() {}
 void DeleteSectorMapObject() {}
 void DeleteSectorMapParams() {}
+void WriteStratAIBlock(TextStream&) {}
+void ReadStratAIBlock(TextReader&) {}
+void SaveStrategicMapHud(TextStream&) {}
+void LoadStrategicMapHud(TextReader&) {}
 
 }  // namespace w9

@@ -101,5 +101,8 @@ private:
 
 // The world while it exists (from world set-up to shutdown), else null.
 StratWorld* StrategicWorld();
+// The strategic map screen's block of a save ("StratMapHUD"): its messages and its view.
+void SaveStrategicMapHud(TextStream& out);
+void LoadStrategicMapHud(TextReader& in);
 
 }  // namespace w9

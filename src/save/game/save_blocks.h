@@ -6,15 +6,18 @@
 // a damaged value fails the load with the file and the key instead of being used.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/files/file_error.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "save/game_entry.h"
+#include "world/monster_id.h"
 
 namespace w9 {
 
@@ -31,6 +34,7 @@ struct SaveWriteContext {
     const SaveWriteOptions& Options;
     bool LevelLoaded = false;
     bool Multiplayer = false;
+    std::vector<std::uint8_t> ScriptState;  // the quest block's, for the script-state entry
 };
 
 // The reading of one save: the reader of its main text and what the blocks learnt on the way.
@@ -54,12 +58,16 @@ public:
     int ReadCount(std::string_view key, int max);
 
     std::string Version;
-    bool CheatsSeen = false;  // "WasDC" or either of the flag ints
-    bool LevelRead = false;   // "SavedLevel" was present
-    std::string Special;      // the name after "Special"
-    std::string ScriptState;  // the bytes of the script-state entry
-    int SavedGameState = 0;   // "GameState"
-    int SavedScreen = 0;      // "HUDState"
+    bool CheatsSeen = false;                // "WasDC" or either of the flag ints
+    bool LevelRead = false;                 // "SavedLevel" was present
+    std::string Special;                    // the name after "Special"
+    std::vector<std::uint8_t> ScriptState;  // the bytes of the script-state entry
+    int SavedGameState = 0;                 // "GameState"
+    int SavedScreen = 0;                    // "HUDState"
+    MonsterId MainSelected;                 // "MainSelected"
+    // Whether saves of the older versions that the reader knows load; else only the current
+    // version does (the start save of a recording).
+    bool OlderVersionsLoad = true;
 
 private:
     std::string m_File;

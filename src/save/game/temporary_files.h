@@ -19,4 +19,8 @@ std::string ReadActorsSnapshotText();
 bool WriteOtherWorldsText(std::string_view text);
 bool WriteActorsSnapshotText(std::string_view text);
 
+// A save without a level: every roster character is made anew from its record in the actors
+// snapshot, joining no side.
+void ReadSnapshotCharacters();
+
 }  // namespace w9

@@ -1,0 +1,115 @@
+#include "save/game/load_steps.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <array>
+
+#include "ai/squad_ai.h"
+#include "core/base/log.h"
+#include "monster/monster_registry.h"
+#include "monster/selection.h"
+#include "save/game/save_blocks.h"
+#include "save/game/temporary_files.h"
+#include "save/load_fixups.h"
+#include "save/records/level_block.h"
+#include "world/game_mode.h"
+#include "world/game_requests.h"
+#include "world/game_timer.h"
+#include "world/pause_state.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr std::string_view CurrentVersion = "1.13";
+// Versions whose saves this reader takes without asking.
+constexpr std::array<std::string_view, 6> KnownVersions = {"1.02", "1.03", "1.06",
+                                                           "1.10", "1.11", "1.12"};
+
+}  // namespace
+
+void CheckVersion(SaveReadContext& load) {
+    if (load.Failed() || load.Version == CurrentVersion) return;
+    LogMessage(LogLevel::Important, "Loading save from version {}", load.Version);
+    if (load.OlderVersionsLoad &&
+        std::ranges::find(KnownVersions, load.Version) != KnownVersions.end()) {
+        return;
+    }
+    // A load runs as a queued command, while no question can be asked: a version that the
+    // reader does not know is refused.
+    load.Fail("Version", fmt::format("version {} is not loaded", load.Version));
+}
+
+void BeginReading(SaveReadContext& load) {
+    if (!load.Failed()) SetReadingSavedState(true);
+}
+
+void OpenLoadScreen(SaveReadContext& load) {
+    if (load.Failed()) return;
+    GameMode& mode = *FindGameMode();
+    mode.SetRunDirectly(static_cast<RunState>(load.SavedGameState));
+    mode.SetLastRunning(static_cast<ScreenId>(load.SavedScreen),
+                        static_cast<RunState>(load.SavedGameState));
+    mode.SetScreenDirectly(static_cast<ScreenId>(load.SavedScreen));
+}
+
+void ReadSavedLevel(SaveReadContext& load) {
+    if (load.Failed()) return;
+    if (load.In.TestKeyword("SavedLevel")) {
+        load.LevelRead = true;
+        if (!ReadLevelBlock(load.In, &load, true))
+            load.Fail("SavedLevel", "the level cannot be read");
+        SetReadingSavedState(true);
+        return;
+    }
+    ReadSnapshotCharacters();
+}
+
+void OpenSavedScreen(SaveReadContext& load) {
+    if (load.Failed()) return;
+    switch (static_cast<ScreenId>(load.SavedScreen)) {
+        case ScreenId::MainHud:
+        case ScreenId::Shop:
+        case ScreenId::SaveGame: SwitchScreen(ScreenId::MainHud); return;
+        case ScreenId::StrategicMap: SwitchScreen(ScreenId::StrategicMap); return;
+        case ScreenId::CharacterInfo: SwitchScreen(ScreenId::CharacterInfo); return;
+        default: return;
+    }
+}
+
+void ResolveSavedReferences(SaveReadContext& load) {
+    if (load.Failed()) return;
+    ResolveLoadFixups(false);
+}
+
+void SettleLoadedClock(SaveReadContext& load) {
+    if (load.Failed()) return;
+    FindPause()->SwitchAllOff();
+    // The light of the hour is set anew; the clock and the calendar stay as saved.
+    if (GameTimer* timer = FindGameTimer()) {
+        Calendar date = timer->Date();
+        double time = timer->GlobalTime();
+        timer->SetTimeOfDay(date.Hour, date.Minute, date.Seconds);
+        timer->SetDate(date);
+        timer->SetGlobalTime(time);
+    }
+}
+
+void FinishLoading(SaveReadContext& load) {
+    if (load.Failed()) return;
+    Monster* selected = FindMonsterById(load.MainSelected);
+    if (!selected) {
+        std::vector<MonsterId> players = MembersOfSide(0);
+        if (!players.empty()) selected = FindMonsterById(players.front());
+    }
+    SelectMainCharacter(selected);
+    PauseState& pause = *FindPause();
+    pause.SwitchAllOff();
+    pause.SetHardPause(true);
+    GameMode& mode = *FindGameMode();
+    // A network game goes on alone as a campaign.
+    if (mode.Type() == GameType::Multiplayer) mode.SetType(GameType::Campaign);
+    SetAiEventPosting(true);
+}
+
+}  // namespace w9

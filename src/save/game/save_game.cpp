@@ -1,0 +1,192 @@
+// Writing the running game into a save and reading a save back as the running game.
+#include <fmt/format.h>
+
+#include "ai/squad_ai.h"
+#include "control/controller_mode.h"
+#include "core/base/installed.h"
+#include "core/base/log.h"
+#include "core/settings/local_strings.h"
+#include "gui/message_box.h"
+#include "gui/message_log.h"
+#include "items/shop_economy.h"
+#include "level/level_frame.h"
+#include "save/game/save_blocks.h"
+#include "save/game/save_names.h"
+#include "save/game/save_package.h"
+#include "save/game/temporary_files.h"
+#include "save/game_entry.h"
+#include "save/load_fixups.h"
+#include "world/game_display.h"
+#include "world/game_mode.h"
+#include "world/game_requests.h"
+#include "world/game_timer.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr int SavedText = 520;
+constexpr int CannotLoadText = 948;
+constexpr Argb SavedColour = 0xFFFFFF00;
+constexpr Argb FailedColour = 0xFFFF4040;
+constexpr std::string_view StartPlaying = "Start_Playing";
+
+// Where a save of the kind goes, and the name of its screenshot.
+struct SaveTarget {
+    std::string Path;
+    std::string ShotName;
+};
+
+std::optional<SaveTarget> TargetOf(const std::string& description, SaveKind kind) {
+    if (kind == SaveKind::Quick || kind == SaveKind::Automatic) {
+        SaveSlot slot = ChooseSaveSlot(kind, true, false);
+        return SaveTarget{slot.Path, slot.ShotName};
+    }
+    if (std::optional<std::string_view> why = RefusedSaveName(description)) {
+        LogMessage(LogLevel::Important, "The game is not saved as \"{}\": {}", description, *why);
+        return std::nullopt;
+    }
+    return SaveTarget{SavePathForName(description), description};
+}
+
+std::string DescriptionText(const std::string& description, const std::string& shot,
+                            bool multiplayer) {
+    TextStream out = TextStream::Deferred();
+    out.WriteKeyword("Save");
+    out.WriteQuoted(description);
+    out.WriteKeyword("Time");
+    const GameTimer* timer = FindGameTimer();
+    out.WriteQuoted(timer ? timer->FormatRealDate(false) : std::string());
+    out.WriteKeyword("Money");
+    out.WriteInt(multiplayer ? 0 : GameEconomy().Money);
+    if (!shot.empty()) {
+        out.WriteKeyword("Shot");
+        out.WriteQuoted(shot);
+    }
+    return std::string(out.Text());
+}
+
+// The screenshot of the last capture, when there is one; the name the description gives it.
+std::string WriteShot(const std::string& shotName) {
+    GameDisplay* display = FindDisplay();
+    std::string shot = fmt::format("{}{}.jpg", SaveShotFolder, shotName);
+    if (!display || !SaveShotPath(shot) || !display->WriteScreenshotJpeg(GamePath(shot))) {
+        return {};
+    }
+    return shot;
+}
+
+std::string MainText(const SaveWriteOptions& options, std::vector<std::uint8_t>& scriptState) {
+    TextStream out = TextStream::Deferred();
+    SaveWriteContext save{out, options, IsLevelLoaded(), FindGameMode()->IsMultiplayer(), {}};
+    for (const SaveBlock& block : SaveKeyOrder()) {
+        if (block.Write) block.Write(save);
+    }
+    scriptState = std::move(save.ScriptState);
+    std::string text(out.Text());
+    text += '\n';
+    text += OtherWorldsMarker;
+    text += ReadOtherWorldsText();
+    text += '\n';
+    text += SavedMonstersMarker;
+    text += ReadActorsSnapshotText();
+    return text;
+}
+
+void Report(std::string_view line, Argb colour) {
+    if (ConsoleInfo* log = Installed<ConsoleInfo>::Find()) log->AddLine(line, colour);
+}
+
+// The block readers in their order, until one fails.
+bool ReadBlocks(SaveReadContext& load) {
+    for (const SaveBlock& block : SaveKeyOrder()) {
+        if (block.Read) block.Read(load);
+        if (load.Failed()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CanLoadNow() {
+    const GameMode* mode = FindGameMode();
+    if (!mode || mode->IsMultiplayer()) return false;
+    if (CurrentControllerMode() == ControllerMode::CarryingItem) return false;
+    switch (mode->Screen()) {
+        case ScreenId::Talk:
+        case ScreenId::Shop:
+        case ScreenId::CharacterSelection:
+        case ScreenId::ReplayPanel: return false;
+        default: return true;
+    }
+}
+
+bool CanSaveNow() {
+    const GameMode* mode = FindGameMode();
+    return mode && IsGameSessionActive() && mode->Type() != GameType::Tutorial && CanLoadNow();
+}
+
+bool SaveGame(const std::string& description, SaveKind kind, std::string_view special) {
+    if (!IsGameSessionActive()) return false;
+    std::optional<SaveTarget> target = TargetOf(description, kind);
+    if (!target) {
+        Report(fmt::format("The game is not saved: \"{}\" is not a name for a save.", description),
+               FailedColour);
+        return false;
+    }
+    SaveWriteOptions options{kind, target->Path, std::string(special), special != StartPlaying};
+    bool multiplayer = FindGameMode()->IsMultiplayer();
+    SaveContents contents;
+    contents.Description = DescriptionText(description, WriteShot(target->ShotName), multiplayer);
+    contents.Main = MainText(options, contents.ScriptState);
+    if (std::optional<FileError> error = WriteSavePackage(target->Path, contents)) {
+        LogMessage(LogLevel::Important, "The game is not saved: {}", error->Text());
+        Report("The game is not saved.", FailedColour);
+        return false;
+    }
+    if (special.empty()) Report(GetLocalString(SavedText, "Game saved."), SavedColour);
+    return true;
+}
+
+bool CanOpenSave(const std::string& savePath) {
+    FileError error;
+    if (ReadSavePackage(savePath, &error)) return true;
+    LogMessage(LogLevel::Important, "The save cannot be loaded: {}", error.Text());
+    return false;
+}
+
+bool LoadGame(const std::string& savePath) {
+    SetAiEventPosting(true);
+    FileError error;
+    std::optional<SaveContents> contents = ReadSavePackage(savePath, &error);
+    SplitSaveText split;
+    if (contents) {
+        split = SplitMainText(contents->Main);
+        if (!WriteOtherWorldsText(split.OtherWorlds) ||
+            !WriteActorsSnapshotText(split.SavedMonsters)) {
+            error = {savePath, 0, "the files of the world outside the level cannot be written"};
+            contents.reset();
+        }
+    }
+    bool loaded = false;
+    if (contents) {
+        TextReader reader = TextReader::OverMemory(split.Blocks, savePath);
+        SaveReadContext load(reader, savePath);
+        load.ScriptState = std::move(contents->ScriptState);
+        loaded = ReadBlocks(load);
+        if (!loaded) error = *load.Error();
+    }
+    if (!loaded) {
+        LogMessage(LogLevel::Important, "The save cannot be loaded: {}", error.Text());
+        DropLoadFixups();
+        SetReadingSavedState(false);
+    }
+    return loaded;
+}
+
+void ShowCannotLoad() {
+    ShowMessageBox(GetLocalString(CannotLoadText, "The saved game cannot be loaded."),
+                   BoxAnswer::Ok);
+}
+
+}  // namespace w9
