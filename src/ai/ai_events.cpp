@@ -7,6 +7,7 @@
 #include "ai/side_queries.h"
 #include "ai/squad_ai.h"
 #include "ai/squad_ai_driver.h"
+#include "core/math/random.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "multiplayer/gameplay_recorder.h"
@@ -306,7 +307,7 @@ void ReactToGlobalWarnings(Monster& character) {
                 bool ownSide = character.SideIndex() == warning.Side;
                 if (ownSide && AiOf(character).OwnFireGrace > 0) break;
                 if (Length(warning.Point - position) < 9 && character.IsPointInSight(warning.Point))
-                    TakeCoverFrom(character, warning);
+                    TakeCoverFrom(character, warning, GameRandom());
                 break;
             }
             case WarningKind::LineOfFire: {

@@ -222,7 +222,7 @@ void ReactToAiEvent(Monster& c, Monster& e, int alertedFlag) {
         if (Item* grenade = c.FindGrenade(false)) {
             Vector3 landing = guess;
             float seed = 0;
-            ScatterAimPoint(c, landing, seed, false);
+            ScatterAimPoint(c, landing, seed, false, GameRandom());
             ComputeShotGeometry(c, landing, c.CurrentPose(), grenade);
             if (Length(landing - guess) < GrenadeReach &&
                 IsPointUnseenBySide(c.SideIndex(), landing + Vector3{0, 0.1f, 0})) {

@@ -29,9 +29,6 @@ Matrix4 BuildViewMatrix();
 void StepAutoCamera(float gameFrameTime, float realFrameTime);
 // The automatic-camera rule asks for a pause when it is raised.
 bool CameraRulePauses(int rule);
-// The player controller's event flag: set while the order preview simulates a click, when the
-// tutorial events and the throw scatter are held back.
-bool PlayerControllerEventFlag();
 // Events of the automatic camera (their stored kinds).
 namespace camera_event {
 inline constexpr int ManualSelect = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ai/ai_fixture.h"
+#include "core/math/random.h"
 #include "level/loaded_levels.h"
 #include "support/baked_level.h"
 #include "support/temp_folder.h"
@@ -19,18 +20,18 @@ TEST_F(AttackChoiceTest, TheScatterStaysInsideItsCircleAndASeedGivesTheSameOffse
     for (int i = 0; i < 20; ++i) {
         Vector3 first = target;
         float seed = 0;
-        ScatterAimPoint(thrower, first, seed, false);
+        ScatterAimPoint(thrower, first, seed, false, GameRandom());
         // Within 20 m x 0.15 = 3 m of the point, in the horizontal plane.
         EXPECT_LE(Length(first - target), 3.0f + 1e-4f);
         EXPECT_FLOAT_EQ(first.Y, 3);
         Vector3 again = target;
-        ScatterAimPoint(thrower, again, seed, true);
+        ScatterAimPoint(thrower, again, seed, true, GameRandom());
         ExpectNear(again, first);
     }
     // A stored seed of 50.25: half the radius, a quarter turn.
     Vector3 point = target;
     float seed = 50.25f;
-    ScatterAimPoint(thrower, point, seed, true);
+    ScatterAimPoint(thrower, point, seed, true, GameRandom());
     EXPECT_NEAR(Length(point - target), 1.5f, 1e-3f);
 }
 
@@ -68,11 +69,11 @@ house at 0 0 size 6 5 floors 1
     Monster& target = Make({0, 0, 8});
     MemberList none;
     OrderList list;
-    EXPECT_FALSE(ChooseAttackOrder(shooter, none, 0, list));
+    EXPECT_FALSE(ChooseAttackOrder(shooter, none, 0, list, GameRandom()));
     MemberList targets;
     targets.emplace_front(0, target.Id());
     // Without a line of fire from any pose the choice gives nothing.
-    EXPECT_FALSE(ChooseAttackOrder(shooter, targets, 1, list));
+    EXPECT_FALSE(ChooseAttackOrder(shooter, targets, 1, list, GameRandom()));
     EXPECT_TRUE(list.empty());
 }
 

@@ -190,6 +190,27 @@ TEST_F(OrderTypesTest, ATrialOfTheOrdersLeavesTheGeneratorTheQueueAndThePosition
     EXPECT_EQ(orders.size(), 1u);
 }
 
+// Given for real, a launcher shot sets the launcher's fire mode and a single shot on the
+// character; tried out, it leaves the character's modes and fire flag as they were.
+TEST_F(OrderTypesTest, ATrialOfALauncherShotLeavesTheFireModesAndTheFireFlag) {
+    Monster& member = Make();
+    member.CursorAimingType = FireMode::AimFire;
+    member.CursorBurstType = TriggerMode::ShortBurst;
+    member.FireDoneFlag = true;
+    OrderList orders;
+    PushOrder(orders, CharacterOrderType::LauncherShotAtPoint, {0, 0, 20}, std::int32_t(1));
+    TrialFinishTime(member, orders);
+    EXPECT_EQ(member.CursorAimingType, FireMode::AimFire);
+    EXPECT_EQ(member.CursorBurstType, TriggerMode::ShortBurst);
+    EXPECT_TRUE(member.FireDoneFlag);
+    EXPECT_FALSE(member.OnTrial());
+
+    CharacterOrder& shot = orders.front();
+    shot.Callbacks.Update(member, shot, 0, GameRandom());
+    EXPECT_EQ(member.CursorAimingType, FireMode::Launcher);
+    EXPECT_EQ(member.CursorBurstType, TriggerMode::Single);
+}
+
 TEST_F(OrderTypesTest, ASearchOfNoSecondsQueuesItsPauseAndEndsOnTheNextRun) {
     Monster& searcher = Make();
     OrderList list;
@@ -217,7 +238,7 @@ TEST_F(OrderTypesTest, ACharacterTakesCoverOnlyFromThoseWithinTheRadius) {
     // 8 m away: within 9 m (81), not within 7 m (49).
     for (Case c : {Case{81, true}, Case{49, false}}) {
         OrderList list;
-        MakeTakeCoverOrder(list, hider, c.radiusSq, 0);
+        MakeTakeCoverOrder(list, hider, c.radiusSq, 0, GameRandom());
         ASSERT_EQ(list.size(), c.covers ? 1u : 0u) << c.radiusSq;
         if (!c.covers) continue;
         EXPECT_EQ(list.front().Type, CharacterOrderType::TakeCover);

@@ -7,6 +7,7 @@
 #include "ai/check_point_queries.h"
 #include "ai/orders/go_to_orders.h"
 #include "ai/orders/step_out_order.h"
+#include "core/math/random.h"
 #include "core/settings/game_complexity.h"
 
 namespace w9 {
@@ -143,7 +144,7 @@ TEST_F(PeekFireTest, AStepOutComesBackFromTheSaveWithOrWithoutItsPoint) {
     // With nothing in the way there is nothing to step out for.
     Monster& shooter = Make();
     OrderList orders;
-    EXPECT_FALSE(MakeStepOutToFireOrderAt(shooter, target, orders));
+    EXPECT_FALSE(MakeStepOutToFireOrderAt(shooter, target, orders, GameRandom()));
     EXPECT_TRUE(orders.empty());
 }
 

@@ -37,7 +37,7 @@ TEST_F(StepOutTest, AWallInTheLineSendsTheShooterToTheNearestSideSpotThatSeesPas
     for (int seed = 0; seed < 4; ++seed) {
         SeedRandom(seed);
         OrderList orders;
-        ASSERT_TRUE(MakeStepOutToFireOrderAt(shooter, target, orders)) << seed;
+        ASSERT_TRUE(MakeStepOutToFireOrderAt(shooter, target, orders, GameRandom())) << seed;
         ASSERT_EQ(orders.size(), 1u);
         const CharacterOrder& order = orders.front();
         EXPECT_EQ(order.Type, CharacterOrderType::StepOutToFire);
@@ -61,7 +61,7 @@ TEST_F(StepOutTest, BeyondTwentyFiveMetresAShooterThatCannotHitStepsOutLow) {
     ASSERT_LT(0.2885f * 2 * step, 0.5f);
     ASSERT_GT(0.2885f * 3 * step, 0.5f);
     OrderList orders;
-    ASSERT_TRUE(MakeStepOutToFireOrderAt(shooter, target, orders));
+    ASSERT_TRUE(MakeStepOutToFireOrderAt(shooter, target, orders, GameRandom()));
     const StepOutRecord* record = orders.front().DataAs<StepOutRecord>();
     EXPECT_EQ(record->Gait, int(MoveMode::SideStepLying));
     EXPECT_EQ(record->Pose, int(Pose::Lay));

@@ -1,6 +1,7 @@
 // The orders of a click on a house's wall switch, ladder and the corner way in.
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
+#include "control/orders/order_effects.h"
 #include "control/orders/player_orders.h"
 #include "level/geometry/trace.h"
 #include "level/level.h"
@@ -153,9 +154,15 @@ TEST_F(HouseOrdersTest, TalkingIsOrderedOnlyToSomeoneElseAndNotInThePreview) {
     Monster& m = Member({0, 0, -6});
     Monster& partner = Make({2, 0, -6});
     partner.SetSideIndex(1);
-    m_Controller.Previewing = true;
-    OrderTalkTo(m_Controller, partner.Id().Value);
-    m_Controller.Previewing = false;
+    // Tried out, the talk is an effect that nobody applies.
+    TrialEffects tried;
+    OrderTalkTo(m_Controller, partner.Id().Value, tried);
+    ASSERT_EQ(tried.Effects().size(), 1u);
+    const auto* talk = std::get_if<order_effect::Talk>(&tried.Effects().front());
+    ASSERT_NE(talk, nullptr);
+    EXPECT_EQ(talk->Partner, &partner);
+    EXPECT_FALSE(m.HasActions());
+
     OrderTalkTo(m_Controller, m.Id().Value);
     OrderTalkTo(m_Controller, -1);
     EXPECT_FALSE(m.HasActions());

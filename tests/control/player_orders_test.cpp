@@ -142,7 +142,7 @@ TEST_F(PlayerOrdersTest, ThePreviewTellsWhatAClickWouldDoAndLeavesTheCharacterAs
     EXPECT_EQ(main.CursorBurstType, TriggerMode::ShortBurst);
     EXPECT_EQ(m_Controller.Mode(), ControllerMode::Move);
     EXPECT_EQ(m_Controller.SavedModeCount(), 0u);
-    EXPECT_FALSE(m_Controller.Previewing);
+    EXPECT_FALSE(main.OnTrial());
 
     // Holding Shift without moving makes it again: now a turn.
     m_Host.Held.insert(VirtualKey::Shift);

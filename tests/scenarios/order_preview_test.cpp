@@ -48,14 +48,16 @@ std::string StateOf(const Monster& character) {
     out << int(character.CurrentPose()) << ' ' << int(character.CurWalkType()) << " aim "
         << int(character.CursorAimingType) << ' ' << int(character.CursorBurstType) << ' '
         << character.FireTuningBurst << ' ' << int(character.AimMode()) << ' '
-        << character.FireDoneFlag << " health " << character.Body().Health << " queue";
+        << character.FireDoneFlag << " marked " << character.HighlightTimer << " health "
+        << character.Body().Health << " queue";
     for (const ActionNode& node : character.Actions()) {
         out << " [" << int(node.Kind()) << ' ' << node.Remaining << ' ';
         vector(node.Origin);
         vector(node.Destination);
         out << ']';
     }
-    if (const Item* held = character.ItemInHand()) out << " rounds " << held->GetRounds();
+    if (const Item* held = character.ItemInHand())
+        out << " holds " << held->Type().Name << " rounds " << held->GetRounds();
     return out.str();
 }
 

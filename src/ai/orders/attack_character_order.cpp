@@ -12,6 +12,7 @@
 #include "monster/combat/combat.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/orders/order_trial.h"
 
 namespace w9 {
 
@@ -310,26 +311,16 @@ OrderCallbacks AttackCharacterCallbacks() {
 float EstimateFireTime(Monster& character, Monster& target, int aimMode, int pattern, int pose,
                        MoveMode mode) {
     if (!character.IsHeldWeaponReady()) return 5;
-    FireMode aiming = character.CursorAimingType;
-    TriggerMode burst = character.CursorBurstType;
-    bool fireDone = character.FireDoneFlag;
-    float time = 0;
-    {
-        ActionQueue::SetAside aside(character);
-        if (pose != -1) character.QueueSetPose(Pose(pose), mode, false);
-        character.CursorAimingType = FireMode(aimMode);
-        character.CursorBurstType = TriggerMode(pattern);
-        Vector3 point = target.Position();
-        // The burst and the aim points are drawn as the game would draw them now, from a copy of
-        // its generator, which stays as it was.
-        Random trial = GameRandom();
-        character.QueueFireAction(&target, point, false, false, false, trial);
-        time = character.GetQueuedDuration();
-    }
-    character.CursorAimingType = aiming;
-    character.CursorBurstType = burst;
-    character.FireDoneFlag = fireDone;
-    return time;
+    OrderTrial trial(character, OrderTrialKind::Estimate);
+    if (pose != -1) character.QueueSetPose(Pose(pose), mode, false);
+    character.CursorAimingType = FireMode(aimMode);
+    character.CursorBurstType = TriggerMode(pattern);
+    Vector3 point = target.Position();
+    // The burst and the aim points are drawn as the game would draw them now, from a copy of its
+    // generator, which stays as it was.
+    Random random = GameRandom();
+    character.QueueFireAction(&target, point, false, false, false, random);
+    return character.GetQueuedDuration();
 }
 
 }  // namespace w9

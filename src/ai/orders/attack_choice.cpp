@@ -29,7 +29,7 @@ bool HasQueuedKind(const Monster& character, ActionKind kind) {
 }
 
 // A grenade at one or two targets near each other; false when no landing point serves.
-bool TryGrenade(Monster& character, MemberList& targets, OrderList& list) {
+bool TryGrenade(Monster& character, MemberList& targets, OrderList& list, Random& random) {
     Item* grenade = character.FindGrenade(false);
     if (!grenade) return false;
     MemberList candidates;
@@ -38,7 +38,7 @@ bool TryGrenade(Monster& character, MemberList& targets, OrderList& list) {
         if (!victim) continue;
         Vector3 point = victim->Position();
         float seed = 0;
-        ScatterAimPoint(character, point, seed, false);
+        ScatterAimPoint(character, point, seed, false, random);
         ComputeShotGeometry(character, point, character.CurrentPose(), grenade);
         if (Length(point - victim->Position()) >= GrenadeReach) continue;
         if (!IsPointUnseenBySide(character.SideIndex(), point + Vector3{0, 0.1f, 0})) continue;
@@ -188,7 +188,8 @@ bool TrySingleTarget(Monster& character, MemberList& targets, int fewest, OrderL
 
 }  // namespace
 
-void ScatterAimPoint(const Monster& shooter, Vector3& point, float& seed, bool reuse) {
+void ScatterAimPoint(const Monster& shooter, Vector3& point, float& seed, bool reuse,
+                     Random& random) {
     float spread =
         std::clamp((100 - float(shooter.Skills()[Skill::THR])) * 0.002f + 0.05f, 0.05f, 0.25f);
     Vector3 level{point.X, shooter.Position().Y, point.Z};
@@ -199,8 +200,8 @@ void ScatterAimPoint(const Monster& shooter, Vector3& point, float& seed, bool r
         whole = std::floor(seed);
         fraction = seed - whole;
     } else {
-        fraction = RandomUnit();
-        whole = std::floor(RandomUnit() * 100);
+        fraction = random.Unit();
+        whole = std::floor(random.Unit() * 100);
         seed = whole + fraction;
     }
     float angle = fraction * 2 * std::numbers::pi_v<float>;
@@ -208,7 +209,8 @@ void ScatterAimPoint(const Monster& shooter, Vector3& point, float& seed, bool r
     point += direction * (distance * whole * 0.01f * spread);
 }
 
-bool ChooseAttackOrder(Monster& character, MemberList& targets, int mode, OrderList& list) {
+bool ChooseAttackOrder(Monster& character, MemberList& targets, int mode, OrderList& list,
+                       Random& random) {
     if (targets.empty()) return false;
     Vector3 end = character.GetQueuedEndPosition();
     Monster* nearest = nullptr;
@@ -232,7 +234,7 @@ bool ChooseAttackOrder(Monster& character, MemberList& targets, int mode, OrderL
     }
     bool tryGrenade =
         mode == 2 || (mode == 0 && own < 0.7f && (!character.FindEnemySighting() || theirs < 0.6f));
-    if (tryGrenade && TryGrenade(character, targets, list)) return true;
+    if (tryGrenade && TryGrenade(character, targets, list, random)) return true;
     if (!character.IsHeldWeaponReady()) {
         OrderList review;
         ReviewCharacterWeapons(character, review);

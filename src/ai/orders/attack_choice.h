@@ -8,7 +8,8 @@ namespace w9 {
 
 // Mode 2 forces the grenade attempt, 0 lets the hit chances decide, any other skips it. The
 // chosen orders go in front of the list; false when none was chosen.
-bool ChooseAttackOrder(Monster& character, MemberList& targets, int mode, OrderList& list);
+bool ChooseAttackOrder(Monster& character, MemberList& targets, int mode, OrderList& list,
+                       Random& random);
 // Every target's count (its extra field) becomes the number of the members' attacks on it.
 void CountAttackers(const MemberList& members, MemberList& targets);
 void CountOrderAttackers(const OrderList& orders, MemberList& targets);
@@ -16,6 +17,7 @@ void CountOrderAttackers(const OrderList& orders, MemberList& targets);
 Monster* GetAttackOrderTarget(const CharacterOrder& order);
 // Moves a thrown or fired aim point within a circle that grows with the distance and shrinks with
 // the thrower's skill; a reused seed gives the same offset again.
-void ScatterAimPoint(const Monster& shooter, Vector3& point, float& seed, bool reuse);
+void ScatterAimPoint(const Monster& shooter, Vector3& point, float& seed, bool reuse,
+                     Random& random);
 
 }  // namespace w9

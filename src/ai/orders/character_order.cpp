@@ -17,6 +17,7 @@
 #include "monster/files/monster_refs.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/orders/order_trial.h"
 
 namespace w9 {
 
@@ -128,18 +129,13 @@ bool PollOrders(Monster& character, OrderList& list, Random& random) {
 
 float TrialFinishTime(Monster& character, const OrderList& orders) {
     float queued = character.GetQueuedDuration();
-    Vector3 position = character.Position();
-    OrderList trial = orders;
+    // The orders run on a copy, with a copy of the game's generator, on the character set aside.
+    OrderList copy = orders;
     Random random = GameRandom();
-    float extra = 0;
-    {
-        ActionQueue::SetAside aside(character);
-        for (CharacterOrder& order : trial)
-            if (order.Callbacks.Update) order.Callbacks.Update(character, order, 0, random);
-        extra = character.GetQueuedDuration();
-    }
-    character.SetPosition(position);
-    return queued + extra;
+    OrderTrial trial(character, OrderTrialKind::Estimate);
+    for (CharacterOrder& order : copy)
+        if (order.Callbacks.Update) order.Callbacks.Update(character, order, 0, random);
+    return queued + character.GetQueuedDuration();
 }
 
 bool HasOrderOfType(const OrderList& list, CharacterOrderType type) {

@@ -47,7 +47,7 @@ bool UpdateGrenadeAtGroup(Monster& character, CharacterOrder& order, int, Random
         Monster* target = entry.Find();
         if (!target || !IsAble(*target)) continue;
         Vector3 point = target->Position();
-        ScatterAimPoint(character, point, entry.Timer, true);
+        ScatterAimPoint(character, point, entry.Timer, true, random);
         sum += point;
         ++used;
     }

@@ -134,7 +134,7 @@ void StartPersonalAttack(Monster& character, Monster& target) {
     order.TimeLeft = 6;
     MemberList targets;
     targets.emplace_front(0, target.Id());
-    ChooseAttackOrder(character, targets, 1, order.Orders);
+    ChooseAttackOrder(character, targets, 1, order.Orders, GameRandom());
     DropIfEmpty(character);
 }
 
@@ -142,7 +142,7 @@ void StartPersonalAttackFromMelee(Monster& character, Monster& target) {
     StartPersonalAttack(character, target);
 }
 
-void TakeCoverFrom(Monster& character, const GlobalWarning& warning) {
+void TakeCoverFrom(Monster& character, const GlobalWarning& warning, Random& random) {
     FreePersonalOrder(character);
     const CheckPoint* cover = FindCoverCheckPoint(warning.Point, character, 100, 10000);
     if (!cover) return;
@@ -156,7 +156,7 @@ void TakeCoverFrom(Monster& character, const GlobalWarning& warning) {
         else
             return;
     }
-    if (local) delay += 2 * RandomUnit();
+    if (local) delay += 2 * random.Unit();
     if (!PlainAiBehaviour()) delay *= 0.5f;
     PersonalOrder& order = Fresh(character);
     MakeGoToPointCautiouslyOrder(order.Orders, cover->StandPoint(PoseScale(character)), 0);

@@ -35,7 +35,7 @@ void LoadPersonalOrder(PersonalOrder& order, TextReader& reader);
 void DropPersonalFireOrders(Monster& character);
 void StartPersonalAttack(Monster& character, Monster& target);
 void StartPersonalAttackFromMelee(Monster& character, Monster& target);
-void TakeCoverFrom(Monster& character, const GlobalWarning& warning);
+void TakeCoverFrom(Monster& character, const GlobalWarning& warning, Random& random);
 void StepBackFrom(Monster& character, const GlobalWarning& warning);
 void AssignSectorRouteOrder(Monster& character);
 void GivePersonalGoToPoint(Monster& character, const Vector3& point);

@@ -221,7 +221,8 @@ CharacterOrder& MakeTimeLimitOrder(OrderList& list, float seconds, bool cancel) 
                      std::int32_t(cancel ? 1 : 0));
 }
 
-void MakeTakeCoverOrder(OrderList& list, Monster& character, float radiusSq, float dropChance) {
+void MakeTakeCoverOrder(OrderList& list, Monster& character, float radiusSq, float dropChance,
+                        Random& random) {
     std::optional<Vector3> threat;
     for (int side = 0; side < SideCount() && !threat; ++side) {
         if (SideRelation(side, LocalSideIndex()) == Relation::Neutral) continue;
@@ -236,7 +237,7 @@ void MakeTakeCoverOrder(OrderList& list, Monster& character, float radiusSq, flo
     if (!threat) threat = PassingRound(character, radiusSq);
     if (!threat) return;
     character.CancelActions(CancelScope::All);
-    int state = RandomUnit() < dropChance ? DropLow : LookForCover;
+    int state = random.Unit() < dropChance ? DropLow : LookForCover;
     PushOrder(list, CharacterOrderType::TakeCover, *threat, std::int32_t(state));
 }
 

@@ -21,7 +21,8 @@ void MakeLockPoseOrder(OrderList& list);
 CharacterOrder& MakeTimeLimitOrder(OrderList& list, float seconds, bool cancel);
 // Cover from the nearest character within the squared radius, else from a round flying past;
 // nothing is added without a threat. Of the threatened, the chance share drops low at once.
-void MakeTakeCoverOrder(OrderList& list, Monster& character, float radiusSq, float dropChance);
+void MakeTakeCoverOrder(OrderList& list, Monster& character, float radiusSq, float dropChance,
+                        Random& random);
 // A pause for the time the group's plan keeps for the target.
 CharacterOrder& MakeWaitStoredTimeOrder(OrderList& list, MonsterId key);
 // Short pauses while an enemy aims near the point.

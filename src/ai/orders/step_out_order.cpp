@@ -173,7 +173,8 @@ OrderCallbacks StepOutOrderCallbacks() {
     return callbacks;
 }
 
-bool MakeStepOutToFireOrder(Monster& character, Monster* target, Vector3 point, OrderList& list) {
+bool MakeStepOutToFireOrder(Monster& character, Monster* target, Vector3 point, OrderList& list,
+                            Random& random) {
     if (target) point = target->Position();
     OwnModelHidden hidden(character);
     Vector3 weapon = character.GetWeaponPoint();
@@ -195,7 +196,7 @@ bool MakeStepOutToFireOrder(Monster& character, Monster* target, Vector3 point, 
     Vector3 weaponOffset = weapon - character.Position();
     std::optional<Vector3> spot;
     for (int k = 1; k <= 3 && !spot; ++k) {
-        float first = RandomUnit() < 0.5f ? 1.0f : -1.0f;
+        float first = random.Unit() < 0.5f ? 1.0f : -1.0f;
         for (float side : {first, -first}) {
             Vector3 candidate = character.Position() + across * (length * float(k) * side);
             candidate.Y += GroundLift;
@@ -221,8 +222,9 @@ bool MakeStepOutToFireOrder(Monster& character, Monster* target, Vector3 point, 
     return true;
 }
 
-bool MakeStepOutToFireOrderAt(Monster& character, Monster& target, OrderList& list) {
-    return MakeStepOutToFireOrder(character, &target, target.Position(), list);
+bool MakeStepOutToFireOrderAt(Monster& character, Monster& target, OrderList& list,
+                              Random& random) {
+    return MakeStepOutToFireOrder(character, &target, target.Position(), list, random);
 }
 
 }  // namespace w9

@@ -8,6 +8,7 @@
 #include "ai/plans/plan_helpers.h"
 #include "ai/squad_ai_state.h"
 #include "ai/subplans/sub_plan.h"
+#include "core/math/random.h"
 #include "monster/files/monster_refs.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
@@ -84,9 +85,9 @@ bool WatchPlan::Update(float) {
         if (PlayerSideAtWar()) {
             if (sideKind != SoldierSide && !HasOrderOfType(orders, CharacterOrderType::TakeCover)) {
                 if (sideKind == AnimalSide)
-                    MakeTakeCoverOrder(orders, *character, 100, 0);
+                    MakeTakeCoverOrder(orders, *character, 100, 0, GameRandom());
                 else
-                    MakeTakeCoverOrder(orders, *character, 49, 0.5f);
+                    MakeTakeCoverOrder(orders, *character, 49, 0.5f, GameRandom());
             }
         } else if (sideKind == SoldierSide) {
             flag = kind == int(BehaviourKind::Aggressive7) ? 1 : 0;

@@ -141,7 +141,7 @@ void RetreatPlan::SendAway(Monster& character, GroupMember& member) {
     if (std::optional<ExitRectangle> exit = FindExitZone(character))
         MakeLeaveSectorOrder(member.Orders, *exit);
     else if (!SendToRetreatPoint(character, member) && !m_Threats.empty())
-        ChooseAttackOrder(character, m_Threats, 0, member.Orders);
+        ChooseAttackOrder(character, m_Threats, 0, member.Orders, GameRandom());
     if (member.Orders.empty()) WaitAMoment(character);
 }
 

@@ -342,7 +342,7 @@ void AssaultSubPlan::UpdateMember(GroupMember& member, MemberList::iterator& at,
                           std::int32_t(Pose::Stand));
             }
         } else if (!plain) {
-            ChooseAttackOrder(*m, targets, 1, member.Orders);
+            ChooseAttackOrder(*m, targets, 1, member.Orders, GameRandom());
         }
         if (member.Orders.empty()) {
             float pause = droppedBound ? RandomUnit() * 1.5f + 1 : RandomUnit() * 3 + 2;

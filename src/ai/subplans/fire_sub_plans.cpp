@@ -10,6 +10,7 @@
 #include "ai/squad_ai_state.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
+#include "core/math/random.h"
 #include "items/item.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -79,11 +80,11 @@ bool FireSubPlan::Update(float frameTime, MemberList& released) {
         if (character && member->Orders.empty()) {
             if (!counted) CountAttackers(m_Members, m_Targets), counted = true;
             int mode = grenades < 2 && GrenadeTimer > 6 ? 0 : 1;
-            ChooseAttackOrder(*character, m_Targets, mode, member->Orders);
+            ChooseAttackOrder(*character, m_Targets, mode, member->Orders, GameRandom());
             if (!member->Orders.empty()) {
                 if (Monster* target = GetAttackOrderTarget(member->Orders.front())) {
                     OrderList stepOut;
-                    if (MakeStepOutToFireOrderAt(*character, *target, stepOut)) {
+                    if (MakeStepOutToFireOrderAt(*character, *target, stepOut, GameRandom())) {
                         member->Orders.pop_front();
                         member->Orders.splice(member->Orders.begin(), stepOut);
                     }

@@ -79,7 +79,7 @@ struct Throw {
 std::optional<Throw> TryLanding(Monster& thrower, const Monster& target, Vector3 landing,
                                 const Vector3& side, const Item& grenade) {
     float seed = 0;
-    ScatterAimPoint(thrower, landing, seed, false);
+    ScatterAimPoint(thrower, landing, seed, false, GameRandom());
     ComputeShotGeometry(thrower, landing, thrower.CurrentPose(), &grenade);
     if (!target.IsPointInSight(landing + Vector3{0, BlastLift, 0})) return std::nullopt;
     const Vector3& at = thrower.Position();

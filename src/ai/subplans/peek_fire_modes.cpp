@@ -166,7 +166,7 @@ bool PeekFireSubPlan::StepLeader(Frame& frame, Monster& leader, GroupMember& ent
         MakeLeaderPeekOrders(leader, entry.Orders, firing.StandPoint(scale), frame);
         entry.State = SteppedOut;
     } else if (firing.HoldsCharacter(leader.Position(), scale)) {
-        ChooseAttackOrder(leader, *frame.Enemies, 1, entry.Orders);
+        ChooseAttackOrder(leader, *frame.Enemies, 1, entry.Orders, GameRandom());
         StepBackUnlessReeling(entry.Orders, coverStand);
     } else {
         MakeGoToPointFreelyOrder(entry.Orders, coverStand, 0);
@@ -187,7 +187,8 @@ void PeekFireSubPlan::MakeLeaderPeekOrders(Monster& member, OrderList& orders,
         ActionQueue::SetAside aside(member);
         member.SetPosition(firingPoint);
         member.SetOrientation({0, HeadingTo(firingPoint, Centroid(*frame.Enemies)), 0});
-        ChooseAttackOrder(member, *frame.Enemies, frame.Grenades >= 2 ? 1 : 0, attack);
+        ChooseAttackOrder(member, *frame.Enemies, frame.Grenades >= 2 ? 1 : 0, attack,
+                          GameRandom());
         member.SetPosition(position);
         member.SetOrientation(orientation);
     }
@@ -274,7 +275,7 @@ void PeekFireSubPlan::PairUpMembers(Frame& frame, Monster& leader) {
             MakeLeaderPeekOrders(*second, entry->Orders, firingPoint, frame);
             entry->State = SteppedOut;
         } else if (Length(second->Position() - firingPoint) < holds) {
-            ChooseAttackOrder(*second, *frame.Enemies, 1, entry->Orders);
+            ChooseAttackOrder(*second, *frame.Enemies, 1, entry->Orders, GameRandom());
             StepBackUnlessReeling(entry->Orders, coverPoint);
         } else if (PassableForPlanner passable({second->Id()});
                    !second->PlanMove(coverPoint, int(MoveMode::Run), true, 0).empty()) {
@@ -459,7 +460,7 @@ void PeekFireSubPlan::AvoidFiringSpotMembers(Frame& frame, Monster& leader) {
                 }
                 MemberList only;
                 only.emplace_front(0, aimedAt->Id());
-                ChooseAttackOrder(*m, only, 1, member->Orders);
+                ChooseAttackOrder(*m, only, 1, member->Orders, GameRandom());
                 if (!member->Orders.empty()) member->State = Idle;
             }
             ++member;
@@ -495,7 +496,7 @@ void PeekFireSubPlan::AvoidFiringSpotMembers(Frame& frame, Monster& leader) {
                 MakeAimAtPointOrder(member->Orders, *watch, RoughAim);
                 PushOrder(member->Orders, CharacterOrderType::ChangePose, {},
                           std::int32_t(far ? Pose::Sit : Pose::Stand));
-                MakeStepOutToFireOrder(*m, nullptr, *watch, member->Orders);
+                MakeStepOutToFireOrder(*m, nullptr, *watch, member->Orders, GameRandom());
                 member->LastSeenPosition = *watch;
                 member->State = Moving;
             }
@@ -504,7 +505,8 @@ void PeekFireSubPlan::AvoidFiringSpotMembers(Frame& frame, Monster& leader) {
             member->Timer -= frame.Step;
             if (member->Timer < 0) {
                 member->Timer = 1 + 3 * RandomUnit();
-                MakeStepOutToFireOrder(*m, nullptr, member->LastSeenPosition, member->Orders);
+                MakeStepOutToFireOrder(*m, nullptr, member->LastSeenPosition, member->Orders,
+                                       GameRandom());
             }
         }
         ++member;

@@ -127,11 +127,6 @@ bool IsHudWindowOpen() {
     return hud && CurrentScreen() == hud && (IsInventoryOpen() || IsGroundWindowOpen());
 }
 
-bool PlayerControllerEventFlag() {
-    PlayerController* controller = Controller();
-    return controller && controller->Previewing;
-}
-
 void ReleaseTakeButtonOfKey(int key) {
     if (CommandOfKey(key) != static_cast<int>(KeyCommand::PickUp)) return;
     MainHud* hud = MainHudWindow();

@@ -13,6 +13,8 @@
 
 namespace w9 {
 
+class OrderEffects;
+
 class PlayerController;
 struct ModeParams;
 
@@ -42,8 +44,9 @@ public:
     virtual void Click(PlayerController& /*c*/, ClickKind /*kind*/) {}
     // What lies under the cursor is looked at anew: the mode may give way to another.
     virtual void Recheck(PlayerController& /*c*/) {}
-    // The order a left click would give, as the order preview tries it out.
-    virtual void PreviewClick(PlayerController& /*c*/) {}
+    // The order a left click would give, as the order preview tries it out: the order's effects
+    // beside its actions go to the effects, which the preview drops.
+    virtual void PreviewClick(PlayerController& /*c*/, OrderEffects& /*effects*/) {}
     // Draws what the mode shows at the cursor (not called while the cursor is hidden).
     virtual void DrawCursor(PlayerController& /*c*/, float /*frameTime*/) {}
 

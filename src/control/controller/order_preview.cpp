@@ -1,14 +1,18 @@
-// The order preview: the click of the current mode is given for real to the main selected
-// character on an empty queue, the queue is read back, and the character is put back as it was.
+// The order preview: the click of the current mode is tried out on the main selected character,
+// on an empty queue and with a copy of the game's generator; the queue is read back, the order's
+// other effects (remarks, the camera's sight, mode changes ...) are dropped, and the character is
+// given back as it was.
 #include <iterator>
 
 #include "control/controller/mode_handler.h"
 #include "control/controller/player_controller.h"
 #include "control/input/key_bindings.h"
+#include "control/orders/order_effects.h"
 #include "control/orders/player_orders.h"
 #include "core/math/random.h"
 #include "monster/animation/character_animation.h"
 #include "monster/monster.h"
+#include "monster/orders/order_trial.h"
 #include "monster/selection.h"
 #include "platform/system/virtual_keys.h"
 
@@ -23,35 +27,6 @@ constexpr std::uint32_t Violet = 0xFFAE00E0;
 constexpr std::uint32_t Yellow = 0xFFFFFF00;
 constexpr std::uint32_t Red = 0xFFFF0000;
 constexpr std::uint32_t White = 0xFFFFFFFF;
-
-// What the preview changes of the character and gives back.
-struct CharacterSnapshot {
-    Pose PoseValue;
-    MoveMode WalkType;
-    FireMode AimKind;
-    TriggerMode Trigger;
-    bool FireDone;
-    Vector3 Position;
-    Vector3 Orientation;
-
-    explicit CharacterSnapshot(const Monster& c)
-        : PoseValue(c.CurrentPose()),
-          WalkType(c.CurWalkType()),
-          AimKind(c.CursorAimingType),
-          Trigger(c.CursorBurstType),
-          FireDone(c.FireDoneFlag),
-          Position(c.Position()),
-          Orientation(c.Orientation()) {}
-
-    void Restore(Monster& c) const {
-        c.SetPoseNow(PoseValue, WalkType);
-        c.CursorAimingType = AimKind;
-        c.CursorBurstType = Trigger;
-        c.FireDoneFlag = FireDone;  // a queued fire order clears it
-        c.SetPosition(Position);
-        c.SetOrientation(Orientation);
-    }
-};
 
 // The node that tells what the queue does: the last one, unless it only follows a pick-up or a
 // ladder step with pose changes, or ends a reload that a group fire started.
@@ -155,7 +130,6 @@ void PlayerController::PreviewOrder(OrderPreview& preview) {
         sameSubject && MoveRepeatTimer <= 0)
         return;
 
-    Previewing = true;
     preview.CursorX = m_CursorX;
     preview.CursorY = m_CursorY;
     preview.Mode = m_Mode;
@@ -176,20 +150,18 @@ void PlayerController::PreviewOrder(OrderPreview& preview) {
     {
         // What the click draws comes from a copy of the game's generator: the preview shows what
         // the click would do now, and the game draws the same numbers as without it.
-        Random trial = GameRandom();
-        m_TrialRandom = &trial;
-        CharacterSnapshot snapshot(*main);
-        ActionQueue::SetAside parked(*main);
-        Handler().PreviewClick(*this);
+        Random random = GameRandom();
+        m_TrialRandom = &random;
+        OrderTrial trial(*main, OrderTrialKind::Preview);
+        TrialEffects effects;
+        Handler().PreviewClick(*this, effects);
         if (Monster* still = MainSelectedCharacter(); still == main && main->HasActions()) {
             ReadQueue(main->Actions(), preview);
             main->CancelActions(CancelScope::KeepUncancellable);
         }
-        snapshot.Restore(*main);
         m_TrialRandom = nullptr;
     }
     if (m_Saved.size() > depth) PopMode();
-    Previewing = false;
 }
 
 }  // namespace w9

@@ -271,8 +271,6 @@ public:
 
     // The HUD's prepare-aim button is down: aim points are kept as prepared targets.
     bool PrepareAim = false;
-    // Order routines make no mode changes while the order preview simulates a click.
-    bool Previewing = false;
     // The generator that the orders draw from: the game's, or while the order preview tries a
     // click out, a copy of it that the preview throws away.
     Random& OrderRandom();

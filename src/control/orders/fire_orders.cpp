@@ -6,6 +6,7 @@
 #include "control/camera/game_camera.h"
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
+#include "control/orders/order_effects.h"
 #include "control/orders/order_targets.h"
 #include "control/orders/player_orders.h"
 #include "items/item.h"
@@ -16,7 +17,6 @@
 #include "monster/orders/order_remarks.h"
 #include "monster/selection.h"
 #include "platform/system/virtual_keys.h"
-#include "scene/effects/placed_mines.h"
 
 namespace w9 {
 namespace {
@@ -33,8 +33,6 @@ constexpr int AnyZone = 5;
 // The ray through the cursor goes on past the shooter's own body in steps this long, a few
 // times, up to this far.
 constexpr float OwnBodyStep = 0.05f;
-// Seconds that a character fired at keeps what it holds marked.
-constexpr float TargetHighlightTime = 0.6f;
 constexpr int OwnBodyRetraces = 8;
 constexpr float RayReach = 500.0f;
 // How far below the cursor's point the ground under a mine is looked for.
@@ -44,10 +42,10 @@ Monster* FindCharacter(int id) { return FindMonsterById(MonsterId{id}); }
 
 // The weapon fires now; when it does not, a jammed one is re-locked and an empty one reloaded,
 // and the character says so when nothing helped.
-bool ReadyToFire(PlayerController& controller, Monster& shooter, bool launcher) {
+bool ReadyToFire(OrderEffects& effects, Monster& shooter, bool launcher) {
     if (launcher) {
         if (shooter.HeldLauncherHasAmmo()) return true;
-        SayImpossibleToPerform(OrderRemark::Fire, shooter);
+        effects.Add(order_effect::Refuse{OrderRemark::Fire, &shooter});
         return false;
     }
     bool blocked = false;
@@ -58,7 +56,7 @@ bool ReadyToFire(PlayerController& controller, Monster& shooter, bool launcher) 
     } else if (!IsHudWindowOpen()) {
         helped = TryReloadWeapon(shooter);
     }
-    if (!helped && !controller.Previewing) SayImpossibleToPerform(OrderRemark::Fire, shooter);
+    if (!helped) effects.Add(order_effect::Refuse{OrderRemark::Fire, &shooter});
     return false;
 }
 
@@ -90,17 +88,24 @@ bool TraceFromCursor(PlayerController& controller, const Monster& shooter, Trace
 }  // namespace
 
 void OrderFire(PlayerController& controller) {
+    ClickEffects effects(controller);
+    Monster* shooter = MainSelectedCharacter();
+    if (!shooter) return;
+    // A click first holds the character's action graph and sees to the weapon; the preview shows
+    // the shot of a weapon that is ready.
+    if (controller.Host().InMainScreen()) effects.Add(order_effect::HoldGraph{shooter});
+    bool launcher = shooter->CursorBurstType == TriggerMode::UnderBarrel;
+    if (!ReadyToFire(effects, *shooter, launcher)) {
+        effects.Add(order_effect::ResumeGraph{shooter});
+        return;
+    }
+    OrderFire(controller, effects);
+}
+
+void OrderFire(PlayerController& controller, OrderEffects& effects) {
     Monster* shooter = MainSelectedCharacter();
     if (!shooter) return;
     bool launcher = shooter->CursorBurstType == TriggerMode::UnderBarrel;
-    bool suspended = false;
-    if (!controller.Previewing) {
-        suspended = controller.Host().InMainScreen() && SuspendRunningGraph(*shooter);
-        if (!ReadyToFire(controller, *shooter, launcher)) {
-            ResumeSuspendedGraph(*shooter, suspended);
-            return;
-        }
-    }
 
     Monster* target = nullptr;
     Vector3 point;
@@ -123,18 +128,18 @@ void OrderFire(PlayerController& controller) {
         point = controller.GetCursorWorldPoint(controller.AimOffset);
     }
     if (!shooter->CanAimAt(point) || !controller.Host().InMainScreen()) {
-        ResumeSuspendedGraph(*shooter, suspended);
+        effects.Add(order_effect::ResumeGraph{shooter});
         return;
     }
     bool repeat = controller.Host().KeyDown(VirtualKey::Alt);
     shooter->QueueFireAction(target, point, !IsSelectedControlled(), launcher, repeat,
                              controller.OrderRandom());
-    if (!controller.Previewing && target) {
-        target->HighlightTimer = TargetHighlightTime;
-        SayOrderConfirmation(OrderRemark::Fire, *shooter, point);
+    if (target) {
+        effects.Add(order_effect::Highlight{target});
+        effects.Add(order_effect::Confirm{OrderRemark::Fire, shooter, point});
     }
-    if (!controller.Previewing) shooter->UpdateCameraSight(point, RememberedViewKind::AbsoluteKept);
-    ResumeSuspendedGraph(*shooter, suspended);
+    effects.Add(order_effect::Sight{shooter, point, RememberedViewKind::AbsoluteKept});
+    effects.Add(order_effect::ResumeGraph{shooter});
 }
 
 void SetPreparedAimPoint(PlayerController& controller) {
@@ -144,10 +149,15 @@ void SetPreparedAimPoint(PlayerController& controller) {
 }
 
 void OrderAimedFire(PlayerController& controller) {
+    ClickEffects effects(controller);
+    OrderAimedFire(controller, effects);
+}
+
+void OrderAimedFire(PlayerController& controller, OrderEffects& effects) {
     Monster* shooter = MainSelectedCharacter();
     if (!shooter) return;
     if (!shooter->CanFireHeldWeapon(false)) {
-        if (!controller.Previewing) SayImpossibleToPerform(OrderRemark::Fire, *shooter);
+        effects.Add(order_effect::Refuse{OrderRemark::Fire, shooter});
         return;
     }
     TraceResult result;
@@ -164,18 +174,21 @@ void OrderAimedFire(PlayerController& controller) {
         Vector3 from = line.LineStart.value_or(aim);
         shooter->QueueFireActionAt(target, from, aim, true, -1, controller.OrderRandom());
     }
-    if (!controller.Previewing) {
-        shooter->UpdateCameraSight(aim, RememberedViewKind::AbsoluteKept);
-        SayOrderConfirmation(OrderRemark::Fire, *shooter, aim);
-    }
+    effects.Add(order_effect::Sight{shooter, aim, RememberedViewKind::AbsoluteKept});
+    effects.Add(order_effect::Confirm{OrderRemark::Fire, shooter, aim});
 }
 
 void OrderLauncherFire(PlayerController& controller) {
+    ClickEffects effects(controller);
+    OrderLauncherFire(controller, effects);
+}
+
+void OrderLauncherFire(PlayerController& controller, OrderEffects& effects) {
     Monster* shooter = MainSelectedCharacter();
     if (!shooter) return;
     bool underBarrel = shooter->HeldLauncherHasAmmo();
     if (!underBarrel && !shooter->IsLauncherLoaded()) {
-        if (!controller.Previewing) SayImpossibleToPerform(OrderRemark::Launcher, *shooter);
+        effects.Add(order_effect::Refuse{OrderRemark::Launcher, shooter});
         return;
     }
     Vector3 point = controller.GetCursorWorldPoint(controller.AimOffset);
@@ -186,13 +199,17 @@ void OrderLauncherFire(PlayerController& controller) {
             shooter->QueueLaunchGrenade(point, true, controller.OrderRandom());
         }
     }
-    if (controller.Previewing) return;
-    controller.PopMode();
-    SayOrderConfirmation(OrderRemark::Launcher, *shooter, point);
-    shooter->UpdateCameraSight(point, RememberedViewKind::AbsoluteKept);
+    effects.Add(order_effect::PopMode{});
+    effects.Add(order_effect::Confirm{OrderRemark::Launcher, shooter, point});
+    effects.Add(order_effect::Sight{shooter, point, RememberedViewKind::AbsoluteKept});
 }
 
 void OrderGrenadeThrow(PlayerController& controller) {
+    ClickEffects effects(controller);
+    OrderGrenadeThrow(controller, effects);
+}
+
+void OrderGrenadeThrow(PlayerController& controller, OrderEffects& effects) {
     Monster* thrower = MainSelectedCharacter();
     if (!thrower || !thrower->HoldsGrenade()) return;
     std::vector<Vector3>& path = controller.Params().Aim.TrajectoryPoints;
@@ -202,27 +219,37 @@ void OrderGrenadeThrow(PlayerController& controller) {
     Vector3 point = path.back();
     thrower->CancelActions(CancelScope::KeepUncancellable);
     thrower->QueueGrenadeThrow(point, true, false, controller.OrderRandom());
-    if (!controller.Previewing) controller.ChangeMode(ControllerMode::Move);
+    effects.Add(order_effect::ChangeMode{ControllerMode::Move});
 }
 
 void StepOutAndFire(PlayerController& controller) {
+    ClickEffects effects(controller);
+    StepOutAndFire(controller, effects);
+}
+
+void StepOutAndFire(PlayerController& controller, OrderEffects& effects) {
     Monster* shooter = MainSelectedCharacter();
-    if (!shooter || !StepOrTurn(controller, true)) return;
+    if (!shooter || !StepOrTurn(controller, true, effects)) return;
     Vector3 point = controller.GetCursorWorldPoint(controller.AimOffset);
     shooter->LowerWeapon(true);
     shooter->SetAimModeOnly(shooter->CursorAimingType);
     shooter->AimTriggerMode = shooter->CursorBurstType;
     shooter->QueueFireAction(nullptr, point, false, false, false, controller.OrderRandom());
-    if (!controller.Previewing) shooter->UpdateCameraSight(point, RememberedViewKind::AbsoluteKept);
+    effects.Add(order_effect::Sight{shooter, point, RememberedViewKind::AbsoluteKept});
 }
 
 void OrderMelee(PlayerController& controller) {
+    ClickEffects effects(controller);
+    OrderMelee(controller, effects);
+}
+
+void OrderMelee(PlayerController& controller, OrderEffects& effects) {
     Monster* attacker = MainSelectedCharacter();
     if (!attacker) return;
     Monster* target =
         FindCharacter(OtherSideCharacterAt(controller.CursorX(), controller.CursorY()));
     if (!target) {
-        if (!controller.Previewing) SayImpossibleToPerform(OrderRemark::Melee, *attacker);
+        effects.Add(order_effect::Refuse{OrderRemark::Melee, attacker});
         return;
     }
     int move = BareHands;
@@ -233,11 +260,15 @@ void OrderMelee(PlayerController& controller) {
         move = FixedBayonet;
     }
     attacker->QueueMeleeAttack(*target, move, AnyZone, true);
-    if (!controller.Previewing)
-        SayOrderConfirmation(OrderRemark::Melee, *attacker, target->Position());
+    effects.Add(order_effect::Confirm{OrderRemark::Melee, attacker, target->Position()});
 }
 
 void OrderThrowAtCharacter(PlayerController& controller) {
+    ClickEffects effects(controller);
+    OrderThrowAtCharacter(controller, effects);
+}
+
+void OrderThrowAtCharacter(PlayerController& controller, OrderEffects& effects) {
     Monster* thrower = MainSelectedCharacter();
     if (!thrower) return;
     Monster* target = FindCharacter(HostileCharacterAt(controller.CursorX(), controller.CursorY()));
@@ -247,10 +278,15 @@ void OrderThrowAtCharacter(PlayerController& controller) {
     if (TraceFromCursor(controller, *thrower, result) && CharacterHitBy(result) == target)
         offset = result.Point - target->Position();
     thrower->QueueThrowKnife(*target, offset, false);
-    if (!controller.Previewing) controller.ChangeMode(ControllerMode::Melee);
+    effects.Add(order_effect::ChangeMode{ControllerMode::Melee});
 }
 
 void OrderPlaceMine(PlayerController& controller) {
+    ClickEffects effects(controller);
+    OrderPlaceMine(controller, effects);
+}
+
+void OrderPlaceMine(PlayerController& controller, OrderEffects& effects) {
     Monster* placer = MainSelectedCharacter();
     if (!placer || !placer->HoldsNewMine()) return;
     float height = placer->GetWeaponPoint().Y - placer->Position().Y;
@@ -268,14 +304,18 @@ void OrderPlaceMine(PlayerController& controller) {
     Vector3 ground = controller.GetGroundPointBelow(point, MineGroundProbe);
     Vector3 spot = withString ? *line.LineGround : ground;
     placer->QueuePlaceMine(spot, ground, withString);
-    if (!controller.Previewing) controller.PopMode();
+    effects.Add(order_effect::PopMode{});
 }
 
 void UseDetonator(PlayerController& controller) {
+    ClickEffects effects(controller);
+    UseDetonator(controller, effects);
+}
+
+void UseDetonator(PlayerController&, OrderEffects& effects) {
     Monster* main = MainSelectedCharacter();
-    // A plan being made sets nothing off.
-    if (controller.Previewing || !main || IsSelectedControlled()) return;
-    if (main->HoldsMineController()) DetonateLinkedCharges(*main->ItemInHand());
+    if (!main || IsSelectedControlled()) return;
+    if (main->HoldsMineController()) effects.Add(order_effect::Detonate{main->ItemInHand()});
 }
 
 }  // namespace w9

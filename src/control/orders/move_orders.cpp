@@ -10,6 +10,7 @@
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
 #include "control/input/key_bindings.h"
+#include "control/orders/order_effects.h"
 #include "control/orders/order_targets.h"
 #include "control/orders/player_orders.h"
 #include "items/item.h"
@@ -127,15 +128,6 @@ bool StepStraightOffGraph(Monster& character, const Vector3& point) {
     return true;
 }
 
-void AddGoingStarted(Monster& character) {
-    const ActionNode* last = character.GetLastAction();
-    if (!last) return;
-    ActionNode speak(action::Speak{GoingStartedText}, last->Origin, last->Destination, 0);
-    ActionList list;
-    list.push_back(std::move(speak));
-    character.EnqueueActions(std::move(list));
-}
-
 // The nearest ground about a clicked point that the test takes, no deeper below it than low cover
 // is high. The rings are walked from the direction toward the character, turning up to a number
 // of steps on both hands.
@@ -208,8 +200,11 @@ bool QueueMoveOrBesideCover(PlayerController& controller, Monster& c, Vector3& p
     return true;
 }
 
-void MoveOne(PlayerController& controller, Monster& c, const Vector3& clicked, bool faster) {
-    bool preview = controller.Previewing;
+void MoveOne(PlayerController& controller, Monster& c, const Vector3& clicked, bool faster,
+             OrderEffects& effects) {
+    // The preview shows the way again to where the character goes already, and while it finds
+    // no way it looks again only now and then.
+    bool preview = c.TrialKind() == OrderTrialKind::Preview;
     MoveMode m = c.GetQueuedMoveMode();
     MoveMode w = m;
     if (faster) {
@@ -251,32 +246,51 @@ void MoveOne(PlayerController& controller, Monster& c, const Vector3& clicked, b
             if (w != m && c.HasActions()) c.QueueSetPose(pose, m, true);
             if (preview && !c.HasActions()) controller.MoveRepeatTimer = PreviewRetry;
         }
-        if (!preview && controller.Host().Tutorial()) AddGoingStarted(c);
+        if (controller.Host().Tutorial())
+            effects.Add(order_effect::TutorialWord{&c, GoingStartedText});
     }
-    if (preview) return;
     if (queued) {
-        c.UpdateCameraSight(point, RememberedViewKind::None);
-        SayOrderConfirmation(OrderRemark::Move, c, point);
+        effects.Add(order_effect::Sight{&c, point, RememberedViewKind::None});
+        effects.Add(order_effect::Confirm{OrderRemark::Move, &c, point});
     } else {
-        SayImpossibleToPerform(OrderRemark::Move, c);
+        effects.Add(order_effect::Refuse{OrderRemark::Move, &c});
     }
-    StopRunningGraph(c);
+    effects.Add(order_effect::StopGraph{&c});
 }
 
 }  // namespace
 
 void OrderMove(PlayerController& controller, bool faster) {
+    ClickEffects effects(controller);
+    OrderMove(controller, faster, effects);
+}
+
+void OrderMove(PlayerController& controller, bool faster, OrderEffects& effects) {
     Vector3 point = controller.GetCursorWorldPoint(MoveLift);
-    for (Monster* character : OrderedCharacters(controller))
-        MoveOne(controller, *character, point, faster);
+    for (Monster* character : OrderedCharacters())
+        MoveOne(controller, *character, point, faster, effects);
+}
+
+void OrderGroundClick(PlayerController& controller, bool shift, bool alt, OrderEffects& effects) {
+    if (shift) {
+        OrderTurnToCursor(controller, effects);
+    } else if (alt) {
+        StepOrTurn(controller, false, effects);
+    } else {
+        OrderMove(controller, false, effects);
+    }
 }
 
 void OrderTurnToCursor(PlayerController& controller) {
+    ClickEffects effects(controller);
+    OrderTurnToCursor(controller, effects);
+}
+
+void OrderTurnToCursor(PlayerController& controller, OrderEffects& effects) {
     Vector3 point = controller.GetCursorWorldPoint();
     bool mainControlled = IsSelectedControlled();
-    for (Monster* c : OrderedCharacters(controller)) {
-        bool suspended =
-            !controller.Previewing && controller.Host().InMainScreen() && SuspendRunningGraph(*c);
+    for (Monster* c : OrderedCharacters()) {
+        if (controller.Host().InMainScreen()) effects.Add(order_effect::HoldGraph{c});
         if (mainControlled) {
             ActionList& queue = c->Actions();
             auto trailing = queue.end();
@@ -301,16 +315,21 @@ void OrderTurnToCursor(PlayerController& controller) {
             if (mainControlled) {
                 c->EnqueueActions(std::move(list));
             } else {
-                if (!controller.Previewing && !c->HasActions())
-                    c->UpdateCameraSight(c->Position(), RememberedViewKind::None);
+                if (!c->HasActions())
+                    effects.Add(order_effect::Sight{c, c->Position(), RememberedViewKind::None});
                 c->InsertActions(std::move(list));
             }
         }
-        ResumeSuspendedGraph(*c, suspended);
+        effects.Add(order_effect::ResumeGraph{c});
     }
 }
 
 void OrderPickUp(PlayerController& controller) {
+    ClickEffects effects(controller);
+    OrderPickUp(controller, effects);
+}
+
+void OrderPickUp(PlayerController& controller, OrderEffects& effects) {
     Monster* c = MainSelectedCharacter();
     if (!c) return;
     c->CancelActions(CancelScope::KeepUncancellable);
@@ -338,7 +357,7 @@ void OrderPickUp(PlayerController& controller) {
     Vector3 ground = controller.GetGroundPointBelow(*point + Vector3{0, PickUpProbeLift, 0});
     if (std::fabs(point->Y - ground.Y) > PickUpGroundReach) return;
     c->QueuePickUp(object, *point, c->CurWalkType());
-    if (!controller.Previewing) c->UpdateCameraSight(ground, RememberedViewKind::None);
+    effects.Add(order_effect::Sight{c, ground, RememberedViewKind::None});
 }
 
 void OrderTreatCharacter(PlayerController& controller) {
@@ -383,7 +402,7 @@ void OrderTreatCharacter(PlayerController& controller) {
         list.push_back(std::move(stand));
     }
     c->EnqueueActions(std::move(list));
-    if (!controller.Previewing) c->UpdateCameraSight(spot, RememberedViewKind::None);
+    c->UpdateCameraSight(spot, RememberedViewKind::None);
 }
 
 void OrderUseSwitch(PlayerController& controller, int door) {

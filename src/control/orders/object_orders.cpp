@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "control/controller/player_controller.h"
+#include "control/orders/order_effects.h"
 #include "control/orders/order_targets.h"
 #include "control/orders/player_orders.h"
 #include "core/math/angles.h"
@@ -54,6 +55,11 @@ std::optional<Vector3> SpotBelow(PlayerController& controller, const Monster& c,
 }  // namespace
 
 void OrderUseObject(PlayerController& controller, int wallSwitch) {
+    ClickEffects effects(controller);
+    OrderUseObject(controller, wallSwitch, effects);
+}
+
+void OrderUseObject(PlayerController& controller, int wallSwitch, OrderEffects& effects) {
     Monster* c = MainSelectedCharacter();
     Level* level = CurrentLevel();
     if (!c || !level || wallSwitch < 0 ||
@@ -85,7 +91,7 @@ void OrderUseObject(PlayerController& controller, int wallSwitch) {
         list.push_back(std::move(stand));
     }
     c->EnqueueActions(std::move(list));
-    if (!controller.Previewing) c->UpdateCameraSight(object, RememberedViewKind::None);
+    effects.Add(order_effect::Sight{c, object, RememberedViewKind::None});
 }
 
 void UseQuestObject(PlayerController& controller, int piece) {

@@ -8,12 +8,10 @@
 
 namespace w9 {
 
-std::vector<Monster*> OrderedCharacters(const PlayerController& controller) {
-    if (controller.Previewing) {
-        Monster* main = MainSelectedCharacter();
-        if (!main) return {};
-        return {main};
-    }
+std::vector<Monster*> OrderedCharacters() {
+    // The order preview tries the order out on the main character alone.
+    Monster* main = MainSelectedCharacter();
+    if (main && main->TrialKind() == OrderTrialKind::Preview) return {main};
     return SelectedCharacters();
 }
 

@@ -11,7 +11,7 @@ namespace w9 {
 class Monster;
 class PlayerController;
 
-std::vector<Monster*> OrderedCharacters(const PlayerController& controller);
+std::vector<Monster*> OrderedCharacters();
 // A planned approach runs when the character runs, else walks.
 MoveMode ApproachGait(const Monster& character);
 // The squad AI's graph of the character gives way to an order of the player: a running graph is

@@ -7,6 +7,7 @@
 
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
+#include "control/orders/order_effects.h"
 #include "control/orders/order_targets.h"
 #include "control/orders/player_orders.h"
 #include "core/math/angles.h"
@@ -95,13 +96,8 @@ float FoldAngle(float angle) {
 
 bool Within(float angle, float centre) { return std::fabs(angle - centre) <= SideSector; }
 
-void AddMarker(PlayerController& controller, Monster& m, const char* text) {
-    if (controller.Previewing || !controller.Host().Tutorial()) return;
-    const ActionNode* last = m.GetLastAction();
-    if (!last) return;
-    ActionList list;
-    list.push_back(ActionNode{action::Speak{text}, last->Origin, last->Destination, 0});
-    m.EnqueueActions(std::move(list));
+void AddMarker(PlayerController& controller, OrderEffects& effects, Monster& m, const char* text) {
+    if (controller.Host().Tutorial()) effects.Add(order_effect::TutorialWord{&m, text});
 }
 
 void Append(Monster& m, ActionList list, bool cancelFirst) {
@@ -117,8 +113,8 @@ BoundingBox WalkingBox(const Monster& m) {
 }
 
 // A step to the neighbour of the character's navigation point that lies toward the click.
-bool StepToNeighbour(PlayerController& controller, Monster& m, const Level& level,
-                     const CheckPoint& here, const Vector3& click) {
+bool StepToNeighbour(PlayerController& controller, OrderEffects& effects, Monster& m,
+                     const Level& level, const CheckPoint& here, const Vector3& click) {
     const NavGraph& graph = const_cast<Level&>(level).Graph();
     if (here.Node < 0 || !graph.HasNode(here.Node)) return false;
     float scale = m.CollisionSize();
@@ -146,7 +142,7 @@ bool StepToNeighbour(PlayerController& controller, Monster& m, const Level& leve
         ActionList list;
         list.push_back(std::move(step));
         Append(m, std::move(list), false);
-        AddMarker(controller, m, NeighbourMarker);
+        AddMarker(controller, effects, m, NeighbourMarker);
         return true;
     }
     return false;
@@ -166,8 +162,8 @@ bool InFrontOf(const CheckPoint& point, const Vector3& at) {
 
 // A step to the navigation point at the corner that hides the click, from the neighbouring point
 // of the corner that the character can walk to straight, ending turned toward the click.
-bool StepRoundCorner(PlayerController& controller, Monster& m, const Level& level,
-                     const Vector3& click, const BoundingBox& box) {
+bool StepRoundCorner(PlayerController& controller, OrderEffects& effects, Monster& m,
+                     const Level& level, const Vector3& click, const BoundingBox& box) {
     const NavGraph& graph = const_cast<Level&>(level).Graph();
     Vector3 start = m.Position();
     const CheckPoint* corner = FindFirstWaypoint(start, click);
@@ -229,12 +225,12 @@ bool StepRoundCorner(PlayerController& controller, Monster& m, const Level& leve
     ActionList list;
     list.push_back(std::move(step));
     m.EnqueueActions(std::move(list));
-    AddMarker(controller, m, CornerMarker);
+    AddMarker(controller, effects, m, CornerMarker);
     return true;
 }
 
-bool StepBack(PlayerController& controller, Monster& m, const Level& level, const Vector3& to,
-              const BoundingBox& box) {
+bool StepBack(PlayerController& controller, OrderEffects& effects, Monster& m, const Level& level,
+              const Vector3& to, const BoundingBox& box) {
     Vector3 start = m.Position();
     if (!m.CanStandAt(to, false, m.CurrentPose()) || level.Geometry().SweepBox(start, to, box))
         return true;
@@ -246,12 +242,12 @@ bool StepBack(PlayerController& controller, Monster& m, const Level& level, cons
     ActionList list;
     list.push_back(std::move(step));
     Append(m, std::move(list), true);
-    AddMarker(controller, m, BackStepMarker);
+    AddMarker(controller, effects, m, BackStepMarker);
     return true;
 }
 
-bool StepAside(PlayerController& controller, Monster& m, const Level& level, const Vector3& to,
-               const BoundingBox& box, bool right) {
+bool StepAside(PlayerController& controller, OrderEffects& effects, Monster& m, const Level& level,
+               const Vector3& to, const BoundingBox& box, bool right) {
     Pose pose = PoseClass(int(m.GetQueuedPose()));
     if (pose == Pose::Lay) {
         const ItemContainer* inventory = m.Inventory();
@@ -295,7 +291,7 @@ bool StepAside(PlayerController& controller, Monster& m, const Level& level, con
         m.SetActionDuration(list.front());
     }
     Append(m, std::move(list), true);
-    AddMarker(controller, m, pose == Pose::Lay ? SideRollMarker : SideStepMarker);
+    AddMarker(controller, effects, m, pose == Pose::Lay ? SideRollMarker : SideStepMarker);
     return true;
 }
 
@@ -355,21 +351,26 @@ const CheckPoint* FindFirstWaypoint(const Vector3& start, const Vector3& goal) {
 }
 
 bool StepOrTurn(PlayerController& controller, bool navigationOnly) {
+    ClickEffects effects(controller);
+    return StepOrTurn(controller, navigationOnly, effects);
+}
+
+bool StepOrTurn(PlayerController& controller, bool navigationOnly, OrderEffects& effects) {
     Monster* m = MainSelectedCharacter();
     Level* level = CurrentLevel();
     if (!m || !level) return false;
-    if (!controller.Previewing && controller.Host().InMainScreen()) StopRunningGraph(*m);
+    if (controller.Host().InMainScreen()) effects.Add(order_effect::StopGraph{m});
     Vector3 start = m->Position();
     Vector3 cursor = controller.GetCursorWorldPoint();
-    if (!controller.Previewing) m->UpdateCameraSight(cursor, RememberedViewKind::None);
+    effects.Add(order_effect::Sight{m, cursor, RememberedViewKind::None});
     Vector3 click{cursor.X, start.Y, cursor.Z};
     BoundingBox box = WalkingBox(*m);
     const CheckPoint* here =
         level->FindNearestNavPoint(start, m->CollisionBox().HorizontalDiagonal, NavPointReach);
 
-    if (!navigationOnly && here && StepToNeighbour(controller, *m, *level, *here, click))
+    if (!navigationOnly && here && StepToNeighbour(controller, effects, *m, *level, *here, click))
         return true;
-    if (StepRoundCorner(controller, *m, *level, click, box)) return true;
+    if (StepRoundCorner(controller, effects, *m, *level, click, box)) return true;
     if (navigationOnly) return false;
 
     Vector3 to = cursor;
@@ -378,8 +379,8 @@ bool StepOrTurn(PlayerController& controller, bool navigationOnly) {
         return false;
     float side = FoldAngle(HeadingTo(start, to) - m->Heading());
     if (Within(side, Pi / 2) || Within(side, 3 * Pi / 2))
-        return StepAside(controller, *m, *level, to, box, Within(side, 3 * Pi / 2));
-    if (Within(side, Pi)) return StepBack(controller, *m, *level, to, box);
+        return StepAside(controller, effects, *m, *level, to, box, Within(side, 3 * Pi / 2));
+    if (Within(side, Pi)) return StepBack(controller, effects, *m, *level, to, box);
     // Ahead of the character: the click is used up and nothing is done.
     return true;
 }

@@ -1,6 +1,7 @@
 // The order of a click on someone to talk to: the main character walks up to them and, once
 // both face each other, the talk opens.
 #include "control/controller/player_controller.h"
+#include "control/orders/order_effects.h"
 #include "control/orders/player_orders.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -15,10 +16,15 @@ constexpr int TalkTurns = 3;
 }  // namespace
 
 void OrderTalkTo(PlayerController& controller, int character) {
+    ClickEffects effects(controller);
+    OrderTalkTo(controller, character, effects);
+}
+
+void OrderTalkTo(PlayerController&, int character, OrderEffects& effects) {
     Monster* main = MainSelectedCharacter();
     Monster* partner = FindMonsterById(MonsterId{character});
-    if (controller.Previewing || !main || !partner || partner == main) return;
-    main->QueueTalkTo(partner, true, 0, TalkTurns);
+    if (!main || !partner || partner == main) return;
+    effects.Add(order_effect::Talk{main, partner, TalkTurns});
 }
 
 }  // namespace w9

@@ -4,6 +4,7 @@
 // queries read that end state.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 
 #include "core/math/vector.h"
@@ -13,6 +14,10 @@
 namespace w9 {
 
 class Monster;
+
+// Who is trying out orders on the character, if anyone: the player's order preview, which shows
+// the main character's plan as it would be, or an estimate of how long orders would take.
+enum class OrderTrialKind : std::uint8_t { None, Preview, Estimate };
 
 // What a cancel keeps.
 enum class CancelScope {
@@ -103,6 +108,11 @@ public:
         ActionList m_Parked;
     };
 
+    // The trial that the queue is tried out for now (see OrderTrial).
+    OrderTrialKind TrialKind() const { return m_TrialKind; }
+    bool OnTrial() const { return m_TrialKind != OrderTrialKind::None; }
+    void SetTrialKind(OrderTrialKind kind) { m_TrialKind = kind; }
+
     // The queue parked while the character is talked to.
     ActionList& SuspendedActions() { return m_Suspended; }
     float SuspendedYaw = 0;
@@ -117,6 +127,7 @@ private:
     ActionList m_Suspended;
     ActionKind m_LastPerformedAction = ActionKind::Wait;
     bool m_WarnedOutOfBreath = false;
+    OrderTrialKind m_TrialKind = OrderTrialKind::None;
 };
 
 }  // namespace w9

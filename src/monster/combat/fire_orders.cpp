@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/camera.h"
 #include "control/player_input.h"
 #include "core/base/installed.h"
 #include "core/math/angles.h"
@@ -108,7 +107,7 @@ const char* FireModeName(FireMode mode) {
 void PostFireTutorialEvents(const Monster& shooter, bool burst) {
     const GameMode* mode = FindGameMode();
     if (!mode || mode->Type() != GameType::Tutorial || !shooter.IsLocalSide()) return;
-    if (PlayerControllerEventFlag()) return;  // a simulated click of the order preview
+    if (shooter.OnTrial()) return;  // orders tried out, not given
     PostTutorialEvent("Fire Action");
     if (burst) PostTutorialEvent("Burst Fire Action");
     if (const char* name = FireModeName(shooter.CursorAimingType)) PostTutorialEvent(name);

@@ -6,7 +6,6 @@
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
 #include "audio/sound_tables.h"
-#include "control/camera.h"
 #include "core/files/byte_writer.h"
 #include "core/math/angles.h"
 #include "core/math/random.h"
@@ -96,7 +95,8 @@ int MonsterCombat::QueueMeleeAttack(Monster& target, int variant, int zone, bool
     record.Zone = zone;
     record.Target = target.Id();
     record.FirstRun = true;
-    if (approach && !(MainSelectedCharacter() == &self && PlayerControllerEventFlag())) {
+    // The order preview shows the blow from where the attacker stands.
+    if (approach && self.TrialKind() != OrderTrialKind::Preview) {
         bool wasFree = self.MoveFreely();
         self.SetMoveFreely(true);
         bool moved = MoveNearTarget(self, target, ApproachDistance, false, false);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/camera.h"
 #include "control/controller/player_controller.h"
 #include "control/controller_mode.h"
 #include "core/math/random.h"
@@ -102,7 +101,8 @@ LobRecord LobFor(const Monster& thrower, ControllerMode throwMode) {
 
 // The scatter of a thrower's aim: a share of the distance in a random direction.
 void ScatterThrow(const Monster& thrower, const Vector3& from, Vector3& target, Random& random) {
-    if (!FindPlayerController() || PlayerControllerEventFlag()) return;
+    // The order preview shows where the throw is aimed.
+    if (!FindPlayerController() || thrower.TrialKind() == OrderTrialKind::Preview) return;
     float r = 0;
     if (!thrower.IsComputerSide())
         r = std::clamp(float(100 - thrower.Skills()[Skill::THR]) * 0.002f + 0.05f, 0.05f, 0.25f);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "ai/item_scoring.h"
-#include "control/camera.h"
 #include "level/geometry/trace.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
@@ -253,7 +252,8 @@ void BuildDetourNodes(const Vector3& from, const Vector3& to, const DetourNode* 
 
 int CheckLegAtNavPoints(const Vector3& from, const Vector3& to, Monster& mover,
                         const BoundingBox& box, std::unique_ptr<DetourNode>* tree) {
-    if (PlayerControllerEventFlag() || mover.MoveFreely()) return 0;
+    // The order preview plans the way as if nobody stood on it.
+    if (mover.TrialKind() == OrderTrialKind::Preview || mover.MoveFreely()) return 0;
     bool atStart = mover.Position() == from;
     bool atEnd = mover.Position() == to;
     for (Monster* other : CharactersInSideOrder()) {

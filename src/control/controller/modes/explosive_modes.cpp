@@ -2,6 +2,7 @@
 // tripwire's string is dragged from it, a detonator in hand sets charges off.
 #include "control/controller/cursor_targets.h"
 #include "control/controller/modes/mode_parts.h"
+#include "control/orders/order_effects.h"
 #include "control/orders/player_orders.h"
 
 namespace w9 {
@@ -46,7 +47,9 @@ public:
         if (kind == ClickKind::Left) OrderPlaceMine(c);
     }
     void Recheck(PlayerController& c) override { RecheckCleanLeaves(c); }
-    void PreviewClick(PlayerController& c) override { OrderPlaceMine(c); }
+    void PreviewClick(PlayerController& c, OrderEffects& effects) override {
+        OrderPlaceMine(c, effects);
+    }
     void Save(const ModeParams& params, float aimOffset, ModeParams& out) const override {
         SaveAim(params, aimOffset, out);
     }
@@ -87,7 +90,9 @@ public:
         OrderPlaceMine(c);
         c.PopMode();
     }
-    void PreviewClick(PlayerController& c) override { OrderPlaceMine(c); }
+    void PreviewClick(PlayerController& c, OrderEffects& effects) override {
+        OrderPlaceMine(c, effects);
+    }
     void Save(const ModeParams& params, float, ModeParams& out) const override {
         SaveLine(params, out);
     }
@@ -114,7 +119,9 @@ public:
         if (kind == ClickKind::Left) UseDetonator(c);
     }
     void Recheck(PlayerController& c) override { RecheckCleanLeaves(c); }
-    void PreviewClick(PlayerController& c) override { UseDetonator(c); }
+    void PreviewClick(PlayerController& c, OrderEffects& effects) override {
+        UseDetonator(c, effects);
+    }
     void DrawCursor(PlayerController& c, float) override {
         c.Host().HideSystemPointer();
         c.DrawPicture(c.CurrentCursor(), c.CursorX(), c.CursorY());

@@ -5,6 +5,7 @@
 #include "control/controller/cursor_targets.h"
 #include "control/controller/hud_gate.h"
 #include "control/controller/modes/mode_parts.h"
+#include "control/orders/order_effects.h"
 #include "control/orders/player_orders.h"
 #include "level/geometry/trace.h"
 #include "platform/system/virtual_keys.h"
@@ -120,7 +121,9 @@ public:
             c.PushAndEnter(M::Melee);
         }
     }
-    void PreviewClick(PlayerController& c) override { OrderFire(c); }
+    void PreviewClick(PlayerController& c, OrderEffects& effects) override {
+        OrderFire(c, effects);
+    }
     void Save(const ModeParams& params, float, ModeParams& out) const override {
         SaveTarget(params, out);
     }
@@ -232,17 +235,17 @@ public:
             c.TakeCleanClick();
         }
     }
-    void PreviewClick(PlayerController& c) override {
+    void PreviewClick(PlayerController& c, OrderEffects& effects) override {
         bool alt = c.Host().KeyDown(VirtualKey::Alt);
         if (!c.PrepareAim && HostileCharacterAt(c.CursorX(), c.CursorY()) >= 0) {
             c.SetMode(M::Attack);
-            OrderFire(c);
+            OrderFire(c, effects);
         } else if (alt && !c.PrepareAim) {
-            StepOutAndFire(c);
+            StepOutAndFire(c, effects);
         } else if (c.PrepareAim) {
             SetPreparedAimPoint(c);
         } else {
-            OrderFire(c);
+            OrderFire(c, effects);
         }
     }
     void Save(const ModeParams& params, float aimOffset, ModeParams& out) const override {
@@ -300,11 +303,11 @@ public:
             c.PopMode();
         }
     }
-    void PreviewClick(PlayerController& c) override {
+    void PreviewClick(PlayerController& c, OrderEffects& effects) override {
         if (c.PrepareAim) {
             SetPreparedAimPoint(c);
         } else {
-            OrderAimedFire(c);
+            OrderAimedFire(c, effects);
         }
     }
     void Save(const ModeParams& params, float, ModeParams& out) const override {

@@ -4,6 +4,7 @@
 #include "control/controller/modes/mode_parts.h"
 #include "control/input/key_bindings.h"
 #include "control/orders/item_orders.h"
+#include "control/orders/order_effects.h"
 #include "control/orders/player_orders.h"
 #include "platform/system/virtual_keys.h"
 
@@ -14,16 +15,16 @@ using M = ControllerMode;
 using namespace mode_marks;
 
 // The order a click gives on what lies under the pick-up or hand cursor.
-void PreviewUse(PlayerController& c) {
+void PreviewUse(PlayerController& c, OrderEffects& effects) {
     std::optional<ScreenTarget> target = ClassifyScreenTargetAt(c.CursorX(), c.CursorY());
     if (!target) {
-        if (GroundObjectAt(c.CursorX(), c.CursorY()) >= 0) OrderPickUp(c);
+        if (GroundObjectAt(c.CursorX(), c.CursorY()) >= 0) OrderPickUp(c, effects);
         return;
     }
     switch (target->Kind) {
-        case ScreenTargetKind::GroundItem: OrderPickUp(c); break;
+        case ScreenTargetKind::GroundItem: OrderPickUp(c, effects); break;
         case ScreenTargetKind::Switch: OrderUseSwitch(c, target->Object); break;
-        case ScreenTargetKind::LevelPiece: OrderUseObject(c, target->Object); break;
+        case ScreenTargetKind::LevelPiece: OrderUseObject(c, target->Object, effects); break;
         case ScreenTargetKind::Passage: OrderGoThroughPassage(c, target->Object); break;
         default: break;
     }
@@ -51,7 +52,9 @@ public:
         }
         FollowCursor(c);
     }
-    void PreviewClick(PlayerController& c) override { PreviewUse(c); }
+    void PreviewClick(PlayerController& c, OrderEffects& effects) override {
+        PreviewUse(c, effects);
+    }
     void DrawCursor(PlayerController& c, float) override {
         c.DrawPicture(c.CurrentCursor(), c.CursorX(), c.CursorY());
     }
@@ -123,7 +126,9 @@ public:
             c.PopMode();
         }
     }
-    void PreviewClick(PlayerController& c) override { PreviewUse(c); }
+    void PreviewClick(PlayerController& c, OrderEffects& effects) override {
+        PreviewUse(c, effects);
+    }
     void DrawCursor(PlayerController& c, float) override {
         c.DrawPicture(c.CurrentCursor(), c.CursorX(), c.CursorY());
     }
@@ -159,7 +164,9 @@ public:
             }
         }
     }
-    void PreviewClick(PlayerController& c) override { Talk(c); }
+    void PreviewClick(PlayerController& c, OrderEffects& effects) override {
+        OrderTalkTo(c, NamedNonHostileCharacterAt(c.CursorX(), c.CursorY()), effects);
+    }
     void DrawCursor(PlayerController& c, float) override {
         c.DrawPicture({c.TalkCursor(), 0, 0}, c.CursorX(), c.CursorY());
     }

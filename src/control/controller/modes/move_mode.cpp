@@ -4,6 +4,7 @@
 #include "control/controller/hud_gate.h"
 #include "control/controller/modes/mode_parts.h"
 #include "control/orders/item_orders.h"
+#include "control/orders/order_effects.h"
 #include "control/orders/player_orders.h"
 #include "monster/actions/action_kind.h"
 #include "platform/system/virtual_keys.h"
@@ -17,14 +18,9 @@ using namespace mode_marks;
 constexpr float MoveMarkerRaise = 0.07f;
 
 // A click on the ground: a move, a turn with Shift, a step with Alt.
-void ClickGround(PlayerController& c) {
-    if (c.Host().KeyDown(VirtualKey::Shift)) {
-        OrderTurnToCursor(c);
-    } else if (c.Host().KeyDown(VirtualKey::Alt)) {
-        StepOrTurn(c, false);
-    } else {
-        OrderMove(c, false);
-    }
+void ClickGround(PlayerController& c, OrderEffects& effects) {
+    OrderGroundClick(c, c.Host().KeyDown(VirtualKey::Shift), c.Host().KeyDown(VirtualKey::Alt),
+                     effects);
 }
 
 // The mode of what the main character holds, entered on top of the move mode.
@@ -93,7 +89,10 @@ public:
     }
     void Press(PlayerController& c) override { c.StartDrag(); }
     void Click(PlayerController& c, ClickKind kind) override {
-        if (kind == ClickKind::Left) ClickGround(c);
+        if (kind == ClickKind::Left) {
+            ClickEffects effects(c);
+            ClickGround(c, effects);
+        }
         if (kind == ClickKind::Double) OrderMove(c, true);
     }
     void Recheck(PlayerController& c) override {
@@ -113,7 +112,9 @@ public:
         }
         if (c.DragMovedFar()) c.PushAndEnter(M::RubberBand);
     }
-    void PreviewClick(PlayerController& c) override { ClickGround(c); }
+    void PreviewClick(PlayerController& c, OrderEffects& effects) override {
+        ClickGround(c, effects);
+    }
     void Save(const ModeParams& params, float, ModeParams& out) const override {
         SaveTarget(params, out);
     }

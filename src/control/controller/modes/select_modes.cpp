@@ -120,7 +120,7 @@ public:
         }
     }
     void Recheck(PlayerController& c) override { c.EnterInterfaceIfOver(); }
-    void PreviewClick(PlayerController& c) override {
+    void PreviewClick(PlayerController& c, OrderEffects&) override {
         int own = OwnCharacterAt(c.CursorX(), c.CursorY());
         if (own >= 0 && own != MainCharacter()) c.Params().Target.Character = own;
     }

@@ -1,6 +1,7 @@
 // Close attacks on a character under the cursor: hand to hand, and throwing the held knife.
 #include "control/controller/cursor_targets.h"
 #include "control/controller/modes/mode_parts.h"
+#include "control/orders/order_effects.h"
 #include "control/orders/player_orders.h"
 #include "platform/system/virtual_keys.h"
 
@@ -76,7 +77,9 @@ public:
         if (c.EnterInterfaceIfOver()) return;
         if (!ctrl && c.Params().Target.CtrlAtEntry) c.PopMode();
     }
-    void PreviewClick(PlayerController& c) override { OrderMelee(c); }
+    void PreviewClick(PlayerController& c, OrderEffects& effects) override {
+        OrderMelee(c, effects);
+    }
     bool ZoomsCamera() const override { return true; }
 };
 
@@ -113,7 +116,9 @@ public:
         if (c.EnterInterfaceIfOver()) return;
         if (ctrl) c.PushAndEnter(M::Melee);
     }
-    void PreviewClick(PlayerController& c) override { OrderThrowAtCharacter(c); }
+    void PreviewClick(PlayerController& c, OrderEffects& effects) override {
+        OrderThrowAtCharacter(c, effects);
+    }
 };
 
 }  // namespace

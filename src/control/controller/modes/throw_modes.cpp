@@ -4,6 +4,7 @@
 
 #include "control/controller/cursor_targets.h"
 #include "control/controller/modes/mode_parts.h"
+#include "control/orders/order_effects.h"
 #include "control/orders/player_orders.h"
 #include "platform/system/virtual_keys.h"
 
@@ -84,7 +85,9 @@ public:
     void Click(PlayerController& c, ClickKind kind) override {
         if (kind == ClickKind::Left) OrderGrenadeThrow(c);
     }
-    void PreviewClick(PlayerController& c) override { OrderGrenadeThrow(c); }
+    void PreviewClick(PlayerController& c, OrderEffects& effects) override {
+        OrderGrenadeThrow(c, effects);
+    }
 };
 
 class LauncherAimMode : public ThrowModeBase {
@@ -152,7 +155,9 @@ public:
     void Click(PlayerController& c, ClickKind kind) override {
         if (kind == ClickKind::Left) OrderLauncherFire(c);
     }
-    void PreviewClick(PlayerController& c) override { OrderLauncherFire(c); }
+    void PreviewClick(PlayerController& c, OrderEffects& effects) override {
+        OrderLauncherFire(c, effects);
+    }
 };
 
 }  // namespace
