@@ -4,6 +4,7 @@
 #include "ai/squad_ai.h"
 #include "app/world_setup.h"
 #include "audio/game_sounds.h"
+#include "audio/sound_tables.h"
 #include "control/player_input.h"
 #include "core/files/resource_packages.h"
 #include "core/settings/config.h"
@@ -25,6 +26,9 @@ namespace w9 {
 namespace {
 
 constexpr int FirstMonthText = 682;  // January; the other months follow
+
+// What the sound tables answer before the world has read them.
+const SoundTables NoSoundTables;
 
 // The strategic world's questions and notices, in the game's message box.
 bool AskWithMessageBox(const StrategicPrompt& prompt) {
@@ -94,19 +98,18 @@ WorldContents::WorldContents(TimerSurroundings& links)
       Clock(links),
       PlayerController(CreatePlayerController, DeletePlayerController),
       SoundPackages(OpenSoundPackages, CloseSoundPackages),
-      Sounds(CreateSoundSystem, DeleteSoundSystem),
       HudPictures(LoadHudPictures, {}),
       EffectPictures(LoadEffectPictures, {}),
       NickNames(LoadNickNames, FreeNickNames),
       LightsAndSky(CreateLightsAndSky, DeleteSkyAndLights),
       MessagePanel(ResetMessagePanel, {}),
-      SoundTables(LoadSoundTables, FreeSoundTables),
+      SoundNames(ReadGameSoundTables()),
+      Phrases(ReadGamePhrases(), GamePhraseSurroundings()),
       SectorMapObject(CreateSectorMapObject, DeleteSectorMapObject),
       QuestionMarker(LoadQuestionMarker, {}),
       MarkersAndFlashes(CreateMuzzleFlashes, DeleteMarkersAndFlashes),
       AiManager(CreateAiManager, DeleteAiManager),
       SkillHighlighter(CreateSkillHighlighter, DeleteSkillHighlighter),
-      AmbientSound(CreateAmbientSound, DeleteAmbientSound),
       FastLoadCounts(LoadFastLoadCounts, FreeFastLoadCounts),
       GameRecords({}, ForgetGameRecords) {}
 
@@ -118,5 +121,13 @@ PauseState* FindPause() { return Installed<PauseState>::Find(); }
 GameTimer* FindGameTimer() { return Installed<GameTimer>::Find(); }
 const ItemDatabase& ItemTypes() { return Installed<ItemDatabase>::Get(); }
 EconomyRecord& GameEconomyRecord() { return Installed<EconomyRecord>::Get(); }
+
+SoundSystem* FindSoundSystem() { return Installed<SoundSystem>::Find(); }
+PhraseManager* FindPhrases() { return Installed<PhraseManager>::Find(); }
+AmbientSound* FindAmbientSound() { return Installed<AmbientSound>::Find(); }
+const SoundTables& CurrentSoundTables() {
+    const SoundTables* tables = Installed<SoundTables>::Find();
+    return tables ? *tables : NoSoundTables;
+}
 
 }  // namespace w9

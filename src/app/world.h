@@ -11,6 +11,10 @@
 #include "ai/squad_ai_state.h"
 #include "app/screen_switch.h"
 #include "app/world_links.h"
+#include "audio/ambient_sound.h"
+#include "audio/phrases.h"
+#include "audio/sound_system.h"
+#include "audio/sound_tables.h"
 #include "control/input/key_bindings.h"
 #include "core/base/installed.h"
 #include "gui/gui_context.h"
@@ -68,19 +72,20 @@ struct WorldContents {
     WorldClock Clock;
     WorldPart PlayerController;
     WorldPart SoundPackages;
-    WorldPart Sounds;
+    Installed<SoundSystem> Sounds;
     WorldPart HudPictures;
     WorldPart EffectPictures;
     WorldPart NickNames;
     WorldPart LightsAndSky;
     WorldPart MessagePanel;
-    WorldPart SoundTables;
+    Installed<SoundTables> SoundNames;  // "INI\\Sounds"
+    Installed<PhraseManager> Phrases;   // "INI\\phrases"
     WorldPart SectorMapObject;
     WorldPart QuestionMarker;
     WorldPart MarkersAndFlashes;
     WorldPart AiManager;
     WorldPart SkillHighlighter;
-    WorldPart AmbientSound;
+    Installed<AmbientSound> Ambient;
     WorldPart FastLoadCounts;
     // What the game made on the way, which goes first.
     WorldPart GameRecords;

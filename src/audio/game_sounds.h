@@ -11,9 +11,14 @@
 
 namespace w9 {
 
+class AmbientSound;
 class Monster;
+class PhraseManager;
 class SoundCache;
 class SoundManager;
+struct PhraseSurroundings;
+struct PhraseTable;
+struct SoundSystem;
 
 void PostMusicEvent(MusicEvent event);
 void UpdateMusic(float realFrameTime);
@@ -45,9 +50,9 @@ void EmitSoundAt(std::string_view name, Vector3 point, float hearingRange, float
 // A character (by its id) asks to say a phrase by its event name; the character code checks
 // first that it is able to speak.
 void SayPhrase(std::string_view name, int speaker);
-// The phrases of "INI\\phrases", loaded with the sound tables.
-void LoadPhrases();
-void FreePhrases();
+// The phrases of "INI\\phrases", read with the sound tables, and what they ask of the game.
+PhraseTable ReadGamePhrases();
+PhraseSurroundings GamePhraseSurroundings();
 // A spoken line played once from "Sounds\\" + name, when phrases are on.
 void PlaySpeech(std::string_view name);
 // Seconds of a sound below "Sounds\\"; 0 when it cannot be read.
@@ -68,13 +73,10 @@ MusicManager* CurrentMusicManager();
 // sound track, null before the sound system is made.
 AudioDevice* BeginVideoSound();
 
-// World set-up and shutdown: the music player, the sound manager and the music manager; the
-// sound tables ("INI\\Sounds") and the phrase manager ("INI\\phrases"); the ambient sound.
-void CreateSoundSystem();
-void LoadSoundTables();
-void CreateAmbientSound();
-void FreeSoundTables();
-void DeleteSoundSystem();
-void DeleteAmbientSound();
+// The world's sound system (audio/sound_system.h), phrases and ambient sound; null before the
+// world's contents are set up.
+SoundSystem* FindSoundSystem();
+PhraseManager* FindPhrases();
+AmbientSound* FindAmbientSound();
 
 }  // namespace w9

@@ -34,8 +34,6 @@ const std::string& Empty() {
     return empty;
 }
 
-SoundTables g_Tables;
-
 // Entries of a material name, a quoted file name and a weight, until the closing word (consumed)
 // or the end of the data; other words are skipped.
 void ReadMaterialEntries(TextReader& reader, std::string_view closing,
@@ -160,17 +158,9 @@ SoundTables ReadSoundTables(TextReader& reader) {
     return tables;
 }
 
-const SoundTables& CurrentSoundTables() { return g_Tables; }
-
-void LoadSoundTables() {
+SoundTables ReadGameSoundTables() {
     TextReader reader(GamePath("INI\\Sounds"), true);
-    g_Tables = ReadSoundTables(reader);
-    LoadPhrases();
-}
-
-void FreeSoundTables() {
-    g_Tables = {};
-    FreePhrases();
+    return ReadSoundTables(reader);
 }
 
 }  // namespace w9

@@ -80,7 +80,9 @@ struct SoundTables {
 // A reader that is empty or lacks sections leaves those lists empty.
 SoundTables ReadSoundTables(TextReader& reader);
 
-// The tables loaded at world set-up (empty before).
+// The game's tables, "INI\\Sounds".
+SoundTables ReadGameSoundTables();
+// The world's tables, read with its contents (empty before).
 const SoundTables& CurrentSoundTables();
 
 }  // namespace w9

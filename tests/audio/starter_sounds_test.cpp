@@ -41,9 +41,7 @@ TEST(StarterSounds, TheMenuMusicAndTheButtonShotPlay) {
 TEST(StarterSounds, EveryNameOfTheSoundTablesAndTheHitsPlays) {
     Installed<GameFolder> folder(BakedStarterData());
     // Read as the game reads it, through the scrambler.
-    LoadSoundTables();
-    SoundTables tables = CurrentSoundTables();
-    FreeSoundTables();
+    SoundTables tables = ReadGameSoundTables();
     std::vector<std::string> names;
     for (const WeightedNameList& list : tables.Events)
         for (const WeightedName& entry : list) names.push_back(entry.Name);
