@@ -27,8 +27,9 @@ namespace {
 
 constexpr int FirstMonthText = 682;  // January; the other months follow
 
-// What the sound tables answer before the world has read them.
+// What the sound tables and the glass pictures answer before the world has read them.
 const SoundTables NoSoundTables;
+const GlassTextures NoGlassTextures;
 
 // The strategic world's questions and notices, in the game's message box.
 bool AskWithMessageBox(const StrategicPrompt& prompt) {
@@ -67,7 +68,7 @@ void ForgetGameRecords() {
 
 }  // namespace
 
-WorldClock::WorldClock(TimerSurroundings& links)
+WorldClock::WorldClock(TimerSurroundings& links, std::int32_t& nextEffectSerial)
     : Timer(std::in_place, links),
       TimerLinks(
           [this] {
@@ -86,19 +87,26 @@ WorldClock::WorldClock(TimerSurroundings& links)
               });
           },
           [] { MessageLog().Clock = {}; }),
-      Effects(CreateEffectWorld, DeleteEffectWorld) {}
+      EffectLinks(MakeGameEffectSurroundings()),
+      Effects(*EffectLinks),
+      EffectSerials([this, &nextEffectSerial] { Effects->SetNextSerial(nextEffectSerial); },
+                    [this, &nextEffectSerial] {
+                        Effects->DestroyAll();
+                        nextEffectSerial = Effects->NextSerial();
+                    }) {}
 
-WorldContents::WorldContents(TimerSurroundings& links)
+WorldContents::WorldContents(TimerSurroundings& links, std::int32_t& nextEffectSerial)
     : Network(CreateNetworkManager, DeleteNetworkManager),
       StrategicWorld(CreateStrategicWorld, DeleteStrategicWorld),
       StrategicPrompts([] { SetStrategicPromptHandler(AskWithMessageBox); },
                        [] { SetStrategicPromptHandler({}); }),
       ItemTypes(LoadItemDatabase()),
       SectorMapParams(CreateSectorMapParams, DeleteSectorMapParams),
-      Clock(links),
+      Clock(links, nextEffectSerial),
       PlayerController(CreatePlayerController, DeletePlayerController),
       SoundPackages(OpenSoundPackages, CloseSoundPackages),
       HudPictures(LoadHudPictures, {}),
+      BrokenGlass(LoadBrokenGlassTextures()),
       EffectPictures(LoadEffectPictures, {}),
       NickNames(LoadNickNames, FreeNickNames),
       LightsAndSky(CreateLightsAndSky, DeleteSkyAndLights),
@@ -106,8 +114,6 @@ WorldContents::WorldContents(TimerSurroundings& links)
       SoundNames(ReadGameSoundTables()),
       Phrases(ReadGamePhrases(), GamePhraseSurroundings()),
       SectorMapObject(CreateSectorMapObject, DeleteSectorMapObject),
-      QuestionMarker(LoadQuestionMarker, {}),
-      MarkersAndFlashes(CreateMuzzleFlashes, DeleteMarkersAndFlashes),
       AiManager(CreateAiManager, DeleteAiManager),
       SkillHighlighter(CreateSkillHighlighter, DeleteSkillHighlighter),
       FastLoadCounts(LoadFastLoadCounts, FreeFastLoadCounts),
@@ -121,6 +127,21 @@ PauseState* FindPause() { return Installed<PauseState>::Find(); }
 GameTimer* FindGameTimer() { return Installed<GameTimer>::Find(); }
 const ItemDatabase& ItemTypes() { return Installed<ItemDatabase>::Get(); }
 EconomyRecord& GameEconomyRecord() { return Installed<EconomyRecord>::Get(); }
+
+EffectWorld* CurrentEffectWorld() { return Installed<EffectWorld>::Find(); }
+const GlassTextures& BrokenGlassTextures() {
+    const GlassTextures* glass = Installed<GlassTextures>::Find();
+    return glass ? *glass : NoGlassTextures;
+}
+MuzzleFlashSet* CurrentMuzzleFlashSet() { return Installed<MuzzleFlashSet>::Find(); }
+MeshNode* QuestionMarker() {
+    QuestionMarkerModel* marker = Installed<QuestionMarkerModel>::Find();
+    return marker ? marker->Mesh.get() : nullptr;
+}
+ExplosionSite* FindLevelExplosionSite() {
+    LevelBlastSite* site = Installed<LevelBlastSite>::Find();
+    return site ? &site->Site() : nullptr;
+}
 
 SoundSystem* FindSoundSystem() { return Installed<SoundSystem>::Find(); }
 PhraseManager* FindPhrases() { return Installed<PhraseManager>::Find(); }

@@ -5,7 +5,9 @@
 // app/ includes this header.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "ai/squad_ai_state.h"
@@ -26,6 +28,11 @@
 #include "model/model_cache.h"
 #include "monster/monster_registry.h"
 #include "physics/ground_object.h"
+#include "render/world/effect_quads.h"
+#include "scene/effects/effect_world.h"
+#include "scene/effects/ground_explosives.h"
+#include "scene/effects/muzzle_flash.h"
+#include "scene/render/noise_markers.h"
 #include "strategy/level_squad_records.h"
 #include "world/command_queue.h"
 #include "world/game_mode.h"
@@ -52,17 +59,21 @@ private:
     std::function<void()> m_Unmake;
 };
 
-// The game clock and the effects, which the logo videos have as well as the game.
+// The game clock and the effects, which the logo videos have as well as the game. The effects'
+// serial numbers go on from the last clock's (saves keep them).
 struct WorldClock {
-    explicit WorldClock(TimerSurroundings& links);
+    WorldClock(TimerSurroundings& links, std::int32_t& nextEffectSerial);
     std::optional<Installed<GameTimer>> Timer;
     WorldPart TimerLinks;
-    WorldPart Effects;
+    std::unique_ptr<EffectSurroundings> EffectLinks;
+    Installed<EffectWorld> Effects;
+    // Every effect goes (the persistent ones too) before the effect world does.
+    WorldPart EffectSerials;
 };
 
 // What the world sets up once the window and the device exist, in the order it needs.
 struct WorldContents {
-    explicit WorldContents(TimerSurroundings& links);
+    WorldContents(TimerSurroundings& links, std::int32_t& nextEffectSerial);
     WorldPart Network;
     WorldPart StrategicWorld;
     WorldPart StrategicPrompts;
@@ -74,6 +85,7 @@ struct WorldContents {
     WorldPart SoundPackages;
     Installed<SoundSystem> Sounds;
     WorldPart HudPictures;
+    Installed<GlassTextures> BrokenGlass;
     WorldPart EffectPictures;
     WorldPart NickNames;
     WorldPart LightsAndSky;
@@ -81,8 +93,8 @@ struct WorldContents {
     Installed<SoundTables> SoundNames;  // "INI\\Sounds"
     Installed<PhraseManager> Phrases;   // "INI\\phrases"
     WorldPart SectorMapObject;
-    WorldPart QuestionMarker;
-    WorldPart MarkersAndFlashes;
+    Installed<QuestionMarkerModel> QuestionMarker;
+    Installed<MuzzleFlashSet> MuzzleFlashes;
     WorldPart AiManager;
     WorldPart SkillHighlighter;
     Installed<AmbientSound> Ambient;
@@ -116,6 +128,8 @@ public:
     Installed<BodyLists> Bodies;  // after the levels: bodies leave their scene lists first
     Installed<SquadAiState> SquadAi;
     Installed<LevelSquadRecords> SquadRecords;
+    Installed<LevelBlastSite> BlastSite;
+    std::int32_t NextEffectSerial = 0;  // of the effect worlds to come
 
     // The clock of the logo videos, while they play.
     std::optional<WorldClock> IntroClock;

@@ -58,7 +58,7 @@ void Application::InitWorld() {
     m_WorldState = WorldState::SetUp;
     if (!m_World.Models) m_World.Models.emplace();  // opens the model packages of the game folder
     (*m_World.Models)->FestiveSwitch = [] { return ConsoleVars().HappyNewYear != 0; };
-    m_World.Contents.emplace(m_World.Links);
+    m_World.Contents.emplace(m_World.Links, m_World.NextEffectSerial);
     RunConsoleStartScript();
     if (Installed<Config>::Get().StartMainMenu) {
         ScreenId first = IsDedicatedServer() ? ScreenId::HostServer : ScreenId::MainMenu;
@@ -99,7 +99,7 @@ void Application::Shutdown() {
 
 void Application::PlayIntroVideos() {
     m_World.Mode->SetRunDirectly(RunState::Frozen);
-    m_World.IntroClock.emplace(m_World.Links);
+    m_World.IntroClock.emplace(m_World.Links, m_World.NextEffectSerial);
     StartVideo(VideoState::FirstLogoAgain);
     RunMessageLoop();
     m_Running = true;

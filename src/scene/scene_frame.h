@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/math/vector.h"
 
 namespace w9 {
 
+class EffectSurroundings;
 struct GlassTextures;
 
 void StartEffectFrame();
@@ -46,21 +48,17 @@ struct LevelLamp {
 std::vector<LevelLamp> UnbrokenLevelLamps();
 void BreakLevelLamp(std::int64_t key);
 
-// World set-up and shutdown of the scene's long-lived objects.
-void CreateEffectWorld();
-void DeleteEffectWorld();
-// Glass pictures, explosion sprites.
+// What the game's effect world asks of the game, for the world to make its effect world with.
+std::unique_ptr<EffectSurroundings> MakeGameEffectSurroundings();
+// The explosion sprites and the other pictures of the effect world.
 void LoadEffectPictures();
-// The pictures of broken window panes, loaded with the effect pictures.
+// The pictures of broken window panes, loaded with the effect pictures: read from the texture
+// cache, and the world's (empty before the world's contents are set up).
+GlassTextures LoadBrokenGlassTextures();
 const GlassTextures& BrokenGlassTextures();
 void CreateLightsAndSky();
 // The sky is made again with the current sky settings (after the console changed them).
 void RebuildSky();
 void DeleteSkyAndLights();
-void CreateMuzzleFlashes();
-// The question-mark marker shown over characters, and the muzzle flashes.
-void LoadQuestionMarker();
-void DeleteQuestionMarker();
-void DeleteMarkersAndFlashes();
 
 }  // namespace w9

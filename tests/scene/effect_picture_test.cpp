@@ -198,7 +198,8 @@ TEST_F(EffectPicture, HitsFlashBloodSmokeAndABlast) {
     BulletTrail trail;
     trail.Init(*world, 0.02f, 500, false);
     trail.Update({-0.7f, 1.3f, 1.9f}, {0.2f, 1.4f, 3.4f}, Normalize({0.9f, 0.1f, 1.5f}), yard);
-    DrawLaserSight(yard.Primitives_, *textures, {1.0f, 1.2f, 1.5f}, {0.3f, 1.7f, 3.99f}, true);
+    DrawLaserSight(yard.Primitives_, *textures, world->Pictures().LaserBeam, {1.0f, 1.2f, 1.5f},
+                   {0.3f, 1.7f, 3.99f}, true);
 
     auto draw = [&](const char* name) {
         std::vector<gfx::Color> pixels(Width * Height);

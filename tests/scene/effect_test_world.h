@@ -13,6 +13,7 @@
 #include "render/textures/texture_cache.h"
 #include "render/world/world_batches.h"
 #include "scene/effects/effect_world.h"
+#include "scene/effects/ground_explosives.h"
 #include "support/temp_folder.h"
 
 namespace w9::test {
@@ -94,6 +95,7 @@ struct EffectTestWorld {
 
     PictureServices pictures;
     FakeSurroundings surroundings;
+    Installed<LevelBlastSite> blastSite;  // where the explosives of the tests go off
     Installed<EffectWorld> world{surroundings};
 };
 

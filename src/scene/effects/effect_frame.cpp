@@ -141,36 +141,22 @@ private:
     std::set<int> m_HintShown;  // doors whose hint has been shown on this level
 };
 
-GameEffectSurroundings g_Surroundings;
-std::unique_ptr<Installed<EffectWorld>> g_World;
-std::int32_t g_NextSerial = 0;  // outlives the worlds, as saves keep it
-GlassTextures g_Glass;
-
 }  // namespace
 
-EffectWorld* CurrentEffectWorld() { return Installed<EffectWorld>::Find(); }
-
-void CreateEffectWorld() {
-    g_World = std::make_unique<Installed<EffectWorld>>(g_Surroundings);
-    (*g_World)->SetNextSerial(g_NextSerial);
+std::unique_ptr<EffectSurroundings> MakeGameEffectSurroundings() {
+    return std::make_unique<GameEffectSurroundings>();
 }
 
-void DeleteEffectWorld() {
-    if (!g_World) return;
-    (*g_World)->DestroyAll();
-    g_NextSerial = (*g_World)->NextSerial();
-    g_World.reset();
+GlassTextures LoadBrokenGlassTextures() {
+    TextureCache* textures = Installed<TextureCache>::Find();
+    return textures ? LoadGlassTextures(*textures) : GlassTextures{};
 }
 
 void LoadEffectPictures() {
-    TextureCache* textures = Installed<TextureCache>::Find();
-    if (!textures) return;
-    g_Glass = LoadGlassTextures(*textures);
     // The explosion sprites and the other effect pictures, now that the pictures can be had.
-    if (EffectWorld* world = CurrentEffectWorld()) world->LoadPictures();
+    EffectWorld* world = CurrentEffectWorld();
+    if (world && Installed<TextureCache>::Find()) world->LoadPictures();
 }
-
-const GlassTextures& BrokenGlassTextures() { return g_Glass; }
 
 void StartEffectFrame() {
     if (EffectWorld* world = CurrentEffectWorld()) world->StartFrame();
@@ -190,8 +176,11 @@ bool SettleEffects() {
 }
 
 void ClearEffects() {
-    g_Surroundings.ForgetSwitchHints();
-    if (EffectWorld* world = CurrentEffectWorld()) world->ResetForLevel();
+    EffectWorld* world = CurrentEffectWorld();
+    if (!world) return;
+    if (auto* game = dynamic_cast<GameEffectSurroundings*>(&world->Surroundings()))
+        game->ForgetSwitchHints();
+    world->ResetForLevel();
 }
 
 }  // namespace w9

@@ -10,6 +10,12 @@ namespace w9 {
 class TextureCache;
 class TextureResource;
 
+// The picture of a laser sight's beam, of the colour it was last loaded for.
+struct LaserBeamPicture {
+    TextureResource* Texture = nullptr;
+    bool Red = true;
+};
+
 struct EffectPictures {
     // The solid colour pictures that markers and debug drawing use.
     TextureResource* Red = nullptr;
@@ -25,6 +31,7 @@ struct EffectPictures {
     std::vector<TextureResource*> Explosion;
     TextureResource* Smoke = nullptr;
     TextureResource* MineMarker = nullptr;
+    LaserBeamPicture LaserBeam;  // loaded when a beam of another colour is drawn
 
     void Load(TextureCache& textures);
     void Release() { *this = {}; }

@@ -4,11 +4,14 @@
 
 #include "render/textures/texture_cache.h"
 #include "scene/effects/floating_texts.h"
+#include "scene/effects/smoke_clouds.h"
 
 namespace w9 {
 
 EffectWorld::EffectWorld(EffectSurroundings& surroundings)
-    : m_Surroundings(surroundings), m_FloatingTexts(std::make_unique<FloatingTextPool>()) {
+    : m_Surroundings(surroundings),
+      m_SmokeClouds(std::make_unique<SmokeCloudList>()),
+      m_FloatingTexts(std::make_unique<FloatingTextPool>()) {
     LoadPictures();
 }
 

@@ -32,6 +32,7 @@ class TextureCache;
 class WorldBatches;
 class PrimitiveQueue;
 class FloatingTextPool;
+struct SmokeCloudList;
 
 // Stored values: the save game keeps the type of an entry.
 enum class EffectType : std::int32_t {
@@ -259,6 +260,8 @@ public:
     bool Settle();
 
     EffectSurroundings& Surroundings() const { return m_Surroundings; }
+    // The live smoke clouds, which sight tests walk and the frame draws.
+    SmokeCloudList& SmokeClouds() { return *m_SmokeClouds; }
     // The marks on the level's surfaces; a fresh ring with every level.
     DecalRing& Decals() { return *m_Decals; }
     EffectPictures& Pictures() { return m_Pictures; }
@@ -289,6 +292,7 @@ private:
     void Sweep(bool keepPersistent);
 
     EffectSurroundings& m_Surroundings;
+    std::unique_ptr<SmokeCloudList> m_SmokeClouds;  // before the entries, which leave it
     std::unique_ptr<FloatingTextPool> m_FloatingTexts;
     EntryList m_Active;
     EntryList m_Second;
@@ -305,8 +309,8 @@ private:
 // A floating label of a text at a point, rising and fading (the "0" of a hit without effect).
 void SpawnDynamicTextureEffect(std::string_view text, const Vector3& point, Argb colour);
 
-// The game's effect world, or null while there is none: the one installed (by CreateEffectWorld,
-// or by a test that installs its own).
+// The game's effect world, or null while there is none: the one installed (by the world's
+// clock, or by a test that installs its own).
 EffectWorld* CurrentEffectWorld();
 
 }  // namespace w9

@@ -218,8 +218,9 @@ public:
         return !thrower || thrower->IsLocalSide();
     }
     void GoOff() override {
-        if (EffectWorld* world = CurrentEffectWorld())
-            Explode(*world, LevelExplosionSite(), m_Object.Id(), m_Object.Position);
+        EffectWorld* world = CurrentEffectWorld();
+        ExplosionSite* site = FindLevelExplosionSite();
+        if (world && site) Explode(*world, *site, m_Object.Id(), m_Object.Position);
     }
     // Those of the local side who see the live explosive learn who threw it, as from a shot
     // that passed them.
@@ -604,10 +605,9 @@ std::optional<ExplosiveValues> ExplosiveValuesOf(const ItemType& type) {
     return values;
 }
 
-ExplosionSite& LevelExplosionSite() {
-    static GameExplosionSite site;
-    return site;
-}
+LevelBlastSite::LevelBlastSite() : m_Site(std::make_unique<GameExplosionSite>()) {}
+
+LevelBlastSite::~LevelBlastSite() = default;
 
 bool ApplyCharacterBlastHit(std::int32_t character, std::int32_t waveId, std::uint32_t seed) {
     ExplosionWave* wave = FindWave(waveId);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "scene/effects/explosion.h"
@@ -29,7 +30,22 @@ bool ApplyCharacterBlastHit(std::int32_t character, std::int32_t waveId, std::ui
 bool ApplyObjectBlastHit(std::int32_t object, std::int32_t waveId, std::uint32_t seed);
 void ApplyLampBlastHit(std::int32_t lamp);
 
-// The site explosions of the game's level happen at.
-ExplosionSite& LevelExplosionSite();
+// The site explosions of the game's level happen at, which keeps what it learns of the blast
+// under way until it has gone off.
+class LevelBlastSite {
+public:
+    LevelBlastSite();
+    ~LevelBlastSite();
+    LevelBlastSite(const LevelBlastSite&) = delete;
+    LevelBlastSite& operator=(const LevelBlastSite&) = delete;
+
+    ExplosionSite& Site() { return *m_Site; }
+
+private:
+    std::unique_ptr<ExplosionSite> m_Site;
+};
+
+// The world's site; null while there is none.
+ExplosionSite* FindLevelExplosionSite();
 
 }  // namespace w9

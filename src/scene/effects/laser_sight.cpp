@@ -13,16 +13,6 @@ namespace {
 const float WidthFactor = std::sin(0.000104719758f);
 constexpr Argb BeamColour = 0xFFFF0000u;
 
-struct LoadedBeam {
-    TextureResource* Texture = nullptr;
-    bool Red = true;
-};
-
-LoadedBeam& Beam() {
-    static LoadedBeam beam;
-    return beam;
-}
-
 }  // namespace
 
 std::array<std::array<ColouredTexturedVertex, 4>, 2> LaserBeamStrips(const Vector3& source,
@@ -45,9 +35,8 @@ std::array<std::array<ColouredTexturedVertex, 4>, 2> LaserBeamStrips(const Vecto
     return strips;
 }
 
-void DrawLaserSight(PrimitiveQueue& queue, TextureCache& textures, const Vector3& source,
-                    const Vector3& end, bool red) {
-    LoadedBeam& beam = Beam();
+void DrawLaserSight(PrimitiveQueue& queue, TextureCache& textures, LaserBeamPicture& beam,
+                    const Vector3& source, const Vector3& end, bool red) {
     if (!beam.Texture || beam.Red != red) {
         beam.Texture =
             textures.GetTexture(red ? "bmp\\red_laser2.tga" : "bmp\\green_laser2.tga", {}, true);

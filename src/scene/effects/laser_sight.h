@@ -7,6 +7,7 @@
 
 #include "core/math/vector.h"
 #include "render/world/queued_primitives.h"
+#include "scene/effects/effect_pictures.h"
 
 namespace w9 {
 
@@ -17,8 +18,8 @@ class TextureResource;
 std::array<std::array<ColouredTexturedVertex, 4>, 2> LaserBeamStrips(const Vector3& source,
                                                                      const Vector3& end);
 
-// Queues the beam; the picture of its colour is loaded only when the colour changes.
-void DrawLaserSight(PrimitiveQueue& queue, TextureCache& textures, const Vector3& source,
-                    const Vector3& end, bool red);
+// Queues the beam; the picture of its colour is loaded into `beam` only when the colour changes.
+void DrawLaserSight(PrimitiveQueue& queue, TextureCache& textures, LaserBeamPicture& beam,
+                    const Vector3& source, const Vector3& end, bool red);
 
 }  // namespace w9

@@ -60,8 +60,6 @@ FlashShape LoadFlashPair(std::string_view shortName, std::string_view longName) 
     return shape;
 }
 
-std::unique_ptr<MuzzleFlashSet> g_Set;
-
 gfx::Matrix4 DeviceMatrix(const Matrix4& m) {
     gfx::Matrix4 out;
     for (int r = 0; r < 4; ++r)
@@ -186,15 +184,6 @@ MuzzleFlash& MuzzleFlashSet::Make() {
 
 void MuzzleFlashSet::Destroy(const MuzzleFlash& flash) {
     std::erase_if(m_Live, [&](const std::unique_ptr<MuzzleFlash>& f) { return f.get() == &flash; });
-}
-
-MuzzleFlashSet* CurrentMuzzleFlashSet() { return g_Set.get(); }
-
-void CreateMuzzleFlashes() { g_Set = std::make_unique<MuzzleFlashSet>(); }
-
-void DeleteMarkersAndFlashes() {
-    DeleteQuestionMarker();
-    g_Set.reset();
 }
 
 bool MuzzleFlashEffect::Update(float dt) {

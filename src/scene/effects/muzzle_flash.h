@@ -106,7 +106,7 @@ private:
     std::shared_ptr<const int> m_Token = std::make_shared<const int>(0);
 };
 
-// Null until the game world is set up (or when the shapes could not be made).
+// The world's set; null until the world's contents are set up.
 MuzzleFlashSet* CurrentMuzzleFlashSet();
 
 // The effect that runs a flash: each game step it follows the muzzle (while `follow` still gives

@@ -83,8 +83,9 @@ public:
         return MineDetectionTime(in);
     }
     void Explode() override {
-        if (EffectWorld* world = CurrentEffectWorld())
-            w9::Explode(*world, LevelExplosionSite(), m_Object.Id(), m_Object.Position);
+        EffectWorld* world = CurrentEffectWorld();
+        ExplosionSite* site = FindLevelExplosionSite();
+        if (world && site) w9::Explode(*world, *site, m_Object.Id(), m_Object.Position);
     }
     void SpotMine(const MineCharacter& who) override {
         if (Monster* member = FindMonsterById(MonsterId(who.Id), false))
@@ -184,12 +185,13 @@ void TriggerMine(GroundObject& object) {
     mine->ReleaseWireTrapModels();
     // A wire trap fires its grenade where the trap lies.
     EffectWorld* world = CurrentEffectWorld();
+    ExplosionSite* site = FindLevelExplosionSite();
     GroundObject* grenade =
-        mine->Grenade && world
+        mine->Grenade && world && site
             ? DropItemToGround(MonsterId(), std::move(mine->Grenade), object.Position, true)
             : nullptr;
     if (grenade) {
-        w9::Explode(*world, LevelExplosionSite(), grenade->Id(), grenade->Position);
+        w9::Explode(*world, *site, grenade->Id(), grenade->Position);
         grenade->RemoveMark = true;
     } else {
         mine->Explode();

@@ -65,7 +65,9 @@ EffectHandle StartGrenadeSmoke(const Vector3& origin, float duration, EmitterOwn
 void DrawWeaponLaser(const Vector3& source, const Vector3& end, bool visible) {
     PrimitiveQueue* queue = Installed<PrimitiveQueue>::Find();
     TextureCache* textures = Installed<TextureCache>::Find();
-    if (queue && textures) DrawLaserSight(*queue, *textures, source, end, visible);
+    EffectWorld* world = CurrentEffectWorld();
+    if (queue && textures && world)
+        DrawLaserSight(*queue, *textures, world->Pictures().LaserBeam, source, end, visible);
 }
 
 }  // namespace w9

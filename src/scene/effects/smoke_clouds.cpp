@@ -21,28 +21,6 @@ namespace {
 constexpr float MaxRebuiltSeconds = 300.0f;
 constexpr float RebuildStep = 0.1f;
 
-std::vector<SmokeCloud*>& CloudList() {
-    static std::vector<SmokeCloud*> clouds;  // newest first
-    return clouds;
-}
-
-struct SmokeVertex {
-    float X, Y, Z;
-    std::uint32_t Colour;
-    float U, V;
-};
-
-// The particles of the last frame the game ran, kept per cloud while it is paused.
-struct CloudVertices {
-    const SmokeCloud* Cloud = nullptr;
-    std::vector<SmokeVertex> Vertices;
-};
-
-std::vector<CloudVertices>& VertexCache() {
-    static std::vector<CloudVertices> cache;
-    return cache;
-}
-
 void BuildVertices(const SmokeCloud& cloud, const Vector3& right, const Vector3& up,
                    std::uint8_t grey, std::vector<SmokeVertex>& out) {
     out.clear();
@@ -66,13 +44,14 @@ void BuildVertices(const SmokeCloud& cloud, const Vector3& right, const Vector3&
 
 }  // namespace
 
-SmokeCloudEffect::SmokeCloudEffect(std::unique_ptr<SmokeCloud> cloud) : m_Cloud(std::move(cloud)) {
-    CloudList().insert(CloudList().begin(), m_Cloud.get());
+SmokeCloudEffect::SmokeCloudEffect(EffectWorld& world, std::unique_ptr<SmokeCloud> cloud)
+    : m_Clouds(world.SmokeClouds()), m_Cloud(std::move(cloud)) {
+    m_Clouds.Clouds.insert(m_Clouds.Clouds.begin(), m_Cloud.get());
 }
 
 SmokeCloudEffect::~SmokeCloudEffect() {
-    std::erase(CloudList(), m_Cloud.get());
-    std::erase_if(VertexCache(),
+    std::erase(m_Clouds.Clouds, m_Cloud.get());
+    std::erase_if(m_Clouds.Drawn,
                   [&](const CloudVertices& cached) { return cached.Cloud == m_Cloud.get(); });
 }
 
@@ -88,21 +67,26 @@ EffectHandle StartSmokeCloud(EffectWorld& world, const Vector3& origin, EmitterO
                                               1.0f, smoke::TimeScale * duration, 1.0f,
                                               world.Surroundings().Geometry());
     cloud->OwnerId = ownerId;
-    EffectEntry& entry =
-        world.Add(EffectType::SmokeCloud, std::make_unique<SmokeCloudEffect>(std::move(cloud)));
+    EffectEntry& entry = world.Add(EffectType::SmokeCloud,
+                                   std::make_unique<SmokeCloudEffect>(world, std::move(cloud)));
     entry.RealTime = false;
     entry.Pauses = true;
     return entry.Handle();
 }
 
 bool IsSightClearOfSmoke(const Vector3& from, const Vector3& to) {
-    for (const SmokeCloud* cloud : CloudList())
+    EffectWorld* world = CurrentEffectWorld();
+    if (!world) return true;
+    for (const SmokeCloud* cloud : world->SmokeClouds().Clouds)
         if (cloud->BlocksSegment(from, to)) return false;
     return true;
 }
 
 std::vector<const SmokeCloud*> LiveSmokeClouds() {
-    return {CloudList().begin(), CloudList().end()};
+    EffectWorld* world = CurrentEffectWorld();
+    if (!world) return {};
+    const std::vector<SmokeCloud*>& clouds = world->SmokeClouds().Clouds;
+    return {clouds.begin(), clouds.end()};
 }
 
 std::uint8_t SmokeGrey(float daylight) {
@@ -115,7 +99,7 @@ std::uint8_t SmokeGrey(float daylight) {
 void DrawSmokeClouds(gfx::Device& device, bool paused, float daylight) {
     TextureCache* textures = Installed<TextureCache>::Find();
     EffectWorld* world = CurrentEffectWorld();
-    if (!textures || !world || CloudList().empty()) return;
+    if (!textures || !world || world->SmokeClouds().Clouds.empty()) return;
     const gfx::Matrix4& view = device.CurrentState().Transforms[int(gfx::Transform::View)];
     Vector3 right{view(0, 0), view(1, 0), view(2, 0)};
     Vector3 up{view(0, 1), view(1, 1), view(2, 1)};
@@ -161,8 +145,8 @@ void DrawSmokeClouds(gfx::Device& device, bool paused, float daylight) {
 
     constexpr gfx::VertexFormat Format =
         gfx::VertexFormat::Position | gfx::VertexFormat::Diffuse | gfx::VertexFormat::Tex1;
-    std::vector<CloudVertices>& cache = VertexCache();
-    for (const SmokeCloud* cloud : CloudList()) {
+    std::vector<CloudVertices>& cache = world->SmokeClouds().Drawn;
+    for (const SmokeCloud* cloud : world->SmokeClouds().Clouds) {
         auto cached = std::find_if(cache.begin(), cache.end(),
                                    [&](const CloudVertices& c) { return c.Cloud == cloud; });
         if (cached == cache.end()) {
@@ -213,8 +197,8 @@ EffectHandle ReadSmokeCloud(TextReader& reader, EffectWorld& world,
         float until = std::min(elapsed, MaxRebuiltSeconds);
         for (float done = 0; done < until; done += RebuildStep) cloud->Update(RebuildStep);
     }
-    EffectEntry& entry =
-        world.Add(EffectType::SmokeCloud, std::make_unique<SmokeCloudEffect>(std::move(cloud)));
+    EffectEntry& entry = world.Add(EffectType::SmokeCloud,
+                                   std::make_unique<SmokeCloudEffect>(world, std::move(cloud)));
     entry.RealTime = false;
     entry.Pauses = true;
     return entry.Handle();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "scene/effects/effect_world.h"
 #include "scene/effects/smoke_cloud.h"
@@ -19,14 +20,34 @@ namespace gfx {
 class Device;
 }
 
+struct SmokeVertex {
+    float X, Y, Z;
+    std::uint32_t Colour;
+    float U, V;
+};
+
+// The particles of the last frame the game ran, kept per cloud while it is paused.
+struct CloudVertices {
+    const SmokeCloud* Cloud = nullptr;
+    std::vector<SmokeVertex> Vertices;
+};
+
+// The live clouds of an effect world, newest first, and what each drew last.
+struct SmokeCloudList {
+    std::vector<SmokeCloud*> Clouds;
+    std::vector<CloudVertices> Drawn;
+};
+
+// A cloud is in its world's list while its effect lasts.
 class SmokeCloudEffect final : public Effect {
 public:
-    explicit SmokeCloudEffect(std::unique_ptr<SmokeCloud> cloud);
+    SmokeCloudEffect(EffectWorld& world, std::unique_ptr<SmokeCloud> cloud);
     ~SmokeCloudEffect() override;
     bool Update(float dt) override;
     SmokeCloud& Cloud() { return *m_Cloud; }
 
 private:
+    SmokeCloudList& m_Clouds;
     std::unique_ptr<SmokeCloud> m_Cloud;
 };
 
@@ -35,9 +56,9 @@ private:
 EffectHandle StartSmokeCloud(EffectWorld& world, const Vector3& origin, EmitterOwner owner,
                              std::int32_t ownerId, float duration);
 
-// Whether no live cloud's thick smoke lies on the segment.
+// Whether no live cloud of the current effect world lays its thick smoke on the segment.
 bool IsSightClearOfSmoke(const Vector3& from, const Vector3& to);
-// The live clouds, newest first.
+// The live clouds of the current effect world, newest first.
 std::vector<const SmokeCloud*> LiveSmokeClouds();
 
 // The grey of the particles by the daylight fraction (0 at night, 1 by full day): smoke is lit by

@@ -21,8 +21,6 @@ constexpr const char* QuestionMarkerFile = "Actors\\voprosik.act";
 // The marker glows a little, so that it reads at night and in the shade.
 constexpr gfx::ColorF MarkerGlow{0.8f, 0.8f, 0.8f, 1.0f};
 
-std::unique_ptr<MeshNode> g_Marker;
-
 bool SourceSeen(MonsterId source) {
     const Monster* character = FindMonsterById(source);
     if (!character) return false;
@@ -53,39 +51,32 @@ void DrawNoiseMarkers(std::vector<NoiseMarker>& markers, gfx::Device& device, fl
     if (markers.empty()) return;
     std::vector<const NoiseMarker*> shown =
         StepNoiseMarkers(markers, gameStep, realStep, SourceSeen);
-    if (!g_Marker || shown.empty()) return;
+    MeshNode* mesh = QuestionMarker();
+    if (!mesh || shown.empty()) return;
     gfx::StateBlock saved = device.CaptureState(gfx::StateMask().Add(gfx::Transform::World));
     for (const NoiseMarker* marker : shown) {
         device.SetTransform(gfx::Transform::World, ToDeviceMatrix(marker->World));
-        g_Marker->Draw(device);
+        mesh->Draw(device);
     }
     device.Apply(saved);
 }
 
-MeshNode* QuestionMarker() { return g_Marker.get(); }
-
-void LoadQuestionMarker() {
+QuestionMarkerModel::QuestionMarkerModel() {
     std::string path = QuestionMarkerFile;
     ModelCache* models = Installed<ModelCache>::Find();
     PackageReader* package = models ? models->PackageFor(path) : nullptr;
     // Without the model the markers are not drawn; the heard enemies are still marked.
-    if (!package && !ResourceExists(path)) {
-        g_Marker.reset();
-        return;
-    }
+    if (!package && !ResourceExists(path)) return;
     auto marker = std::make_unique<MeshNode>();
     marker->Load(-1, package, path);
-    if (marker->SubsetCount() == 0) {
-        g_Marker.reset();
-        return;
-    }
+    if (marker->SubsetCount() == 0) return;
     for (MeshSubset& subset : marker->Subsets) {
         subset.Material.Emissive = MarkerGlow;
         subset.NightMaterial.Emissive = MarkerGlow;
     }
-    g_Marker = std::move(marker);
+    Mesh = std::move(marker);
 }
 
-void DeleteQuestionMarker() { g_Marker.reset(); }
+QuestionMarkerModel::~QuestionMarkerModel() = default;
 
 }  // namespace w9

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "level/noise_marker.h"
@@ -27,7 +28,19 @@ std::vector<const NoiseMarker*> StepNoiseMarkers(
 void DrawNoiseMarkers(std::vector<NoiseMarker>& markers, gfx::Device& device, float gameStep,
                       float realStep);
 
-// The question-mark model, loaded with the game world; null before (or when it is missing).
+// The question-mark model, loaded with the world's contents; its mesh is null when the model is
+// missing or empty.
+struct QuestionMarkerModel {
+    QuestionMarkerModel();
+    ~QuestionMarkerModel();
+    QuestionMarkerModel(const QuestionMarkerModel&) = delete;
+    QuestionMarkerModel& operator=(const QuestionMarkerModel&) = delete;
+
+    std::unique_ptr<MeshNode> Mesh;
+};
+
+// The world's question-mark mesh; null before the world's contents are set up (or when the model
+// is missing).
 MeshNode* QuestionMarker();
 
 }  // namespace w9

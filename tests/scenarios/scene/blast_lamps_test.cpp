@@ -54,7 +54,7 @@ protected:
         ASSERT_NE(CurrentLevel(), nullptr);
         ASSERT_NE(CurrentEffectWorld(), nullptr);
         EnsureLevelLights();
-        m_Site = dynamic_cast<BlastSite*>(&LevelExplosionSite());
+        m_Site = dynamic_cast<BlastSite*>(FindLevelExplosionSite());
         ASSERT_NE(m_Site, nullptr);
     }
 
@@ -208,7 +208,7 @@ TEST_F(BlastVillage, AFlashGrenadeDeafensThoseNearItFullyAndThoseFartherAwayLess
         man.HearVisCam[1] = 1;
         men.push_back(&man);
     }
-    LevelExplosionSite().Stun(point, 10);
+    FindLevelExplosionSite()->Stun(point, 10);
     for (std::size_t i = 0; i < men.size(); ++i)
         EXPECT_NEAR(men[i]->HearVisCam[1], cases[i].Hearing, 1e-4f) << cases[i].Distance << " m";
 }
@@ -232,7 +232,7 @@ TEST_F(BlastVillage, ALiveGrenadePickedUpGoesOffInTheHandThatHoldsIt) {
     ExplosionRecord record;
     record.ObjectId = object->Id();
     record.Position = object->Position;
-    ApplyExplosion(*CurrentEffectWorld(), LevelExplosionSite(), record);
+    ApplyExplosion(*CurrentEffectWorld(), *FindLevelExplosionSite(), record);
     // The blast is at his hand, not where the object was picked up, and the likeness has left
     // his hands.
     ASSERT_LT(VectorDistance(holder.GetHandPoint(), ground + Vector3{0, 1, 0}), 2.5f);
@@ -266,7 +266,7 @@ TEST_F(BlastVillage, ALiveGrenadeOnTheCursorGoesOffInItsOwnersHandAndLeavesTheCu
     ExplosionRecord record;
     record.ObjectId = object->Id();
     record.Position = object->Position;
-    ApplyExplosion(*CurrentEffectWorld(), LevelExplosionSite(), record);
+    ApplyExplosion(*CurrentEffectWorld(), *FindLevelExplosionSite(), record);
     // It went off in his hand; nothing is left on the cursor to come back to his pockets.
     EXPECT_LT(VectorDistance(record.Position, holder.GetHandPoint()), 0.01f);
     EXPECT_EQ(ItemOnCursor(), nullptr);
@@ -310,7 +310,7 @@ TEST_F(BlastVillage, ALiveGrenadeTakenFromTheGroundWindowGoesOffForRealInTheTake
     record.ObjectId = object->Id();
     record.Position = object->Position;
     std::size_t before = CurrentEffectWorld()->Count();
-    ApplyExplosion(*CurrentEffectWorld(), LevelExplosionSite(), record);
+    ApplyExplosion(*CurrentEffectWorld(), *FindLevelExplosionSite(), record);
     // A real blast: its fragments and wave join the world, at the taker's hand.
     EXPECT_GT(CurrentEffectWorld()->Count(), before + 1);
     EXPECT_LT(VectorDistance(record.Position, taker.GetHandPoint()), 0.01f);

@@ -209,7 +209,7 @@ TEST_F(ScenePicture, ABlastAndSmokeInTheVillage) {
                                                 ground(7, 1) + Vector3{0, 0.2f, 0}, true);
         ASSERT_NE(object, nullptr);
         std::size_t before = world->Count();
-        Explode(*world, LevelExplosionSite(), object->Id(), object->Position);
+        Explode(*world, *FindLevelExplosionSite(), object->Id(), object->Position);
         EXPECT_GT(world->Count(), before) << "the blast made no effects";
         Draw(hour, 0, eye, at, hour == 14 ? "village_blast_1400" : "village_blast_0100", 6);
     }
