@@ -216,7 +216,7 @@ inline constexpr int CreditCard = 10;
 }  // namespace OtherSubtype
 
 // The hand type of an item that is not held in any particular way (the records' 17).
-inline constexpr int NoHandType = int(HandsClass::Stock);
+inline constexpr HandsClass NoHandType = HandsClass::Stock;
 
 struct ItemType {
     std::string Name = {};
@@ -263,9 +263,9 @@ struct ItemType {
     std::string ModelName = {};
     // How the item is held: a HandsClass value (the variant of the animations it plays), or
     // NoHandType; the alternate is used for the item's other way of holding.
-    int HandType = NoHandType;
-    int AltHandType = NoHandType;
-    int GetHandType(bool alternate = false) const {
+    HandsClass HandType = NoHandType;
+    HandsClass AltHandType = NoHandType;
+    HandsClass GetHandType(bool alternate = false) const {
         return alternate && AltHandType != NoHandType ? AltHandType : HandType;
     }
     // Turns of the model on the back, radians about x, y and z.

@@ -256,8 +256,8 @@ bool ItemDatabase::ReadKey(TextReader& reader, const std::string& key, ItemType&
         type.ModelName = reader.ReadDelimited('"');
     } else if (key == "HandType" || key == "AltHandType") {
         int hand = reader.GetInt();
-        if (hand < 0 || hand > NoHandType) return false;
-        (key == "HandType" ? type.HandType : type.AltHandType) = hand;
+        if (hand < 0 || hand > int(NoHandType)) return false;
+        (key == "HandType" ? type.HandType : type.AltHandType) = HandsClass(hand);
     } else if (key == "Slots") {
         for (int& capacity : type.SlotCapacity) {
             capacity = reader.GetInt();

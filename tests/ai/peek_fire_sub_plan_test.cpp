@@ -126,7 +126,7 @@ TEST_F(PeekFireTest, AStepOutComesBackFromTheSaveWithOrWithoutItsPoint) {
     Monster& target = Make({3, 0, 9});
     OrderList list;
     PushOrder(list, CharacterOrderType::StepOutToFire, {1, 0, 0},
-              StepOutRecord{4, 2, target.Id(), {2, 0, 8}});
+              StepOutRecord{MoveMode::SideStep, Pose::Stand, target.Id(), {2, 0, 8}});
     std::string text = Written([&](TextStream& s) { SaveOrderList(s, list); });
     for (bool older : {false, true}) {
         std::string saved = text;
@@ -136,8 +136,8 @@ TEST_F(PeekFireTest, AStepOutComesBackFromTheSaveWithOrWithoutItsPoint) {
         ASSERT_EQ(loaded.size(), 1u);
         const StepOutRecord* record = loaded.front().DataAs<StepOutRecord>();
         ASSERT_TRUE(record);
-        EXPECT_EQ(record->Gait, 4);
-        EXPECT_EQ(record->Pose, 2);
+        EXPECT_EQ(record->Gait, MoveMode::SideStep);
+        EXPECT_EQ(record->Pose, Pose::Stand);
         EXPECT_EQ(record->Target, target.Id());
         ExpectNear(record->TargetPoint, older ? Vector3{3, 0, 9} : Vector3{2, 0, 8});
     }

@@ -46,8 +46,8 @@ TEST_F(StepOutTest, AWallInTheLineSendsTheShooterToTheNearestSideSpotThatSeesPas
         EXPECT_NEAR(order.Position.Y, 0.05f, 0.02f) << "put on the floor";
         const StepOutRecord* record = order.DataAs<StepOutRecord>();
         ASSERT_TRUE(record);
-        EXPECT_EQ(record->Gait, int(MoveMode::SideStep)) << "a near target: the pose is kept";
-        EXPECT_EQ(record->Pose, int(Pose::Stand));
+        EXPECT_EQ(record->Gait, MoveMode::SideStep) << "a near target: the pose is kept";
+        EXPECT_EQ(record->Pose, Pose::Stand);
         EXPECT_EQ(record->Target, target.Id());
     }
 }
@@ -63,8 +63,8 @@ TEST_F(StepOutTest, BeyondTwentyFiveMetresAShooterThatCannotHitStepsOutLow) {
     OrderList orders;
     ASSERT_TRUE(MakeStepOutToFireOrderAt(shooter, target, orders, GameRandom()));
     const StepOutRecord* record = orders.front().DataAs<StepOutRecord>();
-    EXPECT_EQ(record->Gait, int(MoveMode::SideStepLying));
-    EXPECT_EQ(record->Pose, int(Pose::Lay));
+    EXPECT_EQ(record->Gait, MoveMode::SideStepLying);
+    EXPECT_EQ(record->Pose, Pose::Lay);
     EXPECT_NEAR(std::abs(orders.front().Position.X), 3 * step, 0.02f);
 }
 

@@ -186,7 +186,7 @@ TEST(AnimationVariants, TheHandsClassChoosesTheClip) {
 TEST_F(CharacterAnimationTest, TheHeadOfTheQueueChoosesHowTheWeaponIsHeld) {
     Monster& merc = Merc();
     ItemType rifle{.Name = "Rifle", .Kind = ItemKind::Weapon};
-    rifle.HandType = 4;
+    rifle.HandType = HandsClass::Rifle;
     auto inventory = std::make_unique<ItemContainer>();
     inventory->AddPocket({PocketKind::Hands, 1, 1, true, {}});
     auto item = std::make_unique<Item>(rifle);

@@ -353,17 +353,18 @@ TEST_F(FiringTest, AShotBehindTheShooterOrBeyondThePoseLimitsIsNotFired) {
 
 TEST_F(FiringTest, AtTheEndOfAMotionOnlyARifleOrPistolComesUpAimed) {
     struct Case {
-        int HandType;
+        HandsClass HandType;
         int Expected;
     };
-    for (const Case& c : {Case{4, 2}, Case{13, 2}, Case{2, 0}, Case{NoHandType, 0}}) {
+    for (const Case& c : {Case{HandsClass::Rifle, 2}, Case{HandsClass::RG, 2},
+                          Case{HandsClass::Grenade, 0}, Case{NoHandType, 0}}) {
         ItemType weapon = m_Rifle;
         weapon.HandType = c.HandType;
         Monster& character = Armed(10, &weapon);
         character.Actions().push_back(ActionNode{action::PlayMotion{}, {}, {}, 0.02f});
         character.Update(0.05f, 0.05f);
         EXPECT_FALSE(character.HasActions());
-        EXPECT_EQ(character.AimMode(), FireMode(c.Expected)) << c.HandType;
+        EXPECT_EQ(character.AimMode(), FireMode(c.Expected)) << int(c.HandType);
     }
 }
 

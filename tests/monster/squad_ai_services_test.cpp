@@ -54,7 +54,7 @@ TEST_F(SquadAiServices, TwoHandedByTheHandTypeOfTheItemInHand) {
           Case{11, false, false}, Case{16, false, false}}) {
         ItemType type;
         type.Kind = ItemKind::Other;
-        type.HandType = c.Hand;
+        type.HandType = HandsClass(c.Hand);
         std::unique_ptr<Item> item = std::make_unique<Item>(type);
         Pocket* hands = merc.Inventory()->FindPocket(PocketKind::Hands);
         ASSERT_TRUE(hands->Put(item, 0, 0));

@@ -11,6 +11,7 @@
 
 #include "ai/group_member.h"
 #include "core/math/vector.h"
+#include "monster/pose.h"
 #include "world/monster_id.h"
 
 namespace w9 {
@@ -77,8 +78,8 @@ struct FireLineRecord {
 };
 // Where a step out to fire goes and whom it is for (StepOutToFire).
 struct StepOutRecord {
-    int Gait = 0;
-    int Pose = 0;
+    MoveMode Gait = MoveMode::Walk;
+    w9::Pose Pose = w9::Pose::Lay;
     MonsterId Target;
     Vector3 TargetPoint;
 };

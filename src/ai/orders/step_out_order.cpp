@@ -119,8 +119,8 @@ bool UpdateStepOut(Monster& character, CharacterOrder& order, int, Random&) {
     Vector3 way = Normalize(order.Position - character.Position());
     float up = Normalize(Cross(facing, way)).Y;
     bool right = !(up < -0.5f);
-    MoveMode mode = MoveMode(record->Gait);
-    Pose pose = Pose(record->Pose);
+    MoveMode mode = record->Gait;
+    Pose pose = record->Pose;
     ActionList list;
     character.SetActionDuration(turn);
     list.push_back(std::move(turn));
@@ -141,8 +141,8 @@ bool UpdateStepOut(Monster& character, CharacterOrder& order, int, Random&) {
 void SaveStepOutData(TextStream& stream, const OrderData& data) {
     const StepOutRecord* record = std::get_if<StepOutRecord>(&data);
     if (!record) return stream.WriteKeyword("NoData", true);
-    stream.WriteInt(record->Gait);
-    stream.WriteInt(record->Pose);
+    stream.WriteInt(int(record->Gait));
+    stream.WriteInt(int(record->Pose));
     WriteMonsterRef(stream, record->Target);
     stream.WriteKeyword("TD", true);
     stream.WriteVector3(record->TargetPoint);
@@ -152,8 +152,8 @@ void SaveStepOutData(TextStream& stream, const OrderData& data) {
 OrderData LoadStepOutData(TextReader& reader) {
     if (reader.TestKeyword("NoData")) return std::monostate{};
     StepOutRecord record;
-    record.Gait = reader.GetInt();
-    record.Pose = reader.GetInt();
+    record.Gait = MoveMode(reader.GetInt());
+    record.Pose = Pose(reader.GetInt());
     Monster* target = ReadMonsterRef(reader);
     if (target) record.Target = target->Id();
     if (reader.TestKeyword("TD"))
@@ -216,8 +216,7 @@ bool MakeStepOutToFireOrder(Monster& character, Monster* target, Vector3 point, 
                                 trace_mode::SceneObjects, floor))
             spot = floor.Point + Vector3{0, FloorLift, 0};
     }
-    StepOutRecord record{int(step.Mode), int(step.StepPose), target ? target->Id() : MonsterId{},
-                         point};
+    StepOutRecord record{step.Mode, step.StepPose, target ? target->Id() : MonsterId{}, point};
     PushOrder(list, CharacterOrderType::StepOutToFire, *spot, record);
     return true;
 }

@@ -51,8 +51,8 @@ constexpr std::array<int, 60> CommandTexts = [] {
 }();
 
 // Hand types whose clip is not taken out by hand.
-constexpr int LauncherHandType = int(HandsClass::GrenadeLauncher);
-constexpr int MountedHandType = int(HandsClass::GrenadeLauncherUsed);
+constexpr HandsClass LauncherHandType = HandsClass::GrenadeLauncher;
+constexpr HandsClass MountedHandType = HandsClass::GrenadeLauncherUsed;
 
 // The order's own text names the key command that confirms the squad's orders; its entry
 // reads this one.
@@ -106,7 +106,7 @@ void AddWeaponEntries(std::vector<MenuEntry>& entries, const Item& item, bool in
     Monster* main = MainSelectedCharacter();
     bool controlled = IsSelectedControlled();
     bool inShop = screen.Shop != nullptr;
-    int hand = item.Type().GetHandType();
+    HandsClass hand = item.Type().GetHandType();
     if (item.Clip() && hand != LauncherHandType && hand != MountedHandType)
         entries.push_back(Entry(MenuCommand::TakeOutClip));
     for (const auto& attachment : item.Attachments()) {

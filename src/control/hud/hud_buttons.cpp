@@ -54,8 +54,8 @@ void ReleaseBareFlip(GuiControl& control) {
 constexpr int RaiseWeaponCommand = 3;
 
 // The hand types of weapons that are raised to aim.
-bool RaisedToAim(int handType) {
-    switch (HandsClass(handType)) {
+bool RaisedToAim(HandsClass handType) {
+    switch (handType) {
         case HandsClass::Pistol:
         case HandsClass::Rifle:
         case HandsClass::Shotgun:

@@ -47,7 +47,7 @@ constexpr float SlideSpeed = 1000.0f;  // layout pixels a second
 // Seconds the pointer rests on a control before its hint comes out.
 constexpr float HintHoverDelay = 0.25f;
 // Hand types of the animation sets.
-constexpr int CreepingWeaponClass = int(HandsClass::GrenadeLauncherUsed);
+constexpr HandsClass CreepingWeaponClass = HandsClass::GrenadeLauncherUsed;
 
 enum class Kind { Plain, Toggle, Push, Slider, LinkBack };
 

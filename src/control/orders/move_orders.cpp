@@ -37,7 +37,7 @@ constexpr float StraightStepReach = 2.0f;
 constexpr float MoveLift = 0.02f;
 constexpr const char* GoingStartedText = "Going started";
 // Hand type of a trophy carried in both arms: it is never run with.
-constexpr int TrophyHandType = int(HandsClass::Trophy);
+constexpr HandsClass TrophyHandType = HandsClass::Trophy;
 // A pick-up point is looked for this far above the cursor's point, and its ground may lie
 // this far above or below it.
 constexpr float PickUpPointHeight = 0.0375f;

@@ -23,7 +23,7 @@ namespace {
 // A second press of a squad number within this many real seconds centres the view.
 constexpr float DoublePressTime = 0.5f;
 // Hand type of a trophy carried in both arms: no running, no creeping with it.
-constexpr int TrophyHandType = int(HandsClass::Trophy);
+constexpr HandsClass TrophyHandType = HandsClass::Trophy;
 
 std::vector<Monster*> Addressed(bool all) {
     return all ? LocalSideMembers() : SelectedCharacters();

@@ -66,7 +66,7 @@ std::optional<Vector3> CharacterAim::HeldWeaponPoint(std::string_view name) {
 
 int CharacterAim::HeldHandType() const {
     const Item* item = m_Character.ItemInHand();
-    return item ? item->Type().GetHandType() & 0xFFFF : -1;
+    return item ? int(item->Type().GetHandType()) : -1;
 }
 
 std::uint64_t CharacterAim::HeldItemIdentity() const {

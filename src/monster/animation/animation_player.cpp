@@ -123,7 +123,7 @@ int MonsterAnimation::HandsClass() const {
     if (!down) DeadHandsClass = -1;
     if (down && DeadHandsClass != -1) return DeadHandsClass;
     int handsClass = int(w9::HandsClass::Free);
-    if (const Item* item = self.ItemInHand()) handsClass = item->Type().GetHandType() & 0xFFFF;
+    if (const Item* item = self.ItemInHand()) handsClass = int(item->Type().GetHandType());
     if (const ActionNode* head = self.Head()) {
         if (head->Is(ActionKind::ThrowGrenade)) handsClass = int(w9::HandsClass::Grenade);
         if (head->Is(ActionKind::ThrowKnife)) handsClass = int(w9::HandsClass::Knife);

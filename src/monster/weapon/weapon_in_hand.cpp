@@ -158,7 +158,7 @@ bool MonsterWeapon::HoldsUsableMedikit(bool checkCondition) const {
 bool MonsterWeapon::HoldsItemTwoHanded(bool flag) const {
     const Item* item = ItemInHand();
     if (!item) return false;
-    switch (HandsClass(item->Type().GetHandType())) {
+    switch (item->Type().GetHandType()) {
         case HandsClass::Rifle:
         case HandsClass::Shotgun:
         case HandsClass::BullPup:
@@ -406,7 +406,7 @@ void MonsterWeapon::AimWithFireMode(FireMode aimMode) { SelfOf(*this).QueueAimAh
 bool MonsterWeapon::HoldsReadyingWeapon() const {
     const Item* item = SelfOf(*this).ItemInHand();
     if (!item || item->Kind() != ItemKind::Weapon) return false;
-    switch (HandsClass(item->Type().GetHandType())) {
+    switch (item->Type().GetHandType()) {
         case HandsClass::Pistol:
         case HandsClass::Rifle:
         case HandsClass::Shotgun:
