@@ -7,6 +7,7 @@
 #include "menus/hero_death_screen.h"
 #include "menus/main_menu.h"
 #include "menus/new_game_window.h"
+#include "menus/save_windows.h"
 
 namespace w9 {
 
@@ -31,6 +32,8 @@ void RegisterGameScreens(ScreenSwitcher& screens) {
     screens.Register(ScreenId::HeroDeath, MakerOf<HeroDeathScreen>());
     screens.Register(ScreenId::CharacterSelection, MakerOf<CharacterSelectionScreen>());
     screens.Register(ScreenId::CreationDialog, MakerOf<CreationDialog>());
+    screens.Register(ScreenId::LoadGame, MakerOf<LoadWindow>());
+    screens.Register(ScreenId::SaveGame, MakerOf<SaveWindow>());
 }
 
 }  // namespace w9

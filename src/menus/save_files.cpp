@@ -1,52 +1,84 @@
 #include "menus/save_files.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "core/files/game_folder.h"
-#include "core/files/game_path.h"
+#include "save/game/save_names.h"
+#include "save/game/save_package.h"
 
 namespace w9 {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-bool SameLetters(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
+constexpr std::string_view RecorderTemporary = "__temp__.nsv";
+
+void Remove(const GamePath& path) {
+    GameFolder* folder = GameFolder::Current();
+    std::optional<fs::path> file = folder ? folder->FindWritable(path) : std::nullopt;
+    std::error_code ignored;
+    if (file) fs::remove(*file, ignored);
 }
 
 }  // namespace
 
-std::vector<std::string> ListSaveFiles(std::string_view folder, std::string_view extension) {
-    GameFolder* game = GameFolder::Current();
-    if (!game) return {};
-    std::optional<std::filesystem::path> place = game->FindFolder(GamePath(folder));
-    if (!place) return {};
+std::vector<std::string> ListSaveFiles(std::string_view folder, std::string_view extension,
+                                       std::size_t max, bool oldestFirst) {
     struct Found {
         std::string Name;
-        std::filesystem::file_time_type Written;
+        fs::file_time_type Time;
     };
     std::vector<Found> found;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(*place, error)) {
-        std::error_code entryError;
-        if (!entry.is_regular_file(entryError)) continue;
-        std::string ext = entry.path().extension().string();
-        if (ext.empty() || !SameLetters(std::string_view(ext).substr(1), extension)) continue;
-        found.push_back({entry.path().filename().string(), entry.last_write_time(entryError)});
+    GameFolder* games = GameFolder::Current();
+    std::optional<fs::path> disk = games ? games->FindFolder(GamePath(folder)) : std::nullopt;
+    std::string wanted = "." + FoldCase(extension);
+    if (disk) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(*disk, error)) {
+            std::string name = entry.path().filename().string();
+            if (name == RecorderTemporary || name.size() <= wanted.size() ||
+                FoldCase(name.substr(name.size() - wanted.size())) != wanted ||
+                !entry.is_regular_file(error)) {
+                continue;
+            }
+            found.push_back({name, entry.last_write_time(error)});
+        }
     }
     // Newest first; equal times by name, so that the order does not depend on the file system.
     std::ranges::sort(found, [](const Found& a, const Found& b) {
-        if (a.Written != b.Written) return a.Written > b.Written;
+        if (a.Time != b.Time) return a.Time > b.Time;
         return a.Name < b.Name;
     });
+    if (found.size() > max) found.resize(max);
+    if (oldestFirst) std::reverse(found.begin(), found.end());
     std::vector<std::string> names;
-    names.reserve(found.size());
     for (Found& file : found) names.push_back(std::move(file.Name));
     return names;
+}
+
+void DeleteSaveFiles(std::string_view path) {
+    Remove(GamePath(path));
+    if (path.size() < 3) return;
+    std::string base(path.substr(0, path.size() - 3));
+    for (std::string_view companion : {"sav", "rcm", "w9q"}) {
+        Remove(GamePath(base + std::string(companion)));
+    }
+}
+
+void DeleteSaveShot(std::string_view shot) {
+    if (std::optional<GamePath> path = SaveShotPath(shot)) Remove(*path);
+}
+
+std::string ProposedSaveName(std::string_view base) {
+    GameFolder* folder = GameFolder::Current();
+    for (int n = 0;; ++n) {
+        std::string name = fmt::format("{}_{}", base, n);
+        if (!folder || !folder->FindFile(GamePath(SavePathForName(name)))) return name;
+    }
 }
 
 }  // namespace w9

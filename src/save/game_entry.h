@@ -18,7 +18,7 @@ class Monster;
 bool LoadGame(const std::string& savePath);
 // Whether the save's package opens and holds a game under its name.
 bool CanOpenSave(const std::string& savePath);
-// Tells the player that a save could not be loaded.
+// Tells the player, in the message log, that a save could not be loaded.
 void ShowCannotLoad();
 // The sector of the loaded level keeps its state, and its characters leave it with saving.
 void StoreLoadedSector();

@@ -86,8 +86,8 @@ TEST(Bake, BakedFolderPassesTheGamesReaders) {
     EXPECT_EQ(config.ScreenSizeX, 1024);
     EXPECT_EQ(config.ScreenSizeY, 768);
     EXPECT_FALSE(config.ShouldPlayPromo);
-    EXPECT_TRUE(config.ShowVideo);  // the starter videos are baked, so a new player sees them
-    EXPECT_FALSE(config.ASEnable);
+    EXPECT_TRUE(config.ShowVideo);    // the starter videos are baked, so a new player sees them
+    EXPECT_TRUE(config.ASEnable);     // a new player's games are saved automatically
     EXPECT_TRUE(config.MusicEnable);  // untouched settings keep their defaults
 
     LocalStringTable texts;

@@ -20,6 +20,7 @@
 #include "platform/gfx/device.h"
 #include "platform/system/clock.h"
 #include "platform/system/input_state.h"
+#include "save/game/save_names.h"
 #include "save/game_entry.h"
 #include "world/game_display.h"
 #include "world/game_requests.h"
@@ -146,7 +147,7 @@ bool GameControllerHost::InsideLevel(const Vector3& point) {
 bool GameControllerHost::AutoPause() { return FindPause()->AutoPause(); }
 void GameControllerHost::SetAutoPause(bool on) { FindPause()->SetAutoPause(on); }
 bool GameControllerHost::CanSaveNow() { return w9::CanSaveNow(); }
-bool GameControllerHost::CanLoadNow() { return w9::CanSaveNow(); }
+bool GameControllerHost::CanLoadNow() { return w9::CanLoadNow(); }
 
 void GameControllerHost::QuickSave() {
     Display().CaptureScreen(true);
@@ -155,9 +156,9 @@ void GameControllerHost::QuickSave() {
 
 void GameControllerHost::QuickLoad() {
     GameFolder* folder = GameFolder::Current();
-    std::string name = QuickSaveName();
-    if (!folder || !folder->FindOwn(GamePath("Saves\\" + name + ".nsv"))) return;
-    if (GameRequests* requests = FindGameRequests()) requests->PostLoadGame(name + ".nsv");
+    std::string name = GetLatestQuickSaveName();
+    if (!folder || !folder->FindOwn(GamePath("Saves\\" + name))) return;
+    if (GameRequests* requests = FindGameRequests()) requests->PostLoadGame(name);
 }
 
 void GameControllerHost::OpenSaveScreen() {

@@ -6,7 +6,6 @@
 #include "core/base/installed.h"
 #include "core/base/log.h"
 #include "core/settings/local_strings.h"
-#include "gui/message_box.h"
 #include "gui/message_log.h"
 #include "items/shop_economy.h"
 #include "level/level_frame.h"
@@ -185,8 +184,9 @@ bool LoadGame(const std::string& savePath) {
 }
 
 void ShowCannotLoad() {
-    ShowMessageBox(GetLocalString(CannotLoadText, "The saved game cannot be loaded."),
-                   BoxAnswer::Ok);
+    // A line of the message log rather than a box: the load runs at the end of a frame step,
+    // where no box should wait for an answer.
+    Report(GetLocalString(CannotLoadText, "The saved game cannot be loaded."), FailedColour);
 }
 
 }  // namespace w9

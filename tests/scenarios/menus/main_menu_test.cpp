@@ -183,22 +183,18 @@ TEST_F(MainMenuTest, AGameWhoseHeroFellCanNeitherBeContinuedNorSaved) {
     EXPECT_TRUE(Menu()->Control(MainMenu::Save).Greyed);
 }
 
-// A running campaign without a save screen to go to cannot be saved, and its button says so; the
-// tutorial is never saved, save screen or not.
-TEST_F(MainMenuTest, SaveStaysGreyedWithoutASaveScreenAndInTheTutorialThoughContinueWorks) {
+// A running campaign can be saved from the menu; the tutorial is never saved.
+TEST_F(MainMenuTest, SaveIsGreyedInTheTutorialThoughContinueWorks) {
     Start();
     RunningGameWithHero();
     for (bool tutorial : {false, true}) {
-        if (tutorial) {
-            StandInFor(ScreenId::SaveGame);
-            FindGameMode()->SetType(GameType::Tutorial);
-        }
+        if (tutorial) FindGameMode()->SetType(GameType::Tutorial);
         ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
         ASSERT_TRUE(SwitchScreen(ScreenId::MainMenu));
         game.RunFrames(1);
         ASSERT_NE(Menu(), nullptr);
         EXPECT_FALSE(Menu()->Control(MainMenu::Continue).Greyed) << tutorial;
-        EXPECT_TRUE(Menu()->Control(MainMenu::Save).Greyed) << tutorial;
+        EXPECT_EQ(Menu()->Control(MainMenu::Save).Greyed, tutorial);
     }
 }
 
