@@ -33,6 +33,7 @@
 #include "platform/system/input_state.h"
 #include "platform/system/window.h"
 #include "render/world/shadow_renderer.h"
+#include "scene/render/camera_view.h"
 #include "strategy/level_squad_records.h"
 #include "world/command_queue.h"
 #include "world/game_display.h"
@@ -183,12 +184,13 @@ private:
     void SimulatePaused(float scaledRealTime);
     void RunAiCadence(float gameTime, bool strategicFrame);
     void RemindOfEnemies(float gameTime);
-    void DrawTacticalScene();
+    void DrawTacticalScene(const CameraView& view);
     void PauseOnEnemySight();
     void DrawFrameOnly();
     void RunStrategicFrame();
     void DrawStrategicScene(bool ownFrame);
-    void SetViewFromCamera();
+    // The frame's view, made by the camera, set on the device.
+    CameraView SetViewFromCamera();
     void SetWorldProjection();
     void HandleKey(const KeyDown& key);
     void HandleKeyUp(const KeyUp& key);

@@ -86,14 +86,14 @@ void Application::RunTacticalFrame(bool strategicMapShown) {
 
     ShakeCamera(game);
     BeginFrame();
-    SetViewFromCamera();
+    CameraView view = SetViewFromCamera();
     if (strategicMapShown) {
         DrawStrategicScene(false);
     } else {
-        DrawTacticalScene();
+        DrawTacticalScene(view);
     }
     if (HasSelectedCharacter() && m_World.Mode->Is(ScreenId::MainHud)) UpdateViewAreaOfSelected();
-    DrawSmokeClouds();
+    DrawSmokeClouds(view);
     UpdateVisionOverlays();
     UpdateConsoleWindow(real);
     FlushOverlay();
@@ -153,7 +153,7 @@ void Application::RemindOfEnemies(float gameTime) {
     if (RemindOfEnemyPosition()) m_World.Pause->ScheduleHardPause(ReminderPauseDelay);
 }
 
-void Application::DrawTacticalScene() {
+void Application::DrawTacticalScene(const CameraView& view) {
     GameTimer& timer = *FindGameTimer();
     float real = timer.RealFrameTime();
     float game = timer.GameFrameTime();
@@ -177,10 +177,10 @@ void Application::DrawTacticalScene() {
         ClearQueuedPrimitives();
         ClearBatches();
     } else {
-        UpdateSky(game);
+        UpdateSky(game, view);
         StepWorldEffects(game, real);
-        UpdateShadows(*m_Device);
-        DrawScenePass();
+        UpdateShadows(*m_Device, view);
+        DrawScenePass(view);
         m_Device->Enable(gfx::State::Fog, false);
         DrawLights(real);
     }

@@ -9,6 +9,7 @@
 #include "menus/console.h"
 #include "monster/character_passes.h"
 #include "multiplayer/network_game.h"
+#include "render/world/device_matrix.h"
 #include "scene/scene_frame.h"
 
 namespace w9 {
@@ -16,14 +17,6 @@ namespace w9 {
 namespace {
 
 constexpr gfx::Color Black = gfx::MakeColor(255, 0, 0, 0);
-
-gfx::Matrix4 ToDevice(const Matrix4& m) {
-    gfx::Matrix4 out;
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) out(row, column) = m.M[row][column];
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -92,7 +85,9 @@ void Application::BeginFrame() {
     bool showsSky =
         m_World.Mode->Is(ScreenId::MainHud) || m_World.Mode->Is(ScreenId::MultiplayerWaiting) ||
         m_World.Mode->Is(ScreenId::MultiplayerCountdown) || m_World.Mode->Is(ScreenId::ReplayPanel);
-    if (showsSky && !IsLoading() && IsLevelLoaded() && SkyHorizonColour(horizon)) colour = horizon;
+    if (showsSky && !IsLoading() && IsLevelLoaded() &&
+        SkyHorizonColour(CurrentCameraView(), horizon))
+        colour = horizon;
     m_Device->BeginScene();
     m_Device->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::Depth, colour, 1.0f);
 }
@@ -111,25 +106,15 @@ void Application::PresentFrame() {
     if (unlocked) LockWorld();
 }
 
-void Application::SetViewFromCamera() {
-    m_Device->SetTransform(gfx::Transform::View, ToDevice(BuildViewMatrix()));
+CameraView Application::SetViewFromCamera() {
+    CameraView view = FrameCameraView();
+    m_Device->SetTransform(gfx::Transform::View, ToDeviceMatrix(view.View));
+    m_Device->SetTransform(gfx::Transform::Projection, ToDeviceMatrix(view.Projection));
+    return view;
 }
 
-// The world is seen through the camera's field of view, from 0.3 m to 2 km; before the camera
-// exists its starting field of view stands in.
 void Application::SetWorldProjection() {
-    constexpr float NearPlane = 0.3f;
-    constexpr float FarPlane = 2000.0f;
-    constexpr float QuarterPi = 0.7853982f;
-    float vertical = QuarterPi;
-    float horizontal = QuarterPi * 4.0f / 3.0f;
-    if (const Camera* camera = FindCamera(); camera && camera->VerticalFov() > 0) {
-        vertical = camera->VerticalFov();
-        horizontal = camera->HorizontalFov();
-    }
-    m_Device->SetTransform(
-        gfx::Transform::Projection,
-        ToDevice(Matrix4::PerspectiveFovLH(vertical, horizontal / vertical, NearPlane, FarPlane)));
+    m_Device->SetTransform(gfx::Transform::Projection, ToDeviceMatrix(WorldProjection()));
 }
 
 }  // namespace w9

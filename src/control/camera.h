@@ -5,6 +5,7 @@
 
 #include "core/math/matrix.h"
 #include "core/math/vector.h"
+#include "scene/render/camera_view.h"
 
 namespace w9 {
 
@@ -24,8 +25,16 @@ bool AdvanceCameraPath(float realFrameTime);
 // The free camera's move for a tick of the clock (keys, screen edges, mouse look); answers
 // whether the camera rests, that is no key, edge or mouse look moved it.
 bool UpdateCamera(float realFrameTime);
-// The camera's view, rebuilt for this frame.
+// The camera's view matrix, rebuilt from its pose.
 Matrix4 BuildViewMatrix();
+// The world's projection: the camera's field of view, from 0.3 m to 2 km; before the camera
+// exists its starting field of view stands in.
+Matrix4 WorldProjection();
+// The frame's view, made from the camera's pose and kept as the frame's (CurrentCameraView)
+// until the next frame makes its own. Made once a frame, after the step and before the drawing.
+CameraView FrameCameraView();
+// Keeps a view made elsewhere as the frame's, as a picture drawn from an eye of its own does.
+void KeepCameraView(const CameraView& view);
 void StepAutoCamera(float gameFrameTime, float realFrameTime);
 // The automatic-camera rule asks for a pause when it is raised.
 bool CameraRulePauses(int rule);

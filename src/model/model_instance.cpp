@@ -90,20 +90,6 @@ ModelHooks& CurrentModelHooks() {
 
 void InstallModelHooks(ModelHooks* hooks) { g_ModelHooks = hooks; }
 
-gfx::Matrix4 ToDeviceMatrix(const Matrix4& m) {
-    gfx::Matrix4 out;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) out(r, c) = m.M[r][c];
-    return out;
-}
-
-Matrix4 FromDeviceMatrix(const gfx::Matrix4& m) {
-    Matrix4 out;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) out.M[r][c] = m(r, c);
-    return out;
-}
-
 ModelInstance::ModelInstance(PackageReader* package, std::string& fileName, ModelScene* level) {
     UpperCaseInPlace(fileName);
     if (fileName.find(TrophyName) != std::string::npos) {

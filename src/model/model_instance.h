@@ -18,6 +18,7 @@
 #include "core/math/matrix.h"
 #include "model/mesh/mesh_node.h"
 #include "model/point_table.h"
+#include "render/world/device_matrix.h"
 
 namespace w9 {
 
@@ -230,10 +231,5 @@ private:
     int m_ParentPoint = 0;
     std::vector<ModelInstance*> m_Children;  // attached to this one; detached when it goes
 };
-
-// A 4 x 4 matrix of the maths library as the graphics device takes it.
-gfx::Matrix4 ToDeviceMatrix(const Matrix4& m);
-// And back, for what the device was given.
-Matrix4 FromDeviceMatrix(const gfx::Matrix4& m);
 
 }  // namespace w9

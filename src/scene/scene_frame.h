@@ -9,19 +9,20 @@
 
 namespace w9 {
 
+struct CameraView;
 class EffectSurroundings;
 struct GlassTextures;
 
 void StartEffectFrame();
 void StepWorldEffects(float gameFrameTime, float realFrameTime);
-void UpdateSky(float gameFrameTime);
+void UpdateSky(float gameFrameTime, const CameraView& view);
 void RefreshSkyNow();
 // The sky's colour at the horizon in the camera's heading, or none at night or without a sky.
-bool SkyHorizonColour(unsigned& colour);
-void DrawScenePass();
+bool SkyHorizonColour(const CameraView& view, unsigned& colour);
+void DrawScenePass(const CameraView& view);
 void UpdateLightLists();
 void DrawLights(float realFrameTime);
-void DrawSmokeClouds();
+void DrawSmokeClouds(const CameraView& view);
 // The tints of the main selected character's eyes, and night vision (on the main HUD).
 void UpdateVisionOverlays();
 void ResetLevelLights();

@@ -17,6 +17,7 @@
 #include "platform/gfx/image_encode.h"
 #include "platform/gfx_gl_fixture.h"
 #include "render/textures/texture_cache.h"
+#include "render/world/device_matrix.h"
 #include "render/world/queued_primitives.h"
 #include "render/world/world_batches.h"
 #include "scene/effects/blood.h"
@@ -26,6 +27,7 @@
 #include "scene/effects/muzzle_flash.h"
 #include "scene/effects/smoke_clouds.h"
 #include "scene/effects/sparks.h"
+#include "scene/render/camera_view.h"
 #include "support/baked_game.h"
 #include "support/saved_picture.h"
 
@@ -34,13 +36,6 @@ namespace {
 
 constexpr int Width = 480;
 constexpr int Height = 320;
-
-gfx::Matrix4 ToDevice(const Matrix4& m) {
-    gfx::Matrix4 out;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) out(r, c) = m.M[r][c];
-    return out;
-}
 
 // A floor and a wall 4 m ahead of the camera.
 struct Yard : EffectSurroundings {
@@ -203,10 +198,11 @@ TEST_F(EffectPicture, HitsFlashBloodSmokeAndABlast) {
 
     auto draw = [&](const char* name) {
         std::vector<gfx::Color> pixels(Width * Height);
-        device.SetTransform(gfx::Transform::View, ToDevice(yard.View));
-        device.SetTransform(
-            gfx::Transform::Projection,
-            ToDevice(Matrix4::PerspectiveFovLH(1.0f, float(Width) / Height, 0.1f, 200)));
+        CameraView view = MakeCameraView(
+            yard.View, Matrix4::PerspectiveFovLH(1.0f, float(Width) / Height, 0.1f, 200), Width,
+            Height);
+        device.SetTransform(gfx::Transform::View, ToDeviceMatrix(view.View));
+        device.SetTransform(gfx::Transform::Projection, ToDeviceMatrix(view.Projection));
         device.SetTransform(gfx::Transform::World, gfx::Matrix4::Identity());
         EXPECT_TRUE(device.BeginScene());
         device.Clear(gfx::ClearFlags::Target | gfx::ClearFlags::Depth, 0xFF6A88A8u);
@@ -214,7 +210,7 @@ TEST_F(EffectPicture, HitsFlashBloodSmokeAndABlast) {
         device.Enable(gfx::State::DepthWrite, true);
         DrawBackdrop(device);
         DrawQueued(device, *textures, yard);
-        DrawSmokeClouds(device, false);
+        DrawSmokeClouds(device, view, false);
         if (shownFlash) shownFlash->Draw(device);
         EXPECT_TRUE(device.ReadPixels({0, 0, Width, Height}, pixels));
         device.EndScene();

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "control/camera.h"
 #include "core/math/matrix.h"
 #include "model/model_instance.h"
 #include "scene/scene_frame.h"
@@ -22,18 +23,20 @@ HarnessOptions RealDeviceOptions(std::vector<std::string> expectedErrors) {
 std::vector<gfx::Color> DrawScenePicture(gfx::Device& device, const Vector3& eye, const Vector3& at,
                                          float fieldOfView, bool readBack) {
     int width = device.BackBufferWidth(), height = device.BackBufferHeight();
-    device.SetTransform(gfx::Transform::View,
-                        ToDeviceMatrix(Matrix4::LookAtLH(eye, at, {0, 1, 0})));
-    device.SetTransform(gfx::Transform::Projection,
-                        ToDeviceMatrix(Matrix4::PerspectiveFovLH(
-                            fieldOfView, float(width) / float(height), 0.2f, 2000)));
+    CameraView view = MakeCameraView(
+        Matrix4::LookAtLH(eye, at, {0, 1, 0}),
+        Matrix4::PerspectiveFovLH(fieldOfView, float(width) / float(height), 0.2f, 2000), width,
+        height);
+    KeepCameraView(view);
+    device.SetTransform(gfx::Transform::View, ToDeviceMatrix(view.View));
+    device.SetTransform(gfx::Transform::Projection, ToDeviceMatrix(view.Projection));
     UpdateLightLists();
     std::vector<gfx::Color> pixels;
     EXPECT_TRUE(device.BeginScene());
     unsigned clear = 0xFF000000u;
-    SkyHorizonColour(clear);
+    SkyHorizonColour(view, clear);
     device.Clear(gfx::ClearFlags::Target | gfx::ClearFlags::Depth, clear | 0xFF000000u);
-    DrawScenePass();
+    DrawScenePass(view);
     if (readBack) {
         pixels.resize(std::size_t(width) * height);
         EXPECT_TRUE(device.ReadPixels({0, 0, width, height}, pixels));

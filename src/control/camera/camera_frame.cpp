@@ -85,6 +85,7 @@ struct CameraRig {
     std::unique_ptr<CameraPath> Path;
     CameraShaker Shaker;
     const Level* BoundsOf = nullptr;
+    CameraView Frame;  // the view of the last frame
 };
 
 std::unique_ptr<CameraRig> g_Rig;
@@ -115,6 +116,7 @@ void CreateCamera() {
                               static_cast<float>(display->ScreenHeight()));
         g_Rig->View.Reset();
     }
+    FrameCameraView();
 }
 
 void DeleteCamera() { g_Rig.reset(); }
@@ -174,6 +176,39 @@ Matrix4 BuildViewMatrix() {
     if (!g_Rig) return Matrix4::Identity();
     g_Rig->View.UpdateDerived();
     return g_Rig->View.BuildViewMatrix();
+}
+
+Matrix4 WorldProjection() {
+    constexpr float NearPlane = 0.3f;
+    constexpr float FarPlane = 2000.0f;
+    constexpr float QuarterPi = 0.7853982f;
+    float vertical = QuarterPi;
+    float horizontal = QuarterPi * 4.0f / 3.0f;
+    if (g_Rig && g_Rig->View.VerticalFov() > 0) {
+        vertical = g_Rig->View.VerticalFov();
+        horizontal = g_Rig->View.HorizontalFov();
+    }
+    return Matrix4::PerspectiveFovLH(vertical, horizontal / vertical, NearPlane, FarPlane);
+}
+
+CameraView FrameCameraView() {
+    GameDisplay* display = FindDisplay();
+    int width = display ? display->ScreenWidth() : CameraView{}.Width;
+    int height = display ? display->ScreenHeight() : CameraView{}.Height;
+    CameraView view = MakeCameraView(BuildViewMatrix(), WorldProjection(), width, height);
+    KeepCameraView(view);
+    return view;
+}
+
+void KeepCameraView(const CameraView& view) {
+    if (g_Rig) g_Rig->Frame = view;
+}
+
+const CameraView& CurrentCameraView() {
+    // No camera: the origin, looking along +z.
+    static const CameraView none = MakeCameraView(Matrix4::Identity(), WorldProjection(),
+                                                  CameraView{}.Width, CameraView{}.Height);
+    return g_Rig ? g_Rig->Frame : none;
 }
 
 void ResetCamera() {

@@ -44,12 +44,10 @@ GameDisplay& Display() {
 }  // namespace
 
 ScreenView CurrentScreenView(GameDisplay& display) {
+    const CameraView& frame = CurrentCameraView();
     ScreenView view;
-    view.View = BuildViewMatrix();
-    const gfx::Matrix4& m =
-        display.Device().CurrentState().Transforms[int(gfx::Transform::Projection)];
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) view.Projection.M[r][c] = m(r, c);
+    view.View = frame.View;
+    view.Projection = frame.Projection;
     view.Width = static_cast<float>(display.ScreenWidth());
     view.Height = static_cast<float>(display.ScreenHeight());
     return view;

@@ -5,8 +5,6 @@
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "level/picking.h"
-#include "model/model_instance.h"
-#include "platform/gfx/device.h"
 #include "scene/render/camera_view.h"
 #include "world/game_display.h"
 
@@ -21,8 +19,7 @@ Matrix4 CurrentProjection() {
     GameDisplay* display = FindDisplay();
     // Before there is a device: the camera's own view pyramid.
     if (!display) return Matrix4::PerspectiveFovLH(StandardVerticalFov, 4.0f / 3.0f, 0.1f, 1000.0f);
-    return FromDeviceMatrix(
-        display->Device().CurrentState().Transforms[int(gfx::Transform::Projection)]);
+    return CurrentCameraView().Projection;
 }
 
 bool PointInView(const Vector3& point, const Matrix4& view, const Matrix4& projection,

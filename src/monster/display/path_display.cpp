@@ -16,6 +16,7 @@
 #include "render/textures/texture_cache.h"
 #include "render/textures/texture_resource.h"
 #include "render/world/world_batches.h"
+#include "scene/render/camera_view.h"
 #include "world/game_display.h"
 #include "world/game_mode.h"
 
@@ -66,16 +67,7 @@ bool DrawActionIcons() {
     return config && config->DrawActionIcons;
 }
 
-Vector3 CameraPosition() {
-    GameDisplay* display = FindDisplay();
-    if (!display) return {};
-    const gfx::Matrix4& view =
-        display->Device().CurrentState().Transforms[int(gfx::Transform::View)];
-    Matrix4 m;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) m.M[r][c] = view(r, c);
-    return Inverse(m).Translation();
-}
+Vector3 CameraPosition() { return FindDisplay() ? CurrentCameraView().Eye : Vector3{}; }
 
 // Drawing of one pass, with nothing queued when there is no batch list or picture.
 class PathPainter {

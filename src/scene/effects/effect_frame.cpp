@@ -20,6 +20,7 @@
 #include "render/world/world_batches.h"
 #include "scene/effects/effect_world.h"
 #include "scene/effects/floating_texts.h"
+#include "scene/render/camera_view.h"
 #include "scene/scene_frame.h"
 #include "world/game_display.h"
 #include "world/game_mode.h"
@@ -55,17 +56,8 @@ public:
     TextureCache* Textures() override { return Installed<TextureCache>::Find(); }
     WorldBatches* Batches() override { return Installed<WorldBatches>::Find(); }
     PrimitiveQueue* Primitives() override { return Installed<PrimitiveQueue>::Find(); }
-    Vector3 CameraPosition() override { return Inverse(CameraView()).Translation(); }
-    Matrix4 CameraView() override {
-        GameDisplay* display = FindDisplay();
-        if (!display) return Matrix4::Identity();
-        const gfx::Matrix4& view =
-            display->Device().CurrentState().Transforms[int(gfx::Transform::View)];
-        Matrix4 m;
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c) m.M[r][c] = view(r, c);
-        return m;
-    }
+    Vector3 CameraPosition() override { return CurrentCameraView().Eye; }
+    Matrix4 CameraView() override { return CurrentCameraView().View; }
     float RealFrameTime() override {
         GameTimer* timer = FindGameTimer();
         return timer ? timer->RealFrameTime() : 0;

@@ -9,6 +9,7 @@
 #include "platform/gfx/device.h"
 #include "render/textures/texture_cache.h"
 #include "render/textures/texture_resource.h"
+#include "render/world/device_matrix.h"
 #include "scene/scene_frame.h"
 
 namespace w9 {
@@ -58,13 +59,6 @@ FlashShape LoadFlashPair(std::string_view shortName, std::string_view longName) 
     shape.BoxMax = box.Max;
     if (shape.Parts.empty()) return {};
     return shape;
-}
-
-gfx::Matrix4 DeviceMatrix(const Matrix4& m) {
-    gfx::Matrix4 out;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) out(r, c) = m.M[r][c];
-    return out;
 }
 
 }  // namespace
@@ -152,7 +146,7 @@ void MuzzleFlash::Draw(gfx::Device& device) const {
     device.SetStageState(0, gfx::StageState::AlphaArg2, gfx::TextureArg::Diffuse);
     device.SetStageState(1, gfx::StageState::ColorOp, gfx::TextureOp::Disable);
     device.SetStageState(1, gfx::StageState::AlphaOp, gfx::TextureOp::Disable);
-    device.SetTransform(gfx::Transform::World, DeviceMatrix(object));
+    device.SetTransform(gfx::Transform::World, ToDeviceMatrix(object));
 
     constexpr gfx::VertexFormat Format =
         gfx::VertexFormat::Position | gfx::VertexFormat::Diffuse | gfx::VertexFormat::Tex1;

@@ -1,4 +1,5 @@
 #include "scene/effects/smoke_clouds.h"
+#include "scene/render/camera_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,13 +97,12 @@ std::uint8_t SmokeGrey(float daylight) {
     return std::uint8_t(std::lround(DayGrey * light));
 }
 
-void DrawSmokeClouds(gfx::Device& device, bool paused, float daylight) {
+void DrawSmokeClouds(gfx::Device& device, const CameraView& view, bool paused, float daylight) {
     TextureCache* textures = Installed<TextureCache>::Find();
     EffectWorld* world = CurrentEffectWorld();
     if (!textures || !world || world->SmokeClouds().Clouds.empty()) return;
-    const gfx::Matrix4& view = device.CurrentState().Transforms[int(gfx::Transform::View)];
-    Vector3 right{view(0, 0), view(1, 0), view(2, 0)};
-    Vector3 up{view(0, 1), view(1, 1), view(2, 1)};
+    const Vector3& right = view.Right;
+    const Vector3& up = view.Up;
 
     gfx::StateMask mask;
     for (gfx::State state :
@@ -165,11 +165,12 @@ void DrawSmokeClouds(gfx::Device& device, bool paused, float daylight) {
     device.Apply(saved);
 }
 
-void DrawSmokeClouds() {
+void DrawSmokeClouds(const CameraView& view) {
     GameDisplay* display = FindDisplay();
     const SkySystem* sky = CurrentSky();
     if (display)
-        DrawSmokeClouds(display->Device(), FindPause()->IsPaused(), sky ? sky->Daylight() : 1);
+        DrawSmokeClouds(display->Device(), view, FindPause()->IsPaused(),
+                        sky ? sky->Daylight() : 1);
 }
 
 void WriteSmokeCloud(TextStream& stream, const SmokeCloud& cloud) {

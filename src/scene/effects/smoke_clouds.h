@@ -13,6 +13,7 @@
 
 namespace w9 {
 
+struct CameraView;
 class TextReader;
 class TextStream;
 
@@ -66,7 +67,7 @@ std::vector<const SmokeCloud*> LiveSmokeClouds();
 std::uint8_t SmokeGrey(float daylight);
 // Draws the particles of every cloud in the grey of the daylight; they are rebuilt only while the
 // game runs.
-void DrawSmokeClouds(gfx::Device& device, bool paused, float daylight = 1);
+void DrawSmokeClouds(gfx::Device& device, const CameraView& view, bool paused, float daylight = 1);
 
 // The save's record of a cloud: owner id, origin, elapsed, emitter life, fade-in time.
 void WriteSmokeCloud(TextStream& stream, const SmokeCloud& cloud);

@@ -14,6 +14,7 @@
 #include "scene/lights/game_lights.h"
 #include "scene/lights/light_manager.h"
 #include "scene/materials/shader_materials.h"
+#include "scene/render/camera_view.h"
 #include "scene/scene_frame.h"
 #include "scene/shadows/scene_shadows.h"
 #include "world/console_variables.h"
@@ -83,11 +84,7 @@ public:
     void EndShadowReceiver(gfx::Device& device) override { EndMeshShadowReceiver(device); }
     // Where the view of the frame being drawn stands.
     Vector3 CameraPosition() override {
-        GameDisplay* display = FindDisplay();
-        if (!display) return {};
-        const gfx::Matrix4& view =
-            display->Device().CurrentState().Transforms[int(gfx::Transform::View)];
-        return Inverse(FromDeviceMatrix(view)).Translation();
+        return FindDisplay() ? CurrentCameraView().Eye : Vector3{};
     }
     std::uint32_t SurfaceMaterialOf(std::string_view textureName) override {
         return std::uint32_t(w9::SurfaceMaterialOf(textureName));

@@ -65,14 +65,6 @@ gfx::Light ToDevice(const Light& light) {
     return out;
 }
 
-Vector3 EyeOf(gfx::Device& device) {
-    const gfx::Matrix4& view = device.CurrentState().Transforms[int(gfx::Transform::View)];
-    Matrix4 m;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) m.M[r][c] = view(r, c);
-    return Inverse(m).Translation();
-}
-
 // The current level's light maps as the dynamic lights paint them.
 class GameCanvas final : public PaintCanvas {
 public:
@@ -152,10 +144,7 @@ public:
         if (light) display->Device().SetLight(index, ToDevice(*light));
         display->Device().EnableLight(index, light != nullptr);
     }
-    Vector3 Eye() override {
-        GameDisplay* display = FindDisplay();
-        return display ? EyeOf(display->Device()) : Vector3{};
-    }
+    Vector3 Eye() override { return FindDisplay() ? CurrentCameraView().Eye : Vector3{}; }
     bool IsPointVisible(const Vector3& point) override {
         float distance;
         return IsPointInCameraView(point, distance, true);

@@ -23,6 +23,7 @@
 #include "scene/effects/effect_world.h"
 #include "scene/materials/model_highlights.h"
 #include "scene/materials/shader_materials.h"
+#include "scene/render/camera_view.h"
 #include "world/game_display.h"
 #include "world/game_mode.h"
 #include "world/game_timer.h"
@@ -166,11 +167,12 @@ bool DrawNodeWithShaderMaterial(MeshNode& node, std::vector<bool>& drawnSubsets)
     GameDisplay* display = FindDisplay();
     if (!g_Materials || !display) return false;
     gfx::Device& device = display->Device();
-    const gfx::DeviceState& state = device.CurrentState();
+    // Drawn inside the frame's scene pass, in the frame's view.
+    const CameraView& view = CurrentCameraView();
     ShaderMaterialFrame frame;
-    frame.View = FromDeviceMatrix(state.Transforms[int(gfx::Transform::View)]);
-    frame.Projection = FromDeviceMatrix(state.Transforms[int(gfx::Transform::Projection)]);
-    frame.Camera = Inverse(frame.View).Translation();
+    frame.View = view.View;
+    frame.Projection = view.Projection;
+    frame.Camera = view.Eye;
     GameTimer* timer = FindGameTimer();
     frame.GameFrameTime = timer ? timer->GameFrameTime() : 0;
     frame.Highlights = Installed<Config>::Get().Highlights;

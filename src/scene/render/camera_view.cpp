@@ -6,11 +6,22 @@
 #include "level/geometry/trace.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
-#include "model/model_instance.h"
-#include "platform/gfx/device.h"
 #include "world/game_display.h"
 
 namespace w9 {
+
+CameraView MakeCameraView(const Matrix4& view, const Matrix4& projection, int width, int height) {
+    CameraView out;
+    out.View = view;
+    out.Projection = projection;
+    out.Eye = Inverse(view).Translation();
+    out.Right = view.Column(0);
+    out.Up = view.Column(1);
+    out.Look = view.Column(2);
+    out.Width = width;
+    out.Height = height;
+    return out;
+}
 
 bool IsInsideViewSides(const Vector3& point, const Matrix4& view, const Matrix4& projection) {
     Vector4 clip = Transform(Vector4{point.X, point.Y, point.Z, 1}, view * projection);
@@ -20,41 +31,41 @@ bool IsInsideViewSides(const Vector3& point, const Matrix4& view, const Matrix4&
 namespace {
 
 // Whether a window of the main HUD covers the point's place on the screen.
-bool UnderHud(const Vector3& point, const Matrix4& view, const Matrix4& projection,
-              const GameDisplay& display) {
+bool UnderHud(const CameraView& view, const Vector3& point) {
     MainHud* hud = MainHudWindow();
     if (!hud || hud->Hidden()) return false;
-    Vector4 clip = Transform(Vector4{point.X, point.Y, point.Z, 1}, view * projection);
+    Vector4 clip = Transform(Vector4{point.X, point.Y, point.Z, 1}, view.ViewProjection());
     if (clip.W <= 0) return false;
-    float x = (clip.X / clip.W + 1) * 0.5f * float(display.ScreenWidth());
-    float y = (1 - clip.Y / clip.W) * 0.5f * float(display.ScreenHeight());
+    float x = (clip.X / clip.W + 1) * 0.5f * float(view.Width);
+    float y = (1 - clip.Y / clip.W) * 0.5f * float(view.Height);
     GuiControl* hit = hud->HitTest(int(x), int(y), true, false);
     return hit && hit != hud->DefaultControl;
 }
 
 }  // namespace
 
-bool IsPointInCameraView(const Vector3& point, float& distance, bool occlusionCheck,
-                         bool hudCheck) {
-    GameDisplay* display = FindDisplay();
-    if (!display) return false;
-    const gfx::DeviceState& state = display->Device().CurrentState();
-    Matrix4 view = FromDeviceMatrix(state.Transforms[int(gfx::Transform::View)]);
-    Matrix4 projection = FromDeviceMatrix(state.Transforms[int(gfx::Transform::Projection)]);
-    Vector3 eye = Inverse(view).Translation();
+bool IsPointInCameraView(const CameraView& view, const Vector3& point, float& distance,
+                         bool occlusionCheck, bool hudCheck) {
     if (occlusionCheck) {
         if (const Level* level = CurrentLevel()) {
             TraceResult result;
-            if (level->TraceSegment(eye, point, CameraViewTraceMask, trace_mode::None, result) &&
+            if (level->TraceSegment(view.Eye, point, CameraViewTraceMask, trace_mode::None,
+                                    result) &&
                 result.Hit) {
                 distance = 0;
                 return false;
             }
         }
     }
-    distance = Length(point - eye);
-    if (!IsInsideViewSides(point, view, projection)) return false;
-    return !hudCheck || !UnderHud(point, view, projection, *display);
+    distance = Length(point - view.Eye);
+    if (!IsInsideViewSides(point, view.View, view.Projection)) return false;
+    return !hudCheck || !UnderHud(view, point);
+}
+
+bool IsPointInCameraView(const Vector3& point, float& distance, bool occlusionCheck,
+                         bool hudCheck) {
+    if (!FindDisplay()) return false;  // nothing is in view without a screen
+    return IsPointInCameraView(CurrentCameraView(), point, distance, occlusionCheck, hudCheck);
 }
 
 }  // namespace w9

@@ -52,16 +52,9 @@ bool BoxesOverlapXZ(const Vector3& minA, const Vector3& maxA, const Vector3& min
     return minA.X <= maxB.X && minB.X <= maxA.X && minA.Z <= maxB.Z && minB.Z <= maxA.Z;
 }
 
-bool ProjectIfInView(const Vector3& point, Vector3& screen) {
-    GameDisplay* display = FindDisplay();
-    if (!display) return false;
-    const gfx::DeviceState& state = display->Device().CurrentState();
-    Matrix4 view = FromDeviceMatrix(state.Transforms[int(gfx::Transform::View)]);
-    Matrix4 projection = FromDeviceMatrix(state.Transforms[int(gfx::Transform::Projection)]);
-    if (!IsInsideViewSides(point, view, projection)) return false;
-    Matrix4 world = FromDeviceMatrix(state.Transforms[int(gfx::Transform::World)]);
-    screen = ProjectToViewport(point, world * view * projection, display->ScreenWidth(),
-                               display->ScreenHeight());
+bool ProjectIfInView(const CameraView& view, const Vector3& point, Vector3& screen) {
+    if (!IsInsideViewSides(point, view.View, view.Projection)) return false;
+    screen = ProjectToViewport(point, view.ViewProjection(), view.Width, view.Height);
     return true;
 }
 

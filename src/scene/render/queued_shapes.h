@@ -10,6 +10,7 @@
 
 namespace w9 {
 
+struct CameraView;
 class PrimitiveQueue;
 
 // A box around its centre, spanned by three half axes.
@@ -36,7 +37,7 @@ bool BoxesOverlapXZ(const Vector3& minA, const Vector3& maxA, const Vector3& min
                     const Vector3& maxB);
 
 // The screen position (pixels from the top left, and the depth) of a point inside the four side
-// planes of the camera's view; false, with nothing written, for a point outside them.
-bool ProjectIfInView(const Vector3& point, Vector3& screen);
+// planes of the view; false, with nothing written, for a point outside them.
+bool ProjectIfInView(const CameraView& view, const Vector3& point, Vector3& screen);
 
 }  // namespace w9

@@ -24,6 +24,7 @@
 #include "render/world/queued_primitives.h"
 #include "render/world/world_batches.h"
 #include "scene/effects/muzzle_flash.h"
+#include "scene/render/camera_view.h"
 #include "scene/render/noise_markers.h"
 #include "scene/render/render_lists.h"
 #include "scene/scene_frame.h"
@@ -51,20 +52,6 @@ struct ScenePass {
 ScenePass& Pass() {
     static ScenePass pass;
     return pass;
-}
-
-Vector3 CameraOf(const gfx::Device& device) {
-    const gfx::Matrix4& view = device.CurrentState().Transforms[int(gfx::Transform::View)];
-    Matrix4 m;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) m.M[r][c] = view(r, c);
-    return Inverse(m).Translation();
-}
-
-// A column of the view's rotation: the camera's right (0) and up (1) in the world.
-Vector3 ViewAxis(const gfx::Device& device, int column) {
-    const gfx::Matrix4& view = device.CurrentState().Transforms[int(gfx::Transform::View)];
-    return Normalize(Vector3{view(0, column), view(1, column), view(2, column)});
 }
 
 // The scene's defaults for pieces: depth "less", counter-clockwise culling, linear filters.
@@ -252,7 +239,7 @@ std::optional<Vector3> TrackedPoint(const Level& level) {
 
 }  // namespace
 
-void DrawScenePass() {
+void DrawScenePass(const CameraView& view) {
     GameDisplay* display = FindDisplay();
     Level* level = CurrentLevel();
     if (!display || !level) return;
@@ -261,10 +248,8 @@ void DrawScenePass() {
     pass.Candidates.clear();
     pass.Nodes.clear();
     pass.Flashes.clear();
-    const gfx::DeviceState& state = device.CurrentState();
-    Matrix4 viewProjection = FromDeviceMatrix(state.Transforms[int(gfx::Transform::View)]) *
-                             FromDeviceMatrix(state.Transforms[int(gfx::Transform::Projection)]);
-    Vector3 camera = CameraOf(device);
+    Matrix4 viewProjection = view.ViewProjection();
+    Vector3 camera = view.Eye;
     level->CollectVisiblePieces(viewProjection, camera, TrackedPoint(*level), pass.Pieces);
     for (MeshNode* node : pass.Pieces) {
         RenderCandidate c;
@@ -329,7 +314,7 @@ void DrawScenePass() {
     bool fog = sky && timer && sky->Fog().Apply(device, timer->Date().Hour, timer->Date().Minute);
     device.Enable(gfx::State::Fog, fog);
     {
-        ListDrawer drawer(device, pass, ViewAxis(device, 0), ViewAxis(device, 1));
+        ListDrawer drawer(device, pass, Normalize(view.Right), Normalize(view.Up));
         drawer.Draw(pass.Lists.Opaque);
     }
     if (timer) {
@@ -340,7 +325,7 @@ void DrawScenePass() {
         device.Apply(beforeMarkers);
     }
     {
-        ListDrawer drawer(device, pass, ViewAxis(device, 0), ViewAxis(device, 1));
+        ListDrawer drawer(device, pass, Normalize(view.Right), Normalize(view.Up));
         drawer.Draw(pass.Lists.Transparent);
     }
     device.Apply(saved);  // the fog stays: the frame switches it off after the lights

@@ -6,20 +6,13 @@
 #include "model/model_instance.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
-#include "platform/gfx/device.h"
 #include "scene/shadows/shadow_casters.h"
-#include "world/game_display.h"
 
 namespace w9 {
 
-std::vector<CharacterShadowModels> CharacterShadowModelsOf(bool outsiders) {
+std::vector<CharacterShadowModels> CharacterShadowModelsOf(bool outsiders,
+                                                           const ClipVolume& frustum) {
     std::vector<CharacterShadowModels> casters;
-    GameDisplay* display = FindDisplay();
-    if (!display) return casters;
-    const gfx::DeviceState& state = display->Device().CurrentState();
-    ClipVolume frustum = ClipVolume::FromViewProjection(
-        FromDeviceMatrix(state.Transforms[int(gfx::Transform::View)]) *
-        FromDeviceMatrix(state.Transforms[int(gfx::Transform::Projection)]));
     for (Monster* character : CharactersInSideOrder()) {
         if (character->HasSide() == outsiders || character->IsDead()) continue;
         ModelInstance* body = character->Model();

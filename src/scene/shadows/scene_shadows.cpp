@@ -8,6 +8,7 @@
 #include "model/mesh/mesh_node.h"
 #include "model/model_instance.h"
 #include "render/world/shadow_renderer.h"
+#include "scene/render/camera_view.h"
 #include "scene/shadows/shadow_casters.h"
 #include "scene/sky/sky_clock.h"
 #include "scene/sky/sky_system.h"
@@ -28,15 +29,14 @@ FrameShadowCasters g_Casters;
 
 }  // namespace
 
-void UpdateShadows(gfx::Device& device) {
+void UpdateShadows(gfx::Device& device, const CameraView& view) {
     ShadowRenderer* shadows = Shadows();
     GameDisplay* display = FindDisplay();
     GameTimer* timer = FindGameTimer();
     SkySystem* sky = CurrentSky();
     if (!shadows || !display || !timer || !sky) return;
 
-    const gfx::DeviceState& state = device.CurrentState();
-    Matrix4 camera = Inverse(FromDeviceMatrix(state.Transforms[int(gfx::Transform::View)]));
+    Matrix4 camera = Inverse(view.View);
     const Calendar& date = timer->Date();
     ShadowFrame frame;
     frame.Hour = date.Hour;
@@ -46,10 +46,10 @@ void UpdateShadows(gfx::Device& device) {
     frame.SunPosition = sky->SunPosition();
     frame.CameraPosition = camera.Translation();
     frame.CameraLook = Normalize(camera.Row(2));
-    frame.Projection = FromDeviceMatrix(state.Transforms[int(gfx::Transform::Projection)]);
+    frame.Projection = view.Projection;
     frame.FrameCounter = int(display->FrameSteps());
 
-    g_Casters.Collect(Installed<Config>::Get().ShadowDetails, *shadows);
+    g_Casters.Collect(Installed<Config>::Get().ShadowDetails, *shadows, view.Frustum());
     shadows->Update(device, frame, g_Casters.Descs());
 }
 

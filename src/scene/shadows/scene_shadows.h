@@ -4,6 +4,7 @@
 
 namespace w9 {
 
+struct CameraView;
 class MeshNode;
 
 namespace gfx {
@@ -11,7 +12,7 @@ class Device;
 }
 
 // Once a frame, before the level's render pass.
-void UpdateShadows(gfx::Device& device);
+void UpdateShadows(gfx::Device& device, const CameraView& view);
 // Whether a shadow falls on the light-mapped node this frame.
 bool MeshReceivesShadow(const MeshNode& node);
 void BeginMeshShadowReceiver(gfx::Device& device, const MeshNode& node);

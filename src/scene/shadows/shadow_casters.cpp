@@ -58,17 +58,18 @@ void FrameShadowCasters::AddCharacter(const CharacterShadowModels& character,
         {.Model = m_Models.back().get(), .Leader = leader, .Character = character.Zone});
 }
 
-void FrameShadowCasters::Collect(int shadowDetails, ShadowRenderer& renderer) {
+void FrameShadowCasters::Collect(int shadowDetails, ShadowRenderer& renderer,
+                                 const ClipVolume& view) {
     m_Descs.clear();
     m_Models.clear();
-    for (const CharacterShadowModels& character : CharacterShadowModelsOf(false))
+    for (const CharacterShadowModels& character : CharacterShadowModelsOf(false, view))
         AddCharacter(character, renderer);
     for (ModelInstance* model : GroundObjectShadowModels(shadowDetails <= 1)) {
         m_Models.push_back(std::make_unique<ModelShadow>(*model, false, renderer));
         m_Descs.push_back({.Model = m_Models.back().get(), .Leader = -1, .Character = {}});
     }
     if (shadowDetails >= 2) {
-        for (const CharacterShadowModels& character : CharacterShadowModelsOf(true))
+        for (const CharacterShadowModels& character : CharacterShadowModelsOf(true, view))
             AddCharacter(character, renderer);
     }
 }

@@ -10,6 +10,7 @@
 
 namespace w9 {
 
+class ClipVolume;
 class ModelInstance;
 
 // A character's models as its shadow needs them.
@@ -21,7 +22,7 @@ struct CharacterShadowModels {
 
 // The shown body models of every side's members whose boxes meet the view, or, with
 // outsiders, of the characters outside the sides (not tested against the view).
-std::vector<CharacterShadowModels> CharacterShadowModelsOf(bool outsiders);
+std::vector<CharacterShadowModels> CharacterShadowModelsOf(bool outsiders, const ClipVolume& view);
 // The visible models of the objects on the ground; only the moving ones when movingOnly.
 std::vector<ModelInstance*> GroundObjectShadowModels(bool movingOnly);
 
@@ -47,7 +48,7 @@ class FrameShadowCasters {
 public:
     // Characters (and, from detail 2 on, the characters outside the sides) and items on the
     // ground (at detail 1 only the moving ones), in the order the renderer expects.
-    void Collect(int shadowDetails, ShadowRenderer& renderer);
+    void Collect(int shadowDetails, ShadowRenderer& renderer, const ClipVolume& view);
     std::span<const ShadowCasterDesc> Descs() const { return m_Descs; }
 
 private:

@@ -19,32 +19,18 @@ namespace {
 
 std::unique_ptr<SkySystem> g_Sky;
 
-Matrix4 ViewOfDevice(gfx::Device& device) {
-    const gfx::Matrix4& view = device.CurrentState().Transforms[int(gfx::Transform::View)];
-    Matrix4 m;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) m.M[r][c] = view(r, c);
-    return m;
-}
-
-// The eye and its axes from the device's view transform (row vectors: the columns of the view's
-// rotation are the camera's right, up and look directions).
-SkyFrame FrameFromDevice(GameDisplay& display) {
+// The eye, its axes and the clock as the sky reads them.
+SkyFrame FrameOf(const CameraView& view) {
     SkyFrame frame;
-    const gfx::Matrix4& view =
-        display.Device().CurrentState().Transforms[int(gfx::Transform::View)];
-    Matrix4 m;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) m.M[r][c] = view(r, c);
-    frame.Camera = Inverse(m).Translation();
-    frame.Right = m.Column(0);
-    frame.Up = m.Column(1);
-    frame.Look = m.Column(2);
+    frame.Camera = view.Eye;
+    frame.Right = view.Right;
+    frame.Up = view.Up;
+    frame.Look = view.Look;
     if (GameTimer* timer = FindGameTimer()) frame.DaySeconds = timer->GlobalTime();
     frame.Paused = FindPause()->IsPaused();
-    frame.Unhidden = [](const Vector3& point) {
+    frame.Unhidden = [view](const Vector3& point) {
         float distance = 0;
-        return IsPointInCameraView(point, distance, true);
+        return IsPointInCameraView(view, point, distance, true);
     };
     return frame;
 }
@@ -60,11 +46,11 @@ void BuildSky() {
     GameDisplay* display = FindDisplay();
     g_Sky = std::make_unique<SkySystem>(CurrentSkySettings());
     if (!display) return g_Sky->Load();
-    g_Sky->Load(ViewOfDevice(display->Device()), Installed<TextureCache>::Find());
+    g_Sky->Load(CurrentCameraView().View, Installed<TextureCache>::Find());
     GameTimer* timer = FindGameTimer();
     g_Sky->LoadFog(&display->Device(), timer ? timer->Date().Hour : 14,
                    timer ? timer->Date().Minute : 25);
-    g_Sky->RefreshNow(nullptr, FrameFromDevice(*display));
+    g_Sky->RefreshNow(nullptr, FrameOf(CurrentCameraView()));
 }
 
 }  // namespace
@@ -89,23 +75,22 @@ void DeleteSkyAndLights() {
     g_Sky.reset();
 }
 
-void UpdateSky(float gameFrameTime) {
+void UpdateSky(float gameFrameTime, const CameraView& view) {
     GameDisplay* display = FindDisplay();
     if (!g_Sky || !display) return;
-    g_Sky->Update(&display->Device(), gameFrameTime, false, FrameFromDevice(*display));
+    g_Sky->Update(&display->Device(), gameFrameTime, false, FrameOf(view));
 }
 
 void RefreshSkyNow() {
     GameDisplay* display = FindDisplay();
     if (!g_Sky || !display) return;
-    g_Sky->RefreshNow(nullptr, FrameFromDevice(*display));
+    g_Sky->RefreshNow(nullptr, FrameOf(CurrentCameraView()));
     if (LightManager* lights = CurrentLightManager()) lights->Update(0.1f, true);
 }
 
-bool SkyHorizonColour(unsigned& colour) {
-    GameDisplay* display = FindDisplay();
-    if (!g_Sky || !display || g_Sky->IsNight()) return false;
-    colour = g_Sky->HorizonColourToward(FrameFromDevice(*display).Look);
+bool SkyHorizonColour(const CameraView& view, unsigned& colour) {
+    if (!g_Sky || !FindDisplay() || g_Sky->IsNight()) return false;
+    colour = g_Sky->HorizonColourToward(view.Look);
     return true;
 }
 

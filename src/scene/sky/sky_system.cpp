@@ -8,6 +8,7 @@
 #include "platform/gfx/device.h"
 #include "render/textures/texture_cache.h"
 #include "render/textures/texture_resource.h"
+#include "render/world/device_matrix.h"
 #include "render/world/effect_quads.h"
 #include "render/world/sky_tables.h"
 
@@ -21,13 +22,6 @@ constexpr float MoonHalfSize = 0.15f * 68;
 constexpr const char* MoonPicture = "bmp\\SkySet\\MoonFull.tga";
 constexpr const char* StarPicture = "bmp\\SkySet\\SpecStar.tga";
 constexpr float Degrees = std::numbers::pi_v<float> / 180;
-
-gfx::Matrix4 ToGfx(const Matrix4& m) {
-    gfx::Matrix4 out;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) out(r, c) = m.M[r][c];
-    return out;
-}
 
 struct ColourVertex {
     float X, Y, Z;
@@ -143,7 +137,8 @@ void SkySystem::Update(gfx::Device* device, float dt, bool updateOnly, const Sky
         fog =
             device->CaptureState(gfx::StateMask().Add(gfx::State::Fog).Add(gfx::Transform::World));
         device->Enable(gfx::State::Fog, false);
-        device->SetTransform(gfx::Transform::World, ToGfx(Matrix4::Translation(frame.Camera)));
+        device->SetTransform(gfx::Transform::World,
+                             ToDeviceMatrix(Matrix4::Translation(frame.Camera)));
     }
     m_Rotation = SkyRotation(frame.DaySeconds);
     m_SunPosition = CelestialPosition(m_Rotation, m_SunBase);
@@ -166,7 +161,7 @@ void SkySystem::Update(gfx::Device* device, float dt, bool updateOnly, const Sky
         night, m_SunPosition, m_MoonPosition, m_Dome.DomeColour(), m_Dome.GlowFactor(), m_Daylight};
     m_Clouds.Update(device, dt, updateOnly, clouds);
     if (device) {
-        device->SetTransform(gfx::Transform::World, ToGfx(Matrix4::Identity()));
+        device->SetTransform(gfx::Transform::World, ToDeviceMatrix(Matrix4::Identity()));
         device->Apply(*fog);
     }
 }
@@ -183,7 +178,7 @@ void SkySystem::DrawStars(gfx::Device& device, const SkyFrame& frame) {
     Matrix4 world = Transpose(m_Rotation);
     world.SetTranslation(frame.Camera);
     world.M[3][3] = 1;
-    device.SetTransform(gfx::Transform::World, ToGfx(world));
+    device.SetTransform(gfx::Transform::World, ToDeviceMatrix(world));
     gfx::StateBlock saved = BeginSkyBlend(device, true);
     gfx::TextureId texture =
         m_Textures && m_StarTexture ? m_Textures->TextureOf(m_StarTexture) : gfx::TextureId{};
@@ -205,7 +200,7 @@ void SkySystem::DrawStars(gfx::Device& device, const SkyFrame& frame) {
     }
     device.DrawUser(gfx::Primitive::PointList, ColourFormat, std::span<const SkyStar>(m_Stars));
     device.Apply(saved);
-    device.SetTransform(gfx::Transform::World, ToGfx(Matrix4::Translation(frame.Camera)));
+    device.SetTransform(gfx::Transform::World, ToDeviceMatrix(Matrix4::Translation(frame.Camera)));
 }
 
 EffectQuadDrawer& SkySystem::Quads(gfx::Device& device) {

@@ -9,6 +9,7 @@
 #include "core/files/scrambler.h"
 #include "core/math/colour.h"
 #include "platform/gfx/device.h"
+#include "scene/render/camera_view.h"
 #include "scene/scene_frame.h"
 #include "support/baked_game.h"
 #include "support/harness.h"
@@ -55,8 +56,8 @@ TEST(SceneFog, FollowsTheClockThroughTheDay) {
          }) {
         SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute);
         timer.SetTimeOfDay(c.hour, c.minute, 0);
-        UpdateSky(0);
-        DrawScenePass();
+        UpdateSky(0, CurrentCameraView());
+        DrawScenePass(CurrentCameraView());
         const gfx::DeviceState& state = game.App().Device().CurrentState();
         EXPECT_EQ(state.Get(gfx::State::Fog) != 0, c.fog);
         if (!c.fog) continue;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "control/camera.h"
 #include "items/item.h"
 #include "items/item_database.h"
 #include "level/geometry/trace.h"
@@ -26,6 +27,7 @@
 #include "scene/effects/smoke_clouds.h"
 #include "scene/lights/game_lights.h"
 #include "scene/lights/light_manager.h"
+#include "scene/render/camera_view.h"
 #include "scene/scene_frame.h"
 #include "scene/sky/sky_system.h"
 #include "support/baked_game.h"
@@ -83,12 +85,14 @@ protected:
         FindGameTimer()->SetTimeOfDay(hour, minute, 0);
         TellLevelDayPeriod(FindGameTimer()->DayPeriod());
         Shot shot{{}, device.BackBufferWidth(), device.BackBufferHeight()};
+        const CameraView view = MakeCameraView(
+            Matrix4::LookAtLH(eye, at, {0, 1, 0}),
+            Matrix4::PerspectiveFovLH(0.9f, float(shot.Width) / float(shot.Height), 0.5f, 2000),
+            shot.Width, shot.Height);
         auto look = [&] {
-            device.SetTransform(gfx::Transform::View,
-                                ToDeviceMatrix(Matrix4::LookAtLH(eye, at, {0, 1, 0})));
-            device.SetTransform(gfx::Transform::Projection,
-                                ToDeviceMatrix(Matrix4::PerspectiveFovLH(
-                                    0.9f, float(shot.Width) / float(shot.Height), 0.5f, 2000)));
+            KeepCameraView(view);
+            device.SetTransform(gfx::Transform::View, ToDeviceMatrix(view.View));
+            device.SetTransform(gfx::Transform::Projection, ToDeviceMatrix(view.Projection));
         };
         look();
         RefreshSkyNow();
@@ -104,17 +108,17 @@ protected:
             UpdateLightLists();
             EXPECT_TRUE(device.BeginScene());
             unsigned clear = 0xFF000000u;
-            SkyHorizonColour(clear);
+            SkyHorizonColour(view, clear);
             device.Clear(gfx::ClearFlags::Target | gfx::ClearFlags::Depth, clear | 0xFF000000u);
-            UpdateSky(0.02f);
+            UpdateSky(0.02f, view);
             // The game's frame has stepped the effects already; these queue for our pass.
             StartEffectFrame();
             StepWorldEffects(0.02f, 0.02f);
             // The game draws the beams and coronas the lights queue in the next frame's pass;
             // the pictured frame has them queued before its pass.
             if (frame == frames - 1) DrawLights(0.02f);
-            DrawScenePass();
-            DrawSmokeClouds(device, false, CurrentSky()->Daylight());
+            DrawScenePass(view);
+            DrawSmokeClouds(device, view, false, CurrentSky()->Daylight());
             device.Enable(gfx::State::Fog, false);
             DrawLights(0.02f);
             if (frame == frames - 1) {
