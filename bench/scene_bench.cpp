@@ -148,7 +148,7 @@ void Village(benchmark::State& state) {
     SkyFrame frame;
     frame.DaySeconds = 19.8 * 3600 - ZenithSecondsOfDay;  // dusk: dome, sun and moon all drawn
     frame.Camera = {10, 2, -30};
-    sky.RefreshNow(device.get(), frame);
+    sky.RefreshNow(frame);
     std::vector<RenderCandidate> pieces = VillagePieces();
     std::vector<MeasuredGroup> billboards, primitives;
     for (int i = 0; i < 40; ++i)
@@ -163,7 +163,8 @@ void Village(benchmark::State& state) {
         frame.DaySeconds += 1.0 / 60;
         // Every tenth of the frames recolours the dome, as ten game seconds do.
         if (++n % 10 == 0) sky.Dome().RequestRecolour();
-        sky.Update(device.get(), 1.0f / 60, false, frame);
+        sky.Step(1.0f / 60, frame);
+        sky.Draw(*device, frame);
         effects.StartFrame();
         effects.Update(1.0f / 60, 1.0f / 60);
         sorter.Build(pieces, frame.Camera, billboards, primitives, lists);

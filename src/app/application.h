@@ -91,6 +91,9 @@ public:
     // The same without the world lock, as a modal box's loop runs it.
     void RunEventOrFrame();
     void RunFrame();
+    // Draws the tactical frame from the frame's view, as the last step left the world; drawing
+    // changes nothing of it, so that it may be drawn again.
+    void DrawTacticalFrame(bool strategicMapShown = false);
     // Whether a frame may be drawn; resets a device that can be reset, and ends the game with an
     // emergency save when that fails.
     bool RestoreLostDevice();
@@ -177,13 +180,15 @@ public:
 private:
     void SetScreenSize(int width, int height);
     bool InitDeviceObjects(std::string& error);
-    void BeginFrame();
+    // Clears to the sky's horizon colour in the view's heading, or black.
+    void BeginFrame(const CameraView& view);
     void PresentFrame();
     void RunTacticalFrame(bool strategicMapShown);
     void SimulateTactical(float gameTime, float scaledRealTime);
     void SimulatePaused(float scaledRealTime);
     void RunAiCadence(float gameTime, bool strategicFrame);
     void RemindOfEnemies(float gameTime);
+    void StepTacticalView(bool strategicMapShown);
     void DrawTacticalScene(const CameraView& view);
     void PauseOnEnemySight();
     void DrawFrameOnly();
@@ -191,6 +196,7 @@ private:
     void DrawStrategicScene(bool ownFrame);
     // The frame's view, made by the camera, set on the device.
     CameraView SetViewFromCamera();
+    void SetDeviceView(const CameraView& view);
     void SetWorldProjection();
     void HandleKey(const KeyDown& key);
     void HandleKeyUp(const KeyUp& key);

@@ -17,6 +17,8 @@
 #include "physics/body_lists.h"
 #include "quest/quest_events.h"
 #include "quest/squad_defeat.h"
+#include "scene/render/camera_view.h"
+#include "scene/render/noise_markers.h"
 #include "scene/scene_frame.h"
 #include "scene/shadows/scene_shadows.h"
 #include "strategy/strategic_time.h"
@@ -84,21 +86,8 @@ void Application::RunTacticalFrame(bool strategicMapShown) {
         TickDebris(game);
     }
 
-    ShakeCamera(game);
-    BeginFrame();
-    CameraView view = SetViewFromCamera();
-    if (strategicMapShown) {
-        DrawStrategicScene(false);
-    } else {
-        DrawTacticalScene(view);
-    }
-    if (HasSelectedCharacter() && m_World.Mode->Is(ScreenId::MainHud)) UpdateViewAreaOfSelected();
-    DrawSmokeClouds(view);
-    UpdateVisionOverlays();
-    UpdateConsoleWindow(real);
-    FlushOverlay();
-    DrawItemModelView();
-    PresentFrame();
+    StepTacticalView(strategicMapShown);
+    DrawTacticalFrame(strategicMapShown);
     RunAutoSaveStep(game);
     ResetOutsiderMarkers();
     // A hard pause that falls due begins with the next frame: this one has its game time already,
@@ -153,38 +142,68 @@ void Application::RemindOfEnemies(float gameTime) {
     if (RemindOfEnemyPosition()) m_World.Pause->ScheduleHardPause(ReminderPauseDelay);
 }
 
-void Application::DrawTacticalScene(const CameraView& view) {
+// What follows the world's step in a tactical frame: the rule that pauses on the sight of an
+// enemy, the automatic camera and the shakes; then the camera makes the frame's view, and the
+// cursor, the sounds, the sky, the effects and the heard noises step in it.
+void Application::StepTacticalView(bool strategicMapShown) {
     GameTimer& timer = *FindGameTimer();
     float real = timer.RealFrameTime();
     float game = timer.GameFrameTime();
+    bool onHud = m_World.Mode->Is(ScreenId::MainHud);
+    if (!strategicMapShown) {
+        if (CurrentNetworkGameState() == NetworkGameState::Playing && onHud) PauseOnEnemySight();
+        if (onHud && !IsSelectedControlled()) StepAutoCamera(game, real);
+    }
+    ShakeCamera(game);
+    CameraView view = FrameCameraView();
     UpdateControllerFrame();
     if (m_CameraMoved) HandleControllerInput(RecheckInput{});
-    if (GuiWindow* screen = m_World.Gui->Current) screen->Draw(real);
+    // The sounds follow the camera and play on; the sounds that end end their effects.
     UpdateMusic(real);
+    if (strategicMapShown || m_World.Mode->Is(ScreenId::StrategicMap)) {
+        StepWorldEffects(game, real);
+    } else if (!m_World.Mode->Is(ScreenId::Shop)) {
+        StepSky(game, view);
+        StepWorldEffects(game, real);
+        StepLevelNoiseMarkers(game, real);
+    }
+}
+
+void Application::DrawTacticalFrame(bool strategicMapShown) {
+    const CameraView view = CurrentCameraView();
+    float real = FindGameTimer()->RealFrameTime();
+    SetDeviceView(view);
+    BeginFrame(view);
+    if (strategicMapShown) {
+        DrawStrategicScene(false);
+    } else {
+        DrawTacticalScene(view);
+    }
+    if (HasSelectedCharacter() && m_World.Mode->Is(ScreenId::MainHud)) UpdateViewAreaOfSelected();
+    DrawSmokeClouds(view);
+    UpdateVisionOverlays();
+    UpdateConsoleWindow(real);
+    FlushOverlay();
+    DrawItemModelView();
+    PresentFrame();
+}
+
+void Application::DrawTacticalScene(const CameraView& view) {
+    GameTimer& timer = *FindGameTimer();
+    float real = timer.RealFrameTime();
+    if (GuiWindow* screen = m_World.Gui->Current) screen->Draw(real);
     DrawControllerCursor();
     if (ShowsFramesPerSecond()) QueueFramesPerSecond(timer.Rates().PerSecond, 3);
-    if (CurrentNetworkGameState() == NetworkGameState::Playing &&
-        m_World.Mode->Is(ScreenId::MainHud)) {
-        PauseOnEnemySight();
-    }
-    if (m_World.Mode->Is(ScreenId::MainHud) && !IsSelectedControlled()) StepAutoCamera(game, real);
-
-    if (m_World.Mode->Is(ScreenId::Shop)) {
+    if (m_World.Mode->Is(ScreenId::Shop) || m_World.Mode->Is(ScreenId::StrategicMap)) {
         ClearQueuedPrimitives();
         ClearBatches();
-    } else if (m_World.Mode->Is(ScreenId::StrategicMap)) {
-        StepWorldEffects(game, real);
-        ClearQueuedPrimitives();
-        ClearBatches();
-    } else {
-        UpdateSky(game, view);
-        StepWorldEffects(game, real);
-        UpdateShadows(*m_Device, view);
-        DrawScenePass(view);
-        m_Device->Enable(gfx::State::Fog, false);
-        DrawLights(real);
+        return;
     }
-    BuildViewMatrix();
+    DrawSky(view);
+    UpdateShadows(*m_Device, view);
+    DrawScenePass(view);
+    m_Device->Enable(gfx::State::Fog, false);
+    DrawLights(real);
 }
 
 void Application::PauseOnEnemySight() {
@@ -204,14 +223,14 @@ void Application::DrawFrameOnly() {
     const GameTimer* timer = FindGameTimer();
     float real = timer ? timer->RealFrameTime() : 0;
     float game = timer ? timer->GameFrameTime() : 0;
-    SetViewFromCamera();
+    CameraView view = SetViewFromCamera();
     UpdateControllerFrame();
     // Nothing turns the camera behind a menu: the pointer is checked again in every frame.
     HandleControllerInput(RecheckInput{});
     if (GuiWindow* screen = m_World.Gui->Current) screen->Draw(real);
     UpdateMusic(real);
     DrawControllerCursor();
-    BeginFrame();
+    BeginFrame(view);
     StepWorldEffects(game, real);
     if (timer && ShowsFramesPerSecond()) QueueFramesPerSecond(timer->Rates().PerSecond, 2);
     UpdateConsoleWindow(real);
@@ -249,6 +268,11 @@ void Application::RunStrategicFrame() {
         UpdateLocalSideMembers(game, scaledReal);
     }
     PurgeRemovedBodies();
+    FrameCameraView();
+    UpdateControllerFrame();
+    if (m_CameraMoved) HandleControllerInput(RecheckInput{});
+    StepWorldEffects(game, real);
+    SetDeviceView(CurrentCameraView());
     DrawStrategicScene(true);
     RefreshCurrentSectorName(0);
 }
@@ -256,11 +280,6 @@ void Application::RunStrategicFrame() {
 void Application::DrawStrategicScene(bool ownFrame) {
     const GameTimer* timer = FindGameTimer();
     float real = timer ? timer->RealFrameTime() : 0;
-    float game = timer ? timer->GameFrameTime() : 0;
-    SetViewFromCamera();
-    UpdateControllerFrame();
-    if (m_CameraMoved) HandleControllerInput(RecheckInput{});
-    StepWorldEffects(game, real);
     if (m_SkipScreenDraw) {
         m_SkipScreenDraw = false;
     } else if (GuiWindow* screen = m_World.Gui->Current) {
@@ -268,7 +287,7 @@ void Application::DrawStrategicScene(bool ownFrame) {
     }
     UpdateMusic(real);
     DrawControllerCursor();
-    if (ownFrame) BeginFrame();
+    if (ownFrame) BeginFrame(CurrentCameraView());
     ClearBatches();
     UpdateConsoleWindow(real);
     FlushOverlay();

@@ -79,14 +79,13 @@ void Application::RunFrame() {
     ProcessCommands();
 }
 
-void Application::BeginFrame() {
+void Application::BeginFrame(const CameraView& view) {
     gfx::Color colour = Black;
     unsigned horizon = 0;
     bool showsSky =
         m_World.Mode->Is(ScreenId::MainHud) || m_World.Mode->Is(ScreenId::MultiplayerWaiting) ||
         m_World.Mode->Is(ScreenId::MultiplayerCountdown) || m_World.Mode->Is(ScreenId::ReplayPanel);
-    if (showsSky && !IsLoading() && IsLevelLoaded() &&
-        SkyHorizonColour(CurrentCameraView(), horizon))
+    if (showsSky && !IsLoading() && IsLevelLoaded() && SkyHorizonColour(view, horizon))
         colour = horizon;
     m_Device->BeginScene();
     m_Device->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::Depth, colour, 1.0f);
@@ -108,9 +107,13 @@ void Application::PresentFrame() {
 
 CameraView Application::SetViewFromCamera() {
     CameraView view = FrameCameraView();
+    SetDeviceView(view);
+    return view;
+}
+
+void Application::SetDeviceView(const CameraView& view) {
     m_Device->SetTransform(gfx::Transform::View, ToDeviceMatrix(view.View));
     m_Device->SetTransform(gfx::Transform::Projection, ToDeviceMatrix(view.Projection));
-    return view;
 }
 
 void Application::SetWorldProjection() {

@@ -26,6 +26,7 @@
 #include "multiplayer/network_game.h"
 #include "physics/body_lists.h"
 #include "quest/quest_events.h"
+#include "scene/render/camera_view.h"
 #include "scene/scene_frame.h"
 #include "strategy/strategic_prompts.h"
 #include "strategy/strategic_time.h"
@@ -148,7 +149,7 @@ void Application::DrawLoadingFrame(float progress) {
     bool between = progress > 0 && progress < 1;
     if (between && progress < m_LoadingProgress + LoadingStep) return;
     m_LoadingProgress = progress;
-    BeginFrame();
+    BeginFrame(CurrentCameraView());
     DrawLoadingScreen(progress);
     FlushOverlay();
     ClearQueuedPrimitives();

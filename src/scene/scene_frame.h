@@ -15,7 +15,10 @@ struct GlassTextures;
 
 void StartEffectFrame();
 void StepWorldEffects(float gameFrameTime, float realFrameTime);
-void UpdateSky(float gameFrameTime, const CameraView& view);
+// The sky's step of the frame (sun, daylight, dome, clouds), and its drawing, which changes
+// nothing of it.
+void StepSky(float gameFrameTime, const CameraView& view);
+void DrawSky(const CameraView& view);
 void RefreshSkyNow();
 // The sky's colour at the horizon in the camera's heading, or none at night or without a sky.
 bool SkyHorizonColour(const CameraView& view, unsigned& colour);

@@ -4,9 +4,7 @@
 // character stay exactly as they were.
 #include <gtest/gtest.h>
 
-#include <ios>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +27,7 @@
 #include "physics/ground_object.h"
 #include "platform/system/events.h"
 #include "platform/system/virtual_keys.h"
+#include "support/character_state.h"
 #include "support/harness.h"
 #include "support/village_by_input.h"
 #include "support/village_campaign.h"
@@ -36,36 +35,6 @@
 
 namespace w9 {
 namespace {
-
-// Everything of a character that an order or its preview could change, written out exactly.
-std::string StateOf(const Monster& character) {
-    std::ostringstream out;
-    out << std::hexfloat;
-    auto vector = [&](const Vector3& v) { out << v.X << ' ' << v.Y << ' ' << v.Z << ' '; };
-    out << character.Id().Value << ": ";
-    vector(character.Position());
-    vector(character.Orientation());
-    out << int(character.CurrentPose()) << ' ' << int(character.CurWalkType()) << " aim "
-        << int(character.CursorAimingType) << ' ' << int(character.CursorBurstType) << ' '
-        << character.FireTuningBurst << ' ' << int(character.AimMode()) << ' '
-        << character.FireDoneFlag << " marked " << character.HighlightTimer << " health "
-        << character.Body().Health << " queue";
-    for (const ActionNode& node : character.Actions()) {
-        out << " [" << int(node.Kind()) << ' ' << node.Remaining << ' ';
-        vector(node.Origin);
-        vector(node.Destination);
-        out << ']';
-    }
-    if (const Item* held = character.ItemInHand())
-        out << " holds " << held->Type().Name << " rounds " << held->GetRounds();
-    return out.str();
-}
-
-std::vector<std::string> EveryCharacter() {
-    std::vector<std::string> states;
-    for (const Monster* character : Characters()->InOrder()) states.push_back(StateOf(*character));
-    return states;
-}
 
 struct Target {
     const char* What;
@@ -132,7 +101,7 @@ TEST_F(OrderPreviewTest, APointerOverEveryKindOfTargetChangesNothing) {
     targets.push_back({"lower edge", width / 2, height - 5});
 
     const std::uint32_t generator = GameRandom().State();
-    const std::vector<std::string> before = EveryCharacter();
+    const std::vector<std::string> before = EveryCharacterState();
     const int modifiers[] = {0, VirtualKey::Shift, VirtualKey::Alt, VirtualKey::Control};
     for (int frame = 0; frame < 1000; ++frame) {
         const Target& target = targets[std::size_t(frame) % targets.size()];
@@ -146,7 +115,7 @@ TEST_F(OrderPreviewTest, APointerOverEveryKindOfTargetChangesNothing) {
     }
     game.RunFrames(1);
     EXPECT_EQ(GameRandom().State(), generator);
-    EXPECT_EQ(EveryCharacter(), before);
+    EXPECT_EQ(EveryCharacterState(), before);
 }
 
 // The click of the attack mode tried out on the militiaman: what the trigger draws (the length of
@@ -165,13 +134,13 @@ TEST_F(OrderPreviewTest, AShotTriedOutOnAMilitiamanDrawsNothingFromTheGame) {
         hero->CursorBurstType = trigger;
         hero->FireDoneFlag = true;
         const std::uint32_t generator = GameRandom().State();
-        const std::vector<std::string> before = EveryCharacter();
+        const std::vector<std::string> before = EveryCharacterState();
         OrderPreview preview;
         controller.PreviewOrder(preview);
         EXPECT_EQ(preview.ActionKind, int(ActionKind::FireAtCharacter)) << int(trigger);
         EXPECT_GT(preview.Time, 0) << int(trigger);
         EXPECT_EQ(GameRandom().State(), generator) << int(trigger);
-        EXPECT_EQ(EveryCharacter(), before) << int(trigger);
+        EXPECT_EQ(EveryCharacterState(), before) << int(trigger);
     }
 }
 
@@ -216,7 +185,7 @@ FightRecord PlayFight(std::uint32_t seed, bool sweepThePointer) {
     if (sweepThePointer) {
         EXPECT_GT(previews, 100) << "the pointer brings up previews";
     }
-    record.End = EveryCharacter();
+    record.End = EveryCharacterState();
     for (const auto& [id, before] : health) {
         const Monster* character = FindMonsterById(id);
         record.Hurt += !character || character->Body().Health < before;

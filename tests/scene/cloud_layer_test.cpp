@@ -44,7 +44,7 @@ TEST(CloudLayer, FiveCloudsASecondFadingIn) {
     CloudLayer layer;
     layer.Init(nullptr, 3, 400);
     CloudLight day;
-    for (int frame = 0; frame < 25; ++frame) layer.Update(nullptr, 0.04f, true, day);
+    for (int frame = 0; frame < 25; ++frame) layer.Update(0.04f, day);
     int alive = 0;
     for (const CloudBillboard& cloud : layer.Clouds()) {
         if (cloud.Free()) continue;

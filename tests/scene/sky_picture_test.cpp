@@ -72,11 +72,12 @@ protected:
         frame.Right = view.Column(0);
         frame.Up = view.Column(1);
         frame.Look = view.Column(2);
-        sky.RefreshNow(&device, frame);
+        sky.RefreshNow(frame);
         Argb clear = sky.IsNight() ? 0xFF000000u : sky.HorizonColourToward(frame.Look);
         EXPECT_TRUE(device.BeginScene());
         device.Clear(gfx::ClearFlags::Target | gfx::ClearFlags::Depth, clear);
-        sky.Update(&device, 0.01f, false, frame);
+        sky.Step(0.01f, frame);
+        sky.Draw(device, frame);
         std::vector<gfx::Color> pixels(Width * Height);
         EXPECT_TRUE(device.ReadPixels({0, 0, Width, Height}, pixels));
         device.EndScene();

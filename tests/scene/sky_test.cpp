@@ -134,13 +134,13 @@ TEST(SkySystem, DayAndNightWithoutADevice) {
     SkySystem sky(SkySettings{});
     sky.Load();
     SkyFrame frame;
-    sky.Update(nullptr, 0.1f, false, frame);
+    sky.Step(0.1f, frame);
     EXPECT_FALSE(sky.IsNight());
     EXPECT_TRUE(sky.IsSunUp());
     EXPECT_EQ(sky.AmbientLevel(), 71);
     EXPECT_NEAR(sky.MoonPosition().Y, -200, 1e-3);  // opposite the sun, half the radius
     frame.DaySeconds = DaySeconds(1, 0, 0);
-    sky.Update(nullptr, 0.1f, false, frame);
+    sky.Step(0.1f, frame);
     EXPECT_TRUE(sky.IsNight());
     EXPECT_EQ(sky.Daylight(), 0);
     EXPECT_GT(sky.MoonPosition().Y, 0);
@@ -158,7 +158,7 @@ TEST(SkySun, FlaresLineUpThroughTheViewAndGhostsNeedAVisibleSun) {
     frame.Look = {0, 1, 0};
     frame.Right = {1, 0, 0};
     frame.Up = {0, 0, -1};
-    sky.Update(nullptr, 0.1f, true, frame);
+    sky.Step(0.1f, frame);
     std::vector<FlareQuad> quads = sky.SunFlares(frame);
     ASSERT_EQ(quads.size(), 6u);
     // 270 x (0.4 x 0.35) x c, halved; the disc and glow are opaque, the ghosts fade with c.

@@ -6,6 +6,8 @@
 
 #include "core/base/installed.h"
 #include "core/files/file_checks.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
 #include "model/mesh/mesh_node.h"
 #include "model/model_cache.h"
 #include "model/model_instance.h"
@@ -46,16 +48,17 @@ std::vector<const NoiseMarker*> StepNoiseMarkers(
     return shown;
 }
 
-void DrawNoiseMarkers(std::vector<NoiseMarker>& markers, gfx::Device& device, float gameStep,
-                      float realStep) {
-    if (markers.empty()) return;
-    std::vector<const NoiseMarker*> shown =
-        StepNoiseMarkers(markers, gameStep, realStep, SourceSeen);
+void StepLevelNoiseMarkers(float gameStep, float realStep) {
+    if (Level* level = CurrentLevel(); level && !level->NoiseMarkers().empty())
+        StepNoiseMarkers(level->NoiseMarkers(), gameStep, realStep, SourceSeen);
+}
+
+void DrawNoiseMarkers(const std::vector<NoiseMarker>& markers, gfx::Device& device) {
     MeshNode* mesh = QuestionMarker();
-    if (!mesh || shown.empty()) return;
+    if (!mesh || markers.empty()) return;
     gfx::StateBlock saved = device.CaptureState(gfx::StateMask().Add(gfx::Transform::World));
-    for (const NoiseMarker* marker : shown) {
-        device.SetTransform(gfx::Transform::World, ToDeviceMatrix(marker->World));
+    for (const NoiseMarker& marker : markers) {
+        device.SetTransform(gfx::Transform::World, ToDeviceMatrix(marker.World));
         mesh->Draw(device);
     }
     device.Apply(saved);

@@ -24,9 +24,10 @@ std::vector<const NoiseMarker*> StepNoiseMarkers(
     std::vector<NoiseMarker>& markers, float gameStep, float realStep,
     const std::function<bool(MonsterId source)>& sourceSeen);
 
-// Steps the level's markers and draws the question-mark model at each kept one.
-void DrawNoiseMarkers(std::vector<NoiseMarker>& markers, gfx::Device& device, float gameStep,
-                      float realStep);
+// The step of the current level's markers in a frame.
+void StepLevelNoiseMarkers(float gameStep, float realStep);
+// Draws the question-mark model at each of the markers.
+void DrawNoiseMarkers(const std::vector<NoiseMarker>& markers, gfx::Device& device);
 
 // The question-mark model, loaded with the world's contents; its mesh is null when the model is
 // missing or empty.

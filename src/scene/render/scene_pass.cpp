@@ -320,8 +320,7 @@ void DrawScenePass(const CameraView& view) {
     if (timer) {
         gfx::StateBlock beforeMarkers = device.CaptureState(SceneRestoreMask());
         ApplySceneDefaults(device);
-        DrawNoiseMarkers(level->NoiseMarkers(), device, timer->GameFrameTime(),
-                         timer->RealFrameTime());
+        DrawNoiseMarkers(level->NoiseMarkers(), device);
         device.Apply(beforeMarkers);
     }
     {

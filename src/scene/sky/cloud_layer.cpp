@@ -120,7 +120,7 @@ void CloudLayer::ResetRelight() {
     for (CloudBillboard& cloud : m_Clouds) cloud.RelightTimer = -1;
 }
 
-void CloudLayer::Update(gfx::Device* device, float dt, bool updateOnly, const CloudLight& light) {
+void CloudLayer::Update(float dt, const CloudLight& light) {
     for (auto& batch : m_Batches) batch.clear();
     for (CloudBillboard& cloud : m_Clouds) {
         if (cloud.Free()) continue;
@@ -157,7 +157,6 @@ void CloudLayer::Update(gfx::Device* device, float dt, bool updateOnly, const Cl
                              MakeArgb(Byte(c.Alpha), Byte(c.R), Byte(c.G), Byte(c.B)), c.U, c.V});
         }
     }
-    if (!updateOnly && device) Draw(*device);
     Spawn(dt);
     Relight(light);
     m_RecentreTimer -= dt;

@@ -84,9 +84,11 @@ public:
     // A new random centre and wind; every slot free. The textures give the clouds' shapes and
     // sizes (without them a 256 x 128 picture is assumed).
     void Init(TextureCache* textures, std::uint32_t seed, float skyRadius);
-    // Moves, fades, places and (unless updateOnly or without a device) draws the clouds, then
-    // spawns new ones, relights those due and lets the centre wander.
-    void Update(gfx::Device* device, float dt, bool updateOnly, const CloudLight& light);
+    // Moves, fades and places the clouds, then spawns new ones, relights those due and lets the
+    // centre wander.
+    void Update(float dt, const CloudLight& light);
+    // Draws the clouds as the last update placed them.
+    void Draw(gfx::Device& device);
     void MoveCentre(const Vector3& centre, const Vector3* target);
     void ResetRelight();
 
@@ -97,7 +99,6 @@ public:
 private:
     void Spawn(float dt);
     void Relight(const CloudLight& light);
-    void Draw(gfx::Device& device);
     float TextureWidth(int index) const;
     float TextureHeight(int index) const;
 

@@ -162,8 +162,7 @@ Argb SkyDome::ColourVertex(const Vector3& point, const DomeSun& sun, bool nightV
     return colour;
 }
 
-void SkyDome::Update(gfx::Device* device, float dt, bool updateOnly, const DomeSun& sun, bool night,
-                     bool nightVision, float cameraY) {
+void SkyDome::Update(float dt, const DomeSun& sun, bool night, bool nightVision) {
     m_RecolourTimer += dt;
     if (m_RecolourTimer > m_RecolourInterval) {
         m_RecolourTimer = 0;
@@ -178,7 +177,6 @@ void SkyDome::Update(gfx::Device* device, float dt, bool updateOnly, const DomeS
         }
         m_RecolourRequested = false;
     }
-    if (!updateOnly && !night && device) Draw(*device, cameraY);
 }
 
 void SkyDome::Draw(gfx::Device& device, float cameraY) {

@@ -55,9 +55,8 @@ public:
               const Matrix4& view = Matrix4::Identity());
 
     // Counts the recolour timer; recolours on request or when it runs out, and by day colours the
-    // vertices. Draws unless updateOnly or night.
-    void Update(gfx::Device* device, float dt, bool updateOnly, const DomeSun& sun, bool night,
-                bool nightVision, float cameraY);
+    // vertices.
+    void Update(float dt, const DomeSun& sun, bool night, bool nightVision);
 
     void RequestRecolour() { m_RecolourRequested = true; }
     bool RecolourRequested() const { return m_RecolourRequested; }

@@ -50,7 +50,7 @@ void BuildSky() {
     GameTimer* timer = FindGameTimer();
     g_Sky->LoadFog(&display->Device(), timer ? timer->Date().Hour : 14,
                    timer ? timer->Date().Minute : 25);
-    g_Sky->RefreshNow(nullptr, FrameOf(CurrentCameraView()));
+    g_Sky->RefreshNow(FrameOf(CurrentCameraView()));
 }
 
 }  // namespace
@@ -75,16 +75,19 @@ void DeleteSkyAndLights() {
     g_Sky.reset();
 }
 
-void UpdateSky(float gameFrameTime, const CameraView& view) {
+void StepSky(float gameFrameTime, const CameraView& view) {
+    if (g_Sky && FindDisplay()) g_Sky->Step(gameFrameTime, FrameOf(view));
+}
+
+void DrawSky(const CameraView& view) {
     GameDisplay* display = FindDisplay();
-    if (!g_Sky || !display) return;
-    g_Sky->Update(&display->Device(), gameFrameTime, false, FrameOf(view));
+    if (g_Sky && display) g_Sky->Draw(display->Device(), FrameOf(view));
 }
 
 void RefreshSkyNow() {
     GameDisplay* display = FindDisplay();
     if (!g_Sky || !display) return;
-    g_Sky->RefreshNow(nullptr, FrameOf(CurrentCameraView()));
+    g_Sky->RefreshNow(FrameOf(CurrentCameraView()));
     if (LightManager* lights = CurrentLightManager()) lights->Update(0.1f, true);
 }
 

@@ -130,48 +130,44 @@ void SkySystem::LoadFog(gfx::Device* device, int hour, int minute) {
     if (device) m_Fog.Apply(*device, hour, minute);
 }
 
-void SkySystem::Update(gfx::Device* device, float dt, bool updateOnly, const SkyFrame& frame) {
+void SkySystem::Step(float dt, const SkyFrame& frame) {
     if (frame.Paused) dt = 0;
-    std::optional<gfx::StateBlock> fog;
-    if (device) {
-        fog =
-            device->CaptureState(gfx::StateMask().Add(gfx::State::Fog).Add(gfx::Transform::World));
-        device->Enable(gfx::State::Fog, false);
-        device->SetTransform(gfx::Transform::World,
-                             ToDeviceMatrix(Matrix4::Translation(frame.Camera)));
-    }
     m_Rotation = SkyRotation(frame.DaySeconds);
     m_SunPosition = CelestialPosition(m_Rotation, m_SunBase);
     m_Elevation = m_SunPosition.Y / Length(m_SunPosition);
     m_MoonPosition = CelestialPosition(m_Rotation, m_MoonBase);
     m_Daylight = DaylightFraction(m_Elevation);
-    if (device) {
-        auto grey = static_cast<std::uint8_t>(AmbientLevel());
-        device->SetState(gfx::State::Ambient, MakeArgb(0, grey, grey, grey));
-    }
     bool night = IsNight();
     DomeSun sun{m_Elevation, m_Daylight, m_SunPosition};
-    m_Dome.Update(device, dt, updateOnly, sun, night, frame.NightVision, frame.Camera.Y);
-    if (device && !updateOnly) {
-        if (m_Elevation <= 0) DrawStars(*device, frame);
-        if (!night) DrawSunFlares(*device, frame);
-        DrawMoon(*device, frame);
-    }
+    m_Dome.Update(dt, sun, night, frame.NightVision);
     CloudLight clouds{
         night, m_SunPosition, m_MoonPosition, m_Dome.DomeColour(), m_Dome.GlowFactor(), m_Daylight};
-    m_Clouds.Update(device, dt, updateOnly, clouds);
-    if (device) {
-        device->SetTransform(gfx::Transform::World, ToDeviceMatrix(Matrix4::Identity()));
-        device->Apply(*fog);
-    }
+    m_Clouds.Update(dt, clouds);
 }
 
-void SkySystem::RefreshNow(gfx::Device* device, const SkyFrame& frame) {
+void SkySystem::Draw(gfx::Device& device, const SkyFrame& frame) {
+    gfx::StateBlock fog =
+        device.CaptureState(gfx::StateMask().Add(gfx::State::Fog).Add(gfx::Transform::World));
+    device.Enable(gfx::State::Fog, false);
+    device.SetTransform(gfx::Transform::World, ToDeviceMatrix(Matrix4::Translation(frame.Camera)));
+    auto grey = static_cast<std::uint8_t>(AmbientLevel());
+    device.SetState(gfx::State::Ambient, MakeArgb(0, grey, grey, grey));
+    bool night = IsNight();
+    if (!night) m_Dome.Draw(device, frame.Camera.Y);
+    if (m_Elevation <= 0) DrawStars(device, frame);
+    if (!night) DrawSunFlares(device, frame);
+    DrawMoon(device, frame);
+    m_Clouds.Draw(device);
+    device.SetTransform(gfx::Transform::World, ToDeviceMatrix(Matrix4::Identity()));
+    device.Apply(fog);
+}
+
+void SkySystem::RefreshNow(const SkyFrame& frame) {
     SkyFrame unpaused = frame;
     unpaused.Paused = false;
     m_Dome.RequestRecolour();
     m_Clouds.ResetRelight();
-    Update(device, 0.01f, true, unpaused);
+    Step(0.01f, unpaused);
 }
 
 void SkySystem::DrawStars(gfx::Device& device, const SkyFrame& frame) {

@@ -52,12 +52,15 @@ public:
     void Load(const Matrix4& view = Matrix4::Identity(), TextureCache* textures = nullptr);
     void LoadFog(gfx::Device* device, int hour, int minute);
 
-    // One frame: turns the sphere, recomputes the daylight and the device's ambient light, and
-    // unless updateOnly draws dome, stars, sun and moon (the device may be null: nothing drawn).
-    void Update(gfx::Device* device, float dt, bool updateOnly, const SkyFrame& frame);
+    // One frame's step: turns the sphere, recomputes the sun, the moon and the daylight, recolours
+    // the dome when due and moves the clouds.
+    void Step(float dt, const SkyFrame& frame);
+    // Draws what the step left: the device's ambient light, the dome, stars, sun, moon and
+    // clouds around the eye. Changes nothing of the sky.
+    void Draw(gfx::Device& device, const SkyFrame& frame);
     // Brings colours and light up to date at once, as after a jump of the clock; the pause is
     // passed over without being switched off and on.
-    void RefreshNow(gfx::Device* device, const SkyFrame& frame);
+    void RefreshNow(const SkyFrame& frame);
 
     bool IsNight() const { return IsNightAt(m_Elevation); }
     bool IsSunUp() const { return m_Elevation > 0; }

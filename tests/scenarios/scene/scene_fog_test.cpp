@@ -56,7 +56,7 @@ TEST(SceneFog, FollowsTheClockThroughTheDay) {
          }) {
         SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute);
         timer.SetTimeOfDay(c.hour, c.minute, 0);
-        UpdateSky(0, CurrentCameraView());
+        StepSky(0, CurrentCameraView());
         DrawScenePass(CurrentCameraView());
         const gfx::DeviceState& state = game.App().Device().CurrentState();
         EXPECT_EQ(state.Get(gfx::State::Fog) != 0, c.fog);

@@ -100,7 +100,7 @@ protected:
         SkyFrame steps;
         steps.DaySeconds = FindGameTimer()->GlobalTime();
         steps.Camera = eye;
-        for (int i = 0; i < 300; ++i) CurrentSky()->Update(nullptr, 1, true, steps);
+        for (int i = 0; i < 300; ++i) CurrentSky()->Step(1, steps);
         for (int frame = 0; frame < frames; ++frame) {
             // A frame step of the game between ours: light maps compose one a frame.
             m_Game->RunFrames(1);
@@ -110,7 +110,8 @@ protected:
             unsigned clear = 0xFF000000u;
             SkyHorizonColour(view, clear);
             device.Clear(gfx::ClearFlags::Target | gfx::ClearFlags::Depth, clear | 0xFF000000u);
-            UpdateSky(0.02f, view);
+            StepSky(0.02f, view);
+            DrawSky(view);
             // The game's frame has stepped the effects already; these queue for our pass.
             StartEffectFrame();
             StepWorldEffects(0.02f, 0.02f);
