@@ -127,6 +127,9 @@ PauseState* FindPause() { return Installed<PauseState>::Find(); }
 GameTimer* FindGameTimer() { return Installed<GameTimer>::Find(); }
 const ItemDatabase& ItemTypes() { return Installed<ItemDatabase>::Get(); }
 EconomyRecord& GameEconomyRecord() { return Installed<EconomyRecord>::Get(); }
+CameraRig* FindCameraRig() { return Installed<CameraRig>::Find(); }
+AutoCameraState* FindAutoCamera() { return Installed<AutoCameraState>::Find(); }
+GameSky* FindGameSky() { return Installed<GameSky>::Find(); }
 
 EffectWorld* CurrentEffectWorld() { return Installed<EffectWorld>::Find(); }
 const GlassTextures& BrokenGlassTextures() {

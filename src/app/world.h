@@ -17,6 +17,8 @@
 #include "audio/phrases.h"
 #include "audio/sound_system.h"
 #include "audio/sound_tables.h"
+#include "control/camera/auto_camera.h"
+#include "control/camera/camera_rig.h"
 #include "control/input/key_bindings.h"
 #include "core/base/installed.h"
 #include "gui/gui_context.h"
@@ -33,6 +35,7 @@
 #include "scene/effects/ground_explosives.h"
 #include "scene/effects/muzzle_flash.h"
 #include "scene/render/noise_markers.h"
+#include "scene/sky/sky_system.h"
 #include "strategy/level_squad_records.h"
 #include "world/command_queue.h"
 #include "world/game_mode.h"
@@ -81,6 +84,7 @@ struct WorldContents {
     Installed<EconomyRecord> Economy;  // after the item types, which it prices
     WorldPart SectorMapParams;
     WorldClock Clock;
+    Installed<CameraRig> Camera;
     WorldPart PlayerController;
     WorldPart SoundPackages;
     Installed<SoundSystem> Sounds;
@@ -118,6 +122,8 @@ public:
     Installed<GuiContext> Gui;
     Installed<ScreenSwitcher> Screens;
     Installed<KeyBindings> Keys;
+    Installed<AutoCameraState> AutoCamera;
+    Installed<GameSky> Sky;
     Installed<ConsoleInfo> MessageLog;
     Installed<GameStatistics> Statistics;
     Installed<LoadedLevels> Levels;

@@ -11,10 +11,8 @@ namespace w9 {
 
 class Camera;
 
-// The one camera; null before the controller is created and after shutdown.
+// The one camera; null before the world is set up and after shutdown.
 Camera* FindCamera();
-void CreateCamera();
-void DeleteCamera();
 
 // A sub-window of the main HUD (inventory, ground items, ...) is open.
 bool IsHudWindowOpen();

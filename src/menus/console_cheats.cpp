@@ -41,7 +41,7 @@
 #include "quest/global_sides.h"
 #include "render/textures/texture_cache.h"
 #include "scene/scene_frame.h"
-#include "scene/sky/sky_clock.h"
+#include "scene/sky/sky_system.h"
 #include "strategy/sector.h"
 #include "strategy/strategic_world.h"
 #include "world/game_display.h"
@@ -300,7 +300,9 @@ void ShowVideo(Words words) {
 void SetSkyParameter(Words words) {
     if (words.size() < 3) return;
     std::optional<float> value = Parse<float>(words[2]);
-    SkySettings& sky = CurrentSkySettings();
+    GameSky* game = FindGameSky();
+    if (!game) return;
+    SkySettings& sky = game->Settings;
     if (value) {
         if (words[1] == "scale") sky.Scale = *value;
         if (words[1] == "bottom_height") sky.BottomHeight = *value;

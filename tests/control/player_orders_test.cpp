@@ -245,7 +245,8 @@ TEST_F(PlayerOrdersTest, AFallenMemberKeepsItsSquadNumber) {
 }
 
 TEST_F(PlayerOrdersTest, StoppingTheSelectionDropsItsNoTargetCameraEvents) {
-    AutoCamera().Rules().Set(AutoCameraEvent::NoTarget, camera_rule::Select);
+    Installed<AutoCameraState> camera;
+    camera->Queue.Rules().Set(AutoCameraEvent::NoTarget, camera_rule::Select);
     Monster& stopped = Member({0, 0, 0}, true);
     Monster& other = Member({1, 0, 0}, false);
     SelectMainCharacter(&stopped);
@@ -254,8 +255,6 @@ TEST_F(PlayerOrdersTest, StoppingTheSelectionDropsItsNoTargetCameraEvents) {
     StopSelected(false);
     EXPECT_FALSE(HasAutoCameraEvent(AutoCameraEvent::NoTarget, stopped.Id().Value));
     EXPECT_TRUE(HasAutoCameraEvent(AutoCameraEvent::NoTarget, other.Id().Value));
-    ClearAutoCameraQueue();
-    AutoCamera().Rules().Clear();
 }
 
 // A chosen aim and fire type the weapon cannot use fall back to the nearest it can: a shorter

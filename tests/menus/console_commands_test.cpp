@@ -14,7 +14,7 @@
 #include "monster/roster/sector_roster.h"
 #include "monster/selection.h"
 #include "quest/global_sides.h"
-#include "scene/sky/sky_clock.h"
+#include "scene/sky/sky_system.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -119,14 +119,13 @@ TEST_F(ConsoleCommandsTest, TheGreetingIsGivenOnceAndCheatsMarkTheGame) {
 }
 
 TEST_F(ConsoleCommandsTest, TheSkyTakesTheNamedSizesOnly) {
-    SkySettings before = CurrentSkySettings();
+    Installed<GameSky> sky;
     console.Execute("sky scale 2.5");
     console.Execute("sky max_height 300");
     console.Execute("sky Size 10");  // names are compared exactly
-    EXPECT_EQ(CurrentSkySettings().Scale, 2.5f);
-    EXPECT_EQ(CurrentSkySettings().MaxHeight, 300.0f);
-    EXPECT_EQ(CurrentSkySettings().Size, before.Size);
-    CurrentSkySettings() = before;
+    EXPECT_EQ(sky->Settings.Scale, 2.5f);
+    EXPECT_EQ(sky->Settings.MaxHeight, 300.0f);
+    EXPECT_EQ(sky->Settings.Size, SkySettings{}.Size);
 
     config->ShowVideo = false;
     console.Execute("showvideo");

@@ -6,7 +6,9 @@
 
 #include "character_fixture.h"
 #include "control/camera.h"
+#include "control/camera/camera_rig.h"
 #include "control/camera/game_camera.h"
+#include "core/base/installed.h"
 #include "core/math/angles.h"
 #include "core/math/matrix.h"
 
@@ -50,11 +52,9 @@ TEST(PlaceCameraForTarget, TheTargetShowsWhereAsked) {
 
 class CameraViewsTest : public CharacterTest {
 protected:
-    CameraViewsTest() {
-        CreateCamera();
-        m_Camera = FindCamera();
-    }
-    ~CameraViewsTest() override { DeleteCamera(); }
+    CameraViewsTest() { m_Camera = &m_Rig->View; }
+
+    Installed<CameraRig> m_Rig;
 
     // The camera at the eye, looking at the point.
     void LookFrom(const Vector3& eye, const Vector3& at) {
@@ -147,12 +147,14 @@ TEST_F(CameraViewsTest, TwoPointsInPlainViewKeepTheCamera) {
 }
 
 TEST(PlaceCameraForTwoPoints, BothPointsShowWhereAsked) {
-    CreateCamera();
-    const Vector3 a{0, 1, 0}, b{6, 0.5f, 14};
-    CameraPlacement view = PlaceCameraForTwoPoints(a, b, 12, 0.7959f, 0.59375f, 0.168f, 0.203f);
-    Vector2 atA = ScreenFraction(a, view.Eye, view.Angles);
-    Vector2 atB = ScreenFraction(b, view.Eye, view.Angles);
-    DeleteCamera();
+    Vector2 atA, atB;
+    {
+        Installed<CameraRig> rig;
+        const Vector3 a{0, 1, 0}, b{6, 0.5f, 14};
+        CameraPlacement view = PlaceCameraForTwoPoints(a, b, 12, 0.7959f, 0.59375f, 0.168f, 0.203f);
+        atA = ScreenFraction(a, view.Eye, view.Angles);
+        atB = ScreenFraction(b, view.Eye, view.Angles);
+    }
     EXPECT_NEAR(atA.X, 0.7959f, 0.05f);
     EXPECT_NEAR(atA.Y, 0.59375f, 0.05f);
     EXPECT_NEAR(atB.X, 0.168f, 0.05f);

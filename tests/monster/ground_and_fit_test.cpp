@@ -8,7 +8,9 @@
 #include "bake/bake_job.h"
 #include "bake/level_recipe.h"
 #include "control/camera.h"
+#include "control/camera/camera_rig.h"
 #include "control/camera/game_camera.h"
+#include "core/base/installed.h"
 #include "core/files/package_reader.h"
 #include "level/loaded_levels.h"
 #include "monster/character_fixture.h"
@@ -89,8 +91,8 @@ TEST_F(GroundAndFit, TheZoneIsTheBuildingUnlessTheFloorsAreSlicedByHand) {
 }
 
 TEST_F(GroundAndFit, AFloorChosenByHandHoldsWhileTheFloorsAreSlicedByHand) {
-    CreateCamera();
-    Camera& camera = *FindCamera();
+    Installed<CameraRig> rig;
+    Camera& camera = rig->View;
     Monster& walker = Make({0, 0.15f, 0});
     walker.UpdateGroundInfo(true);
     const int house = walker.GetZoneIndex(true);
@@ -120,7 +122,6 @@ TEST_F(GroundAndFit, AFloorChosenByHandHoldsWhileTheFloorsAreSlicedByHand) {
     }
     camera.DisableAutoSlicing = false;
     EXPECT_EQ(walker.GetZoneIndex(false), house);  // automatic: where it stands
-    DeleteCamera();
 }
 
 // A member of the local side in an exit area of the sector is polled every 2 s of real time; from

@@ -171,7 +171,8 @@ TEST_F(Perception, APatrolComingIntoViewManByManPausesTheGameOnce) {
     Installed<SideManager> sides;
     PauseSurroundings surroundings;
     Installed<PauseState> pause{surroundings};
-    AutoCameraRules& rules = AutoCamera().Rules();
+    Installed<AutoCameraState> camera;
+    AutoCameraRules& rules = camera->Queue.Rules();
     rules.Set(AutoCameraEvent::EncounteredNewEnemy, camera_rule::Pause | camera_rule::DrawShortcut);
     int local = sides->LocalSide();
     int computer = sides->AddSide(true);
@@ -219,8 +220,6 @@ TEST_F(Perception, APatrolComingIntoViewManByManPausesTheGameOnce) {
     stepIntoView(4);
     for (int k = 0; k < 3; ++k) frame();
     EXPECT_EQ(pauses, 2);
-    rules.Clear();
-    ClearAutoCameraQueue();
 }
 
 }  // namespace

@@ -40,12 +40,13 @@ constexpr std::array<const char*, AutoCameraEventCount> EventPictures = {
     "BMP\\HUD\\Events\\Fires.w9b",     "BMP\\HUD\\Events\\Grenade.w9b",
     "BMP\\HUD\\Events\\Sound.w9b",     "BMP\\HUD\\Events\\NoTarget.w9b"};
 
-AutoCameraQueue g_Queue;
-AutoCameraShortcut g_Shortcut;
-
 using Kind = AutoCameraEvent;
 
-bool RuleHas(Kind kind, int flag) { return g_Queue.Rules().Has(kind, flag); }
+bool RuleHas(Kind kind, int flag) {
+    AutoCameraState* state = FindAutoCamera();
+    if (!state) return false;
+    return state->Queue.Rules().Has(kind, flag);
+}
 
 int MainSelectedId() {
     const Monster* main = MainSelectedCharacter();
@@ -97,42 +98,46 @@ bool IsOver(AutoCameraRecord& event, Monster* character, bool shortcutShows) {
 }
 
 void FillShortcut(const AutoCameraRecord& event, const Monster& character) {
-    g_Shortcut.Kind = event.Kind;
-    g_Shortcut.Character = character.Id().Value;
-    g_Shortcut.Distance = -1;
+    AutoCameraState* state = FindAutoCamera();
+    if (!state) return;
+    state->Shortcut.Kind = event.Kind;
+    state->Shortcut.Character = character.Id().Value;
+    state->Shortcut.Distance = -1;
     switch (event.Kind) {
         case Kind::EncounteredNewEnemy:
         case Kind::EncounteredOldEnemy:
             if (const Monster* other = Resolve(event.Other))
-                g_Shortcut.Distance = VectorDistance(character.Position(), other->Position());
+                state->Shortcut.Distance = VectorDistance(character.Position(), other->Position());
             break;
         case Kind::Grenade:
         case Kind::NewSound:
             if (event.Point)
-                g_Shortcut.Distance = VectorDistance(character.Position(), *event.Point);
+                state->Shortcut.Distance = VectorDistance(character.Position(), *event.Point);
             break;
         default: break;
     }
-    g_Shortcut.SquadNumber = SquadNumberOf(character);
-    g_Shortcut.Shown = true;
+    state->Shortcut.SquadNumber = SquadNumberOf(character);
+    state->Shortcut.Shown = true;
 }
 
 }  // namespace
 
-AutoCameraQueue& AutoCamera() { return g_Queue; }
-
 void LoadAutoCameraRules(const char* fileName) {
-    g_Queue.Rules().KeepWithConfig(true);
+    AutoCameraState* state = FindAutoCamera();
+    if (!state) return;
+    state->Queue.Rules().KeepWithConfig(true);
     TextReader reader(GamePath(fileName ? fileName : DefaultRulesFile));
-    g_Queue.Rules().Load(reader);
+    state->Queue.Rules().Load(reader);
 }
 
 void InitAutoCamera() {
-    g_Queue.Clear();
+    AutoCameraState* state = FindAutoCamera();
+    if (!state) return;
+    state->Queue.Clear();
     LoadAutoCameraRules();
-    g_Queue.ForgetLastRemoved();
-    g_Queue.SetEnabled(true);
-    g_Shortcut = {};
+    state->Queue.ForgetLastRemoved();
+    state->Queue.SetEnabled(true);
+    state->Shortcut = {};
 }
 
 AutoCameraRecord* QueueAutoCameraEventAt(float delay, float wait, AutoCameraEvent kind,
@@ -146,7 +151,9 @@ AutoCameraRecord* QueueAutoCameraEventAt(float delay, float wait, AutoCameraEven
     event.Character = character;
     event.Other = other;
     event.Point = point;
-    AutoCameraRecord* queued = g_Queue.Queue(event, MainSelectedId());
+    AutoCameraState* state = FindAutoCamera();
+    if (!state) return nullptr;
+    AutoCameraRecord* queued = state->Queue.Queue(event, MainSelectedId());
     if (queued && kind == Kind::EncounteredNewEnemy) PostTutorialEvent("Encountered New Enemy");
     return queued;
 }
@@ -162,40 +169,74 @@ bool CameraRulePauses(int rule) {
 }
 
 bool HasAutoCameraEvent(AutoCameraEvent kind, std::optional<int> character) {
-    return g_Queue.Has(kind, character);
+    AutoCameraState* state = FindAutoCamera();
+    if (!state) return false;
+    return state->Queue.Has(kind, character);
 }
 
 void RemoveAutoCameraEvents(AutoCameraEvent kind, std::optional<int> character) {
-    g_Queue.Remove(kind, character);
+    AutoCameraState* state = FindAutoCamera();
+    if (!state) return;
+    state->Queue.Remove(kind, character);
 }
 
-void RemoveAutoCameraEventsOf(int character) { g_Queue.RemoveOf(character); }
+void RemoveAutoCameraEventsOf(int character) {
+    AutoCameraState* state = FindAutoCamera();
+    if (!state) return;
+    state->Queue.RemoveOf(character);
+}
 
-void RemoveDuePausedAutoCameraEvents() { g_Queue.RemoveDuePaused(); }
+void RemoveDuePausedAutoCameraEvents() {
+    AutoCameraState* state = FindAutoCamera();
+    if (!state) return;
+    state->Queue.RemoveDuePaused();
+}
 
 void ClearAutoCameraQueue() {
-    g_Queue.Clear();
-    g_Shortcut = {};
+    AutoCameraState* state = FindAutoCamera();
+    if (!state) return;
+    state->Queue.Clear();
+    state->Shortcut = {};
 }
 
 void FreeAutoCameraEvents() { ClearAutoCameraQueue(); }
 
-void FreeAutoCameraEventsButSightings() { g_Queue.ClearAllButSightings(); }
+void FreeAutoCameraEventsButSightings() {
+    AutoCameraState* state = FindAutoCamera();
+    if (!state) return;
+    state->Queue.ClearAllButSightings();
+}
 
-void EnableAutoCamera() { g_Queue.SetEnabled(true); }
-void DisableAutoCamera() { g_Queue.SetEnabled(false); }
+void EnableAutoCamera() {
+    AutoCameraState* state = FindAutoCamera();
+    if (!state) return;
+    state->Queue.SetEnabled(true);
+}
+void DisableAutoCamera() {
+    AutoCameraState* state = FindAutoCamera();
+    if (!state) return;
+    state->Queue.SetEnabled(false);
+}
 
 void SaveAutoCameraQueue(TextStream& out) {
+    AutoCameraState* state = FindAutoCamera();
+    if (!state) return;
     CommandQueue* commands = Installed<CommandQueue>::Find();
     bool entering = commands && commands->Current() == CommandType::EnterLevel;
-    g_Queue.Save(out, entering);
+    state->Queue.Save(out, entering);
 }
 
 void LoadAutoCameraQueue(TextReader& in) {
-    g_Queue.Load(in, [](int id) { return Resolve(id) != nullptr; });
+    AutoCameraState* state = FindAutoCamera();
+    if (!state) return;
+    state->Queue.Load(in, [](int id) { return Resolve(id) != nullptr; });
 }
 
-const AutoCameraShortcut& CurrentAutoCameraShortcut() { return g_Shortcut; }
+const AutoCameraShortcut& CurrentAutoCameraShortcut() {
+    static const AutoCameraShortcut none;
+    AutoCameraState* state = FindAutoCamera();
+    return state ? state->Shortcut : none;
+}
 
 TextureResource* AutoCameraEventPicture(AutoCameraEvent kind) { return EventPicture(kind); }
 
@@ -205,9 +246,11 @@ TextureResource* AutoCameraSquadNumberPicture(int squadNumber) {
 }
 
 void StepAutoCamera(float gameStep, float realStep) {
-    if (!g_Queue.Enabled()) return;
-    g_Shortcut.Shown = false;
-    AutoCameraRecord* event = g_Queue.Current(true, gameStep);
+    AutoCameraState* state = FindAutoCamera();
+    if (!state) return;
+    if (!state->Queue.Enabled()) return;
+    state->Shortcut.Shown = false;
+    AutoCameraRecord* event = state->Queue.Current(true, gameStep);
     Monster* character = event ? Resolve(event->Character) : nullptr;
     if (event && character) {
         bool shortcut = RuleHas(event->Kind, camera_rule::DrawShortcut) && !event->Requested;
@@ -218,22 +261,24 @@ void StepAutoCamera(float gameStep, float realStep) {
             if (!manual || character != MainSelectedCharacter()) FillShortcut(*event, *character);
         }
         if (IsOver(*event, character, shows)) {
-            g_Queue.Retire(event);
+            state->Queue.Retire(event);
         } else if (!shows && !event->Done && event->Due() && event->Wait <= 0) {
-            int rule = g_Queue.Rules().Of(event->Kind);
+            int rule = state->Queue.Rules().Of(event->Kind);
             bool requested = RuleHas(event->Kind, camera_rule::DrawShortcut) && event->Requested;
-            if (requested) g_Queue.Rules().Set(event->Kind, rule | camera_rule::MoveCamera);
+            if (requested) state->Queue.Rules().Set(event->Kind, rule | camera_rule::MoveCamera);
             PerformAutoCameraEvent(*event, shortcut);
             event->Done = true;
-            g_Queue.Rules().Set(event->Kind, rule);
+            state->Queue.Rules().Set(event->Kind, rule);
         } else {
             event->Wait -= realStep;
         }
     }
-    g_Queue.RunTimers(gameStep);
+    state->Queue.RunTimers(gameStep);
 }
 
 void PerformAutoCameraEvent(AutoCameraRecord& event, bool shortcutOnly) {
+    AutoCameraState* state = FindAutoCamera();
+    if (!state) return;
     if (shortcutOnly) return;
     Monster* character = Resolve(event.Character);
     if (!character) return;
@@ -263,13 +308,13 @@ void PerformAutoCameraEvent(AutoCameraRecord& event, bool shortcutOnly) {
         }
         case Kind::IsExploded:
         case Kind::UnderFire:
-            if (g_Queue.LastRemovedWas(event.Kind, event.Character)) return;
+            if (state->Queue.LastRemovedWas(event.Kind, event.Character)) return;
             return showWith();
         case Kind::Wounded:
         case Kind::EncounteredNewEnemy:
         case Kind::EncounteredOldEnemy: return showWith();
         case Kind::Fires:
-            if (g_Queue.LastRemovedWas(event.Kind, event.Character)) return;
+            if (state->Queue.LastRemovedWas(event.Kind, event.Character)) return;
             [[fallthrough]];
         case Kind::KilledEnemy: {
             bool wasMain = character == MainSelectedCharacter();
@@ -303,8 +348,10 @@ void PerformAutoCameraEvent(AutoCameraRecord& event, bool shortcutOnly) {
 }
 
 void JumpToAutoCameraEvent() {
-    if (!g_Queue.Enabled()) return;
-    AutoCameraRecord* event = g_Queue.Current(false, 0);
+    AutoCameraState* state = FindAutoCamera();
+    if (!state) return;
+    if (!state->Queue.Enabled()) return;
+    AutoCameraRecord* event = state->Queue.Current(false, 0);
     if (event && RuleHas(event->Kind, camera_rule::DrawShortcut) && event->ShortcutTime >= 0) {
         event->Requested = true;
         event->Done = false;
@@ -317,7 +364,9 @@ void JumpToAutoCameraEvent() {
 }
 
 void RequestAutoCameraEvent(AutoCameraRecord& event) {
-    if (!g_Queue.Enabled()) return;
+    AutoCameraState* state = FindAutoCamera();
+    if (!state) return;
+    if (!state->Queue.Enabled()) return;
     if (!RuleHas(event.Kind, camera_rule::DrawShortcut) || event.ShortcutTime < 0) return;
     event.Requested = true;
     event.Done = false;
@@ -329,8 +378,9 @@ namespace {
 template <class Visit>
 void ForEachIcon(const Monster& character, int portraitX, int portraitY, int portraitWidth,
                  Visit visit) {
-    if (character.IsDead()) return;
-    for (AutoCameraRecord* event : g_Queue.ShortcutsOf(character.Id().Value)) {
+    AutoCameraState* state = FindAutoCamera();
+    if (character.IsDead() || !state) return;
+    for (AutoCameraRecord* event : state->Queue.ShortcutsOf(character.Id().Value)) {
         if (event->ShortcutSlot >= HiddenSlot) continue;
         TextureResource* picture = EventPicture(event->Kind);
         if (!picture) continue;

@@ -16,7 +16,22 @@ class TextureResource;
 class TextReader;
 class TextStream;
 
-AutoCameraQueue& AutoCamera();
+// What the HUD's event shortcut shows for the current event; Shown is false when nothing.
+struct AutoCameraShortcut {
+    bool Shown = false;
+    AutoCameraEvent Kind = AutoCameraEvent::ManualSelect;
+    int Character = -1;
+    float Distance = -1;
+    int SquadNumber = 0;
+};
+
+// The queue of events with its rules, and the shortcut of the event being shown: a member of the
+// world. Without one (a test that installs none) events are dropped and nothing is shown.
+struct AutoCameraState {
+    AutoCameraQueue Queue;
+    AutoCameraShortcut Shortcut;
+};
+AutoCameraState* FindAutoCamera();
 
 // Reads the rules from the file, "AutoCamera.cfg" when none is named; a missing file leaves every
 // rule 0.
@@ -51,14 +66,6 @@ void DrawAutoCameraShortcuts(const Monster& character, int portraitX, int portra
 AutoCameraRecord* FindAutoCameraShortcutAt(int x, int y, const Monster& character, int portraitX,
                                            int portraitY, int portraitWidth);
 
-// What the HUD's event shortcut shows for the current event; Shown is false when nothing.
-struct AutoCameraShortcut {
-    bool Shown = false;
-    AutoCameraEvent Kind = AutoCameraEvent::ManualSelect;
-    int Character = -1;
-    float Distance = -1;
-    int SquadNumber = 0;
-};
 const AutoCameraShortcut& CurrentAutoCameraShortcut();
 // The picture of an event's kind, loaded on first use; null for none.
 TextureResource* AutoCameraEventPicture(AutoCameraEvent kind);

@@ -5,6 +5,7 @@
 #include "control/camera.h"
 #include "control/camera/auto_camera.h"
 #include "control/camera/camera_path.h"
+#include "control/camera/camera_rig.h"
 #include "control/camera/camera_shake.h"
 #include "control/camera/game_camera.h"
 #include "control/controller/player_controller.h"
@@ -29,66 +30,92 @@ constexpr float Reach = 500.0f;
 constexpr float ZoneDepth = 100.0f;
 constexpr float Unreached = 1000000.0f;
 
-// The console's "Sensitivity"; the camera's own default until it is set.
-float g_MouseLookSensitivity = CameraControls{}.Sensitivity;
+// The world is seen through the camera's field of view, from 0.3 m to 2 km; without a camera
+// its starting field of view stands in.
+Matrix4 ProjectionOf(const Camera* camera) {
+    constexpr float NearPlane = 0.3f;
+    constexpr float FarPlane = 2000.0f;
+    constexpr float QuarterPi = 0.7853982f;
+    float vertical = QuarterPi;
+    float horizontal = QuarterPi * 4.0f / 3.0f;
+    if (camera && camera->VerticalFov() > 0) {
+        vertical = camera->VerticalFov();
+        horizontal = camera->HorizontalFov();
+    }
+    return Matrix4::PerspectiveFovLH(vertical, horizontal / vertical, NearPlane, FarPlane);
+}
 
-// The loaded level as the camera sees it.
-class LevelCameraWorld : public CameraWorld {
-public:
-    bool Blocked(const Vector3& from, const Vector3& to, Vector3* normal) override {
-        Level* level = CurrentLevel();
-        TraceResult result;
-        if (!level ||
-            !level->TraceSegment(from, to, trace_mask::CameraBlockers, trace_mode::All, result)) {
-            return false;
-        }
-        if (normal) *normal = result.Normal;
-        return true;
-    }
-    bool Clear(const Vector3& from, const Vector3& to) override {
-        Level* level = CurrentLevel();
-        if (!level) return true;
-        if (ClearDistance(level->Geometry(), from, to) >= Unreached) return false;
-        // Sight passes through tree crowns, but a camera flown through one shows nothing but
-        // leaves on the way: a flight that would cross a crown goes over it.
-        TraceResult result;
-        return !level->TraceSegment(from, to, trace_mask::PassThrough, trace_mode::None, result);
-    }
-    std::optional<Vector3> FirstHit(const Vector3& from, const Vector3& direction) override {
-        Level* level = CurrentLevel();
-        TraceResult result;
-        if (!level || !level->TraceSegment(from, from + direction * Reach, trace_mask::LevelOnly,
-                                           trace_mode::None, result)) {
-            return std::nullopt;
-        }
-        return result.Point;
-    }
-    Vector3 GroundBelow(const Vector3& point) override {
-        Level* level = CurrentLevel();
-        return level ? ProjectPointToGround(level->Geometry(), point) : point;
-    }
-    int PieceBelow(const Vector3& point) override {
-        Level* level = CurrentLevel();
-        TraceResult result;
-        if (!level || !level->TraceSegment(point, point - Vector3{0, ZoneDepth, 0},
-                                           trace_mask::Ground, trace_mode::None, result)) {
-            return -1;
-        }
-        return result.Piece;
-    }
-    bool Tutorial() override { return FindGameMode()->Type() == GameType::Tutorial; }
-};
+// The camera's view as it stands, on the screen (800 x 600 without one).
+CameraView ViewOf(Camera& camera) {
+    GameDisplay* display = FindDisplay();
+    int width = display ? display->ScreenWidth() : CameraView{}.Width;
+    int height = display ? display->ScreenHeight() : CameraView{}.Height;
+    camera.UpdateDerived();
+    return MakeCameraView(camera.BuildViewMatrix(), ProjectionOf(&camera), width, height);
+}
 
-struct CameraRig {
-    Camera View;
-    LevelCameraWorld World;
-    std::unique_ptr<CameraPath> Path;
-    CameraShaker Shaker;
-    const Level* BoundsOf = nullptr;
-    CameraView Frame;  // the view of the last frame
-};
+}  // namespace
 
-std::unique_ptr<CameraRig> g_Rig;
+bool LevelCameraWorld::Blocked(const Vector3& from, const Vector3& to, Vector3* normal) {
+    Level* level = CurrentLevel();
+    TraceResult result;
+    if (!level ||
+        !level->TraceSegment(from, to, trace_mask::CameraBlockers, trace_mode::All, result)) {
+        return false;
+    }
+    if (normal) *normal = result.Normal;
+    return true;
+}
+
+bool LevelCameraWorld::Clear(const Vector3& from, const Vector3& to) {
+    Level* level = CurrentLevel();
+    if (!level) return true;
+    if (ClearDistance(level->Geometry(), from, to) >= Unreached) return false;
+    // Sight passes through tree crowns, but a camera flown through one shows nothing but
+    // leaves on the way: a flight that would cross a crown goes over it.
+    TraceResult result;
+    return !level->TraceSegment(from, to, trace_mask::PassThrough, trace_mode::None, result);
+}
+
+std::optional<Vector3> LevelCameraWorld::FirstHit(const Vector3& from, const Vector3& direction) {
+    Level* level = CurrentLevel();
+    TraceResult result;
+    if (!level || !level->TraceSegment(from, from + direction * Reach, trace_mask::LevelOnly,
+                                       trace_mode::None, result)) {
+        return std::nullopt;
+    }
+    return result.Point;
+}
+
+Vector3 LevelCameraWorld::GroundBelow(const Vector3& point) {
+    Level* level = CurrentLevel();
+    return level ? ProjectPointToGround(level->Geometry(), point) : point;
+}
+
+int LevelCameraWorld::PieceBelow(const Vector3& point) {
+    Level* level = CurrentLevel();
+    TraceResult result;
+    if (!level || !level->TraceSegment(point, point - Vector3{0, ZoneDepth, 0}, trace_mask::Ground,
+                                       trace_mode::None, result)) {
+        return -1;
+    }
+    return result.Piece;
+}
+
+bool LevelCameraWorld::Tutorial() { return FindGameMode()->Type() == GameType::Tutorial; }
+
+CameraRig::CameraRig() {
+    InitAutoCamera();
+    View.SetWorld(&World);
+    if (GameDisplay* display = FindDisplay(); display && display->ScreenHeight() > 0) {
+        View.SetAspect(static_cast<float>(display->ScreenWidth()) /
+                       static_cast<float>(display->ScreenHeight()));
+        View.Reset();
+    }
+    Frame = ViewOf(View);
+}
+
+namespace {
 
 // The bounds follow the level; a new level or a camera move makes the cursor trace anew.
 void FollowLevel(CameraRig& rig) {
@@ -105,48 +132,45 @@ void CameraMoved() {
 
 }  // namespace
 
-void SetMouseLookSensitivity(float radiansPerPixel) { g_MouseLookSensitivity = radiansPerPixel; }
-
-void CreateCamera() {
-    InitAutoCamera();
-    g_Rig = std::make_unique<CameraRig>();
-    g_Rig->View.SetWorld(&g_Rig->World);
-    if (GameDisplay* display = FindDisplay(); display && display->ScreenHeight() > 0) {
-        g_Rig->View.SetAspect(static_cast<float>(display->ScreenWidth()) /
-                              static_cast<float>(display->ScreenHeight()));
-        g_Rig->View.Reset();
-    }
-    FrameCameraView();
+void SetMouseLookSensitivity(float radiansPerPixel) {
+    if (CameraRig* rig = FindCameraRig()) rig->MouseLookSensitivity = radiansPerPixel;
 }
 
-void DeleteCamera() { g_Rig.reset(); }
+Camera* FindCamera() {
+    CameraRig* rig = FindCameraRig();
+    return rig ? &rig->View : nullptr;
+}
 
-Camera* FindCamera() { return g_Rig ? &g_Rig->View : nullptr; }
-
-bool CameraPathRunning() { return g_Rig && g_Rig->Path; }
+bool CameraPathRunning() {
+    CameraRig* rig = FindCameraRig();
+    return rig && rig->Path;
+}
 
 void DeleteCameraPath() {
-    if (g_Rig) g_Rig->Path.reset();
+    CameraRig* rig = FindCameraRig();
+    if (rig) rig->Path.reset();
 }
 
 bool AdvanceCameraPath(float realFrameTime) {
-    if (!g_Rig || !g_Rig->Path) return true;
-    FollowLevel(*g_Rig);
+    CameraRig* rig = FindCameraRig();
+    if (!rig || !rig->Path) return true;
+    FollowLevel(*rig);
     bool immediate = Installed<Config>::Get().PositionCameraImmediately;
-    bool going = g_Rig->Path->Step(realFrameTime, immediate);
+    bool going = rig->Path->Step(realFrameTime, immediate);
     CameraMoved();
     return !going;
 }
 
 bool UpdateCamera(float realFrameTime) {
-    if (!g_Rig) return true;
-    FollowLevel(*g_Rig);
+    CameraRig* rig = FindCameraRig();
+    if (!rig) return true;
+    FollowLevel(*rig);
     GameDisplay* found = FindDisplay();
     if (!found) std::abort();  // the camera is stepped only inside the running program
     GameDisplay& display = *found;
     PlayerController* controller = FindPlayerController();
     CameraControls controls;
-    controls.Sensitivity = g_MouseLookSensitivity;
+    controls.Sensitivity = rig->MouseLookSensitivity;
     // The keyboard is a modal window's or the console's while either is up.
     const Console* console = FindConsole();
     controls.KeysHeld = IsModalLoopRunning() || (console && console->Shown());
@@ -167,95 +191,94 @@ bool UpdateCamera(float realFrameTime) {
     controls.AlternativeControl = Installed<Config>::Get().AlternativeControl;
     controls.AltHeld = display.Input().Keys().IsDown(0x12);
     controls.SetCursor = [&display](int x, int y) { display.Input().Cursor().Set(x, y); };
-    bool rests = g_Rig->View.UpdateKeys(realFrameTime, controls);
+    bool rests = rig->View.UpdateKeys(realFrameTime, controls);
     if (!rests) CameraMoved();
     return rests;
 }
 
 Matrix4 BuildViewMatrix() {
-    if (!g_Rig) return Matrix4::Identity();
-    g_Rig->View.UpdateDerived();
-    return g_Rig->View.BuildViewMatrix();
+    CameraRig* rig = FindCameraRig();
+    if (!rig) return Matrix4::Identity();
+    rig->View.UpdateDerived();
+    return rig->View.BuildViewMatrix();
 }
 
 Matrix4 WorldProjection() {
-    constexpr float NearPlane = 0.3f;
-    constexpr float FarPlane = 2000.0f;
-    constexpr float QuarterPi = 0.7853982f;
-    float vertical = QuarterPi;
-    float horizontal = QuarterPi * 4.0f / 3.0f;
-    if (g_Rig && g_Rig->View.VerticalFov() > 0) {
-        vertical = g_Rig->View.VerticalFov();
-        horizontal = g_Rig->View.HorizontalFov();
-    }
-    return Matrix4::PerspectiveFovLH(vertical, horizontal / vertical, NearPlane, FarPlane);
+    CameraRig* rig = FindCameraRig();
+    return ProjectionOf(rig ? &rig->View : nullptr);
 }
 
 CameraView FrameCameraView() {
-    GameDisplay* display = FindDisplay();
-    int width = display ? display->ScreenWidth() : CameraView{}.Width;
-    int height = display ? display->ScreenHeight() : CameraView{}.Height;
-    CameraView view = MakeCameraView(BuildViewMatrix(), WorldProjection(), width, height);
-    KeepCameraView(view);
-    return view;
+    CameraRig* rig = FindCameraRig();
+    if (!rig) return CurrentCameraView();
+    rig->Frame = ViewOf(rig->View);
+    return rig->Frame;
 }
 
 void KeepCameraView(const CameraView& view) {
-    if (g_Rig) g_Rig->Frame = view;
+    if (CameraRig* rig = FindCameraRig()) rig->Frame = view;
 }
 
 const CameraView& CurrentCameraView() {
     // No camera: the origin, looking along +z.
     static const CameraView none = MakeCameraView(Matrix4::Identity(), WorldProjection(),
                                                   CameraView{}.Width, CameraView{}.Height);
-    return g_Rig ? g_Rig->Frame : none;
+    CameraRig* rig = FindCameraRig();
+    return rig ? rig->Frame : none;
 }
 
 void ResetCamera() {
-    if (!g_Rig) return;
-    g_Rig->Path.reset();
-    g_Rig->Shaker.Clear();
-    g_Rig->View.Reset();
-    g_Rig->BoundsOf = nullptr;
-    g_Rig->View.SetBoundsFromLevel(0);
+    CameraRig* rig = FindCameraRig();
+    if (!rig) return;
+    rig->Path.reset();
+    rig->Shaker.Clear();
+    rig->View.Reset();
+    rig->BoundsOf = nullptr;
+    rig->View.SetBoundsFromLevel(0);
     CameraMoved();
 }
 
 void AddCameraShake(const Vector3& position, float amplitude, float duration, int id) {
-    if (g_Rig) g_Rig->Shaker.AddShake(g_Rig->View, position, amplitude, duration, id);
+    CameraRig* rig = FindCameraRig();
+    if (rig) rig->Shaker.AddShake(rig->View, position, amplitude, duration, id);
 }
 
 void ShakeCamera(float gameFrameTime) {
-    if (g_Rig) g_Rig->Shaker.Update(g_Rig->View, gameFrameTime);
+    CameraRig* rig = FindCameraRig();
+    if (rig) rig->Shaker.Update(rig->View, gameFrameTime);
 }
 
 void ClearCameraShakes() {
-    if (g_Rig) g_Rig->Shaker.Clear();
+    CameraRig* rig = FindCameraRig();
+    if (rig) rig->Shaker.Clear();
 }
 
 void ZoomCamera(float amount) {
+    CameraRig* rig = FindCameraRig();
     PlayerController* controller = FindPlayerController();
-    if (!g_Rig || !controller) return;
+    if (!rig || !controller) return;
     if (!controller->ZoomsCamera()) return;
-    FollowLevel(*g_Rig);
+    FollowLevel(*rig);
     Vector3 point = controller->GetCursorWorldPoint();
-    g_Rig->View.ZoomToward(point, amount, IsCommandKeyDown(KeyCommand::FastCamera));
+    rig->View.ZoomToward(point, amount, IsCommandKeyDown(KeyCommand::FastCamera));
     CameraMoved();
 }
 
 void StartCameraFlight(const Vector3& eye, const Vector3& angles, const Vector3& focus) {
-    if (!g_Rig) return;
-    FollowLevel(*g_Rig);
+    CameraRig* rig = FindCameraRig();
+    if (!rig) return;
+    FollowLevel(*rig);
     // The pose the player had is the one the jump key flies back to.
-    if (!g_Rig->Path) RememberCameraPose(g_Rig->View);
-    g_Rig->Path = std::make_unique<CameraPath>(g_Rig->View);
-    g_Rig->Path->FindClearPosition(eye, {angles.X, angles.Y, angles.Z}, focus);
+    if (!rig->Path) RememberCameraPose(rig->View);
+    rig->Path = std::make_unique<CameraPath>(rig->View);
+    rig->Path->FindClearPosition(eye, {angles.X, angles.Y, angles.Z}, focus);
 }
 
 void ReturnCameraToRememberedPose() {
-    if (!g_Rig) return;
-    if (std::unique_ptr<CameraPath> path = ReturnToRememberedPose(g_Rig->View)) {
-        g_Rig->Path = std::move(path);
+    CameraRig* rig = FindCameraRig();
+    if (!rig) return;
+    if (std::unique_ptr<CameraPath> path = ReturnToRememberedPose(rig->View)) {
+        rig->Path = std::move(path);
     }
 }
 

@@ -33,17 +33,13 @@ PlayerController* Controller() { return g_Rig ? g_Rig->Controller.get() : nullpt
 PlayerController* FindPlayerController() { return Controller(); }
 
 void CreatePlayerController() {
-    CreateCamera();
     LoadCommandIcons();
     auto rig = std::make_unique<ControllerRig>();
     rig->Controller = std::make_unique<PlayerController>(rig->Host);
     g_Rig = std::move(rig);
 }
 
-void DeletePlayerController() {
-    g_Rig.reset();
-    DeleteCamera();
-}
+void DeletePlayerController() { g_Rig.reset(); }
 
 void ResetPlayerController() {
     if (PlayerController* controller = Controller()) controller->ClearModeStack();

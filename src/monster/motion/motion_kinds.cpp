@@ -283,8 +283,7 @@ bool MonsterMotion::ExecuteWait(ActionNode& node, float slice) {
             if (Monster* enemy = self.IsLocalSide() ? self.SpotNewEnemy() : nullptr) {
                 node.Remaining = 0;
                 PlayInterfaceSound(EnemyNoticedSound);
-                bool pauses = AutoCamera().Rules().Has(AutoCameraEvent::EncounteredNewEnemy,
-                                                       camera_rule::Pause);
+                bool pauses = CameraRulePauses(camera_event::NewEnemy);
                 float weight = pauses
                                    ? PausingNoticeWeight
                                    : std::min(enemy->Skills().GetStunTime(), LongestNoticeWeight);

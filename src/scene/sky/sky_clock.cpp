@@ -16,11 +16,6 @@ Matrix4 Tilt() {
 
 }  // namespace
 
-SkySettings& CurrentSkySettings() {
-    static SkySettings settings;
-    return settings;
-}
-
 Matrix4 SkyRotation(double daySeconds) {
     float angle = static_cast<float>(daySeconds * (2 * std::numbers::pi / SecondsPerDay));
     return Tilt() * Matrix4::RotationX(angle);

@@ -15,7 +15,6 @@ struct SkySettings {
     float BottomHeight = -200.0f;  // added to every dome height
     float MaxHeight = 220.0f;
 };
-SkySettings& CurrentSkySettings();
 
 // The clock's day-seconds value counts from 14:25:00, when the sun stands in the zenith.
 inline constexpr double ZenithSecondsOfDay = 51900.0;

@@ -17,8 +17,6 @@
 namespace w9 {
 namespace {
 
-std::unique_ptr<SkySystem> g_Sky;
-
 // The eye, its axes and the clock as the sky reads them.
 SkyFrame FrameOf(const CameraView& view) {
     SkyFrame frame;
@@ -37,20 +35,31 @@ SkyFrame FrameOf(const CameraView& view) {
 
 }  // namespace
 
-SkySystem* CurrentSky() { return g_Sky.get(); }
+SkySystem* CurrentSky() {
+    GameSky* game = FindGameSky();
+    return game ? game->Sky.get() : nullptr;
+}
 
 namespace {
 
 // The sky made from the current settings, with its pictures and fog.
-void BuildSky() {
+void BuildSky(GameSky& game) {
     GameDisplay* display = FindDisplay();
-    g_Sky = std::make_unique<SkySystem>(CurrentSkySettings());
-    if (!display) return g_Sky->Load();
-    g_Sky->Load(CurrentCameraView().View, Installed<TextureCache>::Find());
+    game.Sky = std::make_unique<SkySystem>(game.Settings);
+    SkySystem& sky = *game.Sky;
+    if (!display) return sky.Load();
+    sky.Load(CurrentCameraView().View, Installed<TextureCache>::Find());
     GameTimer* timer = FindGameTimer();
-    g_Sky->LoadFog(&display->Device(), timer ? timer->Date().Hour : 14,
-                   timer ? timer->Date().Minute : 25);
-    g_Sky->RefreshNow(FrameOf(CurrentCameraView()));
+    sky.LoadFog(&display->Device(), timer ? timer->Date().Hour : 14,
+                timer ? timer->Date().Minute : 25);
+    sky.RefreshNow(FrameOf(CurrentCameraView()));
+}
+
+// The sky gives its resources back to the device and goes.
+void ReleaseSky(GameSky& game) {
+    if (!game.Sky) return;
+    if (GameDisplay* display = FindDisplay()) game.Sky->ReleaseDevice(display->Device());
+    game.Sky.reset();
 }
 
 }  // namespace
@@ -58,42 +67,44 @@ void BuildSky() {
 void CreateLightsAndSky() {
     CreateLightMaps();
     CreateLightManager();
-    BuildSky();
+    if (GameSky* game = FindGameSky()) BuildSky(*game);
 }
 
 void RebuildSky() {
-    if (!g_Sky) return;
-    if (GameDisplay* display = FindDisplay()) g_Sky->ReleaseDevice(display->Device());
-    BuildSky();
+    GameSky* game = FindGameSky();
+    if (!game || !game->Sky) return;
+    ReleaseSky(*game);
+    BuildSky(*game);
 }
 
 void DeleteSkyAndLights() {
     DeleteLightManager();
     DeleteLightMaps();
-    if (!g_Sky) return;
-    if (GameDisplay* display = FindDisplay()) g_Sky->ReleaseDevice(display->Device());
-    g_Sky.reset();
+    if (GameSky* game = FindGameSky()) ReleaseSky(*game);
 }
 
 void StepSky(float gameFrameTime, const CameraView& view) {
-    if (g_Sky && FindDisplay()) g_Sky->Step(gameFrameTime, FrameOf(view));
+    SkySystem* sky = CurrentSky();
+    if (sky && FindDisplay()) sky->Step(gameFrameTime, FrameOf(view));
 }
 
 void DrawSky(const CameraView& view) {
+    SkySystem* sky = CurrentSky();
     GameDisplay* display = FindDisplay();
-    if (g_Sky && display) g_Sky->Draw(display->Device(), FrameOf(view));
+    if (sky && display) sky->Draw(display->Device(), FrameOf(view));
 }
 
 void RefreshSkyNow() {
-    GameDisplay* display = FindDisplay();
-    if (!g_Sky || !display) return;
-    g_Sky->RefreshNow(FrameOf(CurrentCameraView()));
+    SkySystem* sky = CurrentSky();
+    if (!sky || !FindDisplay()) return;
+    sky->RefreshNow(FrameOf(CurrentCameraView()));
     if (LightManager* lights = CurrentLightManager()) lights->Update(0.1f, true);
 }
 
 bool SkyHorizonColour(const CameraView& view, unsigned& colour) {
-    if (!g_Sky || !FindDisplay() || g_Sky->IsNight()) return false;
-    colour = g_Sky->HorizonColourToward(view.Look);
+    SkySystem* sky = CurrentSky();
+    if (!sky || !FindDisplay() || sky->IsNight()) return false;
+    colour = sky->HorizonColourToward(view.Look);
     return true;
 }
 

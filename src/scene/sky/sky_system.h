@@ -109,6 +109,14 @@ private:
     float m_Daylight = 0;
 };
 
+// The game's sky and the settings it is built with, which the console's "sky" command changes
+// before it builds the sky again: a member of the world.
+struct GameSky {
+    SkySettings Settings;
+    std::unique_ptr<SkySystem> Sky;  // made with the world's contents
+};
+GameSky* FindGameSky();
+
 // The game's sky, or null while there is none (between the halves of a device reset, say).
 SkySystem* CurrentSky();
 
