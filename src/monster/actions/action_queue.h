@@ -108,7 +108,7 @@ public:
         ActionList m_Parked;
     };
 
-    // The trial that the queue is tried out for now (see OrderTrial).
+    // The kind of trial the queue is under at this moment (see OrderTrial).
     OrderTrialKind TrialKind() const { return m_TrialKind; }
     bool OnTrial() const { return m_TrialKind != OrderTrialKind::None; }
     void SetTrialKind(OrderTrialKind kind) { m_TrialKind = kind; }
