@@ -15,7 +15,6 @@
 #include "monster/character_passes.h"
 #include "monster/roster/sector_roster.h"
 #include "monster/stats/nick_names.h"
-#include "multiplayer/network_game.h"
 #include "quest/quest_events.h"
 #include "scene/scene_frame.h"
 #include "strategy/strategic_prompts.h"
@@ -96,7 +95,7 @@ WorldClock::WorldClock(TimerSurroundings& links, std::int32_t& nextEffectSerial)
                     }) {}
 
 WorldContents::WorldContents(TimerSurroundings& links, std::int32_t& nextEffectSerial)
-    : Network(CreateNetworkManager, DeleteNetworkManager),
+    : SidesCleared({}, [this] { Sides->ClearSides(); }),
       StrategicWorld(CreateStrategicWorld, DeleteStrategicWorld),
       StrategicPrompts([] { SetStrategicPromptHandler(AskWithMessageBox); },
                        [] { SetStrategicPromptHandler({}); }),
@@ -122,6 +121,7 @@ WorldContents::WorldContents(TimerSurroundings& links, std::int32_t& nextEffectS
 World::World() = default;
 World::~World() = default;
 
+ConsoleVariables& ConsoleVars() { return Installed<ConsoleVariables>::Get(); }
 GameMode* FindGameMode() { return Installed<GameMode>::Find(); }
 PauseState* FindPause() { return Installed<PauseState>::Find(); }
 GameTimer* FindGameTimer() { return Installed<GameTimer>::Find(); }
@@ -130,6 +130,13 @@ EconomyRecord& GameEconomyRecord() { return Installed<EconomyRecord>::Get(); }
 CameraRig* FindCameraRig() { return Installed<CameraRig>::Find(); }
 AutoCameraState* FindAutoCamera() { return Installed<AutoCameraState>::Find(); }
 GameSky* FindGameSky() { return Installed<GameSky>::Find(); }
+SideManager* Sides() { return Installed<SideManager>::Find(); }
+QuestGroupList& QuestGroups() { return Installed<QuestGroupList>::Get(); }
+AttitudeList& Attitudes() { return Installed<AttitudeList>::Get(); }
+KeyPlaceList& KeyPlaces() { return Installed<KeyPlaceList>::Get(); }
+GlobalRelations& GlobalSideRelations() { return Installed<GlobalRelations>::Get(); }
+QuestState& Quests() { return Installed<QuestState>::Get(); }
+StrategicGame* FindStrategicGame() { return Installed<StrategicGame>::Find(); }
 
 EffectWorld* CurrentEffectWorld() { return Installed<EffectWorld>::Find(); }
 const GlassTextures& BrokenGlassTextures() {

@@ -29,7 +29,13 @@
 #include "menus/game_statistics.h"
 #include "model/model_cache.h"
 #include "monster/monster_registry.h"
+#include "multiplayer/side_manager.h"
 #include "physics/ground_object.h"
+#include "quest/attitude_list.h"
+#include "quest/global_sides.h"
+#include "quest/key_places.h"
+#include "quest/quest_groups.h"
+#include "quest/quest_state.h"
 #include "render/world/effect_quads.h"
 #include "scene/effects/effect_world.h"
 #include "scene/effects/ground_explosives.h"
@@ -37,7 +43,9 @@
 #include "scene/render/noise_markers.h"
 #include "scene/sky/sky_system.h"
 #include "strategy/level_squad_records.h"
+#include "strategy/strategic_game.h"
 #include "world/command_queue.h"
+#include "world/console_variables.h"
 #include "world/game_mode.h"
 #include "world/game_timer.h"
 #include "world/pause_state.h"
@@ -77,7 +85,10 @@ struct WorldClock {
 // What the world sets up once the window and the device exist, in the order it needs.
 struct WorldContents {
     WorldContents(TimerSurroundings& links, std::int32_t& nextEffectSerial);
-    WorldPart Network;
+    // The network game's sides, relations and role, and its message outlet. The characters
+    // leave their sides before the manager goes.
+    Installed<SideManager> Sides;
+    WorldPart SidesCleared;
     WorldPart StrategicWorld;
     WorldPart StrategicPrompts;
     Installed<ItemDatabase> ItemTypes;
@@ -116,6 +127,7 @@ public:
 
     // Built with the application, before the window.
     WorldLinks Links;
+    Installed<ConsoleVariables> ConsoleValues;
     Installed<GameMode> Mode;
     Installed<CommandQueue> Commands;
     Installed<PauseState> Pause{Links};
@@ -126,6 +138,14 @@ public:
     Installed<GameSky> Sky;
     Installed<ConsoleInfo> MessageLog;
     Installed<GameStatistics> Statistics;
+    // The quests' records; before the levels and the characters, whose going they hear of.
+    Installed<QuestGroupList> QuestGroups;
+    Installed<AttitudeList> Attitudes;
+    Installed<KeyPlaceList> KeyPlaces;
+    Installed<GlobalRelations> GlobalSides;
+    Installed<QuestState> Quests;
+    // The strategic map and its squads; the map and the manager are made with the contents.
+    Installed<StrategicGame> Strategy;
     Installed<LoadedLevels> Levels;
     Installed<MonsterRegistry> Characters;
     // The models of bodies, items and effects; after the levels, whose scene lists it fills.

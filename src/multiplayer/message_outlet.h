@@ -1,6 +1,6 @@
 // Where the messages that the game builds go: the transport of a network game sends them to the
 // other players, the recorder keeps those of the recorded kinds. Whoever carries messages
-// installs an outlet; without one a message goes nowhere.
+// installs an outlet in the side manager; without one a message goes nowhere.
 #pragma once
 
 #include "multiplayer/message_node.h"
@@ -18,7 +18,8 @@ public:
     virtual void Record(const MessageNode& node) = 0;
 };
 
-// Installs the outlet (null for none) and gives back the one it replaces.
+// Installs the outlet (null for none) in the side manager and gives back the one it replaces;
+// without a side manager there is no outlet.
 MessageOutlet* InstallMessageOutlet(MessageOutlet* outlet);
 
 // In a network game to every other player, and into a recording under way when the kind is kept.

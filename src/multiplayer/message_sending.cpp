@@ -10,14 +10,18 @@
 #include "multiplayer/message_builders.h"
 #include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
+#include "multiplayer/side_manager.h"
 
 namespace w9 {
 namespace {
 
-MessageOutlet* g_Outlet = nullptr;
+MessageOutlet* CurrentOutlet() {
+    SideManager* sides = Sides();
+    return sides ? sides->Outlet() : nullptr;
+}
 
 void Deliver(const MessageNode& node, int side) {
-    MessageOutlet* outlet = g_Outlet;
+    MessageOutlet* outlet = CurrentOutlet();
     if (!outlet) return;
     if (IsMultiplayerGame()) {
         if (side == NoSide) {
@@ -32,7 +36,8 @@ void Deliver(const MessageNode& node, int side) {
 }  // namespace
 
 MessageOutlet* InstallMessageOutlet(MessageOutlet* outlet) {
-    return std::exchange(g_Outlet, outlet);
+    SideManager* sides = Sides();
+    return sides ? sides->SetOutlet(outlet) : nullptr;
 }
 
 void BroadcastMessage(const MessageNode& node) { Deliver(node, NoSide); }
@@ -43,7 +48,8 @@ void SendMessageToSide(int side, const MessageNode& node) {
 }
 
 void RecordAppliedMessage(const MessageNode& node) {
-    if (g_Outlet && IsRecording() && IsRecordedKind(node.Kind)) g_Outlet->Record(node);
+    MessageOutlet* outlet = CurrentOutlet();
+    if (outlet && IsRecording() && IsRecordedKind(node.Kind)) outlet->Record(node);
 }
 
 void SendPauseRequest(PauseKind kind, bool on) {
@@ -108,7 +114,7 @@ void SendStunMessage(int character, float seconds, bool cancel) {
 }
 
 void SendToSidesAndRecord(const MessageNode& node, int first, int second) {
-    MessageOutlet* outlet = g_Outlet;
+    MessageOutlet* outlet = CurrentOutlet();
     if (!outlet) return;
     if (IsMultiplayerGame()) {
         if (first != NoSide) outlet->SendToSide(first, node);
@@ -118,7 +124,7 @@ void SendToSidesAndRecord(const MessageNode& node, int first, int second) {
 }
 
 void SendToOtherPlayers(const MessageNode& node, int exceptSide) {
-    MessageOutlet* outlet = g_Outlet;
+    MessageOutlet* outlet = CurrentOutlet();
     if (!outlet) return;
     if (IsMultiplayerGame())
         for (int side = 0; side < SideCount(); ++side)

@@ -97,8 +97,4 @@ void AnnounceRealTime();
 // Shutdown: the transport is closed.
 void CloseNetworkTransport();
 
-// The manager of sides, relations and the network role, from world set-up to shutdown.
-void CreateNetworkManager();
-void DeleteNetworkManager();
-
 }  // namespace w9

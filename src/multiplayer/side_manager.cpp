@@ -214,23 +214,6 @@ void SideManager::Load(TextReader& in) {
         for (Relation& relation : row) relation = Relation(std::clamp(in.GetInt(), 0, 2));
 }
 
-SideManager* Sides() { return Installed<SideManager>::Find(); }
-
-namespace {
-
-std::optional<Installed<SideManager>>& InstalledManager() {
-    static std::optional<Installed<SideManager>> manager;
-    return manager;
-}
-
-}  // namespace
-
-void CreateNetworkManager() { InstalledManager().emplace(); }
-void DeleteNetworkManager() {
-    if (SideManager* sides = Sides()) sides->ClearSides();
-    InstalledManager().reset();
-}
-
 // Leaving a level: the sides go and a fresh local side is made.
 void ResetSides() {
     if (SideManager* sides = Sides()) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "monster/allegiance.h"
@@ -16,6 +17,7 @@
 
 namespace w9 {
 
+class MessageOutlet;
 class Monster;
 class TextStream;
 class TextReader;
@@ -93,6 +95,11 @@ public:
     // The default player names that new sides draw from.
     std::span<NameEntry> DefaultNames() { return m_DefaultNames; }
 
+    // Where the messages that the game builds go (null for nowhere): the transport of a network
+    // game, the recorder. Setting one gives back the one it replaces.
+    MessageOutlet* Outlet() const { return m_Outlet; }
+    MessageOutlet* SetOutlet(MessageOutlet* outlet) { return std::exchange(m_Outlet, outlet); }
+
 private:
     int AppendSide();
     void Renumber(int from, int to);
@@ -106,9 +113,10 @@ private:
     Scenario m_Scenario;
     NetworkRole m_Role{1};            // none
     NetworkGameState m_GameState{0};  // none
+    MessageOutlet* m_Outlet = nullptr;
 };
 
-// The installed manager, or null before world set-up.
+// The world's manager, or null before world set-up.
 SideManager* Sides();
 
 }  // namespace w9

@@ -116,11 +116,6 @@ void AttitudeList::Read(TextReader& in) {
     }
 }
 
-AttitudeList& Attitudes() {
-    static AttitudeList list;
-    return list;
-}
-
 void RebuildTeams() {
     AttitudeList& list = Attitudes();
     if (list.DeferRebuild(LevelSideCount())) return;

@@ -50,6 +50,7 @@ private:
     int m_PendingRebuilds = 0;
 };
 
+// The world's attitudes.
 AttitudeList& Attitudes();
 
 // Regroups the level's characters into sides by their relations, at once or, inside a relation

@@ -11,24 +11,17 @@ namespace {
 constexpr std::array<std::string_view, GlobalSideCount> SideNames = {
     "Player", "None", "NPC", "Merc", "Militia", "General", "Contra"};
 
-using RelationMatrix = std::array<std::array<Relation, GlobalSideCount>, GlobalSideCount>;
-
-RelationMatrix FreshMatrix() {
-    RelationMatrix matrix;
-    for (int a = 0; a < GlobalSideCount; ++a) {
-        for (int b = 0; b < GlobalSideCount; ++b) {
-            matrix[a][b] = a == b ? Relation::Friend : Relation::Neutral;
-        }
-    }
-    return matrix;
-}
-
-RelationMatrix& Matrix() {
-    static RelationMatrix matrix = FreshMatrix();
-    return matrix;
-}
+auto& Matrix() { return GlobalSideRelations().Matrix; }
 
 }  // namespace
+
+GlobalRelations::GlobalRelations() {
+    for (int a = 0; a < GlobalSideCount; ++a) {
+        for (int b = 0; b < GlobalSideCount; ++b) {
+            Matrix[a][b] = a == b ? Relation::Friend : Relation::Neutral;
+        }
+    }
+}
 
 std::string_view GlobalSideName(int code) {
     return IsGlobalSideCode(code) ? SideNames[code - FirstGlobalSide] : std::string_view();
@@ -52,7 +45,7 @@ void SetGlobalRelation(int a, int b, Relation relation) {
     Matrix()[b - FirstGlobalSide][a - FirstGlobalSide] = relation;
 }
 
-void ResetGlobalRelations() { Matrix() = FreshMatrix(); }
+void ResetGlobalRelations() { GlobalSideRelations() = GlobalRelations(); }
 
 void SaveGlobalRelations(TextStream& out) {
     out.WriteKeyword("GlobalSides");

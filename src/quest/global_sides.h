@@ -28,6 +28,16 @@ std::string_view GlobalSideName(int code);
 // The code of the side of exactly that name (case-sensitive), or none.
 std::optional<int> FindGlobalSide(std::string_view name);
 
+// How each global side regards each other one; a side is always its own friend, and the others
+// start neutral.
+struct GlobalRelations {
+    GlobalRelations();
+    std::array<std::array<Relation, GlobalSideCount>, GlobalSideCount> Matrix;
+};
+
+// The world's relations between the global sides.
+GlobalRelations& GlobalSideRelations();
+
 // How side a regards side b; None for a code outside the seven.
 Relation GetGlobalRelation(int a, int b);
 // Sets both directions; a side is always its own friend. Codes outside the seven are ignored.

@@ -27,11 +27,6 @@
 namespace w9 {
 namespace {
 
-std::optional<std::vector<SubtitlePair>>& Subtitles() {
-    static std::optional<std::vector<SubtitlePair>> table;
-    return table;
-}
-
 bool SameNoCase(std::string_view a, std::string_view b) {
     return std::ranges::equal(
         a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
@@ -101,7 +96,7 @@ std::vector<SubtitlePair> ReadSubtitles(TextReader& reader) {
 }
 
 std::optional<std::string> FindSubtitle(std::string_view key) {
-    std::optional<std::vector<SubtitlePair>>& table = Subtitles();
+    std::optional<std::vector<SubtitlePair>>& table = Quests().Subtitles();
     if (!table) {
         TextReader reader(GamePath("INI\\Subtitles"));
         table = reader.HasSource() ? ReadSubtitles(reader) : std::vector<SubtitlePair>{};
@@ -112,7 +107,7 @@ std::optional<std::string> FindSubtitle(std::string_view key) {
     return std::nullopt;
 }
 
-void SetSubtitles(std::vector<SubtitlePair> pairs) { Subtitles() = std::move(pairs); }
+void SetSubtitles(std::vector<SubtitlePair> pairs) { Quests().Subtitles() = std::move(pairs); }
 
 int SpeechSeconds(float soundLength) { return std::max(2, static_cast<int>(soundLength)); }
 

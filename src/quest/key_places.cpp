@@ -140,11 +140,6 @@ void KeyPlaceList::LoadStates(TextReader& in) {
     }
 }
 
-KeyPlaceList& KeyPlaces() {
-    static KeyPlaceList places;
-    return places;
-}
-
 void LoadKeyPlaces(TextReader& in, int sector) { KeyPlaces().Load(in, sector); }
 const KeyPlace* FindKeyPlace(std::string_view name) {
     return std::as_const(KeyPlaces()).Find(name);

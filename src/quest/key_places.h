@@ -75,7 +75,7 @@ private:
     int m_NextId = 0;
 };
 
-// The game's key places.
+// The world's key places.
 KeyPlaceList& KeyPlaces();
 
 // The sector reader's, the save game's and the game functions' calls on the game's places.

@@ -138,11 +138,6 @@ void QuestGroupList::Load(TextReader& in) {
     if (in.TestKeyword("NextQGUID")) m_NextId = in.GetInt();
 }
 
-QuestGroupList& QuestGroups() {
-    static QuestGroupList groups;
-    return groups;
-}
-
 void OnQuestGroupMemberDeath(std::int32_t gumid) {
     QuestGroups().OnMemberDeath(gumid, [](const std::string& text) { PostQuestEvent(text); });
 }

@@ -51,6 +51,7 @@ private:
     int m_NextId = 0;
 };
 
+// The world's quest groups.
 QuestGroupList& QuestGroups();
 
 // A member died or left its sector; the quest program hears of a group that is gone.

@@ -289,11 +289,6 @@ bool QuestState::LoadQuestState(TextReader& in, const std::vector<std::uint8_t>*
     return true;
 }
 
-QuestState& Quests() {
-    static QuestState state;
-    return state;
-}
-
 std::string ScriptStateFileName(std::string_view saveFileName) {
     std::string name(saveFileName);
     name.resize(name.size() >= 3 ? name.size() - 3 : 0);
@@ -314,32 +309,23 @@ bool LoadQuestState(TextReader& in, const GamePath& saveFile, FileError* error) 
     return Quests().LoadQuestState(in, scriptState ? &*scriptState : nullptr, error);
 }
 
-namespace {
-
-std::string& MainCharName() {
-    static std::string name;
-    return name;
-}
-
-}  // namespace
-
 void SetMainCharFullName(std::optional<std::string_view> name) {
-    MainCharName() = name ? std::string(*name) : std::string();
+    Quests().MainCharFullName() = name ? std::string(*name) : std::string();
 }
 
-const std::string& MainCharFullName() { return MainCharName(); }
+const std::string& MainCharFullName() { return Quests().MainCharFullName(); }
 
 void SaveMainCharDescr(TextStream& out) {
     out.WriteKeyword("MainCharDescr");
     out.WriteKeyword("FullName", false);
-    out.WriteQuoted(MainCharName());
+    out.WriteQuoted(Quests().MainCharFullName());
     out.WriteNewLine();
 }
 
 void LoadMainCharDescr(TextReader& in) {
     if (!in.TestKeyword("MainCharDescr")) return;
     in.SkipKeyword("FullName");
-    MainCharName() = in.ReadDelimited();
+    Quests().MainCharFullName() = in.ReadDelimited();
 }
 
 // What the rest of the game calls.

@@ -14,6 +14,7 @@
 
 #include "core/files/file_error.h"
 #include "quest/squad_defeat.h"
+#include "quest/subtitles.h"
 #include "script/script_engine.h"
 #include "script/script_host.h"
 
@@ -109,6 +110,10 @@ public:
     QuestHostVariables& Variables() { return m_Variables; }
     QuestParty& Party() { return m_Party; }
     SquadDefeatWatch& DefeatWatch() { return m_DefeatWatch; }
+    // The main character's full name, as character creation gives it.
+    std::string& MainCharFullName() { return m_MainCharFullName; }
+    // The subtitles of voiced lines, read at first use.
+    std::optional<std::vector<SubtitlePair>>& Subtitles() { return m_Subtitles; }
 
     // Runs the text through the quest program now, or queues it while events are held.
     void PostQuestEvent(std::string_view text);
@@ -146,12 +151,14 @@ private:
     QuestParty m_Party;
     SquadDefeatWatch m_DefeatWatch;
     std::deque<std::string> m_Queue;
+    std::string m_MainCharFullName;
+    std::optional<std::vector<SubtitlePair>> m_Subtitles;
     bool m_Ready = true;
     int m_ScriptErrors = 0;
     std::string m_LastScriptError;
 };
 
-// The game's quest state.
+// The world's quest state.
 QuestState& Quests();
 
 // The name of the companion file of a save that holds its script state.

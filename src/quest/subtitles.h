@@ -16,8 +16,8 @@ using SubtitlePair = std::pair<std::string, std::string>;  // sound name, subtit
 
 // Pairs of quoted texts, key then subtitle, up to the word END or the end of the data.
 std::vector<SubtitlePair> ReadSubtitles(TextReader& reader);
-// The subtitle of the first pair whose key equals the key in any letter case; the table is read
-// from "INI\\Subtitles" on first use. None when no key matches.
+// The subtitle of the first pair whose key equals the key in any letter case; the quest state's
+// table is read from "INI\\Subtitles" on first use. None when no key matches.
 std::optional<std::string> FindSubtitle(std::string_view key);
 // Replaces the table, as if it had been read already.
 void SetSubtitles(std::vector<SubtitlePair> pairs);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "ai/squad_ai.h"
 #include "core/base/log.h"
 #include "core/files/game_path.h"
 #include "core/files/text_reader.h"
 #include "quest/global_sides.h"
+#include "strategy/strategic_game.h"
 #include "strategy/strategic_world.h"
 
 namespace w9 {
@@ -20,18 +22,15 @@ constexpr int AttackSquadSize = 12;
 
 // The manager is made at world set-up and again for every new single-player game.
 std::unique_ptr<AIManager>& Owner() {
-    static std::unique_ptr<AIManager> manager;
-    return manager;
+    StrategicGame* game = FindStrategicGame();
+    if (!game) std::abort();
+    return game->Ai;
 }
 
-// Tuning values are module values: they outlive a manager and a missing file keeps them.
-struct Tuning {
-    float TimeRndFight = 0.00000001f;
-    float MovingCoef = 0.0000003f;
-};
-Tuning& ModuleTuning() {
-    static Tuning tuning;
-    return tuning;
+// The tuning values outlive a manager; without a world they are the defaults.
+StrategicTuning ModuleTuning() {
+    StrategicGame* game = FindStrategicGame();
+    return game ? game->Tuning : StrategicTuning{};
 }
 
 OrderCoefficients BuiltInCoefficients(int kind) {
@@ -116,10 +115,12 @@ void AIManager::LoadSides(TextReader& reader) {
     reader.DefineInt("Militia", 1);
     reader.DefineInt("General", 2);
     reader.DefineInt("Smugglers", 3);
-    if (reader.TestKeyword("TIME_RND_FIGHT")) ModuleTuning().TimeRndFight = reader.GetFloat();
-    if (reader.TestKeyword("MOVING_COEF")) ModuleTuning().MovingCoef = reader.GetFloat();
-    TimeRndFight = ModuleTuning().TimeRndFight;
-    MovingCoef = ModuleTuning().MovingCoef;
+    StrategicTuning tuning = ModuleTuning();
+    if (reader.TestKeyword("TIME_RND_FIGHT")) tuning.TimeRndFight = reader.GetFloat();
+    if (reader.TestKeyword("MOVING_COEF")) tuning.MovingCoef = reader.GetFloat();
+    if (StrategicGame* game = FindStrategicGame()) game->Tuning = tuning;
+    TimeRndFight = tuning.TimeRndFight;
+    MovingCoef = tuning.MovingCoef;
     while (reader.HasMoreData() && !reader.TestKeyword("END")) {
         if (!reader.TestKeyword("SIDE")) {
             LogMessage(LogLevel::Serious, "{}",
@@ -273,7 +274,10 @@ int AreSquadsHostile(const StratAISquad& a, const StratAISquad& b) {
         GetGlobalRelation(GlobalCodeOfSideIndex(a.Side), GlobalCodeOfSideIndex(b.Side)));
 }
 
-AIManager* StrategicAi() { return Owner().get(); }
+AIManager* StrategicAi() {
+    StrategicGame* game = FindStrategicGame();
+    return game ? game->Ai.get() : nullptr;
+}
 
 float TimeRndFight() { return ModuleTuning().TimeRndFight; }
 float MovingCoef() { return ModuleTuning().MovingCoef; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/base/installed.h"
 #include "core/base/log.h"
@@ -10,6 +11,7 @@
 #include "core/settings/local_strings.h"
 #include "level/loaded_levels.h"
 #include "strategy/ai_manager.h"
+#include "strategy/strategic_game.h"
 #include "strategy/strategic_prompts.h"
 #include "strategy/strategic_time.h"
 #include "world/command_queue.h"
@@ -44,21 +46,10 @@ constexpr int EnterNoted = 508;
 constexpr int AtItsBorder = 1053;
 }  // namespace text
 
-struct SquadList {
-    std::vector<std::unique_ptr<StratSquad>> Squads;
-    std::array<bool, MaxStratSquads> Taken{};
-    int Selected = -1;
-    SquadMembers* Members = nullptr;
-};
-
-SquadList& List() {
-    static SquadList list;
-    return list;
-}
-
-SquadMembers& GameMembers() {
-    static CharacterSquadMembers characters;
-    return characters;
+StratSquadList& List() {
+    StrategicGame* game = FindStrategicGame();
+    if (!game) std::abort();
+    return game->Squads;
 }
 
 GameType CurrentType() {
@@ -80,7 +71,7 @@ bool TravelTires() {
 
 }  // namespace
 
-SquadMembers& CurrentSquadMembers() { return List().Members ? *List().Members : GameMembers(); }
+SquadMembers& CurrentSquadMembers() { return List().Members ? *List().Members : List().Characters; }
 void SetSquadMembers(SquadMembers* members) { List().Members = members; }
 
 StratSquad::StratSquad(bool withMirror, float x, float y, float movingType)

@@ -3,15 +3,11 @@
 #include "core/base/data_format.h"
 #include "core/base/log.h"
 #include "core/settings/local_strings.h"
+#include "strategy/strategic_game.h"
 
 namespace w9 {
 
 namespace {
-
-PromptHandler& Handler() {
-    static PromptHandler handler;
-    return handler;
-}
 
 // The filled text; one whose placeholders do not fit keeps them, and the log says so.
 std::string Filled(int textId, DataFormatResult filled, std::string_view what) {
@@ -27,13 +23,16 @@ bool Ask(PromptKind kind, int textId, std::string text) {
     prompt.Kind = kind;
     prompt.TextId = textId;
     prompt.Text = std::move(text);
-    if (!Handler()) return false;
-    return Handler()(prompt);
+    StrategicGame* game = FindStrategicGame();
+    if (!game || !game->Prompts) return false;
+    return game->Prompts(prompt);
 }
 
 }  // namespace
 
-void SetStrategicPromptHandler(PromptHandler handler) { Handler() = std::move(handler); }
+void SetStrategicPromptHandler(PromptHandler handler) {
+    if (StrategicGame* game = FindStrategicGame()) game->Prompts = std::move(handler);
+}
 
 bool AskPlayer(PromptKind kind, int textId, std::string_view name) {
     if (name.empty()) return Ask(kind, textId, std::string(GetLocalString(textId)));

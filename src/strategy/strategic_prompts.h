@@ -18,7 +18,8 @@ struct StrategicPrompt {
 
 // Answers whether the player agreed (Yes, or OK for a notice).
 using PromptHandler = std::function<bool(const StrategicPrompt&)>;
-// Installs the handler; an empty one answers No to every question.
+// Installs the world's handler; an empty one, or none without a world, answers No to every
+// question.
 void SetStrategicPromptHandler(PromptHandler handler);
 
 // Fills the localized text's placeholder with the name through the checked formatter (a text

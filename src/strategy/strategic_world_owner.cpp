@@ -1,4 +1,5 @@
 // The strategic world's life from world set-up to shutdown, and its step in every frame.
+#include <cstdlib>
 #include <memory>
 
 #include "core/base/installed.h"
@@ -10,6 +11,7 @@
 #include "save/load_fixups.h"
 #include "strategy/ai_manager.h"
 #include "strategy/strat_squad.h"
+#include "strategy/strategic_game.h"
 #include "strategy/strategic_time.h"
 #include "strategy/strategic_world.h"
 #include "world/game_mode.h"
@@ -23,8 +25,9 @@ namespace {
 constexpr int HeroId = 0;
 
 std::unique_ptr<StratWorld>& Owner() {
-    static std::unique_ptr<StratWorld> world;
-    return world;
+    StrategicGame* game = FindStrategicGame();
+    if (!game) std::abort();
+    return game->Map;
 }
 
 void SetSectorOwner(int sectorId, int sideIndex) {
@@ -42,7 +45,10 @@ void SetSectorOwner(int sectorId, int sideIndex) {
 
 }  // namespace
 
-StratWorld* StrategicWorld() { return Owner().get(); }
+StratWorld* StrategicWorld() {
+    StrategicGame* game = FindStrategicGame();
+    return game ? game->Map.get() : nullptr;
+}
 
 void CreateStrategicWorld() {
     Owner() = std::make_unique<StratWorld>();
@@ -56,7 +62,7 @@ void DeleteStrategicWorld() {
     Owner().reset();
 }
 
-bool StrategicWorldExists() { return Owner() != nullptr; }
+bool StrategicWorldExists() { return StrategicWorld() != nullptr; }
 
 void UpdateStrategicWorld(float gameFrameTime) {
     GameMode* mode = FindGameMode();

@@ -116,11 +116,6 @@ bool AtDefault(const Variable& variable, const ConsoleVariables& now,
 
 }  // namespace
 
-ConsoleVariables& ConsoleVars() {
-    static ConsoleVariables block;
-    return block;
-}
-
 VariableLine SetConsoleVariable(std::span<const std::string> words, bool networkGame,
                                 std::string& reply) {
     if (words.empty() || words.front().empty() || words.size() > 2) {

@@ -48,7 +48,7 @@ struct ConsoleVariables {
     int HappyNewYear = 0;
 };
 
-// The one block, filled with the defaults at start.
+// The world's block, filled with the defaults at start.
 ConsoleVariables& ConsoleVars();
 
 // The console variable DO_DRAW_FPS.

@@ -15,6 +15,7 @@
 #include "monster/selection.h"
 #include "quest/global_sides.h"
 #include "scene/sky/sky_system.h"
+#include "support/quest_records.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -40,6 +41,7 @@ TEST(ConsoleWords, AreJoinedFromTheFirstAsked) {
 
 class ConsoleCommandsTest : public test::GuiFixture {
 protected:
+    test::QuestRecords m_QuestRecords;  // before the characters, whose going they hear of
     ConsoleCommandsTest() { RegisterConsoleCommands(console); }
 
     const std::string& LastPrinted() const { return console.Output().Lines().back().Source; }

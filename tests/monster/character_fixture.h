@@ -6,6 +6,9 @@
 #include "core/base/installed.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "strategy/strategic_game.h"
+#include "support/quest_records.h"
+#include "world/console_variables.h"
 
 namespace w9 {
 
@@ -36,6 +39,11 @@ protected:
         return kinds;
     }
 
+    // What the rules tell of a character's going and read of the console and of the squads on
+    // the map; before the characters.
+    test::QuestRecords m_QuestRecords;
+    Installed<ConsoleVariables> m_ConsoleVariables;
+    Installed<StrategicGame> m_Strategy;
     Installed<MonsterRegistry> m_Registry;
 };
 

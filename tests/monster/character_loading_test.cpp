@@ -8,12 +8,14 @@
 #include "core/files/text_reader.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "support/quest_records.h"
 
 namespace w9 {
 namespace {
 
 class CharacterLoading : public ::testing::Test {
 protected:
+    test::QuestRecords m_QuestRecords;
     Installed<MonsterRegistry> m_Registry;
 };
 

@@ -16,6 +16,7 @@
 #include "monster/character_fixture.h"
 #include "multiplayer/side_manager.h"
 #include "strategy/sector.h"
+#include "strategy/strategic_game.h"
 #include "strategy/strategic_time.h"
 #include "strategy/strategic_world.h"
 #include "support/temp_folder.h"
@@ -33,6 +34,7 @@ sandbags from 8 10 to 14 10
 
 class GroundAndFit : public CharacterTest {
 protected:
+    Installed<StrategicGame> m_Strategy;
     void SetUp() override {
         for (const bake::BakeOutput& output :
              bake::BakeLevel(Yard, "levels/Yard.level", "Media.pack/Yard")) {

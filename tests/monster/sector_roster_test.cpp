@@ -12,12 +12,16 @@
 #include "multiplayer/side_manager.h"
 #include "quest/quest_groups.h"
 #include "save/load_fixups.h"
+#include "strategy/strategic_game.h"
+#include "support/quest_records.h"
 
 namespace w9 {
 namespace {
 
 class Roster : public ::testing::Test {
 protected:
+    test::QuestRecords m_QuestRecords;  // before the characters, whose going they hear of
+    Installed<StrategicGame> m_Strategy;
     SectorActorEntry& Named(std::string_view name, bool owned = true) {
         Monster& character = m_Registry->Create({}, "Merc", true);
         character.SetName(name, true);

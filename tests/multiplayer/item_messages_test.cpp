@@ -8,6 +8,7 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "multiplayer/message_outlet.h"
+#include "multiplayer/side_manager.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -63,6 +64,8 @@ TEST_F(ItemMessages, AnItemIsFoundByItsPocketAndCell) {
 TEST_F(ItemMessages, TheHandsAreToldAboutAndTakeTheSameLoadedWeapon) {
     Installed<GameMode> mode;
     mode->SetType(GameType::Multiplayer);
+    Installed<SideManager> sides;  // which holds the outlet
+    sides->ClearSides();           // no local side: the messages carry none
     struct Outlet : MessageOutlet {
         void Send(const MessageNode& node) override { Sent.push_back(node.Packed()); }
         void SendToSide(int, const MessageNode&) override {}

@@ -11,6 +11,7 @@
 #include "quest/game_functions.h"
 #include "quest/quest_characters.h"
 #include "quest/quest_state.h"
+#include "support/quest_records.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -18,6 +19,7 @@ namespace {
 
 class CharacterFunctionsTest : public ::testing::Test {
 protected:
+    test::QuestRecords m_QuestRecords;  // before the characters, whose going they hear of
     void SetUp() override {
         FreeSectorActorList();
         m_Mode->SetType(GameType::Campaign);

@@ -3,11 +3,13 @@
 
 #include "core/files/text_reader.h"
 #include "quest/subtitles.h"
+#include "support/quest_records.h"
 
 namespace w9 {
 namespace {
 
 TEST(SubtitlesTest, ReadsPairsUpToEndAndFindsTheFirstKeyInAnyCase) {
+    test::QuestRecords quests;
     TextReader reader = TextReader::OverMemory(
         "// voiced lines\n"
         "\"Speech\\Hello.wav\" \"Hi there.\"\n"

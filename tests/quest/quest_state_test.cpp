@@ -14,6 +14,7 @@
 #include "quest/quest_groups.h"
 #include "quest/quest_state.h"
 #include "script/script_test_support.h"
+#include "support/quest_records.h"
 #include "support/temp_folder.h"
 
 namespace w9::test {
@@ -35,6 +36,7 @@ ScriptNode OnEvent(int id, std::string_view quotedText, std::vector<ScriptNode> 
 
 class QuestStateTest : public ::testing::Test {
 protected:
+    QuestRecords m_QuestRecords;  // before the characters, whose going they hear of
     void SetUp() override {
         ResetGlobalRelations();
         TextReader noGroups = TextReader::OverMemory("QuestGroups Count 0 NextQGUID 0");

@@ -16,7 +16,9 @@
 #include "quest/global_sides.h"
 #include "quest/quest_groups.h"
 #include "quest/quest_state.h"
+#include "strategy/strategic_game.h"
 #include "support/baked_level.h"
+#include "support/quest_records.h"
 #include "support/temp_folder.h"
 #include "world/game_mode.h"
 
@@ -30,6 +32,8 @@ ground size 30 cell 5 colour 7f7a4c
 
 class SideFunctionsTest : public ::testing::Test {
 protected:
+    test::QuestRecords m_QuestRecords;  // before the characters, whose going they hear of
+    Installed<StrategicGame> m_Strategy;
     void SetUp() override {
         FreeSectorActorList();
         QuestGroups().Free();

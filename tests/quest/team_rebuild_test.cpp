@@ -18,9 +18,11 @@
 #include "quest/quest_groups.h"
 #include "quest/relations.h"
 #include "strategy/sector.h"
+#include "strategy/strategic_game.h"
 #include "strategy/strategic_time.h"
 #include "strategy/strategic_world.h"
 #include "support/baked_level.h"
+#include "support/quest_records.h"
 #include "support/temp_folder.h"
 
 namespace w9 {
@@ -35,6 +37,8 @@ constexpr Relation Friend = Relation::Friend, Enemy = Relation::Enemy, Neutral =
 
 class Relations : public ::testing::Test {
 protected:
+    test::QuestRecords m_QuestRecords;  // before the characters, whose going they hear of
+    Installed<StrategicGame> m_Strategy;
     void SetUp() override {
         ResetGlobalRelations();
         Attitudes().Clear();

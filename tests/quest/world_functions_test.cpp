@@ -15,6 +15,7 @@
 #include "quest/quest_state.h"
 #include "strategy/ai_manager.h"
 #include "strategy/sector.h"
+#include "strategy/strategic_game.h"
 #include "strategy/strategic_time.h"
 #include "strategy/strategic_world.h"
 #include "world/game_mode.h"
@@ -24,6 +25,7 @@ namespace {
 
 class WorldFunctionsTest : public ::testing::Test {
 protected:
+    Installed<StrategicGame> m_Strategy;
     void SetUp() override {
         FreeSectorActorList();
         DeadActors().clear();

@@ -6,12 +6,14 @@
 #include "monster/monster_registry.h"
 #include "monster/roster/sector_roster.h"
 #include "strategy/strategic_time.h"
+#include "support/quest_records.h"
 
 namespace w9::test {
 namespace {
 
 class HeroTest : public ::testing::Test {
 protected:
+    test::QuestRecords m_QuestRecords;  // which hear that a day passed
     ~HeroTest() override { FreeSectorActorList(); }
 
     // The next character made, listed in the roster under its id.

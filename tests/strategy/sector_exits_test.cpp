@@ -13,10 +13,12 @@
 #include "level/loaded_levels.h"
 #include "strategy/sector.h"
 #include "strategy/strat_squad.h"
+#include "strategy/strategic_game.h"
 #include "strategy/strategic_prompts.h"
 #include "strategy/strategic_time.h"
 #include "strategy/strategic_world.h"
 #include "support/baked_level.h"
+#include "support/quest_records.h"
 #include "support/temp_folder.h"
 #include "world/game_mode.h"
 
@@ -55,6 +57,8 @@ TEST(ExitAreas, APositionCountsOnlyStrictlyInsideTheBoxSeenFromAbove) {
 
 class DepartureTest : public ::testing::Test {
 protected:
+    QuestRecords m_QuestRecords;
+    Installed<StrategicGame> m_Strategy;
     void SetUp() override {
         CreateStrategicWorld();
         SetStrategicPromptHandler([this](const StrategicPrompt& prompt) {

@@ -15,9 +15,11 @@
 #include "monster/roster/sector_roster.h"
 #include "strategy/ai_manager.h"
 #include "strategy/strat_squad.h"
+#include "strategy/strategic_game.h"
 #include "strategy/strategic_prompts.h"
 #include "strategy/strategic_time.h"
 #include "strategy/strategic_world.h"
+#include "support/quest_records.h"
 #include "world/game_mode.h"
 
 namespace w9::test {
@@ -25,6 +27,8 @@ namespace {
 
 class SquadMembersTest : public ::testing::Test {
 protected:
+    QuestRecords m_QuestRecords;
+    Installed<StrategicGame> m_Strategy;
     void SetUp() override {
         CreateStrategicWorld();
         CreateAiManager();
@@ -224,6 +228,7 @@ TEST_F(SquadMembersTest, MirrorSquadsSightComputerSquadsByTheirExposureAndAlertn
 // Texts of "local.txt" come from the game's data (and a modification may replace them): what they
 // ask for is checked against what is given, and nothing else is read or written.
 TEST(StrategicPrompts, LocalTextsFillOnlyThePlaceholdersTheirArgumentsFit) {
+    Installed<StrategicGame> strategy;  // which keeps the handler
     Installed<LocalStringTable> texts;
     TextReader local = TextReader::OverMemory(
         "English 504 \"%s is worn out.\" 1047 \"Leave in %.0f s\" 508 \"Enter %s?\" "

@@ -8,9 +8,11 @@
 #include "core/files/text_reader.h"
 #include "strategy/ai_manager.h"
 #include "strategy/strat_squad.h"
+#include "strategy/strategic_game.h"
 #include "strategy/strategic_prompts.h"
 #include "strategy/strategic_time.h"
 #include "strategy/strategic_world.h"
+#include "support/quest_records.h"
 #include "world/command_queue.h"
 #include "world/game_mode.h"
 
@@ -29,6 +31,8 @@ private:
 
 class SquadTravelTest : public ::testing::Test {
 protected:
+    QuestRecords m_QuestRecords;
+    Installed<StrategicGame> m_Strategy;
     void SetUp() override {
         CreateStrategicWorld();
         for (int x = 0; x < TerrainCells; ++x) {

@@ -13,9 +13,11 @@
 #include "quest/global_sides.h"
 #include "save/load_fixups.h"
 #include "strategy/ai_manager.h"
+#include "strategy/strategic_game.h"
 #include "strategy/strategic_time.h"
 #include "strategy/strategic_world.h"
 #include "strategy/terrain_layers.h"
+#include "support/quest_records.h"
 #include "support/temp_folder.h"
 #include "world/game_mode.h"
 
@@ -114,6 +116,7 @@ std::string SectorRecord(const std::string& name, const std::string& pack) {
 }
 
 TEST(StratTowns, SectorsFillTheirSlotsAndRefuseOverflowWithoutWrapping) {
+    QuestRecords quests;  // the key places and the global sides
     StratWorld world;
     // 31 sectors in one town: the 31st is refused, the rest of the file still reads.
     std::string text = "Name \"Big\" Visible 1\n";
@@ -141,6 +144,7 @@ TEST(StratTowns, SectorsFillTheirSlotsAndRefuseOverflowWithoutWrapping) {
 }
 
 TEST(StratTowns, ASectorOfASecondTownIsReadIntoTheFirstRecord) {
+    QuestRecords quests;  // the key places and the global sides
     StratWorld world;
     TextReader first = TextReader::OverMemory(
         "Name \"A\" Sector Name \"Range\" Pack \"Tutorial\" Desc The old range.\r\n"
@@ -174,6 +178,7 @@ TEST(StratTowns, ASectorOfASecondTownIsReadIntoTheFirstRecord) {
 }
 
 TEST(StratTowns, GuardPlacesHoldAFileForEachGlobalSideTheyName) {
+    QuestRecords quests;  // the key places and the global sides
     StratWorld world;
     TextReader text = TextReader::OverMemory(
         "Name \"A\" Sector Name \"Post\" Pack \"POST\" Visible 1\n"
@@ -199,6 +204,7 @@ TEST(StratTowns, GuardPlacesHoldAFileForEachGlobalSideTheyName) {
 }
 
 TEST(StratTowns, TheTownBlockOfASaveReadsBackAndPassesOverTownsTheWorldLacks) {
+    QuestRecords quests;  // the key places and the global sides
     StratWorld world;
     TextReader file = TextReader::OverMemory(
         "Name \"Ashford\" Visible 1 Sector Name \"Mill\" Pack \"MILL\" Pos 100 100 Income 4 "
@@ -240,6 +246,7 @@ TEST(StratTowns, TheTownBlockOfASaveReadsBackAndPassesOverTownsTheWorldLacks) {
 }
 
 TEST(StratTowns, PlacesGoToTheirSectorsNewestFirstUntilANameNoSectorHas) {
+    QuestRecords quests;  // the key places and the global sides
     StratWorld world;
     StratSector* mill = world.CreateSector("Mill");
     StratSector* ford = world.CreateSector("Ford");
@@ -264,6 +271,7 @@ TEST(StratTowns, PlacesGoToTheirSectorsNewestFirstUntilANameNoSectorHas) {
 
 // The world is reloaded when a game is left, while the type is still that of the game left.
 TEST(StratTowns, TheWorldReloadedAsATutorialEndsHasItsPlacesForTheNextGame) {
+    QuestRecords quests;  // the key places and the global sides
     TempFolder folder;
     std::filesystem::path files[] = {
         folder.Write("WorldINI/World.ini",
@@ -284,6 +292,7 @@ TEST(StratTowns, TheWorldReloadedAsATutorialEndsHasItsPlacesForTheNextGame) {
 }
 
 TEST(StratTowns, SectorsAreFoundOnTheMapOnlyWhenVisible) {
+    QuestRecords quests;  // the key places and the global sides
     StratWorld world;
     StratSector* a = world.CreateSector("A");
     StratSector* hidden = world.CreateSector("Hidden");
@@ -303,6 +312,7 @@ TEST(StratTowns, SectorsAreFoundOnTheMapOnlyWhenVisible) {
 }
 
 TEST(StratTowns, PendingOwnersAreDroppedWithTheirSectors) {
+    QuestRecords quests;  // the key places and the global sides
     DropLoadFixups();
     StratWorld world;
     TextReader text = TextReader::OverMemory(
@@ -316,6 +326,7 @@ TEST(StratTowns, PendingOwnersAreDroppedWithTheirSectors) {
 }
 
 TEST(AiManagerFiles, SidesAreCheckedAndMissingOnesAreEmpty) {
+    Installed<StrategicGame> strategy;  // which keeps the tuning values
     AIManager manager;
     TextReader sides = TextReader::OverMemory(
         "TIME_RND_FIGHT 24 MOVING_COEF 18\n"
@@ -353,7 +364,7 @@ TEST(AiManagerFiles, OrderCoefficientsChangeOnlyTheGivenValues) {
 // Squads are as hostile as their sides, but a squad the player attacked is the player's enemy
 // even when the sides are friends; between two computer sides that attack does not count.
 TEST(AiManagerFiles, ASquadThePlayerAttackedIsHisEnemyWhateverTheSides) {
-    ResetGlobalRelations();
+    QuestRecords quests;
     SetGlobalRelation(1001, 1005, Relation::Friend);
     SetGlobalRelation(1005, 1006, Relation::Friend);
     StratAISquad player, militia, general;
@@ -369,12 +380,13 @@ TEST(AiManagerFiles, ASquadThePlayerAttackedIsHisEnemyWhateverTheSides) {
     EXPECT_EQ(AreSquadsHostile(militia, general), 0);
     SetGlobalRelation(1005, 1006, Relation::Enemy);
     EXPECT_EQ(AreSquadsHostile(general, militia), 1);
-    ResetGlobalRelations();
 }
 
 // The world and the manager as the game holds them, with one sector that can be attacked.
 class StrategicAiTick : public ::testing::Test {
 protected:
+    QuestRecords m_QuestRecords;  // before the characters, whose going they hear of
+    Installed<StrategicGame> m_Strategy;
     void SetUp() override {
         DropLoadFixups();
         CreateStrategicWorld();

@@ -1,4 +1,5 @@
 #include "world/console_variables.h"
+#include "core/base/installed.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace {
 
 class ConsoleVariablesTest : public testing::Test {
 protected:
-    ~ConsoleVariablesTest() override { ConsoleVars() = ConsoleVariables{}; }
+    Installed<ConsoleVariables> m_Variables;
 
     VariableLine Line(std::vector<std::string> words, bool network = false) {
         reply.clear();

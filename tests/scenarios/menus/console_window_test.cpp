@@ -41,8 +41,6 @@ protected:
         console.RegisterCommand(
             "kill", [this](auto) { ran.push_back("kill"); }, true);
     }
-    ~ConsoleTest() override { ConsoleVars() = ConsoleVariables{}; }
-
     std::vector<std::string> Printed() const {
         std::vector<std::string> lines;
         for (const TextList::Line& line : console.Output().Lines()) lines.push_back(line.Source);
@@ -60,6 +58,7 @@ protected:
         console.EditLine().HandleKey(VirtualKey::End);
     }
 
+    Installed<ConsoleVariables> variables;
     Installed<GameMode> mode;
     Console console;
     std::vector<std::string> ran;
@@ -205,7 +204,7 @@ TEST(ConsoleInTheGame, ClicksDoNotReachTheScreenUnderTheOpenConsole) {
 // frame of the slide and at rest.
 class ConsoleLookTest : public test::GuiFixture {
 protected:
-    ~ConsoleLookTest() override { ConsoleVars() = ConsoleVariables{}; }
+    Installed<ConsoleVariables> m_Variables;
 };
 
 TEST_F(ConsoleLookTest, TheEditLineFollowsThePanelWithoutAGap) {
@@ -213,6 +212,7 @@ TEST_F(ConsoleLookTest, TheEditLineFollowsThePanelWithoutAGap) {
     Context->ScreenHeight = 768;
     Folder.Write("bmp/HUD/Cheater/CheaterEdit.tga", test::MakeTga(64, 4, 0xFF101008u));
     Folder.Write("bmp/HUD/Cheater/CheaterBody.tga", test::MakeTga(64, 32, 0xFF202010u));
+    Installed<ConsoleVariables> variables;
     Installed<GameMode> mode;
     Console console;
     console.HandleKey(Console::ToggleKey);
