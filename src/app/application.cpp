@@ -51,8 +51,8 @@ bool Application::DrawModOnMainMenu(float secondsShown) {
     return true;
 }
 
-Application::Application(const StartOptions& options)
-    : m_GameFolder(options.GameFolder), m_DeviceKind(options.Device) {
+Application::Application(const StartOptions& options, World& world)
+    : m_GameFolder(options.GameFolder), m_DeviceKind(options.Device), m_World(world) {
     m_World.Mode->SetListener([](ScreenId screen, RunState run, bool runStateChanged) {
         if (runStateChanged) PostMusicEvent(MusicEvent::ChangeGameState);
         TellSoundsGameMode(screen, run);

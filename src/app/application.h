@@ -1,7 +1,7 @@
-// The application: the window and the graphics device, the running and active flags, the pause,
-// the queue of game commands, the current screen and the long-lived objects of the world. It runs
-// the main loop and the frame step, and answers the window's events. One exists from start-up to
-// shutdown, reached through App().
+// The application: the window and the graphics device, the running and active flags, and the
+// frame's use of the world that the start-up made (the pause, the queue of game commands, the
+// current screen and the other long-lived objects). It runs the main loop and the frame step, and
+// answers the window's events. One exists from start-up to shutdown, reached through App().
 #pragma once
 
 #include <cstdint>
@@ -77,7 +77,8 @@ struct Screenshot {
 
 class Application : public GameRequests, public GameDisplay {
 public:
-    explicit Application(const StartOptions& options);
+    // The world is the start-up's and outlives the application.
+    Application(const StartOptions& options, World& world);
     ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -207,7 +208,7 @@ private:
 
     std::filesystem::path m_GameFolder;
     gfx::BackendKind m_DeviceKind;
-    World m_World;
+    World& m_World;
     AppModalHost m_ModalHost{*this};
     InterfaceInput m_InterfaceInput;
     std::unique_ptr<Window> m_Window;

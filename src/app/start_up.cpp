@@ -70,7 +70,7 @@ GameSession::GameSession(StartOptions options) : m_Options(std::move(options)) {
     if (m_Options.GameFolder.empty()) m_Options.GameFolder = std::filesystem::current_path();
 }
 
-// The members go in the reverse of their making: the application first, the folder last.
+// The application goes first, then the world, the folder last.
 GameSession::~GameSession() {
     if (m_Started) (*m_App)->Shutdown();
 }
@@ -85,7 +85,7 @@ bool GameSession::Fail(int exitCode, const std::string& message) {
 void GameSession::DeleteLeftovers() {
     for (const char* name : Leftovers) {
         std::error_code ignored;
-        if (auto path = (*m_Folder)->FindWritable(GamePath(name)))
+        if (auto path = (*m_World.Folder)->FindWritable(GamePath(name)))
             std::filesystem::remove(*path, ignored);
     }
 }
@@ -102,18 +102,18 @@ bool GameSession::Start() {
         return Fail(ExitCode::MissingData,
                     fmt::format("The game folder {} is missing.", m_Options.GameFolder.string()));
     }
-    m_Folder.emplace(m_Options.GameFolder, m_Options.BaseFolder);
+    m_World.Folder.emplace(m_Options.GameFolder, m_Options.BaseFolder);
     SetLogRoot(m_Options.GameFolder);
     ConvertOldSaves();
     SetLogging(true);
     // The settings are read later: the modification learns the default screen size.
-    m_Mod.emplace();
-    (*m_Mod)->Load(**m_Folder, Config{}.ScreenSizeX, Config{}.ScreenSizeY);
-    m_Strings.emplace();
-    (*m_Strings)->Load();
-    m_Tips.emplace();
-    (*m_Tips)->Load();
-    CleanUpUnpacker(**m_Folder);
+    m_World.Mod.emplace();
+    (*m_World.Mod)->Load(**m_World.Folder, Config{}.ScreenSizeX, Config{}.ScreenSizeY);
+    m_World.Strings.emplace();
+    (*m_World.Strings)->Load();
+    m_World.Tips.emplace();
+    (*m_World.Tips)->Load();
+    CleanUpUnpacker(**m_World.Folder);
 
     if (std::optional<std::string> missing = CheckRequiredFiles()) {
         std::string text =
@@ -126,31 +126,32 @@ bool GameSession::Start() {
             return false;
         }
     }
-    m_Config.emplace();
-    if (!(*m_Config)->Load()) {
-        bool there = (*m_Folder)->FindFile(GamePath(Config::FileName)).has_value();
-        return Fail(ExitCode::MissingData,
-                    fmt::format("The settings file \"{}\" {} in the game folder {}. {}",
-                                Config::FileName, there ? "cannot be read" : "is missing",
-                                m_Options.GameFolder.string(), StartSettingsProgram(**m_Folder)));
+    m_World.Settings.emplace();
+    if (!(*m_World.Settings)->Load()) {
+        bool there = (*m_World.Folder)->FindFile(GamePath(Config::FileName)).has_value();
+        return Fail(
+            ExitCode::MissingData,
+            fmt::format("The settings file \"{}\" {} in the game folder {}. {}", Config::FileName,
+                        there ? "cannot be read" : "is missing", m_Options.GameFolder.string(),
+                        StartSettingsProgram(**m_World.Folder)));
     }
-    m_Complexity.emplace();
+    m_World.Complexity.emplace();
     UpdateServer server = BuiltInUpdateServer();
     UserValues values(UserValues::DefaultFile());
     if (std::optional<std::string> version = CheckForUpdate(server, values, UpdateWait)) {
-        ShowUpdateDialog(*version, server, **m_Config);
+        ShowUpdateDialog(*version, server, **m_World.Settings);
     }
     DeleteLeftovers();
 
-    m_Packages.emplace();
-    m_App.emplace(m_Options);
+    m_World.Packages.emplace();
+    m_App.emplace(m_Options, m_World);
     std::string deviceError;
     if (!(*m_App)->Create(deviceError)) {
         return Fail(ExitCode::NoDevice,
                     fmt::format("{}\n\nThe application will now exit.", deviceError));
     }
     ApplyGammaFromSettings();
-    if ((*m_Config)->ShowVideo) (*m_App)->PlayIntroVideos();
+    if ((*m_World.Settings)->ShowVideo) (*m_App)->PlayIntroVideos();
     (*m_App)->InitWorld();
     m_Started = true;
     return true;

@@ -7,13 +7,7 @@
 #include <optional>
 
 #include "app/application.h"
-#include "app/mod_library.h"
-#include "core/files/game_folder.h"
-#include "core/files/resource_packages.h"
-#include "core/settings/config.h"
-#include "core/settings/game_complexity.h"
-#include "core/settings/local_strings.h"
-#include "core/settings/tips.h"
+#include "app/world.h"
 
 namespace w9 {
 
@@ -47,14 +41,8 @@ private:
     void DeleteLeftovers();
 
     StartOptions m_Options;
-    std::optional<Installed<GameFolder>> m_Folder;
-    std::optional<Installed<ModLibrary>> m_Mod;
-    std::optional<Installed<LocalStringTable>> m_Strings;
-    std::optional<Installed<TipList>> m_Tips;
-    std::optional<Installed<Config>> m_Config;
-    std::optional<Installed<GameComplexity>> m_Complexity;
-    // Filled by the texture cache and the sound system, which outlive none of them.
-    std::optional<Installed<ResourcePackages>> m_Packages;
+    // What the start-up makes, in its order, and what the application and the game keep.
+    World m_World;
     std::optional<Installed<Application>> m_App;
     bool m_Started = false;
     int m_ExitCode = ExitCode::Normal;

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "ai/squad_ai_state.h"
+#include "app/mod_library.h"
 #include "app/screen_switch.h"
 #include "app/world_links.h"
 #include "audio/ambient_sound.h"
@@ -21,6 +22,12 @@
 #include "control/camera/camera_rig.h"
 #include "control/input/key_bindings.h"
 #include "core/base/installed.h"
+#include "core/files/game_folder.h"
+#include "core/files/resource_packages.h"
+#include "core/settings/config.h"
+#include "core/settings/game_complexity.h"
+#include "core/settings/local_strings.h"
+#include "core/settings/tips.h"
 #include "gui/gui_context.h"
 #include "gui/message_log.h"
 #include "items/item_database.h"
@@ -125,7 +132,17 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // Built with the application, before the window.
+    // Made by the start-up one by one, with its checks between them.
+    std::optional<Installed<GameFolder>> Folder;
+    std::optional<Installed<ModLibrary>> Mod;
+    std::optional<Installed<LocalStringTable>> Strings;
+    std::optional<Installed<TipList>> Tips;
+    std::optional<Installed<Config>> Settings;
+    std::optional<Installed<GameComplexity>> Complexity;
+    // Filled by the texture cache and the sound system, which outlive none of them.
+    std::optional<Installed<ResourcePackages>> Packages;
+
+    // Built with the start-up, before the window.
     WorldLinks Links;
     Installed<ConsoleVariables> ConsoleValues;
     Installed<GameMode> Mode;
