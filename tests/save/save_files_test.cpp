@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "core/base/installed.h"
 #include "save/game/save_blocks.h"
 #include "save/game/save_names.h"
 #include "save/game/save_package.h"
@@ -18,11 +19,7 @@ namespace fs = std::filesystem;
 
 class SaveFilesTest : public testing::Test {
 protected:
-    void SetUp() override {
-        folder.InstallGameFolder();
-        kept = ConsoleVars();
-    }
-    void TearDown() override { ConsoleVars() = kept; }
+    void SetUp() override { folder.InstallGameFolder(); }
 
     // A slot file with a write time some seconds after a fixed moment.
     void WriteSlot(std::string_view name, int seconds) {
@@ -32,7 +29,7 @@ protected:
     }
 
     test::TempFolder folder;
-    ConsoleVariables kept;
+    Installed<ConsoleVariables> variables;  // the rings read their sizes here
 };
 
 TEST_F(SaveFilesTest, PackageHoldsItsEntriesUnderTheSavePath) {
