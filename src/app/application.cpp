@@ -17,6 +17,7 @@
 #include "core/settings/local_strings.h"
 #include "gui/message_box.h"
 #include "menus/console_window.h"
+#include "menus/game_statistics.h"
 #include "menus/hint_popup.h"
 #include "multiplayer/network_game.h"
 #include "platform/system/dialogs.h"
@@ -64,6 +65,8 @@ Application::Application(const StartOptions& options, World& world)
     m_World.Gui->Keys = &m_Input.Keys();
     m_World.Keys->Load();
 }
+
+GameStatistics& Application::Statistics() { return *m_World.Statistics; }
 
 Application::~Application() {
     m_World.Screens->ReleaseAll();

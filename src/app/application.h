@@ -11,22 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "ai/squad_ai_state.h"
 #include "app/auto_save.h"
 #include "app/modal_host.h"
 #include "app/render_links.h"
 #include "app/screen_switch.h"
 #include "app/world.h"
-#include "control/input/key_bindings.h"
 #include "core/base/installed.h"
 #include "core/files/game_path.h"
 #include "gui/gui_context.h"
 #include "gui/interface_input.h"
 #include "gui/message_log.h"
 #include "level/loaded_levels.h"
-#include "menus/game_statistics.h"
 #include "model/model_cache.h"
-#include "monster/monster_registry.h"
 #include "physics/ground_object.h"
 #include "platform/gfx/device.h"
 #include "platform/system/events.h"
@@ -44,8 +40,9 @@
 
 namespace w9 {
 
-// How the program is started. The game itself reads no command line: it runs in its game folder
-// (the working folder) on the OpenGL device; tests choose the folder, the device and the seed.
+// How the program is started. The game runs in its game folder (the working folder unless the
+// command line names one, perhaps over a base folder) on the OpenGL device; tests choose the
+// folders, the device and the seed.
 struct StartOptions {
     std::filesystem::path GameFolder;  // the working folder when empty
     std::filesystem::path BaseFolder;  // a read-only folder that the game folder lies over
@@ -148,7 +145,7 @@ public:
     ScreenSwitcher& Screens() { return *m_World.Screens; }
     GuiContext& Gui() { return *m_World.Gui; }
     // The running campaign's statistics.
-    GameStatistics& Statistics() { return *m_World.Statistics; }
+    GameStatistics& Statistics();
     const std::filesystem::path& GameFolderPath() const { return m_GameFolder; }
 
     int ScreenWidth() const override { return m_ScreenWidth; }

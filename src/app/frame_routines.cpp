@@ -2,6 +2,7 @@
 #include "app/application.h"
 
 #include "ai/squad_ai.h"
+#include "ai/squad_ai_state.h"
 #include "app/auto_save.h"
 #include "app/render_links.h"
 #include "audio/game_sounds.h"

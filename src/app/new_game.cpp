@@ -18,6 +18,7 @@
 #include "core/base/log.h"
 #include "core/settings/game_complexity.h"
 #include "level/level_frame.h"
+#include "menus/game_statistics.h"
 #include "menus/load_counts.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"

@@ -64,7 +64,44 @@ std::string StartSettingsProgram(const GameFolder& folder) {
     return "The settings program has been started to write them.";
 }
 
+// A game folder over a base folder has the folders that the base leaves empty, those that the
+// game writes into (the log, saves, pictures): a file whose folder is missing is not written.
+void MakeWritingFolders(const std::filesystem::path& base, const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(base, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code ignored;
+        if (entry->is_directory(ignored) && fs::is_empty(entry->path(), ignored))
+            fs::create_directories(folder / fs::relative(entry->path(), base, ignored), ignored);
+    }
+}
+
 }  // namespace
+
+std::optional<StartOptions> ParseCommandLine(std::span<const std::string_view> args,
+                                             std::string& error) {
+    StartOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::filesystem::path* folder = nullptr;
+        if (args[i] == "--game-folder") folder = &options.GameFolder;
+        if (args[i] == "--base-folder") folder = &options.BaseFolder;
+        if (!folder) {
+            error = fmt::format("unknown argument \"{}\"", args[i]);
+            return std::nullopt;
+        }
+        if (i + 1 == args.size() || args[i + 1].empty()) {
+            error = fmt::format("{} needs a folder", args[i]);
+            return std::nullopt;
+        }
+        if (!folder->empty()) {
+            error = fmt::format("{} is given twice", args[i]);
+            return std::nullopt;
+        }
+        *folder = std::filesystem::absolute(std::filesystem::path(args[++i]));
+    }
+    return options;
+}
 
 GameSession::GameSession(StartOptions options) : m_Options(std::move(options)) {
     if (m_Options.GameFolder.empty()) m_Options.GameFolder = std::filesystem::current_path();
@@ -102,6 +139,14 @@ bool GameSession::Start() {
         return Fail(ExitCode::MissingData,
                     fmt::format("The game folder {} is missing.", m_Options.GameFolder.string()));
     }
+    if (!m_Options.BaseFolder.empty() &&
+        !std::filesystem::is_directory(m_Options.BaseFolder, error)) {
+        return Fail(ExitCode::MissingData,
+                    fmt::format("The folder of the game's data {} is missing.",
+                                m_Options.BaseFolder.string()));
+    }
+    if (!m_Options.BaseFolder.empty())
+        MakeWritingFolders(m_Options.BaseFolder, m_Options.GameFolder);
     m_World.Folder.emplace(m_Options.GameFolder, m_Options.BaseFolder);
     SetLogRoot(m_Options.GameFolder);
     ConvertOldSaves();

@@ -5,6 +5,9 @@
 
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "app/application.h"
 #include "app/world.h"
@@ -16,7 +19,15 @@ namespace ExitCode {
 inline constexpr int Normal = 0;
 inline constexpr int MissingData = 1;  // the game folder lacks a file, folder or the settings
 inline constexpr int NoDevice = 2;     // no display, or no OpenGL 3.3
+inline constexpr int BadCommandLine = 3;
 }  // namespace ExitCode
+
+// The program's command line (without the program's name): "--game-folder FOLDER" plays in
+// that folder instead of the working folder, "--base-folder FOLDER" reads what the game folder
+// lacks from a folder of the game's data that the game never writes into. Relative folders are
+// taken from the working folder. Null, with a sentence in `error`, for anything else.
+std::optional<StartOptions> ParseCommandLine(std::span<const std::string_view> args,
+                                             std::string& error);
 
 class GameSession {
 public:

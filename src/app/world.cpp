@@ -2,9 +2,13 @@
 #include "app/world.h"
 
 #include "ai/squad_ai.h"
+#include "ai/squad_ai_state.h"
 #include "app/world_setup.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_tables.h"
+#include "control/camera/auto_camera.h"
+#include "control/camera/camera_rig.h"
+#include "control/input/key_bindings.h"
 #include "control/player_input.h"
 #include "core/files/resource_packages.h"
 #include "core/settings/config.h"
@@ -12,7 +16,9 @@
 #include "gui/message_box.h"
 #include "items/economy.h"
 #include "menus/console.h"
+#include "menus/game_statistics.h"
 #include "monster/character_passes.h"
+#include "monster/monster_registry.h"
 #include "monster/roster/sector_roster.h"
 #include "monster/stats/nick_names.h"
 #include "quest/quest_events.h"
@@ -102,6 +108,7 @@ WorldContents::WorldContents(TimerSurroundings& links, std::int32_t& nextEffectS
       ItemTypes(LoadItemDatabase()),
       SectorMapParams(CreateSectorMapParams, DeleteSectorMapParams),
       Clock(links, nextEffectSerial),
+      Camera(std::make_unique<Installed<CameraRig>>()),
       PlayerController(CreatePlayerController, DeletePlayerController),
       SoundPackages(OpenSoundPackages, CloseSoundPackages),
       HudPictures(LoadHudPictures, {}),
@@ -118,7 +125,15 @@ WorldContents::WorldContents(TimerSurroundings& links, std::int32_t& nextEffectS
       FastLoadCounts(LoadFastLoadCounts, FreeFastLoadCounts),
       GameRecords({}, ForgetGameRecords) {}
 
-World::World() = default;
+WorldContents::~WorldContents() = default;
+
+World::World()
+    : Keys(std::make_unique<Installed<KeyBindings>>()),
+      AutoCamera(std::make_unique<Installed<AutoCameraState>>()),
+      Statistics(std::make_unique<Installed<GameStatistics>>()),
+      Characters(std::make_unique<Installed<MonsterRegistry>>()),
+      SquadAi(std::make_unique<Installed<SquadAiState>>()) {}
+
 World::~World() = default;
 
 ConsoleVariables& ConsoleVars() { return Installed<ConsoleVariables>::Get(); }

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 
-#include "ai/squad_ai_state.h"
 #include "app/mod_library.h"
 #include "app/screen_switch.h"
 #include "app/world_links.h"
@@ -18,9 +17,6 @@
 #include "audio/phrases.h"
 #include "audio/sound_system.h"
 #include "audio/sound_tables.h"
-#include "control/camera/auto_camera.h"
-#include "control/camera/camera_rig.h"
-#include "control/input/key_bindings.h"
 #include "core/base/installed.h"
 #include "core/files/game_folder.h"
 #include "core/files/resource_packages.h"
@@ -33,9 +29,7 @@
 #include "items/item_database.h"
 #include "items/shop_economy.h"
 #include "level/loaded_levels.h"
-#include "menus/game_statistics.h"
 #include "model/model_cache.h"
-#include "monster/monster_registry.h"
 #include "multiplayer/side_manager.h"
 #include "physics/ground_object.h"
 #include "quest/attitude_list.h"
@@ -58,6 +52,27 @@
 #include "world/pause_state.h"
 
 namespace w9 {
+
+class AutoCameraState;
+class CameraRig;
+class GameStatistics;
+class KeyBindings;
+class MonsterRegistry;
+class SquadAiState;
+
+// A member of a type that this header only names, so that what includes the world does not
+// include the folders of the characters, the AI, the controls or the menus: world.cpp makes it
+// in its place in the order, and it is torn down in the reverse order like the others.
+template <class T>
+class HeldInstalled {
+public:
+    explicit HeldInstalled(std::unique_ptr<Installed<T>> held) : m_Held(std::move(held)) {}
+    T& operator*() const { return **m_Held; }
+    T* operator->() const { return &**m_Held; }
+
+private:
+    std::unique_ptr<Installed<T>> m_Held;
+};
 
 // A piece of the world that its folder still makes and unmakes by calls of its own: made when
 // the part is built, unmade when it goes. Either call may be empty.
@@ -92,6 +107,7 @@ struct WorldClock {
 // What the world sets up once the window and the device exist, in the order it needs.
 struct WorldContents {
     WorldContents(TimerSurroundings& links, std::int32_t& nextEffectSerial);
+    ~WorldContents();
     // The network game's sides, relations and role, and its message outlet. The characters
     // leave their sides before the manager goes.
     Installed<SideManager> Sides;
@@ -102,7 +118,7 @@ struct WorldContents {
     Installed<EconomyRecord> Economy;  // after the item types, which it prices
     WorldPart SectorMapParams;
     WorldClock Clock;
-    Installed<CameraRig> Camera;
+    HeldInstalled<CameraRig> Camera;
     WorldPart PlayerController;
     WorldPart SoundPackages;
     Installed<SoundSystem> Sounds;
@@ -111,6 +127,8 @@ struct WorldContents {
     WorldPart EffectPictures;
     WorldPart NickNames;
     WorldPart LightsAndSky;
+    // From here on the engine reaches the game's scene, characters, console and music.
+    EngineHooks Hooks;
     WorldPart MessagePanel;
     Installed<SoundTables> SoundNames;  // "INI\\Sounds"
     Installed<PhraseManager> Phrases;   // "INI\\phrases"
@@ -150,11 +168,11 @@ public:
     Installed<PauseState> Pause{Links};
     Installed<GuiContext> Gui;
     Installed<ScreenSwitcher> Screens;
-    Installed<KeyBindings> Keys;
-    Installed<AutoCameraState> AutoCamera;
+    HeldInstalled<KeyBindings> Keys;
+    HeldInstalled<AutoCameraState> AutoCamera;
     Installed<GameSky> Sky;
     Installed<ConsoleInfo> MessageLog;
-    Installed<GameStatistics> Statistics;
+    HeldInstalled<GameStatistics> Statistics;
     // The quests' records; before the levels and the characters, whose going they hear of.
     Installed<QuestGroupList> QuestGroups;
     Installed<AttitudeList> Attitudes;
@@ -164,12 +182,12 @@ public:
     // The strategic map and its squads; the map and the manager are made with the contents.
     Installed<StrategicGame> Strategy;
     Installed<LoadedLevels> Levels;
-    Installed<MonsterRegistry> Characters;
+    HeldInstalled<MonsterRegistry> Characters;
     // The models of bodies, items and effects; after the levels, whose scene lists it fills.
     // Opened with the contents, kept until shutdown.
     std::optional<Installed<ModelCache>> Models;
     Installed<BodyLists> Bodies;  // after the levels: bodies leave their scene lists first
-    Installed<SquadAiState> SquadAi;
+    HeldInstalled<SquadAiState> SquadAi;
     Installed<LevelSquadRecords> SquadRecords;
     Installed<LevelBlastSite> BlastSite;
     std::int32_t NextEffectSerial = 0;  // of the effect worlds to come

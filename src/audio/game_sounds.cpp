@@ -9,7 +9,6 @@
 #include "audio/sound_system.h"
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
-#include "core/base/installed.h"
 #include "core/base/log.h"
 #include "core/files/text_reader.h"
 #include "core/settings/config.h"
@@ -102,17 +101,9 @@ SoundSystem::SoundSystem()
       Cache(*Device),
       Manager(Cache, CurrentEffectWorld()),
       Player(*Device),
-      Music(std::make_unique<MusicManager>(Player, World, LoadMusicTracks())) {
-    if (Config* config = Installed<Config>::Find()) {
-        config->Hooks.MusicEnabledChanged = [](bool on) {
-            if (MusicManager* music = CurrentMusicManager()) music->SetEnabled(on);
-        };
-    }
-}
+      Music(std::make_unique<MusicManager>(Player, World, LoadMusicTracks())) {}
 
-SoundSystem::~SoundSystem() {
-    if (Config* config = Installed<Config>::Find()) config->Hooks.MusicEnabledChanged = {};
-}
+SoundSystem::~SoundSystem() = default;
 
 SoundManager* CurrentSoundManager() {
     SoundSystem* sounds = FindSoundSystem();

@@ -352,11 +352,6 @@ Console* FindConsole() { return g_Console.get(); }
 void StartConsole() {
     if (g_Console) return;
     g_Console = std::make_unique<Console>();
-    SetLogConsole([](std::string_view line, ConsoleColour colour) {
-        if (g_Console) {
-            g_Console->PrintLine(line, colour == ConsoleColour::Red ? 0xFFFF0000u : 0xFFFFFFFFu);
-        }
-    });
     RegisterConsoleCommands(*g_Console);
     ConsoleVars().HappyNewYear = 0;
     g_Console->RunScript(StartScript);
@@ -381,9 +376,6 @@ void UpdateConsoleWindow(float realFrameTime) {
     if (g_Console) g_Console->Draw(realFrameTime);
 }
 
-void ReleaseMenuObjects() {
-    SetLogConsole({});
-    g_Console.reset();
-}
+void ReleaseMenuObjects() { g_Console.reset(); }
 
 }  // namespace w9

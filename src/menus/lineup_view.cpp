@@ -31,41 +31,40 @@ constexpr float FullBody = 100;
 constexpr gfx::Color FigureAmbient = 0xFF7A6E5Eu;
 constexpr int GlowAlpha = 100;
 
-// While a candidate is drawn or picked, its parts show by what it wears: the game's own hooks
-// find characters by id, and the candidates are not in the level.
+// A candidate's parts show by what it wears, which the game's own hooks cannot tell: they find
+// characters by id, and the candidates are not in the level. The rest is answered as for any
+// model.
 class DressedFigureHooks final : public ModelHooks {
 public:
-    explicit DressedFigureHooks(const Monster& figure)
-        : m_Base(CurrentModelHooks()), m_Figure(figure) {
-        InstallModelHooks(this);
-    }
-    ~DressedFigureHooks() override { InstallModelHooks(&m_Base); }
-    DressedFigureHooks(const DressedFigureHooks&) = delete;
-    DressedFigureHooks& operator=(const DressedFigureHooks&) = delete;
+    explicit DressedFigureHooks(const Monster& figure) : m_Figure(figure) {}
 
-    bool IsShown(const ModelInstance& instance) override { return m_Base.IsShown(instance); }
+    bool IsShown(const ModelInstance& instance) override {
+        return CurrentModelHooks().IsShown(instance);
+    }
     gfx::TextureId Highlight(const ModelInstance& instance) override {
-        return m_Base.Highlight(instance);
+        return CurrentModelHooks().Highlight(instance);
     }
-    void SetMaterialOverride(int meshKind) override { m_Base.SetMaterialOverride(meshKind); }
+    void SetMaterialOverride(int meshKind) override {
+        CurrentModelHooks().SetMaterialOverride(meshKind);
+    }
     void SetShadowCasterConstants(gfx::Device& device, const Matrix4& world) override {
-        m_Base.SetShadowCasterConstants(device, world);
+        CurrentModelHooks().SetShadowCasterConstants(device, world);
     }
-    int ShadowDetail() override { return m_Base.ShadowDetail(); }
+    int ShadowDetail() override { return CurrentModelHooks().ShadowDetail(); }
     bool ShowsEquipment(const ModelInstance&, int kind, int subKind) override {
         return ShowsEquipmentOf(m_Figure, kind, subKind);
     }
-    int BodyVariant(const ModelInstance& model) override { return m_Base.BodyVariant(model); }
-    bool MainViewShown() override { return m_Base.MainViewShown(); }
-    void ModelLoading() override { m_Base.ModelLoading(); }
+    int BodyVariant(const ModelInstance& model) override {
+        return CurrentModelHooks().BodyVariant(model);
+    }
+    bool MainViewShown() override { return CurrentModelHooks().MainViewShown(); }
+    void ModelLoading() override { CurrentModelHooks().ModelLoading(); }
 
 private:
-    ModelHooks& m_Base;
     const Monster& m_Figure;
 };
 
 void DrawFigure(gfx::Device& device, Monster& figure) {
-    DressedFigureHooks hooks{figure};
     if (ModelInstance* body = figure.Model()) body->Draw(device);
     if (ModelInstance* hands = figure.HandModel()) hands->Draw(device);
 }
@@ -153,6 +152,16 @@ void CharacterLineupView::CreateCandidate(int index, std::string_view actorFile,
     candidate->UpdateAnimation(0, 0, true);
     if (ModelInstance* hands = candidate->HandModel()) hands->UpdateFromParent(true);
     m_Candidates[index] = std::move(candidate);
+    m_Dress[index] = std::make_unique<DressedFigureHooks>(*m_Candidates[index]);
+    Dress(index);
+}
+
+void CharacterLineupView::Dress(int index) {
+    Monster* candidate = m_Candidates[index].get();
+    if (!candidate) return;
+    for (ModelInstance* model : {candidate->Model(), candidate->HandModel()}) {
+        if (model) model->SetOwnHooks(m_Dress[index].get());
+    }
 }
 
 Monster* CharacterLineupView::Candidate(int index) const {
@@ -308,7 +317,6 @@ int CharacterLineupView::CandidateAt(float x, float y, const ScreenRect& area) c
         Monster* candidate = m_Candidates[i].get();
         ModelInstance* body = candidate ? candidate->Model() : nullptr;
         if (!body) continue;
-        DressedFigureHooks hooks{*candidate};
         std::optional<RayHit> hit;
         for (ModelInstance* part : {body, candidate->HandModel()}) {
             if (!part) continue;

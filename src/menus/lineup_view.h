@@ -16,6 +16,7 @@ namespace w9 {
 
 class ActorEntity;
 class GlowEffect;
+class ModelHooks;
 class Monster;
 class TextReader;
 class TextureResource;
@@ -85,7 +86,11 @@ private:
     void StepCandidates(float frameTime);
     void Render(const ScreenRect& area, float pointerX, float pointerY);
     void QueueWalk(Monster& candidate, const Vector3& to, int animation);
+    // The candidate's models answer to hooks that dress them by what it wears.
+    void Dress(int index);
 
+    // Each candidate's own model hooks, which outlive its models.
+    std::array<std::unique_ptr<ModelHooks>, CandidateCount> m_Dress;
     std::array<std::unique_ptr<Monster>, CandidateCount> m_Candidates;
     std::unique_ptr<ActorEntity> m_Room;
     gfx::TextureId m_Target;

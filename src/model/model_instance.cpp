@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/base/installed.h"
 #include "core/files/file_io.h"
 #include "core/files/game_path.h"
 #include "core/files/package_reader.h"
@@ -17,8 +18,6 @@
 namespace w9 {
 
 namespace {
-
-ModelHooks* g_ModelHooks = nullptr;  // installed by the application
 
 struct PointName {
     std::string_view Name;
@@ -85,10 +84,16 @@ void Grow(BoundingBox& box, const Vector3& p) {
 
 ModelHooks& CurrentModelHooks() {
     static ModelHooks neutral;  // stateless
-    return g_ModelHooks ? *g_ModelHooks : neutral;
+    ModelHooks* installed = Installed<ModelHooks>::Find();
+    return installed ? *installed : neutral;
 }
 
-void InstallModelHooks(ModelHooks* hooks) { g_ModelHooks = hooks; }
+ModelHooks& ModelInstance::Hooks() const {
+    for (const ModelInstance* at = this; at; at = at->m_Parent) {
+        if (at->m_OwnHooks) return *at->m_OwnHooks;
+    }
+    return CurrentModelHooks();
+}
 
 ModelInstance::ModelInstance(PackageReader* package, std::string& fileName, ModelScene* level) {
     UpperCaseInPlace(fileName);
@@ -442,6 +447,7 @@ void ModelInstance::Reset() {
     OwnerBody = 0;
     ObjectFlags &= ~BodyModelFlag;
     GroundObject = 0;
+    m_OwnHooks = nullptr;
     Visible = false;
     Silhouetted = false;
     InCellGrid = false;
@@ -466,7 +472,7 @@ std::optional<RayHit> ModelInstance::IntersectRayNearest(const Vector3& origin,
 }
 
 void ModelInstance::Draw(gfx::Device& device) {
-    ModelHooks& hooks = CurrentModelHooks();
+    ModelHooks& hooks = Hooks();
     bool shown = m_Parent ? m_Parent->Visible && Visible : Visible;
     if (!shown || !hooks.IsShown(*this)) return;
     if (Actor) {
@@ -490,7 +496,7 @@ void ModelInstance::Draw(gfx::Device& device) {
 void ModelInstance::DrawGeometry(gfx::Device& device) {
     if (!Visible) return;
     if (Actor) return Actor->DrawGeometry(device, *this);
-    CurrentModelHooks().SetShadowCasterConstants(device, WorldMatrix);
+    Hooks().SetShadowCasterConstants(device, WorldMatrix);
     MeshNode::DrawGeometry(device);
 }
 

@@ -84,7 +84,8 @@ public:
 };
 
 // What drawing an instance needs of the game: whether its owners let it show, a highlight
-// colour, the material override and the shadow caster's constants.
+// colour, the material override and the shadow caster's constants. The application installs
+// the game's set (Installed<ModelHooks, ...>); an instance may carry a set of its own.
 class ModelHooks {
 public:
     virtual ~ModelHooks() = default;
@@ -112,8 +113,8 @@ public:
     virtual void ModelLoading() {}
 };
 
+// The installed set, or a neutral one while none is.
 ModelHooks& CurrentModelHooks();
-void InstallModelHooks(ModelHooks* hooks);
 
 // A part fitted to a weapon, for the weapon's bounds: its model and the point it sits at.
 struct FittedPart {
@@ -157,6 +158,11 @@ public:
     bool AttachChildAt(ModelInstance* child, std::string_view pointName);
     void Detach();
     ModelInstance* Parent() const { return m_Parent; }
+    // The hooks that answer for this instance: its own set, else that of the model it hangs
+    // from, else the installed one. A figure drawn outside the level (a candidate in a line-up)
+    // carries its own; the set must outlive the instance or be taken off first.
+    ModelHooks& Hooks() const;
+    void SetOwnHooks(ModelHooks* hooks) { m_OwnHooks = hooks; }
     // Drawn as a silhouette: hidden by its owner, or seen through walls with the model it
     // hangs from.
     bool DrawnAsSilhouette() const {
@@ -229,6 +235,7 @@ private:
 
     ModelInstance* m_Parent = nullptr;
     int m_ParentPoint = 0;
+    ModelHooks* m_OwnHooks = nullptr;
     std::vector<ModelInstance*> m_Children;  // attached to this one; detached when it goes
 };
 

@@ -213,8 +213,6 @@ TEST_F(ActorTest, ACopyCycleIsCut) {
 // Records what a model hands the shadow renderer while it is drawn as a caster.
 class CasterRecorder : public ModelHooks {
 public:
-    CasterRecorder() { InstallModelHooks(this); }
-    ~CasterRecorder() override { InstallModelHooks(nullptr); }
     void SetShadowCasterConstants(gfx::Device&, const Matrix4& world) override {
         Worlds.push_back(world);
     }
@@ -240,14 +238,30 @@ TEST_F(ActorTest, ShadowCastersTakeTheTransformOfEachPart) {
     model.WorldMatrix = Matrix4::Translation({10, 0, 0});
     model.UpdateBoneMatrices();
 
-    CasterRecorder recorder;
+    Installed<ModelHooks, CasterRecorder> recorder;
     model.DrawGeometry(*device);
     // The arm with the identity, the cap with the arm bone's final matrix (the bind pose moved
     // by the world), and the identity again afterwards.
-    ASSERT_EQ(recorder.Worlds.size(), 3u);
-    EXPECT_EQ(recorder.Worlds[0], Matrix4());
-    EXPECT_EQ(recorder.Worlds[1], Matrix4::Translation({10, 0, 0}));
-    EXPECT_EQ(recorder.Worlds[2], Matrix4());
+    ASSERT_EQ(recorder->Worlds.size(), 3u);
+    EXPECT_EQ(recorder->Worlds[0], Matrix4());
+    EXPECT_EQ(recorder->Worlds[1], Matrix4::Translation({10, 0, 0}));
+    EXPECT_EQ(recorder->Worlds[2], Matrix4());
+
+    // A model with hooks of its own answers to them alone, and so does what hangs from it; once
+    // it is back in the cache's state it answers to the installed ones again.
+    CasterRecorder own;
+    model.SetOwnHooks(&own);
+    std::string staticName = "Actors\none.act";
+    ModelInstance held(nullptr, staticName, nullptr);
+    EXPECT_EQ(&held.Hooks(), &*recorder);
+    ASSERT_TRUE(model.AttachChild(&held, 0));
+    EXPECT_EQ(&held.Hooks(), &own);
+    held.Detach();
+    model.DrawGeometry(*device);
+    EXPECT_EQ(own.Worlds.size(), 3u);
+    EXPECT_EQ(recorder->Worlds.size(), 3u);
+    model.Reset();
+    EXPECT_EQ(&model.Hooks(), &*recorder);
 }
 
 // A part written to show only with some equipment reads back with that kind and entry; a part

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "core/base/installed.h"
 #include "core/files/package_reader.h"
 #include "core/files/package_writer.h"
 #include "model/mesh/level_source.h"
@@ -44,9 +45,6 @@ public:
 
 class ModelFileTest : public ::testing::Test {
 protected:
-    ModelFileTest() { InstallMeshHooks(&m_Hooks); }
-    ~ModelFileTest() override { InstallMeshHooks(nullptr); }
-
     PackageReader& Package(std::initializer_list<std::pair<std::string, std::string>> entries) {
         PackageWriter writer;
         for (const auto& [name, bytes] : entries) writer.Add(name, bytes);
@@ -57,7 +55,7 @@ protected:
         return *m_Package;
     }
 
-    SurfaceHooks m_Hooks;
+    Installed<MeshHooks, SurfaceHooks> m_Hooks;
     test::TempFolder m_Folder;
     std::optional<PackageReader> m_Package;
 };
@@ -304,8 +302,7 @@ public:
 
 TEST_F(MeshDrawTest, AShadowedPieceWithoutAPictureSamplesNoStalePicture) {
     // A ground of vertex colours has no picture; the stage held another piece's light map.
-    ShadowedPieceHooks hooks;
-    InstallMeshHooks(&hooks);
+    Installed<MeshHooks, ShadowedPieceHooks> hooks;
     MeshNode node;
     node.Geometry = Mesh(mesh_formats::Model, 3, 1);
     node.Subsets.resize(1);
@@ -313,8 +310,7 @@ TEST_F(MeshDrawTest, AShadowedPieceWithoutAPictureSamplesNoStalePicture) {
     node.LightMapIndex = 0;
     m_Device->SetTexture(1, m_Device->CreateTexture({.Width = 2, .Height = 2}));
     node.Draw(*m_Device);
-    InstallMeshHooks(nullptr);
-    EXPECT_FALSE(hooks.PictureStage);
+    EXPECT_FALSE(hooks->PictureStage);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "level/loaded_levels.h"
 #include "monster/combat/combat.h"
 #include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "monster/pose.h"
 #include "monster/selection.h"
 #include "monster/world_facts.h"

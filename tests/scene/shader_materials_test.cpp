@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/installed.h"
 #include "items/item.h"
 #include "model/mesh/mesh_node.h"
-#include "model/model_instance.h"
-#include "physics/ground_object.h"
 #include "render/render_fixture.h"
 
 namespace w9 {
@@ -75,25 +72,6 @@ TEST_F(ShaderMaterialsTest, OnlyTheLightningOverrideDrawsAPlainNode) {
 
     Materials.SetOverride(0);
     EXPECT_FALSE(Materials.Apply(*Device, *node, drawn, Frame));
-}
-
-TEST(SceneModelHooks, ThingsOnTheGroundShowOnceSeen) {
-    Installed<BodyLists> bodies;
-    CreateShaderMaterials();  // installs the game's model hooks
-    PhysicsBody& body =
-        bodies->GroundObjects.Add(std::make_unique<GroundObject>(Vector3{}, "", nullptr, false));
-    auto& object = static_cast<GroundObject&>(body);
-    std::string name = "Actors\\none.act";
-    ModelInstance model(nullptr, name, nullptr);
-    ModelInstance part(nullptr, name, nullptr);
-    model.GroundObject = std::uint32_t(object.Id()) + 1;
-    ModelHooks& hooks = CurrentModelHooks();
-    // Nobody of the player's side has seen it: neither it nor what hangs from it is drawn.
-    EXPECT_FALSE(hooks.IsShown(model));
-    EXPECT_TRUE(hooks.IsShown(part));  // not a thing on the ground
-    object.Revealed = true;
-    EXPECT_TRUE(hooks.IsShown(model));
-    DeleteShaderMaterials();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The real game program, started as a player starts it, in a window of a virtual display and
-// driven by real key presses: from the main menu into the tutorial and out again.
+// driven by real key presses: from the main menu into the tutorial and out again. It plays in a
+// small folder of its own over the baked data, which its command line names.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -126,7 +127,10 @@ protected:
     void SetUp() override {
         m_Program = fs::path(W9_BINARY_DIR) / "bin" / "vestrel";
         ASSERT_TRUE(fs::exists(m_Program)) << m_Program << " is not built";
-        fs::copy(BakedStarterData(), m_Game.Path(), fs::copy_options::recursive);
+        // The game plays in a small folder of its own over the baked data, which it only reads;
+        // it makes the folders it writes into itself.
+        m_Started = fs::file_time_type::clock::now();
+        fs::copy_file(BakedStarterData() / "Config.w9c", m_Game.Path() / "Config.w9c");
         TurnVideosOff(m_Game.Path() / "Config.w9c");
 
         // The virtual display picks a free number and tells it through a pipe.
@@ -146,6 +150,12 @@ protected:
         m_DisplayName = ":" + number;
     }
 
+    void TearDown() override {
+        for (const fs::path& file : ChangedSince(BakedStarterData(), m_Started)) {
+            ADD_FAILURE() << "The game changed the baked folder: " << file;
+        }
+    }
+
     void Keys(const std::vector<std::string>& names) {
         std::vector<std::string> args = {"xdotool", "key"};
         args.insert(args.end(), names.begin(), names.end());
@@ -161,13 +171,15 @@ protected:
                                              "leak:libpango\nleak:libharfbuzz.so\n"
                                              "leak:libdbus-1.so\n");
         return std::make_unique<Child>(
-            std::vector<std::string>{m_Program.string()},
+            std::vector<std::string>{m_Program.string(), "--base-folder",
+                                     BakedStarterData().string()},
             std::vector<std::string>{"DISPLAY=" + m_DisplayName, "SDL_AUDIODRIVER=dummy",
                                      "LSAN_OPTIONS=suppressions=" + suppressions.string()},
             m_Game.Path());
     }
 
     test::TempFolder m_Game;
+    fs::file_time_type m_Started;
     fs::path m_Program;
     std::optional<Child> m_Display;
     std::string m_DisplayName;

@@ -47,4 +47,18 @@ const std::filesystem::path& BakedStarterData() {
     return folder;
 }
 
+std::vector<std::filesystem::path> ChangedSince(const std::filesystem::path& folder,
+                                                std::filesystem::file_time_type time) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> changed;
+    std::error_code error;
+    if (fs::last_write_time(folder, error) >= time && !error) changed.push_back(folder);
+    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code gone;
+        if (entry->last_write_time(gone) >= time && !gone) changed.push_back(entry->path());
+    }
+    return changed;
+}
+
 }  // namespace w9

@@ -4,10 +4,15 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 namespace w9 {
 
 // The baked folder; fails the calling test when the build has not baked it.
 const std::filesystem::path& BakedStarterData();
+
+// The files and folders under the folder that were changed at or after the time.
+std::vector<std::filesystem::path> ChangedSince(const std::filesystem::path& folder,
+                                                std::filesystem::file_time_type time);
 
 }  // namespace w9

@@ -10,6 +10,7 @@
 #include "core/settings/config.h"
 #include "menus/console_window.h"
 #include "platform/system/virtual_keys.h"
+#include "support/baked_game.h"
 #include "support/videos_off.h"
 
 namespace w9 {
@@ -19,32 +20,6 @@ namespace {
 // What the log says of a folder without font files.
 constexpr std::string_view MissingPicture = "Resource is missing";
 constexpr std::string_view NoFonts[] = {"InitFont FAILED!", "The font package has no readable"};
-
-// The folders that a game folder leaves empty are those that the game writes into (the log,
-// saves, pictures): the test's folder has them too.
-void MakeEmptyFoldersOf(const std::filesystem::path& source, const std::filesystem::path& folder) {
-    namespace fs = std::filesystem;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source)) {
-        if (entry.is_directory() && fs::is_empty(entry.path())) {
-            fs::create_directories(folder / fs::relative(entry.path(), source));
-        }
-    }
-}
-
-// The files and folders under the folder that were changed at or after the time.
-std::vector<std::filesystem::path> ChangedSince(const std::filesystem::path& folder,
-                                                std::filesystem::file_time_type time) {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> changed;
-    std::error_code error;
-    if (fs::last_write_time(folder, error) >= time && !error) changed.push_back(folder);
-    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        std::error_code gone;
-        if (entry->last_write_time(gone) >= time && !gone) changed.push_back(entry->path());
-    }
-    return changed;
-}
 
 }  // namespace
 
@@ -69,7 +44,6 @@ GameHarness::GameHarness(HarnessOptions options)
         // Nor a quest program, which a new game starts.
         m_Options.ExpectedErrors.emplace_back("Quest program Quests/W9Q/QAll.gen cannot be read");
     } else {
-        MakeEmptyFoldersOf(m_Options.Source, m_Folder);
         TurnVideosOff(OwnCopy(Config::FileName));
     }
     ResetLogForTests();

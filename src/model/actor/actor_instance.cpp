@@ -114,7 +114,7 @@ BoundingBox ActorInstance::BindBox() const {
 void ActorInstance::UpdateSkin(const ModelInstance& model, int meshLevel) {
     meshLevel = std::clamp(meshLevel, 0, MeshDetailLevels - 1);
     if (m_SkinFresh[std::size_t(meshLevel)]) return;
-    ModelHooks& hooks = CurrentModelHooks();
+    ModelHooks& hooks = model.Hooks();
     for (std::size_t p = 0; p < m_Parts.size(); ++p) {
         MeshSet* set = m_Parts[p].get();
         if (!set || !set->Skinned || !set->DrawMeshes[0]) continue;
@@ -177,7 +177,7 @@ TextureResource* ActorInstance::DressedTexture(const ModelInstance& model, std::
                                                TextureResource* texture) {
     TextureCache* textures = Installed<TextureCache>::Find();
     if (!model.OwnerCharacter || !textures || !texture) return texture;
-    ModelHooks& hooks = CurrentModelHooks();
+    ModelHooks& hooks = model.Hooks();
     auto load = [&](const std::string& name) {
         return textures->FindOrLoadTexture(name, {}, 1, TextureLayerMaxSize[std::size_t(level)]);
     };
@@ -214,7 +214,7 @@ TextureResource* ActorInstance::DressedTexture(const ModelInstance& model, std::
 }
 
 void ActorInstance::Draw(gfx::Device& device, const ModelInstance& model, const Vector3& camera) {
-    ModelHooks& hooks = CurrentModelHooks();
+    ModelHooks& hooks = model.Hooks();
     if (model.OwnerCharacter && hooks.MainViewShown() && CameraInside(model.LocalBox, camera))
         return;
     Vector3 toCamera = model.Centre - camera;
@@ -295,7 +295,7 @@ void ActorInstance::Draw(gfx::Device& device, const ModelInstance& model, const 
 }
 
 void ActorInstance::DrawGeometry(gfx::Device& device, const ModelInstance& model) {
-    ModelHooks& hooks = CurrentModelHooks();
+    ModelHooks& hooks = model.Hooks();
     // Fine shadows keep the detail the model is drawn with; coarse ones take the middle one.
     int level = 1;
     if (hooks.ShadowDetail() > 1) {
@@ -319,7 +319,7 @@ void ActorInstance::DrawGeometry(gfx::Device& device, const ModelInstance& model
 std::optional<RayHit> ActorInstance::IntersectRay(const ModelInstance& model, const Vector3& origin,
                                                   const Vector3& direction, bool nearest) {
     UpdateSkin(model, MeshLevel);
-    ModelHooks& hooks = CurrentModelHooks();
+    ModelHooks& hooks = model.Hooks();
     std::optional<RayHit> best;
     for (std::size_t p = 0; p < m_Parts.size(); ++p) {
         MeshSet* set = m_Parts[p].get();

@@ -1,20 +1,13 @@
 #include "model/mesh/mesh_hooks.h"
 
+#include "core/base/installed.h"
+
 namespace w9 {
 
-namespace {
-
-MeshHooks& NeutralHooks() {
+MeshHooks& CurrentMeshHooks() {
     static MeshHooks neutral;  // stateless
-    return neutral;
+    MeshHooks* installed = Installed<MeshHooks>::Find();
+    return installed ? *installed : neutral;
 }
-
-MeshHooks* g_Hooks = nullptr;  // installed by the application
-
-}  // namespace
-
-MeshHooks& CurrentMeshHooks() { return g_Hooks ? *g_Hooks : NeutralHooks(); }
-
-void InstallMeshHooks(MeshHooks* hooks) { g_Hooks = hooks; }
 
 }  // namespace w9

@@ -1,7 +1,7 @@
 // What mesh nodes need from the game without knowing it: the level's light maps and lights, the
 // scene's night vision and shadow receivers, the shader materials, the level's surface materials
-// and its cell grid. The game installs one MeshHooks; until it does, a neutral one answers (no
-// light maps, no lights, no shaders, surface material 0).
+// and its cell grid. The application installs the game's set (Installed<MeshHooks, ...>); until
+// it does, a neutral one answers (no light maps, no lights, no shaders, surface material 0).
 #pragma once
 
 #include <cstdint>
@@ -50,9 +50,8 @@ public:
     virtual bool DeferredTextureLoading() { return false; }
 };
 
-// The installed hooks, never null. Installing null puts the neutral hooks back.
+// The installed hooks, or the neutral ones while none are.
 MeshHooks& CurrentMeshHooks();
-void InstallMeshHooks(MeshHooks* hooks);
 
 // An entry of the level's cell grid as the level names it; None is an empty slot.
 enum class GridEntryHandle : std::uint64_t { None = 0 };

@@ -7,16 +7,12 @@
 #include "level/level.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
-#include "model/mesh/mesh_hooks.h"
 #include "model/model_instance.h"
 #include "platform/gfx/device.h"
 #include "scene/light_maps/time_of_day_light_maps.h"
 #include "scene/lights/game_lights.h"
-#include "scene/lights/light_manager.h"
 #include "scene/materials/shader_materials.h"
-#include "scene/render/camera_view.h"
 #include "scene/scene_frame.h"
-#include "scene/shadows/scene_shadows.h"
 #include "world/console_variables.h"
 #include "world/game_display.h"
 #include "world/game_mode.h"
@@ -62,38 +58,7 @@ public:
     }
 };
 
-// What the level's meshes ask of the scene.
-class SceneMeshHooks final : public MeshHooks {
-public:
-    TextureResource* LightMapTexture(int index) override { return GetTimeOfDayLightmap(index); }
-    void SelectLightsForBox(const BoundingBox& worldBox) override {
-        if (LightManager* lights = CurrentLightManager())
-            lights->SelectHardwareLights(worldBox.Min, worldBox.Max);
-    }
-    bool NightVisionMaterials() override {
-        TimeOfDayLightMaps* maps = CurrentLightMaps();
-        return maps && maps->NightVisionOn && FindGameMode()->Is(ScreenId::MainHud);
-    }
-    bool DrawWithShaderMaterial(MeshNode& node, std::vector<bool>& drawnSubsets) override {
-        return DrawNodeWithShaderMaterial(node, drawnSubsets);
-    }
-    bool ReceivesShadow(const MeshNode& node) override { return MeshReceivesShadow(node); }
-    void BeginShadowReceiver(gfx::Device& device, const MeshNode& node) override {
-        BeginMeshShadowReceiver(device, node);
-    }
-    void EndShadowReceiver(gfx::Device& device) override { EndMeshShadowReceiver(device); }
-    // Where the view of the frame being drawn stands.
-    Vector3 CameraPosition() override {
-        return FindDisplay() ? CurrentCameraView().Eye : Vector3{};
-    }
-    std::uint32_t SurfaceMaterialOf(std::string_view textureName) override {
-        return std::uint32_t(w9::SurfaceMaterialOf(textureName));
-    }
-    bool DeferredTextureLoading() override { return ConsoleVars().DeferredTexturesLoading != 0; }
-};
-
 GameLightMapSurroundings g_Surroundings;
-SceneMeshHooks g_Hooks;
 std::unique_ptr<TimeOfDayLightMaps> g_LightMaps;
 
 }  // namespace
@@ -126,11 +91,9 @@ void ResetLevelLights() {
 void CreateLightMaps() {
     g_LightMaps = std::make_unique<TimeOfDayLightMaps>(g_Surroundings);
     CreateShaderMaterials();
-    InstallMeshHooks(&g_Hooks);
 }
 
 void DeleteLightMaps() {
-    InstallMeshHooks(nullptr);
     DeleteShaderMaterials();
     ReleaseVisionOverlays();
     g_LightMaps.reset();

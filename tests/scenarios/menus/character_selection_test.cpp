@@ -22,6 +22,7 @@
 #include "menus/character_creation.h"
 #include "menus/character_selection.h"
 #include "menus/creation_dialog.h"
+#include "menus/game_statistics.h"
 #include "menus/lineup_view.h"
 #include "menus/load_counts.h"
 #include "menus/main_menu.h"

@@ -13,6 +13,7 @@
 #include "gui/gui_window.h"
 #include "menus/console.h"
 #include "menus/difficulty_dialog.h"
+#include "menus/game_statistics.h"
 #include "menus/hero_death_screen.h"
 #include "menus/new_game_window.h"
 #include "monster/monster.h"
