@@ -114,7 +114,7 @@ WorldContents::WorldContents(TimerSurroundings& links, std::int32_t& nextEffectS
       HudPictures(LoadHudPictures, {}),
       BrokenGlass(LoadBrokenGlassTextures()),
       EffectPictures(LoadEffectPictures, {}),
-      NickNames(LoadNickNames, FreeNickNames),
+      NickNames(std::make_unique<Installed<NickNameRules>>(ReadNickNames())),
       LightsAndSky(CreateLightsAndSky, DeleteSkyAndLights),
       MessagePanel(ResetMessagePanel, {}),
       SoundNames(ReadGameSoundTables()),
@@ -131,6 +131,7 @@ World::World()
     : Keys(std::make_unique<Installed<KeyBindings>>()),
       AutoCamera(std::make_unique<Installed<AutoCameraState>>()),
       Statistics(std::make_unique<Installed<GameStatistics>>()),
+      Roster(std::make_unique<Installed<SectorRoster>>()),
       Characters(std::make_unique<Installed<MonsterRegistry>>()),
       SquadAi(std::make_unique<Installed<SquadAiState>>()) {}
 
@@ -152,6 +153,8 @@ KeyPlaceList& KeyPlaces() { return Installed<KeyPlaceList>::Get(); }
 GlobalRelations& GlobalSideRelations() { return Installed<GlobalRelations>::Get(); }
 QuestState& Quests() { return Installed<QuestState>::Get(); }
 StrategicGame* FindStrategicGame() { return Installed<StrategicGame>::Find(); }
+SectorRoster& SectorActors() { return Installed<SectorRoster>::Get(); }
+const NickNameRules* FindNickNameRules() { return Installed<NickNameRules>::Find(); }
 
 EffectWorld* CurrentEffectWorld() { return Installed<EffectWorld>::Find(); }
 const GlassTextures& BrokenGlassTextures() {

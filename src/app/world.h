@@ -58,6 +58,8 @@ class CameraRig;
 class GameStatistics;
 class KeyBindings;
 class MonsterRegistry;
+class NickNameRules;
+class SectorRoster;
 class SquadAiState;
 
 // A member of a type that this header only names, so that what includes the world does not
@@ -125,7 +127,7 @@ struct WorldContents {
     WorldPart HudPictures;
     Installed<GlassTextures> BrokenGlass;
     WorldPart EffectPictures;
-    WorldPart NickNames;
+    HeldInstalled<NickNameRules> NickNames;
     WorldPart LightsAndSky;
     // From here on the engine reaches the game's scene, characters, console and music.
     EngineHooks Hooks;
@@ -182,6 +184,8 @@ public:
     // The strategic map and its squads; the map and the manager are made with the contents.
     Installed<StrategicGame> Strategy;
     Installed<LoadedLevels> Levels;
+    // Before the characters, which may still ask for it as they go.
+    HeldInstalled<SectorRoster> Roster;
     HeldInstalled<MonsterRegistry> Characters;
     // The models of bodies, items and effects; after the levels, whose scene lists it fills.
     // Opened with the contents, kept until shutdown.

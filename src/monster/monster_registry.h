@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/math/random.h"
 #include "core/math/vector.h"
 #include "monster/perception/squad_member_table.h"
 #include "world/monster_id.h"
@@ -58,6 +59,20 @@ public:
     // The id the next new character gets ("NextGUMID" in saves).
     MonsterId NextId() const { return m_NextId; }
     void SetNextId(MonsterId id) { m_NextId = id; }
+
+    // What the characters share, which outlasts a clearing of the characters. The player's main
+    // character is held by id, so that one that died or left the level resolves to none.
+    MonsterId MainSelected;
+    // Set when the player changes the main selection; the main portrait flashes while it is.
+    bool PortraitFlash = false;
+    // Enemy deaths still to come during which the player's side gets help with its shots.
+    int BeginnerBonusKills = 0;
+    // The feet alternate from one step heard to the next, whoever makes it.
+    bool RightFoot = false;
+    // Where a spent case falls changes nothing in the game, so its draws come from a generator
+    // of its own: a fight with the same seed goes the same way whatever the cases do.
+    Random CaseRandom{SpentCaseSeed};
+    static constexpr std::uint32_t SpentCaseSeed = 0x5CA5E;
 
 private:
     // Sets the character of a small id in the flat table (null takes it out).

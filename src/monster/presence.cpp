@@ -15,15 +15,14 @@ std::array<BoundingBox, 4> MakePoseBoxes() {
     return boxes;
 }
 
-std::array<BoundingBox, 4>& PoseBoxes() {
-    static std::array<BoundingBox, 4> boxes = MakePoseBoxes();
+const std::array<BoundingBox, 4>& PoseBoxes() {
+    static const std::array<BoundingBox, 4> boxes = MakePoseBoxes();
     return boxes;
 }
 
 }  // namespace
 
 const BoundingBox& PoseBoxOf(PoseBoxKind kind) { return PoseBoxes()[int(kind)]; }
-void InitPoseBoxes() { PoseBoxes() = MakePoseBoxes(); }
 
 void MonsterPresence::SetOrientationFromVector(const Vector3& direction) {
     if (direction.X == 0 && direction.Y == 0 && direction.Z == 0) {

@@ -25,8 +25,6 @@ Vector3 FormationSpot(const Vector3& middle, int rank);
 // The four pose boxes: lying, sitting, standing and the flat box of a body on the ground.
 enum class PoseBoxKind : int { Lay = 0, Sit = 1, Stand = 2, Flat = 3 };
 const BoundingBox& PoseBoxOf(PoseBoxKind kind);
-// Fills the table of pose boxes at world set-up.
-void InitPoseBoxes();
 
 // The speed in metres a second a push of the strength gives a body of the mass at the distance
 // from where it comes: below a metre it counts as closer to 1 m, and it is capped at 7.5.

@@ -15,11 +15,6 @@
 namespace w9 {
 namespace {
 
-// Held by id, so that a main character that died or left the level resolves to none.
-MonsterId g_MainSelected;
-// Set when the player changes the main selection; the main portrait flashes while it is.
-bool g_PortraitFlash = false;
-
 constexpr std::string_view AttentionPhrase = "Attention Sound ";
 constexpr std::string_view NewMainSelectedEvent = "New MainSelected ";
 constexpr float AttentionChance = 0.5f;
@@ -39,17 +34,34 @@ bool LevelLoading() {
     return commands && commands->IsLoading();
 }
 
+MonsterId MainSelectedId() {
+    const MonsterRegistry* registry = Characters();
+    return registry ? registry->MainSelected : MonsterId{};
+}
+
+void SetMainSelected(MonsterId id) {
+    if (MonsterRegistry* registry = Characters()) registry->MainSelected = id;
+}
+
+void SetPortraitFlash(bool flash) {
+    if (MonsterRegistry* registry = Characters()) registry->PortraitFlash = flash;
+}
+
 }  // namespace
 
-Monster* MainSelectedCharacter() { return FindMonsterById(g_MainSelected); }
+Monster* MainSelectedCharacter() { return FindMonsterById(MainSelectedId()); }
 
 bool IsMainSelected(const Monster& character) {
-    return g_MainSelected.IsValid() && character.Id() == g_MainSelected;
+    MonsterId main = MainSelectedId();
+    return main.IsValid() && character.Id() == main;
 }
 
 bool HasSelectedCharacter() { return MainSelectedCharacter() != nullptr; }
 
-bool PortraitFlash() { return g_PortraitFlash; }
+bool PortraitFlash() {
+    const MonsterRegistry* registry = Characters();
+    return registry && registry->PortraitFlash;
+}
 
 bool MainCharacterEyes(EyeState& eyes) {
     const Monster* main = MainSelectedCharacter();
@@ -74,7 +86,7 @@ void SelectMainCharacter(Monster* chosen) {
             controller->PopMode();
         if (old->IsControlled()) old->LeaveControl();
     }
-    g_MainSelected = chosen ? chosen->Id() : MonsterId{};
+    SetMainSelected(chosen ? chosen->Id() : MonsterId{});
     if (chosen && onHud && InTutorial())
         PostTutorialEvent(std::string(NewMainSelectedEvent) + chosen->Name());
     if (!onHud) return;
@@ -97,7 +109,7 @@ void SelectAsMainCharacter(int character) {
     }
 }
 
-void ClearMainSelection() { g_MainSelected = MonsterId{}; }
+void ClearMainSelection() { SetMainSelected(MonsterId{}); }
 
 void ReselectMainCharacter() { SelectMainCharacter(MainSelectedCharacter()); }
 
@@ -107,7 +119,7 @@ void Monster::SelectAsMain() {
     bool announce = old != this;
     // The view of the one left is worth keeping: the camera can come back to it.
     if (old) old->RememberSelectionView();
-    if (old && old != this) g_PortraitFlash = true;
+    if (old && old != this) SetPortraitFlash(true);
     for (Monster* member : CharactersInSideOrder())
         if (member->IsLocalSide()) member->ClearSelectionHighlight();
     ApplySelectionHighlight(announce);
@@ -116,7 +128,7 @@ void Monster::SelectAsMain() {
 
 void Monster::SelectAsMainQuiet() {
     SelectAsMain();
-    g_PortraitFlash = false;
+    SetPortraitFlash(false);
 }
 
 }  // namespace w9

@@ -4,6 +4,7 @@
 #include "core/base/installed.h"
 #include "core/settings/config.h"
 #include "gui/gui_context.h"
+#include "monster/monster_registry.h"
 #include "save/load_fixups.h"
 #include "world/game_display.h"
 #include "world/game_mode.h"
@@ -12,19 +13,19 @@
 
 namespace w9 {
 
-namespace {
+int BeginnerBonusKills() {
+    const MonsterRegistry* registry = Characters();
+    return registry ? registry->BeginnerBonusKills : 0;
+}
 
-// Enemy deaths still to come during which the player's side gets help with its shots.
-int g_BeginnerBonusKills = 0;
-
-}  // namespace
-
-int BeginnerBonusKills() { return g_BeginnerBonusKills; }
-
-void SetEnemyKillCountdown(int count) { g_BeginnerBonusKills = count > 0 ? count : 0; }
+void SetEnemyKillCountdown(int count) {
+    if (MonsterRegistry* registry = Characters())
+        registry->BeginnerBonusKills = count > 0 ? count : 0;
+}
 
 void CountEnemyKill() {
-    if (g_BeginnerBonusKills > 0) --g_BeginnerBonusKills;
+    MonsterRegistry* registry = Characters();
+    if (registry && registry->BeginnerBonusKills > 0) --registry->BeginnerBonusKills;
 }
 
 bool IsMultiplayerGame() {

@@ -49,7 +49,7 @@ void AnswerName(SectorActorEntry* entry, const std::string& questName, ScriptVal
         return;
     }
     const DeadActorRecord* last = nullptr;
-    for (const DeadActorRecord& record : DeadActors()) {
+    for (const DeadActorRecord& record : SectorActors().Dead()) {
         if (record.IniName == questName) last = &record;
     }
     if (last) result.SetText(last->Name);
@@ -72,7 +72,7 @@ void Rename(QuestState&, ScriptArguments arguments, ScriptValue&) {
         character->SetName(newName);
         return;
     }
-    for (DeadActorRecord& record : DeadActors()) {
+    for (DeadActorRecord& record : SectorActors().Dead()) {
         if (record.IniName == name) record.Name = newName;
     }
 }

@@ -22,7 +22,7 @@ SectorActorEntry* SearchOrLoad(std::string_view questName) {
         const Monster* character = entry->Character();
         if (character && character->IniName() == questName) return entry.get();
     }
-    const auto& dead = DeadActors();
+    const auto& dead = SectorActors().Dead();
     if (std::any_of(dead.begin(), dead.end(),
                     [&](const DeadActorRecord& record) { return record.IniName == questName; })) {
         return nullptr;

@@ -101,7 +101,7 @@ void SetRandomMapPosition(QuestState&, ScriptArguments arguments, ScriptValue&) 
 // The sector of a character by its name: where its roster entry is, else where it died.
 int SectorOfCharacter(const std::string& name) {
     if (const SectorActorEntry* entry = FindSectorActorByName(name)) return entry->Sector;
-    for (const DeadActorRecord& dead : DeadActors()) {
+    for (const DeadActorRecord& dead : SectorActors().Dead()) {
         if (dead.Name == name) return dead.SectorId;
     }
     return -1;

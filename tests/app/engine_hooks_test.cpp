@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "items/item.h"
+#include "monster/roster/sector_roster.h"
 #include "physics/ground_object.h"
 
 namespace w9 {
 namespace {
 
 TEST(GameModelHooks, ThingsOnTheGroundShowOnceSeen) {
+    Installed<SectorRoster> roster;  // whom the player's side counts
     Installed<BodyLists> bodies;
     Installed<ModelHooks, GameModelHooks> installed;
     PhysicsBody& body =

@@ -49,6 +49,7 @@ protected:
     Installed<GameMode> mode;
     Installed<Config> config;
     Installed<GameComplexity> complexity;
+    Installed<SectorRoster> roster;
     Console console;
 };
 

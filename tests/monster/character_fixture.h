@@ -9,6 +9,7 @@
 #include "strategy/strategic_game.h"
 #include "support/quest_records.h"
 #include "world/console_variables.h"
+#include "monster/roster/sector_roster.h"
 
 namespace w9 {
 
@@ -44,6 +45,7 @@ protected:
     test::QuestRecords m_QuestRecords;
     Installed<ConsoleVariables> m_ConsoleVariables;
     Installed<StrategicGame> m_Strategy;
+    Installed<SectorRoster> m_Roster;  // before the characters, as in the world
     Installed<MonsterRegistry> m_Registry;
 };
 

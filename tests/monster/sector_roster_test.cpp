@@ -28,42 +28,42 @@ protected:
         SectorActorEntry entry;
         entry.Id = character.Id();
         entry.Owned = owned;
-        return m_Roster.Add(std::move(entry));
+        return m_Roster->Add(std::move(entry));
     }
 
+    Installed<SectorRoster> m_Roster;
     Installed<MonsterRegistry> m_Registry;
-    SectorRoster m_Roster;
 };
 
 TEST_F(Roster, LooksUpByIdAndExactNameNewestFirst) {
     SectorActorEntry& dessa = Named("Dessa Marr");
     SectorActorEntry& oskar = Named("Oskar Lind", false);
-    EXPECT_EQ(m_Roster.Entries().front().get(), &oskar);
-    EXPECT_EQ(m_Roster.Find(dessa.Id), &dessa);
-    EXPECT_EQ(m_Roster.FindByName("Oskar Lind"), &oskar);
-    EXPECT_EQ(m_Roster.FindByName("oskar lind"), nullptr);
-    EXPECT_EQ(m_Roster.Find(MonsterId(99)), nullptr);
-    EXPECT_FALSE(m_Roster.HasPlayerSide());
+    EXPECT_EQ(m_Roster->Entries().front().get(), &oskar);
+    EXPECT_EQ(m_Roster->Find(dessa.Id), &dessa);
+    EXPECT_EQ(m_Roster->FindByName("Oskar Lind"), &oskar);
+    EXPECT_EQ(m_Roster->FindByName("oskar lind"), nullptr);
+    EXPECT_EQ(m_Roster->Find(MonsterId(99)), nullptr);
+    EXPECT_FALSE(m_Roster->HasPlayerSide());
     oskar.Character()->SetQuestSide(GlobalSide::Player);
-    EXPECT_TRUE(m_Roster.HasPlayerSide());
+    EXPECT_TRUE(m_Roster->HasPlayerSide());
 
     // A character deleted elsewhere is no longer found by name.
     m_Registry->RequestDelete(dessa.Id);
     m_Registry->DeleteRequested();
-    EXPECT_EQ(m_Roster.FindByName("Dessa Marr"), nullptr);
+    EXPECT_EQ(m_Roster->FindByName("Dessa Marr"), nullptr);
 
     MonsterId kept = oskar.Id;
-    m_Roster.Remove(dessa.Id);
-    EXPECT_EQ(m_Roster.Entries().size(), 1u);
-    m_Roster.Free();
-    EXPECT_TRUE(m_Roster.Empty());
+    m_Roster->Remove(dessa.Id);
+    EXPECT_EQ(m_Roster->Entries().size(), 1u);
+    m_Roster->Free();
+    EXPECT_TRUE(m_Roster->Empty());
     m_Registry->DeleteRequested();
     EXPECT_NE(m_Registry->Find(kept), nullptr);  // the roster did not make it: it stays
 }
 
 TEST_F(Roster, FreeingDeletesTheCharactersTheRosterMade) {
     MonsterId made = Named("Tamsin Okoro").Id;
-    m_Roster.Free();
+    m_Roster->Free();
     m_Registry->DeleteRequested();
     EXPECT_EQ(m_Registry->Find(made), nullptr);
 }

@@ -43,6 +43,7 @@ protected:
     }
 
     Installed<GameMode> m_Mode;
+    Installed<SectorRoster> m_Roster;  // before the characters, as in the world
     Installed<MonsterRegistry> m_Registry;
     QuestState m_State;
 };
@@ -54,13 +55,13 @@ TEST_F(CharacterFunctionsTest, QuestNamesFindTheLivingAndLeaveTheDeadDead) {
 
     // A dead character's record answers with its display name and is not made again; the last
     // record in list order answers.
-    DeadActors().push_back({5, "Maren Holt", "Maren", "", -1});
-    DeadActors().push_back({6, "Maren the Second", "Maren", "", -1});
+    SectorActors().Dead().push_back({5, "Maren Holt", "Maren", "", -1});
+    SectorActors().Dead().push_back({6, "Maren the Second", "Maren", "", -1});
     EXPECT_EQ(Call(2, {ScriptValue("Maren")}).AsText(), "Maren the Second");
     EXPECT_EQ(Call(1, {ScriptValue("Maren")}).AsText(), "Maren the Second");
     EXPECT_EQ(FindQuestCharacter("Maren"), nullptr);
     Call(3, {ScriptValue("Maren"), ScriptValue("Maren Holt")});
-    EXPECT_EQ(DeadActors().back().Name, "Maren Holt");
+    EXPECT_EQ(SectorActors().Dead().back().Name, "Maren Holt");
 
     // In the tutorial only "Main" may be named.
     m_Mode->SetType(GameType::Tutorial);

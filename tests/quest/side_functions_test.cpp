@@ -68,6 +68,7 @@ protected:
     test::TempFolder m_Folder;
     Installed<GameMode> m_Mode;
     Installed<LoadedLevels> m_Levels;
+    Installed<SectorRoster> m_Roster;  // before the characters, as in the world
     Installed<MonsterRegistry> m_Registry;
     Installed<SideManager> m_Sides;
     QuestState m_State;

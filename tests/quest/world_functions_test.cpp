@@ -28,14 +28,14 @@ protected:
     Installed<StrategicGame> m_Strategy;
     void SetUp() override {
         FreeSectorActorList();
-        DeadActors().clear();
+        SectorActors().Dead().clear();
         CreateStrategicWorld();
         m_Ford = StrategicWorld()->CreateSector("Ford");
         m_Hill = StrategicWorld()->CreateSector("Hill");
     }
     void TearDown() override {
         FreeSectorActorList();
-        DeadActors().clear();
+        SectorActors().Dead().clear();
         DeleteAiManager();
         DeleteStrategicWorld();
     }
@@ -46,6 +46,7 @@ protected:
     }
 
     Installed<GameMode> m_Mode;
+    Installed<SectorRoster> m_Roster;  // before the characters, as in the world
     Installed<MonsterRegistry> m_Registry;
     QuestState m_State;
     StratSector* m_Ford = nullptr;
@@ -97,7 +98,7 @@ TEST_F(WorldFunctionsTest, ACharacterIsInTheSectorOfItsEntryOrWhereItDied) {
     DeadActorRecord dead;
     dead.Name = "Maren";
     dead.SectorId = m_Ford->Id();
-    DeadActors().push_back(dead);
+    SectorActors().Dead().push_back(dead);
     auto town = std::make_unique<StratTown>("Ashgrove");
     town->SectorIds[0] = m_Ford->Id();
     StrategicWorld()->Towns().push_back(std::move(town));

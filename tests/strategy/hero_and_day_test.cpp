@@ -25,6 +25,7 @@ protected:
         return character;
     }
 
+    Installed<SectorRoster> m_Roster;  // before the characters, as in the world
     Installed<MonsterRegistry> m_Registry;
 };
 

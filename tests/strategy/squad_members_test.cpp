@@ -58,6 +58,7 @@ protected:
     }
 
     Installed<GameMode> m_Mode;
+    Installed<SectorRoster> m_Roster;  // before the characters, as in the world
     Installed<MonsterRegistry> m_Registry;
     std::vector<int> m_Told;
     bool m_Answer = true;

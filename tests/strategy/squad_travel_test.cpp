@@ -6,6 +6,7 @@
 
 #include "core/base/installed.h"
 #include "core/files/text_reader.h"
+#include "monster/roster/sector_roster.h"
 #include "strategy/ai_manager.h"
 #include "strategy/strat_squad.h"
 #include "strategy/strategic_game.h"
@@ -50,6 +51,7 @@ protected:
     }
 
     Installed<GameMode> m_Mode;
+    Installed<SectorRoster> m_Roster;
     EvenMembers m_Members{50};
 };
 

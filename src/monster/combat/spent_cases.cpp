@@ -11,6 +11,7 @@
 #include "model/model_cache.h"
 #include "monster/combat/projectile.h"
 #include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "physics/ground_object.h"
 #include "physics/physics_body.h"
 
@@ -24,18 +25,13 @@ constexpr float CaseFan = 0.7853982f;
 constexpr float CaseMass = 0.0025f;
 constexpr float HalfPi = 1.5707964f;
 
-// Where a case falls changes nothing in the game, so its draws come from a generator of its own:
-// a fight with the same seed goes the same way whatever the cases do.
-Random& CaseRandom() {
-    static Random random(0x5CA5E);
-    return random;
-}
-
 // A spent case (or a belt's link) thrown out to the right of the shooter, turned across the line
 // of the shot. A case thrown where the player's people cannot see the shooter stays hidden.
 void ThrowOutCase(Monster& self, const std::string& model, float lineHeading) {
     if (model.empty() || model == "None" || !ModelFileExists(model)) return;
-    Random& random = CaseRandom();
+    MonsterRegistry* registry = Characters();
+    Random alone(MonsterRegistry::SpentCaseSeed);  // a character without a registry, as in tests
+    Random& random = registry ? registry->CaseRandom : alone;
     Vector3 origin = self.GetHandPoint() + Vector3{0, CaseLift, 0};
     float a = self.Heading() + (random.Unit() - 0.5f) * CaseFan;
     Vector3 direction{std::cos(a), 0, std::sin(a)};

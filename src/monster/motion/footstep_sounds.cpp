@@ -7,15 +7,9 @@
 #include "monster/animation/character_animation.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
+#include "monster/monster_registry.h"
 
 namespace w9 {
-
-namespace {
-
-// Shared by every character: the feet alternate from one step heard to the next.
-bool g_RightFoot = false;
-
-}  // namespace
 
 void MonsterMotion::UpdateFootsteps(const Vector3&) {
     if (!CurrentLevel()) return;
@@ -24,10 +18,13 @@ void MonsterMotion::UpdateFootsteps(const Vector3&) {
     float phase = motion ? motion->GetPhase() : -1.0f;
     DecodedMotion gait = DecodeMoveAnimation(self.LastAnimationState());
 
+    MonsterRegistry* registry = Characters();
+    bool aloneRightFoot = false;  // a character without a registry, as in tests
+    bool& rightFoot = registry ? registry->RightFoot : aloneRightFoot;
     FootstepState state{PreviousWalkPhase, self.RandomTag()};
     std::optional<FootstepSound> step =
         StepFootstep(state, phase, CurrentSoundTables(), int(gait.Mode), int(self.CurrentPose()),
-                     self.SurfaceMaterial(), g_RightFoot);
+                     self.SurfaceMaterial(), rightFoot);
     PreviousWalkPhase = state.PreviousPhase;
     if (!step) return;
     if (SoundManager* sounds = CurrentSoundManager())

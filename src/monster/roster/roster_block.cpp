@@ -53,7 +53,7 @@ void WriteRosterBlock(TextStream& out) {
     out.WriteKeyword("AllMonsters");
     for (const auto& entry : SectorActors().Entries()) WriteEntry(out, *entry);
     out.WriteKeyword("AllDeadMonsters");
-    for (const DeadActorRecord& record : DeadActors()) {
+    for (const DeadActorRecord& record : SectorActors().Dead()) {
         out.WriteKeyword("DeadMonsterList");
         record.Save(out);
     }
@@ -68,7 +68,7 @@ std::optional<std::string> ReadRosterBlock(TextReader& in) {
         SectorActors().Add(std::move(entry));
     }
     if (!in.TestKeyword("AllDeadMonsters")) return "\"AllDeadMonsters\" missing";
-    std::vector<DeadActorRecord>& dead = DeadActors();
+    std::vector<DeadActorRecord>& dead = SectorActors().Dead();
     while (in.TestKeyword("DeadMonsterList")) dead.insert(dead.begin(), DeadActorRecord::Load(in));
     return std::nullopt;
 }

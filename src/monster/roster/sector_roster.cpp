@@ -287,14 +287,9 @@ bool SectorRoster::HasPlayerSide() const {
     });
 }
 
-SectorRoster& SectorActors() {
-    static SectorRoster roster;
-    return roster;
-}
-
 void FreeSectorActorList() {
     SectorActors().Free();
-    DeadActors().clear();
+    SectorActors().Dead().clear();
 }
 
 std::string SectorActorFileName(std::string_view name, bool tutorial) {
@@ -464,11 +459,6 @@ DeadActorRecord DeadActorRecord::Load(TextReader& reader) {
     return record;
 }
 
-std::vector<DeadActorRecord>& DeadActors() {
-    static std::vector<DeadActorRecord> dead;
-    return dead;
-}
-
 void RecordDeadActor(const Monster& character) {
     DeadActorRecord record;
     record.Id = character.Id().Value;
@@ -476,7 +466,8 @@ void RecordDeadActor(const Monster& character) {
     record.IniName = character.IniName();
     record.FaceMapName = character.FaceMapName();
     record.SectorId = LoadedSector();
-    DeadActors().insert(DeadActors().begin(), std::move(record));
+    std::vector<DeadActorRecord>& dead = SectorActors().Dead();
+    dead.insert(dead.begin(), std::move(record));
 }
 
 }  // namespace w9

@@ -94,6 +94,19 @@ struct SectorActorEntry {
     void LeaveTeam();
 };
 
+// A named character that died.
+struct DeadActorRecord {
+    int Id = -1;
+    std::string Name;
+    std::string IniName;
+    std::string FaceMapName;
+    int SectorId = -1;  // the loaded level's sector at the death, -1 without a level
+
+    void Save(TextStream& stream) const;
+    static DeadActorRecord Load(TextReader& reader);
+    bool operator==(const DeadActorRecord&) const = default;
+};
+
 class SectorRoster {
 public:
     SectorRoster() = default;
@@ -116,11 +129,15 @@ public:
     const std::vector<std::unique_ptr<SectorActorEntry>>& Entries() const { return m_Entries; }
     bool Empty() const { return m_Entries.empty(); }
 
+    // The named characters that died, newest first; Free leaves them.
+    std::vector<DeadActorRecord>& Dead() { return m_Dead; }
+
 private:
     std::vector<std::unique_ptr<SectorActorEntry>> m_Entries;
+    std::vector<DeadActorRecord> m_Dead;
 };
 
-// The game's roster, from the start of a game to the next one.
+// The game's roster, a member of the world, emptied from the start of a game to the next one.
 SectorRoster& SectorActors();
 // A new game, a loaded game and shutdown: the roster and the record of the dead are emptied.
 void FreeSectorActorList();
@@ -166,21 +183,6 @@ void KillQuestGroup(int id, bool localOnly);
 // when a level of it is entered.
 void RemoveQuestGroup(int id, bool localOnly);
 
-// A named character that died.
-struct DeadActorRecord {
-    int Id = -1;
-    std::string Name;
-    std::string IniName;
-    std::string FaceMapName;
-    int SectorId = -1;  // the loaded level's sector at the death, -1 without a level
-
-    void Save(TextStream& stream) const;
-    static DeadActorRecord Load(TextReader& reader);
-    bool operator==(const DeadActorRecord&) const = default;
-};
-
-// The dead, newest first.
-std::vector<DeadActorRecord>& DeadActors();
 void RecordDeadActor(const Monster& character);
 
 }  // namespace w9

@@ -266,29 +266,20 @@ std::string FindNickSynonym(std::string_view nickName, const std::vector<NickSyn
     return std::string(nickName);
 }
 
-namespace {
-
-NickNameRules& Rules() {
-    static NickNameRules rules;
-    return rules;
-}
-
-}  // namespace
-
-void LoadNickNames() {
+NickNameRules ReadNickNames() {
+    NickNameRules rules;
     std::vector<FileError> errors =
-        Rules().Read([] { return TextReader(GamePath(NickNameRules::FileName), true); });
+        rules.Read([] { return TextReader(GamePath(NickNameRules::FileName), true); });
     for (const FileError& error : errors) {
         LogMessage(LogLevel::Serious, "Nickname rules: {}", error.Text());
     }
+    return rules;
 }
 
-void FreeNickNames() { Rules().Clear(); }
-
-const NickNameRules& GameNickNames() { return Rules(); }
-
 void ComputeNickName(MonsterCommentator& stats, bool useSynonyms) {
-    if (std::optional<NickNameResult> result = Rules().Compute(stats, useSynonyms)) {
+    const NickNameRules* rules = FindNickNameRules();
+    if (!rules) return;
+    if (std::optional<NickNameResult> result = rules->Compute(stats, useSynonyms)) {
         stats.SetNickName(std::move(result->NickName), std::move(result->Reason));
     }
 }

@@ -98,10 +98,10 @@ std::string BuildNickReason(const MonsterCommentator& stats, const UsedStatistic
 // The synonym drawn for a nickname, or the nickname itself when it has none.
 std::string FindNickSynonym(std::string_view nickName, const std::vector<NickSynonyms>& synonyms);
 
-// The game's rules, loaded at world set-up and freed at shutdown.
-void LoadNickNames();
-void FreeNickNames();
-const NickNameRules& GameNickNames();
+// The rules of the game folder; what is damaged is logged.
+NickNameRules ReadNickNames();
+// The game's rules, a member of the world from set-up to shutdown; null outside it.
+const NickNameRules* FindNickNameRules();
 // Recomputes a record's nickname with the game's rules.
 void ComputeNickName(MonsterCommentator& stats, bool useSynonyms);
 
