@@ -47,36 +47,40 @@ void InterfaceInput::Move(int x, int y) {
 }
 
 void InterfaceInput::LeftDown() {
-    GuiContext& context = *FindGuiContext();
-    context.LeftButtonDown = true;
-    if (!m_Hovered) return;
-    GuiControl* control = m_Hovered;
-    context.Captured = control;
-    control->OnLeftPress(*control);
+    FindGuiContext()->LeftButtonDown = true;
+    if (m_Hovered) PressLeft(*m_Hovered);
 }
 
 void InterfaceInput::LeftUp() {
     GuiContext& context = *FindGuiContext();
     context.LeftButtonDown = false;
-    GuiControl* control = context.Captured;
-    context.Captured = nullptr;
-    if (!control) return;
-    // Hover as the release finds it, for callbacks that act only over their control.
-    if (context.Current) {
-        m_Hovered = context.Current->HitTest(context.PointerX, context.PointerY, true, true);
-    }
-    control->OnLeftRelease(*control);
+    ReleaseLeft(context.Captured, context.Current, context.PointerX, context.PointerY);
 }
 
-void InterfaceInput::RightDown() {
-    m_RightHeld = m_Hovered;
-    if (m_RightHeld) m_RightHeld->OnRightPress(*m_RightHeld);
+void InterfaceInput::RightDown() { PressRight(m_Hovered); }
+
+// The release runs only over the pressed control.
+void InterfaceInput::RightUp() { ReleaseRight(m_RightHeld == m_Hovered ? m_RightHeld : nullptr); }
+
+void InterfaceInput::PressLeft(GuiControl& control) {
+    if (GuiContext* context = FindGuiContext()) context->Captured = &control;
+    control.OnLeftPress(control);
 }
 
-void InterfaceInput::RightUp() {
-    GuiControl* control = m_RightHeld;
+void InterfaceInput::ReleaseLeft(GuiControl* control, GuiWindow* window, int x, int y) {
+    if (GuiContext* context = FindGuiContext()) context->Captured = nullptr;
+    if (window) m_Hovered = window->HitTest(x, y, true, true);
+    if (control) control->OnLeftRelease(*control);
+}
+
+void InterfaceInput::PressRight(GuiControl* control) {
+    m_RightHeld = control;
+    if (control) control->OnRightPress(*control);
+}
+
+void InterfaceInput::ReleaseRight(GuiControl* control) {
     m_RightHeld = nullptr;
-    if (control && control == m_Hovered) control->OnRightRelease(*control);
+    if (control) control->OnRightRelease(*control);
 }
 
 }  // namespace w9

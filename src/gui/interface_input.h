@@ -9,6 +9,7 @@
 namespace w9 {
 
 class GuiControl;
+class GuiWindow;
 
 class InterfaceInput {
 public:
@@ -17,6 +18,17 @@ public:
 
     // The control under the pointer after the last event, or null.
     GuiControl* Hovered() const { return m_Hovered; }
+
+    // The steps of a press and its release, also for an owner that finds the control under the
+    // pointer itself (the input controller's interface mode). The left press captures the
+    // control, which then holds the mouse until the button comes up, and runs its press; the
+    // left release lets the control go, finds the hover in the window anew at the point (some
+    // releases act only over their control) and runs the control's release. The right button
+    // runs the control's callbacks without capturing it.
+    void PressLeft(GuiControl& control);
+    void ReleaseLeft(GuiControl* control, GuiWindow* window, int x, int y);
+    void PressRight(GuiControl* control);
+    void ReleaseRight(GuiControl* control);
 
 private:
     void Move(int x, int y);

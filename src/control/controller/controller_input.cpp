@@ -96,7 +96,7 @@ void PlayerController::OnRightButton(bool down) {
             GuiControl* control = nullptr;
             InterfaceHit(&control);
             m_Params.Control = control;
-            if (control) control->OnRightPress(*control);
+            m_Interface.PressRight(control);
         }
         // A press beside the open fire-trigger panel only closes it.
         if (m_Host.InMainScreen() && FireTriggerShown() &&

@@ -18,6 +18,7 @@
 #include "control/controller_mode.h"
 #include "core/math/vector.h"
 #include "gui/gui_control.h"
+#include "gui/interface_input.h"
 #include "scene/effects/effect_world.h"
 
 namespace w9 {
@@ -248,6 +249,8 @@ public:
     const Vector3& TracedCursorPoint() const { return m_CursorWorldPoint; }
     // The order preview made anew for the current cursor.
     void RefreshPreview() { PreviewOrder(m_Preview); }
+    // The interface's own steps of pressing and releasing its controls.
+    InterfaceInput& Interface() { return m_Interface; }
     // The control of the current screen under the cursor, if any.
     bool InterfaceHit(GuiControl** hit = nullptr);
     // Over a control of the screen the interface mode is entered on top of the current one.
@@ -301,6 +304,7 @@ private:
 
     ControllerHost& m_Host;
     std::unique_ptr<ModeTable> m_Modes;
+    InterfaceInput m_Interface;
     ControllerMode m_Mode = ControllerMode::None;
     ModeParams m_Params;
     std::vector<SavedMode> m_Saved;  // newest last

@@ -1,9 +1,9 @@
-// The pointer over the interface: the controls of the current screen take the presses, and a
-// clean right click on something that offers one opens its context menu.
+// The pointer over the interface: the controls of the current screen take the presses through
+// the interface's own steps, and a clean right click on something that offers one opens its
+// context menu.
 #include "control/controller/hud_gate.h"
 #include "control/controller/modes/mode_parts.h"
 #include "control/orders/player_orders.h"
-#include "gui/gui_context.h"
 #include "gui/gui_window.h"
 #include "world/game_mode.h"
 
@@ -36,21 +36,15 @@ public:
         GuiControl* control = nullptr;
         c.InterfaceHit(&control);
         c.Params().Control = control;
-        if (!control) return;
-        // The control holds the mouse until the button comes up.
-        if (GuiContext* context = FindGuiContext()) context->Captured = control;
-        control->OnLeftPress(*control);
+        if (control) c.Interface().PressLeft(*control);
     }
     void Click(PlayerController& c, ClickKind kind) override {
         if (kind == ClickKind::Left) {
-            GuiControl* control = c.Params().Control;
-            if (GuiContext* context = FindGuiContext()) context->Captured = nullptr;
-            // Hover as the release finds it: some releases act only over their control.
-            c.InterfaceHit();
-            if (control) control->OnLeftRelease(*control);
+            c.Interface().ReleaseLeft(c.Params().Control, c.Host().Screen(), c.CursorX(),
+                                      c.CursorY());
             if (c.Mode() == M::Interface) c.Params().Control = nullptr;
         } else if (kind == ClickKind::Right) {
-            if (GuiControl* control = c.Params().Control) control->OnRightRelease(*control);
+            c.Interface().ReleaseRight(c.Params().Control);
             if (c.Mode() == M::Interface) c.Params().Control = nullptr;
         }
     }
