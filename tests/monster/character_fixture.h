@@ -6,10 +6,10 @@
 #include "core/base/installed.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/roster/sector_roster.h"
 #include "strategy/strategic_game.h"
 #include "support/quest_records.h"
 #include "world/console_variables.h"
-#include "monster/roster/sector_roster.h"
 
 namespace w9 {
 
