@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/engine_hooks.h"
 #include "app/mod_library.h"
 #include "app/screen_switch.h"
 #include "app/world_links.h"
