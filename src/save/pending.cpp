@@ -7,7 +7,6 @@
 #include "save/records/camera_records.h"
 #include "save/records/character_record.h"
 #include "save/records/effect_records.h"
-#include "save/records/item_sub_records.h"
 #include "save/records/level_block.h"
 
 namespace w9 {
@@ -24,8 +23,6 @@ void WriteActionRecord(const ActionNode&, TextStream&) {}
 bool ReadActionRecord(ActionNode&, TextReader&, Monster*) { return true; }
 void WriteEffectWorld(const EffectWorld&, TextStream&) {}
 bool ReadEffectWorld(EffectWorld&, TextReader&) { return true; }
-void WriteItemSubRecord(const Item&, TextStream&) {}
-bool ReadItemSubRecord(Item&, TextReader&) { return true; }
 void WriteCameraMovementBlock(TextStream&) {}
 void ReadCameraMovementBlock(SaveReadContext&) {}
 void WriteCameraBlock(TextStream&) {}
