@@ -3,9 +3,7 @@
 #include "save/game/save_blocks.h"
 #include "save/game/temporary_files.h"
 #include "save/game_entry.h"
-#include "save/records/action_record.h"
 #include "save/records/camera_records.h"
-#include "save/records/character_record.h"
 #include "save/records/effect_records.h"
 #include "save/records/level_block.h"
 
@@ -17,10 +15,6 @@ std::unique_ptr<ItemContainer> ReadActorSnapshotInventory(MonsterId) { return nu
 
 void WriteLevelBlock(TextStream&, LevelBlockUse) {}
 bool ReadLevelBlock(TextReader&, SaveReadContext*, bool) { return false; }
-void WriteMonsterRecord(const Monster&, TextStream&, bool) {}
-bool ReadMonsterRecord(Monster&, TextReader&, bool) { return true; }
-void WriteActionRecord(const ActionNode&, TextStream&) {}
-bool ReadActionRecord(ActionNode&, TextReader&, Monster*) { return true; }
 void WriteEffectWorld(const EffectWorld&, TextStream&) {}
 bool ReadEffectWorld(EffectWorld&, TextReader&) { return true; }
 void WriteCameraMovementBlock(TextStream&) {}

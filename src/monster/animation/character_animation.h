@@ -84,6 +84,8 @@ public:
     // Advances the model's animation; a jump goes to the end at once.
     void UpdateAnimation(float step, float animationStep, bool force = false, bool jump = false);
     int LastAnimationState() const { return m_LastAnimation; }
+    // The number a save keeps of the last animation played.
+    void SetLastAnimationState(int animation) { m_LastAnimation = animation; }
     // The length in seconds of an animation in the current hands class, 0 when it is missing.
     float GetAnimationLength(Anim animation) const;
     bool HasAnimation(Anim animation) const;

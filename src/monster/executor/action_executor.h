@@ -30,6 +30,7 @@ public:
     void UpdateAreaPoll(float realStep, float step);
     int DeathAnim() const { return m_DeathAnim; }
     void ResetDeathAnim() { m_DeathAnim = -1; }
+    void SetDeathAnim(int animation) { m_DeathAnim = animation; }
 
     // The test mode that cycles through every animation.
     bool AnimationTestMode = false;

@@ -127,6 +127,9 @@ public:
     bool IsTired() const { return 0.3f * m_Body.MaxEnergy > m_Body.Energy; }
 
     const std::array<float, AdrenalineValueCount>& Adrenaline() const { return m_Adrenaline; }
+    void SetAdrenaline(const std::array<float, AdrenalineValueCount>& values) {
+        m_Adrenaline = values;
+    }
     // Events of adrenaline: kind 0 time passing (the amount is the step), 1 to 3 impulses, 4 an
     // impulse that counts only below 3.5. The deciding peer applies and sends them.
     void AddAdrenaline(int kind, float amount);

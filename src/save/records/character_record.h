@@ -14,5 +14,10 @@ void WriteMonsterRecord(const Monster& character, TextStream& out, bool detailed
 // the details are passed over; the details are read only when "DetailedInformation" follows.
 // False for a damaged record.
 bool ReadMonsterRecord(Monster& character, TextReader& in, bool basic);
+// Makes a character of the record that follows "Monster": its id and model come first, the
+// character is made with that model (with nameOnly, only the model's name is kept) and given the
+// saved id, then the rest is read. None for a damaged record, and the character made for it is
+// deleted.
+Monster* CreateMonsterFromRecord(TextReader& in, bool basic, bool nameOnly);
 
 }  // namespace w9
