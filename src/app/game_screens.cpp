@@ -8,6 +8,7 @@
 #include "menus/main_menu.h"
 #include "menus/new_game_window.h"
 #include "menus/save_windows.h"
+#include "menus/settings/system_tab.h"
 
 namespace w9 {
 
@@ -34,6 +35,7 @@ void RegisterGameScreens(ScreenSwitcher& screens) {
     screens.Register(ScreenId::CreationDialog, MakerOf<CreationDialog>());
     screens.Register(ScreenId::LoadGame, MakerOf<LoadWindow>());
     screens.Register(ScreenId::SaveGame, MakerOf<SaveWindow>());
+    screens.Register(ScreenId::SystemOptions, MakerOf<SystemOptionsTab>());
 }
 
 }  // namespace w9

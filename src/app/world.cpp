@@ -17,6 +17,7 @@
 #include "items/economy.h"
 #include "menus/console.h"
 #include "menus/game_statistics.h"
+#include "menus/settings/settings_memory.h"
 #include "monster/character_passes.h"
 #include "monster/monster_registry.h"
 #include "monster/roster/sector_roster.h"
@@ -131,6 +132,7 @@ World::World()
     : Keys(std::make_unique<Installed<KeyBindings>>()),
       AutoCamera(std::make_unique<Installed<AutoCameraState>>()),
       Statistics(std::make_unique<Installed<GameStatistics>>()),
+      SettingsTabs(std::make_unique<Installed<SettingsMemory>>()),
       Roster(std::make_unique<Installed<SectorRoster>>()),
       Characters(std::make_unique<Installed<MonsterRegistry>>()),
       SquadAi(std::make_unique<Installed<SquadAiState>>()) {}
@@ -145,6 +147,7 @@ const ItemDatabase& ItemTypes() { return Installed<ItemDatabase>::Get(); }
 EconomyRecord& GameEconomyRecord() { return Installed<EconomyRecord>::Get(); }
 CameraRig* FindCameraRig() { return Installed<CameraRig>::Find(); }
 AutoCameraState* FindAutoCamera() { return Installed<AutoCameraState>::Find(); }
+SettingsMemory* FindSettingsMemory() { return Installed<SettingsMemory>::Find(); }
 GameSky* FindGameSky() { return Installed<GameSky>::Find(); }
 SideManager* Sides() { return Installed<SideManager>::Find(); }
 QuestGroupList& QuestGroups() { return Installed<QuestGroupList>::Get(); }

@@ -61,6 +61,7 @@ class KeyBindings;
 class MonsterRegistry;
 class NickNameRules;
 class SectorRoster;
+struct SettingsMemory;
 class SquadAiState;
 
 // A member of a type that this header only names, so that what includes the world does not
@@ -176,6 +177,7 @@ public:
     Installed<GameSky> Sky;
     Installed<ConsoleInfo> MessageLog;
     HeldInstalled<GameStatistics> Statistics;
+    HeldInstalled<SettingsMemory> SettingsTabs;
     // The quests' records; before the levels and the characters, whose going they hear of.
     Installed<QuestGroupList> QuestGroups;
     Installed<AttitudeList> Attitudes;

@@ -5,8 +5,6 @@
 
 namespace w9 {
 
-void ApplyPendingGamma() {}
-void ApplyGammaFromSettings() {}
 void StoreHallOfFameEntry() {}
 bool HallOfFameHasEntries() { return false; }
 

@@ -68,11 +68,11 @@ TEST_F(MainMenuTest, WithoutAGameOnlyNewGameQuitAndWhatTheGameHasWork) {
     EXPECT_TRUE(Menu()->Control(MainMenu::HallOfFame).Disabled);  // not even hit
     EXPECT_FALSE(Menu()->Control(MainMenu::NewGame).Greyed);
     EXPECT_FALSE(Menu()->Control(MainMenu::Quit).Greyed);
-    for (MainMenu::Button button : {MainMenu::ReplayIntro, MainMenu::Credits, MainMenu::Options})
+    for (MainMenu::Button button : {MainMenu::ReplayIntro, MainMenu::Credits})
         EXPECT_TRUE(Menu()->Control(button).Greyed) << button;
+    EXPECT_FALSE(Menu()->Control(MainMenu::Options).Greyed);
 
     StandInFor(ScreenId::Credits);
-    StandInFor(ScreenId::SystemOptions);
     std::filesystem::create_directories(game.Folder() / "Media" / "Video");
     std::ofstream(game.Folder() / "Media" / "Video" / "promo.bik") << "x";
     ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
@@ -83,18 +83,17 @@ TEST_F(MainMenuTest, WithoutAGameOnlyNewGameQuitAndWhatTheGameHasWork) {
         EXPECT_FALSE(Menu()->Control(button).Greyed) << button;
 }
 
-// The new-game window repeats the right-hand column, and greys Credits and Options as the main
-// menu does while there is nothing to open.
-TEST_F(MainMenuTest, TheNewGameWindowGreysCreditsAndOptionsWithoutTheirScreens) {
+// The new-game window repeats the right-hand column, and greys Credits as the main menu does while
+// there is nothing to open.
+TEST_F(MainMenuTest, TheNewGameWindowGreysCreditsWithoutItsScreen) {
     Start();
     ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
     game.RunFrames(1);
     ASSERT_NE(NewGame(), nullptr);
     EXPECT_TRUE(NewGame()->Control(NewGameWindow::Credits).Greyed);
-    EXPECT_TRUE(NewGame()->Control(NewGameWindow::Options).Greyed);
+    EXPECT_FALSE(NewGame()->Control(NewGameWindow::Options).Greyed);
 
     StandInFor(ScreenId::Credits);
-    StandInFor(ScreenId::SystemOptions);
     ASSERT_TRUE(SwitchScreen(ScreenId::MainMenu));
     ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
     game.RunFrames(1);

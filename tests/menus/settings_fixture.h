@@ -1,0 +1,41 @@
+// What the tests of the settings tabs share: the interface of a silent device, the settings and
+// what the tabs remember, the difficulty, the key bindings and the automatic camera, each
+// installed on its own in a temporary game folder. The tabs are built and driven directly; with
+// no screen switch installed their tab buttons and Close lead nowhere.
+#pragma once
+
+#include <string>
+
+#include "control/camera/auto_camera.h"
+#include "control/input/key_bindings.h"
+#include "core/base/installed.h"
+#include "core/settings/config.h"
+#include "core/settings/game_complexity.h"
+#include "gui/gui_fixture.h"
+#include "menus/settings/settings_memory.h"
+
+namespace w9::test {
+
+class SettingsFixture : public GuiFixture {
+protected:
+    SettingsFixture() {
+        Context->ScreenWidth = 800;
+        Context->ScreenHeight = 600;
+    }
+
+    // A click as the mouse gives it: press, then release.
+    static void Click(GuiControl& control) {
+        control.OnLeftPress(control);
+        control.OnLeftRelease(control);
+    }
+
+    std::string SavedSettings() const { return Folder.Read(Config::FileName); }
+
+    Installed<Config> Settings;
+    Installed<SettingsMemory> Memory;
+    Installed<GameComplexity> Complexity;
+    Installed<KeyBindings> Bindings;
+    Installed<AutoCameraState> AutoCamera;
+};
+
+}  // namespace w9::test
