@@ -19,7 +19,5 @@ void DeleteSectorMapObject() {}
 void DeleteSectorMapParams() {}
 void WriteStratAIBlock(TextStream&) {}
 void ReadStratAIBlock(TextReader&) {}
-void SaveStrategicMapHud(TextStream&) {}
-void LoadStrategicMapHud(TextReader&) {}
 
 }  // namespace w9

@@ -1,6 +1,7 @@
 // What the strategic game keeps from start-up to shutdown: the strategic map and the computer
 // sides' manager while the world is set up, the tuning values that outlive a manager, the handler
-// that asks the player, and the player's squads on the map. The world holds one; the folder's
+// that asks the player, what the map screen keeps between its openings, and the player's squads
+// on the map. The world holds one; the folder's
 // own calls (StrategicWorld(), StrategicAi(), StratSquads() and the rest) answer from it.
 #pragma once
 
@@ -10,6 +11,7 @@
 
 #include "strategy/ai_manager.h"
 #include "strategy/strat_squad.h"
+#include "strategy/strategic_map_values.h"
 #include "strategy/strategic_prompts.h"
 #include "strategy/strategic_world.h"
 
@@ -35,6 +37,7 @@ struct StrategicGame {
     std::unique_ptr<AIManager> Ai;  // made again for every new single-player game
     StrategicTuning Tuning;
     PromptHandler Prompts;
+    StrategicMapValues MapValues;
     // Last, so that the squads go first: a squad leaving takes its mirror from the manager.
     StratSquadList Squads;
 };

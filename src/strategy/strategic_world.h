@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,8 +102,10 @@ private:
 
 // The world while it exists (from world set-up to shutdown), else null.
 StratWorld* StrategicWorld();
-// The strategic map screen's block of a save ("StratMapHUD"): its messages and its view.
+// The strategic map screen's block of a save ("StratMapHUD"): the player's squads, the screen's
+// time controls, filters and messages, and which sectors the map shows. Reading answers null when
+// the block is whole, else what is wrong with it.
 void SaveStrategicMapHud(TextStream& out);
-void LoadStrategicMapHud(TextReader& in);
+std::optional<std::string> LoadStrategicMapHud(TextReader& in);
 
 }  // namespace w9

@@ -12,6 +12,7 @@
 #include "strategy/ai_manager.h"
 #include "strategy/strat_squad.h"
 #include "strategy/strategic_game.h"
+#include "strategy/strategic_map_values.h"
 #include "strategy/strategic_time.h"
 #include "strategy/strategic_world.h"
 #include "world/game_mode.h"
@@ -81,7 +82,10 @@ std::string SectorPackPath(int sector) {
     return world ? world->GetSectorPackPath(sector) : std::string("Media.pack\\");
 }
 
-void ClearStrategicGame() { ClearStratSquads(); }
+void ClearStrategicGame() {
+    ClearStratSquads();
+    if (StrategicMapValues* values = FindStrategicMapValues()) values->Reset();
+}
 
 void ReloadStrategicWorld() {
     StratWorld* world = StrategicWorld();

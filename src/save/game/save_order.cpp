@@ -284,7 +284,11 @@ void ReadStrategicWorld(SaveReadContext& load) {
     if (StratWorld* world = StrategicWorld()) world->ReadTowns(load.In);
     LoadKeyPlacesStates(load.In);
     if (load.In.TestKeyword("StratAI", false)) ReadStratAIBlock(load.In);
-    if (load.In.TestKeyword("StratMapHUD", false)) LoadStrategicMapHud(load.In);
+    if (load.In.TestKeyword("StratMapHUD", false)) {
+        if (std::optional<std::string> damaged = LoadStrategicMapHud(load.In)) {
+            return load.Fail("StratMapHUD", *damaged);
+        }
+    }
 }
 
 void WriteStatistics(SaveWriteContext& save) {
