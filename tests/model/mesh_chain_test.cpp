@@ -169,6 +169,16 @@ TEST(MeshChain, HeadWithoutTransparencyDropsAlphaBlending) {
     EXPECT_FALSE(node.AlphaBlendingWanted);
 }
 
+TEST(MeshChain, NodeWithoutVerticesReadsAsAnEmptyMesh) {
+    // A level's empty piece: no vertices, no faces, no subsets.
+    MeshNode empty;
+    empty.Geometry = Mesh(mesh_formats::Piece, 0, 0);
+    MeshNode node;
+    ASSERT_FALSE(ReadMeshChain(Written(empty), "mat_empty.bin", false, node).has_value());
+    EXPECT_EQ(node.Geometry.VertexCount(), 0u);
+    EXPECT_EQ(node.Geometry.FaceCount(), 0u);
+}
+
 // Offsets in the written file of the plain piece.
 constexpr std::size_t FirstIndexOffset = 9 + 4 * 28;
 constexpr std::size_t FirstAttributeOffset = FirstIndexOffset + 12;

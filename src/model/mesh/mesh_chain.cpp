@@ -1,6 +1,6 @@
 #include "model/mesh/mesh_chain.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "core/base/installed.h"
 #include "core/files/byte_reader.h"
@@ -80,7 +80,7 @@ bool ReadNode(ByteReader& in, bool withFades, int depth, MeshNode& node) {
     Mesh mesh(vertexSize == ColouredVertexSize ? mesh_formats::ColouredPiece : mesh_formats::Piece,
               vertexCount, faceCount);
     std::span<const std::uint8_t> vertices = in.Bytes(vertexCount * vertexSize);
-    std::memcpy(mesh.VertexBytes().data(), vertices.data(), vertices.size());
+    std::ranges::copy(std::as_bytes(vertices), mesh.VertexBytes().begin());
 
     std::size_t indexOffset = in.Offset();
     std::span<std::uint32_t> indices = mesh.EditIndices();
