@@ -25,6 +25,10 @@ TEST(LevelIndexText, RefusesWhatMakesNoSenseAndNamesTheLine) {
         {"HalfExtent 50\nWindow 0\n", "window", 2},
         {"HalfExtent 50\nSwitch 1 2 3 0\n", "switch", 2},
         {"HalfExtent 50\n\nRoof 3\n", "unknown word \"Roof\"", 3},
+        {"HalfExtent 50\nPiece \"a\" 0 0 2147483647 0 -1 \"\"\n", "building or group", 2},
+        {"HalfExtent 50\nPiece \"a\" 0 0 -1 0 100000000 \"\"\n", "building or group", 2},
+        {"HalfExtent 50\nPiece \"a\" 0 0 -2 0 -1 \"\"\n", "building or group", 2},
+        {"HalfExtent 50\nRoom 0 2147483647 0 0 0 1 1 1\n", "a room needs", 2},
     };
     for (const Case& c : cases) {
         TextReader reader = TextReader::OverMemory(c.Text, "Level.");

@@ -24,6 +24,9 @@ bool ReadCount(TextReader& reader, int limit, int& count) {
     return count >= 0 && count <= limit;
 }
 
+// A building's or a group's number, or -1 for none: they number records, so lie below their limit.
+bool NumberOrNone(std::int32_t number) { return number >= -1 && number < MaxRecords; }
+
 }  // namespace
 
 std::optional<FileError> ReadLevelIndex(TextReader& reader, LevelIndex& index) {
@@ -54,6 +57,8 @@ std::optional<FileError> ReadLevelIndex(TextReader& reader, LevelIndex& index) {
             piece.Floor = reader.GetInt();
             piece.Group = reader.GetInt();
             piece.QuestText = reader.ReadDelimited();
+            if (!NumberOrNone(piece.Building) || !NumberOrNone(piece.Group))
+                return reader.ErrorHere("a piece's building or group is out of range");
             if (index.Pieces.size() >= MaxRecords) return reader.ErrorHere("too many pieces");
             index.Pieces.push_back(std::move(piece));
         } else if (word == "Door") {
@@ -88,8 +93,8 @@ std::optional<FileError> ReadLevelIndex(TextReader& reader, LevelIndex& index) {
             room.Floor = reader.GetInt();
             Vector3 min = reader.GetVector3();
             Vector3 max = reader.GetVector3();
-            if (room.Building < -1 || room.Floor < 0 || !(min.X <= max.X) || !(min.Y <= max.Y) ||
-                !(min.Z <= max.Z))
+            if (!NumberOrNone(room.Building) || room.Floor < 0 || room.Floor >= MaxRecords ||
+                !(min.X <= max.X) || !(min.Y <= max.Y) || !(min.Z <= max.Z))
                 return reader.ErrorHere("a room needs a building, a floor and a box");
             room.Box.Set(min, max);
             if (index.Rooms.size() >= MaxRecords) return reader.ErrorHere("too many rooms");

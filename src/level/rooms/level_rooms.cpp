@@ -52,9 +52,9 @@ void LevelRooms::Build(const LevelIndex& index, std::vector<RoomPiece> pieces) {
     for (std::size_t p = 0; p < m_Pieces.size(); ++p) {
         const RoomPiece& piece = m_Pieces[p];
         if (piece.Building >= 0) {
-            if (piece.Building >= static_cast<std::int32_t>(m_Buildings.size())) {
-                m_Buildings.resize(piece.Building + 1);
-                firstBuilding.resize(piece.Building + 1, true);
+            if (std::size_t(piece.Building) >= m_Buildings.size()) {
+                m_Buildings.resize(std::size_t(piece.Building) + 1);
+                firstBuilding.resize(std::size_t(piece.Building) + 1, true);
             }
             BuildingState& building = m_Buildings[piece.Building];
             bool first = firstBuilding[piece.Building];
@@ -62,9 +62,9 @@ void LevelRooms::Build(const LevelIndex& index, std::vector<RoomPiece> pieces) {
             firstBuilding[piece.Building] = first;
         }
         if (piece.Group >= 0) {
-            if (piece.Group >= static_cast<std::int32_t>(m_Groups.size())) {
-                m_Groups.resize(piece.Group + 1);
-                firstGroup.resize(piece.Group + 1, true);
+            if (std::size_t(piece.Group) >= m_Groups.size()) {
+                m_Groups.resize(std::size_t(piece.Group) + 1);
+                firstGroup.resize(std::size_t(piece.Group) + 1, true);
             }
             PieceGroup& group = m_Groups[piece.Group];
             bool first = firstGroup[piece.Group];
