@@ -66,6 +66,36 @@ TEST(GfxImage, TgaKeepsAlphaAndHonoursItsOrigin) {
     }
 }
 
+TEST(GfxImage, RunLengthTgaMustHoldThePixelsItClaims) {
+    // 24-bit run-length, 3 x 1, top row first: one packet, a run of three blue pixels.
+    std::vector<std::byte> good =
+        Bytes({0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 1, 0, 24, 0x20});
+    for (int v : {0x82, 255, 0, 0}) good.push_back(std::byte(v));
+    std::string error;
+    auto image = DecodeImage(good, "run.tga", error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->Width, 3);
+    EXPECT_EQ(image->At(2, 0), 0xFF0000FFu);
+
+    // The same four bytes of runs under a header claiming 8192 x 8192: at most 128 pixels a
+    // packet, so refused before anything is decoded.
+    std::vector<std::byte> huge = good;
+    huge[12] = std::byte(0x00), huge[13] = std::byte(0x20);
+    huge[14] = std::byte(0x00), huge[15] = std::byte(0x20);
+    EXPECT_FALSE(DecodeImage(huge, "huge.tga", error));
+    EXPECT_NE(error.find("huge.tga"), std::string::npos);
+    // Cut inside its header, it holds no runs at all.
+    huge.resize(17);
+    EXPECT_FALSE(DecodeImage(huge, "short.tga", error));
+}
+
+TEST(GfxImage, BmpOfTheMostNegativeHeightIsRefused) {
+    auto bmp = SmallBmp();
+    for (int i = 0; i < 4; ++i) bmp[22 + i] = std::byte(i == 3 ? 0x80 : 0);
+    std::string error;
+    EXPECT_FALSE(DecodeImage(bmp, "tall.bmp", error));
+}
+
 TEST(GfxImage, JpegDecodesThroughLibjpeg) {
     // Encode a flat 16 x 8 picture of one colour and read it back.
     jpeg_compress_struct info;

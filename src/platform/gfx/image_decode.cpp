@@ -3,7 +3,6 @@
 #include <cctype>
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include <jpeglib.h>
@@ -15,13 +14,19 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
+#include "platform/gfx/device.h"
 #include "platform/gfx/image.h"
 
 namespace w9::gfx {
 
 namespace {
 
-constexpr int MaxSide = 16384;
+// No side longer than the device's textures: the game has no use for a larger picture.
+constexpr int MaxSide = Device::MaxTextureSide;
+
+// A run-length packet of a TGA (one header byte and at least one pixel) gives at most this many
+// pixels.
+constexpr std::size_t TgaPixelsPerPacket = 128;
 
 bool EndsWithNoCase(std::string_view text, std::string_view end) {
     if (text.size() < end.size()) return false;
@@ -42,30 +47,57 @@ std::uint32_t Little(std::span<const std::byte> bytes, std::size_t at, int size)
     return value;
 }
 
+// Where a TGA's pixels begin, behind its header, its identification and its colour map.
+std::size_t TgaPixelStart(std::span<const std::byte> bytes) {
+    std::size_t mapBytes =
+        Little(bytes, 1, 1) ? Little(bytes, 5, 2) * ((Little(bytes, 7, 1) + 7) / 8) : 0;
+    return 18 + Little(bytes, 0, 1) + mapBytes;
+}
+
+// The bytes of one stored TGA pixel (of a colour map's index in a mapped picture); at least 1.
+std::size_t TgaPixelBytes(std::span<const std::byte> bytes) {
+    return std::max<std::size_t>(1, (Little(bytes, 16, 1) + 7) / 8);
+}
+
 // The bytes an uncompressed BMP or TGA needs for its pixels; 0 when the file is compressed (the
 // decoder then finds a short file by itself).
 std::size_t UncompressedLength(std::span<const std::byte> bytes, ImageFormat format) {
     if (format == ImageFormat::Bmp && bytes.size() >= 34 && Little(bytes, 30, 4) == 0) {
         std::size_t width = Little(bytes, 18, 4);
-        auto height = std::size_t(std::abs(std::int32_t(Little(bytes, 22, 4))));
+        // A negative height stores the rows top first; its magnitude is the height.
+        std::uint32_t storedHeight = Little(bytes, 22, 4);
+        std::size_t height =
+            storedHeight & 0x80000000u ? 0x100000000u - storedHeight : storedHeight;
         std::size_t bits = Little(bytes, 28, 2);
         std::size_t stride = (width * bits + 31) / 32 * 4;
         return Little(bytes, 10, 4) + stride * height;
     }
-    if (format == ImageFormat::Tga && bytes.size() >= 18) {
+    if (format == ImageFormat::Tga) {  // missing header bytes read as 0
         std::uint32_t type = Little(bytes, 2, 1);
         if (type != 1 && type != 2 && type != 3) return 0;
-        std::size_t mapBytes =
-            Little(bytes, 1, 1) ? Little(bytes, 5, 2) * ((Little(bytes, 7, 1) + 7) / 8) : 0;
         std::size_t pixels = std::size_t(Little(bytes, 12, 2)) * Little(bytes, 14, 2);
-        return 18 + Little(bytes, 0, 1) + mapBytes + pixels * ((Little(bytes, 16, 1) + 7) / 8);
+        return TgaPixelStart(bytes) + pixels * TgaPixelBytes(bytes);
     }
     return 0;
 }
 
+// Whether a run-length TGA's bytes can hold as many pixels as its header claims: the decoder
+// would make up the missing ones, however many.
+bool TgaRunsCanHoldTheirPixels(std::span<const std::byte> bytes) {
+    std::uint32_t type = Little(bytes, 2, 1);
+    if (type != 9 && type != 10 && type != 11) return true;
+    std::size_t start = TgaPixelStart(bytes);
+    std::size_t packets =
+        bytes.size() > start ? (bytes.size() - start) / (1 + TgaPixelBytes(bytes)) : 0;
+    std::size_t pixels = std::size_t(Little(bytes, 12, 2)) * Little(bytes, 14, 2);
+    return pixels <= packets * TgaPixelsPerPacket;
+}
+
 std::optional<Image> DecodeWithStb(std::span<const std::byte> bytes, std::string_view name,
                                    std::string& error) {
-    if (bytes.size() < UncompressedLength(bytes, DetectImageFormat(bytes, name))) {
+    ImageFormat format = DetectImageFormat(bytes, name);
+    if (bytes.size() < UncompressedLength(bytes, format) ||
+        (format == ImageFormat::Tga && !TgaRunsCanHoldTheirPixels(bytes))) {
         error = std::string(name) + ": the file is cut off.";
         return std::nullopt;
     }
