@@ -65,6 +65,11 @@ StratAISquad& StratSide::AddSquad(float x, float y, int strength) {
     squad->X = x;
     squad->Y = y;
     squad->Strength = strength;
+    squad->TargetX = x;
+    squad->TargetY = y;
+    squad->Morale = static_cast<float>(strength);
+    squad->SmoothedStrength = static_cast<float>(strength);
+    squad->FullStrength = strength;
     Squads.insert(Squads.begin(), std::move(squad));
     return *Squads.front();
 }
@@ -85,15 +90,39 @@ std::unique_ptr<StratAISquad> StratSide::DetachSquad(int id) {
     return squad;
 }
 
-StratOrder& StratSide::GetOrCreateOrder(OrderKind kind, int sector) {
+StratOrder& StratSide::GetOrCreateOrder(OrderKind kind, int sector, float outerPriority,
+                                        float outerUrgency) {
     for (StratOrder& order : Orders) {
-        if (order.Kind == kind && order.TargetSector == sector) return order;
+        if (!order.Closed && order.Kind == kind && order.TargetSector == sector) return order;
     }
     StratOrder order;
     order.Kind = kind;
     order.TargetSector = sector;
+    order.OuterPriority = outerPriority;
+    order.OuterUrgency = outerUrgency;
     if (AIManager* manager = StrategicAi()) order.Values = manager->Coefficients(kind);
+    SetOrderKindValues(order);
     return Orders.emplace_back(order);
+}
+
+void SetOrderKindValues(StratOrder& order) {
+    struct KindValues {
+        float Fatigue;
+        float Blend;
+        bool ClosesWithTarget;
+    };
+    KindValues values{1, 0.7f, false};
+    switch (order.Kind) {
+        case OrderKind::Ambush: values = {0.7f, 0.5f, false}; break;
+        case OrderKind::Chase:
+        case OrderKind::Retreat: values = {2, 0.2f, true}; break;
+        case OrderKind::Defend: values = {0, 0.7f, false}; break;
+        case OrderKind::Rest: values = {-1, 0.8f, false}; break;
+        default: break;
+    }
+    order.FatigueFactor = values.Fatigue;
+    order.RouteBlend = values.Blend;
+    order.ClosesWithTarget = values.ClosesWithTarget;
 }
 
 void StratSide::RemoveDeadAndClosed() {
@@ -110,7 +139,15 @@ AIManager::AIManager() {
     FillEmptySlots();
 }
 
-void AIManager::LoadSides(TextReader& reader) {
+void AIManager::LoadSides(TextReader& reader) { ReadSidesFile(reader, false); }
+
+void AIManager::RefreshSides(TextReader& reader) { ReadSidesFile(reader, true); }
+
+void AIManager::ReplaceSide(int index, std::unique_ptr<StratSide> side) {
+    if (index >= 0 && index < StratSideSlots) m_Sides[index] = std::move(side);
+}
+
+void AIManager::ReadSidesFile(TextReader& reader, bool refresh) {
     reader.DefineInt("Player", 0);
     reader.DefineInt("Militia", 1);
     reader.DefineInt("General", 2);
@@ -137,9 +174,14 @@ void AIManager::LoadSides(TextReader& reader) {
                 reader.ErrorHere("a side index outside 0 to 3: " + std::to_string(index)).Text());
             continue;
         }
+        std::string file = "WorldINI\\" + name + ".ini";
+        if (refresh) {
+            if (m_Sides[index]) m_Sides[index]->ReadSideFile(file, true);
+            continue;
+        }
         m_Sides[index] = std::make_unique<StratSide>(index, name);
         m_Sides[index]->Hint = std::move(hint);
-        m_Sides[index]->ReadSideFile("WorldINI\\" + name + ".ini", false);
+        m_Sides[index]->ReadSideFile(file, false);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,22 @@ struct StratAISquad {
     // By side index: a squad of that side sighted it in the previous step, and in this one.
     std::array<bool, 4> SeenBy{};
     std::array<bool, 4> SeenThisStep{};
+    float TargetX = 0;  // the next point it walks to
+    float TargetY = 0;
+    float VelocityX = 0;
+    float VelocityY = 0;
+    float Morale = 0;
+    float SmoothedStrength = 0;
+    float Fatigue = 0;
+    float Losses = 0;  // past 4 a member is lost
+    float TimeOnOrder = 0;
+    float DefenceFactor = 1;
+    float AmbushBonus = 0;
+    int FullStrength = 0;  // resting brings it back up to this
+    int HostileNear = 0;
+    int FriendlyNear = 0;
+    bool Working = false;  // its order's arrival has run
+    int Enemy = -1;        // the code of the squad it fights, -1 for none
 
     // The code that names the squad across saves: side index x 1000 + id.
     int Code() const { return Side * 1000 + Id; }
@@ -81,8 +98,27 @@ struct StratAISquad {
 struct StratOrder {
     OrderKind Kind = OrderKind::Rest;
     int TargetSector = -1;
+    int TargetSquad = -1;  // Chase and Retreat: the code of the squad
     OrderCoefficients Values;
+    int AssignedStrength = 0;
+    bool Closed = false;
+    bool Deferred = false;  // it waits while its squads chase
+    float OuterPriority = 0;
+    float OuterUrgency = 0;
+    std::vector<int> AssignedSquads;  // squad ids of the side
+    std::vector<int> DeferredSquads;
+    float FatigueFactor = 0;  // per time unit on the order
+    float TimeAssigned = 0;
+    bool ClosesWithTarget = false;
+    bool Quest = false;
+    int QuestCounter = 0;
+    std::string QuestText;
+    bool Unbreakable = false;
+    float RouteBlend = 0;  // squads weigh their routes by 1 - this
 };
+
+// The values that an order of the kind starts with besides its coefficients.
+void SetOrderKindValues(StratOrder& order);
 
 class StratSide {
 public:
@@ -93,7 +129,9 @@ public:
     StratAISquad* FindSquad(int id);
     // The squad is taken out of the list and handed back.
     std::unique_ptr<StratAISquad> DetachSquad(int id);
-    StratOrder& GetOrCreateOrder(OrderKind kind, int sector);
+    // The open order of the kind on the sector, else a new one with the outer values.
+    StratOrder& GetOrCreateOrder(OrderKind kind, int sector, float outerPriority = 0,
+                                 float outerUrgency = 0);
     // The side's own file: in full mode its money, production centre, base and orders; in
     // refresh mode only its orders.
     void ReadSideFile(const std::string& file, bool refresh);
@@ -111,6 +149,11 @@ public:
     std::vector<StratOrder> Orders;
     int NextSquadId = 0;
     int NextProducedSize = 0;
+    float Money = 0;
+    int ProductionCenter = -1;  // sector ids
+    int Base = -1;
+    float NotDistributedFor = 0;  // time since the orders were last handed out
+    float MapTimer = 0;
 
 private:
     void UpdateComputerSide(float s);
@@ -122,6 +165,10 @@ public:
     AIManager();
 
     void LoadSides(TextReader& reader);
+    // The manager's file read again: each existing side reads its side file in refresh mode.
+    void RefreshSides(TextReader& reader);
+    // The side that a save's block names takes the slot.
+    void ReplaceSide(int index, std::unique_ptr<StratSide> side);
     // A side the file does not define is an empty one, so that every slot holds a side.
     void FillEmptySlots();
     void LoadOrderCoefficients(TextReader& reader);
@@ -140,6 +187,8 @@ public:
     float MovingCoef = 0.0000003f;
 
 private:
+    void ReadSidesFile(TextReader& reader, bool refresh);
+
     std::array<std::unique_ptr<StratSide>, StratSideSlots> m_Sides;
     std::array<OrderCoefficients, OrderKindLimit> m_Coefficients;
     float m_Countdown = 0;
@@ -156,8 +205,9 @@ int AreSquadsHostile(const StratAISquad& a, const StratAISquad& b);
 // The manager while it exists, else null.
 AIManager* StrategicAi();
 // The strategic AI's block of a save ("StratAI"): its sides, squads and orders.
+// Reading answers null when the block is whole, else what is wrong with it.
 void WriteStratAIBlock(TextStream& out);
-void ReadStratAIBlock(TextReader& in);
+std::optional<std::string> ReadStratAIBlock(TextReader& in);
 // The tuning values, whether the manager exists or not.
 float TimeRndFight();
 float MovingCoef();

@@ -17,7 +17,5 @@ void CreateSectorMapParams() {}
 void CreateSectorMapObject() {}
 void DeleteSectorMapObject() {}
 void DeleteSectorMapParams() {}
-void WriteStratAIBlock(TextStream&) {}
-void ReadStratAIBlock(TextReader&) {}
 
 }  // namespace w9

@@ -76,6 +76,60 @@ protected:
         world.Sector(1)->Visible = true;
     }
 
+    // A computer side with two squads, one fighting a squad of another side, an attack on a
+    // sector with one squad on it, a chase, and a quest order; and two player squads with their
+    // mirrors on the player's side.
+    void MakeAiState() {
+        AIManager& manager = *StrategicAi();
+        StratSide& militia = *manager.Side(1);
+        StratSide& general = *manager.Side(2);
+        militia.Money = 1250;
+        militia.ProductionCenter = 1;
+        militia.NotDistributedFor = 0.125f;
+        StratAISquad& prey = general.AddSquad(500, 500, 4);
+        StratAISquad& hunter = militia.AddSquad(480, 510, 7);
+        hunter.State = ai_squad::Fighting;
+        hunter.Enemy = prey.Code();
+        hunter.Fatigue = 12.5f;
+        hunter.SeenBy[0] = true;
+        hunter.AttackedByPlayer = true;
+        StratAISquad& guard = militia.AddSquad(200, 220, 9);
+        StratOrder& attack = militia.GetOrCreateOrder(OrderKind::AttackLocation, 2, 0.5f, 3);
+        attack.AssignedSquads = {guard.Id};
+        attack.AssignedStrength = guard.Strength;
+        attack.TimeAssigned = 2.25f;
+        StratOrder& chase = militia.GetOrCreateOrder(OrderKind::Chase, -1);
+        chase.TargetSquad = prey.Code();
+        StratOrder& quest = militia.GetOrCreateOrder(OrderKind::Defend, 1);
+        quest.Quest = true;
+        quest.QuestCounter = 3;
+        quest.QuestText = "Hold the \"mill\"";
+        quest.Unbreakable = true;
+        quest.RouteBlend = 0.9f;
+
+        Member(3);
+        Member(4);
+        AddStratSquad(std::make_unique<StratSquad>(true, 120, 80)).AddMember(3);
+        AddStratSquad(std::make_unique<StratSquad>(true, 300, 310)).AddMember(4);
+    }
+    static std::string SaveAi() {
+        TextStream out = TextStream::Deferred();
+        WriteStratAIBlock(out);
+        SaveStrategicMapHud(out);
+        return std::string(out.Text());
+    }
+    static std::optional<std::string> LoadAi(std::string_view text) {
+        TextReader in = TextReader::OverMemory(text, "Saves\\Test.nsv");
+        if (std::optional<std::string> damaged = ReadStratAIBlock(in)) return damaged;
+        return LoadStrategicMapHud(in);
+    }
+    // A new game: the player's squads gone and a manager made anew from its file.
+    static void ForgetAiState() {
+        ForgetMapState();
+        DeleteAiManager();
+        CreateAiManager();
+    }
+
     static std::string SaveMap() {
         TextStream out = TextStream::Deferred();
         SaveStrategicMapHud(out);
@@ -109,6 +163,7 @@ TEST_F(StrategicBlocksTest, EachBlockComesBackAndIsSavedAgainToTheSameText) {
     };
     const Block blocks[] = {
         {"StratMapHUD", [this] { MakeMapState(); }, SaveMap, LoadMap, ForgetMapState},
+        {"StratAI", [this] { MakeAiState(); }, SaveAi, LoadAi, ForgetAiState},
     };
     for (const Block& block : blocks) {
         SCOPED_TRACE(block.Name);
@@ -116,8 +171,13 @@ TEST_F(StrategicBlocksTest, EachBlockComesBackAndIsSavedAgainToTheSameText) {
         const std::string text = block.Save();
         block.Forget();
         ASSERT_NE(block.Save(), text);
-        EXPECT_EQ(block.Load(text), std::nullopt);
+        // The computer sides' lists turn round at every load: two loads give the text again.
+        ASSERT_EQ(block.Load(text), std::nullopt);
+        const std::string once = block.Save();
+        block.Forget();
+        ASSERT_EQ(block.Load(once), std::nullopt);
         EXPECT_EQ(block.Save(), text);
+        block.Forget();
     }
 }
 
@@ -187,6 +247,100 @@ TEST_F(StrategicBlocksTest, DamagedMapBlocksAreRefusedOrRead) {
         std::span(reinterpret_cast<const std::uint8_t*>(good.data()), good.size()),
         [](std::span<const std::uint8_t> bytes) {
             return !LoadMap(
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        },
+        options);
+}
+
+TEST_F(StrategicBlocksTest, TheAiBlockKeepsSidesSquadsOrdersAndTheirReferences) {
+    MakeAiState();
+    const std::string text = SaveAi();
+    ForgetAiState();
+    ASSERT_EQ(LoadAi(text), std::nullopt);
+
+    AIManager& manager = *StrategicAi();
+    StratSide& militia = *manager.Side(1);
+    EXPECT_FLOAT_EQ(militia.Money, 1250);
+    EXPECT_EQ(militia.ProductionCenter, 1);
+    EXPECT_EQ(militia.NextSquadId, 2);
+    ASSERT_EQ(militia.Squads.size(), 2u);
+    // Newest first when written, so the hunter (made first) comes first now.
+    const StratAISquad& hunter = *militia.Squads[0];
+    EXPECT_EQ(hunter.Strength, 7);
+    EXPECT_EQ(hunter.State, ai_squad::Fighting);
+    EXPECT_EQ(hunter.Enemy, manager.Side(2)->Squads[0]->Code());
+    EXPECT_FLOAT_EQ(hunter.Fatigue, 12.5f);
+    EXPECT_TRUE(hunter.SeenBy[0]);
+    EXPECT_TRUE(hunter.AttackedByPlayer);
+    ASSERT_EQ(militia.Orders.size(), 3u);
+    const StratOrder& quest = militia.Orders[0];
+    EXPECT_TRUE(quest.Quest && quest.Unbreakable);
+    EXPECT_EQ(quest.QuestText, "Hold the 'mill'");  // a quote would end the text
+    EXPECT_FLOAT_EQ(quest.RouteBlend, 0.9f);
+    const StratOrder& chase = militia.Orders[1];
+    EXPECT_FALSE(chase.Closed);
+    const StratOrder& attack = militia.Orders[2];
+    EXPECT_EQ(attack.TargetSector, 2);
+    EXPECT_EQ(attack.AssignedSquads, std::vector<int>{1});
+    EXPECT_EQ(attack.AssignedStrength, 9);  // counted again from the squads
+    EXPECT_FLOAT_EQ(attack.OuterUrgency, 3);
+
+    // The player's squads keep their mirrors, and the next mirror takes a free id.
+    StratSide& player = *manager.Side(0);
+    ASSERT_EQ(StratSquads().size(), 2u);
+    for (const auto& squad : StratSquads())
+        EXPECT_NE(player.FindSquad(squad->MirrorSquad), nullptr);
+    EXPECT_EQ(player.AddSquad(0, 0, 1).Id, 2);
+}
+
+TEST_F(StrategicBlocksTest, TheAiBlockDropsWhatNamesNothingAndRefusesWhatIsOutOfRange) {
+    MakeAiState();
+    const std::string good = SaveAi();
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    };
+    // A chase of a squad that is gone is closed; an attack on a sector that does not exist is
+    // dropped.
+    const std::string chase = "TargetID  " + std::to_string(2000);
+    ForgetAiState();
+    ASSERT_EQ(LoadAi(with(chase, "TargetID  2999")), std::nullopt);
+    ASSERT_EQ(StrategicAi()->Side(1)->Orders.size(), 3u);
+    EXPECT_TRUE(StrategicAi()->Side(1)->Orders[1].Closed);
+    ForgetAiState();
+    ASSERT_EQ(LoadAi(with("TargetID  2", "TargetID  77")), std::nullopt);
+    EXPECT_EQ(StrategicAi()->Side(1)->Orders.size(), 2u);
+
+    const std::pair<std::string, std::string> refused[] = {
+        {"ID  1 \nMoney", "ID  2 \nMoney"},
+        {"SQUAD  \nID  1 ", "SQUAD  \nID  1000 "},
+        {"ProductionCenterID  1", "ProductionCenterID  100"},
+        {"LastSquadID  2", "LastSquadID  1"},
+        {"DeferredSquadIDs  0", "DeferredSquadIDs  -3"},
+    };
+    for (const auto& [from, to] : refused) {
+        SCOPED_TRACE(to);
+        ForgetAiState();
+        AIManager& manager = *StrategicAi();
+        StratSide* before = manager.Side(1);
+        EXPECT_NE(LoadAi(with(from, to)), std::nullopt);
+        EXPECT_EQ(manager.Side(1), before);  // the sides stay as they were
+    }
+}
+
+TEST_F(StrategicBlocksTest, DamagedAiBlocksAreRefusedOrRead) {
+    MakeAiState();
+    const std::string good = SaveAi();
+    DamageOptions options;
+    options.FlippedCopies = 500;
+    FeedDamagedCopies(
+        std::span(reinterpret_cast<const std::uint8_t*>(good.data()), good.size()),
+        [](std::span<const std::uint8_t> bytes) {
+            ForgetAiState();
+            return !LoadAi(
                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         },
         options);

@@ -283,7 +283,11 @@ void ReadStrategicWorld(SaveReadContext& load) {
     if (!load.Require("GlobalWorld")) return;
     if (StratWorld* world = StrategicWorld()) world->ReadTowns(load.In);
     LoadKeyPlacesStates(load.In);
-    if (load.In.TestKeyword("StratAI", false)) ReadStratAIBlock(load.In);
+    if (load.In.TestKeyword("StratAI", false)) {
+        if (std::optional<std::string> damaged = ReadStratAIBlock(load.In)) {
+            return load.Fail("StratAI", *damaged);
+        }
+    }
     if (load.In.TestKeyword("StratMapHUD", false)) {
         if (std::optional<std::string> damaged = LoadStrategicMapHud(load.In)) {
             return load.Fail("StratMapHUD", *damaged);
