@@ -19,8 +19,6 @@ void WriteEffectWorld(const EffectWorld&, TextStream&) {}
 bool ReadEffectWorld(EffectWorld&, TextReader&) { return true; }
 void WriteCameraMovementBlock(TextStream&) {}
 void ReadCameraMovementBlock(SaveReadContext&) {}
-void WriteCameraBlock(TextStream&) {}
-void ReadCameraBlock(SaveReadContext&) {}
 
 void ReadSnapshotCharacters() {}
 

@@ -22,6 +22,7 @@
 #include "monster/monster_registry.h"
 #include "quest/key_places.h"
 #include "save/records/action_record.h"
+#include "save/records/camera_records.h"
 
 namespace w9 {
 namespace {
@@ -88,36 +89,25 @@ bool ReadRow(std::span<const RecordKey> row, Monster& character, TextReader& in,
     return true;
 }
 
-// The remembered camera view: the eye, the angles, its kind and the second view when kept.
+// The remembered camera view, in the camera's own record: its kind is the record's status.
 void WriteCameraView(const CameraViewRecord& view, TextStream& out) {
-    out.WriteKeyword("Pos");
-    out.WriteVector3(view.Eye);
-    out.WriteKeyword("Angle");
-    out.WriteVector3(view.Angles);
-    out.WriteKeyword("Status");
-    out.WriteInt(static_cast<int>(view.Kind));
-    out.WriteKeyword("AutomaticOffsetValid");
-    out.WriteByte(view.HasSecond ? 1 : 0);
-    if (!view.HasSecond) return;
-    out.WriteKeyword("AutomaticPos");
-    out.WriteVector3(view.SecondEye);
-    out.WriteKeyword("AutomaticAngle");
-    out.WriteVector3(view.SecondAngles);
+    WriteCameraPose({view.Eye, view.Angles, static_cast<int>(view.Kind), view.HasSecond,
+                     view.SecondEye, view.SecondAngles},
+                    out);
 }
 
 bool ReadCameraView(CameraViewRecord& view, TextReader& in) {
-    int kind = 0;
-    if (!in.TestKeyword("Pos") || !ReadPoint(in, view.Eye)) return false;
-    if (!in.TestKeyword("Angle") || !ReadPoint(in, view.Angles)) return false;
-    if (!in.TestKeyword("Status") ||
-        !ReadInt(in, kind, 0, static_cast<int>(RememberedViewKind::Relative)))
+    CameraPoseRecord pose;
+    if (!ReadCameraPose(pose, in)) return false;
+    if (pose.Status < 0 || pose.Status > static_cast<int>(RememberedViewKind::Relative))
         return false;
-    view.Kind = static_cast<RememberedViewKind>(kind);
-    if (!in.TestKeyword("AutomaticOffsetValid")) return false;
-    view.HasSecond = in.GetInt() != 0;
-    if (!view.HasSecond) return true;
-    return in.TestKeyword("AutomaticPos") && ReadPoint(in, view.SecondEye) &&
-           in.TestKeyword("AutomaticAngle") && ReadPoint(in, view.SecondAngles);
+    view = {pose.Pos,
+            pose.Angle,
+            static_cast<RememberedViewKind>(pose.Status),
+            pose.AutomaticOffsetValid,
+            pose.AutomaticPos,
+            pose.AutomaticAngle};
+    return true;
 }
 
 // The blockers as the members of sides are named: the quoted side and the id.

@@ -2,10 +2,28 @@
 // the camera's place ("Camera": position, angles, direction, the remembered position).
 #pragma once
 
+#include "core/math/vector.h"
+
 namespace w9 {
 
 class SaveReadContext;
+class TextReader;
 class TextStream;
+
+// A remembered camera pose as the camera and the characters ("LastLookAtMe") keep it: the eye and
+// its angles (pitch, yaw and roll), the kind of the pose, and a second pose when there is one.
+struct CameraPoseRecord {
+    Vector3 Pos;
+    Vector3 Angle;
+    int Status = 0;
+    bool AutomaticOffsetValid = false;
+    Vector3 AutomaticPos;
+    Vector3 AutomaticAngle;
+};
+
+void WriteCameraPose(const CameraPoseRecord& pose, TextStream& out);
+// False for a damaged record (a key missing, a value that is no number).
+bool ReadCameraPose(CameraPoseRecord& pose, TextReader& in);
 
 // "AutoMovement" with the byte, and the movement's points when one runs in a loaded level.
 void WriteCameraMovementBlock(TextStream& out);
