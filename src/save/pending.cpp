@@ -17,8 +17,6 @@ void WriteLevelBlock(TextStream&, LevelBlockUse) {}
 bool ReadLevelBlock(TextReader&, SaveReadContext*, bool) { return false; }
 void WriteEffectWorld(const EffectWorld&, TextStream&) {}
 bool ReadEffectWorld(EffectWorld&, TextReader&) { return true; }
-void WriteCameraMovementBlock(TextStream&) {}
-void ReadCameraMovementBlock(SaveReadContext&) {}
 
 void ReadSnapshotCharacters() {}
 

@@ -72,6 +72,23 @@ void CameraPath::StartSegment() {
     }
 }
 
+CameraSegment CameraPath::Segment() const {
+    return {m_Speed, m_HalfTime, m_Elapsed, m_StartPosition, m_StartAngles, m_Turn};
+}
+
+void CameraPath::RestoreSegment(const CameraSegment& segment) {
+    m_Speed = segment.Speed;
+    m_HalfTime = segment.HalfTime;
+    m_Elapsed = segment.Elapsed;
+    m_StartPosition = segment.StartPosition;
+    m_StartAngles = segment.StartAngles;
+    m_Turn = segment.Turn;
+    m_Direction = {};
+    if (!m_Turn && !m_Waypoints.empty()) {
+        m_Direction = Normalize(m_Waypoints.front().Position - m_StartPosition);
+    }
+}
+
 float CameraPath::TurnAngle() {
     const CameraWaypoint& w = m_Waypoints.front();
     m_StartAngles.Yaw = Unwrapped(m_StartAngles.Yaw, w.Angles.Yaw);

@@ -23,6 +23,16 @@ struct CameraWaypoint {
     float Speed = 0;
 };
 
+// The segment a flight is in: where and how it started and how far it has come.
+struct CameraSegment {
+    float Speed = 0;     // peak metres (of a turn: radians) per second
+    float HalfTime = 0;  // half a move, or a whole turn, in seconds
+    float Elapsed = 0;
+    Vector3 StartPosition;
+    CameraAngles StartAngles;
+    bool Turn = false;
+};
+
 // A waypoint as the planners make them: the angles normalised, no look target.
 CameraWaypoint MakeCameraWaypoint(const Vector3& position, const CameraAngles& angles,
                                   float duration, float speed);
@@ -34,6 +44,12 @@ public:
 
     // The waypoint is put at the end; the first one starts the first segment.
     CameraWaypoint& Append(const CameraWaypoint& waypoint);
+    // The waypoint is put in front of the others, without starting a segment.
+    void Prepend(const CameraWaypoint& waypoint) { m_Waypoints.push_front(waypoint); }
+    CameraSegment Segment() const;
+    // Goes on with a segment as a saved flight was in it, towards the first waypoint.
+    void RestoreSegment(const CameraSegment& segment);
+
     // Advances by seconds; true while waypoints remain. With immediate every segment ends at
     // once.
     bool Step(float seconds, bool immediate);
