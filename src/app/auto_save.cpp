@@ -26,18 +26,25 @@ bool EnemiesNear() { return CountEnemiesOfLocalSide() > 0; }
 
 }  // namespace
 
+AutoSaveTrigger NextAutoSave(const Config& config, float elapsedSeconds, bool inCombat,
+                             bool enemies) {
+    if (!config.ASEnable) return AutoSaveTrigger::None;
+    if (config.ASHourly && elapsedSeconds > GameHour) return AutoSaveTrigger::Hourly;
+    if (config.ASOnCombatStart && enemies && !inCombat) return AutoSaveTrigger::CombatStart;
+    if (config.ASOnCombatEnd && !enemies && inCombat) return AutoSaveTrigger::CombatEnd;
+    return AutoSaveTrigger::None;
+}
+
 void AutoSaves::Step(float gameFrameTime) {
     const Config& config = Installed<Config>::Get();
-    if (!config.ASEnable) return;
-    if (config.ASHourly) {
-        m_Elapsed += gameFrameTime;
-        if (m_Elapsed > GameHour) Write(GetLocalString(HourlySaveName, "Hourly"));
-    } else if (config.ASOnCombatStart && EnemiesNear() && !m_InCombat) {
-        m_InCombat = true;
-        Write(GetLocalString(CombatStartSaveName, "Combat start"));
-    } else if (config.ASOnCombatEnd && !EnemiesNear() && m_InCombat) {
-        m_InCombat = false;
-        Write(GetLocalString(CombatEndSaveName, "Combat end"));
+    if (config.ASEnable && config.ASHourly) m_Elapsed += gameFrameTime;
+    switch (NextAutoSave(config, m_Elapsed, m_InCombat, EnemiesNear())) {
+        case AutoSaveTrigger::Hourly: return Write(GetLocalString(HourlySaveName, "Hourly"));
+        case AutoSaveTrigger::CombatStart:
+            return Write(GetLocalString(CombatStartSaveName, "Combat start"));
+        case AutoSaveTrigger::CombatEnd:
+            return Write(GetLocalString(CombatEndSaveName, "Combat end"));
+        case AutoSaveTrigger::None: return;
     }
 }
 

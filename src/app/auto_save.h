@@ -6,6 +6,16 @@
 
 namespace w9 {
 
+struct Config;
+
+enum class AutoSaveTrigger { None, Hourly, CombatStart, CombatEnd };
+
+// The automatic save that a tactical frame writes, when the settings ask for one: the game hour
+// is over, hostile characters appeared, or the last of them is gone. The triggers are tested in
+// this order and one at most fires.
+AutoSaveTrigger NextAutoSave(const Config& config, float elapsedSeconds, bool inCombat,
+                             bool enemies);
+
 class AutoSaves {
 public:
     // Once per tactical frame.

@@ -138,11 +138,10 @@ void Application::ProcessCommands() {
                     ResetAutoSave();
                     return;
                 }
-                // What was read of a damaged save is no game to play on in.
+                // What was read of a damaged or declined save is no game to play on in.
                 FreeLevel(false);
                 ResetWorld();
                 SwitchScreen(ScreenId::MainMenu);
-                ShowCannotLoad();
                 return;
             }
             case CommandType::LoaderMarker:

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "core/base/installed.h"
+#include "core/files/file_io.h"
 #include "core/files/game_folder.h"
 #include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
@@ -17,11 +18,15 @@
 #include "menus/save_files.h"
 #include "monster/character_passes.h"
 #include "platform/system/virtual_keys.h"
+#include "render/overlay/overlay_queue.h"
+#include "render/textures/texture_cache.h"
+#include "render/textures/texture_resource.h"
 #include "save/game/save_names.h"
 #include "save/game/save_package.h"
 #include "save/game_entry.h"
 #include "strategy/sector.h"
 #include "strategy/strategic_world.h"
+#include "world/game_display.h"
 #include "world/game_requests.h"
 #include "world/game_timer.h"
 
@@ -39,6 +44,11 @@ constexpr int FieldText = 933;
 constexpr std::size_t LoadListed = 80;
 constexpr std::size_t SaveListed = 79;
 constexpr int VisibleRows = 11;
+// The screenshot lies this far inside its frame, in layout units.
+constexpr float PreviewMargin = 6;
+constexpr std::string_view SlotFolder = "HUD\\Menu\\Save\\";
+// Where the save window keeps the picture of the screen it was opened over.
+constexpr std::string_view CapturedShot = "Saves\\Shots\\Temp.jpg";
 constexpr Argb TextBlack = 0xFF000000u;
 constexpr Argb EditingInk = 0xFF141414u;
 // Typed characters that no file name holds.
@@ -65,6 +75,24 @@ ScreenId ScreenAfterClosing() {
     return IsLevelLoaded() && FirstLocalSideMember() >= 0 ? ScreenId::MainHud : ScreenId::MainMenu;
 }
 
+TextureResource* SlotPicture(std::string_view name) {
+    TextureCache* cache = Installed<TextureCache>::Find();
+    return cache ? cache->GetBmpTexture(name, SlotFolder) : nullptr;
+}
+
+// A picture file of the game folder as a texture of its own; null when it cannot be had.
+std::unique_ptr<TextureResource> LoadPicture(const GamePath& path) {
+    GameFolder* folder = GameFolder::Current();
+    TextureCache* cache = Installed<TextureCache>::Find();
+    std::optional<std::filesystem::path> file = folder ? folder->FindFile(path) : std::nullopt;
+    if (!cache || !file) return nullptr;
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(*file);
+    if (!bytes) return nullptr;
+    std::unique_ptr<TextureResource> picture = cache->LoadFromMemory(*bytes, path.Text());
+    if (picture && (picture->Failed || picture->Width <= 0 || picture->Height <= 0)) return nullptr;
+    return picture;
+}
+
 bool Released(GuiControl& control) {
     bool over = control.Hover;
     ReleaseButton(control);
@@ -76,6 +104,56 @@ bool Released(GuiControl& control) {
 SaveListScreen::SaveListScreen(ScreenId id) : MenuScreen(id) {
     SetHidden(false);
     ShowBranding = false;
+    m_SlotBack = SlotPicture("SlotBack.w9b");
+    m_SlotSelected = SlotPicture("SlotSelected.w9b");
+    m_SlotEdit = SlotPicture("SlotEdit.w9b");
+}
+
+SaveListScreen::~SaveListScreen() = default;
+
+void SaveListScreen::AddSharedControls() {
+    m_Shot = AddControl(std::make_unique<GuiControl>(LayoutX(522), LayoutY(83),
+                                                     "Menu\\Load\\ShotBack.w9b", std::string_view{},
+                                                     std::string_view{}));
+    auto bar = std::make_unique<ScrollBar>(LayoutX(478.90625f), LayoutY(114.84375f),
+                                           "Menu\\Save\\tbarback.w9b", "Menu\\Save\\tbarback.w9b");
+    bar->Vertical = true;
+    bar->WholeNumbers = true;
+    if (TextureCache* cache = Installed<TextureCache>::Find()) {
+        bar->Thumb = bar->ThumbPressed = cache->GetBmpTexture("pimpa.w9b", "hud\\");
+    }
+    m_Bar = AddControl(std::move(bar));
+}
+
+void SaveListScreen::SetScrollRange(int rows, bool atEnd) {
+    int hidden = std::max(rows - VisibleRows, 0);
+    m_Bar->Minimum = 0;
+    m_Bar->Maximum = static_cast<float>(hidden);
+    // The top of a vertical bar is its maximum: there the list shows its first row.
+    m_Bar->Position = atEnd ? 0 : m_Bar->Maximum;
+    m_Bar->SetVisible(hidden > 0);
+}
+
+int SaveListScreen::TopRow() const { return static_cast<int>(m_Bar->Maximum - m_Bar->Position); }
+
+void SaveListScreen::OnMouseWheel(float delta) {
+    m_Bar->Position = std::clamp(m_Bar->Position + delta, m_Bar->Minimum, m_Bar->Maximum);
+}
+
+const TextureResource* SaveListScreen::Preview(int row) const {
+    if (row < 0 || row >= static_cast<int>(m_Previews.size())) return nullptr;
+    return m_Previews[static_cast<std::size_t>(row)].get();
+}
+
+void SaveListScreen::SetPreview(int row, std::unique_ptr<TextureResource> picture) {
+    if (row < 0) return;
+    auto index = static_cast<std::size_t>(row);
+    if (m_Previews.size() <= index) {
+        m_Previews.resize(index + 1);
+        m_PreviewTried.resize(index + 1, false);
+    }
+    m_Previews[index] = std::move(picture);
+    m_PreviewTried[index] = true;
 }
 
 void SaveListScreen::BuildList(bool oldestFirst, std::size_t max) {
@@ -92,9 +170,13 @@ void SaveListScreen::BuildList(bool oldestFirst, std::size_t max) {
     m_Files = ListSaveFiles(SaveFolder, SaveExtension, max, oldestFirst);
     m_Names.assign(m_Files.size(), std::string());
     m_Shots.assign(m_Files.size(), std::string());
+    m_Previews.clear();
+    m_PreviewTried.assign(m_Files.size(), false);
+    m_Previews.resize(m_Files.size());
     for (std::size_t i = 0; i < m_Files.size(); ++i) {
         m_Table.AddSaveGameRow(m_Files[i], m_Names[i], m_Shots[i], SaveFolder);
     }
+    SetScrollRange(static_cast<int>(m_Files.size()), false);
     Select(m_Files.empty() ? -1 : 0);
 }
 
@@ -104,12 +186,14 @@ void SaveListScreen::Select(int row) {
 }
 
 void SaveListScreen::ScrollToSelected() {
-    if (m_Table.SelectedRow < 0 || m_Table.RowHeight <= 0) return;
-    int top = static_cast<int>(-m_Table.ScrollOffset / m_Table.RowHeight + 0.5f);
     int row = m_Table.SelectedRow;
-    if (row < top) top = row;
-    if (row >= top + VisibleRows - 1) top = row - (VisibleRows - 2);
-    m_Table.ScrollOffset = -static_cast<float>(std::max(top, 0)) * m_Table.RowHeight;
+    if (row < 0) return;
+    // One row of margin: the selected row is neither the top one nor the last visible one.
+    int top = TopRow();
+    int last = static_cast<int>(m_Bar->Maximum);
+    while (row <= top && top > 0) --top;
+    while (row >= top + VisibleRows - 1 && top < last) ++top;
+    m_Bar->Position = m_Bar->Maximum - static_cast<float>(top);
 }
 
 bool SaveListScreen::IsUnreadable(int row) const {
@@ -132,18 +216,69 @@ bool SaveListScreen::DeleteSelected() {
 void SaveListScreen::Close() { SwitchScreenAfterFrame(ScreenAfterClosing()); }
 
 void SaveListScreen::Draw(float frameTime) {
+    m_Table.ScrollOffset = -static_cast<float>(TopRow()) * m_Table.RowHeight + 0.1f;
     MenuScreen::Draw(frameTime);
-    if (Hidden()) return;
+}
+
+void SaveListScreen::DrawList(int mark, TextureResource* markPicture, bool skipFirstCellOfMark) {
+    OverlayQueue& overlay = Installed<OverlayQueue>::Get();
+    auto slotY = [&](int row) {
+        return static_cast<float>(m_Table.Y) + m_Table.RowTop(row) + m_Table.ScrollOffset +
+               static_cast<float>(LayoutY(3));
+    };
+    const float slotX = static_cast<float>(m_Table.X - LayoutX(2));
+    int top = TopRow();
+    int end = std::min(top + VisibleRows, m_Table.RowCount());
+    for (int row = top; row < end; ++row) {
+        TextureResource* slot = row == mark && markPicture ? markPicture : m_SlotBack;
+        if (slot) overlay.QueueSprite(slot, slotX, slotY(row));
+    }
+    if (!skipFirstCellOfMark || mark < 0 || mark >= m_Table.RowCount()) return m_Table.Draw();
+    // The edited name is the editor's: the table leaves its cell empty meanwhile.
+    TableCell name = m_Table.Cell(0, mark);
+    m_Table.SetCell(0, mark, std::string());
     m_Table.Draw();
+    m_Table.SetCell(0, mark, std::move(name));
+}
+
+void SaveListScreen::DrawPreview(int row) {
+    if (row < 0 || row >= static_cast<int>(m_Shots.size()) || !m_Shot) return;
+    auto index = static_cast<std::size_t>(row);
+    if (m_Previews.size() <= index) {
+        m_Previews.resize(index + 1);
+        m_PreviewTried.resize(index + 1, false);
+    }
+    if (!m_PreviewTried[index]) {
+        m_PreviewTried[index] = true;
+        // Only a picture of the shot folder: the name comes from the save, which anybody may
+        // have written.
+        if (std::optional<GamePath> shot = SaveShotPath(m_Shots[index])) {
+            m_Previews[index] = LoadPicture(*shot);
+        }
+    }
+    TextureResource* picture = m_Previews[index].get();
+    if (!picture) return;
+    const float marginX = PreviewMargin * ScreenScaleX();
+    const float marginY = PreviewMargin * ScreenScaleY();
+    float width = static_cast<float>(m_Shot->Width) - 2 * marginX;
+    float height = static_cast<float>(m_Shot->Height) - 2 * marginY;
+    if (width <= 0 || height <= 0) return;
+    Installed<OverlayQueue>::Get().QueueSpriteScaled(
+        picture, static_cast<float>(m_Shot->X) + marginX + ScreenScaleX(),
+        static_cast<float>(m_Shot->Y) + marginY + ScreenScaleX(), width / picture->Width,
+        height / picture->Height);
 }
 
 LoadWindow::LoadWindow() : SaveListScreen(ScreenId::LoadGame) {
     m_Load = AddControl(Button(337, 503, "Menu\\Load\\", "Load"));
     m_Delete = AddControl(Button(422, 503, SaveFolderPictures, "Delete"));
     m_Close = AddControl(Button(653, 513, SaveFolderPictures, "Close"));
-    AddControl(std::make_unique<GuiControl>(LayoutX(522), LayoutY(83), "Menu\\Load\\ShotBack.w9b",
-                                            std::string_view{}, std::string_view{}));
+    AddSharedControls();
     m_List = AddControl(Picture(35.9375f, 23.4375f, "Back"));
+    m_Shade.Control = m_Load;
+    m_Load->OnLeftPress = [this](GuiControl& control) {
+        if (!IsUnreadable(Selected())) PressButton(control);
+    };
     m_Load->OnLeftRelease = [this](GuiControl& control) {
         if (Released(control)) LoadSelected();
     };
@@ -170,6 +305,14 @@ LoadWindow::LoadWindow() : SaveListScreen(ScreenId::LoadGame) {
     }
 }
 
+void LoadWindow::Draw(float frameTime) {
+    SaveListScreen::Draw(frameTime);
+    if (Hidden()) return;
+    DrawList(Selected(), m_SlotSelected, false);
+    if (IsUnreadable(Selected())) return m_Shade.Draw();
+    DrawPreview(Selected());
+}
+
 void LoadWindow::LoadSelected() {
     int row = Selected();
     if (row < 0 || row >= static_cast<int>(m_Files.size()) || IsUnreadable(row)) return;
@@ -179,9 +322,11 @@ void LoadWindow::LoadSelected() {
 }
 
 bool LoadWindow::OnKey(int code) {
+    if (code != WindowInput::LeftClick) ScrollToSelected();
     int cursor = Selected();
     switch (code) {
-        case VirtualKey::Return: ClickAsIfPointed(*m_Load); return true;
+        case VirtualKey::Return:
+        case WindowInput::DoubleClick: ClickAsIfPointed(*m_Load); return true;
         case VirtualKey::Escape: ClickAsIfPointed(*m_Close); return true;
         case VirtualKey::Delete: ClickAsIfPointed(*m_Delete); return true;
         case VirtualKey::Up:
@@ -197,10 +342,10 @@ SaveWindow::SaveWindow() : SaveListScreen(ScreenId::SaveGame) {
     m_Save = AddControl(Button(337, 503, SaveFolderPictures, "Save"));
     m_Delete = AddControl(Button(422, 503, SaveFolderPictures, "Delete"));
     m_Close = AddControl(Button(653, 513, SaveFolderPictures, "Close"));
-    AddControl(std::make_unique<GuiControl>(LayoutX(522), LayoutY(83), "Menu\\Load\\ShotBack.w9b",
-                                            std::string_view{}, std::string_view{}));
+    AddSharedControls();
     AddControl(Picture(88.28125f, 49.21875f, "TabName"));
     m_List = AddControl(Picture(35.9375f, 23.4375f, "Back"));
+    m_Shade.Control = m_Delete;
     m_Save->OnLeftPress = [](GuiControl& control) {
         if (IsGameSessionActive()) PressButton(control);
     };
@@ -216,6 +361,7 @@ SaveWindow::SaveWindow() : SaveListScreen(ScreenId::SaveGame) {
         std::string kept = m_Names.empty() ? std::string() : m_Names.back();
         BuildList(true, SaveListed);
         AddNewRow();
+        ShowCapturedScreen();
         if (!kept.empty()) {
             m_Names.back() = kept;
             m_Table.SetCell(0, Selected(), kept);
@@ -235,7 +381,23 @@ SaveWindow::SaveWindow() : SaveListScreen(ScreenId::SaveGame) {
     };
     BuildList(true, SaveListed);
     AddNewRow();
+    ShowCapturedScreen();
     AddTitleBackground();
+}
+
+void SaveWindow::ShowCapturedScreen() {
+    // The new row shows the screen that the window was opened over, as its save will keep it.
+    GameDisplay* display = FindDisplay();
+    std::optional<GamePath> path = SaveShotPath(CapturedShot);
+    GameFolder* folder = GameFolder::Current();
+    if (!display || !path || !folder) return;
+    if (std::optional<std::filesystem::path> old = folder->WritePath(*path, true)) {
+        std::error_code ignored;
+        std::filesystem::remove(*old, ignored);
+    }
+    if (!display->WriteScreenshotJpeg(*path)) return;
+    m_Shots.back() = std::string(CapturedShot);
+    SetPreview(NewRow(), LoadPicture(*path));
 }
 
 void SaveWindow::AddNewRow() {
@@ -253,7 +415,9 @@ void SaveWindow::AddNewRow() {
     m_Table.AddRow(cells, TextBlack);
     m_Names.push_back(name);
     m_Shots.emplace_back();
-    Select(static_cast<int>(m_Files.size()));
+    m_NewRowBlanked = false;
+    SetScrollRange(m_Table.RowCount(), true);
+    Select(NewRow());
     StartEditing();
 }
 
@@ -323,7 +487,12 @@ bool SaveWindow::OnCharacter(std::uint8_t code) {
 
 bool SaveWindow::OnKey(int code) {
     if (code == WindowInput::LeftClick || code == WindowInput::RightClick) return false;
+    ScrollToSelected();
     switch (code) {
+        case WindowInput::DoubleClick:
+            EndEditing(false);
+            StartEditing();
+            return true;
         case VirtualKey::Return: ClickAsIfPointed(*m_Save); return true;
         case VirtualKey::Escape:
             if (m_Editor && !IsNewRowSelected()) {
@@ -361,13 +530,41 @@ bool SaveWindow::OnKey(int code) {
     }
 }
 
-void SaveWindow::Draw(float frameTime) {
-    if (m_Editor && Selected() >= 0) {
-        m_Editor->Y = m_Table.Y +
-                      static_cast<int>(m_Table.RowTop(Selected()) + m_Table.ScrollOffset) +
-                      LayoutY(5);
+void SaveWindow::FollowNewRow() {
+    int row = NewRow();
+    if (!IsNewRowSelected() && !m_NewRowBlanked) {
+        m_Table.SetCell(0, row, std::string(GetLocalString(NewRowText, "< new save >")));
+        m_Table.SetCell(2, row, std::string());
+        m_NewRowBlanked = true;
+    } else if (IsNewRowSelected() && m_NewRowBlanked) {
+        const GameTimer* timer = FindGameTimer();
+        m_Table.SetCell(0, row, m_Names.back());
+        m_Table.SetCell(1, row, timer ? timer->FormatRealDate(false) : std::string());
+        m_Table.SetCell(2, row, FormatMoney(GameEconomy().Money) + "$");
+        m_NewRowBlanked = false;
+        StartEditing();
     }
+}
+
+void SaveWindow::Draw(float frameTime) {
+    FollowNewRow();
+    // The editor is drawn over its slot, after the list.
+    if (m_Editor) m_Editor->Hidden = true;
     SaveListScreen::Draw(frameTime);
+    if (m_Editor) m_Editor->Hidden = false;
+    if (Hidden()) return;
+    int row = Selected();
+    if (m_Editor && row >= 0) {
+        float top = m_Table.RowTop(row) + m_Table.ScrollOffset;
+        bool visible = top >= 0 && top <= static_cast<float>(VisibleRows - 1) * m_Table.RowHeight;
+        DrawList(row, visible ? m_SlotEdit : nullptr, visible);
+        m_Editor->Y = m_Table.Y + static_cast<int>(top) + LayoutY(5);
+        if (visible) m_Editor->Draw(frameTime);
+    } else {
+        DrawList(row, m_SlotSelected, false);
+    }
+    if (IsNewRowSelected()) m_Shade.Draw();
+    DrawPreview(row);
 }
 
 }  // namespace w9

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "gui/control_shade.h"
 #include "gui/edit_box.h"
+#include "gui/scroll_bar.h"
 #include "gui/text_table.h"
 #include "menus/menu_screen.h"
 
@@ -16,18 +18,37 @@ namespace w9 {
 class SaveListScreen : public MenuScreen {
 public:
     explicit SaveListScreen(ScreenId id);
+    ~SaveListScreen() override;
 
     void Draw(float frameTime) override;
+    void OnMouseWheel(float delta) override;
 
     const TextTable& Table() const { return m_Table; }
     // The listed files, with their extension, row by row.
     const std::vector<std::string>& Files() const { return m_Files; }
     int Selected() const { return m_Table.SelectedRow; }
     void Select(int row);
+    // The row shown at the top of the list, and the scroll bar beside it.
+    int TopRow() const;
+    const ScrollBar& Bar() const { return *m_Bar; }
+    // The screenshot of a row as drawn in the frame; null until it is shown, and for a row
+    // without a readable picture.
+    const TextureResource* Preview(int row) const;
 
 protected:
     // Lists the saves again: newest first, or oldest first for the save window.
     void BuildList(bool oldestFirst, std::size_t max);
+    // The scroll bar over rows of the list, of which the last visible ones are shown at first.
+    // atEnd: the list starts scrolled to its last row, else to its first.
+    void SetScrollRange(int rows, bool atEnd);
+    // The place, the scroll bar and the screenshot frame that both windows share.
+    void AddSharedControls();
+    // The slot pictures behind the visible rows (the marked one in its own picture), the rows,
+    // and the screenshot of the selected row. mark: the row drawn marked, or -1.
+    void DrawList(int mark, TextureResource* markPicture, bool skipFirstCellOfMark);
+    void DrawPreview(int row);
+    // A picture of a row's screenshot (the save window's new row holds the captured screen).
+    void SetPreview(int row, std::unique_ptr<TextureResource> picture);
     // Asks, then deletes the selected save with its picture; false when nothing was deleted.
     bool DeleteSelected();
     bool IsUnreadable(int row) const;
@@ -36,16 +57,28 @@ protected:
 
     GuiControl* m_Close = nullptr;
     GuiControl* m_List = nullptr;
+    GuiControl* m_Shot = nullptr;
+    ScrollBar* m_Bar = nullptr;
+    TextureResource* m_SlotBack = nullptr;
+    TextureResource* m_SlotSelected = nullptr;
+    TextureResource* m_SlotEdit = nullptr;
+    ControlShade m_Shade;
     TextTable m_Table;
     std::vector<std::string> m_Files;
     std::vector<std::string> m_Names;
     std::vector<std::string> m_Shots;
+
+private:
+    // One per row, loaded when the row is first shown; the missing stay null.
+    std::vector<std::unique_ptr<TextureResource>> m_Previews;
+    std::vector<bool> m_PreviewTried;
 };
 
 class LoadWindow : public SaveListScreen {
 public:
     LoadWindow();
     bool OnKey(int code) override;
+    void Draw(float frameTime) override;
 
     GuiControl& LoadButton() const { return *m_Load; }
     GuiControl& DeleteButton() const { return *m_Delete; }
@@ -66,11 +99,15 @@ public:
 
     // The name that the selected row would be saved under.
     const std::string& ProposedName() const { return m_Names.back(); }
-    bool IsNewRowSelected() const { return Selected() == static_cast<int>(m_Files.size()); }
+    int NewRow() const { return static_cast<int>(m_Files.size()); }
+    bool IsNewRowSelected() const { return Selected() == NewRow(); }
     GuiControl& SaveButton() const { return *m_Save; }
 
 private:
     void AddNewRow();
+    void ShowCapturedScreen();
+    // The new row shows its placeholder while another row is selected.
+    void FollowNewRow();
     void StartEditing();
     void EndEditing(bool accept);
     void SaveSelected();
@@ -79,6 +116,7 @@ private:
     GuiControl* m_Delete = nullptr;
     EditBox* m_Editor = nullptr;
     bool m_FirstKey = false;
+    bool m_NewRowBlanked = false;
 };
 
 }  // namespace w9

@@ -13,8 +13,9 @@ class ItemContainer;
 class Monster;
 
 // Reads a save ("Saves\\Name.nsv") into the released world and makes it the running game.
-// False, with the reason in the log, when the save is missing, damaged or of a version that is
-// not loaded: the world is then to be given up.
+// False, with the reason in the log and a line for the player, when the save is missing or
+// damaged, or when the player chose not to load a save of another version: the world is then to
+// be given up.
 bool LoadGame(const std::string& savePath);
 // Whether the save's package opens and holds a game under its name.
 bool CanOpenSave(const std::string& savePath);

@@ -6,6 +6,9 @@
 #include <filesystem>
 
 #include "core/base/installed.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/service.h"
+#include "save/game/load_steps.h"
 #include "save/game/save_blocks.h"
 #include "save/game/save_names.h"
 #include "save/game/save_package.h"
@@ -140,6 +143,42 @@ TEST(SaveTextTest, AppendedFilesAreCutOutAtTheirMarkersOnly) {
     EXPECT_EQ(none.Blocks, "\nVersion  \"1.13\" ");
     EXPECT_TRUE(none.OtherWorlds.empty());
     EXPECT_TRUE(none.SavedMonsters.empty());
+}
+
+TEST(SaveVersionTest, OnlyAVersionThatTheReaderDoesNotKnowIsAskedAbout) {
+    struct Case {
+        std::string_view Version;
+        bool OlderVersionsLoad;  // else the start save of a recording
+        std::vector<int> Answers;
+        bool Asked;
+        bool Loads;
+    };
+    constexpr int Yes = 1;
+    const Case cases[] = {
+        {"1.13", true, {}, false, true},    {"1.12", true, {}, false, true},
+        {"1.02", true, {}, false, true},    {"0.97", true, {}, true, false},
+        {"0.97", true, {Yes}, true, true},  {"1.12", false, {}, true, false},
+        {"1.12", false, {Yes}, true, true}, {"1.13", false, {}, false, true},
+    };
+    for (const Case& c : cases) {
+        RecordingDialogs dialogs;
+        dialogs.Answers = c.Answers;
+        Replacement<Dialogs> use(dialogs);
+        TextReader reader = TextReader::OverMemory("", "Saves\\Old.nsv");
+        SaveReadContext load(reader, "Saves\\Old.nsv");
+        load.Version = std::string(c.Version);
+        load.OlderVersionsLoad = c.OlderVersionsLoad;
+        CheckVersion(load);
+        SCOPED_TRACE(std::string(c.Version) + (c.OlderVersionsLoad ? "" : " of a recording"));
+        ASSERT_EQ(dialogs.Asked.size(), c.Asked ? 1u : 0u);
+        EXPECT_EQ(!load.Failed(), c.Loads);
+        EXPECT_EQ(load.Declined, !c.Loads);
+        if (c.Asked) {
+            EXPECT_EQ(dialogs.Asked[0].Icon, DialogIcon::Error);
+            EXPECT_NE(dialogs.Asked[0].Text.find(std::string(c.Version) + "."), std::string::npos);
+            EXPECT_NE(dialogs.Asked[0].Text.find("1.13."), std::string::npos);
+        }
+    }
 }
 
 }  // namespace

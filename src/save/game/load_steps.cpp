@@ -6,8 +6,11 @@
 
 #include "ai/squad_ai.h"
 #include "core/base/log.h"
+#include "core/settings/local_strings.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
+#include "multiplayer/network_game.h"
+#include "platform/system/dialogs.h"
 #include "save/game/save_blocks.h"
 #include "save/game/temporary_files.h"
 #include "save/load_fixups.h"
@@ -25,6 +28,21 @@ constexpr std::string_view CurrentVersion = "1.13";
 // Versions whose saves this reader takes without asking.
 constexpr std::array<std::string_view, 6> KnownVersions = {"1.02", "1.03", "1.06",
                                                            "1.10", "1.11", "1.12"};
+constexpr int SavedByVersionText = 513;
+constexpr int ThisVersionText = 514;
+constexpr int LoadAnywayText = 515;
+constexpr int CaptionText = 930;
+
+// Whether the player wants a save of another version loaded all the same.
+bool AskToLoadVersion(std::string_view version) {
+    std::string text = fmt::format(
+        "{} {}.\r\n{} {}.\r\n{}",
+        GetLocalString(SavedByVersionText, "This game was saved by version"), version,
+        GetLocalString(ThisVersionText, "This is version"), CurrentVersion,
+        GetLocalString(LoadAnywayText, "It may not load correctly. Load it all the same?"));
+    return AskYesNo(std::string(GetLocalString(CaptionText, "Vestrel W9")), text,
+                    DialogIcon::Error);
+}
 
 }  // namespace
 
@@ -35,9 +53,9 @@ void CheckVersion(SaveReadContext& load) {
         std::ranges::find(KnownVersions, load.Version) != KnownVersions.end()) {
         return;
     }
-    // A load runs as a queued command, while no question can be asked: a version that the
-    // reader does not know is refused.
-    load.Fail("Version", fmt::format("version {} is not loaded", load.Version));
+    if (AskToLoadVersion(load.Version)) return;
+    load.Declined = true;
+    load.Fail("Version", fmt::format("the player chose not to load version {}", load.Version));
 }
 
 void BeginReading(SaveReadContext& load) {
@@ -109,6 +127,7 @@ void FinishLoading(SaveReadContext& load) {
     GameMode& mode = *FindGameMode();
     // A network game goes on alone as a campaign.
     if (mode.Type() == GameType::Multiplayer) mode.SetType(GameType::Campaign);
+    SetNetworkGameState(NetworkGameState::Playing);
     SetAiEventPosting(true);
 }
 

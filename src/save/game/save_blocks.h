@@ -68,6 +68,8 @@ public:
     // Whether saves of the older versions that the reader knows load; else only the current
     // version does (the start save of a recording).
     bool OlderVersionsLoad = true;
+    // The player answered No to loading a save of another version.
+    bool Declined = false;
 
 private:
     std::string m_File;

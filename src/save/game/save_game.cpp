@@ -3,12 +3,17 @@
 
 #include "ai/squad_ai.h"
 #include "control/controller_mode.h"
+#include "control/inventory/item_panels.h"
 #include "core/base/installed.h"
 #include "core/base/log.h"
 #include "core/settings/local_strings.h"
 #include "gui/message_log.h"
 #include "items/shop_economy.h"
 #include "level/level_frame.h"
+#include "monster/character_passes.h"
+#include "monster/monster.h"
+#include "monster/selection.h"
+#include "physics/ground_object.h"
 #include "save/game/save_blocks.h"
 #include "save/game/save_names.h"
 #include "save/game/save_package.h"
@@ -105,6 +110,30 @@ bool ReadBlocks(SaveReadContext& load) {
     return true;
 }
 
+// The world made ready for writing, and given back afterwards: the ground-items window lets go
+// of the items it lists, removed bodies leave their lists, and a move the player is planning for
+// the main character becomes the character's queue, so that it is kept.
+class SavingWorld {
+public:
+    SavingWorld() {
+        m_GroundWindow = FindGameMode()->Screen() == ScreenId::MainHud && IsGroundWindowOpen();
+        if (m_GroundWindow) CloseGroundWindow();
+        if (BodyLists* lists = FindBodyLists()) {
+            lists->GroundObjects.PurgeRemoved();
+            lists->PlacedCharges.PurgeRemoved();
+        }
+        if (IsSelectedControlled()) MainSelectedCharacter()->LeaveControl();
+    }
+    ~SavingWorld() {
+        if (m_GroundWindow) OpenGroundWindow();
+    }
+    SavingWorld(const SavingWorld&) = delete;
+    SavingWorld& operator=(const SavingWorld&) = delete;
+
+private:
+    bool m_GroundWindow = false;
+};
+
 }  // namespace
 
 bool CanLoadNow() {
@@ -127,6 +156,7 @@ bool CanSaveNow() {
 
 bool SaveGame(const std::string& description, SaveKind kind, std::string_view special) {
     if (!IsGameSessionActive()) return false;
+    SavingWorld ready;
     std::optional<SaveTarget> target = TargetOf(description, kind);
     if (!target) {
         Report(fmt::format("The game is not saved: \"{}\" is not a name for a save.", description),
@@ -168,17 +198,20 @@ bool LoadGame(const std::string& savePath) {
         }
     }
     bool loaded = false;
+    bool declined = false;
     if (contents) {
         TextReader reader = TextReader::OverMemory(split.Blocks, savePath);
         SaveReadContext load(reader, savePath);
         load.ScriptState = std::move(contents->ScriptState);
         loaded = ReadBlocks(load);
         if (!loaded) error = *load.Error();
+        declined = load.Declined;
     }
     if (!loaded) {
         LogMessage(LogLevel::Important, "The save cannot be loaded: {}", error.Text());
         DropLoadFixups();
         SetReadingSavedState(false);
+        if (!declined) ShowCannotLoad();
     }
     return loaded;
 }

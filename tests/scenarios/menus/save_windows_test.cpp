@@ -1,11 +1,20 @@
 // The save and load windows over the village campaign: a save under the proposed name, the
-// list of the load window, and a delete that asks first.
+// list of the load window, a delete that asks first, the scroll bar of a long list and the
+// screenshots of the saves.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
+#include "core/base/installed.h"
+#include "core/files/text_stream.h"
+#include "core/settings/config.h"
 #include "menus/save_windows.h"
 #include "platform/system/virtual_keys.h"
+#include "render/textures/jpeg_writer.h"
+#include "save/game/save_package.h"
 #include "support/harness.h"
 #include "support/village_campaign.h"
 #include "world/game_mode.h"
@@ -18,13 +27,43 @@ namespace fs = std::filesystem;
 
 class SaveWindowsTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game)); }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
+        // The windows list only the saves of the test.
+        Installed<Config>::Get().ASEnable = false;
+        std::error_code ignored;
+        for (int slot = 1; slot <= 3; ++slot) {
+            fs::remove(game.Folder() / "Saves" / ("AutoSave" + std::to_string(slot) + ".nsv"),
+                       ignored);
+        }
+    }
 
     template <class Window>
     Window* Open(ScreenId id) {
         EXPECT_TRUE(SwitchScreen(id));
         game.RunFrames(1);
         return dynamic_cast<Window*>(CurrentScreen());
+    }
+
+    // A save of a name, with the picture its description names, written some seconds after a
+    // fixed moment.
+    void WriteListedSave(const std::string& name, const std::string& shot, int seconds) {
+        TextStream description = TextStream::Deferred();
+        description.WriteKeyword("Save");
+        description.WriteQuoted(name);
+        description.WriteKeyword("Time");
+        description.WriteQuoted("1 May, 2026, 10:00");
+        description.WriteKeyword("Money");
+        description.WriteInt(100);
+        if (!shot.empty()) {
+            description.WriteKeyword("Shot");
+            description.WriteQuoted(shot);
+        }
+        std::string path = "Saves\\" + name + ".nsv";
+        SaveContents contents{"\nSTART  \"aaaaaaaaaa\" ", std::string(description.Text()), {}};
+        ASSERT_FALSE(WriteSavePackage(path, contents));
+        fs::last_write_time(game.Folder() / "Saves" / (name + ".nsv"),
+                            fs::file_time_type(std::chrono::seconds(1'700'000'000 + seconds)));
     }
 
     GameHarness game{BakedGameOptions()};
@@ -74,6 +113,56 @@ TEST_F(SaveWindowsTest, TypingALetterFirstReplacesTheProposedName) {
         listed += entry.path().filename().string() + " ";
     }
     EXPECT_TRUE(fs::exists(game.Folder() / "Saves" / "Ford.nsv")) << listed;
+}
+
+TEST_F(SaveWindowsTest, ALongListScrollsWithTheSelectionAndShowsOnlyShotsOfTheShotFolder) {
+    fs::create_directories(game.Folder() / "Saves" / "Shots");
+    std::vector<std::uint8_t> rgb(16 * 12 * 3, 0x80);
+    ASSERT_TRUE(WriteJpegFile(rgb, 16, 12, 90, GamePath("Saves\\Shots\\Bridge.jpg")));
+    std::ofstream(game.Folder() / "Saves" / "Keep.jpg") << "not a screenshot";
+    for (int i = 0; i < 11; ++i) WriteListedSave("Old" + std::to_string(i), "", i);
+    WriteListedSave("Foreign", "Saves\\Shots\\..\\Keep.jpg", 100);
+    WriteListedSave("Bridge", "Saves\\Shots\\Bridge.jpg", 200);
+
+    // Newest first: the list starts at its top, and the selection keeps a row of margin.
+    LoadWindow* load = Open<LoadWindow>(ScreenId::LoadGame);
+    ASSERT_NE(load, nullptr);
+    ASSERT_EQ(load->Files().size(), 13u);
+    EXPECT_EQ(load->Files()[0], "Bridge.nsv");
+    EXPECT_FALSE(load->Bar().Hidden);
+    EXPECT_EQ(load->Bar().Maximum, 2);
+    EXPECT_EQ(load->TopRow(), 0);
+    EXPECT_NE(load->Preview(0), nullptr);
+    for (int i = 0; i < 10; ++i) game.Press(VirtualKey::Down);
+    game.RunFrames(1);
+    EXPECT_EQ(load->Selected(), 10);
+    EXPECT_EQ(load->TopRow(), 1);
+    for (int i = 0; i < 9; ++i) game.Press(VirtualKey::Up);
+    game.RunFrames(1);
+    EXPECT_EQ(load->Selected(), 1);
+    EXPECT_EQ(load->TopRow(), 0);
+    load->OnMouseWheel(-5);
+    EXPECT_EQ(load->TopRow(), 2);
+
+    // A picture that a save names outside the shot folder is neither shown nor deleted.
+    ASSERT_EQ(load->Files()[1], "Foreign.nsv");
+    game.RunFrames(1);
+    EXPECT_EQ(load->Preview(1), nullptr);
+    game.Press(VirtualKey::Delete);
+    game.Press(VirtualKey::Return);  // Yes
+    game.RunFrames(1);
+    EXPECT_FALSE(fs::exists(game.Folder() / "Saves" / "Foreign.nsv"));
+    EXPECT_TRUE(fs::exists(game.Folder() / "Saves" / "Keep.jpg"));
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(2);
+
+    // Oldest first, with the new row last: the list starts scrolled to its end.
+    SaveWindow* save = Open<SaveWindow>(ScreenId::SaveGame);
+    ASSERT_NE(save, nullptr);
+    ASSERT_EQ(save->Files().size(), 12u);
+    EXPECT_TRUE(save->IsNewRowSelected());
+    EXPECT_EQ(save->Bar().Maximum, 2);
+    EXPECT_EQ(save->TopRow(), 2);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "control/inventory/item_panels.h"
+#include "monster/monster.h"
+#include "monster/selection.h"
 #include "save/game/save_blocks.h"
 #include "save/game/save_package.h"
 #include "save/game_entry.h"
@@ -143,6 +146,19 @@ TEST_F(SaveGameTest, DamagedCopiesOfTheSaveAreRefusedOrRead) {
             return LoadGame("Saves\\Copy.nsv");
         },
         options);
+}
+
+TEST_F(SaveGameTest, APlannedMoveEndsAsTheQueueAndTheGroundWindowStaysOpen) {
+    Monster* main = MainSelectedCharacter();
+    ASSERT_NE(main, nullptr);
+    main->RequestControl();
+    game.RunFrames(1);
+    ASSERT_TRUE(main->IsControlled());
+    OpenGroundWindow();
+    ASSERT_TRUE(IsGroundWindowOpen());
+    ASSERT_TRUE(SaveGame("Planned", SaveKind::Player));
+    EXPECT_FALSE(main->IsControlled());
+    EXPECT_TRUE(IsGroundWindowOpen());
 }
 
 }  // namespace
