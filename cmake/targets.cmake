@@ -130,7 +130,8 @@ function(w9_tests)
     # seconds, the others a fraction of one, so they come first and the short ones fill the gaps
     # at the end.
     file(GLOB folders LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
-    list(REMOVE_ITEM folders ${CMAKE_SOURCE_DIR}/tests/smoke ${CMAKE_SOURCE_DIR}/tests/scenarios)
+    list(REMOVE_ITEM folders ${CMAKE_SOURCE_DIR}/tests/smoke ${CMAKE_SOURCE_DIR}/tests/scenarios
+         ${CMAKE_SOURCE_DIR}/tests/fuzz)
     list(PREPEND folders ${CMAKE_SOURCE_DIR}/tests/smoke ${CMAKE_SOURCE_DIR}/tests/scenarios)
     foreach(folder IN LISTS folders)
         get_filename_component(label ${folder} NAME)
@@ -174,4 +175,69 @@ function(w9_benchmarks)
             target_compile_definitions(vestrel-bench PRIVATE W9_HAVE_EMBREE=1)
         endif()
     endif()
+endfunction()
+
+# One fuzz target for each file of tests/fuzz/<folder>/, linking that engine folder's library or
+# the game's. The fuzz preset builds them as libFuzzer programs; the other presets build the same
+# sources as plain programs that replay the kept inputs of tests/fuzz/regressions/<target>/ and
+# the seeds made from the baked starter data, registered as tests labelled fuzz.
+function(w9_fuzz_targets)
+    set(engine core platform render gui model script)
+    set(seeds ${CMAKE_BINARY_DIR}/fuzz-seeds)
+    w9_glob(support tests/fuzz/support)
+    list(REMOVE_ITEM support ${CMAKE_SOURCE_DIR}/tests/fuzz/support/replay_main.cpp)
+    add_library(w9_fuzz_support STATIC ${support})
+    w9_setup_target(w9_fuzz_support)
+    target_include_directories(w9_fuzz_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(w9_fuzz_support PUBLIC w9_core)
+    add_custom_target(w9_fuzz)
+
+    if(NOT W9_FUZZ AND TARGET vestrel-bake)
+        add_executable(vestrel-fuzz-seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/make_seeds.cpp)
+        w9_setup_target(vestrel-fuzz-seeds)
+        target_link_libraries(vestrel-fuzz-seeds PRIVATE w9_game w9_fuzz_support)
+        set(starter ${CMAKE_BINARY_DIR}/test-games/starter-data)
+        add_custom_command(OUTPUT ${seeds}.stamp
+            COMMAND $<TARGET_FILE:vestrel-fuzz-seeds> ${starter} ${seeds} > ${seeds}.txt
+            COMMAND ${CMAKE_COMMAND} -E touch ${seeds}.stamp
+            DEPENDS vestrel-fuzz-seeds ${starter}.stamp
+            COMMENT "Making the fuzz targets' seeds from the starter data")
+        add_custom_target(w9_fuzz_seeds DEPENDS ${seeds}.stamp)
+    endif()
+
+    file(GLOB folders LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/fuzz/*)
+    foreach(folder IN LISTS folders)
+        get_filename_component(library ${folder} NAME)
+        if(NOT IS_DIRECTORY ${folder} OR library MATCHES "^(support|regressions|seeds)$")
+            continue()
+        endif()
+        file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+        foreach(source IN LISTS sources)
+            get_filename_component(name ${source} NAME_WE)
+            set(target fuzz_${name})
+            if(W9_FUZZ)
+                add_executable(${target} ${source})
+                target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+            else()
+                add_executable(${target} ${source}
+                               ${CMAKE_SOURCE_DIR}/tests/fuzz/support/replay_main.cpp)
+                add_test(NAME fuzz.${name}
+                         COMMAND ${target} ${CMAKE_SOURCE_DIR}/tests/fuzz/regressions/${name}
+                                 ${seeds}/${name})
+                set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+                if(TARGET w9_fuzz_seeds)
+                    add_dependencies(${target} w9_fuzz_seeds)
+                endif()
+            endif()
+            w9_setup_target(${target})
+            # The support's objects set up the scratch folder and the log when they load.
+            target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,w9_fuzz_support>")
+            if(library IN_LIST engine)
+                target_link_libraries(${target} PRIVATE w9_${library})
+            else()
+                target_link_libraries(${target} PRIVATE w9_game)
+            endif()
+            add_dependencies(w9_fuzz ${target})
+        endforeach()
+    endforeach()
 endfunction()

@@ -42,6 +42,18 @@ if(W9_SANITIZE)
     add_compile_options(-Wno-array-bounds -Wno-stringop-overflow -Wno-maybe-uninitialized)
 endif()
 
+# The fuzz targets and everything they link are built by clang with its fuzzer's coverage and
+# both sanitizers; only the targets themselves link the fuzzer's driver. Clang's warnings differ
+# from GCC's, which is the compiler that judges them.
+option(W9_FUZZ "Build the fuzz targets with clang's fuzzer and the sanitizers" OFF)
+if(W9_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+    add_compile_definitions(W9_SANITIZE=1 W9_FUZZ=1)
+    set(W9_WARNINGS -Wall -Wextra)
+endif()
+
 # Standard headers that nearly every file includes, compiled once for each target.
 set(W9_PCH_HEADERS
     <algorithm> <array> <cmath> <cstddef> <cstdint> <cstring> <functional> <map> <memory>

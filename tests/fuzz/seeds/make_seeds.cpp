@@ -1,0 +1,307 @@
+// vestrel-fuzz-seeds <baked game folder> <seed folder>: sorts the baked starter data into one
+// folder of seeds for each fuzz target. Loose files go by their kind; package pairs become the
+// two-part inputs of the package, model and level targets, and their entries the seeds of the
+// entry readers. Seeds are kept small, since the fuzzer mutates them whole: a big file is left
+// out, and a level is cut down to a few of its pieces.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/files/byte_writer.h"
+#include "core/files/file_io.h"
+#include "core/files/package_archive.h"
+#include "core/files/package_reader.h"
+#include "core/files/package_writer.h"
+#include "core/files/text_reader.h"
+#include "core/files/text_stream.h"
+#include "core/math/random.h"
+#include "fuzz/support/fuzz_input.h"
+#include "fuzz/support/quiet_host.h"
+#include "level/format/level_index.h"
+#include "level/level.h"
+#include "model/actor/actor_type.h"
+#include "monster/actions/action_packing.h"
+#include "monster/combat/shot_record.h"
+#include "multiplayer/message_node.h"
+#include "multiplayer/player_record.h"
+#include "scene/effects/throw_record.h"
+#include "script/script_engine.h"
+
+namespace fs = std::filesystem;
+using namespace w9;
+
+namespace {
+
+constexpr std::size_t MaxSeedBytes = 256 * 1024;
+constexpr std::size_t LevelPieces = 6;
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+class SeedFolder {
+public:
+    explicit SeedFolder(fs::path root) : m_Root(std::move(root)) {}
+
+    void Add(const std::string& target, std::span<const std::uint8_t> bytes) {
+        if (bytes.size() > MaxSeedBytes) return;
+        fs::path folder = m_Root / target;
+        fs::create_directories(folder);
+        int number = m_Counts[target]++;
+        if (WriteFileReplacing(folder / fmt::format("{:05}", number), bytes)) std::abort();
+    }
+    void AddText(const std::string& target, std::string_view text) {
+        Add(target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    }
+    const std::map<std::string, int>& Counts() const { return m_Counts; }
+
+private:
+    fs::path m_Root;
+    std::map<std::string, int> m_Counts;
+};
+
+// The target that reads a loose file of this name, or none.
+std::string TargetOfFile(const fs::path& file) {
+    std::string extension = Lower(file.extension().string());
+    std::string name = Lower(file.filename().string());
+    if (extension == ".tga" || extension == ".bmp" || extension == ".jpg" || extension == ".png")
+        return "picture";
+    if (extension == ".wav") return "wave";
+    if (extension == ".x" || extension == ".act") return "x_file";
+    if (name == "config.w9c") return "settings";
+    if (name == "keys.cfg") return "key_bindings";
+    if (name == "autocamera.cfg") return "camera_rules";
+    if (extension == ".ini" || extension == ".txt" || extension == ".w9b" || extension == ".ifl" ||
+        extension == ".cfg" || extension == ".def" || extension == ".grf" || extension.empty())
+        return "text_reader";
+    return {};
+}
+
+// The target that reads a package entry of this name, or none.
+std::string TargetOfEntry(std::string_view name) {
+    std::string lower = Lower(std::string(name));
+    if (lower.starts_with("mat_") && lower.ends_with(".bin")) return "mesh_chain";
+    if (lower == Lower(std::string(LevelIndexEntry))) return "level_index";
+    if (lower == Lower(std::string(LevelMarksEntry))) return "level_marks";
+    if (lower.ends_with(".x") || lower.ends_with(".act")) return "x_file";
+    if (lower.ends_with(".fnt")) return "glyph_cache";
+    if (lower.ends_with(".att") || lower.ends_with(".inf") || lower.ends_with(".sc"))
+        return "text_reader";
+    return {};
+}
+
+void AddPair(SeedFolder& seeds, const std::string& target, const fs::path& data,
+             const fs::path& index) {
+    auto dataBytes = ReadFileBytes(data);
+    auto indexBytes = ReadFileBytes(index);
+    if (!dataBytes || !indexBytes) return;
+    seeds.Add(target, fuzz::JoinParts({*indexBytes, *dataBytes}));
+}
+
+// A level cut down to its first pieces (and the doors, windows and switches among them), with
+// its marks, objects and other small entries, under the name the level target loads it by.
+void AddSmallLevel(SeedFolder& seeds, PackageReader& package, const fs::path& scratch) {
+    auto indexBytes = package.ReadEntry(LevelIndexEntry);
+    if (!indexBytes) return;
+    TextReader text = TextReader::OverMemory(
+        std::string_view(reinterpret_cast<const char*>(indexBytes->data()), indexBytes->size()));
+    LevelIndex index;
+    if (ReadLevelIndex(text, index)) return;
+    std::string sceneEntry;
+    for (const OldPackageEntry& entry : package.Entries())
+        if (Lower(entry.Name).ends_with(".sc")) sceneEntry = entry.Name;
+
+    if (index.Pieces.size() > LevelPieces) index.Pieces.resize(LevelPieces);
+    std::erase_if(index.Doors, [&](const LevelDoorRecord& door) {
+        return door.Piece >= std::ssize(index.Pieces);
+    });
+    std::erase_if(index.Windows,
+                  [&](std::int32_t window) { return window >= std::ssize(index.Pieces); });
+    for (LevelSwitchRecord& wallSwitch : index.Switches)
+        if (wallSwitch.Door >= std::ssize(index.Doors)) wallSwitch.Door = -1;
+
+    PackageWriter writer;
+    writer.Add(LevelIndexEntry, WriteLevelIndex(index));
+    for (const LevelPieceRecord& piece : index.Pieces) {
+        std::string entry = PieceChainEntry(piece.Name);
+        if (auto bytes = package.ReadEntry(entry)) writer.Add(entry, *bytes);
+    }
+    for (const OldPackageEntry& entry : package.Entries()) {
+        if (entry.Name == LevelIndexEntry || TargetOfEntry(entry.Name) == "mesh_chain") continue;
+        if (entry.UnpackedSize > 16 * 1024) continue;
+        auto bytes = package.ReadEntry(entry);
+        if (!bytes) continue;
+        writer.Add(entry.Name == sceneEntry ? SceneObjectEntry("Fuzz") : entry.Name, *bytes);
+    }
+    fs::path data = scratch / "Small.w9p";
+    if (writer.Write(data)) return;
+    AddPair(seeds, "level_package", data, scratch / "Small.w9i");
+}
+
+void AddPackageEntries(SeedFolder& seeds, PackageReader& package) {
+    for (const OldPackageEntry& entry : package.Entries()) {
+        std::string target = TargetOfEntry(entry.Name);
+        if (target.empty() || entry.UnpackedSize > MaxSeedBytes) continue;
+        if (auto bytes = package.ReadEntry(entry)) seeds.Add(target, *bytes);
+    }
+}
+
+// Each clip with its header entry beside it: the clip read plainly and as the snap pose, the
+// header read alone, all for a skeleton of any size.
+void AddClips(SeedFolder& seeds, PackageReader& package) {
+    for (const OldPackageEntry& entry : package.Entries()) {
+        std::string header = entry.Name + std::string(actor_entries::ClipHeaderSuffix);
+        if (!package.HasEntry(header) || entry.UnpackedSize > 64 * 1024) continue;
+        auto bytes = package.ReadEntry(entry);
+        auto headerBytes = package.ReadEntry(header);
+        if (!bytes || !headerBytes) continue;
+        for (std::uint8_t options : {0, 2}) {
+            std::vector<std::uint8_t> input{options, 255};
+            input.insert(input.end(), bytes->begin(), bytes->end());
+            seeds.Add("animation_clip", input);
+        }
+        std::vector<std::uint8_t> input{1, 255};
+        input.insert(input.end(), headerBytes->begin(), headerBytes->end());
+        seeds.Add("animation_clip", input);
+    }
+}
+
+// A single-file package made of a few small baked files, as the game writes one.
+void AddArchive(SeedFolder& seeds, const std::vector<fs::path>& files, const fs::path& scratch) {
+    fs::path file = scratch / "seed.w9r";
+    fs::remove(file);
+    {
+        PackageArchive archive(file, true);
+        int added = 0;
+        for (const fs::path& source : files) {
+            if (added == 4 || fs::file_size(source) > 4096) continue;
+            if (archive.AddFile(source.filename().string(), source)) ++added;
+        }
+        if (!archive.Commit()) return;
+    }
+    if (auto bytes = ReadFileBytes(file)) seeds.Add("package_archive", *bytes);
+}
+
+void AddQuestProgram(SeedFolder& seeds, const fs::path& gen) {
+    std::vector<std::vector<std::uint8_t>> parts;
+    for (const char* extension : {".gen", ".cht", ".rht", ".pht", ".txt"}) {
+        fs::path part = gen;
+        part.replace_extension(extension);
+        parts.push_back(ReadFileBytes(part).value_or(std::vector<std::uint8_t>{}));
+    }
+    std::vector<std::span<const std::uint8_t>> program(parts.begin(), parts.end());
+    seeds.Add("script_program", fuzz::JoinParts(program));
+
+    // The state of the program after its start-up, saved in both forms.
+    ScriptProgramFiles files{gen.stem().string(), parts[0], parts[3], parts[4], parts[1], parts[2]};
+    fuzz::QuietHost host;
+    Random random(1);
+    ScriptEngine engine(host, random);
+    if (engine.LoadProgram(files, true)) {
+        ByteWriter binary;
+        engine.SaveScriptState(binary);
+        program.push_back(binary.Data());
+        seeds.Add("script_state", fuzz::JoinParts(program));
+        TextStream text = TextStream::Deferred();
+        engine.SaveScriptState(text);
+        std::string_view written = text.Text();
+        program.back() =
+            std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size());
+        seeds.Add("script_state", fuzz::JoinParts(program));
+    }
+    // The text part is a scrambled data file.
+    seeds.Add("scrambler", parts[4]);
+}
+
+// The records that peers and saves carry, packed by the game's own writers.
+void AddRecords(SeedFolder& seeds) {
+    ByteWriter batch;
+    for (MessageKind kind : {MessageKind::PlayerJoined, MessageKind::SideTable,
+                             MessageKind::GameOptions, MessageKind::SessionLost})
+        MessageNode::Make(kind).Pack(batch);
+    seeds.Add("message_batch", batch.Data());
+
+    HostInfo host;
+    host.HostName = "Host";
+    std::vector<std::uint8_t> room(host.PackedSize());
+    room.resize(host.Pack(room));
+    seeds.Add("host_info", room);
+
+    for (int kind : {0, 1}) {
+        ByteWriter record;
+        record.U8(std::uint8_t(kind));
+        if (kind == 1) {
+            ShotRecord{}.Pack(record);
+        } else {
+            ImpactRecord{}.Pack(record);
+        }
+        seeds.Add("combat_records", record.Data());
+    }
+
+    ByteWriter action;
+    PackActionNode(action, ActionNode{});
+    seeds.Add("action_node", action.Data());
+    seeds.Add("throw_record", PackThrowRecord(ThrowRecord{}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fputs("usage: vestrel-fuzz-seeds <baked game folder> <seed folder>\n", stderr);
+        return 2;
+    }
+    fs::path baked = argv[1];
+    fs::path out = argv[2];
+    fs::remove_all(out);
+    fs::create_directories(out / ".scratch");
+    SeedFolder seeds(out);
+
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(baked))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+
+    for (const fs::path& file : files) {
+        std::string extension = Lower(file.extension().string());
+        if (extension == ".w9p") {
+            fs::path index = fs::path(file).replace_extension(".w9i");
+            if (!fs::exists(index)) continue;
+            PackageReader package(file, index);
+            if (!package.IsOpen()) continue;
+            std::string folder = Lower(file.parent_path().filename().string());
+            if (package.HasEntry(LevelIndexEntry)) {
+                AddSmallLevel(seeds, package, out / ".scratch");
+            } else if (folder == "monsters") {
+                AddPair(seeds, "actor", file, index);
+                AddClips(seeds, package);
+            }
+            if (fs::file_size(file) <= MaxSeedBytes) AddPair(seeds, "package_pair", file, index);
+            AddPackageEntries(seeds, package);
+            continue;
+        }
+        if (extension == ".gen") AddQuestProgram(seeds, file);
+        std::string target = TargetOfFile(file);
+        if (target.empty()) continue;
+        auto bytes = ReadFileBytes(file);
+        if (!bytes) continue;
+        seeds.Add(target, *bytes);
+        // The sprite target's first byte chooses a frame list (1) or a description (0).
+        if (extension == ".w9b" || extension == ".ifl") {
+            bytes->insert(bytes->begin(), extension == ".ifl" ? 1 : 0);
+            seeds.Add("sprite", *bytes);
+        }
+    }
+    AddArchive(seeds, files, out / ".scratch");
+    AddRecords(seeds);
+    fs::remove_all(out / ".scratch");
+    for (const auto& [target, count] : seeds.Counts()) fmt::print("{}: {} seeds\n", target, count);
+    return 0;
+}
