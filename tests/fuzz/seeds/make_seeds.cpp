@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -40,6 +41,9 @@ namespace {
 
 constexpr std::size_t MaxSeedBytes = 256 * 1024;
 constexpr std::size_t LevelPieces = 6;
+constexpr std::size_t MarkPoints = 12;
+// The largest entry that a cut-down level keeps.
+constexpr std::size_t SmallEntryBytes = 16 * 1024;
 
 std::string Lower(std::string text) {
     for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -51,7 +55,10 @@ public:
     explicit SeedFolder(fs::path root) : m_Root(std::move(root)) {}
 
     void Add(const std::string& target, std::span<const std::uint8_t> bytes) {
-        if (bytes.size() > MaxSeedBytes) return;
+        if (bytes.size() > MaxSeedBytes) {
+            fmt::print(stderr, "{}: a seed of {} bytes left out\n", target, bytes.size());
+            return;
+        }
         fs::path folder = m_Root / target;
         fs::create_directories(folder);
         int number = m_Counts[target]++;
@@ -105,27 +112,104 @@ void AddPair(SeedFolder& seeds, const std::string& target, const fs::path& data,
     seeds.Add(target, fuzz::JoinParts({*indexBytes, *dataBytes}));
 }
 
-// A level cut down to its first pieces (and the doors, windows and switches among them), with
-// its marks, objects and other small entries, under the name the level target loads it by.
+// The words of a line of the text dialect, up to its comment.
+std::vector<std::string_view> Words(std::string_view line) {
+    line = line.substr(0, line.find("//"));
+    std::vector<std::string_view> words;
+    while (!line.empty()) {
+        std::size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string_view::npos) break;
+        line.remove_prefix(start);
+        std::size_t end = std::min(line.find_first_of(" \t\r"), line.size());
+        words.push_back(line.substr(0, end));
+        line.remove_prefix(end);
+    }
+    return words;
+}
+
+// A level's check points cut down to the first few top-level points with their children, and the
+// edges between them.
+std::string SmallMarks(std::string_view marks) {
+    std::string small;
+    std::vector<std::string> ids;
+    int children = 0;
+    while (!marks.empty()) {
+        std::size_t end = std::min(marks.find('\n'), marks.size());
+        std::string_view line = marks.substr(0, end);
+        marks.remove_prefix(std::min(end + 1, marks.size()));
+        std::vector<std::string_view> words = Words(line);
+        if (words.empty()) continue;
+        bool keep = false;
+        if (words[0] == "Point" && words.size() > 2) {
+            if (children > 0) {
+                --children;
+                keep = ids.size() <= MarkPoints;
+            } else if (ids.size() < MarkPoints) {
+                ids.emplace_back(words[1]);
+                children = std::atoi(std::string(words.back()).c_str());
+                keep = true;
+            } else {
+                ids.emplace_back();  // past the kept points: their children are dropped too
+                children = std::atoi(std::string(words.back()).c_str());
+            }
+        } else if (words[0] == "Edge" && words.size() > 2) {
+            auto kept = [&](std::string_view id) { return std::ranges::count(ids, id) > 0; };
+            keep = kept(words[1]) && kept(words[2]);
+        }
+        if (keep) small.append(line).append("\n");
+    }
+    return small;
+}
+
+std::span<const std::uint8_t> AsBytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// A level cut down to a few of its smaller pieces (and the doors, windows and switches among
+// them), with a few of its check points, its objects and its other small entries, under the name
+// the level target loads it by.
 void AddSmallLevel(SeedFolder& seeds, PackageReader& package, const fs::path& scratch) {
     auto indexBytes = package.ReadEntry(LevelIndexEntry);
     if (!indexBytes) return;
     TextReader text = TextReader::OverMemory(
         std::string_view(reinterpret_cast<const char*>(indexBytes->data()), indexBytes->size()));
     LevelIndex index;
-    if (ReadLevelIndex(text, index)) return;
+    if (auto error = ReadLevelIndex(text, index)) {
+        fmt::print(stderr, "a level's index is refused: {}\n", error->Text());
+        return;
+    }
     std::string sceneEntry;
     for (const OldPackageEntry& entry : package.Entries())
         if (Lower(entry.Name).ends_with(".sc")) sceneEntry = entry.Name;
 
-    if (index.Pieces.size() > LevelPieces) index.Pieces.resize(LevelPieces);
-    std::erase_if(index.Doors, [&](const LevelDoorRecord& door) {
-        return door.Piece >= std::ssize(index.Pieces);
-    });
-    std::erase_if(index.Windows,
-                  [&](std::int32_t window) { return window >= std::ssize(index.Pieces); });
-    for (LevelSwitchRecord& wallSwitch : index.Switches)
-        if (wallSwitch.Door >= std::ssize(index.Doors)) wallSwitch.Door = -1;
+    // The pieces kept, by their new numbers; -1 for a piece left out.
+    std::vector<std::int32_t> pieceNumbers(index.Pieces.size(), -1);
+    std::vector<LevelPieceRecord> pieces;
+    for (std::size_t p = 0; p < index.Pieces.size() && pieces.size() < LevelPieces; ++p) {
+        const OldPackageEntry* chain = package.FindEntry(PieceChainEntry(index.Pieces[p].Name));
+        if (!chain || chain->UnpackedSize > SmallEntryBytes) continue;
+        pieceNumbers[p] = std::int32_t(pieces.size());
+        pieces.push_back(index.Pieces[p]);
+    }
+    auto renumber = [&](std::int32_t piece) {
+        return piece >= 0 && std::size_t(piece) < pieceNumbers.size() ? pieceNumbers[piece] : -1;
+    };
+    index.Pieces = std::move(pieces);
+    std::vector<std::int32_t> doorNumbers;
+    std::vector<LevelDoorRecord> doors;
+    for (LevelDoorRecord door : index.Doors) {
+        door.Piece = renumber(door.Piece);
+        doorNumbers.push_back(door.Piece < 0 ? -1 : std::int32_t(doors.size()));
+        if (door.Piece >= 0) doors.push_back(door);
+    }
+    index.Doors = std::move(doors);
+    for (std::int32_t& window : index.Windows) window = renumber(window);
+    std::erase(index.Windows, -1);
+    for (LevelSwitchRecord& wallSwitch : index.Switches) {
+        std::int32_t door = wallSwitch.Door;
+        wallSwitch.Door =
+            door >= 0 && std::size_t(door) < doorNumbers.size() ? doorNumbers[door] : -1;
+    }
 
     PackageWriter writer;
     writer.Add(LevelIndexEntry, WriteLevelIndex(index));
@@ -133,15 +217,26 @@ void AddSmallLevel(SeedFolder& seeds, PackageReader& package, const fs::path& sc
         std::string entry = PieceChainEntry(piece.Name);
         if (auto bytes = package.ReadEntry(entry)) writer.Add(entry, *bytes);
     }
+    if (auto marks = package.ReadEntry(LevelMarksEntry)) {
+        std::string small = SmallMarks(
+            std::string_view(reinterpret_cast<const char*>(marks->data()), marks->size()));
+        seeds.Add("level_marks", AsBytes(small));
+        writer.Add(LevelMarksEntry, AsBytes(small));
+    }
     for (const OldPackageEntry& entry : package.Entries()) {
-        if (entry.Name == LevelIndexEntry || TargetOfEntry(entry.Name) == "mesh_chain") continue;
-        if (entry.UnpackedSize > 16 * 1024) continue;
+        if (entry.Name == LevelIndexEntry || entry.Name == LevelMarksEntry ||
+            TargetOfEntry(entry.Name) == "mesh_chain")
+            continue;
+        if (entry.UnpackedSize > SmallEntryBytes) continue;
         auto bytes = package.ReadEntry(entry);
         if (!bytes) continue;
         writer.Add(entry.Name == sceneEntry ? SceneObjectEntry("Fuzz") : entry.Name, *bytes);
     }
     fs::path data = scratch / "Small.w9p";
-    if (writer.Write(data)) return;
+    if (auto error = writer.Write(data)) {
+        fmt::print(stderr, "a small level cannot be written: {}\n", error->Text());
+        return;
+    }
     AddPair(seeds, "level_package", data, scratch / "Small.w9i");
 }
 
