@@ -31,6 +31,7 @@
 #include "monster/combat/shot_record.h"
 #include "multiplayer/message_node.h"
 #include "multiplayer/player_record.h"
+#include "render/overlay/glyph_atlas.h"
 #include "scene/effects/throw_record.h"
 #include "script/script_engine.h"
 
@@ -339,6 +340,20 @@ void AddRecords(SeedFolder& seeds) {
         }
         seeds.Add("combat_records", record.Data());
     }
+
+    // Two small font records: an 8 x 4 atlas with one glyph's cell, of every pixel code.
+    ByteWriter font;
+    for (int slot = 0; slot < 2; ++slot) {
+        GlyphCacheRecord record;
+        record.Width = 8;
+        record.Height = 4;
+        record.Cells['A' - FirstGlyphCode] = {3 + slot, 4};
+        record.Pixels.resize(std::size_t(record.Width * record.Height));
+        for (std::size_t i = 0; i < record.Pixels.size(); ++i)
+            record.Pixels[i] = {AtlasCode(i % 3), std::uint8_t(i * 8)};
+        WriteGlyphCacheRecord(record, font);
+    }
+    seeds.Add("glyph_cache", font.Data());
 
     ByteWriter action;
     PackActionNode(action, ActionNode{});
