@@ -36,6 +36,9 @@ namespace {
 
 constexpr std::string_view SaveFolderPictures = "Menu\\Save\\";
 constexpr int NoSavesText = 87;
+constexpr std::string_view RecordFolder = "Saves\\GamePlay\\";
+constexpr std::string_view RecordExtension = "rsv";
+constexpr std::string_view LoadFolderPictures = "Menu\\Load\\";
 constexpr int DeleteQuestionText = 88;
 constexpr int NewRowText = 91;
 constexpr int OverwriteQuestionText = 92;
@@ -58,6 +61,13 @@ std::unique_ptr<GuiControl> Picture(float x, float y, std::string_view name) {
     std::string base = std::string(SaveFolderPictures) + std::string(name);
     return std::make_unique<GuiControl>(LayoutX(x), LayoutY(y), base + ".w9b", std::string_view{},
                                         std::string_view{});
+}
+
+std::unique_ptr<GuiControl> TabPicture(float x, std::string_view name) {
+    return std::make_unique<GuiControl>(
+        LayoutX(x), LayoutY(41.40625f),
+        std::string(LoadFolderPictures) + std::string(name) + ".w9b", std::string_view{},
+        std::string_view{});
 }
 
 std::unique_ptr<GuiControl> Button(float x, float y, std::string_view folder,
@@ -167,14 +177,14 @@ void SaveListScreen::BuildList(bool oldestFirst, std::size_t max) {
     m_Table.SetRowHeight(static_cast<float>(LayoutY(33.8f)));
     m_Table.DefaultColour = TextBlack;
     m_Table.MarkMode = false;
-    m_Files = ListSaveFiles(SaveFolder, SaveExtension, max, oldestFirst);
+    m_Files = ListSaveFiles(m_Folder, m_Extension, max, oldestFirst);
     m_Names.assign(m_Files.size(), std::string());
     m_Shots.assign(m_Files.size(), std::string());
     m_Previews.clear();
     m_PreviewTried.assign(m_Files.size(), false);
     m_Previews.resize(m_Files.size());
     for (std::size_t i = 0; i < m_Files.size(); ++i) {
-        m_Table.AddSaveGameRow(m_Files[i], m_Names[i], m_Shots[i], SaveFolder);
+        m_Table.AddSaveGameRow(m_Files[i], m_Names[i], m_Shots[i], m_Folder);
     }
     SetScrollRange(static_cast<int>(m_Files.size()), false);
     Select(m_Files.empty() ? -1 : 0);
@@ -209,7 +219,7 @@ bool SaveListScreen::DeleteSelected() {
         return false;
     }
     DeleteSaveShot(m_Shots[static_cast<std::size_t>(row)]);
-    DeleteSaveFiles(std::string(SaveFolder) + m_Files[static_cast<std::size_t>(row)]);
+    DeleteSaveFiles(std::string(m_Folder) + m_Files[static_cast<std::size_t>(row)]);
     return true;
 }
 
@@ -270,20 +280,23 @@ void SaveListScreen::DrawPreview(int row) {
 }
 
 LoadWindow::LoadWindow() : SaveListScreen(ScreenId::LoadGame) {
-    m_Load = AddControl(Button(337, 503, "Menu\\Load\\", "Load"));
+    // The sheet of the list lies under everything and takes the clicks that nothing else does.
+    m_List = AddControl(Picture(35.9375f, 23.4375f, "Back"));
+    m_Load = AddControl(Button(337, 503, LoadFolderPictures, "Load"));
     m_Delete = AddControl(Button(422, 503, SaveFolderPictures, "Delete"));
     m_Close = AddControl(Button(653, 513, SaveFolderPictures, "Close"));
     AddSharedControls();
-    m_List = AddControl(Picture(35.9375f, 23.4375f, "Back"));
+    AddTabs();
     m_Shade.Control = m_Load;
     m_Load->OnLeftPress = [this](GuiControl& control) {
         if (!IsUnreadable(Selected())) PressButton(control);
     };
-    m_Load->OnLeftRelease = [this](GuiControl& control) {
-        if (Released(control)) LoadSelected();
-    };
     m_Delete->OnLeftRelease = [this](GuiControl& control) {
         if (Released(control) && DeleteSelected()) BuildList(false, LoadListed);
+    };
+    m_Load->OnLeftRelease = [this](GuiControl& control) {
+        if (IsUnreadable(Selected())) return;
+        if (Released(control)) LoadSelected();
     };
     m_Close->OnLeftRelease = [this](GuiControl& control) {
         if (Released(control)) Close();
@@ -293,19 +306,63 @@ LoadWindow::LoadWindow() : SaveListScreen(ScreenId::LoadGame) {
         if (row >= 0) Select(row);
     };
     BuildList(false, LoadListed);
+    ShowTabs();
     AddTitleBackground();
-    // Without saves there is nothing to show: back to the menu with a line, not a box, since a
-    // screen that is being made must not wait for an answer.
-    if (m_Files.empty()) {
-        SwitchScreenAfterFrame(ScreenId::MainMenu);
-        if (ConsoleInfo* log = Installed<ConsoleInfo>::Find()) {
-            log->AddLine(GetLocalString(NoSavesText, "There are no saved games to load yet."),
-                         TextBlack);
-        }
+    FindSomethingToList();
+}
+
+void LoadWindow::AddTabs() {
+    // The down pictures switch the tab; the up pictures of the current tab lie over its down
+    // ones, are hit first and do nothing, while those of the other tab are hidden.
+    for (auto [x, name] :
+         {std::pair{188.28125f, "ReplaysTabDownBack"}, std::pair{188.28125f, "ReplaysTabDown"},
+          std::pair{50.0f, "LoadTabDownBack"}, std::pair{50.0f, "LoadTabDown"}}) {
+        GuiControl* tab = AddControl(TabPicture(x, name));
+        tab->OnLeftPress = [](GuiControl& control) { PressButton(control); };
+        tab->OnLeftRelease = [this](GuiControl& control) {
+            ReleaseButton(control);
+            SwitchTab();
+        };
+    }
+    // Each caption lies over its background.
+    m_ReplaysUpBack = AddControl(TabPicture(188.28125f, "ReplaysTabUpBack"));
+    m_ReplaysUp = AddControl(TabPicture(188.28125f, "ReplaysTabUp"));
+    m_SavesUpBack = AddControl(TabPicture(50, "LoadTabUpBack"));
+    m_SavesUp = AddControl(TabPicture(50, "LoadTabUp"));
+}
+
+void LoadWindow::ShowTabs() {
+    m_SavesUp->SetVisible(!m_Replays);
+    m_SavesUpBack->SetVisible(!m_Replays);
+    m_ReplaysUp->SetVisible(m_Replays);
+    m_ReplaysUpBack->SetVisible(m_Replays);
+}
+
+void LoadWindow::SwitchTab() {
+    m_Replays = !m_Replays;
+    m_Folder = m_Replays ? RecordFolder : SaveFolder;
+    m_Extension = m_Replays ? RecordExtension : SaveExtension;
+    BuildList(false, LoadListed);
+    ShowTabs();
+}
+
+void LoadWindow::FindSomethingToList() {
+    if (!m_Files.empty() || m_Leaving) return;
+    SwitchTab();
+    if (!m_Files.empty()) return;
+    // Nothing in either tab: back to the menu with a line, not a box, since the window may be
+    // in the middle of being made or drawn, where no box should wait for an answer.
+    m_Leaving = true;
+    m_Load->Disabled = m_Delete->Disabled = m_Close->Disabled = true;
+    SwitchScreenAfterFrame(ScreenId::MainMenu);
+    if (ConsoleInfo* log = Installed<ConsoleInfo>::Find()) {
+        log->AddLine(GetLocalString(NoSavesText, "There are no saved games to load yet."),
+                     TextBlack);
     }
 }
 
 void LoadWindow::Draw(float frameTime) {
+    if (CurrentScreen() == this) FindSomethingToList();
     SaveListScreen::Draw(frameTime);
     if (Hidden()) return;
     DrawList(Selected(), m_SlotSelected, false);
@@ -316,6 +373,13 @@ void LoadWindow::Draw(float frameTime) {
 void LoadWindow::LoadSelected() {
     int row = Selected();
     if (row < 0 || row >= static_cast<int>(m_Files.size()) || IsUnreadable(row)) return;
+    if (m_Replays) {
+        // The recorder plays no records yet.
+        if (ConsoleInfo* log = Installed<ConsoleInfo>::Find()) {
+            log->AddLine("Gameplay records cannot be played yet.", TextBlack);
+        }
+        return;
+    }
     if (GameRequests* requests = FindGameRequests()) {
         requests->PostLoadGame(m_Files[static_cast<std::size_t>(row)]);
     }
@@ -329,6 +393,7 @@ bool LoadWindow::OnKey(int code) {
         case WindowInput::DoubleClick: ClickAsIfPointed(*m_Load); return true;
         case VirtualKey::Escape: ClickAsIfPointed(*m_Close); return true;
         case VirtualKey::Delete: ClickAsIfPointed(*m_Delete); return true;
+        case VirtualKey::Tab: SwitchTab(); return true;
         case VirtualKey::Up:
         case VirtualKey::Down:
             m_Table.MoveSelection(code, cursor);
@@ -339,12 +404,12 @@ bool LoadWindow::OnKey(int code) {
 }
 
 SaveWindow::SaveWindow() : SaveListScreen(ScreenId::SaveGame) {
+    m_List = AddControl(Picture(35.9375f, 23.4375f, "Back"));
     m_Save = AddControl(Button(337, 503, SaveFolderPictures, "Save"));
     m_Delete = AddControl(Button(422, 503, SaveFolderPictures, "Delete"));
     m_Close = AddControl(Button(653, 513, SaveFolderPictures, "Close"));
     AddSharedControls();
     AddControl(Picture(88.28125f, 49.21875f, "TabName"));
-    m_List = AddControl(Picture(35.9375f, 23.4375f, "Back"));
     m_Shade.Control = m_Delete;
     m_Save->OnLeftPress = [](GuiControl& control) {
         if (IsGameSessionActive()) PressButton(control);
@@ -473,6 +538,9 @@ void SaveWindow::SaveSelected() {
 }
 
 bool SaveWindow::OnCharacter(std::uint8_t code) {
+    // The character of the key that opened the window (S on the main menu) comes after it: only
+    // keys pressed here type.
+    if (!m_KeyPressed) return true;
     if (!m_Editor) return false;
     m_Editor->SetFocus(true);
     if (DroppedCharacters.find(static_cast<char>(code)) != std::string_view::npos) return true;
@@ -487,6 +555,8 @@ bool SaveWindow::OnCharacter(std::uint8_t code) {
 
 bool SaveWindow::OnKey(int code) {
     if (code == WindowInput::LeftClick || code == WindowInput::RightClick) return false;
+    // Virtual keys only: the window is also told to look at the pointer anew.
+    if (code > WindowInput::RightClick && code < WindowInput::DoubleClick) m_KeyPressed = true;
     ScrollToSelected();
     switch (code) {
         case WindowInput::DoubleClick:

@@ -1,6 +1,6 @@
-// The load window (the saves newest first: load or delete one) and the save window (the saves
-// oldest first and a new row with a proposed name: save under a row's name, over an old save
-// after a question, or delete one). Both lie on the same sheet with the same list.
+// The load window (the saves or the gameplay records newest first: load or delete one) and the save
+// window (the saves oldest first and a new row with a proposed name: save under a row's name, over
+// an old save after a question, or delete one). Both lie on the same sheet with the same list.
 #pragma once
 
 #include <memory>
@@ -34,6 +34,8 @@ public:
     // The screenshot of a row as drawn in the frame; null until it is shown, and for a row
     // without a readable picture.
     const TextureResource* Preview(int row) const;
+    // A row whose description could not be read: listed in grey, not loaded.
+    bool IsUnreadable(int row) const;
 
 protected:
     // Lists the saves again: newest first, or oldest first for the save window.
@@ -51,7 +53,6 @@ protected:
     void SetPreview(int row, std::unique_ptr<TextureResource> picture);
     // Asks, then deletes the selected save with its picture; false when nothing was deleted.
     bool DeleteSelected();
-    bool IsUnreadable(int row) const;
     void Close();
     void ScrollToSelected();
 
@@ -63,6 +64,9 @@ protected:
     TextureResource* m_SlotSelected = nullptr;
     TextureResource* m_SlotEdit = nullptr;
     ControlShade m_Shade;
+    // The folder listed and the extension of its files.
+    std::string_view m_Folder = "Saves\\";
+    std::string_view m_Extension = "nsv";
     TextTable m_Table;
     std::vector<std::string> m_Files;
     std::vector<std::string> m_Names;
@@ -82,12 +86,25 @@ public:
 
     GuiControl& LoadButton() const { return *m_Load; }
     GuiControl& DeleteButton() const { return *m_Delete; }
+    // The gameplay records' tab, else the saves'.
+    bool ShowsReplays() const { return m_Replays; }
 
 private:
     void LoadSelected();
+    void AddTabs();
+    void ShowTabs();
+    void SwitchTab();
+    // An empty tab gives way to the other; with both empty the window goes back to the menu.
+    void FindSomethingToList();
 
     GuiControl* m_Load = nullptr;
     GuiControl* m_Delete = nullptr;
+    GuiControl* m_SavesUp = nullptr;
+    GuiControl* m_SavesUpBack = nullptr;
+    GuiControl* m_ReplaysUp = nullptr;
+    GuiControl* m_ReplaysUpBack = nullptr;
+    bool m_Replays = false;
+    bool m_Leaving = false;
 };
 
 class SaveWindow : public SaveListScreen {
@@ -117,6 +134,7 @@ private:
     EditBox* m_Editor = nullptr;
     bool m_FirstKey = false;
     bool m_NewRowBlanked = false;
+    bool m_KeyPressed = false;  // a key went down while the window was open
 };
 
 }  // namespace w9

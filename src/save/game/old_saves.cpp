@@ -12,6 +12,7 @@
 #include "core/files/game_folder.h"
 #include "core/files/package_archive.h"
 #include "core/files/scrambler.h"
+#include "platform/system/progress_window.h"
 #include "save/game/save_names.h"
 #include "save/game_entry.h"
 
@@ -200,11 +201,19 @@ void ConvertOldSaves(const ConversionProgress& progress) {
 }
 
 void ConvertOldSaves() {
+    // The start-up's bare window: the game's own does not exist yet.
+    ProgressWindow window;
     ConversionProgress progress;
-    progress.Begin = [](std::string_view caption, int files) {
+    progress.Begin = [&](std::string_view caption, int files) {
         LogMessage(LogLevel::Info, "{} ({} files)", caption, files);
+        window.Show(std::string(caption), files);
     };
-    progress.File = [](std::string_view text) { LogMessage(LogLevel::Info, "{}", text); };
+    progress.File = [&](std::string_view text) {
+        LogMessage(LogLevel::Info, "{}", text);
+        window.SetText(std::string(text));
+    };
+    progress.Step = [&] { window.Step(); };
+    progress.End = [&] { window.Hide(); };
     ConvertOldSaves(progress);
 }
 

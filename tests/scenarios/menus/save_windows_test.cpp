@@ -3,12 +3,14 @@
 // screenshots of the saves.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "core/base/installed.h"
+#include "core/files/package_archive.h"
 #include "core/files/text_stream.h"
 #include "core/settings/config.h"
 #include "menus/save_windows.h"
@@ -104,7 +106,12 @@ TEST_F(SaveWindowsTest, TheProposedNameIsSavedAndListedThenDeletedAfterAsking) {
 TEST_F(SaveWindowsTest, TypingALetterFirstReplacesTheProposedName) {
     SaveWindow* save = Open<SaveWindow>(ScreenId::SaveGame);
     ASSERT_NE(save, nullptr);
-    for (char c : std::string("Ford")) game.Type(static_cast<std::uint8_t>(c));
+    // The character of the key that opened the window is not typed into it.
+    game.Type('s');
+    for (char c : std::string("Ford")) {
+        game.Press(std::toupper(c));
+        game.Type(static_cast<std::uint8_t>(c));
+    }
     game.Press(VirtualKey::Return);
     game.RunFrames(2);
     std::string listed;
@@ -163,6 +170,30 @@ TEST_F(SaveWindowsTest, ALongListScrollsWithTheSelectionAndShowsOnlyShotsOfTheSh
     EXPECT_TRUE(save->IsNewRowSelected());
     EXPECT_EQ(save->Bar().Maximum, 2);
     EXPECT_EQ(save->TopRow(), 2);
+}
+
+TEST_F(SaveWindowsTest, WithoutSavesTheRecordsAreListedAndWithNeitherTheMenuComesBack) {
+    fs::create_directories(game.Folder() / "Saves" / "GamePlay");
+    {
+        std::string_view description = "\nSave  \"Ambush\" \nTime  \"1 May\" \nMoney  0 ";
+        PackageArchive record(game.Folder() / "Saves" / "GamePlay" / "Ambush.rsv", true);
+        ASSERT_TRUE(record.AddEntry(
+            "Saves\\GamePlay\\Ambush.dsc",
+            {reinterpret_cast<const std::uint8_t*>(description.data()), description.size()}));
+        ASSERT_TRUE(record.Commit());
+    }
+
+    LoadWindow* load = Open<LoadWindow>(ScreenId::LoadGame);
+    ASSERT_NE(load, nullptr);
+    EXPECT_TRUE(load->ShowsReplays());
+    ASSERT_EQ(load->Files(), std::vector<std::string>{"Ambush.rsv"});
+    EXPECT_FALSE(load->IsUnreadable(0));
+
+    game.Press(VirtualKey::Delete);
+    game.Press(VirtualKey::Return);  // Yes
+    game.RunFrames(3);
+    EXPECT_FALSE(fs::exists(game.Folder() / "Saves" / "GamePlay" / "Ambush.rsv"));
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainMenu);
 }
 
 }  // namespace
