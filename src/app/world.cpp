@@ -8,6 +8,10 @@
 #include "audio/sound_tables.h"
 #include "control/camera/auto_camera.h"
 #include "control/camera/camera_rig.h"
+#include "control/controller/controller_rig.h"
+#include "control/controller/cursor_markers.h"
+#include "control/hud/loading_strip.h"
+#include "control/hud/skill_highlighter.h"
 #include "control/input/key_bindings.h"
 #include "control/player_input.h"
 #include "core/files/resource_packages.h"
@@ -110,7 +114,8 @@ WorldContents::WorldContents(TimerSurroundings& links, std::int32_t& nextEffectS
       SectorMapParams(CreateSectorMapParams, DeleteSectorMapParams),
       Clock(links, nextEffectSerial),
       Camera(std::make_unique<Installed<CameraRig>>()),
-      PlayerController(CreatePlayerController, DeletePlayerController),
+      Icons(std::make_unique<Installed<CommandIcons>>()),
+      Controller(std::make_unique<Installed<ControllerRig>>()),
       SoundPackages(OpenSoundPackages, CloseSoundPackages),
       HudPictures(LoadHudPictures, {}),
       BrokenGlass(LoadBrokenGlassTextures()),
@@ -122,14 +127,14 @@ WorldContents::WorldContents(TimerSurroundings& links, std::int32_t& nextEffectS
       Phrases(ReadGamePhrases(), GamePhraseSurroundings()),
       SectorMapObject(CreateSectorMapObject, DeleteSectorMapObject),
       AiManager(CreateAiManager, DeleteAiManager),
-      SkillHighlighter(CreateSkillHighlighter, DeleteSkillHighlighter),
       FastLoadCounts(LoadFastLoadCounts, FreeFastLoadCounts),
       GameRecords({}, ForgetGameRecords) {}
 
 WorldContents::~WorldContents() = default;
 
 World::World()
-    : Keys(std::make_unique<Installed<KeyBindings>>()),
+    : LoadingStrip(std::make_unique<Installed<LoadingProgressStrip>>()),
+      Keys(std::make_unique<Installed<KeyBindings>>()),
       AutoCamera(std::make_unique<Installed<AutoCameraState>>()),
       Statistics(std::make_unique<Installed<GameStatistics>>()),
       SettingsTabs(std::make_unique<Installed<SettingsMemory>>()),
@@ -143,6 +148,11 @@ ConsoleVariables& ConsoleVars() { return Installed<ConsoleVariables>::Get(); }
 GameMode* FindGameMode() { return Installed<GameMode>::Find(); }
 PauseState* FindPause() { return Installed<PauseState>::Find(); }
 GameTimer* FindGameTimer() { return Installed<GameTimer>::Find(); }
+
+CommandIcons* FindCommandIcons() { return Installed<CommandIcons>::Find(); }
+ControllerRig* FindControllerRig() { return Installed<ControllerRig>::Find(); }
+SkillHighlighter* Highlighter() { return Installed<SkillHighlighter>::Find(); }
+LoadingProgressStrip* FindLoadingStrip() { return Installed<LoadingProgressStrip>::Find(); }
 const ItemDatabase& ItemTypes() { return Installed<ItemDatabase>::Get(); }
 EconomyRecord& GameEconomyRecord() { return Installed<EconomyRecord>::Get(); }
 CameraRig* FindCameraRig() { return Installed<CameraRig>::Find(); }

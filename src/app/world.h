@@ -56,12 +56,16 @@ namespace w9 {
 
 class AutoCameraState;
 class CameraRig;
+struct CommandIcons;
+struct ControllerRig;
 class GameStatistics;
 class KeyBindings;
+struct LoadingProgressStrip;
 class MonsterRegistry;
 class NickNameRules;
 class SectorRoster;
 struct SettingsMemory;
+class SkillHighlighter;
 class SquadAiState;
 
 // A member of a type that this header only names, so that what includes the world does not
@@ -123,7 +127,8 @@ struct WorldContents {
     WorldPart SectorMapParams;
     WorldClock Clock;
     HeldInstalled<CameraRig> Camera;
-    WorldPart PlayerController;
+    HeldInstalled<CommandIcons> Icons;
+    HeldInstalled<ControllerRig> Controller;
     WorldPart SoundPackages;
     Installed<SoundSystem> Sounds;
     WorldPart HudPictures;
@@ -140,7 +145,7 @@ struct WorldContents {
     Installed<QuestionMarkerModel> QuestionMarker;
     Installed<MuzzleFlashSet> MuzzleFlashes;
     WorldPart AiManager;
-    WorldPart SkillHighlighter;
+    HeldInstalled<SkillHighlighter> Skills;
     Installed<AmbientSound> Ambient;
     WorldPart FastLoadCounts;
     // What the game made on the way, which goes first.
@@ -171,6 +176,7 @@ public:
     Installed<CommandQueue> Commands;
     Installed<PauseState> Pause{Links};
     Installed<GuiContext> Gui;
+    HeldInstalled<LoadingProgressStrip> LoadingStrip;
     Installed<ScreenSwitcher> Screens;
     HeldInstalled<KeyBindings> Keys;
     HeldInstalled<AutoCameraState> AutoCamera;

@@ -48,13 +48,8 @@ void ResetPlayerController();
 void ClearControllerModes();
 void ClearSkillHighlighter();
 
-// World set-up and shutdown: the controller with its pictures and markers, the HUD's hint and
-// shop pictures, and the skill highlighter.
-void CreatePlayerController();
+// World set-up: the HUD's hint and shop pictures.
 void LoadHudPictures();
-void CreateSkillHighlighter();
-void DeletePlayerController();
-void DeleteSkillHighlighter();
 // The main HUD's controls by their pictures: shown or hidden (and brought to the front), made to
 // blink for a while, or clicked as the player would.
 void ShowHudControl(std::string_view picture, bool shown, bool toFront = false);

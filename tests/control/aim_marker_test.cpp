@@ -44,7 +44,6 @@ class AimMarkerTest : public CharacterTest {
 protected:
     AimMarkerTest() {
         m_Mode->SetScreenDirectly(ScreenId::MainHud);
-        LoadCommandIcons();
         m_Ammo.Kind = ItemKind::Ammunition;
         m_Ammo.Calibre = "5.6";
         m_Clip.Kind = ItemKind::Clip;
@@ -84,6 +83,7 @@ protected:
     test::EffectTestWorld m_Effects;
     Installed<GameMode> m_Mode;
     Installed<SideManager> m_Sides;
+    Installed<CommandIcons> m_Icons;
     ItemType m_Ammo, m_Clip, m_Rifle;
     GroundHost m_Host;
     PlayerController m_Controller{m_Host};

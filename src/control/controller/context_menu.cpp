@@ -236,8 +236,7 @@ std::vector<MenuEntry> BuildBodyRowMenu(bool opened, bool dead) {
     return entries;
 }
 
-const MenuPictures& LoadMenuPictures() {
-    static MenuPictures pictures;
+const MenuPictures& LoadMenuPictures(MenuPictures& pictures) {
     if (!pictures.Top && Installed<TextureCache>::Find()) {
         pictures.Top = GetTexture("bmp\\HUD\\ContextMenu\\Top.w9b");
         pictures.Bottom = GetTexture("bmp\\HUD\\ContextMenu\\Bottom.w9b");
@@ -247,10 +246,9 @@ const MenuPictures& LoadMenuPictures() {
     return pictures;
 }
 
-void DrawMenu(const std::vector<MenuEntry>& entries, int x, int y, int cursorX, int cursorY,
-              float scaleX, float scaleY) {
+void DrawMenu(const MenuPictures& pictures, const std::vector<MenuEntry>& entries, int x, int y,
+              int cursorX, int cursorY, float scaleX, float scaleY) {
     OverlayQueue* overlay = Installed<OverlayQueue>::Find();
-    const MenuPictures& pictures = LoadMenuPictures();
     if (!overlay || entries.empty() || !pictures.Top) return;
     MenuMetrics metrics = MenuMetricsFor(scaleX, scaleY);
     int widest = 0, tallest = 0;

@@ -115,9 +115,10 @@ struct MenuPictures {
     TextureResource* Bottom = nullptr;
     TextureResource* Shader = nullptr;
 };
-const MenuPictures& LoadMenuPictures();
+// Loads the pictures into the set, once the texture cache exists; answers the set.
+const MenuPictures& LoadMenuPictures(MenuPictures& pictures);
 // Draws the open menu at (x, y), the entry under the cursor lit.
-void DrawMenu(const std::vector<MenuEntry>& entries, int x, int y, int cursorX, int cursorY,
-              float scaleX, float scaleY);
+void DrawMenu(const MenuPictures& pictures, const std::vector<MenuEntry>& entries, int x, int y,
+              int cursorX, int cursorY, float scaleX, float scaleY);
 
 }  // namespace w9

@@ -3,8 +3,8 @@
 
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
+#include "control/controller/controller_rig.h"
 #include "control/controller/cursor_markers.h"
-#include "control/controller/game_controller_host.h"
 #include "control/controller/player_controller.h"
 #include "control/controller_mode.h"
 #include "control/hud/main_hud.h"
@@ -19,27 +19,14 @@ namespace w9 {
 
 namespace {
 
-struct ControllerRig {
-    GameControllerHost Host;
-    std::unique_ptr<PlayerController> Controller;
-};
-
-std::unique_ptr<ControllerRig> g_Rig;
-
-PlayerController* Controller() { return g_Rig ? g_Rig->Controller.get() : nullptr; }
+PlayerController* Controller() {
+    ControllerRig* rig = FindControllerRig();
+    return rig ? &rig->Controller : nullptr;
+}
 
 }  // namespace
 
 PlayerController* FindPlayerController() { return Controller(); }
-
-void CreatePlayerController() {
-    LoadCommandIcons();
-    auto rig = std::make_unique<ControllerRig>();
-    rig->Controller = std::make_unique<PlayerController>(rig->Host);
-    g_Rig = std::move(rig);
-}
-
-void DeletePlayerController() { g_Rig.reset(); }
 
 void ResetPlayerController() {
     if (PlayerController* controller = Controller()) controller->ClearModeStack();

@@ -47,21 +47,21 @@ constexpr IconRow IconRows[CommandIconCount] = {
     {"bmp\\NewController\\Spot_Green.w9b", 0.15f},
 };
 
-std::array<CommandIcon, CommandIconCount> g_Icons;
 const CommandIcon NoIcon;
 
 }  // namespace
 
-void LoadCommandIcons() {
+CommandIcons::CommandIcons() {
     for (int i = 0; i < CommandIconCount; ++i) {
-        g_Icons[i].Picture = GetTexture(IconRows[i].Picture, {}, true);
-        g_Icons[i].Scale = IconRows[i].Scale;
+        Icons[i].Picture = GetTexture(IconRows[i].Picture, {}, true);
+        Icons[i].Scale = IconRows[i].Scale;
     }
 }
 
 const CommandIcon& GetCommandIcon(int index) {
-    if (index < 0 || index >= CommandIconCount) return NoIcon;
-    return g_Icons[index];
+    CommandIcons* icons = FindCommandIcons();
+    if (!icons || index < 0 || index >= CommandIconCount) return NoIcon;
+    return icons->Icons[index];
 }
 
 void ShowMarker(EffectHandle marker, bool shown) {

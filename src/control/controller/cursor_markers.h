@@ -4,6 +4,7 @@
 // them by handle.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -19,13 +20,19 @@ class TextureResource;
 inline constexpr Vector3 FlatMarkerOrientation{-1.5704823f, 0, 0};
 inline constexpr Vector3 HealMarkerOrientation{1.5704823f, 0, 0};
 
-// The 32 pictures with the scale of the marker each makes, loaded once at world set-up.
+// The 32 pictures with the scale of the marker each makes, loaded with the controller.
 struct CommandIcon {
     TextureResource* Picture = nullptr;
     float Scale = 1;
 };
 inline constexpr int CommandIconCount = 32;
-void LoadCommandIcons();
+struct CommandIcons {
+    CommandIcons();  // loads the pictures
+    std::array<CommandIcon, CommandIconCount> Icons;
+};
+// The icons the controller loaded; null before its set-up and after.
+CommandIcons* FindCommandIcons();
+// A picture of a null texture with scale 1 while none are loaded.
 const CommandIcon& GetCommandIcon(int index);
 
 // Made by the characters' marker services: a flat picture, and a numbered picture sequence

@@ -233,6 +233,7 @@ public:
     int DragStartY() const { return m_DragStartY; }
     const CursorPicture& CurrentCursor() const { return m_CurrentCursor; }
     const CursorPicture& DefaultCursor() const { return m_DefaultCursor; }
+    MenuPictures& ContextMenuPictures() { return m_MenuPictures; }
 
     // The steps the modes are made of.
     void SetCursorHidden(bool hidden) { m_CursorHidden = hidden; }
@@ -321,6 +322,7 @@ private:
     TextureResource* m_SelectionFill = nullptr;
     TextureResource* m_SelectionOutline = nullptr;
     TextureResource* m_GiveCursor = nullptr;
+    MenuPictures m_MenuPictures;
     bool m_MouseLook = false;
     bool m_ClickClean = false;
     bool m_LeftDown = false, m_RightDown = false, m_MiddleDown = false;

@@ -20,8 +20,6 @@ constexpr float BarLayoutY = 35.4f;
 constexpr float EnteringLayoutX = 181.25f;
 constexpr float EnteringLayoutY = 533.59f;
 
-LoadingProgressStrip g_Strip;
-
 // The map screen's desk, which its window draws first, behind everything else.
 constexpr std::string_view MapDeskPicture = "NewStratMap\\Background.w9b";
 constexpr std::string_view ControlPictureFolder = "HUD\\";
@@ -36,8 +34,6 @@ void DrawLoadingMapBackdrop(bool reloadSectorPicture) {
     if (overlay && desk) overlay->QueueSprite(desk, 0, 0);
     DrawLoadingMapWindow(reloadSectorPicture);
 }
-
-LoadingProgressStrip& LoadingStrip() { return g_Strip; }
 
 void LoadingProgressStrip::Reset(float scaleX, float scaleY) {
     Progress = 0;
@@ -82,7 +78,9 @@ void LoadingProgressStrip::Draw(float progress, TextureResource* bar,
 }
 
 void DrawLoadingScreen(float progress) {
-    LoadingProgressStrip& strip = LoadingStrip();
+    LoadingProgressStrip* found = FindLoadingStrip();
+    if (!found) return;
+    LoadingProgressStrip& strip = *found;
     if (progress == 0) strip.Reset(ScreenScaleX(), ScreenScaleY());
     OverlayQueue* overlay = Installed<OverlayQueue>::Find();
     if (!overlay) return;

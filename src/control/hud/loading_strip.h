@@ -38,6 +38,7 @@ private:
 };
 
 // The game's one strip.
-LoadingProgressStrip& LoadingStrip();
+// The world's strip, null before world set-up and after shutdown.
+LoadingProgressStrip* FindLoadingStrip();
 
 }  // namespace w9

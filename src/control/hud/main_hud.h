@@ -15,6 +15,7 @@
 #include "control/hud/fire_trigger_panel.h"
 #include "control/hud/hud_indicators.h"
 #include "control/hud/squad_portraits.h"
+#include "control/hud/status_rules.h"
 #include "gui/gui_window.h"
 #include "gui/slide_animation.h"
 #include "gui/text_list.h"
@@ -168,6 +169,11 @@ private:
     std::map<MonsterId, std::unique_ptr<PortraitControl>> m_Portraits;
     MonsterId m_LastMain;
     std::unique_ptr<FireTriggerPanel> m_FireTrigger;
+    // The status displays' clocks: the slow-motion banner, the blink of a skill that grew lately
+    // and the wait between hints of the bodies' icons.
+    SpeedMessage m_SpeedMessage;
+    float m_SkillBlink = 0;
+    float m_BodyHintTimer = 0;
 };
 
 // The open main HUD, or null.

@@ -13,20 +13,14 @@ namespace w9 {
 
 namespace {
 
-std::unique_ptr<SkillHighlighter> g_Highlighter;
-
 constexpr std::string_view BlockKeyword = "SkillHighlighter";
 constexpr std::string_view EndKeyword = "SkillHighlighter_end";
 
 }  // namespace
 
-SkillHighlighter* Highlighter() { return g_Highlighter.get(); }
-
-void CreateSkillHighlighter() { g_Highlighter = std::make_unique<SkillHighlighter>(); }
 void ClearSkillHighlighter() {
-    if (g_Highlighter) g_Highlighter->Clear();
+    if (SkillHighlighter* highlighter = Highlighter()) highlighter->Clear();
 }
-void DeleteSkillHighlighter() { g_Highlighter.reset(); }
 
 bool SkillHighlighter::IsRecent(int monsterId, int skill, int value, int reference, float window,
                                 bool realTime, float nowReal, float nowGame, int* difference) {

@@ -44,6 +44,7 @@ private:
 };
 
 // The one highlighter, or null outside a world.
+// The world's highlighter, null before world set-up and after shutdown.
 SkillHighlighter* Highlighter();
 
 }  // namespace w9

@@ -58,10 +58,6 @@ constexpr float BodyHintPeriod = 2.0f;
 constexpr Skill PanelSkills[6] = {Skill::SHT, Skill::GFT, Skill::SNP,
                                   Skill::HWP, Skill::HtH, Skill::THR};
 
-SpeedMessage g_SpeedMessage;
-float g_SkillBlink = 0;
-float g_BodyHintTimer = 0;
-
 OverlayQueue* Overlay() { return Installed<OverlayQueue>::Find(); }
 
 int LayoutX(float x) { return static_cast<int>(std::lround(x * ScreenScaleX())); }
@@ -152,11 +148,11 @@ void MainHud::DrawSpeedMessage(float frameTime) {
     std::string text = chosen.HasValue ? LocalFormat(chosen.Text, chosen.Value)
                                        : std::string(GetLocalString(chosen.Text));
     float height = static_cast<float>(GetTextHeight(text, Font));
-    g_SpeedMessage.Step(speed, frameTime, height);
-    if (g_SpeedMessage.Phase == SpeedMessage::State::Hidden) return;
+    m_SpeedMessage.Step(speed, frameTime, height);
+    if (m_SpeedMessage.Phase == SpeedMessage::State::Hidden) return;
     int x =
         static_cast<int>((557.0f - static_cast<float>(GetTextWidth(text, Font))) * ScreenScaleX());
-    Text(x, static_cast<int>(g_SpeedMessage.Offset), text, Yellow, Font);
+    Text(x, static_cast<int>(m_SpeedMessage.Offset), text, Yellow, Font);
 }
 
 void MainHud::DrawStatusLine(const Monster& main) {
@@ -249,9 +245,9 @@ void MainHud::DrawSkillPanel(float frameTime) {
     GuiControl* figure = Slot(HudSlot::DamageFigure);
     // The framed font of tall screens runs the rows together: the small one serves all.
     constexpr int font = 0;
-    g_SkillBlink += frameTime;
-    if (g_SkillBlink > SkillBlinkPeriod) g_SkillBlink = 0;
-    bool blinkOn = g_SkillBlink > SkillBlinkPeriod / 2;
+    m_SkillBlink += frameTime;
+    if (m_SkillBlink > SkillBlinkPeriod) m_SkillBlink = 0;
+    bool blinkOn = m_SkillBlink > SkillBlinkPeriod / 2;
     SkillHighlighter* highlighter = Highlighter();
     for (int row = 0; row < 6; ++row) {
         int skill = static_cast<int>(PanelSkills[row]);
@@ -294,9 +290,9 @@ void MainHud::DrawBodyIcons(float frameTime) {
         }
     }
 
-    g_BodyHintTimer += frameTime;
-    if (g_BodyHintTimer <= BodyHintPeriod) return;
-    g_BodyHintTimer = 0;
+    m_BodyHintTimer += frameTime;
+    if (m_BodyHintTimer <= BodyHintPeriod) return;
+    m_BodyHintTimer = 0;
     std::string hint = LocalFormat(BodyHintText, static_cast<int>(main->HearVisCam[0] * 100),
                                    static_cast<int>((1 - visibility) * 100));
     for (int i = 0; i < 4; ++i) {

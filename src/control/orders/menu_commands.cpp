@@ -366,7 +366,7 @@ void OpenContextMenu(PlayerController& controller) {
 void RunMenuCommand(PlayerController& controller) {
     ModeMenu menu = controller.Params().Menu;
     ControllerHost& host = controller.Host();
-    const MenuPictures& pictures = LoadMenuPictures();
+    const MenuPictures& pictures = LoadMenuPictures(controller.ContextMenuPictures());
     float top = pictures.Top ? pictures.Top->Width : 0;
     int chosen = MenuEntryAt(MenuMetricsFor(host.ScaleX(), host.ScaleY()), menu.MenuX, menu.MenuY,
                              menu.Entries.size(), WidestEntry(menu.Entries), top,
@@ -389,8 +389,8 @@ void RunMenuCommand(PlayerController& controller) {
 void DrawContextMenu(PlayerController& controller) {
     const ModeMenu& menu = controller.Params().Menu;
     ControllerHost& host = controller.Host();
-    DrawMenu(menu.Entries, menu.MenuX, menu.MenuY, controller.CursorX(), controller.CursorY(),
-             host.ScaleX(), host.ScaleY());
+    DrawMenu(LoadMenuPictures(controller.ContextMenuPictures()), menu.Entries, menu.MenuX,
+             menu.MenuY, controller.CursorX(), controller.CursorY(), host.ScaleX(), host.ScaleY());
 }
 
 }  // namespace w9
