@@ -13,6 +13,7 @@
 #include "control/hud/loading_strip.h"
 #include "control/hud/skill_highlighter.h"
 #include "control/input/key_bindings.h"
+#include "control/inventory/carried_item.h"
 #include "control/player_input.h"
 #include "core/files/resource_packages.h"
 #include "core/settings/config.h"
@@ -116,6 +117,7 @@ WorldContents::WorldContents(TimerSurroundings& links, std::int32_t& nextEffectS
       Camera(std::make_unique<Installed<CameraRig>>()),
       Icons(std::make_unique<Installed<CommandIcons>>()),
       Controller(std::make_unique<Installed<ControllerRig>>()),
+      CarriedItem(std::make_unique<Installed<CursorItem>>()),
       SoundPackages(OpenSoundPackages, CloseSoundPackages),
       HudPictures(LoadHudPictures, {}),
       BrokenGlass(LoadBrokenGlassTextures()),
@@ -152,6 +154,7 @@ GameTimer* FindGameTimer() { return Installed<GameTimer>::Find(); }
 CommandIcons* FindCommandIcons() { return Installed<CommandIcons>::Find(); }
 ControllerRig* FindControllerRig() { return Installed<ControllerRig>::Find(); }
 SkillHighlighter* Highlighter() { return Installed<SkillHighlighter>::Find(); }
+CursorItem* FindCursorItem() { return Installed<CursorItem>::Find(); }
 LoadingProgressStrip* FindLoadingStrip() { return Installed<LoadingProgressStrip>::Find(); }
 const ItemDatabase& ItemTypes() { return Installed<ItemDatabase>::Get(); }
 EconomyRecord& GameEconomyRecord() { return Installed<EconomyRecord>::Get(); }

@@ -58,6 +58,7 @@ class AutoCameraState;
 class CameraRig;
 struct CommandIcons;
 struct ControllerRig;
+struct CursorItem;
 class GameStatistics;
 class KeyBindings;
 struct LoadingProgressStrip;
@@ -129,6 +130,7 @@ struct WorldContents {
     HeldInstalled<CameraRig> Camera;
     HeldInstalled<CommandIcons> Icons;
     HeldInstalled<ControllerRig> Controller;
+    HeldInstalled<CursorItem> CarriedItem;  // after the item types, since it may hold an item
     WorldPart SoundPackages;
     Installed<SoundSystem> Sounds;
     WorldPart HudPictures;

@@ -177,6 +177,7 @@ protected:
 
     ItemType m_Rifle, m_Scope;
     Installed<SideManager> m_Sides;
+    Installed<CursorItem> m_Carried;
     Monster* m_Main = nullptr;
     Item* m_Held = nullptr;
     OnePocket m_Pocket;

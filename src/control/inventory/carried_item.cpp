@@ -19,23 +19,14 @@ namespace w9 {
 
 namespace {
 
-struct CursorItem {
-    std::unique_ptr<Item> Held;
-    CarriedItemSource Source;
-    int GrabX = 0;
-    int GrabY = 0;
-    // The item that carrying started with; compared only.
-    const Item* Taken = nullptr;
-    // The press that took the item, until its release.
-    bool AwaitingRelease = false;
-    int PressX = 0;
-    int PressY = 0;
-};
-
+// Putting an item onto the cursor needs the world's cursor item; without one nothing is carried.
 CursorItem& Cursor() {
-    static CursorItem cursor;
-    return cursor;
+    CursorItem* cursor = FindCursorItem();
+    if (!cursor) std::abort();
+    return *cursor;
 }
+
+const CarriedItemSource NoSource;
 
 // The picture's size on the screen.
 float PictureWidth(const Item& item) {
@@ -83,10 +74,23 @@ void Search(GuiControl& control, DropSearch& search) {
 
 }  // namespace
 
-Item* ItemOnCursor() { return Cursor().Held.get(); }
-const CarriedItemSource& CarriedSource() { return Cursor().Source; }
+CursorItem::CursorItem() = default;
+CursorItem::~CursorItem() = default;
 
-std::unique_ptr<Item> TakeCarriedItem() { return std::move(Cursor().Held); }
+Item* ItemOnCursor() {
+    CursorItem* cursor = FindCursorItem();
+    return cursor ? cursor->Held.get() : nullptr;
+}
+
+const CarriedItemSource& CarriedSource() {
+    CursorItem* cursor = FindCursorItem();
+    return cursor ? cursor->Source : NoSource;
+}
+
+std::unique_ptr<Item> TakeCarriedItem() {
+    CursorItem* cursor = FindCursorItem();
+    return cursor ? std::move(cursor->Held) : nullptr;
+}
 
 void ReturnToCursor(std::unique_ptr<Item> item) {
     CursorItem& cursor = Cursor();
@@ -113,15 +117,15 @@ void PickUpItem(PlayerController& controller, std::unique_ptr<Item> item,
     // A new item taken while one was carried replaces it: carrying is entered once, so that its
     // end returns to the mode before it and not to an empty carry.
     bool carrying = controller.Mode() == ControllerMode::CarryingItem;
-    const Item* taken = item.get();
-    Cursor() = {std::move(item),
-                source,
-                grabX,
-                grabY,
-                taken,
-                controller.LeftDown(),
-                controller.CursorX(),
-                controller.CursorY()};
+    CursorItem& cursor = Cursor();
+    cursor.Taken = item.get();
+    cursor.Held = std::move(item);
+    cursor.Source = source;
+    cursor.GrabX = grabX;
+    cursor.GrabY = grabY;
+    cursor.AwaitingRelease = controller.LeftDown();
+    cursor.PressX = controller.CursorX();
+    cursor.PressY = controller.CursorY();
     // The press that took the item must not leave its control holding the mouse.
     if (GuiContext* context = FindGuiContext()) context->Captured = nullptr;
     if (!carrying) {
@@ -129,15 +133,16 @@ void PickUpItem(PlayerController& controller, std::unique_ptr<Item> item,
         controller.ChangeMode(ControllerMode::CarryingItem);
     }
     ModeCarry& carry = controller.Params().Carry;
-    carry.CarriedItem = Cursor().Held->Id;
+    carry.CarriedItem = cursor.Held->Id;
     carry.SourcePocket = source.Control;
     carry.GrabOffsetX = grabX;
     carry.GrabOffsetY = grabY;
 }
 
 bool IsReleaseOfPickPress(int x, int y, int distance) {
-    CursorItem& cursor = Cursor();
-    if (!cursor.AwaitingRelease) return false;
+    CursorItem* carried = FindCursorItem();
+    if (!carried || !carried->AwaitingRelease) return false;
+    CursorItem& cursor = *carried;
     cursor.AwaitingRelease = false;
     return std::abs(x - cursor.PressX) <= distance && std::abs(y - cursor.PressY) <= distance;
 }
@@ -148,8 +153,9 @@ void EndCarrying(PlayerController& controller) {
 }
 
 void ReturnCarriedItem() {
-    CursorItem& cursor = Cursor();
-    if (!cursor.Held) return;
+    CursorItem* carried = FindCursorItem();
+    if (!carried || !carried->Held) return;
+    CursorItem& cursor = *carried;
     std::unique_ptr<Item> item = std::move(cursor.Held);
     const CarriedItemSource& source = cursor.Source;
     if (Monster* owner = FindMonsterById(source.Owner); owner && !owner->IsDead()) {
@@ -173,8 +179,9 @@ void AbandonCarrying() {
 }
 
 void DrawCarriedItem(float) {
-    CursorItem& cursor = Cursor();
-    if (!cursor.Held) return;
+    CursorItem* carried = FindCursorItem();
+    if (!carried || !carried->Held) return;
+    CursorItem& cursor = *carried;
     PlayerController* controller = FindPlayerController();
     if (!controller || controller->Mode() != ControllerMode::CarryingItem) {
         ReturnCarriedItem();

@@ -34,6 +34,28 @@ public:
     virtual bool Accepts(const Item&) const { return true; }
 };
 
+// What the cursor holds while an item is carried; a member of the world's contents.
+struct CursorItem {
+    CursorItem();
+    ~CursorItem();
+    CursorItem(const CursorItem&) = delete;
+    CursorItem& operator=(const CursorItem&) = delete;
+
+    std::unique_ptr<Item> Held;
+    CarriedItemSource Source;
+    int GrabX = 0;
+    int GrabY = 0;
+    // The item that carrying started with; compared only.
+    const Item* Taken = nullptr;
+    // The press that took the item, until its release.
+    bool AwaitingRelease = false;
+    int PressX = 0;
+    int PressY = 0;
+};
+
+// The world's cursor item, null before world set-up and after shutdown.
+CursorItem* FindCursorItem();
+
 Item* ItemOnCursor();
 const CarriedItemSource& CarriedSource();
 // The carried item leaves the cursor; the controller's mode is left to the caller.
