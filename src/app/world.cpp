@@ -10,6 +10,7 @@
 #include "control/camera/camera_rig.h"
 #include "control/controller/controller_rig.h"
 #include "control/controller/cursor_markers.h"
+#include "control/hud/hud_pictures.h"
 #include "control/hud/loading_strip.h"
 #include "control/hud/skill_highlighter.h"
 #include "control/input/key_bindings.h"
@@ -119,7 +120,7 @@ WorldContents::WorldContents(TimerSurroundings& links, std::int32_t& nextEffectS
       Controller(std::make_unique<Installed<ControllerRig>>()),
       CarriedItem(std::make_unique<Installed<CursorItem>>()),
       SoundPackages(OpenSoundPackages, CloseSoundPackages),
-      HudPictures(LoadHudPictures, {}),
+      HudPictures(std::make_unique<Installed<HudPictureSet>>(LoadHudPictures())),
       BrokenGlass(LoadBrokenGlassTextures()),
       EffectPictures(LoadEffectPictures, {}),
       NickNames(std::make_unique<Installed<NickNameRules>>(ReadNickNames())),
@@ -154,6 +155,7 @@ GameTimer* FindGameTimer() { return Installed<GameTimer>::Find(); }
 CommandIcons* FindCommandIcons() { return Installed<CommandIcons>::Find(); }
 ControllerRig* FindControllerRig() { return Installed<ControllerRig>::Find(); }
 SkillHighlighter* Highlighter() { return Installed<SkillHighlighter>::Find(); }
+HudPictureSet* FindHudPictures() { return Installed<HudPictureSet>::Find(); }
 CursorItem* FindCursorItem() { return Installed<CursorItem>::Find(); }
 LoadingProgressStrip* FindLoadingStrip() { return Installed<LoadingProgressStrip>::Find(); }
 const ItemDatabase& ItemTypes() { return Installed<ItemDatabase>::Get(); }

@@ -60,6 +60,7 @@ struct CommandIcons;
 struct ControllerRig;
 struct CursorItem;
 class GameStatistics;
+struct HudPictureSet;
 class KeyBindings;
 struct LoadingProgressStrip;
 class MonsterRegistry;
@@ -133,7 +134,7 @@ struct WorldContents {
     HeldInstalled<CursorItem> CarriedItem;  // after the item types, since it may hold an item
     WorldPart SoundPackages;
     Installed<SoundSystem> Sounds;
-    WorldPart HudPictures;
+    HeldInstalled<HudPictureSet> HudPictures;
     Installed<GlassTextures> BrokenGlass;
     WorldPart EffectPictures;
     HeldInstalled<NickNameRules> NickNames;

@@ -48,8 +48,6 @@ void ResetPlayerController();
 void ClearControllerModes();
 void ClearSkillHighlighter();
 
-// World set-up: the HUD's hint and shop pictures.
-void LoadHudPictures();
 // The main HUD's controls by their pictures: shown or hidden (and brought to the front), made to
 // blink for a while, or clicked as the player would.
 void ShowHudControl(std::string_view picture, bool shown, bool toFront = false);

@@ -181,11 +181,12 @@ void FireTriggerPanel::Layout(GuiControl& panel, Monster& character) {
         Bar->X = panel.X + Bar->OffsetX;
         Bar->Y = panel.Y + Bar->OffsetY;
     }
-    HudPictures().TriggerAttachment =
+    TextureResource* attachment =
         ColumnTypes[3] == TriggerMode::UnderBarrel       ? TriggerPicture("FTA_ShotGun.w9b")
         : ColumnTypes[3] == TriggerMode::GrenadeLauncher ? TriggerPicture("FTA_GrCup.w9b")
         : ColumnTypes[3] == TriggerMode::Bayonet         ? TriggerPicture("FTA_Bayonet.w9b")
                                                          : nullptr;
+    if (HudPictureSet* set = FindHudPictures()) set->TriggerAttachment = attachment;
     BuildSprites(panel);
 }
 

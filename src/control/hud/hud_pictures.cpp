@@ -12,7 +12,7 @@ namespace w9 {
 
 namespace {
 
-HudPictureSet g_HudPictures;
+const HudPictureSet NoPictures;
 
 constexpr std::string_view FireModeWords[FireModeCount] = {"Snap", "Rough", "Aim", "Launcher"};
 constexpr std::string_view FireModeSuffixes[FireModeStates] = {"", "Hl", "S_O", "S"};
@@ -20,22 +20,25 @@ constexpr std::string_view FireModeSuffixes[FireModeStates] = {"", "Hl", "S_O", 
 // Colour-keyed: black is transparent.
 TextureResource* Plain(std::string_view name) { return GetTexture(name, {}, true); }
 
-}  // namespace
-
-HudPictureSet& HudPictures() { return g_HudPictures; }
-
-void LoadFireModePictures() {
+void LoadFireModePictures(HudPictureSet& set) {
     for (int mode = 0; mode < FireModeCount; ++mode) {
         for (int state = 0; state < FireModeStates; ++state) {
             std::string name = fmt::format("bmp\\HUD\\FireTrigger\\{}{}.w9b", FireModeWords[mode],
                                            FireModeSuffixes[state]);
-            g_HudPictures.FireMode[mode][state] = Plain(name);
+            set.FireMode[mode][state] = Plain(name);
         }
     }
 }
 
-void LoadHudPictures() {
-    HudPictureSet& set = g_HudPictures;
+}  // namespace
+
+const HudPictureSet& HudPictures() {
+    const HudPictureSet* set = FindHudPictures();
+    return set ? *set : NoPictures;
+}
+
+HudPictureSet LoadHudPictures() {
+    HudPictureSet set;
     // Taken when the camera link is first drawn, from the pictures of the running game.
     set.LinkBack = nullptr;
     set.FitsFrame = GetBmpTexture("FitsFrame.w9b", "HUD\\NewShop\\");
@@ -57,7 +60,7 @@ void LoadHudPictures() {
     set.SelectedMercFrame = Plain("bmp\\HUD\\Main\\SelectedMercFrame.w9b");
     set.CameraIndicator = Plain("bmp\\HUD\\Main\\CamInd.w9b");
     set.TriggerDisabled = Plain("bmp\\HUD\\FireTrigger\\FT_Disabled.w9b");
-    LoadFireModePictures();
+    LoadFireModePictures(set);
     set.TriggerBottom = GetBmpTexture("ft_bottom.w9b", "HUD\\FireTrigger\\");
     set.TriggerBarLine = GetBmpTexture("FT_TBarLine.w9b", "HUD\\FireTrigger\\");
     set.TriggerTop = GetBmpTexture("ft_top.w9b", "HUD\\FireTrigger\\");
@@ -82,6 +85,7 @@ void LoadHudPictures() {
     for (int i = 0; i < EnteringFrameCount; ++i) {
         set.EnteringFrames[i] = Plain(fmt::format("bmp\\HUD\\NewStratMap\\Entering{}.w9b", i));
     }
+    return set;
 }
 
 }  // namespace w9

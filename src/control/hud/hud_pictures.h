@@ -1,7 +1,7 @@
 // The small pictures that several parts of the HUD share: the fire trigger's mode, type, aim and
 // quick-action pictures, the portrait and enemy frames, the eye and ear indicators, the pose
 // arrow, the camera indicator, the tooltip frame, the corpse marker, the fitting-item frame and
-// the loading strip. They are loaded once during world set-up and live until the program ends.
+// the loading strip. They are loaded with the world's contents and kept as long as those.
 #pragma once
 
 #include <array>
@@ -49,10 +49,12 @@ struct HudPictureSet {
     std::array<TextureResource*, EnteringFrameCount> EnteringFrames{};
 };
 
-// The one set; empty until LoadHudPictures.
-HudPictureSet& HudPictures();
+// The world's set, null before world set-up and after shutdown.
+HudPictureSet* FindHudPictures();
+// The world's set, or an empty one without it.
+const HudPictureSet& HudPictures();
 
-// Loads every picture of the set (declared with the controller's set-up in player_input.h).
-void LoadFireModePictures();
+// A set with every picture loaded.
+HudPictureSet LoadHudPictures();
 
 }  // namespace w9

@@ -302,8 +302,9 @@ MainHud::MainHud() : GuiWindow(static_cast<int>(ScreenId::MainHud)) {
     m_Slide.Speed = ScreenScaleX() * SlideSpeed;
     g_MainHud = this;
 
-    HudPictureSet& pictures = HudPictures();
-    for (int kind = 1; kind <= 4; ++kind) pictures.FireModeNameText[kind] = 156 + kind;
+    if (HudPictureSet* pictures = FindHudPictures()) {
+        for (int kind = 1; kind <= 4; ++kind) pictures->FireModeNameText[kind] = 156 + kind;
+    }
     CreateFireTrigger();
     Slot(HudSlot::FireTriggerBack)->Hide();
 

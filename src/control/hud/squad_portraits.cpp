@@ -260,8 +260,12 @@ void CameraLinkControl::Draw(float frameTime) {
     if (Hidden) return;
     OverlayQueue* overlay = Installed<OverlayQueue>::Find();
     if (!overlay) return;
-    TextureResource*& back = HudPictures().LinkBack;
-    if (!back) back = HudTexture("BMP\\HUD\\Main\\LinkBack.w9b");
+    HudPictureSet* set = FindHudPictures();
+    TextureResource* back = set ? set->LinkBack : nullptr;
+    if (!back) {
+        back = HudTexture("BMP\\HUD\\Main\\LinkBack.w9b");
+        if (set) set->LinkBack = back;
+    }
     float left = static_cast<float>(X - Width);
     float top = static_cast<float>(Y);
     if (back) overlay->QueueSprite(back, left, top);

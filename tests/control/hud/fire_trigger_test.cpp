@@ -54,9 +54,8 @@ protected:
         m_Mode->SetScreenDirectly(ScreenId::MainHud);
         for (int group = 0; group < FireModeCount; ++group)
             for (int state = 0; state < FireModeStates; ++state)
-                HudPictures().FireMode[group][state] = &m_Cells[group][state];
+                m_Pictures->FireMode[group][state] = &m_Cells[group][state];
     }
-    ~FireTriggerPanelTest() override { HudPictures() = {}; }
 
     Monster& Armed(int rounds) {
         Monster& character = Make();
@@ -88,6 +87,7 @@ protected:
 
     ItemType m_Ammo, m_Clip, m_Rifle, m_Tube, m_Shell, m_Bayonet;
     std::array<std::array<TextureResource, FireModeStates>, FireModeCount> m_Cells;
+    Installed<HudPictureSet> m_Pictures;
     Installed<GameMode> m_Mode;
     Installed<ItemDatabase> m_ItemTypes;  // none: an empty tube finds no round of its calibre
 };

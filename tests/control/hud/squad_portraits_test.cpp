@@ -76,7 +76,8 @@ TEST(SquadPortraits, CameraLinkWritesItsDistanceInsideItsBackground) {
     TextureResource back;
     back.Width = 150;
     back.Height = 40;
-    TextureResource* kept = std::exchange(HudPictures().LinkBack, &back);
+    Installed<HudPictureSet> pictures;
+    pictures->LinkBack = &back;
     CameraLinkControl link(650, 71);
     link.Width = 150;
     link.Height = 40;
@@ -93,7 +94,6 @@ TEST(SquadPortraits, CameraLinkWritesItsDistanceInsideItsBackground) {
         EXPECT_LE(text->Y, 71 + 40);
     }
     EXPECT_EQ(texts, 1);
-    HudPictures().LinkBack = kept;
 }
 
 TEST(ActionNames, KindsAndMovesNameTheirTexts) {
