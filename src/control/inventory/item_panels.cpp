@@ -20,8 +20,10 @@ namespace w9 {
 
 namespace {
 
-// The host of the current screen; it clears this when it goes with its screen.
-ItemPanelHost* g_Host = nullptr;
+// The host the screen carries, if any.
+ItemPanelHost* HostOf(GuiWindow* screen) {
+    return screen ? dynamic_cast<ItemPanelHost*>(screen->ItemPanel) : nullptr;
+}
 
 constexpr float GroundX = 212, GroundY = 40;
 constexpr float InfoX = 380;
@@ -32,7 +34,6 @@ ItemPanelHost::ItemPanelHost(GuiWindow& window) : m_Window(window) {}
 
 ItemPanelHost::~ItemPanelHost() {
     if (m_Window.ItemPanel == this) m_Window.ItemPanel = nullptr;
-    if (g_Host == this) g_Host = nullptr;
     Children.Clear();
 }
 
@@ -152,22 +153,22 @@ std::unique_ptr<GuiControl> MakePanelCloseButton(float panelWidth, std::function
 ItemPanelHost* CurrentItemPanels() {
     GuiWindow* screen = CurrentScreen();
     if (!screen) return nullptr;
-    if (g_Host && &g_Host->Window() == screen) return g_Host;
+    if (ItemPanelHost* host = HostOf(screen)) return host;
     auto host = std::make_unique<ItemPanelHost>(*screen);
-    g_Host = host.get();
-    screen->ItemPanel = g_Host;
-    screen->Children.Append(g_Host, std::move(host));
-    return g_Host;
+    ItemPanelHost* made = host.get();
+    screen->ItemPanel = made;
+    screen->Children.Append(made, std::move(host));
+    return made;
 }
 
 bool IsInventoryOpen() {
-    GuiWindow* screen = CurrentScreen();
-    return g_Host && screen && &g_Host->Window() == screen && g_Host->InventoryOpen();
+    ItemPanelHost* host = HostOf(CurrentScreen());
+    return host && host->InventoryOpen();
 }
 
 bool IsGroundWindowOpen() {
-    GuiWindow* screen = CurrentScreen();
-    return g_Host && screen && &g_Host->Window() == screen && g_Host->GroundOpen();
+    ItemPanelHost* host = HostOf(CurrentScreen());
+    return host && host->GroundOpen();
 }
 
 void OpenInventory() {
@@ -190,9 +191,8 @@ namespace {
 
 // The information panel open on the current screen.
 ItemInfoScreen* OpenInfoOfCurrentScreen() {
-    GuiWindow* screen = CurrentScreen();
-    if (!g_Host || !screen || &g_Host->Window() != screen || !g_Host->InfoOpen()) return nullptr;
-    return g_Host->Info();
+    ItemPanelHost* host = HostOf(CurrentScreen());
+    return host && host->InfoOpen() ? host->Info() : nullptr;
 }
 
 }  // namespace
@@ -222,7 +222,7 @@ bool ScrollHudPanel(float amount) {
 
 bool ScrollGroundWindowAt(int x, int y, float notches) {
     if (!IsGroundWindowOpen() || notches == 0) return false;
-    GroundWindow* ground = g_Host->Ground();
+    GroundWindow* ground = HostOf(CurrentScreen())->Ground();
     if (!ground || !ground->Covers(x, y)) return false;
     int rows = static_cast<int>(std::lround(notches));
     if (rows == 0) rows = notches > 0 ? 1 : -1;
