@@ -189,6 +189,16 @@ ExplosionSite* FindLevelExplosionSite() {
     return site ? &site->Site() : nullptr;
 }
 
+TimeOfDayLightMaps* CurrentLightMaps() {
+    GameLightMaps* maps = Installed<GameLightMaps>::Find();
+    return maps ? &maps->Maps() : nullptr;
+}
+ShaderMaterials* CurrentShaderMaterials() { return Installed<ShaderMaterials>::Find(); }
+GameLights* FindGameLights() { return Installed<GameLights>::Find(); }
+GameVision* FindGameVision() { return Installed<GameVision>::Find(); }
+FrameShadowCasters* FindShadowCasters() { return Installed<FrameShadowCasters>::Find(); }
+ScenePass* FindScenePass() { return Installed<ScenePass>::Find(); }
+
 SoundSystem* FindSoundSystem() { return Installed<SoundSystem>::Find(); }
 PhraseManager* FindPhrases() { return Installed<PhraseManager>::Find(); }
 AmbientSound* FindAmbientSound() { return Installed<AmbientSound>::Find(); }

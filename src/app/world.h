@@ -42,7 +42,12 @@
 #include "scene/effects/effect_world.h"
 #include "scene/effects/ground_explosives.h"
 #include "scene/effects/muzzle_flash.h"
+#include "scene/light_maps/level_light_maps.h"
+#include "scene/lights/game_lights.h"
+#include "scene/materials/shader_materials.h"
 #include "scene/render/noise_markers.h"
+#include "scene/render/scene_pass.h"
+#include "scene/shadows/shadow_casters.h"
 #include "scene/sky/sky_system.h"
 #include "strategy/level_squad_records.h"
 #include "strategy/strategic_game.h"
@@ -138,7 +143,11 @@ struct WorldContents {
     Installed<GlassTextures> BrokenGlass;
     WorldPart EffectPictures;
     HeldInstalled<NickNameRules> NickNames;
-    WorldPart LightsAndSky;
+    Installed<GameLightMaps> LightMaps;
+    Installed<ShaderMaterials> Materials;
+    Installed<GameLights> Lights;
+    Installed<GameVision> Vision;
+    WorldPart LightsAndSky;  // the sky, after the lights
     // From here on the engine reaches the game's scene, characters, console and music.
     EngineHooks Hooks;
     WorldPart MessagePanel;
@@ -206,6 +215,8 @@ public:
     HeldInstalled<SquadAiState> SquadAi;
     Installed<LevelSquadRecords> SquadRecords;
     Installed<LevelBlastSite> BlastSite;
+    Installed<FrameShadowCasters> ShadowCasters;
+    Installed<ScenePass> Pass;
     std::int32_t NextEffectSerial = 0;  // of the effect worlds to come
 
     // The clock of the logo videos, while they play.

@@ -58,45 +58,37 @@ public:
     }
 };
 
-GameLightMapSurroundings g_Surroundings;
-std::unique_ptr<TimeOfDayLightMaps> g_LightMaps;
-
 }  // namespace
 
-TimeOfDayLightMaps* CurrentLightMaps() { return g_LightMaps.get(); }
+GameLightMaps::GameLightMaps()
+    : m_Surroundings(std::make_unique<GameLightMapSurroundings>()),
+      m_Maps(std::make_unique<TimeOfDayLightMaps>(*m_Surroundings)) {}
+
+GameLightMaps::~GameLightMaps() = default;
 
 TextureResource* GetTimeOfDayLightmap(int index) {
-    return g_LightMaps ? g_LightMaps->Get(index) : nullptr;
+    TimeOfDayLightMaps* maps = CurrentLightMaps();
+    return maps ? maps->Get(index) : nullptr;
 }
 
 TextureResource* GetPlainLightmap(int index) {
-    return g_LightMaps ? g_LightMaps->GetPlain(index) : nullptr;
+    TimeOfDayLightMaps* maps = CurrentLightMaps();
+    return maps ? maps->GetPlain(index) : nullptr;
 }
 
 void ClearLightmapSlots(int index) {
-    if (g_LightMaps) g_LightMaps->ClearSlots(index);
+    if (TimeOfDayLightMaps* maps = CurrentLightMaps()) maps->ClearSlots(index);
 }
 
 void ClearTimeOfDayLightmaps() {
-    if (g_LightMaps) g_LightMaps->ClearAll();
+    if (TimeOfDayLightMaps* maps = CurrentLightMaps()) maps->ClearAll();
 }
 
 // The level goes: its light maps go with it.
 void ResetLevelLights() {
     ForgetLevelLights();
-    if (g_LightMaps) g_LightMaps->Forget();
+    if (TimeOfDayLightMaps* maps = CurrentLightMaps()) maps->Forget();
     ResetVisionOverlays();
-}
-
-void CreateLightMaps() {
-    g_LightMaps = std::make_unique<TimeOfDayLightMaps>(g_Surroundings);
-    CreateShaderMaterials();
-}
-
-void DeleteLightMaps() {
-    DeleteShaderMaterials();
-    ReleaseVisionOverlays();
-    g_LightMaps.reset();
 }
 
 }  // namespace w9

@@ -21,21 +21,17 @@
 namespace w9 {
 namespace {
 
-VisionOverlays g_Overlays;
-
 // Night vision has just been switched: the painted light maps come back whole to be painted
 // again in the other table, and the sky's dome takes the other colours at its next update.
-void ApplyNightVisionSwitch() {
+void ApplyNightVisionSwitch(const VisionOverlays& overlays) {
     if (LightManager* lights = CurrentLightManager()) lights->RestorePainting(true);
     if (TimeOfDayLightMaps* maps = CurrentLightMaps())
-        maps->NightVisionOn = g_Overlays.NightVisionOn();
+        maps->NightVisionOn = overlays.NightVisionOn();
     if (SkySystem* sky = CurrentSky()) sky->Dome().RequestRecolour();
 }
-// One-texel pictures of the tints, stretched over the screen; made on first use.
-std::array<std::unique_ptr<TextureResource>, 3> g_Tints;
 
-TextureResource* Tint(gfx::Device& device, std::size_t slot, Argb colour) {
-    std::unique_ptr<TextureResource>& tint = g_Tints[slot];
+TextureResource* Tint(GameVision& vision, gfx::Device& device, std::size_t slot, Argb colour) {
+    std::unique_ptr<TextureResource>& tint = vision.Tints[slot];
     if (!tint) {
         tint = std::make_unique<TextureResource>();
         tint->Own(device, device.CreateTexture({.Width = 1, .Height = 1}));
@@ -49,31 +45,34 @@ TextureResource* Tint(gfx::Device& device, std::size_t slot, Argb colour) {
 
 }  // namespace
 
+GameVision::GameVision() = default;
+GameVision::~GameVision() = default;
+
 void SetNightVision(bool on) {
-    if (g_Overlays.SetNightVision(on)) ApplyNightVisionSwitch();
+    GameVision* vision = FindGameVision();
+    if (vision && vision->Overlays.SetNightVision(on)) ApplyNightVisionSwitch(vision->Overlays);
 }
 
-void ResetVisionOverlays() { g_Overlays.Reset(); }
-
-void ReleaseVisionOverlays() {
-    for (auto& tint : g_Tints) tint.reset();
+void ResetVisionOverlays() {
+    if (GameVision* vision = FindGameVision()) vision->Overlays.Reset();
 }
 
 void UpdateVisionOverlays() {
     GameDisplay* display = FindDisplay();
-    if (!display || !FindGameMode()->Is(ScreenId::MainHud)) return;
+    GameVision* vision = FindGameVision();
+    if (!display || !vision || !FindGameMode()->Is(ScreenId::MainHud)) return;
     EyeState eyes;
     std::optional<EyeState> state;
     if (MainCharacterEyes(eyes)) state = eyes;
-    std::vector<Argb> tints = g_Overlays.Update(state);
-    if (g_Overlays.NightVisionChanged()) ApplyNightVisionSwitch();
+    std::vector<Argb> tints = vision->Overlays.Update(state);
+    if (vision->Overlays.NightVisionChanged()) ApplyNightVisionSwitch(vision->Overlays);
     OverlayQueue* overlay = Installed<OverlayQueue>::Find();
     if (!overlay) return;
     gfx::Device& device = display->Device();
     float width = float(display->ScreenWidth()), height = float(display->ScreenHeight());
     for (Argb tint : tints) {
         std::size_t slot = tint == NightVisionTint ? 2 : (tint == BlindedTint ? 1 : 0);
-        overlay->QueueSpriteScaled(Tint(device, slot, tint), 0, 0, width, height);
+        overlay->QueueSpriteScaled(Tint(*vision, device, slot, tint), 0, 0, width, height);
     }
 }
 

@@ -184,14 +184,10 @@ private:
     GameCanvas m_Canvas;
 };
 
-GameLightSurroundings g_Surroundings;
-std::unique_ptr<LightManager> g_Lights;
-bool g_LevelLightsRead = false;
-// Per wall switch of the level, the lamps it works.
-std::vector<std::vector<LightId>> g_SwitchLights;
-// The flashes' lights by the number the effects hold them by.
-std::map<std::int32_t, LightId> g_Flashes;
-std::int32_t g_NextFlash = 0;
+GameCanvas& CanvasOf(GameLights& lights) {
+    return static_cast<GameLightSurroundings&>(lights.Surroundings()).GameCanvasOf();
+}
+
 constexpr float LampHitDistance = 0.04f;
 
 std::string EntryText(const Level& level, std::string_view name) {
@@ -259,30 +255,47 @@ void ToggleDoorDecals(std::int32_t door) {
 
 }  // namespace
 
-LightManager* CurrentLightManager() { return g_Lights.get(); }
+GameLights::GameLights() : m_Surroundings(std::make_unique<GameLightSurroundings>()) {
+    MakeManager();
+}
 
-void CreateLightManager() {
-    g_Lights = std::make_unique<LightManager>(g_Surroundings);
-    g_LevelLightsRead = false;
-    CreateSkyLight(*g_Lights);
+GameLights::~GameLights() { DropManager(); }
+
+void GameLights::Recreate() {
+    DropManager();
+    MakeManager();
+    Flashes.clear();
+}
+
+void GameLights::MakeManager() {
+    m_Manager = std::make_unique<LightManager>(*m_Surroundings);
+    LevelLightsRead = false;
+    CreateSkyLight(*m_Manager);
     if (TimeOfDayLightMaps* maps = CurrentLightMaps())
-        maps->SetRecomposeListener([](int index) {
-            if (g_Lights) g_Lights->ForgetPainting(index);
+        maps->SetRecomposeListener([this](int index) {
+            if (m_Manager) m_Manager->ForgetPainting(index);
         });
 }
 
-void DeleteLightManager() {
+void GameLights::DropManager() {
     if (TimeOfDayLightMaps* maps = CurrentLightMaps()) maps->SetRecomposeListener({});
-    g_Lights.reset();
-    g_Surroundings.GameCanvasOf().Forget();
+    m_Manager.reset();
+    CanvasOf(*this).Forget();
+}
+
+LightManager* CurrentLightManager() {
+    GameLights* lights = FindGameLights();
+    return lights ? lights->Manager() : nullptr;
 }
 
 void EnsureLevelLights() {
+    GameLights* game = FindGameLights();
+    LightManager* lights = game ? game->Manager() : nullptr;
     Level* level = CurrentLevel();
-    if (!g_Lights || !level || g_LevelLightsRead) return;
-    g_LevelLightsRead = true;
+    if (!lights || !level || game->LevelLightsRead) return;
+    game->LevelLightsRead = true;
     level->SetSwitchListener([](std::int32_t door, std::uint32_t) { ToggleDoorDecals(door); });
-    g_Lights->ResetForLevel();
+    lights->ResetForLevel();
     std::string torch = EntryText(*level, "Torch.ini");
     std::vector<LightBlock> blocks = ReadLevelLightList(torch);
     if (TimeOfDayLightMaps* maps = CurrentLightMaps(); maps && !torch.empty()) {
@@ -293,107 +306,123 @@ void EnsureLevelLights() {
     std::vector<std::uint8_t> planes = ReadLevelPackageEntry(*level, "LMPInfo");
     std::string dim = EntryText(*level, "Dim");
     bool doubleDim = dim.find("DOUBLE") != std::string::npos;
-    g_Surroundings.GameCanvasOf().SetPlanes(
+    CanvasOf(*game).SetPlanes(
         LightPlaneGrid(ReadLightmapPlanes(planes, doubleDim, LevelLightMapSize(*level)),
                        level->Geometry().CellSize()));
-    g_Lights->SetUpLevelLights(std::move(blocks));
-    g_SwitchLights.assign(level->WallSwitches().size(), {});
+    lights->SetUpLevelLights(std::move(blocks));
+    game->SwitchLights.assign(level->WallSwitches().size(), {});
     for (std::size_t s = 0; s < level->WallSwitches().size(); ++s)
-        if (LightId id = g_Lights->FindNearestLevelLight(level->WallSwitches()[s].Point);
-            g_Lights->Find(id))
-            g_SwitchLights[s].push_back(id);
-    LogMessage(LogLevel::Detail, "Lights: {} lamps", g_Lights->LevelLights().size());
+        if (LightId id = lights->FindNearestLevelLight(level->WallSwitches()[s].Point);
+            lights->Find(id))
+            game->SwitchLights[s].push_back(id);
+    LogMessage(LogLevel::Detail, "Lights: {} lamps", lights->LevelLights().size());
 }
 
 void ToggleWallSwitchLights(int wallSwitch) {
-    if (!g_Lights || wallSwitch < 0 || wallSwitch >= static_cast<int>(g_SwitchLights.size()))
+    GameLights* game = FindGameLights();
+    LightManager* lights = game ? game->Manager() : nullptr;
+    if (!lights || wallSwitch < 0 || wallSwitch >= static_cast<int>(game->SwitchLights.size()))
         return;
-    g_Lights->ToggleSwitchLights(g_SwitchLights[wallSwitch]);
+    lights->ToggleSwitchLights(game->SwitchLights[wallSwitch]);
 }
 
 void ForgetLevelLights() {
-    g_LevelLightsRead = false;
-    g_SwitchLights.clear();
-    g_Surroundings.GameCanvasOf().Forget();
-    if (g_Lights) g_Lights->ResetForLevel();
+    GameLights* game = FindGameLights();
+    if (!game) return;
+    LightManager* lights = game->Manager();
+    game->LevelLightsRead = false;
+    game->SwitchLights.clear();
+    CanvasOf(*game).Forget();
+    if (lights) lights->ResetForLevel();
 }
 
 void UpdateLightLists() {
-    if (!g_Lights) return;
+    LightManager* lights = CurrentLightManager();
+    if (!lights) return;
     EnsureLevelLights();
-    UpdateSkyLight(*g_Lights);
+    UpdateSkyLight(*lights);
     // Night and day switch before the frame draws, not in the middle of its light maps.
-    if (CurrentLevel()) g_Lights->Update(0, true);
+    if (CurrentLevel()) lights->Update(0, true);
 }
 
 void DrawLights(float realFrameTime) {
-    if (!g_Lights || !CurrentLevel()) return;
-    g_Lights->Update(realFrameTime, false);
+    LightManager* lights = CurrentLightManager();
+    if (!lights || !CurrentLevel()) return;
+    lights->Update(realFrameTime, false);
 }
 
 void RecreateLightManager() {
-    DeleteLightManager();
-    CreateLightManager();
-    g_Flashes.clear();
+    if (GameLights* game = FindGameLights()) game->Recreate();
 }
 
 std::int32_t AddFlashLight(const Vector3& position, const Vector4& colour, float range) {
-    if (!g_Lights) return -1;
+    GameLights* game = FindGameLights();
+    LightManager* lights = game ? game->Manager() : nullptr;
+    if (!lights) return -1;
     Light light;
     light.SetPointLight(position, colour.X, colour.Y, colour.Z, colour.W, range);
-    std::int32_t code = g_NextFlash;
-    g_NextFlash = g_NextFlash == INT32_MAX ? 0 : g_NextFlash + 1;
-    g_Flashes[code] = g_Lights->AddDynamicLight(light);
+    std::int32_t code = game->NextFlash;
+    game->NextFlash = game->NextFlash == INT32_MAX ? 0 : game->NextFlash + 1;
+    game->Flashes[code] = lights->AddDynamicLight(light);
     return code;
 }
 
 void SetFlashLight(std::int32_t code, const Vector3& position, float range) {
-    auto flash = g_Flashes.find(code);
-    if (!g_Lights || flash == g_Flashes.end()) return;
-    Light* light = g_Lights->Find(flash->second);
+    GameLights* game = FindGameLights();
+    if (!game) return;
+    LightManager* lights = game->Manager();
+    auto flash = game->Flashes.find(code);
+    if (!lights || flash == game->Flashes.end()) return;
+    Light* light = lights->Find(flash->second);
     if (!light) return;
     if (light->Range != range) {
         light->Range = range;
-        g_Lights->MarkChanged(flash->second);
+        lights->MarkChanged(flash->second);
     }
-    g_Lights->SetPosition(flash->second, position);
+    lights->SetPosition(flash->second, position);
 }
 
 void ReleaseFlashLight(std::int32_t code) {
-    auto flash = g_Flashes.find(code);
-    if (flash == g_Flashes.end()) return;
-    if (g_Lights) g_Lights->ReleaseLight(flash->second);
-    g_Flashes.erase(flash);
+    GameLights* game = FindGameLights();
+    if (!game) return;
+    LightManager* lights = game->Manager();
+    auto flash = game->Flashes.find(code);
+    if (flash == game->Flashes.end()) return;
+    if (lights) lights->ReleaseLight(flash->second);
+    game->Flashes.erase(flash);
 }
 
 void BreakLampsOnPath(const Vector3& start, const Vector3& end) {
-    if (!g_Lights) return;
-    std::vector<LightId> lamps(g_Lights->LevelLights().begin(), g_Lights->LevelLights().end());
+    LightManager* lights = CurrentLightManager();
+    if (!lights) return;
+    std::vector<LightId> lamps(lights->LevelLights().begin(), lights->LevelLights().end());
     for (LightId id : lamps) {
-        const Light* lamp = g_Lights->Find(id);
-        if (!lamp || g_Lights->IsBroken(id)) continue;
+        const Light* lamp = lights->Find(id);
+        if (!lamp || lights->IsBroken(id)) continue;
         SegmentDistance d = DistanceToSegment(lamp->Position, start, end - start);
-        if (d.DistanceSquared < LampHitDistance * LampHitDistance) g_Lights->BreakLight(id, true);
+        if (d.DistanceSquared < LampHitDistance * LampHitDistance) lights->BreakLight(id, true);
     }
 }
 
 std::vector<LevelLamp> UnbrokenLevelLamps() {
+    LightManager* lights = CurrentLightManager();
     std::vector<LevelLamp> lamps;
-    if (!g_Lights) return lamps;
-    const auto& levelLights = g_Lights->LevelLights();
+    if (!lights) return lamps;
+    const auto& levelLights = lights->LevelLights();
     for (std::size_t number = 0; number < levelLights.size(); ++number) {
         LightId id = levelLights[number];
-        const Light* lamp = g_Lights->Find(id);
-        if (!lamp || g_Lights->IsBroken(id)) continue;
+        const Light* lamp = lights->Find(id);
+        if (!lamp || lights->IsBroken(id)) continue;
         lamps.push_back({std::int64_t(number), lamp->Position});
     }
     return lamps;
 }
 
 void BreakLevelLamp(std::int64_t key) {
-    if (!g_Lights || key < 0 || key >= std::int64_t(g_Lights->LevelLights().size())) return;
-    LightId id = g_Lights->LevelLights()[std::size_t(key)];
-    if (g_Lights->Find(id) && !g_Lights->IsBroken(id)) g_Lights->BreakLight(id, true);
+    LightManager* lights = CurrentLightManager();
+    if (!lights || key < 0 || key >= std::int64_t(lights->LevelLights().size())) return;
+    LightId id = lights->LevelLights()[std::size_t(key)];
+    if (lights->Find(id) && !lights->IsBroken(id)) lights->BreakLight(id, true);
 }
 
 }  // namespace w9

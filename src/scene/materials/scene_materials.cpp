@@ -43,23 +43,16 @@ WornEquipment WornBy(const Monster& character) {
     return worn;
 }
 
-std::unique_ptr<ShaderMaterials> g_Materials;
-
 }  // namespace
 
 bool ShowsEquipmentOf(const Monster& character, int kind, int subKind) {
     return kind == 0 || EquipmentShown(kind, subKind, WornBy(character));
 }
 
-ShaderMaterials* CurrentShaderMaterials() { return g_Materials.get(); }
-
-void CreateShaderMaterials() { g_Materials = std::make_unique<ShaderMaterials>(); }
-
-void DeleteShaderMaterials() { g_Materials.reset(); }
-
 bool DrawNodeWithShaderMaterial(MeshNode& node, std::vector<bool>& drawnSubsets) {
     GameDisplay* display = FindDisplay();
-    if (!g_Materials || !display) return false;
+    ShaderMaterials* materials = CurrentShaderMaterials();
+    if (!materials || !display) return false;
     gfx::Device& device = display->Device();
     // Drawn inside the frame's scene pass, in the frame's view.
     const CameraView& view = CurrentCameraView();
@@ -70,7 +63,7 @@ bool DrawNodeWithShaderMaterial(MeshNode& node, std::vector<bool>& drawnSubsets)
     GameTimer* timer = FindGameTimer();
     frame.GameFrameTime = timer ? timer->GameFrameTime() : 0;
     frame.Highlights = Installed<Config>::Get().Highlights;
-    return g_Materials->Apply(device, node, drawnSubsets, frame);
+    return materials->Apply(device, node, drawnSubsets, frame);
 }
 
 }  // namespace w9

@@ -64,11 +64,8 @@ private:
     float m_LightningAngle = 0;
 };
 
-// The game's materials, or null before the world is set up. Creating them also installs the
-// model hooks through which a model sets its override and a shadow caster its constants.
+// The world's materials, or null before the world's contents are set up.
 ShaderMaterials* CurrentShaderMaterials();
-void CreateShaderMaterials();
-void DeleteShaderMaterials();
 // The level's meshes offer each node here before drawing it (see ShaderMaterials::Apply).
 bool DrawNodeWithShaderMaterial(MeshNode& node, std::vector<bool>& drawnSubsets);
 // Whether an actor part of the equipment kind (0: the body itself) shows on the character, by

@@ -27,6 +27,7 @@
 #include "scene/render/camera_view.h"
 #include "scene/render/noise_markers.h"
 #include "scene/render/render_lists.h"
+#include "scene/render/scene_pass.h"
 #include "scene/scene_frame.h"
 #include "scene/sky/sky_system.h"
 #include "world/game_display.h"
@@ -34,25 +35,6 @@
 
 namespace w9 {
 namespace {
-
-struct ScenePass {
-    RenderSorter Sorter;
-    RenderLists Lists;
-    std::vector<RenderCandidate> Candidates;
-    std::vector<MeshNode*> Nodes;             // null for a muzzle flash
-    std::vector<const MuzzleFlash*> Flashes;  // beside Nodes: the flash, or null for a node
-    std::vector<MeshNode*> Pieces;            // the level's visible pieces
-    // The frame's queued records, by the object index of their render items.
-    std::vector<const BatchGroup<Billboard>*> Billboards;
-    std::vector<const BatchGroup<WorldQuad>*> Quads;
-    std::vector<const QueuedPrimitive*> Primitives;
-    std::vector<MeasuredGroup> MeasuredBillboards, MeasuredPrimitives;
-};
-
-ScenePass& Pass() {
-    static ScenePass pass;
-    return pass;
-}
 
 // The scene's defaults for pieces: depth "less", counter-clockwise culling, linear filters.
 void ApplySceneDefaults(gfx::Device& device) {
@@ -242,9 +224,10 @@ std::optional<Vector3> TrackedPoint(const Level& level) {
 void DrawScenePass(const CameraView& view) {
     GameDisplay* display = FindDisplay();
     Level* level = CurrentLevel();
-    if (!display || !level) return;
+    ScenePass* found = FindScenePass();
+    if (!display || !level || !found) return;
     gfx::Device& device = display->Device();
-    ScenePass& pass = Pass();
+    ScenePass& pass = *found;
     pass.Candidates.clear();
     pass.Nodes.clear();
     pass.Flashes.clear();

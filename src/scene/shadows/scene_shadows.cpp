@@ -24,9 +24,6 @@ ShadowRenderer* Shadows() {
     return display ? display->Shadows() : nullptr;
 }
 
-// The casters of the current frame; the renderer holds their addresses until the next one.
-FrameShadowCasters g_Casters;
-
 }  // namespace
 
 void UpdateShadows(gfx::Device& device, const CameraView& view) {
@@ -34,7 +31,8 @@ void UpdateShadows(gfx::Device& device, const CameraView& view) {
     GameDisplay* display = FindDisplay();
     GameTimer* timer = FindGameTimer();
     SkySystem* sky = CurrentSky();
-    if (!shadows || !display || !timer || !sky) return;
+    FrameShadowCasters* casters = FindShadowCasters();
+    if (!shadows || !display || !timer || !sky || !casters) return;
 
     Matrix4 camera = Inverse(view.View);
     const Calendar& date = timer->Date();
@@ -49,8 +47,8 @@ void UpdateShadows(gfx::Device& device, const CameraView& view) {
     frame.Projection = view.Projection;
     frame.FrameCounter = int(display->FrameSteps());
 
-    g_Casters.Collect(Installed<Config>::Get().ShadowDetails, *shadows, view.Frustum());
-    shadows->Update(device, frame, g_Casters.Descs());
+    casters->Collect(Installed<Config>::Get().ShadowDetails, *shadows, view.Frustum());
+    shadows->Update(device, frame, casters->Descs());
 }
 
 bool MeshReceivesShadow(const MeshNode& node) {

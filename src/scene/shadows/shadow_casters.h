@@ -58,4 +58,8 @@ private:
     std::vector<ShadowCasterDesc> m_Descs;
 };
 
+// The world's casters of the current frame; the renderer holds their addresses until the next
+// one. Null while there is no world.
+FrameShadowCasters* FindShadowCasters();
+
 }  // namespace w9

@@ -65,8 +65,6 @@ void ReleaseSky(GameSky& game) {
 }  // namespace
 
 void CreateLightsAndSky() {
-    CreateLightMaps();
-    CreateLightManager();
     if (GameSky* game = FindGameSky()) BuildSky(*game);
 }
 
@@ -78,8 +76,6 @@ void RebuildSky() {
 }
 
 void DeleteSkyAndLights() {
-    DeleteLightManager();
-    DeleteLightMaps();
     if (GameSky* game = FindGameSky()) ReleaseSky(*game);
 }
 

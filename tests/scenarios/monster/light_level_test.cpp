@@ -95,7 +95,7 @@ TEST(LightLevel, TheProbeReadsTheSurfacesUnderAPointNearestFirst) {
 using CharacterLight = CharacterTest;
 
 TEST_F(CharacterLight, AFlashBesideACharacterLightsItUpForThatFrame) {
-    CreateLightManager();
+    Installed<GameLights> lights;
     Monster& character = Make({0, 0, 0});
     // No level: the sky's base alone, 0.28 by day.
     EXPECT_NEAR(character.GetLightLevel(), 0.28f, 1e-5f);
@@ -106,7 +106,6 @@ TEST_F(CharacterLight, AFlashBesideACharacterLightsItUpForThatFrame) {
     ReleaseFlashLight(flash);
     character.UpdateSeeMeInfo(0);
     EXPECT_NEAR(character.GetLightLevel(), 0.28f, 1e-5f);
-    DeleteLightManager();
 }
 
 TEST(LampLight, AtNightTheGroundUnderABurningLampIsLighterThanOnceItIsBroken) {
