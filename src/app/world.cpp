@@ -21,8 +21,10 @@
 #include "core/settings/local_strings.h"
 #include "gui/message_box.h"
 #include "items/economy.h"
+#include "menus/character_creation.h"
 #include "menus/console.h"
 #include "menus/game_statistics.h"
+#include "menus/load_counts.h"
 #include "menus/settings/settings_memory.h"
 #include "monster/character_passes.h"
 #include "monster/monster_registry.h"
@@ -130,13 +132,15 @@ WorldContents::WorldContents(TimerSurroundings& links, std::int32_t& nextEffectS
       Phrases(ReadGamePhrases(), GamePhraseSurroundings()),
       SectorMapObject(CreateSectorMapObject, DeleteSectorMapObject),
       AiManager(CreateAiManager, DeleteAiManager),
-      FastLoadCounts(LoadFastLoadCounts, FreeFastLoadCounts),
+      Skills(std::make_unique<Installed<SkillHighlighter>>()),
+      LoadCounts(std::make_unique<Installed<LoadCountList>>(ReadLoadCounts())),
       GameRecords({}, ForgetGameRecords) {}
 
 WorldContents::~WorldContents() = default;
 
 World::World()
-    : LoadingStrip(std::make_unique<Installed<LoadingProgressStrip>>()),
+    : Creation(std::make_unique<Installed<CampaignCreation>>()),
+      LoadingStrip(std::make_unique<Installed<LoadingProgressStrip>>()),
       Keys(std::make_unique<Installed<KeyBindings>>()),
       AutoCamera(std::make_unique<Installed<AutoCameraState>>()),
       Statistics(std::make_unique<Installed<GameStatistics>>()),
@@ -149,6 +153,8 @@ World::~World() = default;
 
 ConsoleVariables& ConsoleVars() { return Installed<ConsoleVariables>::Get(); }
 GameMode* FindGameMode() { return Installed<GameMode>::Find(); }
+CampaignCreation& CampaignBeingMade() { return Installed<CampaignCreation>::Get(); }
+LoadCountList* FindLoadCounts() { return Installed<LoadCountList>::Find(); }
 PauseState* FindPause() { return Installed<PauseState>::Find(); }
 GameTimer* FindGameTimer() { return Installed<GameTimer>::Find(); }
 

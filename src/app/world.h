@@ -60,6 +60,7 @@
 namespace w9 {
 
 class AutoCameraState;
+struct CampaignCreation;
 class CameraRig;
 struct CommandIcons;
 struct ControllerRig;
@@ -67,6 +68,7 @@ struct CursorItem;
 class GameStatistics;
 struct HudPictureSet;
 class KeyBindings;
+class LoadCountList;
 struct LoadingProgressStrip;
 class MonsterRegistry;
 class NickNameRules;
@@ -159,7 +161,7 @@ struct WorldContents {
     WorldPart AiManager;
     HeldInstalled<SkillHighlighter> Skills;
     Installed<AmbientSound> Ambient;
-    WorldPart FastLoadCounts;
+    HeldInstalled<LoadCountList> LoadCounts;
     // What the game made on the way, which goes first.
     WorldPart GameRecords;
 };
@@ -186,6 +188,7 @@ public:
     Installed<ConsoleVariables> ConsoleValues;
     Installed<GameMode> Mode;
     Installed<CommandQueue> Commands;
+    HeldInstalled<CampaignCreation> Creation;  // before the screens, whose dialogs it names
     Installed<PauseState> Pause{Links};
     Installed<GuiContext> Gui;
     HeldInstalled<LoadingProgressStrip> LoadingStrip;

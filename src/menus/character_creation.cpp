@@ -43,16 +43,6 @@ constexpr std::string_view FirstIntro = "Media\\Video\\Intro_p1.bik";
 constexpr std::string_view SecondIntro = "Media\\Video\\Intro_p2.bik";
 constexpr char NicknameMarker = '\x01';  // marks a name the player typed
 
-struct CreationState {
-    MainActorRecord Record;
-    int FactionChoice = -1;
-};
-
-CreationState& State() {
-    static CreationState state;
-    return state;
-}
-
 bool SameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -158,7 +148,7 @@ void MainActorRecord::SetFromCandidate(const CandidateRecord& candidate,
     Nickname = std::string(nickname);
 }
 
-MainActorRecord& CreatedCharacter() { return State().Record; }
+MainActorRecord& CreatedCharacter() { return CampaignBeingMade().Record; }
 
 void LoadFastStartSkills(MainActorRecord& record, TextReader& fastStart, int profile) {
     CreationSkills added{};
@@ -233,8 +223,8 @@ void WriteMainActorFile(TextStream& out, const MainActorRecord& record,
 // The quests read the faction from their start side variable.
 int StartFaction() { return Quests().Variables().StartSide; }
 void SetStartFaction(int code) { Quests().Variables().StartSide = code; }
-int FactionChoice() { return State().FactionChoice; }
-void SetFactionChoice(int choice) { State().FactionChoice = choice; }
+int FactionChoice() { return CampaignBeingMade().FactionChoice; }
+void SetFactionChoice(int choice) { CampaignBeingMade().FactionChoice = choice; }
 
 int SideCodeOfFactionChoice(int choice) {
     if (choice < 0 || choice >= static_cast<int>(FactionSideCodes.size())) return 0;
@@ -266,7 +256,7 @@ void StartWithoutTest(const CandidateRecord& candidate, std::string_view nicknam
 }
 
 void FinishCreation() {
-    if (Questionnaire* questions = CurrentQuestionnaire()) {
+    if (Questionnaire* questions = CampaignBeingMade().OpenQuestionnaire) {
         questions->ApplySkillTables(CreatedCharacter().Skills);
     }
     WriteCreatedCharacter();

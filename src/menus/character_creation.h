@@ -9,6 +9,7 @@
 
 namespace w9 {
 
+class Questionnaire;
 class TextReader;
 class TextStream;
 
@@ -52,6 +53,19 @@ struct MainActorRecord {
 
     void SetFromCandidate(const CandidateRecord& candidate, std::string_view nickname);
 };
+
+// The campaign the player is making, from the new-game screens to its start. A member of the
+// world.
+struct CampaignCreation {
+    MainActorRecord Record;
+    int FactionChoice = -1;
+    // The creation dialog's questionnaire while the dialog is open, else null.
+    Questionnaire* OpenQuestionnaire = nullptr;
+    // Set when the player chose the custom difficulty: the game settings tab then edits the
+    // flags and its OK button goes on with the start of the campaign.
+    bool CustomDifficultyRequested = false;
+};
+CampaignCreation& CampaignBeingMade();
 MainActorRecord& CreatedCharacter();
 
 // Adds quick-start profile number profile (-1 reads as 0); a result below 0 becomes 0.

@@ -10,9 +10,6 @@ void UpdateConsoleWindow(float realFrameTime);
 void RunConsoleStartScript();
 // The system options screen applies a gamma change that it holds back.
 void ApplyPendingGamma();
-// The counts of loads per game ("fastload.w9h").
-void LoadFastLoadCounts();
-void FreeFastLoadCounts();
 // The display gamma from the settings.
 void ApplyGammaFromSettings();
 // The screens and objects the menus keep, freed at shutdown.

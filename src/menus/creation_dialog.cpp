@@ -10,6 +10,7 @@
 #include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
 #include "gui/text_list.h"
+#include "menus/character_creation.h"
 #include "menus/menu_screen.h"
 #include "platform/system/virtual_keys.h"
 #include "render/overlay/font_table.h"
@@ -84,7 +85,7 @@ CreationDialog::CreationDialog()
     TextReader questions{GamePath(std::string(QuestionsFile)), true};
     TextReader tables{GamePath(std::string(TablesFile)), true};
     m_Questionnaire.Load(questions, tables);
-    SetCurrentQuestionnaire(&m_Questionnaire);
+    CampaignBeingMade().OpenQuestionnaire = &m_Questionnaire;
     m_WithoutQuestions = !m_Questionnaire.Start(CreatedCharacter());
     if (!m_WithoutQuestions) ShowQuestion();
     if (TextureCache* cache = Installed<TextureCache>::Find()) {
@@ -97,7 +98,8 @@ CreationDialog::CreationDialog()
 }
 
 CreationDialog::~CreationDialog() {
-    if (CurrentQuestionnaire() == &m_Questionnaire) SetCurrentQuestionnaire(nullptr);
+    Questionnaire*& open = CampaignBeingMade().OpenQuestionnaire;
+    if (open == &m_Questionnaire) open = nullptr;
 }
 
 void CreationDialog::PickShot() {

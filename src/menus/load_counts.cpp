@@ -14,11 +14,6 @@ namespace {
 
 constexpr std::string_view FileName = "fastload.w9h";
 
-std::optional<LoadCountList>& TheList() {
-    static std::optional<LoadCountList> list;
-    return list;
-}
-
 // The file is rewritten only where it already is: a game folder without it keeps no counts.
 void WriteFile(const LoadCountList& list) {
     GameFolder* folder = GameFolder::Current();
@@ -72,10 +67,8 @@ int LoadCountList::NewGame() {
     return m_LastId;
 }
 
-LoadCountList* LoadCounts() { return TheList() ? &*TheList() : nullptr; }
-
 void CountNewCampaign() {
-    LoadCountList* list = LoadCounts();
+    LoadCountList* list = FindLoadCounts();
     if (!list) return;
     if (GameStatistics* statistics = Installed<GameStatistics>::Find()) {
         statistics->GameId = list->NewGame();
@@ -83,14 +76,13 @@ void CountNewCampaign() {
     WriteFile(*list);
 }
 
-void LoadFastLoadCounts() {
-    TheList().emplace();
+LoadCountList ReadLoadCounts() {
+    LoadCountList list;
     GameFolder* folder = GameFolder::Current();
-    if (!folder || !folder->FindFile(GamePath(FileName))) return;
+    if (!folder || !folder->FindFile(GamePath(FileName))) return list;
     TextReader reader(GamePath(FileName), true);
-    if (reader.HasSource()) TheList()->Read(reader);
+    if (reader.HasSource()) list.Read(reader);
+    return list;
 }
-
-void FreeFastLoadCounts() { TheList().reset(); }
 
 }  // namespace w9

@@ -1,6 +1,7 @@
 // The numbers of the campaigns and how often each was loaded, kept in "fastload.w9h", so that a
-// finished campaign shows its true number of loads. The list lives from world set-up to
-// shutdown and rewrites its file after every change, but only when the file exists.
+// finished campaign shows its true number of loads. The list is a member of the world's contents,
+// from set-up to shutdown, and rewrites its file after every change, but only when the file
+// exists.
 #pragma once
 
 #include <optional>
@@ -36,8 +37,10 @@ private:
     std::vector<Entry> m_Entries;
 };
 
+// The list of the game folder's file; empty without one.
+LoadCountList ReadLoadCounts();
 // The game's list, or null outside world set-up and shutdown.
-LoadCountList* LoadCounts();
+LoadCountList* FindLoadCounts();
 // A campaign starts: it takes the next number into its statistics, and the file is rewritten.
 void CountNewCampaign();
 

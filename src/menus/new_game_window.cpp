@@ -1,6 +1,7 @@
 #include "menus/new_game_window.h"
 
 #include "core/base/installed.h"
+#include "menus/character_creation.h"
 #include "menus/difficulty_dialog.h"
 #include "menus/main_menu.h"
 #include "platform/system/virtual_keys.h"
@@ -13,12 +14,7 @@ namespace {
 constexpr std::string_view NewGameFolder = "Menu\\NewGame\\";
 constexpr int Variant = 0;
 
-bool g_CustomDifficultyRequested = false;
-
 }  // namespace
-
-bool CustomDifficultyRequested() { return g_CustomDifficultyRequested; }
-void SetCustomDifficultyRequested(bool requested) { g_CustomDifficultyRequested = requested; }
 
 NewGameWindow::NewGameWindow() : MenuScreen(ScreenId::NewGame) {
     SetHidden(false);
@@ -68,7 +64,7 @@ void NewGameWindow::StartCampaign(GuiControl& button) {
     // The button is not released: it shows pressed until the next screen.
     if (result & DifficultyResult::Cancelled) return;
     if (result & DifficultyResult::Custom) {
-        SetCustomDifficultyRequested(true);
+        CampaignBeingMade().CustomDifficultyRequested = true;
         SwitchScreen(ScreenId::GameOptions);
         return;
     }

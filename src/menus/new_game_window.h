@@ -35,9 +35,4 @@ private:
     std::array<GuiControl*, ButtonCount> m_Buttons{};
 };
 
-// Set when the player chose the custom difficulty: the game settings tab then edits the flags
-// and its OK button goes on with the start of the campaign.
-bool CustomDifficultyRequested();
-void SetCustomDifficultyRequested(bool requested);
-
 }  // namespace w9

@@ -11,11 +11,6 @@ namespace w9 {
 
 namespace {
 
-Questionnaire*& Current() {
-    static Questionnaire* current = nullptr;
-    return current;
-}
-
 bool SameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -222,8 +217,5 @@ void Questionnaire::ApplySkillTables(CreationSkills& skills) const {
         }
     }
 }
-
-Questionnaire* CurrentQuestionnaire() { return Current(); }
-void SetCurrentQuestionnaire(Questionnaire* questionnaire) { Current() = questionnaire; }
 
 }  // namespace w9

@@ -108,8 +108,4 @@ private:
     int m_Faction = -1;
 };
 
-// The questionnaire of the creation dialog while it is open, else null.
-Questionnaire* CurrentQuestionnaire();
-void SetCurrentQuestionnaire(Questionnaire* questionnaire);
-
 }  // namespace w9

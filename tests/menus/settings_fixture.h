@@ -1,7 +1,8 @@
 // What the tests of the settings tabs share: the interface of a silent device, the settings and
-// what the tabs remember, the difficulty, the key bindings and the automatic camera, each
-// installed on its own in a temporary game folder. The tabs are built and driven directly; with
-// no screen switch installed their tab buttons and Close lead nowhere.
+// what the tabs remember, the difficulty, the key bindings, the automatic camera and the campaign
+// being made (whose call for the custom difficulty Close ends), each installed on its own in a
+// temporary game folder. The tabs are built and driven directly; with no screen switch installed
+// their tab buttons and Close lead nowhere.
 #pragma once
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/settings/config.h"
 #include "core/settings/game_complexity.h"
 #include "gui/gui_fixture.h"
+#include "menus/character_creation.h"
 #include "menus/settings/settings_memory.h"
 
 namespace w9::test {
@@ -36,6 +38,7 @@ protected:
     Installed<GameComplexity> Complexity;
     Installed<KeyBindings> Bindings;
     Installed<AutoCameraState> AutoCamera;
+    Installed<CampaignCreation> Creation;
 };
 
 }  // namespace w9::test

@@ -10,7 +10,7 @@
 #include "gui/gui_context.h"
 #include "gui/message_box.h"
 #include "gui/text_list.h"
-#include "menus/new_game_window.h"
+#include "menus/character_creation.h"
 #include "menus/settings/gamma.h"
 #include "menus/settings/settings_memory.h"
 #include "menus/settings/settings_texts.h"
@@ -148,7 +148,7 @@ void SettingsTab::Draw(float frameTime) {
 void SettingsTab::Close() {
     RestoreAppliedSettings();
     // The custom difficulty's road to the character selection ends when the settings close.
-    SetCustomDifficultyRequested(false);
+    CampaignBeingMade().CustomDifficultyRequested = false;
     SwitchScreen(ScreenId::MainMenu);
 }
 
