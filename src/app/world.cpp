@@ -23,6 +23,7 @@
 #include "items/economy.h"
 #include "menus/character_creation.h"
 #include "menus/console.h"
+#include "menus/console_window.h"
 #include "menus/game_statistics.h"
 #include "menus/load_counts.h"
 #include "menus/settings/settings_memory.h"
@@ -143,6 +144,7 @@ World::World()
       LoadingStrip(std::make_unique<Installed<LoadingProgressStrip>>()),
       Keys(std::make_unique<Installed<KeyBindings>>()),
       AutoCamera(std::make_unique<Installed<AutoCameraState>>()),
+      DevConsole(std::make_unique<Installed<ConsoleRecord>>()),
       Statistics(std::make_unique<Installed<GameStatistics>>()),
       SettingsTabs(std::make_unique<Installed<SettingsMemory>>()),
       Roster(std::make_unique<Installed<SectorRoster>>()),
@@ -155,6 +157,7 @@ ConsoleVariables& ConsoleVars() { return Installed<ConsoleVariables>::Get(); }
 GameMode* FindGameMode() { return Installed<GameMode>::Find(); }
 CampaignCreation& CampaignBeingMade() { return Installed<CampaignCreation>::Get(); }
 LoadCountList* FindLoadCounts() { return Installed<LoadCountList>::Find(); }
+ConsoleRecord* FindConsoleRecord() { return Installed<ConsoleRecord>::Find(); }
 PauseState* FindPause() { return Installed<PauseState>::Find(); }
 GameTimer* FindGameTimer() { return Installed<GameTimer>::Find(); }
 

@@ -62,6 +62,7 @@ namespace w9 {
 class AutoCameraState;
 struct CampaignCreation;
 class CameraRig;
+struct ConsoleRecord;
 struct CommandIcons;
 struct ControllerRig;
 struct CursorItem;
@@ -197,6 +198,8 @@ public:
     HeldInstalled<AutoCameraState> AutoCamera;
     Installed<GameSky> Sky;
     Installed<ConsoleInfo> MessageLog;
+    // The console, made when first needed, and what it keeps.
+    HeldInstalled<ConsoleRecord> DevConsole;
     HeldInstalled<GameStatistics> Statistics;
     HeldInstalled<SettingsMemory> SettingsTabs;
     // The quests' records; before the levels and the characters, whose going they hear of.

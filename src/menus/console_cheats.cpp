@@ -66,25 +66,8 @@ constexpr float ShockSeconds = 10;
 constexpr float NearHeroDistance = 2;
 constexpr std::string_view DefaultVideo = "Media\\Video\\logo.bik";
 
-// Debugging switches that nothing reads; the command's lasting effect is the cheat mark.
-struct DebugSwitches {
-    bool Visibility = false;
-    std::string VisibilityName;
-    bool DrawSides = false;
-    bool SkyGlow = true;
-    bool WorldPositions = false;
-    bool AiDisabled = true;
-    bool SuperShot = false;
-    bool UnlockAllDoors = false;
-};
-DebugSwitches g_Switches;
-bool g_CheatsUsed = false;
-
-// The console whose commands these are: the handlers only run from its lines.
-Console* g_Console = nullptr;
-
 void Print(std::string_view text) {
-    if (g_Console) g_Console->PrintLine(text);
+    if (Console* console = FindConsole()) console->PrintLine(text);
 }
 
 template <class T>
@@ -96,6 +79,13 @@ std::optional<T> Parse(std::string_view word) {
 }
 
 void Flip(bool& flag) { flag = !flag; }
+
+using Switches = ConsoleRecord::DebugSwitches;
+
+// Flips a debugging switch of the console's record.
+void FlipSwitch(bool Switches::*flag) {
+    if (ConsoleRecord* record = FindConsoleRecord()) Flip(record->Switches.*flag);
+}
 
 // The first character under the pointer, side by side: the members of side 0 first, then of
 // side 1, and so on; a wall in front of a character hides it.
@@ -243,9 +233,10 @@ void Pool(Words words) {
 }
 
 void DumpConsoleText() {
-    if (!g_Console) return;
+    Console* console = FindConsole();
+    if (!console) return;
     std::string text;
-    for (const TextList::Line& line : g_Console->Output().Lines()) text += line.Source + "\n";
+    for (const TextList::Line& line : console->Output().Lines()) text += line.Source + "\n";
     if (std::optional<FileError> error = WriteGameFile(GamePath("dumpph"), text)) {
         Print(error->Text());
     }
@@ -322,10 +313,13 @@ void ShowWholeMap() {
 
 }  // namespace
 
-bool CheatsUsed() { return g_CheatsUsed; }
+bool CheatsUsed() {
+    const ConsoleRecord* record = FindConsoleRecord();
+    return record && record->CheatsUsed;
+}
 
 void MarkCheatUsed() {
-    g_CheatsUsed = true;
+    if (ConsoleRecord* record = FindConsoleRecord()) record->CheatsUsed = true;
     // The hero's label shows the mark: the player's own character is number 0.
     for (Monster* member : LocalSideMembers()) {
         if (member->Id().Value != 0) continue;
@@ -335,18 +329,20 @@ void MarkCheatUsed() {
 }
 
 void RegisterCheatCommands(Console& console) {
-    g_Console = &console;
     auto cheat = [&console](std::string name, ConsoleHandler handler) {
         console.RegisterCommand(std::move(name), std::move(handler), true);
     };
     cheat("!", [](Words words) {
-        if (g_Console && words.size() > 1) g_Console->RunScript(words[1]);
+        Console* console = FindConsole();
+        if (console && words.size() > 1) console->RunScript(words[1]);
     });
     cheat("_visibility", [](Words words) {
+        ConsoleRecord* record = FindConsoleRecord();
+        if (!record) return;
         if (words.size() > 1) {
-            g_Switches.VisibilityName = words[1];
+            record->Switches.VisibilityName = words[1];
         } else {
-            Flip(g_Switches.Visibility);
+            Flip(record->Switches.Visibility);
         }
     });
     cheat("getskill", GetSkill);
@@ -364,8 +360,8 @@ void RegisterCheatCommands(Console& console) {
     cheat("CheatSkill", CheatSkill);
     cheat("KillAll", [](Words) { KillAll(); });
     cheat("glb_relation", GlobalRelation);
-    cheat("_drawsides", [](Words) { Flip(g_Switches.DrawSides); });
-    cheat("skyglow", [](Words) { Flip(g_Switches.SkyGlow); });
+    cheat("_drawsides", [](Words) { FlipSwitch(&Switches::DrawSides); });
+    cheat("skyglow", [](Words) { FlipSwitch(&Switches::SkyGlow); });
     cheat("ca", [](Words words) {
         Monster* main = MainSelectedCharacter();
         if (main && words.size() > 1) main->ReplaceModel("MONSTERS\\" + words[1]);
@@ -375,13 +371,13 @@ void RegisterCheatCommands(Console& console) {
     });
     cheat("ulg", [](Words) { UnloadConsoleGroup(); });
     cheat("sky", SetSkyParameter);
-    cheat("wpos", [](Words) { Flip(g_Switches.WorldPositions); });
-    cheat("ai_disable", [](Words) { Flip(g_Switches.AiDisabled); });
+    cheat("wpos", [](Words) { FlipSwitch(&Switches::WorldPositions); });
+    cheat("ai_disable", [](Words) { FlipSwitch(&Switches::AiDisabled); });
     cheat("FreeCamera", [](Words) {
         if (Camera* camera = FindCamera()) Flip(camera->FreeCamera);
     });
-    cheat("SwitchSuperShot", [](Words) { Flip(g_Switches.SuperShot); });
-    cheat("UnlockAllDoors", [](Words) { Flip(g_Switches.UnlockAllDoors); });
+    cheat("SwitchSuperShot", [](Words) { FlipSwitch(&Switches::SuperShot); });
+    cheat("UnlockAllDoors", [](Words) { FlipSwitch(&Switches::UnlockAllDoors); });
     cheat("Unblock_doors", [](Words) {
         if (Level* level = CurrentLevel()) level->UnblockDoors();
     });

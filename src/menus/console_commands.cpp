@@ -37,8 +37,6 @@ constexpr std::array<std::string_view, 26> SkillNames = {
 constexpr std::string_view ConsoleSaveName = "ConsoleSave";
 constexpr int MessageLogMaxLines = 40;
 
-bool g_DeveloperModeFlag = true;  // cleared by the first greeting
-
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -60,11 +58,8 @@ std::optional<float> ParseFloat(std::string_view word) {
     return value;
 }
 
-// The console whose commands these are: the handlers only run from its lines.
-Console* g_Console = nullptr;
-
 void Print(std::string_view text) {
-    if (g_Console) g_Console->PrintLine(text);
+    if (Console* console = FindConsole()) console->PrintLine(text);
 }
 
 // Flips a flag and tells its new state.
@@ -88,7 +83,6 @@ void ToggleConfig(bool Config::*flag, std::string_view on, std::string_view off)
 using Words = std::span<const std::string>;
 
 void RegisterPlainCommands(Console& console) {
-    g_Console = &console;
     console.RegisterCommand("Prob", [](Words) {
         ToggleComplexity(ComplexityFlag::ShowHitProbability, "Show prob ON", "Show prob OFF");
     });
@@ -133,8 +127,9 @@ void RegisterPlainCommands(Console& console) {
         Print("Enlarged! <bmp\\HUD\\Cheater\\Smiley.w9b>");
     });
     console.RegisterCommand("dev_mode", [](Words) {
-        if (!g_DeveloperModeFlag) return Print("Already in developer mode!");
-        g_DeveloperModeFlag = false;
+        ConsoleRecord* record = FindConsoleRecord();
+        if (!record || !record->DeveloperModeFlag) return Print("Already in developer mode!");
+        record->DeveloperModeFlag = false;
         Print("Greetings, Master! <bmp\\HUD\\Cheater\\Master.w9b>");
         PlayInterfaceSound("Greetings.wav");
     });

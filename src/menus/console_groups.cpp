@@ -5,6 +5,7 @@
 
 #include "core/files/text_reader.h"
 #include "menus/console_commands.h"
+#include "menus/console_window.h"
 #include "monster/allegiance.h"
 #include "monster/files/character_file.h"
 #include "monster/files/character_loading.h"
@@ -19,9 +20,6 @@ namespace {
 constexpr float GroupSpacing = 2.5f;
 constexpr Vector3 GroupStart{-40, 0.1f, -40};
 
-// The side the last group was put on; it is remembered after the side went.
-int g_LoadedGroupSide = -1;
-
 }  // namespace
 
 void LoadConsoleGroup(std::string_view file) {
@@ -31,7 +29,7 @@ void LoadConsoleGroup(std::string_view file) {
     if (!reader.HasSource()) return;
     int side = sides->AddSide(true);
     if (side < 0) return;
-    g_LoadedGroupSide = side;
+    if (ConsoleRecord* record = FindConsoleRecord()) record->LoadedGroupSide = side;
     DefineActorIniSymbols(reader);
     if (std::optional<LoadedGroup> group = LoadSquadGroup(side, reader, -1)) {
         for (std::size_t i = 0; i < group->Members.size(); ++i) {
@@ -48,8 +46,10 @@ void LoadConsoleGroup(std::string_view file) {
 
 void UnloadConsoleGroup() {
     SideManager* sides = Sides();
-    if (!sides || g_LoadedGroupSide < 0 || g_LoadedGroupSide >= sides->Count()) return;
-    sides->RemoveSide(g_LoadedGroupSide);
+    const ConsoleRecord* record = FindConsoleRecord();
+    int side = record ? record->LoadedGroupSide : -1;
+    if (!sides || side < 0 || side >= sides->Count()) return;
+    sides->RemoveSide(side);
 }
 
 }  // namespace w9

@@ -26,8 +26,6 @@ constexpr int MeasureFontSlot = 2;  // the rows of the panel are as tall as a "T
 constexpr int HelpText = 937;
 constexpr std::string_view StartScript = "autoexec";
 
-std::unique_ptr<Console> g_Console;
-
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 int CompareNames(std::string_view a, std::string_view b) {
@@ -347,25 +345,31 @@ void Console::Draw(float frameTime) {
     m_Edit->Draw(frameTime);
 }
 
-Console* FindConsole() { return g_Console.get(); }
+Console* FindConsole() {
+    ConsoleRecord* record = FindConsoleRecord();
+    return record ? record->Window.get() : nullptr;
+}
 
 void StartConsole() {
-    if (g_Console) return;
-    g_Console = std::make_unique<Console>();
-    RegisterConsoleCommands(*g_Console);
+    ConsoleRecord* record = FindConsoleRecord();
+    if (!record || record->Window) return;
+    Console& console = *(record->Window = std::make_unique<Console>());
+    RegisterConsoleCommands(console);
     ConsoleVars().HappyNewYear = 0;
-    g_Console->RunScript(StartScript);
+    console.RunScript(StartScript);
 }
 
 bool ConsoleKeyInput(int key) {
-    if (!g_Console) StartConsole();
-    return g_Console->HandleKey(key);
+    StartConsole();
+    Console* console = FindConsole();
+    return console && console->HandleKey(key);
 }
 
 bool ConsoleTakesInput(const Event& event) {
     if (const auto* key = std::get_if<KeyDown>(&event)) return ConsoleKeyInput(key->Key);
     if (const auto* typed = std::get_if<CharTyped>(&event)) {
-        return g_Console && g_Console->HandleCharacter(typed->Code);
+        Console* console = FindConsole();
+        return console && console->HandleCharacter(typed->Code);
     }
     return false;
 }
@@ -373,9 +377,11 @@ bool ConsoleTakesInput(const Event& event) {
 void RunConsoleStartScript() { StartConsole(); }
 
 void UpdateConsoleWindow(float realFrameTime) {
-    if (g_Console) g_Console->Draw(realFrameTime);
+    if (Console* console = FindConsole()) console->Draw(realFrameTime);
 }
 
-void ReleaseMenuObjects() { g_Console.reset(); }
+void ReleaseMenuObjects() {
+    if (ConsoleRecord* record = FindConsoleRecord()) record->Window.reset();
+}
 
 }  // namespace w9

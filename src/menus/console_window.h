@@ -109,6 +109,30 @@ private:
 std::optional<std::string> SplitConsoleWord(std::string_view text, std::size_t& consumed);
 std::vector<std::string> SplitConsoleLine(std::string_view line);
 
+// What the developer console keeps for the game, a member of the world: the console, made when it
+// is first needed and released at shutdown, and what its commands leave behind.
+struct ConsoleRecord {
+    std::unique_ptr<Console> Window;
+    bool CheatsUsed = false;
+    bool DeveloperModeFlag = true;  // cleared by the first greeting
+    // The side the last console group was put on; it is remembered after the side went.
+    int LoadedGroupSide = -1;
+    // Debugging switches that nothing reads; the commands' lasting effect is the cheat mark.
+    struct DebugSwitches {
+        bool Visibility = false;
+        std::string VisibilityName;
+        bool DrawSides = false;
+        bool SkyGlow = true;
+        bool WorldPositions = false;
+        bool AiDisabled = true;
+        bool SuperShot = false;
+        bool UnlockAllDoors = false;
+    };
+    DebugSwitches Switches;
+};
+// Null where none is installed, as in tests that need no console.
+ConsoleRecord* FindConsoleRecord();
+
 // The console, or null before it starts.
 Console* FindConsole();
 // Creates the console, registers the commands and runs "autoexec".

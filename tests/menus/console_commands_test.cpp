@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/base/installed.h"
 #include "core/settings/config.h"
 #include "core/settings/game_complexity.h"
@@ -50,7 +52,8 @@ protected:
     Installed<Config> config;
     Installed<GameComplexity> complexity;
     Installed<SectorRoster> roster;
-    Console console;
+    Installed<ConsoleRecord> record;
+    Console& console = *(record->Window = std::make_unique<Console>());
 };
 
 TEST_F(ConsoleCommandsTest, SwitchesFlipTheirSettingAndTellTheNewState) {
