@@ -278,7 +278,7 @@ void IdleFriendsChooseFireMode(QuestState&, ScriptArguments, ScriptValue&) {
             RelationBetweenSides(local, member->SideIndex()) != Relation::Friend) {
             continue;
         }
-        member->ChooseFireMode(0);
+        member->ChooseFireMode(FireMode::None);
     }
 }
 

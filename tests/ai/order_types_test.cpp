@@ -68,7 +68,7 @@ TEST_F(OrderTypesTest, AnAimEndsOnlyWhenTheWeaponPointsAtThePointNotAwayFromIt) 
         character.SetAimModeOnly(FireMode::AimFire);
         character.SetAimPoint(c.aim);
         OrderList list;
-        MakeAimAtPointOrder(list, {0, 0, 10}, 3);
+        MakeAimAtPointOrder(list, {0, 0, 10}, FireMode::AimFire);
         EXPECT_EQ(Run(character, list), !c.ends) << c.aim.Z;
         EXPECT_EQ(list.empty(), c.ends);
     }
@@ -78,7 +78,7 @@ TEST_F(OrderTypesTest, OrderDataComesBackFromTheSaveAsItWasWritten) {
     Monster& target = Make({4, 0, 0});
     OrderList list;
     CharacterOrder& watch = MakeWatchPointOrder(list, {1, 2, 3});
-    watch.Data = WatchRecord{4, 2.5f};
+    watch.Data = WatchRecord{FireMode::AimOptFire, 2.5f};
     MakeWatchPointOrder(list, {0, 0, 1});
     FireLineRecord line{{1, 0, 0}, {2, 0, 0}, true, true};
     PushOrder(list, CharacterOrderType::FireAlongLine, {}, line);
@@ -123,7 +123,7 @@ TEST_F(OrderTypesTest, OrderDataComesBackFromTheSaveAsItWasWritten) {
     ++at;
     const WatchRecord* readWatch = at->DataAs<WatchRecord>();
     ASSERT_TRUE(readWatch);
-    EXPECT_EQ(readWatch->AimMode, 4);
+    EXPECT_EQ(readWatch->AimMode, FireMode::AimOptFire);
     EXPECT_FLOAT_EQ(readWatch->TimeLeft, 2.5f);
 }
 

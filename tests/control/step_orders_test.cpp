@@ -166,7 +166,7 @@ TEST_F(DoorOrdersTest, ACreepingMercenaryAimsAgainAfterTheDoor) {
     ASSERT_GE(m.Actions().size(), 2u);
     const ActionNode& aim = m.Actions().back();
     ASSERT_EQ(aim.Kind(), ActionKind::Aim);
-    EXPECT_EQ(aim.As<action::Aim>()->AimMode, 2);
+    EXPECT_EQ(aim.As<action::Aim>()->AimMode, FireMode::RoughFire);
     EXPECT_EQ(std::prev(m.Actions().end(), 2)->Kind(), ActionKind::UseDoor);
 }
 

@@ -71,7 +71,7 @@ TEST_F(ActionPacking, EveryKindPacksToItsLengthAndComesBackTheSame) {
         {ActionNode{action::LaunchGrenade{}}, 32},
         {ActionNode{action::PlantMine{2, 17}}, 19},
         {ActionNode{action::DisarmMine{17}}, 19},
-        {ActionNode{action::Aim{5, 3}}, 32},
+        {ActionNode{action::Aim{FireMode::Launcher, 3}}, 32},
         {ActionNode{action::PickUp{9, -1}}, 19},
         {thrown, 61},
         {ActionNode{action::UseItem{18, true}}, 20},
@@ -83,7 +83,7 @@ TEST_F(ActionPacking, EveryKindPacksToItsLengthAndComesBackTheSame) {
         {ActionNode{action::HitReaction{2}}, 16},
         {ActionNode{action::Revive{id, true}}, 19},
         {ActionNode{action::WeaponCommand{3}}, 23},
-        {ActionNode{action::Wait{2, true}}, 15},
+        {ActionNode{action::Wait{FireMode::RoughFire, true}}, 15},
         {ActionNode{action::Speak{"Hello"}}, 15},
         {ActionNode{action::MoveItem{}}, 15},
     };
@@ -128,6 +128,9 @@ TEST_F(ActionPacking, AReaderRefusesUnknownKindsPosesAndTimesThatAreNoNumbers) {
     Bytes mode = Pack(SetPose(Pose::Stand));
     mode[16] = 8;
     EXPECT_FALSE(Unpack(mode));
+    Bytes aim = Pack(ActionNode{action::Aim{FireMode::AimFire, 0}});
+    aim[27] = 7;  // the aim mode after the common fields and the origin
+    EXPECT_FALSE(Unpack(aim));
     Bytes time = Pack(Move({0, 0, 0}, {1, 0, 0}, 1));
     const float nan = std::numeric_limits<float>::quiet_NaN();
     std::memcpy(&time[11], &nan, 4);

@@ -52,7 +52,7 @@ TEST(ActionRecord, NodesOfEveryKindComeBackAsTheyWereWritten) {
         action::PlayMotion{9, DirectionPair{{0, 1, 0}, {0, 2, 0}}},
         action::PlayMotion{9, std::nullopt},
         action::SetPose{Pose::Sit, MoveMode::Creep, PoseCheck::TestFirst},
-        action::Wait{3, true},
+        action::Wait{FireMode::AimFire, true},
         action::Pause{MonsterId(4)},
         action::FireAt{fire},
         action::FireAtCharacter{MonsterId(5), ShotPlan{false, 6, {0.5f, 0, 0}}},
@@ -121,11 +121,12 @@ TEST(ActionRecord, OlderAndOddFormsAreReadTheirOwnWay) {
     std::optional<ActionNode> wait =
         Read("WType 4 Time 1 Origin 0 0 0 Destination 0 0 0 Options 0" + tail);
     ASSERT_TRUE(wait);
-    EXPECT_EQ(wait->As<action::Wait>()->WatchMode, 0);
+    EXPECT_EQ(wait->As<action::Wait>()->WatchMode, FireMode::None);
 
     for (const char* bad : {"WType 40",
                             "WType 3 Time 1 Origin 0 0 0 Destination 0 0 0 Options 1 "
                             "Pose 1 WalkType 9 Check 0",
+                            "WType 4 Time 1 Origin 0 0 0 Destination 0 0 0 Options 1 9 0",
                             "WType 4 Time nan Origin 0 0 0 Destination 0 0 0 Options 0"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(Read(std::string(bad) + tail));

@@ -57,7 +57,7 @@ TEST(Detection, ViewerSightAndLightAndNightVision) {
 
 TEST(Detection, NightSightInDaylightSeesOnlyFiveMetresAtOnce) {
     DetectionInput in = Looking({0, 0, 20});
-    in.AimMode = 4;
+    in.AimMode = FireMode::AimOptFire;
     in.Scope = ScopeSight{false, 2, 10, 0, 0.3f};
     in.Sky = 0.7f;
     // Dark factor 0.3: pose factor 1.15, D = 23 against R = 5.

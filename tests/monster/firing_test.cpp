@@ -193,7 +193,8 @@ TEST_F(FiringTest, AimingALauncherPreparesItOnceAndPlaysThePreparationStanding) 
     Monster& c = Armed(1, &launcherType);
     ASSERT_TRUE(c.ItemInHand()->Explosive);
     EXPECT_EQ(c.LauncherFirstByte(), 0);
-    c.EnqueueActions(List({ActionNode{action::Aim{5, 0}, Vector3{}, Vector3{}, 1.0f}}));
+    c.EnqueueActions(
+        List({ActionNode{action::Aim{FireMode::Launcher, 0}, Vector3{}, Vector3{}, 1.0f}}));
     c.ExecuteAim(c.Actions().front(), 0.01f);
     EXPECT_TRUE(c.ItemInHand()->Explosive->Prepared);
     EXPECT_EQ(c.LauncherFirstByte(), 1);

@@ -27,7 +27,7 @@ protected:
         return watcher;
     }
     // The energy an aimed watch costs over one second.
-    static float WatchCost(Monster& watcher, int watchMode) {
+    static float WatchCost(Monster& watcher, FireMode watchMode) {
         watcher.EnqueueActions(List({ActionNode{action::Wait{watchMode, true}, {}, {}, 10}}));
         float before = watcher.Body().Energy;
         watcher.Update(1, 1);
@@ -38,10 +38,10 @@ protected:
 };
 
 TEST_F(MotionKindsTest, AnAimedWatchTiresByTheWeightHeldUp) {
-    float emptyHands = WatchCost(Watcher(0), 3);
+    float emptyHands = WatchCost(Watcher(0), FireMode::AimFire);
     // 2 x 2500 g over the 2500 g that strength 50 holds up: twice the cost.
-    float rifle = WatchCost(Watcher(2500), 3);
-    float light = WatchCost(Watcher(1000), 3);
+    float rifle = WatchCost(Watcher(2500), FireMode::AimFire);
+    float light = WatchCost(Watcher(1000), FireMode::AimFire);
     EXPECT_NEAR(rifle - emptyHands, 1.0f, 1e-4f);
     EXPECT_NEAR(light, emptyHands, 1e-4f);
 }

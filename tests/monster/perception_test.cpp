@@ -90,12 +90,14 @@ TEST_F(Perception, TheAimTimeAtAPointIsTheTimeToNoticeSomeoneStandingThere) {
     Monster& watcher = Viewer();  // facing +z
     // At 5 m in the inner cone, fully lit, on a night without a sky: D = 1.5 x 5 = 7.5 is
     // within the aimed range.
-    EXPECT_FLOAT_EQ(EstimateAimTime(watcher, watcher.Position(), 3, {0, 0, 5}, nullptr), 0);
+    EXPECT_FLOAT_EQ(
+        EstimateAimTime(watcher, watcher.Position(), FireMode::AimFire, {0, 0, 5}, nullptr), 0);
     // Behind the watcher nothing is noticed, whatever the mode.
-    for (int mode : {0, 2, 3, 4})
+    for (FireMode mode :
+         {FireMode::None, FireMode::RoughFire, FireMode::AimFire, FireMode::AimOptFire})
         EXPECT_EQ(EstimateAimTime(watcher, watcher.Position(), mode, {0, 0, -5}, nullptr),
                   CannotNotice)
-            << mode;
+            << int(mode);
 }
 
 TEST_F(Perception, OnlyThePlayersSideAndItsFriendsWatchACharacterForThePlayer) {

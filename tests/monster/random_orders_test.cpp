@@ -142,7 +142,9 @@ protected:
             case 2:
                 node = ActionNode{action::SetPose{AnyPose(), AnyMode(), PoseCheck::TestFirst}};
                 break;
-            case 3: node = ActionNode{action::Wait{m_Random.Int(6), false}, from, to, time}; break;
+            case 3:
+                node = ActionNode{action::Wait{FireMode(m_Random.Int(6)), false}, from, to, time};
+                break;
             case 4:  // a walker asks the character to wait for it to pass
                 if (Monster* walker = AnyTarget()) walker->AddBlocker(character, m_Random.Unit());
                 node = ActionNode{action::Wait{}, from, from, time};

@@ -34,7 +34,7 @@ TEST_F(CalmPlansTest, ACalmGroupWatchesTillAWeaponPointsAtItThenFights) {
     Monster& watcher = *guards[0];
     hero->SetPosition(Ground(watcher.Position().X, watcher.Position().Z + 6));
     hero->SetOrientation({0, HeadingTo(hero->Position(), watcher.Position()), 0});
-    hero->QueueAction(action::Wait{2}, hero->Position(), hero->Position(), 30);
+    hero->QueueAction(action::Wait{FireMode::RoughFire}, hero->Position(), hero->Position(), 30);
     ASSERT_TRUE(PlayUntil(600, [&] { return TopPlanType(watcher) != PlanType::Watch; }));
     hero->CancelActions(CancelScope::All);
     // Threatened, the watcher turns on the player's side, and his group fights the hero.

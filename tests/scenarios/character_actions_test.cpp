@@ -342,7 +342,7 @@ TEST_F(CharacterActionsTest, ADayOfOrdersRunsEveryKindOfAction) {
     hero->QueueLookAround(2, 1);
     hero->QueueAimAhead(FireMode::RoughFire);
     ASSERT_TRUE(PlayOut(*hero));
-    hero->ChooseFireMode(0);  // a watch ahead, which the next order ends
+    hero->ChooseFireMode(FireMode::None);  // a watch ahead, which the next order ends
     Play(30);
     // From the south-west corner of the house, one step to where the ground along its west wall
     // is seen.

@@ -22,21 +22,25 @@ constexpr float OnPoint = 0.95f;                // cosine between the aim and th
 constexpr float RetargetRangeSq = 225;          // squared metres
 constexpr float LongestAimTime = 10;            // seconds
 constexpr float HopelessWatch = 15;             // seconds: the point cannot be covered in time
-constexpr int ChooserMode = 0;
-constexpr int AimedMode = 3;
-constexpr int OpticalMode = 4;
+// The aim that lets the character choose its own mode.
+constexpr FireMode ChooserMode = FireMode::None;
 constexpr int PeacefulState = 2;
 
 Vector3 Raised(const Vector3& point, float height) { return point + Vector3{0, height, 0}; }
 
-void AimWithMode(Monster& character, int mode, bool lowerFirst) {
-    if (Aims(FireMode(mode))) return character.AimWithFireMode(FireMode(mode));
+// The aim mode of an AimAtPoint order; a stored number that names no mode lets it choose.
+FireMode OrderedAimMode(const CharacterOrder& order) {
+    return FireModeOf(order.Number()).value_or(ChooserMode);
+}
+
+void AimWithMode(Monster& character, FireMode mode, bool lowerFirst) {
+    if (Aims(mode)) return character.AimWithFireMode(mode);
     if (lowerFirst) character.LowerWeapon(false);
     character.ChooseFireMode(mode);
 }
 
 bool UpdateAimAtPoint(Monster& character, CharacterOrder& order, int, Random&) {
-    if (character.WeaponRaised() && int(character.AimMode()) == order.Number()) {
+    if (character.WeaponRaised() && character.AimMode() == OrderedAimMode(order)) {
         // The aim record's point lies beyond the character on the line to the point.
         Vector3 u = Normalize(character.Position() - character.AimPoint());
         Vector3 v = Normalize(order.Position - character.Position());
@@ -45,7 +49,7 @@ bool UpdateAimAtPoint(Monster& character, CharacterOrder& order, int, Random&) {
     if (!character.HasActions()) {
         character.CancelActions(CancelScope::KeepUncancellable);
         character.QueueTurnTo(order.Position, false);
-        AimWithMode(character, order.Number(), false);
+        AimWithMode(character, OrderedAimMode(order), false);
     }
     return true;
 }
@@ -72,12 +76,12 @@ const Monster* NearbyEnemy(const Monster& character) {
 }
 
 // How long the queue that the aim makes takes on an empty queue.
-float QueuedAimTime(Monster& character, int mode) {
+float QueuedAimTime(Monster& character, FireMode mode) {
     ActionQueue::SetAside aside(character);
     if (mode == ChooserMode)
         character.ChooseFireMode(ChooserMode);
     else
-        character.AimWithFireMode(FireMode(mode));
+        character.AimWithFireMode(mode);
     return character.GetQueuedDuration();
 }
 
@@ -94,15 +98,15 @@ WatchRecord ChooseWatchAim(Monster& character, const Vector3& point) {
     t0 = std::max(t0, QueuedAimTime(character, ChooserMode) - 1);
     WatchRecord record{ChooserMode, t0};
 
-    float t3 = EstimateAimTime(character, from, AimedMode, point, scope);
-    t3 = std::max(t3, QueuedAimTime(character, AimedMode) - 1);
-    if (t3 < record.TimeLeft) record = {AimedMode, t3};
+    float t3 = EstimateAimTime(character, from, FireMode::AimFire, point, scope);
+    t3 = std::max(t3, QueuedAimTime(character, FireMode::AimFire) - 1);
+    if (t3 < record.TimeLeft) record = {FireMode::AimFire, t3};
 
-    if (character.IsFireModeAvailable(FireMode(OpticalMode), TriggerMode::Single)) {
-        float t4 =
-            std::min(EstimateAimTime(character, from, OpticalMode, point, scope), LongestAimTime);
-        t4 += QueuedAimTime(character, OpticalMode);
-        if (t4 < record.TimeLeft) record = {OpticalMode, t4};
+    if (character.IsFireModeAvailable(FireMode::AimOptFire, TriggerMode::Single)) {
+        float t4 = std::min(EstimateAimTime(character, from, FireMode::AimOptFire, point, scope),
+                            LongestAimTime);
+        t4 += QueuedAimTime(character, FireMode::AimOptFire);
+        if (t4 < record.TimeLeft) record = {FireMode::AimOptFire, t4};
     }
     character.SetOrientation(orientation);
     return record;
@@ -166,14 +170,14 @@ bool UpdateWatchPoint(Monster& character, CharacterOrder& order, int, Random&) {
 void SaveWatchData(TextStream& stream, const OrderData& data) {
     const WatchRecord* record = std::get_if<WatchRecord>(&data);
     if (!record) return stream.WriteKeyword("NoData", true);
-    stream.WriteInt(record->AimMode);
+    stream.WriteInt(static_cast<int>(record->AimMode));
     stream.WriteFloat(record->TimeLeft);
 }
 
 OrderData LoadWatchData(TextReader& reader) {
     if (reader.TestKeyword("NoData")) return std::monostate{};
     WatchRecord record;
-    record.AimMode = reader.GetInt();
+    record.AimMode = FireModeOf(reader.GetInt()).value_or(ChooserMode);
     record.TimeLeft = reader.GetFloat();
     return record;
 }
@@ -196,8 +200,9 @@ CharacterOrder& MakeWatchPointOrder(OrderList& list, const Vector3& point) {
     return PushOrder(list, CharacterOrderType::WatchPoint, point);
 }
 
-CharacterOrder& MakeAimAtPointOrder(OrderList& list, const Vector3& point, int aimMode) {
-    return PushOrder(list, CharacterOrderType::AimAtPoint, point, std::int32_t(aimMode));
+CharacterOrder& MakeAimAtPointOrder(OrderList& list, const Vector3& point, FireMode aimMode) {
+    return PushOrder(list, CharacterOrderType::AimAtPoint, point,
+                     static_cast<std::int32_t>(aimMode));
 }
 
 }  // namespace w9

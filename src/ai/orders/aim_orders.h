@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ai/orders/character_order.h"
+#include "monster/actions/action_records.h"
 
 namespace w9 {
 
@@ -9,6 +10,6 @@ namespace w9 {
 OrderCallbacks AimOrderCallbacks(CharacterOrderType type);
 // A WatchPoint order at the point in front of the list.
 CharacterOrder& MakeWatchPointOrder(OrderList& list, const Vector3& point);
-CharacterOrder& MakeAimAtPointOrder(OrderList& list, const Vector3& point, int aimMode);
+CharacterOrder& MakeAimAtPointOrder(OrderList& list, const Vector3& point, FireMode aimMode);
 
 }  // namespace w9

@@ -11,6 +11,7 @@
 
 #include "ai/group_member.h"
 #include "core/math/vector.h"
+#include "monster/actions/action_records.h"
 #include "monster/pose.h"
 #include "world/monster_id.h"
 
@@ -61,7 +62,7 @@ inline constexpr int CharacterOrderTypeCount = 32;
 
 // The watched point's aim mode and the seconds left (WatchPoint).
 struct WatchRecord {
-    int AimMode = 0;
+    FireMode AimMode = FireMode::None;
     float TimeLeft = 0;
 };
 // The targets swept and whether the shot went (SweepFireAtGroup).

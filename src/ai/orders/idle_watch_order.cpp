@@ -43,10 +43,7 @@ constexpr int PeacefulState = 2;
 constexpr std::size_t RememberedPartners = 3;
 constexpr int MeetTurns = 3;
 
-bool HasTargetKind(const Monster& character) {
-    int kind = character.GetEffectiveAimMode(false);
-    return kind != 0 && kind != -1;
-}
+bool HasTargetKind(const Monster& character) { return Aims(character.GetEffectiveAimMode(false)); }
 
 bool AimsAt(const Monster& aimer, const Monster& target) {
     return HasTargetKind(aimer) && HeadingDeviation(aimer.Orientation(), aimer.Position(),

@@ -86,7 +86,7 @@ bool UpdateTakeCover(Monster& character, CharacterOrder& order, int, Random& ran
         case DropLow: {
             if (MayTakePose(character, Pose::Sit))
                 character.QueueSetPose(Pose::Sit, MoveMode::Walk, true);
-            character.ChooseFireMode(0);
+            character.ChooseFireMode(FireMode::None);
             if (ActionNode* head = character.Head(); head && head->Is(ActionKind::Wait))
                 head->Remaining = head->Total = 3 + 5 * random.Unit();
             order.Data = std::int32_t(CoverDone);

@@ -26,7 +26,7 @@ namespace {
 constexpr float Arrived = 0.6f;
 constexpr float ShortestLeg = 5.0f;
 constexpr int CoverTries = 20;
-constexpr int AimedMode = 2;
+constexpr FireMode AimedMode = FireMode::RoughFire;
 
 enum Phase : int { NoRoute = 0, PointManMoves = 1, OthersCover = 2 };
 

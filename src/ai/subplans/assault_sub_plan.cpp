@@ -363,9 +363,10 @@ void AssaultSubPlan::UpdateMember(GroupMember& member, MemberList::iterator& at,
         }
         if (!nearest) {
             int pose = m->CurrentPose() != Pose::Lay ? 1 : 0;
-            MakeAimAtPointOrder(
-                member.Orders, w->Position(),
-                m->IsFireModeAvailable(FireMode::AimFire, TriggerMode::Single) ? 3 : 2);
+            MakeAimAtPointOrder(member.Orders, w->Position(),
+                                m->IsFireModeAvailable(FireMode::AimFire, TriggerMode::Single)
+                                    ? FireMode::AimFire
+                                    : FireMode::RoughFire);
             PushOrder(member.Orders, CharacterOrderType::ChangePose, {}, std::int32_t(pose));
             return;
         }

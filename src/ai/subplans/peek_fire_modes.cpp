@@ -37,7 +37,6 @@ constexpr float RushRay = 50;            // metres
 constexpr float ClearOfLine = 1;         // metres
 constexpr float NearThrowSq = 51.84f;    // squared metres: 7.2 m
 constexpr std::uint32_t GroundDropMask = trace_mask::GroundProbe | trace_mask::Unread14;
-constexpr int RoughAim = 2;
 
 Vector3 Lifted(const Vector3& point, float height) { return point + Vector3{0, height, 0}; }
 
@@ -233,7 +232,7 @@ void PeekFireSubPlan::HoldAndWatchMembers(Frame& frame, Monster& leader) {
             if (!spots.empty()) {
                 Vector3 point = spots[RandomInt(int(spots.size()))]->StandPoint(PoseScale(*m));
                 bool far = Length(point - m->Position()) >= FarWatchPoint;
-                MakeAimAtPointOrder(member->Orders, point, RoughAim);
+                MakeAimAtPointOrder(member->Orders, point, FireMode::RoughFire);
                 PushOrder(member->Orders, CharacterOrderType::ChangePose, {},
                           std::int32_t(far ? Pose::Sit : Pose::Stand));
             }
@@ -493,7 +492,7 @@ void PeekFireSubPlan::AvoidFiringSpotMembers(Frame& frame, Monster& leader) {
             }
             if (watch) {
                 bool far = Length(*watch - m->Position()) >= FarWatchPoint;
-                MakeAimAtPointOrder(member->Orders, *watch, RoughAim);
+                MakeAimAtPointOrder(member->Orders, *watch, FireMode::RoughFire);
                 PushOrder(member->Orders, CharacterOrderType::ChangePose, {},
                           std::int32_t(far ? Pose::Sit : Pose::Stand));
                 MakeStepOutToFireOrder(*m, nullptr, *watch, member->Orders, GameRandom());

@@ -35,7 +35,7 @@ void SubPlan::AddMember(MonsterId character) {
     member.Timer = 2 * (1 + RandomUnit());
     Monster* found = member.Find();
     if (!found) return;
-    if (!found->HasActions()) found->ChooseFireMode(0);
+    if (!found->HasActions()) found->ChooseFireMode(FireMode::None);
     if (ActionNode* head = found->Head(); head && head->Kind() == ActionKind::Wait)
         head->Remaining = head->Total = member.Timer;
 }

@@ -115,13 +115,13 @@ void MainHud::ConnectButtons() {
     });
     onRelease(HudSlot::Resume, [this](GuiControl& c) {
         ReleaseButton(c);
-        SetAimModeForIdleSquad(0);  // the idle members watch ahead again
+        SetAimModeForIdleSquad(FireMode::None);  // the idle members watch ahead again
         FindPause()->RequestHardPause(false);
         Slot(HudSlot::Resume)->Hidden = true;
     });
     onRelease(HudSlot::Wait, [](GuiControl& c) {
         ReleaseToggleForm(c);
-        ApplyFireModeToSelected(0);  // the selected mercenaries hold their fire
+        ApplyFireModeToSelected(FireMode::None);  // the selected mercenaries hold their fire
     });
     onRelease(HudSlot::ClearActions, [](GuiControl& c) {
         ReleaseButton(c);

@@ -95,14 +95,14 @@ void SelectNextSquadNumber(ControllerMode mode) {
     }
 }
 
-void SetAimModeForIdleSquad(int aimMode) {
+void SetAimModeForIdleSquad(FireMode aimMode) {
     for (Monster* member : LocalSideMembers())
         if (!member->HasActions()) member->ChooseFireMode(aimMode);
 }
 
-void ApplyFireModeToSelected(int aimMode) {
+void ApplyFireModeToSelected(FireMode aimMode) {
     for (Monster* member : SelectedCharacters()) {
-        FireMode chosen = FireMode(aimMode);
+        FireMode chosen = aimMode;
         if (chosen == FireMode::AimOptFire &&
             !member->IsFireModeAvailable(chosen, member->CursorBurstType))
             chosen = FireMode::AimFire;
@@ -113,7 +113,7 @@ void ApplyFireModeToSelected(int aimMode) {
         } else if (chosen != FireMode::None) {
             member->AimWithFireMode(chosen);
         } else {
-            member->ChooseFireMode(0);
+            member->ChooseFireMode(FireMode::None);
         }
     }
 }

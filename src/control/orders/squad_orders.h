@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "control/controller_mode.h"
+#include "monster/actions/action_records.h"
 #include "monster/pose.h"
 
 namespace w9 {
@@ -22,9 +23,9 @@ int SquadNumberOf(const Monster& character);
 void SelectSquadNumber(int number, ControllerMode mode);
 void SelectNextSquadNumber(ControllerMode mode);
 // Every member of the local side with an empty queue chooses its aim in the mode.
-void SetAimModeForIdleSquad(int aimMode);
-// The selected members aim in the mode (0: each chooses its own).
-void ApplyFireModeToSelected(int aimMode);
+void SetAimModeForIdleSquad(FireMode aimMode);
+// The selected members aim in the mode (None: each chooses its own).
+void ApplyFireModeToSelected(FireMode aimMode);
 // The selected members (or all) raise the firearms in their hands.
 void RaiseWeaponsOfSelected(bool all);
 void SetPoseForSelected(Pose pose, MoveMode mode, bool all);

@@ -48,7 +48,7 @@ struct SetPose {
     PoseCheck Check = PoseCheck::Plain;
 };
 struct Wait {
-    int WatchMode = 0;  // 1 quick aim, 2 to 5 aimed, other values plain waiting
+    FireMode WatchMode = FireMode::None;  // a mode that aims watches aiming, else plain waiting
     bool Endless = false;
 };
 struct Pause {
@@ -77,7 +77,7 @@ struct DisarmMine {
     std::int32_t Mine = -1;
 };
 struct Aim {
-    int AimMode = 0;
+    FireMode AimMode = FireMode::None;
     int Option = 0;  // nonzero: the alternative movement mode; the first byte of a class 8 weapon
 };
 struct Reload {

@@ -93,7 +93,7 @@ private:
     void Body(const action::DisarmMine& disarm) { m_Out.I32(disarm.Mine); }
     void Body(const action::Aim& aim) {
         Start();
-        m_Out.I32(aim.AimMode);
+        m_Out.I32(static_cast<std::int32_t>(aim.AimMode));
         m_Out.U8(static_cast<std::uint8_t>(aim.Option & 0xFF));
     }
     void Body(const action::Reload& reload) { m_Out.I32(reload.Launcher ? 1 : 0); }
@@ -296,7 +296,12 @@ private:
     void Body(action::DisarmMine& disarm) { disarm.Mine = m_In.I32(); }
     void Body(action::Aim& aim) {
         Start();
-        aim.AimMode = m_In.I32();
+        std::optional<FireMode> mode = FireModeOf(m_In.I32());
+        if (!mode) {
+            m_In.Fail("aim mode out of range");
+            return;
+        }
+        aim.AimMode = *mode;
         aim.Option = m_In.U8();
     }
     void Body(action::Reload& reload) { reload.Launcher = m_In.I32() != 0; }

@@ -284,10 +284,11 @@ void ActionQueue::NormaliseAppended(ActionList::iterator first) {
                 }
                 break;
             case ActionKind::Aim: {
-                int mode = node.As<action::Aim>()->AimMode;
+                FireMode mode = node.As<action::Aim>()->AimMode;
                 std::optional<Pose> want;
-                if (mode == 5 && state.PoseValue == Pose::Lay) want = Pose::Sit;
-                if (mode == 1 && state.PoseValue != Pose::Stand) want = Pose::Stand;
+                if (mode == FireMode::Launcher && state.PoseValue == Pose::Lay) want = Pose::Sit;
+                if (mode == FireMode::SnapFire && state.PoseValue != Pose::Stand)
+                    want = Pose::Stand;
                 if (!want || *want == state.PoseValue) break;
                 if (self.CannotWalk()) {
                     auto end = std::next(it);
@@ -578,9 +579,9 @@ ActionNode* ActionQueue::ReplaceActions(ActionNode node) {
 ActionNode ActionQueue::MakeAimNode(const Vector3& origin, const Vector3& destination,
                                     FireMode aimMode) {
     Monster& self = SelfOf(*this);
-    ActionNode node{action::Aim{int(aimMode), 0}, origin, destination, AimNodeTime};
+    ActionNode node{action::Aim{aimMode, 0}, origin, destination, AimNodeTime};
     if (self.HoldsLauncherWeapon())
-        *node.As<action::Aim>() = {int(FireMode::Launcher), self.LauncherFirstByte()};
+        *node.As<action::Aim>() = {FireMode::Launcher, self.LauncherFirstByte()};
     self.SetActionDuration(node);
     self.FireDoneFlag = false;
     return node;

@@ -88,7 +88,7 @@ public:
     bool IsReadyForCommand() const;
     // The watch mode of a Wait or the fire mode of a FireAt at the head (or, scanning, anywhere),
     // else the aim mode.
-    int GetEffectiveAimMode(bool scanAll) const;
+    FireMode GetEffectiveAimMode(bool scanAll) const;
     // Brings the Move and Turn nodes in line with a new pose and walk type; 0 when a node
     // changed.
     int SetQueuedGait(Pose pose, MoveMode mode);

@@ -142,7 +142,7 @@ void FieldsOf(Io& io, T& data) {
         io.Key("Check");
         io.Enum(data.Check, 0, static_cast<int>(PoseCheck::TestFailed));
     } else if constexpr (std::is_same_v<Kind, action::Wait>) {
-        io.Int(data.WatchMode);
+        io.Enum(data.WatchMode, -1, LastFireMode);
         io.Byte(data.Endless);
     } else if constexpr (std::is_same_v<Kind, action::FireAt>) {
         auto& fire = data.Fire;
@@ -169,7 +169,7 @@ void FieldsOf(Io& io, T& data) {
     } else if constexpr (std::is_same_v<Kind, action::DisarmMine>) {
         io.Id(data.Mine);
     } else if constexpr (std::is_same_v<Kind, action::Aim>) {
-        io.Int(data.AimMode);
+        io.Enum(data.AimMode, -1, LastFireMode);
         io.Int(data.Option);
     } else if constexpr (std::is_same_v<Kind, action::Reload>) {
         io.Byte(data.Launcher);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "core/math/vector.h"
@@ -50,6 +51,13 @@ enum class FireMode : int {
 };
 // A mode the character aims in (snap to launcher), not None nor Unset.
 constexpr bool Aims(FireMode mode) { return mode != FireMode::None && mode != FireMode::Unset; }
+// The mode a stored number names, or none when it names none.
+constexpr std::optional<FireMode> FireModeOf(std::int32_t stored) {
+    if (stored < static_cast<std::int32_t>(FireMode::Unset) ||
+        stored > static_cast<std::int32_t>(FireMode::Unavailable))
+        return std::nullopt;
+    return static_cast<FireMode>(stored);
+}
 
 // The order of a FireAt node.
 struct FireRecord {

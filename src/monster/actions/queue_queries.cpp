@@ -89,10 +89,10 @@ bool ActionQueue::IsReadyForCommand() const {
            head->Is(ActionKind::WeaponCommand);
 }
 
-int ActionQueue::GetEffectiveAimMode(bool scanAll) const {
-    auto modeOf = [](const ActionNode& node) -> std::optional<int> {
+FireMode ActionQueue::GetEffectiveAimMode(bool scanAll) const {
+    auto modeOf = [](const ActionNode& node) -> std::optional<FireMode> {
         if (const auto* wait = node.As<action::Wait>()) return wait->WatchMode;
-        if (const auto* fire = node.As<action::FireAt>()) return int(fire->Fire.Mode);
+        if (const auto* fire = node.As<action::FireAt>()) return fire->Fire.Mode;
         return std::nullopt;
     };
     if (const ActionNode* head = Head()) {
@@ -101,7 +101,7 @@ int ActionQueue::GetEffectiveAimMode(bool scanAll) const {
             for (const ActionNode& node : m_Actions)
                 if (auto mode = modeOf(node)) return *mode;
     }
-    return int(SelfOf(*this).AimMode());
+    return SelfOf(*this).AimMode();
 }
 
 int ActionQueue::SetQueuedGait(Pose pose, MoveMode mode) {

@@ -17,7 +17,6 @@ constexpr float OtherStepTime = 0.1f;
 constexpr float SingleShotTime = 1.0f;
 constexpr float BurstStepTime = 0.5f;
 constexpr float MineTime = 1.3f;
-constexpr int LauncherAim = 5;
 
 }  // namespace
 
@@ -66,7 +65,7 @@ void MonsterAnimation::SetDurationFromAnimation(ActionNode& node, Pose pose) {
                 break;
             case ActionKind::DisarmMine: time = MineTime; break;
             case ActionKind::Aim:
-                if (node.As<action::Aim>()->AimMode == LauncherAim)
+                if (node.As<action::Aim>()->AimMode == FireMode::Launcher)
                     time = pose == Pose::Sit ? 1.0f : 0.0f;
                 else if (item)
                     time = AimTime(item->Type().Firing.Class, float(item->GetWeight()),

@@ -84,7 +84,7 @@ int ComputeShotGeometry(const Monster& thrower, ThrowSolution& solution, LobReco
 void ComputeShotGeometry(const Monster& thrower, Vector3& point, Pose pose, const Item* item);
 // The seconds the character needs from the position to aim at the point in the aim mode, with
 // the scope (or none).
-float EstimateAimTime(const Monster& character, const Vector3& from, int aimMode,
+float EstimateAimTime(const Monster& character, const Vector3& from, FireMode aimMode,
                       const Vector3& point, const Item* scope);
 HitOdds ComputeHitChanceWithRange(const Monster& shooter, const Item* weapon, int aimMode,
                                   const Monster* target, float distance, float light);

@@ -190,14 +190,13 @@ bool MonsterCombat::ExecuteAim(ActionNode& node, float /*slice*/) {
         self.SetAimModeOnly(FireMode::None);
     }
     if (node.Remaining <= 0) {
-        self.SetAimMode(FireMode(aim.AimMode));
-        if (FireMode(aim.AimMode) != FireMode::Launcher && aim.Option != 0)
-            self.SetAltMoveMode(1, false);
+        self.SetAimMode(aim.AimMode);
+        if (aim.AimMode != FireMode::Launcher && aim.Option != 0) self.SetAltMoveMode(1, false);
     }
     Pose pose = self.CurrentPose();
-    if (FireMode(aim.AimMode) == FireMode::SnapFire) {
+    if (aim.AimMode == FireMode::SnapFire) {
         self.PlayAnimation(Anim::RaimingStand);
-    } else if (FireMode(aim.AimMode) == FireMode::Launcher && self.HoldsLauncherWeapon()) {
+    } else if (aim.AimMode == FireMode::Launcher && self.HoldsLauncherWeapon()) {
         // A launcher is made ready once: its tube comes out on the model in the hands.
         Item* launcher = self.ItemInHand();
         if (launcher->Explosive && !launcher->Explosive->Prepared) {

@@ -180,12 +180,12 @@ void DrawMarks(const Monster& character, PathPainter& painter) {
     }
 }
 
-std::optional<PathPicture> AimPicture(int aimMode) {
+std::optional<PathPicture> AimPicture(FireMode aimMode) {
     switch (aimMode) {
-        case 1: return SnapAimIcon;
-        case 2: return RoughAimIcon;
-        case 3: return AimIcon;
-        case 4: return AimOptIcon;
+        case FireMode::SnapFire: return SnapAimIcon;
+        case FireMode::RoughFire: return RoughAimIcon;
+        case FireMode::AimFire: return AimIcon;
+        case FireMode::AimOptFire: return AimOptIcon;
         default: return std::nullopt;
     }
 }
@@ -193,10 +193,11 @@ std::optional<PathPicture> AimPicture(int aimMode) {
 // The icon above the head for the queue, or none.
 std::optional<PathPicture> ChooseIcon(const Monster& character) {
     bool icons = DrawActionIcons();
-    int aim = character.GetEffectiveAimMode(true);
+    FireMode aim = character.GetEffectiveAimMode(true);
+    bool watches = aim >= FireMode::SnapFire && aim <= FireMode::AimOptFire;
     const ActionList& queue = character.Actions();
     if (queue.empty()) {
-        if (icons && aim >= 1 && aim <= 4) return TargetIcon;
+        if (icons && watches) return TargetIcon;
         return std::nullopt;
     }
     if (ReplayShown()) return std::nullopt;
@@ -212,8 +213,8 @@ std::optional<PathPicture> ChooseIcon(const Monster& character) {
                 return int(change.Wanted) > int(character.CurrentPose()) ? StandIcon : SitIcon;
             }
             case ActionKind::Wait:
-                if (aim == 0) return WaitIcon;
-                if (aim >= 1 && aim <= 4) return TargetIcon;
+                if (aim == FireMode::None) return WaitIcon;
+                if (watches) return TargetIcon;
                 return std::nullopt;
             case ActionKind::FireAt:
             case ActionKind::Aim: return AimPicture(aim);

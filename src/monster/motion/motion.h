@@ -11,6 +11,8 @@
 
 namespace w9 {
 
+enum class FireMode : int;
+
 class Monster;
 struct ActionNode;
 
@@ -91,7 +93,7 @@ private:
     // The move step re-plans round a blocker toward the goal; whether the character goes on.
     bool ReplanAround(Monster& blocker, const Vector3& goal, bool goalIsHead);
     // The walk back to a watch post after the watcher was pushed off it.
-    void ReplanWait(const Vector3& origin, const Vector3& destination, int watchMode);
+    void ReplanWait(const Vector3& origin, const Vector3& destination, FireMode watchMode);
     void PlayAimOrIdle();
 
     std::vector<MonsterId> m_Blockers;

@@ -268,15 +268,15 @@ bool MonsterMotion::ExecuteWait(ActionNode& node, float slice) {
         Vector3 drift = self.Position() - node.Origin;
         float d2 = Dot(drift, drift);
         if (d2 >= DriftMin && d2 < DriftMax) {
-            if (wait.WatchMode != 0 && wait.WatchMode != -1) {
+            if (Aims(wait.WatchMode)) {
                 ReplanWait(node.Origin, node.Destination, wait.WatchMode);
                 return false;
             }
             node.Origin = node.Destination = self.Position();
         }
-        if (wait.WatchMode >= 1 && wait.WatchMode <= 5) {
+        if (wait.WatchMode >= FireMode::SnapFire && wait.WatchMode <= FireMode::Launcher) {
             aiming = true;
-            self.PlayAnimation(wait.WatchMode == 1
+            self.PlayAnimation(wait.WatchMode == FireMode::SnapFire
                                    ? Anim::RaimStand
                                    : ByPose(m_Pose, Anim::AimLay, Anim::AimSit, Anim::AimStand));
             self.IsAimingPoint = true;
@@ -291,12 +291,12 @@ bool MonsterMotion::ExecuteWait(ActionNode& node, float slice) {
                                      weight);
                 return true;
             }
-            float factor = wait.WatchMode == 1   ? 1.0f
-                           : m_Pose == Pose::Lay ? 0.0f
-                           : m_Pose == Pose::Sit ? 0.7f
-                                                 : 1.0f;
+            float factor = wait.WatchMode == FireMode::SnapFire ? 1.0f
+                           : m_Pose == Pose::Lay                ? 0.0f
+                           : m_Pose == Pose::Sit                ? 0.7f
+                                                                : 1.0f;
             if (slice > 0 && !FreeTurnsAndPoses() &&
-                !(wait.WatchMode != 1 && self.IsComputerSide())) {
+                !(wait.WatchMode != FireMode::SnapFire && self.IsComputerSide())) {
                 // What tires a watcher is holding up what it has in its hands.
                 const Item* held = self.ItemInHand();
                 float weight = self.Skills().GetWeightFactor(
@@ -311,8 +311,8 @@ bool MonsterMotion::ExecuteWait(ActionNode& node, float slice) {
             self.PlayAnimation(IdleAnimationFor(m_Pose, false));
         }
         if (self.IsLocalSide() && self.Body().Energy < TiredShare * self.Body().MaxEnergy) {
-            endedAiming = aiming && wait.WatchMode != 0;
-            wait.WatchMode = 0;
+            endedAiming = aiming && wait.WatchMode != FireMode::None;
+            wait.WatchMode = FireMode::None;
             self.SetAimMode(FireMode::None);
         }
     }
@@ -390,7 +390,8 @@ bool MonsterMotion::ExecuteVictory(ActionNode&, float) {
     return true;
 }
 
-void MonsterMotion::ReplanWait(const Vector3& origin, const Vector3& destination, int watchMode) {
+void MonsterMotion::ReplanWait(const Vector3& origin, const Vector3& destination,
+                               FireMode watchMode) {
     Monster& self = SelfOf(*this);
     ActionList old;
     old.splice(old.end(), self.Actions());
@@ -409,7 +410,7 @@ void MonsterMotion::ReplanWait(const Vector3& origin, const Vector3& destination
         self.ForgetNodes(self.Actions());
         self.Actions().splice(self.Actions().end(), first);
     }
-    if (Aims(FireMode(watchMode))) self.QueueAimAhead(FireMode(watchMode));
+    if (Aims(watchMode)) self.QueueAimAhead(watchMode);
     self.EnqueueActions(std::move(old));
 }
 

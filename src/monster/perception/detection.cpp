@@ -58,9 +58,9 @@ Cone OpticsCone(const DetectionInput& in, float skill, float sky) {
 // Modes above optics (the under-barrel launcher) look like a snap aim.
 Cone ConeFor(const DetectionInput& in, float skill, float sky) {
     switch (in.AimMode) {
-        case 2: return {1.1005574f, 0.3141593f, 25 * skill + 40};
-        case 3: return {0.7863982f, 0.2356195f, 25 * skill + 55};
-        case 4: return OpticsCone(in, skill, sky);
+        case FireMode::RoughFire: return {1.1005574f, 0.3141593f, 25 * skill + 40};
+        case FireMode::AimFire: return {0.7863982f, 0.2356195f, 25 * skill + 55};
+        case FireMode::AimOptFire: return OpticsCone(in, skill, sky);
         default: return {1.4147167f, 0.4712389f, 10 * skill + 40};
     }
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/math/vector.h"
+#include "monster/actions/action_records.h"
 
 namespace w9 {
 
@@ -26,7 +27,7 @@ struct ScopeSight {
 // What the detection time depends on. The viewer's fields are read only with HasViewer.
 struct DetectionInput {
     Vector3 ViewerPoint;
-    int AimMode = 0;
+    FireMode AimMode = FireMode::None;
     Vector3 ViewerOrientation;
     Vector3 TargetPoint;
     int TargetPose = 2;

@@ -162,9 +162,9 @@ float MonsterPerception::GetViewHalfAngle() const {
     const Monster& self = SelfOf(*this);
     bool face = WearsFaceGear(self);
     switch (self.GetEffectiveAimMode(false)) {
-        case 2: return face ? 0.7853982f : 1.0995574f;
-        case 3: return 0.7853982f;
-        case 4: {
+        case FireMode::RoughFire: return face ? 0.7853982f : 1.0995574f;
+        case FireMode::AimFire: return 0.7853982f;
+        case FireMode::AimOptFire: {
             std::optional<ScopeSight> scope = ScopeOf(self);
             if (!scope) return 0.05235988f;
             if (scope->NotAScope) return 0.7853982f;
@@ -177,9 +177,9 @@ float MonsterPerception::GetViewHalfAngle() const {
 float MonsterPerception::GetFireHalfAngle() const {
     const Monster& self = SelfOf(*this);
     switch (self.GetEffectiveAimMode(false)) {
-        case 2: return 1.0995574f;
-        case 4: return GetViewHalfAngle();
-        case 3: return 0.7853982f;
+        case FireMode::RoughFire: return 1.0995574f;
+        case FireMode::AimOptFire: return GetViewHalfAngle();
+        case FireMode::AimFire: return 0.7853982f;
         default: return 1.4137167f;
     }
 }
@@ -226,19 +226,20 @@ float MonsterPerception::GetLightLevel() const {
     return std::min(1.0f, m_Visibility.StaticLight + m_Visibility.DynamicLight);
 }
 
-float EstimateAimTime(const Monster& character, const Vector3& from, int aimMode,
+float EstimateAimTime(const Monster& character, const Vector3& from, FireMode aimMode,
                       const Vector3& point, const Item* scope) {
     DetectionInput in;
     in.ViewerPoint = from;
     // Modes beyond the optics look like snap fire.
-    in.AimMode = aimMode > 4 ? 1 : aimMode;
+    in.AimMode = aimMode > FireMode::AimOptFire ? FireMode::SnapFire : aimMode;
     in.ViewerOrientation = character.Orientation();
     in.TargetPoint = point;
     in.Scope = SightOf(scope);
     // Someone standing at the point, in the point's own light.
     in.TargetLight = ComputeLightLevel(point);
     FillViewer(in, character);
-    in.ViewerNightVision = in.AimMode == 4 && in.Scope && in.Scope->SightType == 2;
+    in.ViewerNightVision =
+        in.AimMode == FireMode::AimOptFire && in.Scope && in.Scope->SightType == 2;
     return ComputeDetectionTime(in);
 }
 

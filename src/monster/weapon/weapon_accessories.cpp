@@ -197,7 +197,7 @@ const Item* MonsterWeapon::GetNightVisionDevice(bool faceGearOnly, bool switched
     if (ItemContainer* inventory = self.Inventory())
         if (Pocket* face = inventory->FindPocket(PocketKind::Face); face && !face->Empty())
             return face->Items().front().Held.get();
-    if (faceGearOnly || self.GetEffectiveAimMode(false) != 4) return nullptr;
+    if (faceGearOnly || self.GetEffectiveAimMode(false) != FireMode::AimOptFire) return nullptr;
     const Item* weapon = ItemInHand();
     const Item* scope = weapon ? weapon->FindAttachment(AttachmentKind::Scope) : nullptr;
     return scope && scope->Type().Firing.ScopeType == 2 ? scope : nullptr;

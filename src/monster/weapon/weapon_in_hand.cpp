@@ -363,7 +363,7 @@ void MonsterWeapon::LowerWeapon(bool report) {
         return;
     if (m_AimMode != FireMode::None)
         for (ActionNode& node : self.Actions())
-            if (auto* wait = node.As<action::Wait>()) wait->WatchMode = -1;
+            if (auto* wait = node.As<action::Wait>()) wait->WatchMode = FireMode::Unset;
     m_AimMode = FireMode::None;
     m_WeaponRaised = false;
     if (!report || !IsApplicationActive()) return;
@@ -386,7 +386,7 @@ void MonsterWeapon::CoolDownInventory(float step) {
     });
 }
 
-void MonsterWeapon::ChooseFireMode(int) {
+void MonsterWeapon::ChooseFireMode(FireMode) {
     Monster& self = SelfOf(*this);
     // Watch ahead in the aim mode the character is in, as far as the weapon allows it.
     FireMode mode = self.AimMode();
@@ -397,7 +397,7 @@ void MonsterWeapon::ChooseFireMode(int) {
     float yaw = self.GetQueuedEndOrientation().Y;
     Vector3 ahead = from + WatchDistance * Vector3{-std::sin(yaw), 0, std::cos(yaw)};
     ActionList list;
-    list.emplace_back(action::Wait{int(mode)}, from, ahead, 0.0f);
+    list.emplace_back(action::Wait{mode}, from, ahead, 0.0f);
     self.EnqueueActions(std::move(list));
 }
 

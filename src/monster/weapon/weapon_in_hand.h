@@ -57,7 +57,7 @@ public:
     // The type of the weapon in the hands, or null when the hands hold no weapon.
     const ItemType* GetHeldWeaponType() const;
     // The computer picks the aim mode and fire pattern of its next fire action.
-    void ChooseFireMode(int flag);
+    void ChooseFireMode(FireMode aimMode);
     // Queues taking aim with the aim mode (snap to optical).
     void AimWithFireMode(FireMode aimMode);
     // A weapon of the launcher class in the hands, and whether it is made ready to fire (1) or
