@@ -1,5 +1,5 @@
-// What a save keeps of the village beside its characters: the camera with its flight, and the
-// world's effects. Each is written, read back into the reset game and written again.
+// What a save keeps of the village's camera: its place and its flight. Each is written, read back
+// into the reset camera and written again.
 #include <gtest/gtest.h>
 
 #include <string>
