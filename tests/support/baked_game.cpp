@@ -4,9 +4,6 @@
 
 #include <mutex>
 
-// Whoever bakes in a test program: memory that the font configuration library and the text
-// layout behind SVG text allocate on first use and keep as caches. It does not grow with use, so
-// the leak checker lets it be.
 #if defined(W9_SANITIZE)
 extern "C" void __lsan_do_leak_check();
 
@@ -22,13 +19,6 @@ public:
     ::testing::AddGlobalTestEnvironment(new LeakCheckWhenTheTestsAreDone);
 }  // namespace
 
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n"
-           "leak:libexpat.so\n"
-           "leak:libpango\n"
-           "leak:libharfbuzz.so\n"
-           "leak:librsvg\n";
-}
 #endif
 
 namespace w9 {
