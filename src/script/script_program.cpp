@@ -174,7 +174,7 @@ bool ReadHeader(ByteReader& gen, ScriptProgram& program) {
         if (gen.Ok() && (count < 0 || count >= ScriptProgram::MaxTableSize)) {
             gen.Fail("a table count out of range");
         }
-        *slot = count + 1;
+        *slot = gen.Ok() ? count + 1 : 0;
     }
     return gen.Ok() && ReadNodeRecord(gen, program, program.EnterProgram) &&
            ReadNodeRecord(gen, program, program.ExitProgram);

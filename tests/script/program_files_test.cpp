@@ -2,6 +2,8 @@
 // refused whole.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/files/byte_reader.h"
 #include "core/files/byte_writer.h"
 #include "core/files/scrambler.h"
@@ -156,6 +158,22 @@ TEST(ProgramFiles, DamagedFilesAreRefusedWhole) {
     EXPECT_FALSE(engine.LoadProgram(cut, false, &error));
     EXPECT_EQ(engine.Program(), loaded);
     EXPECT_NE(error.Text().find("program.gen"), std::string::npos);
+}
+
+TEST(ProgramFiles, TableCountsOutOfRangeAreRefused) {
+    for (std::int32_t count :
+         {ScriptProgram::MaxTableSize, std::numeric_limits<std::int32_t>::max(), -1,
+          std::numeric_limits<std::int32_t>::min()}) {
+        ByteWriter gen;
+        gen.I32(count);
+        for (int i = 0; i < 4; ++i) gen.I32(0);
+        for (int i = 0; i < 4; ++i) gen.U32(0);
+        ScriptProgramFiles files;
+        files.Gen = gen.Take();
+        FileError error;
+        EXPECT_EQ(ScriptProgram::Parse(files, &error), nullptr) << count;
+        EXPECT_NE(error.What.find("table count"), std::string::npos) << error.What;
+    }
 }
 
 TEST(ProgramFiles, NothingRunsWithoutAProgram) {
