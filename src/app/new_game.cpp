@@ -28,6 +28,7 @@
 #include "quest/quest_events.h"
 #include "save/game_entry.h"
 #include "save/load_fixups.h"
+#include "save/other_worlds.h"
 #include "scene/scene_frame.h"
 #include "strategy/level_squad_records.h"
 #include "strategy/squads_in_level.h"
@@ -206,9 +207,12 @@ void EnterSector(int sector, int fightKind) {
         return ReturnToMainMenu("there is no sector " + std::to_string(sector) + " to enter");
     }
     bool fight = fightKind == 1;
-    // Sectors left before are not kept yet: every entry loads the level fresh.
-    bool restored = false;
-    LoadFreshLevel(sector, fight);
+    // A sector left before comes back as it was left; one whose block is damaged comes fresh.
+    bool restored = EnterStoredLevel(sector, fight);
+    if (!restored) {
+        App().FreeLevel(false);
+        LoadFreshLevel(sector, fight);
+    }
     SwitchScreen(ScreenId::MainHud);
     ChangeControllerMode(ControllerMode::Move);
     int first = FirstLocalSideMember();

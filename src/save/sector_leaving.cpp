@@ -1,5 +1,5 @@
-// Leaving the loaded level: its sector's record is brought up to date and the campaign's named
-// characters in it leave the level, kept for when the sector is entered again.
+// Leaving the loaded level: its sector keeps the level's state for when it is entered again, and
+// the campaign's named characters in it leave the level, kept in the actors snapshot.
 #include <vector>
 
 #include "level/level.h"
@@ -7,7 +7,7 @@
 #include "monster/monster.h"
 #include "monster/roster/sector_roster.h"
 #include "save/game_entry.h"
-#include "strategy/strategic_world.h"
+#include "save/other_worlds.h"
 
 namespace w9 {
 
@@ -15,10 +15,7 @@ void StoreLoadedSector() {
     Level* level = CurrentLevel();
     if (!level) return;
     const int sector = level->SectorIndex();
-    StratWorld* world = StrategicWorld();
-    StratSector* record = world ? world->Sector(sector) : nullptr;
-    // A place of a random encounter is made anew each time: it keeps nothing.
-    if (record && !record->RandomLocation) record->UpdateLeavable();
+    LeaveSectorLevel(sector);
     // Leaving may change the roster: walk the ids and fetch each entry again.
     std::vector<MonsterId> ids;
     for (const auto& entry : SectorActors().Entries()) ids.push_back(entry->Id);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/base/installed.h"
+#include "core/files/text_reader.h"
+#include "core/files/text_stream.h"
 #include "quest/quest_events.h"
 
 namespace w9 {
@@ -21,6 +23,43 @@ LevelSquadRecord& LevelSquadRecords::FindOrCreate(int key, int object, int chara
     found->Members.push_back(character);
     AddToQuestGroup(found->QuestGroup, character);
     return *found;
+}
+
+void LevelSquadRecords::Save(TextStream& out) const {
+    for (const LevelSquadRecord& record : m_Records) {
+        out.WriteKeyword("SideID");
+        out.WriteInt(record.Object);
+        out.WriteKeyword("SquadID");
+        out.WriteInt(record.Key);
+        out.WriteKeyword("QuestGroupID");
+        out.WriteInt(record.QuestGroup);
+        out.WriteKeyword("SectorID");
+        out.WriteInt(record.Sector);
+        out.WriteKeyword("CombatMode");
+        out.WriteByte(record.CombatMode ? 1 : 0);
+        for (int member : record.Members) {
+            out.WriteKeyword("GUMID");
+            out.WriteInt(member);
+        }
+    }
+}
+
+void LevelSquadRecords::Load(TextReader& in) {
+    m_Records.clear();
+    while (in.TestKeyword("SideID")) {
+        LevelSquadRecord record;
+        record.Object = in.GetInt();
+        in.SkipKeyword("SquadID");
+        record.Key = in.GetInt();
+        in.SkipKeyword("QuestGroupID");
+        record.QuestGroup = in.GetInt();
+        in.SkipKeyword("SectorID");
+        record.Sector = in.GetInt();
+        in.SkipKeyword("CombatMode");
+        record.CombatMode = in.GetBool();
+        while (in.TestKeyword("GUMID")) record.Members.insert(record.Members.begin(), in.GetInt());
+        m_Records.insert(m_Records.begin(), std::move(record));
+    }
 }
 
 LevelSquadRecords* SquadRecords() { return Installed<LevelSquadRecords>::Find(); }

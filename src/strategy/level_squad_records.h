@@ -8,6 +8,9 @@
 
 namespace w9 {
 
+class TextReader;
+class TextStream;
+
 struct LevelSquadRecord {
     int Key = 0;
     int Object = 0;
@@ -29,6 +32,12 @@ public:
     const std::vector<LevelSquadRecord>& All() const { return m_Records; }
     // The level is freed: its records go.
     void Clear() { m_Records.clear(); }
+
+    // Kept with the level: per record "SideID" (the object), "SquadID" (the key),
+    // "QuestGroupID", "SectorID", "CombatMode" and a "GUMID" per member. The records and each
+    // record's members come back in reverse order, as they always have.
+    void Save(TextStream& out) const;
+    void Load(TextReader& in);
 
     // The sector whose level is being loaded, which new records are kept for.
     void SetCurrentSector(int sector) { m_CurrentSector = sector; }

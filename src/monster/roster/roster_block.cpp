@@ -1,5 +1,7 @@
 #include "monster/roster/roster_block.h"
 
+#include <vector>
+
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "monster/monster.h"
@@ -61,12 +63,25 @@ void WriteRosterBlock(TextStream& out) {
 
 std::optional<std::string> ReadRosterBlock(TextReader& in) {
     if (!in.TestKeyword("AllMonsters")) return "\"AllMonsters\" missing";
+    std::vector<SectorActorEntry> saved;
     while (in.TestKeyword("GMList")) {
         SectorActorEntry entry;
         if (auto damaged = ReadEntry(in, entry)) return damaged;
-        if (SectorActors().Find(entry.Id)) return "a character listed twice";
-        SectorActors().Add(std::move(entry));
+        for (const SectorActorEntry& other : saved)
+            if (other.Id == entry.Id) return "a character listed twice";
+        saved.push_back(std::move(entry));
     }
+    // The save's entries replace those of the game set up for it; a character that both know
+    // passes to the save's entry, which the snapshot's record then makes anew.
+    SectorRoster& roster = SectorActors();
+    for (SectorActorEntry& entry : saved) {
+        if (const SectorActorEntry* current = roster.Find(entry.Id)) {
+            entry.Owned = current->Owned;
+            roster.Remove(entry.Id);
+        }
+    }
+    roster.Free();
+    for (SectorActorEntry& entry : saved) roster.Add(std::move(entry));
     if (!in.TestKeyword("AllDeadMonsters")) return "\"AllDeadMonsters\" missing";
     std::vector<DeadActorRecord>& dead = SectorActors().Dead();
     while (in.TestKeyword("DeadMonsterList")) dead.insert(dead.begin(), DeadActorRecord::Load(in));

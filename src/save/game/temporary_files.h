@@ -3,6 +3,7 @@
 // records of the characters that travel between sectors. A save carries both behind its blocks.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,13 @@ std::string ReadActorsSnapshotText();
 // False when a file could not be written.
 bool WriteOtherWorldsText(std::string_view text);
 bool WriteActorsSnapshotText(std::string_view text);
+
+// Where the keyword stands as a whole word at the start of a line and outside quoted texts,
+// from the position on (which lies outside a quoted text); npos when it does not. The words of
+// names and log lines inside the records never count.
+std::size_t FindLineKeyword(std::string_view text, std::string_view keyword, std::size_t from = 0);
+// The position behind the line on which the position lies (behind its line break).
+std::size_t EndOfLine(std::string_view text, std::size_t at);
 
 // A save without a level: every roster character is made anew from its record in the actors
 // snapshot, joining no side.
