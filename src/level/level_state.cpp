@@ -4,10 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/installed.h"
 #include "core/base/log.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "level/level.h"
+#include "level/objects/scene_object.h"
+#include "model/model_cache.h"
 #include "physics/id_list.h"
 #include "scene/light_maps/level_light_maps.h"
 #include "scene/light_maps/time_of_day_light_maps.h"
@@ -59,6 +62,11 @@ bool ReadSceneObjects(TextReader& reader, Level& level) {
         if (!reader.TestKeyword("Object")) return false;
         std::int32_t id = reader.GetInt();
         std::string file = reader.ReadDelimited();
+        // Where models are loaded, a name that the data lacks is a damaged block, not a model
+        // to ask for.
+        if (Installed<ModelCache>::Find() &&
+            !ModelFileExists(std::string(SceneObjectFolder) + file))
+            return false;
         int state = reader.GetInt();
         float health = reader.GetFloat();
         Matrix4 placement = reader.ReadMatrix();

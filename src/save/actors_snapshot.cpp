@@ -6,6 +6,7 @@
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "items/item_record.h"
+#include "model/model_cache.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/roster/sector_roster.h"
@@ -123,6 +124,12 @@ Monster* ReadCharacter(TextReader& in, bool basic) {
     if (!registry || !in.TestKeyword("GUMID")) return nullptr;
     MonsterId id(in.GetInt());
     std::string model = in.ReadDelimited();
+    // A character of the level shows its model: one that the data lacks is a damaged record.
+    if (!basic && !ModelFileExists(model)) {
+        LogMessage(LogLevel::Important, "{}: a saved character has the unknown model \"{}\"",
+                   in.Name(), model);
+        return nullptr;
+    }
     if (!id || registry->Find(id) || registry->IsDeletePending(id)) {
         LogMessage(LogLevel::Important, "{}: a saved character has the id {} of another", in.Name(),
                    id.Value);
