@@ -8,6 +8,8 @@
 #include "menus/main_menu.h"
 #include "menus/new_game_window.h"
 #include "menus/save_windows.h"
+#include "menus/settings/controls_tab.h"
+#include "menus/settings/events_tab.h"
 #include "menus/settings/system_tab.h"
 
 namespace w9 {
@@ -36,6 +38,8 @@ void RegisterGameScreens(ScreenSwitcher& screens) {
     screens.Register(ScreenId::LoadGame, MakerOf<LoadWindow>());
     screens.Register(ScreenId::SaveGame, MakerOf<SaveWindow>());
     screens.Register(ScreenId::SystemOptions, MakerOf<SystemOptionsTab>());
+    screens.Register(ScreenId::EventOptions, MakerOf<EventOptionsTab>());
+    screens.Register(ScreenId::ControlOptions, MakerOf<ControlOptionsTab>());
 }
 
 }  // namespace w9

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "control/camera/auto_camera.h"
 #include "control/input/key_bindings.h"
@@ -13,16 +14,40 @@
 #include "core/settings/config.h"
 #include "core/settings/game_complexity.h"
 #include "gui/gui_fixture.h"
+#include "gui/message_box.h"
 #include "menus/character_creation.h"
 #include "menus/settings/settings_memory.h"
 
 namespace w9::test {
+
+// Answers every box at its first turn with the given answer, and counts the boxes.
+class AnsweringHost final : public ModalHost {
+public:
+    bool IsLoading() override { return false; }
+    bool IsRunning() override { return true; }
+    bool IsDedicatedServer() override { return false; }
+    void BeginBox() override { ++Boxes; }
+    bool SetAutoPauseLock(bool locked) override { return std::exchange(m_Lock, locked); }
+    GuiWindow* ShowBox(GuiWindow&) override { return FindGuiContext()->Current; }
+    void RunTurn() override { AnswerModalBox(Answer); }
+    void HideBox(GuiWindow&, GuiWindow* beneath) override { FindGuiContext()->Current = beneath; }
+    void EndBox() override {}
+
+    int Answer = BoxAnswer::Ok;
+    int Boxes = 0;
+
+private:
+    bool m_Lock = false;
+};
 
 class SettingsFixture : public GuiFixture {
 protected:
     SettingsFixture() {
         Context->ScreenWidth = 800;
         Context->ScreenHeight = 600;
+        Context->Host = &Boxes;
+        // As the game keeps them: in the settings, which Close restores.
+        AutoCamera->Queue.Rules().KeepWithConfig(true);
     }
 
     // A click as the mouse gives it: press, then release.
@@ -33,6 +58,7 @@ protected:
 
     std::string SavedSettings() const { return Folder.Read(Config::FileName); }
 
+    AnsweringHost Boxes;
     Installed<Config> Settings;
     Installed<SettingsMemory> Memory;
     Installed<GameComplexity> Complexity;

@@ -7,6 +7,7 @@
 #include "control/camera/game_camera.h"
 #include "control/orders/squad_orders.h"
 #include "core/base/installed.h"
+#include "core/base/log.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "monster/character_passes.h"
@@ -128,6 +129,18 @@ void LoadAutoCameraRules(const char* fileName) {
     state->Queue.Rules().KeepWithConfig(true);
     TextReader reader(GamePath(fileName ? fileName : DefaultRulesFile));
     state->Queue.Rules().Load(reader);
+}
+
+bool WriteAutoCameraRules() {
+    AutoCameraState* state = FindAutoCamera();
+    if (!state) return false;
+    TextStream stream(GamePath(DefaultRulesFile), false);
+    state->Queue.Rules().Write(stream);
+    if (std::optional<FileError> error = stream.Close()) {
+        LogMessage(LogLevel::Important, "The camera rules were not saved: {}", error->Text());
+        return false;
+    }
+    return true;
 }
 
 void InitAutoCamera() {

@@ -36,6 +36,8 @@ AutoCameraState* FindAutoCamera();
 // Reads the rules from the file, "AutoCamera.cfg" when none is named; a missing file leaves every
 // rule 0.
 void LoadAutoCameraRules(const char* fileName = nullptr);
+// Replaces "AutoCamera.cfg" with the rules; false (and logged) when the file could not be written.
+bool WriteAutoCameraRules();
 // At configuration load: an empty queue, the rules read, the automatic camera on.
 void InitAutoCamera();
 AutoCameraRecord* QueueAutoCameraEventAt(float delay, float wait, AutoCameraEvent kind,

@@ -61,6 +61,22 @@ void AutoCameraRules::Load(TextReader& reader) {
     }
 }
 
+void AutoCameraRules::Write(TextStream& stream) const {
+    constexpr std::pair<int, const char*> FlagWords[] = {
+        {camera_rule::Pause, "Pause"},
+        {camera_rule::Select, "Select"},
+        {camera_rule::DrawShortcut, "DrawShortcut"},
+        {camera_rule::MoveCamera, "MoveCamera"}};
+    const Words& rules = Store();
+    for (int k = 1; k < AutoCameraEventCount; ++k) {
+        stream.WriteKeyword(EventNames[k]);
+        for (const auto& [flag, word] : FlagWords) {
+            if (rules[k] & flag) stream.WriteKeyword(word, false);
+        }
+    }
+    stream.WriteKeyword("END");
+}
+
 bool IsSighting(AutoCameraEvent kind) {
     return kind == AutoCameraEvent::EncounteredNewEnemy ||
            kind == AutoCameraEvent::EncounteredOldEnemy;

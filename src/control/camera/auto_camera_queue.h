@@ -53,6 +53,8 @@ public:
     // DrawShortcut and MoveCamera in that order, up to END. A word out of that order ends the
     // reading at the next row; an event outside 1 to 11 ends it at once.
     void Load(TextReader& reader);
+    // The rows of the events 1 to 11 in that order, each with the words of its flags, and END.
+    void Write(TextStream& stream) const;
     // The game's rules are kept with the configuration, where the rest of the game reads and
     // sets them; without an installed configuration they are kept here.
     void KeepWithConfig(bool on) { m_KeptWithConfig = on; }

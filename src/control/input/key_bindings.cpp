@@ -236,7 +236,11 @@ void KeyBindings::Write(TextStream& stream) const {
 void KeyBindings::Load(const GamePath& file) {
     TextReader reader(file, false);
     if (!reader.HasSource()) return;
-    Read(reader);
+    // The file holds the whole table as the player left it: a default that it does not name
+    // was bound elsewhere or left unbound, and must not come back.
+    std::array<int, KeyCount> before = m_Keys;
+    for (int key = 0; key < KeyCount; ++key) m_Keys[key] = key;
+    if (Read(reader) == 0) m_Keys = before;  // nothing usable: the defaults stay
 }
 
 bool KeyBindings::Save(const GamePath& file) const {

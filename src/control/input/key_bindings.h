@@ -108,8 +108,9 @@ public:
     // back on one line.
     void Write(TextStream& stream) const;
 
-    // "keys.cfg" of the game folder: a missing file leaves the table as it is; Save answers
-    // false (and logs why) when the file could not be written.
+    // "keys.cfg" of the game folder replaces the table: every key stands for itself, then the
+    // file's bindings. A missing file, or one that binds nothing, leaves the table as it is. Save
+    // answers false (and logs why) when the file could not be written.
     void Load(const GamePath& file = GamePath("keys.cfg"));
     bool Save(const GamePath& file = GamePath("keys.cfg")) const;
 
