@@ -53,9 +53,6 @@ struct StartOptions {
 // Stored values of the world-state marker.
 enum class WorldState : int { None = 0, SetUp = 1, GameStarted = 2 };
 
-// How the running game ended.
-enum class EndOfGame : int { None = 0, HeroDeath = 1, HallOfFame = 2 };
-
 // Which logo or promo video is playing.
 enum class VideoState : int {
     None = 0,
@@ -129,8 +126,9 @@ public:
     }
     void ShowHeroDeath(std::string_view text) override;
     void ShowHallOfFame(int argument) override;
-    EndOfGame EndKind() const { return m_EndKind; }
-    int EndArgument() const { return m_EndArgument; }
+    GameEnding& Ending() override { return m_Ending; }
+    EndOfGame EndKind() const { return m_Ending.Kind; }
+    int EndArgument() const { return m_Ending.Outro; }
 
     bool Running() const override { return m_Running; }
     void Stop() { m_Running = false; }
@@ -171,6 +169,7 @@ public:
     const Screenshot& LastScreenshot() const { return m_Screenshot; }
     bool WriteScreenshotBmp(const std::filesystem::path& file) const;
     bool WriteScreenshotJpeg(const GamePath& file) const override;
+    bool WriteScreenshotBmp(const GamePath& file) const override;
     AutoSaves& AutoSave() { return m_AutoSaves; }
     // The harness counts by the frame steps.
     std::int64_t FrameSteps() const override { return m_FrameSteps; }
@@ -230,8 +229,7 @@ private:
     bool m_ScreenshotThumbnail = true;
     Screenshot m_Screenshot;
     AutoSaves m_AutoSaves;
-    EndOfGame m_EndKind = EndOfGame::None;
-    int m_EndArgument = 0;
+    GameEnding m_Ending;
     std::int64_t m_FrameSteps = 0;
     float m_EnemyReminder = 0;    // game seconds without an enemy in sight
     bool m_AiSwitch = true;       // the squad AI may clear it for the time of its own work

@@ -167,18 +167,18 @@ void Application::ActivateLevel(int sector) {
 }
 
 void Application::ShowHeroDeath(std::string_view text) {
-    m_EndKind = EndOfGame::HeroDeath;
+    m_Ending.Kind = EndOfGame::HeroDeath;
     m_GameInProgress = false;
     PostMusicEvent(MusicEvent::GameOver);
     StartHeroDeathScreen(text);
 }
 
 void Application::ShowHallOfFame(int argument) {
-    m_EndKind = EndOfGame::HallOfFame;
+    m_Ending.Kind = EndOfGame::HallOfFame;
     StoreHallOfFameEntry();
     m_GameInProgress = false;
     PostMusicEvent(MusicEvent::GameOver);
-    m_EndArgument = argument;
+    m_Ending.Outro = argument;
     SwitchScreen(ScreenId::Outro);
 }
 

@@ -4,6 +4,9 @@
 #include "control/inventory/shop_window.h"
 #include "menus/character_selection.h"
 #include "menus/creation_dialog.h"
+#include "menus/endgame/credits_screen.h"
+#include "menus/endgame/hall_of_fame_screen.h"
+#include "menus/endgame/outro_screen.h"
 #include "menus/hero_death_screen.h"
 #include "menus/main_menu.h"
 #include "menus/new_game_window.h"
@@ -40,6 +43,9 @@ void RegisterGameScreens(ScreenSwitcher& screens) {
     screens.Register(ScreenId::SystemOptions, MakerOf<SystemOptionsTab>());
     screens.Register(ScreenId::EventOptions, MakerOf<EventOptionsTab>());
     screens.Register(ScreenId::ControlOptions, MakerOf<ControlOptionsTab>());
+    screens.Register(ScreenId::Outro, MakerOf<OutroScreen>());
+    screens.Register(ScreenId::HallOfFame, MakerOf<HallOfFameScreen>());
+    screens.Register(ScreenId::Credits, MakerOf<CreditsScreen>());
 }
 
 }  // namespace w9

@@ -3,6 +3,7 @@
 #include "app/application.h"
 
 #include "app/bmp_file.h"
+#include "core/files/game_folder.h"
 #include "render/textures/jpeg_writer.h"
 
 namespace w9 {
@@ -57,6 +58,13 @@ bool Application::CaptureScreen(bool thumbnail) {
 
 bool Application::WriteScreenshotBmp(const std::filesystem::path& file) const {
     return WriteBmp(file, m_Screenshot.Width, m_Screenshot.Height, m_Screenshot.Pixels);
+}
+
+bool Application::WriteScreenshotBmp(const GamePath& file) const {
+    GameFolder* folder = GameFolder::Current();
+    std::optional<std::filesystem::path> path =
+        folder ? folder->WritePath(file, true) : std::nullopt;
+    return path && WriteScreenshotBmp(*path);
 }
 
 bool Application::WriteScreenshotJpeg(const GamePath& file) const {

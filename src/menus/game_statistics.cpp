@@ -6,6 +6,7 @@
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "menus/console.h"
+#include "menus/load_counts.h"
 
 namespace w9 {
 
@@ -91,6 +92,11 @@ void GameStatistics::Load(TextReader& reader) {
     if (reader.TestKeyword("FinishedOn")) {
         FinishedOn = reader.ReadDelimited('"').substr(0, MaxFinishedOnLength);
     }
+}
+
+void GameStatistics::CountLoad() {
+    ++LoadsCount;
+    CountCampaignLoad(GameId);
 }
 
 int GameStatistics::Score() const {

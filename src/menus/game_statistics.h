@@ -41,7 +41,8 @@ struct GameStatistics {
     void Update(float gameClock, float realClock, int money);
     void CountSave() { ++Saves; }
     void CountPause() { ++Pauses; }
-    void CountLoad() { ++LoadsCount; }
+    // One more load, counted also in the campaign's load counts.
+    void CountLoad();
 
     void Save(TextStream& stream) const;
     // Optional keys that are missing keep what the record holds.

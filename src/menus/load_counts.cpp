@@ -1,5 +1,9 @@
 #include "menus/load_counts.h"
 
+#include <algorithm>
+
+#include <fmt/format.h>
+
 #include "core/base/installed.h"
 #include "core/base/log.h"
 #include "core/files/game_folder.h"
@@ -27,23 +31,33 @@ void WriteFile(const LoadCountList& list) {
 
 }  // namespace
 
-void LoadCountList::Read(TextReader& reader) {
+std::optional<std::string> LoadCountList::Read(TextReader& reader) {
     m_LastId = 0;
     m_Entries.clear();
-    if (!reader.HasMoreData()) return;
-    reader.SkipWord();
+    auto damaged = [this, &reader](std::string_view what) {
+        m_LastId = 0;
+        m_Entries.clear();
+        return std::optional<std::string>(fmt::format("{} (line {})", what, reader.Line()));
+    };
+    if (reader.ScanWord().empty()) return std::nullopt;
+    reader.Rewind();
+    if (!reader.TestKeyword("LastID")) return damaged("no last number");
     m_LastId = reader.GetInt();
-    reader.SkipWord();
-    while (reader.HasMoreData() && !reader.TestKeyword("ENDLoadsCount", false)) {
-        reader.SkipWord();
-        reader.SkipWord();
+    if (m_LastId < 0) return damaged("a negative last number");
+    if (!reader.TestKeyword("LoadsCount")) return damaged("no list of counts");
+    while (!reader.TestKeyword("ENDLoadsCount", false)) {
+        if (!reader.TestKeyword("Node") || !reader.TestKeyword("ID")) {
+            return damaged("a count that is not a node");
+        }
+        if (m_Entries.size() >= MaxEntries) return damaged("more counts than campaigns");
         Entry entry;
         entry.Id = reader.GetInt();
-        reader.SkipWord();
+        if (!reader.TestKeyword("LoadsCount")) return damaged("a node without its count");
         entry.LoadsCount = reader.GetInt();
-        reader.SkipWord();
+        if (!reader.TestKeyword("ENDNode")) return damaged("a node without its end");
         m_Entries.insert(m_Entries.begin(), entry);
     }
+    return std::nullopt;
 }
 
 void LoadCountList::Write(TextStream& out) const {
@@ -67,6 +81,12 @@ int LoadCountList::NewGame() {
     return m_LastId;
 }
 
+void LoadCountList::CountLoad(int id) {
+    auto entry = std::find_if(m_Entries.begin(), m_Entries.end(),
+                              [id](const Entry& e) { return e.Id == id; });
+    if (entry != m_Entries.end()) ++entry->LoadsCount;
+}
+
 void CountNewCampaign() {
     LoadCountList* list = FindLoadCounts();
     if (!list) return;
@@ -76,12 +96,23 @@ void CountNewCampaign() {
     WriteFile(*list);
 }
 
+void CountCampaignLoad(int id) {
+    LoadCountList* list = FindLoadCounts();
+    if (!list) return;
+    list->CountLoad(id);
+    WriteFile(*list);
+}
+
 LoadCountList ReadLoadCounts() {
     LoadCountList list;
     GameFolder* folder = GameFolder::Current();
     if (!folder || !folder->FindFile(GamePath(FileName))) return list;
     TextReader reader(GamePath(FileName), true);
-    if (reader.HasSource()) list.Read(reader);
+    if (!reader.HasSource()) return list;
+    if (std::optional<std::string> damage = list.Read(reader)) {
+        LogMessage(LogLevel::Serious, "The load counts {} are damaged and were not read: {}",
+                   FileName, *damage);
+    }
     return list;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/files/file_error.h"
@@ -22,11 +23,16 @@ public:
         bool operator==(const Entry&) const = default;
     };
 
-    // The file's keywords are passed over unchecked; each node read goes to the front.
-    void Read(TextReader& reader);
+    static constexpr int MaxEntries = 100000;
+
+    // Each node read goes to the front. A damaged file is refused: the list is left empty and
+    // the answer says where the damage lies. An empty file is an empty list.
+    std::optional<std::string> Read(TextReader& reader);
     void Write(TextStream& out) const;
     // A new campaign: the next number, with no loads yet, at the front. Answers the number.
     int NewGame();
+    // One more load of the campaign of that number; none when the list does not have it.
+    void CountLoad(int id);
 
     int LastId() const { return m_LastId; }
     // Newest first.
@@ -43,5 +49,7 @@ LoadCountList ReadLoadCounts();
 LoadCountList* FindLoadCounts();
 // A campaign starts: it takes the next number into its statistics, and the file is rewritten.
 void CountNewCampaign();
+// A campaign was loaded from a save: its count rises, and the file is rewritten.
+void CountCampaignLoad(int id);
 
 }  // namespace w9

@@ -4,8 +4,8 @@
 #include "core/files/game_folder.h"
 #include "gui/message_box.h"
 #include "level/level_frame.h"
+#include "menus/endgame/hall_of_fame.h"
 #include "menus/game_statistics.h"
-#include "menus/hall_of_fame.h"
 #include "menus/hero_death_screen.h"
 #include "menus/menu_texts.h"
 #include "menus/save_files.h"
@@ -108,6 +108,8 @@ MainMenu::MainMenu() : MenuScreen(ScreenId::MainMenu) {
     AddButtons();
     AddTitleBackground();
     ApplyEnablingRules();
+    // An outro asked for before is not played once the menu has been shown.
+    if (GameRequests* requests = FindGameRequests()) requests->Ending().Outro = 0;
 }
 
 void MainMenu::AddButtons() {

@@ -34,6 +34,8 @@ public:
     virtual bool CaptureScreen(bool thumbnail) = 0;
     // Writes the last capture as a JPEG picture; false when it cannot.
     virtual bool WriteScreenshotJpeg(const GamePath& file) const = 0;
+    // The same as a 24-bit BMP picture.
+    virtual bool WriteScreenshotBmp(const GamePath& file) const = 0;
     // Whether the camera moved in this frame.
     virtual bool CameraMoved() const = 0;
     // The window has the focus.

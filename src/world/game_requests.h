@@ -14,6 +14,22 @@ namespace w9 {
 
 class GuiWindow;
 
+// How the running game ended. Stored values.
+enum class EndOfGame : int { None = 0, HeroDeath = 1, HallOfFame = 2 };
+
+// The end of a game as the last screens read it.
+struct GameEnding {
+    EndOfGame Kind = EndOfGame::None;
+    // The outro that plays; 0 also when none was asked for (the main menu clears it).
+    int Outro = 0;
+    // The outro's final video opened the hall of fame, whose close button then leads to the
+    // credits; cleared by that button.
+    bool HallOfFameAfterOutro = false;
+    // An outro's final video has played in this run: from then on the hall of fame always
+    // closes into the credits.
+    bool OutroPlayed = false;
+};
+
 class GameRequests {
 public:
     virtual ~GameRequests() = default;
@@ -32,6 +48,7 @@ public:
     // The ends of a game: the hero's death with its text, or the hall of fame and the outro.
     virtual void ShowHeroDeath(std::string_view text) = 0;
     virtual void ShowHallOfFame(int argument) = 0;
+    virtual GameEnding& Ending() = 0;
     // Asks the player whether to quit, and stops the program when the answer is yes.
     virtual void ConfirmQuit() = 0;
     // A player's modification may draw on the main menu, shown for so many seconds; answers

@@ -221,6 +221,27 @@ std::string TextReader::ReadLine() {
     return line;
 }
 
+std::string TextReader::ReadRestOfLine() {
+    auto lineEnd = [this] { return m_Data[m_Scan] == '\r' || m_Data[m_Scan] == '\n'; };
+    while (m_Scan < m_Data.size() && (m_Data[m_Scan] == ' ' || m_Data[m_Scan] == '\t')) ++m_Scan;
+    std::string line;
+    std::size_t start = m_Scan;
+    while (m_Scan < m_Data.size() && !lineEnd()) {
+        std::size_t end = m_Scan;
+        if (SkipComment()) {
+            line.append(m_Data.substr(start, end - start));
+            start = m_Scan;
+        } else {
+            ++m_Scan;
+        }
+    }
+    line.append(m_Data.substr(start, m_Scan - start));
+    Commit();
+    std::size_t last = line.find_last_not_of(" \t");
+    line.resize(last == std::string::npos ? 0 : last + 1);
+    return line;
+}
+
 namespace {
 
 // As atoi: an optional sign and the digits that follow; anything else ends the number. A value

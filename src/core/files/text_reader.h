@@ -83,6 +83,10 @@ public:
     // The rest of the line up to a carriage return, which stays unread; comments are left out.
     std::string ScanLine();
     std::string ReadLine();
+    // What is left of the current line after the blanks, up to a carriage return or a line
+    // feed, which stays unread; comments are left out, trailing blanks too. Empty when nothing
+    // more stands on the line. Committed.
+    std::string ReadRestOfLine();
 
     int GetInt();
     void ReadInt(int& out) { out = GetInt(); }

@@ -5,6 +5,7 @@
 #include "core/base/installed.h"
 #include "platform/gfx/device.h"
 #include "render/overlay/font_table.h"
+#include "render/overlay/overlay_states.h"
 #include "render/textures/texture_cache.h"
 
 namespace w9 {
@@ -53,7 +54,9 @@ void SetQuadStates(gfx::Device& device) {
     device.SetStageState(0, StageState::AlphaArg1, gfx::TextureArg::Texture);
 }
 
-void SetTextStates(gfx::Device& device) {
+}  // namespace
+
+void SetModulatedOverlayStates(gfx::Device& device) {
     SetFlatStates(device);
     device.Enable(State::DepthTest, false);
     device.Enable(State::AlphaTest, true);
@@ -66,6 +69,8 @@ void SetTextStates(gfx::Device& device) {
     device.SetStageState(0, StageState::AlphaArg1, gfx::TextureArg::Texture);
     device.SetStageState(0, StageState::AlphaArg2, gfx::TextureArg::Diffuse);
 }
+
+namespace {
 
 void SetLineStates(gfx::Device& device) {
     SetFlatStates(device);
@@ -276,7 +281,7 @@ void OverlayQueue::Flush(gfx::Device& device, TextureCache& textures, const Font
             if (previousKind == CallbackKind) device.Capture(saved);
             if (kind == CallbackKind && previousKind != std::variant_npos) device.Apply(saved);
             if (kind == BatchKind) SetQuadStates(device);
-            if (kind == TextKind) SetTextStates(device);
+            if (kind == TextKind) SetModulatedOverlayStates(device);
             if (kind == LineKind) SetLineStates(device);
             previousKind = kind;
         }

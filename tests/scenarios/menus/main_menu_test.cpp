@@ -68,11 +68,10 @@ TEST_F(MainMenuTest, WithoutAGameOnlyNewGameQuitAndWhatTheGameHasWork) {
     EXPECT_TRUE(Menu()->Control(MainMenu::HallOfFame).Disabled);  // not even hit
     EXPECT_FALSE(Menu()->Control(MainMenu::NewGame).Greyed);
     EXPECT_FALSE(Menu()->Control(MainMenu::Quit).Greyed);
-    for (MainMenu::Button button : {MainMenu::ReplayIntro, MainMenu::Credits})
-        EXPECT_TRUE(Menu()->Control(button).Greyed) << button;
+    EXPECT_TRUE(Menu()->Control(MainMenu::ReplayIntro).Greyed);
+    EXPECT_FALSE(Menu()->Control(MainMenu::Credits).Greyed);
     EXPECT_FALSE(Menu()->Control(MainMenu::Options).Greyed);
 
-    StandInFor(ScreenId::Credits);
     std::filesystem::create_directories(game.Folder() / "Media" / "Video");
     std::ofstream(game.Folder() / "Media" / "Video" / "promo.bik") << "x";
     ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
@@ -83,18 +82,10 @@ TEST_F(MainMenuTest, WithoutAGameOnlyNewGameQuitAndWhatTheGameHasWork) {
         EXPECT_FALSE(Menu()->Control(button).Greyed) << button;
 }
 
-// The new-game window repeats the right-hand column, and greys Credits as the main menu does while
-// there is nothing to open.
-TEST_F(MainMenuTest, TheNewGameWindowGreysCreditsWithoutItsScreen) {
+// The new-game window repeats the right-hand column, and lights Credits and Options as the main
+// menu does when there are screens to open.
+TEST_F(MainMenuTest, TheNewGameWindowLightsCreditsAndOptionsWithTheirScreens) {
     Start();
-    ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
-    game.RunFrames(1);
-    ASSERT_NE(NewGame(), nullptr);
-    EXPECT_TRUE(NewGame()->Control(NewGameWindow::Credits).Greyed);
-    EXPECT_FALSE(NewGame()->Control(NewGameWindow::Options).Greyed);
-
-    StandInFor(ScreenId::Credits);
-    ASSERT_TRUE(SwitchScreen(ScreenId::MainMenu));
     ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
     game.RunFrames(1);
     ASSERT_NE(NewGame(), nullptr);

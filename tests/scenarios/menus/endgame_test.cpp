@@ -1,0 +1,186 @@
+// The end of a campaign on the baked starter data: a won campaign plays its outro, then the hall
+// of fame with the new entry, then the credits and the main menu; a second campaign in the same
+// run adds a second entry. The campaign is won by the starter quest's own goal and by the
+// console's win.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/application.h"
+#include "core/base/installed.h"
+#include "menus/console_window.h"
+#include "menus/endgame/credits_screen.h"
+#include "menus/endgame/hall_of_fame.h"
+#include "menus/endgame/hall_of_fame_screen.h"
+#include "menus/endgame/outro_screen.h"
+#include "menus/game_statistics.h"
+#include "menus/load_counts.h"
+#include "menus/main_menu.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "platform/system/virtual_keys.h"
+#include "support/harness.h"
+#include "support/village_campaign.h"
+#include "world/game_mode.h"
+#include "world/game_timer.h"
+#include "world/pause_state.h"
+
+namespace w9 {
+namespace {
+
+constexpr int FramesPerSecond = 60;
+
+template <class Screen>
+Screen* Current() {
+    return dynamic_cast<Screen*>(CurrentScreen());
+}
+
+void KillAll(const std::vector<Monster*>& characters) {
+    for (Monster* character : characters) character->Die();
+}
+
+// From the outro's first frame through the hall of fame and the credits to the main menu. The
+// hall of fame shows `entries` entries with the new one, named `name`, selected at `rank`.
+void PlayOutTheEnd(GameHarness& game, std::size_t frames, std::size_t entries, int rank,
+                   const std::string& name) {
+    OutroScreen* outro = Current<OutroScreen>();
+    ASSERT_NE(outro, nullptr);
+    ASSERT_NE(outro->CurrentFrame(), nullptr);
+    EXPECT_FALSE(outro->Comment().Lines().empty());
+    EXPECT_EQ(FindGameMode()->Run(), RunState::Frozen);
+    EXPECT_FALSE(FindPause()->IsPaused());
+    for (std::size_t i = 0; i < frames; ++i) {
+        ASSERT_NE(Current<OutroScreen>(), nullptr) << "frame " << i;
+        EXPECT_EQ(Current<OutroScreen>()->FrameIndex(), static_cast<int>(i));
+        game.Press(VirtualKey::Space);
+        game.RunFrames(1);
+    }
+    // Without videos the final one is passed over.
+    game.RunFrames(2);
+    HallOfFameScreen* hall = Current<HallOfFameScreen>();
+    ASSERT_NE(hall, nullptr);
+    ASSERT_EQ(hall->List().Entries.Entries.size(), entries);
+    EXPECT_EQ(hall->Selected(), rank);
+    ASSERT_NE(hall->SelectedEntry(), nullptr);
+    EXPECT_EQ(hall->SelectedEntry()->Name, name);
+    EXPECT_NE(hall->SelectedEntry()->Picture, nullptr);
+    EXPECT_FALSE(hall->SelectedEntry()->Statistics.FinishedOn.empty());
+    EXPECT_EQ(hall->Details().RowCount(), 11);
+
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(2);
+    CreditsScreen* credits = Current<CreditsScreen>();
+    ASSERT_NE(credits, nullptr);
+    EXPECT_GT(credits->Items().size(), 5u);
+    EXPECT_EQ(credits->Slides().Count, 3);
+    game.RunFrames(FramesPerSecond);
+    EXPECT_GT(credits->VisibleItems(), 0);
+
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(2);
+    MainMenu* menu = Current<MainMenu>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->Control(MainMenu::HallOfFame).Disabled);
+    EXPECT_FALSE(menu->Control(MainMenu::Credits).Greyed);
+}
+
+TEST(Endgame, TwoWonCampaignsReachTheCreditsAndLeaveTwoEntries) {
+    GameHarness game{BakedGameOptions()};
+    ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
+    ASSERT_NE(FindMonsterById(MonsterId(0)), nullptr);
+    const std::string hero = FindMonsterById(MonsterId(0))->Name();
+    ASSERT_FALSE(hero.empty());
+    // Three loads of this campaign: the entry takes the campaign's count, not the record's.
+    GameStatistics& statistics = Installed<GameStatistics>::Get();
+    for (int i = 0; i < 3; ++i) statistics.CountLoad();
+    statistics.LoadsCount = 7;
+
+    // The starter quest: both patrols fall, the game goes on, and when the next full hour
+    // strikes the campaign is won.
+    PlayUnpaused(game, FramesPerSecond);
+    KillAll(LivingEnemiesOfPlayer());
+    PlayUnpaused(game, 10 * FramesPerSecond);
+    ASSERT_EQ(Current<OutroScreen>(), nullptr);
+    FindGameTimer()->AdvanceTime(3600);
+    PlayUnpaused(game, 2);
+    ASSERT_NE(Current<OutroScreen>(), nullptr);
+    EXPECT_EQ(game.App().EndKind(), EndOfGame::HallOfFame);
+    EXPECT_EQ(game.App().EndArgument(), 0);
+    EXPECT_FALSE(game.App().GameInProgress());
+    ASSERT_NO_FATAL_FAILURE(PlayOutTheEnd(game, 4, 1, 0, hero));
+
+    std::optional<HallOfFame> file = ReadHallOfFameFile(false);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->LineId, 1);
+    EXPECT_EQ(file->Selected, 0);
+    EXPECT_EQ(file->Entries.at(0).Statistics.LoadsCount, 3);
+    EXPECT_TRUE(std::filesystem::exists(game.Folder() / "Saves" / "HallOfFame" / "Shot0.bmp"));
+
+    // A second campaign in the same run, won at once from the console with the second outro
+    // after a cheat, so its entry carries the marker in place of a name. It played for less
+    // time, so it ranks first.
+    // The main menu's New game clears the statistics.
+    statistics.Clear();
+    FindGameMode()->SetType(GameType::Campaign);
+    game.App().PostNewGame();
+    game.RunFrames(3);
+    ASSERT_TRUE(game.App().GameInProgress());
+    ASSERT_NE(FindConsole(), nullptr);
+    // Without its number the command does nothing, but it is a cheat all the same.
+    FindConsole()->Execute("win");
+    game.RunFrames(1);
+    EXPECT_EQ(Current<OutroScreen>(), nullptr);
+    FindConsole()->Execute("win 1");
+    game.RunFrames(1);
+    ASSERT_NO_FATAL_FAILURE(PlayOutTheEnd(game, 3, 2, 0, "CHEAT"));
+    file = ReadHallOfFameFile(false);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->LineId, 2);
+    EXPECT_EQ(file->Entries.at(1).Name, hero);
+
+    // Opened from the main menu after an outro in this run, it still closes into the credits.
+    SwitchScreen(ScreenId::HallOfFame);
+    game.RunFrames(1);
+    ASSERT_NE(Current<HallOfFameScreen>(), nullptr);
+    game.Press(VirtualKey::Down);
+    game.RunFrames(1);
+    EXPECT_EQ(Current<HallOfFameScreen>()->Selected(), 1);
+    game.Press(VirtualKey::Down);
+    game.RunFrames(1);
+    EXPECT_EQ(Current<HallOfFameScreen>()->Selected(), 0);
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(2);
+    EXPECT_NE(Current<CreditsScreen>(), nullptr);
+}
+
+TEST(Endgame, WithoutAnEntryFileTheHallOfFameGivesWayToTheMainMenu) {
+    GameHarness game{BakedGameOptions()};
+    ASSERT_TRUE(game.Start());
+    game.RunFrames(1);
+    ASSERT_NE(Current<MainMenu>(), nullptr);
+    EXPECT_TRUE(Current<MainMenu>()->Control(MainMenu::HallOfFame).Disabled);
+    ASSERT_TRUE(SwitchScreen(ScreenId::HallOfFame));
+    game.RunFrames(2);
+    EXPECT_NE(Current<MainMenu>(), nullptr);
+}
+
+TEST(Endgame, ADamagedEntryFileIsLoggedAndShowsNoEntries) {
+    HarnessOptions options = BakedGameOptions();
+    options.ExpectedErrors.emplace_back("is damaged and was not read");
+    GameHarness game{options};
+    ASSERT_TRUE(game.Start());
+    game.RunFrames(1);
+    std::filesystem::create_directories(game.Folder() / "Saves" / "HallOfFame");
+    std::ofstream(game.Folder() / "Saves" / "HallOfFame" / "HOF.dir") << "not a table";
+    ASSERT_TRUE(SwitchScreen(ScreenId::HallOfFame));
+    game.RunFrames(2);
+    HallOfFameScreen* hall = Current<HallOfFameScreen>();
+    ASSERT_NE(hall, nullptr);
+    EXPECT_TRUE(hall->List().Entries.Entries.empty());
+    EXPECT_EQ(hall->SelectedEntry(), nullptr);
+    EXPECT_FALSE(game.ErrorLines().empty());
+}
+
+}  // namespace
+}  // namespace w9
