@@ -86,6 +86,9 @@ std::string TargetOfFile(const fs::path& file) {
     if (name == "config.w9c") return "settings";
     if (name == "keys.cfg") return "key_bindings";
     if (name == "autocamera.cfg") return "camera_rules";
+    if (name == "outro") return "outro";
+    if (name == "credits.ini") return "credits";
+    if (name == "fastload.w9h") return "load_counts";
     if (extension == ".ini" || extension == ".txt" || extension == ".w9b" || extension == ".ifl" ||
         extension == ".cfg" || extension == ".def" || extension == ".grf" || extension.empty())
         return "text_reader";
