@@ -170,7 +170,7 @@ bool HoldsMachinegunWeapon(const Monster& character) {
     return HeldWeaponClass(character) == WeaponClass::MachineGun;
 }
 
-float HitChanceAt(const Monster& shooter, const Monster& target, int aimMode, float distance) {
+float HitChanceAt(const Monster& shooter, const Monster& target, FireMode aimMode, float distance) {
     float chance =
         ComputeHitChanceWithRange(shooter, nullptr, aimMode, &target, distance, 1).Chance;
     TargetPose pose = target.CurrentPose() == Pose::Lay   ? TargetPose::Lie
@@ -179,9 +179,15 @@ float HitChanceAt(const Monster& shooter, const Monster& target, int aimMode, fl
     return AdjustHitChanceForPose(chance, int(BodyPart::Torso), pose);
 }
 
+FireMode BestSingleAimMode(const Monster& character) {
+    return character.IsFireModeAvailable(FireMode::AimOptFire, TriggerMode::Single)
+               ? FireMode::AimOptFire
+               : FireMode::AimFire;
+}
+
 bool CanHitWithChance(const Monster& target, const Monster& shooter, float threshold) {
-    return HitChanceAt(shooter, target, 2, Length(target.Position() - shooter.Position())) >=
-           threshold;
+    return HitChanceAt(shooter, target, FireMode::RoughFire,
+                       Length(target.Position() - shooter.Position())) >= threshold;
 }
 
 bool IsPointUnseenBySide(int side, const Vector3& point) {

@@ -7,6 +7,7 @@
 #include "ai/group_member.h"
 #include "core/math/vector.h"
 #include "items/item.h"
+#include "monster/actions/action_records.h"
 #include "world/monster_id.h"
 
 namespace w9 {
@@ -43,7 +44,9 @@ bool HoldsMachinegunWeapon(const Monster& character);
 // 0 for the easy level, 1 for the normal one, 2 for any other.
 int GetDifficultyTier();
 // The shooter's chance to hit the target in the aim mode at the distance, for the target's pose.
-float HitChanceAt(const Monster& shooter, const Monster& target, int aimMode, float distance);
+float HitChanceAt(const Monster& shooter, const Monster& target, FireMode aimMode, float distance);
+// The optical aim where the weapon in hand offers it for single shots, else the plain aim.
+FireMode BestSingleAimMode(const Monster& character);
 bool CanHitWithChance(const Monster& target, const Monster& shooter, float threshold);
 // The item a multiplayer scenario is about.
 bool IsScenarioObjectiveItem(const Item& item);

@@ -52,7 +52,7 @@ TEST(HitChanceCurves, TheFallOffRunsFromAHundredDownToItsFloorAtTheFarthestRange
     rifle.Firing.RangeCurvature = 2;
     rifle.Firing.MaxRange = 800;
     Item weapon(rifle);
-    HitChanceCurve fallOff = ComputeHitChanceCurve(nullptr, weapon, 0);
+    HitChanceCurve fallOff = ComputeHitChanceCurve(nullptr, weapon, FireMode::None);
     EXPECT_NEAR(fallOff.Values.front(), 100, 0.01);
     EXPECT_NEAR(fallOff.Values.back(), 0.16, 0.01);  // 0.0016 at the farthest range
     for (int i = 1; i < HitCurveSamples; ++i)
@@ -62,7 +62,7 @@ TEST(HitChanceCurves, TheFallOffRunsFromAHundredDownToItsFloorAtTheFarthestRange
     EXPECT_EQ(fallOff.Reach, 800);  // nothing loaded: the weapon's own range
 
     // An aim kind needs someone who aims.
-    HitChanceCurve aimed = ComputeHitChanceCurve(nullptr, weapon, 3);
+    HitChanceCurve aimed = ComputeHitChanceCurve(nullptr, weapon, FireMode::AimFire);
     for (float value : aimed.Values) EXPECT_EQ(value, 0);
 }
 

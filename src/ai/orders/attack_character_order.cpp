@@ -19,17 +19,27 @@ namespace w9 {
 namespace {
 
 constexpr float NoTime = 1000000.0f;
-constexpr int AimModes = 5;
 constexpr int Single = 0;
 constexpr int Burst = 1;
+// The aim modes an attack is weighed in, in the order they are tried.
+constexpr FireMode TriedModes[] = {FireMode::SnapFire, FireMode::RoughFire, FireMode::AimFire,
+                                   FireMode::AimOptFire, FireMode::Launcher};
 
 struct Entry {
     float Chance = 0;
     float Time = NoTime;
 };
-// Indexed by aim mode 1 to 5, single or burst, pose 0 to 2.
-using OwnTable = std::array<std::array<std::array<Entry, 3>, 2>, AimModes + 1>;
-using ThreatTable = std::array<std::array<Entry, 2>, AimModes + 1>;
+// A row for each aim mode that an attack is weighed in.
+template <class Row>
+struct ByAimMode {
+    std::array<Row, static_cast<std::size_t>(FireMode::Launcher) + 1> Rows{};
+
+    Row& operator[](FireMode mode) { return Rows[static_cast<std::size_t>(mode)]; }
+    const Row& operator[](FireMode mode) const { return Rows[static_cast<std::size_t>(mode)]; }
+};
+// By aim mode, single or burst, pose 0 to 2.
+using OwnTable = ByAimMode<std::array<std::array<Entry, 3>, 2>>;
+using ThreatTable = ByAimMode<std::array<Entry, 2>>;
 
 // The middle of the target's model box.
 Vector3 BodyMiddle(const Monster& target) {
@@ -70,7 +80,7 @@ bool AttacksInMelee(const Monster& attacker, const Monster& victim) {
 
 struct Choice {
     int Pose = 2;
-    int AimMode = 2;
+    FireMode AimMode = FireMode::RoughFire;
     int Pattern = Single;
     Vector3 Point;
 };
@@ -102,22 +112,25 @@ bool ThrowBayonet(Monster& character, Monster& target, CharacterOrder& order) {
 
 void FillOwnTable(Monster& character, Monster& target, float distance,
                   const std::array<bool, 3>& poses, bool extra, OwnTable& own) {
-    for (int mode = 1; mode <= AimModes; ++mode) {
+    for (FireMode mode : TriedModes) {
         for (int pose = 0; pose < 3; ++pose) {
-            if (!poses[pose] || (mode == 1 && pose != 2)) continue;
+            if (!poses[pose] || (mode == FireMode::SnapFire && pose != 2)) continue;
             float poseTime = PoseChangeTime(character, pose);
             PoseForEstimate aside(character, Pose(pose));
-            if (!character.IsFireModeAvailable(FireMode(mode), TriggerMode::Single) ||
-                (mode == 1 && !extra))
+            if (!character.IsFireModeAvailable(mode, TriggerMode::Single) ||
+                (mode == FireMode::SnapFire && !extra))
                 continue;
             float chance = HitChanceAt(character, target, mode, distance);
             own[mode][Single][pose] = {
-                chance,
-                EstimateFireTime(character, target, mode, 0, pose, MoveMode::Walk) + poseTime};
-            if (character.IsFireModeAvailable(FireMode(mode), TriggerMode::ShortBurst))
+                chance, EstimateFireTime(character, target, mode, TriggerMode::Single, pose,
+                                         MoveMode::Walk) +
+                            poseTime};
+            if (character.IsFireModeAvailable(mode, TriggerMode::ShortBurst))
                 own[mode][Burst][pose] = {
                     BurstChance(chance),
-                    EstimateFireTime(character, target, mode, 2, pose, MoveMode::Walk) + poseTime};
+                    EstimateFireTime(character, target, mode, TriggerMode::ShortBurst, pose,
+                                     MoveMode::Walk) +
+                        poseTime};
         }
     }
 }
@@ -131,19 +144,20 @@ Choice ChooseUnseen(Monster& character, Monster& target, float distance,
     if (character.IsFireModeAvailable(FireMode::RoughFire, TriggerMode::WeaponBurst) ||
         character.IsFireModeAvailable(FireMode::RoughFire, TriggerMode::ShortBurst)) {
         PoseForEstimate aside(character, Pose(choice.Pose));
-        burst = BurstChance(HitChanceAt(character, target, 2, distance));
+        burst = BurstChance(HitChanceAt(character, target, FireMode::RoughFire, distance));
     }
-    int sniping = character.IsFireModeAvailable(FireMode::AimOptFire, TriggerMode::Single) ? 4 : 3;
+    FireMode sniping = BestSingleAimMode(character);
     float lying = 0;
-    if (character.IsFireModeAvailable(FireMode(sniping), TriggerMode::Single) && poses[0]) {
+    if (character.IsFireModeAvailable(sniping, TriggerMode::Single) && poses[0]) {
         PoseForEstimate aside(character, Pose::Lay);
         lying = HitChanceAt(character, target, sniping, distance);
     }
     float chance = burst;
-    choice.AimMode = 2;
+    choice.AimMode = FireMode::RoughFire;
     choice.Point = target.GetEyePoint();
-    if (burst == 0 || CompareChanceBands(burst, own[2][Burst][choice.Pose].Chance) == -1) {
-        chance = own[2][Burst][1].Chance;
+    if (burst == 0 ||
+        CompareChanceBands(burst, own[FireMode::RoughFire][Burst][choice.Pose].Chance) == -1) {
+        chance = own[FireMode::RoughFire][Burst][1].Chance;
         choice.Pattern = Burst;
         choice.Point = target.GetAnchorPoint();
     }
@@ -160,34 +174,37 @@ Choice ChooseUnseen(Monster& character, Monster& target, float distance,
 Choice ChooseDuel(Monster& character, Monster& target, float distance,
                   const std::array<bool, 3>& poses, const OwnTable& own) {
     ThreatTable threat{};
-    for (int mode = 1; mode <= AimModes; ++mode) {
-        if (!target.IsFireModeAvailable(FireMode(mode), TriggerMode::Single)) continue;
+    for (FireMode mode : TriedModes) {
+        if (!target.IsFireModeAvailable(mode, TriggerMode::Single)) continue;
         float chance = HitChanceAt(target, character, mode, distance);
-        threat[mode][Single] = {chance,
-                                EstimateFireTime(target, character, mode, 0, -1, MoveMode::Walk)};
-        if (target.IsFireModeAvailable(FireMode(mode), TriggerMode::ShortBurst))
-            threat[mode][Burst] = {BurstChance(chance), EstimateFireTime(target, character, mode, 2,
-                                                                         int(target.CurrentPose()),
-                                                                         target.CurWalkType())};
+        threat[mode][Single] = {chance, EstimateFireTime(target, character, mode,
+                                                         TriggerMode::Single, -1, MoveMode::Walk)};
+        if (target.IsFireModeAvailable(mode, TriggerMode::ShortBurst))
+            threat[mode][Burst] = {
+                BurstChance(chance),
+                EstimateFireTime(target, character, mode, TriggerMode::ShortBurst,
+                                 int(target.CurrentPose()), target.CurWalkType())};
     }
-    int threatMode = 0;
+    FireMode threatMode = FireMode::None;
     int threatPattern = Single;
     float threatTime = NoTime;
-    for (int mode = 1; mode <= AimModes; ++mode)
+    for (FireMode mode : TriedModes)
         for (int pattern : {Single, Burst})
             if (threat[mode][pattern].Chance >= 0.4f && threat[mode][pattern].Time < threatTime)
                 threatMode = mode, threatPattern = pattern, threatTime = threat[mode][pattern].Time;
     int currentPose = int(character.CurrentPose());
     bool close = AttacksInMelee(target, character) || distance < 5;
     if (close) {
-        threatMode = 1;
+        threatMode = FireMode::SnapFire;
         threatPattern = Single;
-        threat[1][Single] = {0.01f, own[1][Single][currentPose].Time};
-        threatTime = threat[1][Single].Time;
-    } else if (threatMode == 0) {
-        threatMode = target.IsFireModeAvailable(FireMode::AimOptFire, TriggerMode::Single) ? 4 : 3;
+        threat[FireMode::SnapFire][Single] = {0.01f,
+                                              own[FireMode::SnapFire][Single][currentPose].Time};
+        threatTime = threat[FireMode::SnapFire][Single].Time;
+    } else if (threatMode == FireMode::None) {
+        threatMode = BestSingleAimMode(target);
         threatPattern = Single;
-        threatTime = EstimateFireTime(target, character, threatMode, 0, 0, MoveMode::Walk);
+        threatTime =
+            EstimateFireTime(target, character, threatMode, TriggerMode::Single, 0, MoveMode::Walk);
         PoseForEstimate aside(target, Pose::Lay);
         threat[threatMode][Single].Chance = HitChanceAt(target, character, threatMode, distance);
     }
@@ -199,17 +216,18 @@ Choice ChooseDuel(Monster& character, Monster& target, float distance,
     Choice choice;
     float best = 500000.0f;
     for (int pose = 0; pose < 3; ++pose) {
-        const Entry& aimed = own[4][Single][pose];
-        if (aimed.Time < best && aimed.Chance > 0.6f && own[2][Single][pose].Chance <= 0.4f &&
+        const Entry& aimed = own[FireMode::AimOptFire][Single][pose];
+        if (aimed.Time < best && aimed.Chance > 0.6f &&
+            own[FireMode::RoughFire][Single][pose].Chance <= 0.4f &&
             character.IsFireModeAvailable(FireMode::AimOptFire, TriggerMode::Single)) {
-            choice = {pose, 4, Single, {}};
+            choice = {pose, FireMode::AimOptFire, Single, {}};
             limit = best = aimed.Time;
             required = aimed.Chance;
             chosen = true;
         }
     }
-    if (close && currentPose == 2 && own[1][Single][2].Chance > 0) {
-        return Choice{2, 1, Single, BodyMiddle(target)};
+    if (close && currentPose == 2 && own[FireMode::SnapFire][Single][2].Chance > 0) {
+        return Choice{2, FireMode::SnapFire, Single, BodyMiddle(target)};
     }
     struct Pass {
         float Limit;
@@ -225,18 +243,18 @@ Choice ChooseDuel(Monster& character, Monster& target, float distance,
         if (chosen) break;
         float passLimit = pass.Limit;
         float passRequired = pass.Required;
-        for (int mode = 1; mode <= AimModes; ++mode)
+        for (FireMode mode : TriedModes)
             for (int pattern : {Single, Burst})
                 for (int pose = 0; pose < 3; ++pose) {
                     const Entry& entry = own[mode][pattern][pose];
                     if (entry.Time >= NoTime) continue;
                     if (!pass.IgnoreLimit && entry.Time > passLimit) continue;
                     if (entry.Chance < passRequired) continue;
-                    int chosenMode = chosen ? choice.AimMode : mode;
-                    if (chosenMode != 1 &&
-                        !character.IsFireModeAvailable(
-                            FireMode(mode),
-                            pattern == Single ? TriggerMode::Single : TriggerMode::WeaponBurst))
+                    FireMode chosenMode = chosen ? choice.AimMode : mode;
+                    if (chosenMode != FireMode::SnapFire &&
+                        !character.IsFireModeAvailable(mode, pattern == Single
+                                                                 ? TriggerMode::Single
+                                                                 : TriggerMode::WeaponBurst))
                         continue;
                     choice = {pose, mode, pattern, {}};
                     passLimit = entry.Time;
@@ -246,8 +264,8 @@ Choice ChooseDuel(Monster& character, Monster& target, float distance,
                 }
     }
     if (!chosen) {
-        choice = {currentPose, 2, Single, {}};
-        required = own[2][Single][currentPose].Chance;
+        choice = {currentPose, FireMode::RoughFire, Single, {}};
+        required = own[FireMode::RoughFire][Single][currentPose].Chance;
     }
     if ((required < 0.25f || threatChance < 0.25f) && poses[0] && distance > 25) choice.Pose = 0;
     choice.Point = BodyMiddle(target);
@@ -281,14 +299,15 @@ bool UpdateAttackCharacter(Monster& character, CharacterOrder& order, int, Rando
                         : ChooseDuel(character, *target, distance, poses, own);
     if (character.IsAimingPoint && character.IsAimedAt(choice.Point, true)) {
         choice.Pose = int(character.CurrentPose());
-        choice.AimMode = int(character.AimMode());
+        choice.AimMode = character.AimMode();
     }
     character.QueueSetPose(Pose(choice.Pose), MoveMode::Walk, false);
-    if (choice.AimMode == 1 && choice.Pose != 2) choice.AimMode = 2;
-    character.CursorAimingType = FireMode(choice.AimMode);
+    if (choice.AimMode == FireMode::SnapFire && choice.Pose != 2)
+        choice.AimMode = FireMode::RoughFire;
+    character.CursorAimingType = choice.AimMode;
     character.CursorBurstType =
         choice.Pattern == Single ? TriggerMode::Single
-        : character.IsFireModeAvailable(FireMode(choice.AimMode), TriggerMode::WeaponBurst)
+        : character.IsFireModeAvailable(choice.AimMode, TriggerMode::WeaponBurst)
             ? TriggerMode::WeaponBurst
             : TriggerMode::ShortBurst;
     Vector3 point = character.GetAimPointOnBody(*target, choice.Point, character.GetWeaponPoint(),
@@ -308,13 +327,13 @@ OrderCallbacks AttackCharacterCallbacks() {
     return callbacks;
 }
 
-float EstimateFireTime(Monster& character, Monster& target, int aimMode, int pattern, int pose,
-                       MoveMode mode) {
+float EstimateFireTime(Monster& character, Monster& target, FireMode aimMode, TriggerMode pattern,
+                       int pose, MoveMode mode) {
     if (!character.IsHeldWeaponReady()) return 5;
     OrderTrial trial(character, OrderTrialKind::Estimate);
     if (pose != -1) character.QueueSetPose(Pose(pose), mode, false);
-    character.CursorAimingType = FireMode(aimMode);
-    character.CursorBurstType = TriggerMode(pattern);
+    character.CursorAimingType = aimMode;
+    character.CursorBurstType = pattern;
     Vector3 point = target.Position();
     // The burst and the aim points are drawn as the game would draw them now, from a copy of its
     // generator, which stays as it was.

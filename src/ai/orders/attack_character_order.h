@@ -6,10 +6,12 @@
 
 namespace w9 {
 
+enum class TriggerMode : int;
+
 OrderCallbacks AttackCharacterCallbacks();
 // Seconds the character would take to fire at the target in the aim mode and pattern, from the
 // pose (-1: as it stands); 5 while its weapon is not ready.
-float EstimateFireTime(Monster& character, Monster& target, int aimMode, int pattern, int pose,
-                       MoveMode mode);
+float EstimateFireTime(Monster& character, Monster& target, FireMode aimMode, TriggerMode pattern,
+                       int pose, MoveMode mode);
 
 }  // namespace w9

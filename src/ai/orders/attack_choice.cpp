@@ -19,7 +19,7 @@ namespace {
 
 constexpr float NoDistance = 1000000.0f;
 constexpr float GrenadeReach = 6.0f;
-constexpr int RoughAim = 2;
+constexpr FireMode RoughAim = FireMode::RoughFire;
 constexpr float Degrees = 57.2958f;
 
 bool HasQueuedKind(const Monster& character, ActionKind kind) {
@@ -170,7 +170,8 @@ bool TrySingleTarget(Monster& character, MemberList& targets, int fewest, OrderL
         Monster* victim = target.Find();
         if (!victim || victim->IsDead() || victim->IsIncapacitated()) continue;
         if (character.CountFiringPoses(*victim, false) <= 0) continue;
-        float time = EstimateFireTime(character, *victim, RoughAim, 0, -1, MoveMode::Walk);
+        float time =
+            EstimateFireTime(character, *victim, RoughAim, TriggerMode::Single, -1, MoveMode::Walk);
         int count = target.Extra;
         if (count < fewest + 2)
             time *= float(count - fewest) * 0.5f + 1;

@@ -43,7 +43,7 @@ constexpr int StepStand = 101;
 constexpr int StepCrouch = 102;
 constexpr int StepLying = 103;
 constexpr int MotionMove = 0;
-constexpr int RoughAim = 2;
+constexpr FireMode RoughAim = FireMode::RoughFire;
 
 // Whether the line from the point to the target is blocked: by a friend of the shooter's side
 // or by the level short of the clear length, measured from the weapon. An enemy, a neutral or a

@@ -233,7 +233,7 @@ T& AttackPlan::SubPlanOfType() {
 
 TargetChoice ChooseTarget(Monster& m, MemberList& targets, bool launcherStaysAtHighChance) {
     TargetChoice choice;
-    choice.AimMode = m.IsFireModeAvailable(FireMode::AimOptFire, TriggerMode::Single) ? 4 : 3;
+    choice.AimMode = BestSingleAimMode(m);
     bool launcher = FindLoadedLauncher(m) != nullptr;
     float bestScore = NoDistance;
     for (GroupMember& target : targets) {

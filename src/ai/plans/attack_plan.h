@@ -92,7 +92,7 @@ struct TargetChoice {
     GroupMember* Launcher = nullptr;
     float BestChance = 0;
     float Greatest = 0;  // the best chance over all targets, seen or not
-    int AimMode = 3;
+    FireMode AimMode = FireMode::AimFire;
 };
 TargetChoice ChooseTarget(Monster& member, MemberList& targets, bool launcherStaysAtHighChance);
 

@@ -49,8 +49,8 @@ bool CoversEdge(const Monster& threat, const CheckPoint& from, const CheckPoint&
     SegmentDistance near = DistanceToSegment(threat.Position(), start, direction);
     if (near.T <= 0) return false;
     if (near.DistanceSquared < CloseSq) return true;
-    return ComputeHitChanceWithRange(threat, nullptr, 3, nullptr, std::sqrt(near.DistanceSquared),
-                                     1)
+    return ComputeHitChanceWithRange(threat, nullptr, FireMode::AimFire, nullptr,
+                                     std::sqrt(near.DistanceSquared), 1)
                .Chance > ExposingChance;
 }
 constexpr float NoCost = 1000000.0f;

@@ -60,7 +60,7 @@ int RoleCount(const MemberList& members, int role) {
 bool SeenByEnemy(const Monster& character) { return character.FindEnemySighting() != nullptr; }
 
 // The member's chance on the target, lying for the estimate.
-float ChanceOn(Monster& member, Monster& target, int mode) {
+float ChanceOn(Monster& member, Monster& target, FireMode mode) {
     PoseForEstimate aside(member, Pose::Lay);
     return HitChanceAt(member, target, mode, Length(target.Position() - member.Position()));
 }
@@ -238,7 +238,7 @@ void AssaultSubPlan::UpdateMember(GroupMember& member, MemberList::iterator& at,
         handedBack = true;
     };
     if (!m) return handBack();
-    int mode = m->IsFireModeAvailable(FireMode::AimOptFire, TriggerMode::Single) ? 4 : 3;
+    FireMode mode = BestSingleAimMode(*m);
     member.Timer -= frameTime;
     Monster* w = nullptr;
     float h = -1;

@@ -42,8 +42,7 @@ bool FireSubPlan::Update(float frameTime, MemberList& released) {
         Monster* character = member->Find();
         bool stays = character && HoldsGrenadeOrder(*member);
         if (character && !stays) {
-            int mode =
-                character->IsFireModeAvailable(FireMode::AimOptFire, TriggerMode::Single) ? 4 : 3;
+            FireMode mode = BestSingleAimMode(*character);
             float bestChance = -1;
             float bestDistance = 1000000.0f;
             bool found = false;

@@ -76,7 +76,7 @@ void SuppressSubPlan::OnCharacterEvent(Monster& character) {
     for (GroupMember& member : m_Members) {
         Monster* found = member.Find();
         if (!found || !found->SeesCharacter(character)) continue;
-        int mode = found->IsFireModeAvailable(FireMode::AimOptFire, TriggerMode::Single) ? 4 : 3;
+        FireMode mode = BestSingleAimMode(*found);
         float chance = 0;
         {
             PoseForEstimate aside(*found, Pose::Lay);

@@ -133,7 +133,7 @@ struct ChanceShown {
 ChanceShown ChanceToHit(const Monster& shooter, const Monster& target) {
     float distance = VectorDistance(shooter.Position(), target.Position());
     ChanceShown shown;
-    shown.Chance = HitChanceAt(shooter, target, int(shooter.CursorAimingType), distance);
+    shown.Chance = HitChanceAt(shooter, target, shooter.CursorAimingType, distance);
     const Item* held = shooter.ItemInHand();
     float reach = held ? held->Type().Firing.MaxRange : 0;
     shown.OutOfReach = reach > 0 && distance > reach;

@@ -85,9 +85,7 @@ void SelectWholeSquad() {
 }
 
 // A fire mode chosen by a key: taken only when the weapon in hand offers it.
-bool ChooseFireMode(Monster& main, int aimKind, int fireType) {
-    FireMode aim = FireMode(aimKind);
-    TriggerMode trigger = TriggerMode(fireType);
+bool ChooseFireMode(Monster& main, FireMode aim, TriggerMode trigger) {
     if (!main.IsFireModeAvailable(aim, trigger)) return false;
     main.CursorAimingType = aim;
     main.CursorBurstType = trigger;
@@ -195,7 +193,7 @@ bool MainHud::OnKey(int code) {
         if (GuiControl* control = Slot(slot)) ClickControl(*control);
     };
     auto pose = [](Pose wanted, MoveMode mode) { SetPoseForSelected(wanted, mode, false); };
-    auto fireMode = [this, main](std::initializer_list<std::pair<int, int>> modes) {
+    auto fireMode = [this, main](std::initializer_list<std::pair<FireMode, TriggerMode>> modes) {
         if (!main) return false;
         for (auto [aim, type] : modes) {
             if (ChooseFireMode(*main, aim, type)) break;
@@ -230,15 +228,22 @@ bool MainHud::OnKey(int code) {
             if (step) SetPoseForSelected(step->Wanted, step->Mode, false);
             return true;
         }
-        case KeyCommand::AimedAuto: return fireMode({{3, 3}});
-        case KeyCommand::AimedShort: return fireMode({{4, 1}, {3, 1}});
-        case KeyCommand::AimedSingle: return fireMode({{4, 0}, {3, 0}});
-        case KeyCommand::RoughAuto: return fireMode({{2, 3}});
-        case KeyCommand::RoughShort: return fireMode({{2, 1}});
-        case KeyCommand::RoughSingle: return fireMode({{2, 0}});
-        case KeyCommand::SnapAuto: return fireMode({{1, 3}});
-        case KeyCommand::SnapShort: return fireMode({{1, 1}});
-        case KeyCommand::SnapSingle: return fireMode({{1, 0}});
+        case KeyCommand::AimedAuto: return fireMode({{FireMode::AimFire, TriggerMode::TunedBurst}});
+        case KeyCommand::AimedShort:
+            return fireMode({{FireMode::AimOptFire, TriggerMode::WeaponBurst},
+                             {FireMode::AimFire, TriggerMode::WeaponBurst}});
+        case KeyCommand::AimedSingle:
+            return fireMode({{FireMode::AimOptFire, TriggerMode::Single},
+                             {FireMode::AimFire, TriggerMode::Single}});
+        case KeyCommand::RoughAuto:
+            return fireMode({{FireMode::RoughFire, TriggerMode::TunedBurst}});
+        case KeyCommand::RoughShort:
+            return fireMode({{FireMode::RoughFire, TriggerMode::WeaponBurst}});
+        case KeyCommand::RoughSingle: return fireMode({{FireMode::RoughFire, TriggerMode::Single}});
+        case KeyCommand::SnapAuto: return fireMode({{FireMode::SnapFire, TriggerMode::TunedBurst}});
+        case KeyCommand::SnapShort:
+            return fireMode({{FireMode::SnapFire, TriggerMode::WeaponBurst}});
+        case KeyCommand::SnapSingle: return fireMode({{FireMode::SnapFire, TriggerMode::Single}});
         case KeyCommand::FireTypeDown:
         case KeyCommand::FireTypeUp:
             if (main) {

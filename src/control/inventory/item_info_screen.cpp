@@ -37,7 +37,7 @@ constexpr int FirstPlace = 328;  // place p is told by FirstPlace + p
 constexpr int ArmourPlate = 337;
 constexpr int ArmourHeader = 338;  // five columns
 constexpr int GraphCaption = 343;
-constexpr int CurveName = 343;  // aim kind k (1 to 4) is told by CurveName + k
+constexpr int CurveName = 343;  // curve k (1 to 4) is told by CurveName + k
 constexpr int FallOffName = 348;
 constexpr int GraphRange = 349;
 constexpr int Capacity = 350;
@@ -89,6 +89,11 @@ constexpr int SingleUse = 402;
 constexpr int Material = 405;  // ArmourMaterial values
 constexpr int Side = 410;      // ArmourSide values
 }  // namespace Text
+
+// The curves of the graph in their order: the fall-off over range, then the aim modes.
+constexpr FireMode CurveModes[] = {FireMode::None, FireMode::SnapFire, FireMode::RoughFire,
+                                   FireMode::AimFire, FireMode::AimOptFire};
+static_assert(std::size(CurveModes) == HitChanceModeCount + 1);
 
 constexpr Argb White = 0xFFFFFFFFu;
 constexpr Argb LabelColour = 0xFFB9C295u;
@@ -192,7 +197,7 @@ std::string RatingWord(const ItemType& type, WeaponProperty property) {
 
 }  // namespace
 
-HitChanceCurve ComputeHitChanceCurve(const Monster* shooter, const Item& weapon, int aimKind) {
+HitChanceCurve ComputeHitChanceCurve(const Monster* shooter, const Item& weapon, FireMode aimMode) {
     HitChanceCurve curve;
     const FiringData& firing = weapon.Type().Firing;
     curve.RangeLow = firing.EffectiveRange;
@@ -204,10 +209,10 @@ HitChanceCurve ComputeHitChanceCurve(const Monster* shooter, const Item& weapon,
     for (int i = 0; i < HitCurveSamples; ++i) {
         float distance = farthest * static_cast<float>(i) / (HitCurveSamples - 1);
         float& value = curve.Values[static_cast<std::size_t>(i)];
-        if (aimKind == 0)
+        if (aimMode == FireMode::None)
             value = 100.0f * RangeFalloff(range, distance);
         else if (shooter)
-            value = ComputeHitChanceWithRange(*shooter, &weapon, aimKind, nullptr, distance, 1.0f)
+            value = ComputeHitChanceWithRange(*shooter, &weapon, aimMode, nullptr, distance, 1.0f)
                         .Chance;
     }
     return curve;
@@ -302,7 +307,7 @@ void ItemInfoScreen::SetItem(const Item* item, bool keepOpen) {
             for (int kind = 0; kind <= HitChanceModeCount; ++kind) {
                 if (kind == HitChanceModeCount && !HasScope(*item)) continue;
                 m_Curves[static_cast<std::size_t>(kind)] =
-                    ComputeHitChanceCurve(MainSelectedCharacter(), *item, kind);
+                    ComputeHitChanceCurve(MainSelectedCharacter(), *item, CurveModes[kind]);
             }
             if (!HasScope(*item)) m_Curves.pop_back();
             m_GraphButton->Hidden = false;

@@ -12,6 +12,7 @@
 
 #include "gui/gui_control.h"
 #include "items/item.h"
+#include "monster/actions/action_records.h"
 
 namespace w9 {
 
@@ -29,10 +30,10 @@ struct HitChanceCurve {
     int Reach = 0;        // metres its rounds fly
 };
 
-// The chance a shot hits along the weapon's range for an aim kind (1 to 4, the fire modes),
-// 0..1, with the shooter's skill; aim kind 0 is the weapon's own fall-off over range, 0..100,
-// and needs no shooter.
-HitChanceCurve ComputeHitChanceCurve(const Monster* shooter, const Item& weapon, int aimKind);
+// The chance a shot hits along the weapon's range in an aim mode (snap to optical), 0..1, with
+// the shooter's skill; for FireMode::None the weapon's own fall-off over range, 0..100, which
+// needs no shooter.
+HitChanceCurve ComputeHitChanceCurve(const Monster* shooter, const Item& weapon, FireMode aimMode);
 
 // What a rating word says of a weapon's property among the weapons of its class (0 very bad to 5
 // very good), for the panel's hints.

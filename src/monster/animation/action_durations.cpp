@@ -60,8 +60,7 @@ float MonsterAnimation::EstimateActionTime(const ActionNode& node) const {
             const action::FireAt& fire = *node.As<action::FireAt>();
             const Monster* target = fire.Fire.Target ? FindMonsterById(fire.Fire.Target) : nullptr;
             float distance = VectorDistance(node.Origin, node.Destination);
-            return ComputeHitChanceWithRange(self, nullptr, int(fire.Fire.Mode), target, distance,
-                                             1)
+            return ComputeHitChanceWithRange(self, nullptr, fire.Fire.Mode, target, distance, 1)
                 .AimTime;
         }
         case ActionKind::FireAtCharacter: {

@@ -86,7 +86,7 @@ void ComputeShotGeometry(const Monster& thrower, Vector3& point, Pose pose, cons
 // the scope (or none).
 float EstimateAimTime(const Monster& character, const Vector3& from, FireMode aimMode,
                       const Vector3& point, const Item* scope);
-HitOdds ComputeHitChanceWithRange(const Monster& shooter, const Item* weapon, int aimMode,
+HitOdds ComputeHitChanceWithRange(const Monster& shooter, const Item* weapon, FireMode aimMode,
                                   const Monster* target, float distance, float light);
 
 class MonsterCombat {

@@ -86,12 +86,12 @@ bool LaysOutBursts(const Monster& shooter) {
 }
 
 // The weights of the shooting skills by fire mode: SHT, SNP, GFT.
-bool SkillWeights(int fireMode, std::array<float, 3>& weights) {
+bool SkillWeights(FireMode fireMode, std::array<float, 3>& weights) {
     switch (fireMode) {
-        case 1: weights = {0.05f, 0, 0.5f}; return true;
-        case 2: weights = {0.5f, 0, 0.2f}; return true;
-        case 3: weights = {1, 0, 0}; return true;
-        case 4: weights = {0, 1, 0}; return true;
+        case FireMode::SnapFire: weights = {0.05f, 0, 0.5f}; return true;
+        case FireMode::RoughFire: weights = {0.5f, 0, 0.2f}; return true;
+        case FireMode::AimFire: weights = {1, 0, 0}; return true;
+        case FireMode::AimOptFire: weights = {0, 1, 0}; return true;
         default: return false;
     }
 }
@@ -211,7 +211,7 @@ void MonsterCombat::StepFireAt(const Vector3& destination, FireRecord& record, b
     if (target && head) {
         float distance = Length(aim - self.Position());
         float aimTime =
-            ComputeHitChanceWithRange(self, nullptr, int(aimMode), target, distance, 1.0f).AimTime;
+            ComputeHitChanceWithRange(self, nullptr, aimMode, target, distance, 1.0f).AimTime;
         if (aimTime < head->Total) {
             head->Remaining = head->Total > 0 ? aimTime * head->Remaining / head->Total : 0;
             head->Total = aimTime;
@@ -244,7 +244,7 @@ void MonsterCombat::LayOutBurst(FireRecord& record, const Vector3& fireAtDestina
     if (target && firstIsRound &&
         RelationBetweenSides(self.SideIndex(), target->SideIndex()) == Relation::Enemy) {
         self.GainSkill(Skill::EXP, 1.0f);
-        skillFlag = SkillWeights(int(record.Mode), weights);
+        skillFlag = SkillWeights(record.Mode, weights);
     }
 
     const FiringData* firing = weapon ? &weapon->Type().Firing : nullptr;
@@ -326,10 +326,10 @@ void MonsterCombat::LayOutBurst(FireRecord& record, const Vector3& fireAtDestina
             float distance = Length(aim - muzzle);
             Monster* victim = CharacterHitBy(trace);
             float light = victim ? 1.0f : ComputeLightLevel(aim);
-            float chance = ComputeHitChanceWithRange(self, nullptr, int(self.AimMode()), victim,
-                                                     distance, light)
-                               .Chance *
-                           multiplier;
+            float chance =
+                ComputeHitChanceWithRange(self, nullptr, self.AimMode(), victim, distance, light)
+                    .Chance *
+                multiplier;
             bool bonusSkipped = false;
             if (BeginnerBonusKills() > 0) {
                 if (self.IsLocalSide()) {

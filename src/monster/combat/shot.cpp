@@ -373,14 +373,14 @@ bool MonsterCombat::PrepareShot(ShotRecord& record, Vector3& aimPoint, std::int3
             }
             const Monster* other = FindMonsterById(pellet.CharacterHit, true);
             if (!other) continue;
-            float p = ComputeHitChanceWithRange(self, weapon, int(self.AimMode()), other,
+            float p = ComputeHitChanceWithRange(self, weapon, self.AimMode(), other,
                                                 Length(other->Position() - self.Position()), light)
                           .Chance;
             bool enemy =
                 RelationBetweenSides(self.SideIndex(), other->SideIndex()) == Relation::Enemy;
             luck += (enemy ? 10 : -10) * HitSurprise(p);
         }
-        float p = ComputeHitChanceWithRange(self, weapon, int(self.AimMode()), target,
+        float p = ComputeHitChanceWithRange(self, weapon, self.AimMode(), target,
                                             Length(target->Position() - self.Position()), light)
                       .Chance;
         luck += hitTarget ? HitSurprise(p) : -HitSurprise(1 - p);

@@ -74,14 +74,15 @@ bool TraceShotPastFriends(int side, const Vector3& from, const Vector3& to, Trac
     return hit;
 }
 
-HitOdds ComputeHitChanceWithRange(const Monster& shooter, const Item* weapon, int aimMode,
+HitOdds ComputeHitChanceWithRange(const Monster& shooter, const Item* weapon, FireMode aimMode,
                                   const Monster* target, float distance, float light) {
     if (!weapon) weapon = shooter.ItemInHand();
     HitOdds odds;
     if (!weapon || weapon->Kind() != ItemKind::Weapon) return odds;
     const FiringData& firing = weapon->Type().Firing;
     WeaponRange range{firing.EffectiveRange, firing.RangeCurvature, firing.MaxRange};
-    HitChanceMode mode = static_cast<HitChanceMode>(std::clamp(aimMode - 1, 0, 3));
+    HitChanceMode mode =
+        static_cast<HitChanceMode>(std::clamp(static_cast<int>(aimMode) - 1, 0, 3));
     ShotConditions shot;
     shot.Mode = mode;
     shot.Distance = distance;
