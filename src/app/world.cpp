@@ -12,6 +12,8 @@
 #include "control/controller/cursor_markers.h"
 #include "control/hud/hud_pictures.h"
 #include "control/hud/loading_strip.h"
+#include "control/hud/main_hud.h"
+#include "control/hud/new_enemy_markers.h"
 #include "control/hud/skill_highlighter.h"
 #include "control/input/key_bindings.h"
 #include "control/inventory/carried_item.h"
@@ -45,6 +47,12 @@ constexpr int FirstMonthText = 682;  // January; the other months follow
 // What the sound tables and the glass pictures answer before the world has read them.
 const SoundTables NoSoundTables;
 const GlassTextures NoGlassTextures;
+
+// What bodies meet without a world of bodies: nothing.
+class NoBodyWorld final : public BodyWorld {
+public:
+    const LevelGeometry* Geometry() const override { return nullptr; }
+};
 
 // The strategic world's questions and notices, in the game's message box.
 bool AskWithMessageBox(const StrategicPrompt& prompt) {
@@ -124,6 +132,7 @@ WorldContents::WorldContents(TimerSurroundings& links, std::int32_t& nextEffectS
       CarriedItem(std::make_unique<Installed<CursorItem>>()),
       SoundPackages(OpenSoundPackages, CloseSoundPackages),
       HudPictures(std::make_unique<Installed<HudPictureSet>>(LoadHudPictures())),
+      EnemyMarkers(std::make_unique<Installed<NewEnemyMarkers>>()),
       BrokenGlass(LoadBrokenGlassTextures()),
       EffectPictures(LoadEffectPictures, {}),
       NickNames(std::make_unique<Installed<NickNameRules>>(ReadNickNames())),
@@ -142,6 +151,7 @@ WorldContents::~WorldContents() = default;
 World::World()
     : Creation(std::make_unique<Installed<CampaignCreation>>()),
       LoadingStrip(std::make_unique<Installed<LoadingProgressStrip>>()),
+      MainHudSpot(std::make_unique<Installed<MainHudPlace>>()),
       Keys(std::make_unique<Installed<KeyBindings>>()),
       AutoCamera(std::make_unique<Installed<AutoCameraState>>()),
       DevConsole(std::make_unique<Installed<ConsoleRecord>>()),
@@ -164,6 +174,8 @@ GameTimer* FindGameTimer() { return Installed<GameTimer>::Find(); }
 CommandIcons* FindCommandIcons() { return Installed<CommandIcons>::Find(); }
 ControllerRig* FindControllerRig() { return Installed<ControllerRig>::Find(); }
 SkillHighlighter* Highlighter() { return Installed<SkillHighlighter>::Find(); }
+NewEnemyMarkers* FindNewEnemyMarkers() { return Installed<NewEnemyMarkers>::Find(); }
+MainHudPlace* FindMainHudPlace() { return Installed<MainHudPlace>::Find(); }
 HudPictureSet* FindHudPictures() { return Installed<HudPictureSet>::Find(); }
 CursorItem* FindCursorItem() { return Installed<CursorItem>::Find(); }
 LoadingProgressStrip* FindLoadingStrip() { return Installed<LoadingProgressStrip>::Find(); }
@@ -182,6 +194,12 @@ QuestState& Quests() { return Installed<QuestState>::Get(); }
 StrategicGame* FindStrategicGame() { return Installed<StrategicGame>::Find(); }
 SectorRoster& SectorActors() { return Installed<SectorRoster>::Get(); }
 const NickNameRules* FindNickNameRules() { return Installed<NickNameRules>::Find(); }
+
+BodyWorld& CurrentBodyWorld() {
+    if (BodyWorld* world = Installed<BodyWorld, LevelBodyWorld>::Find()) return *world;
+    static NoBodyWorld none;  // stateless
+    return none;
+}
 
 EffectWorld* CurrentEffectWorld() { return Installed<EffectWorld>::Find(); }
 const GlassTextures& BrokenGlassTextures() {

@@ -33,6 +33,7 @@
 #include "model/model_cache.h"
 #include "multiplayer/side_manager.h"
 #include "physics/ground_object.h"
+#include "physics/level_body_world.h"
 #include "quest/attitude_list.h"
 #include "quest/global_sides.h"
 #include "quest/key_places.h"
@@ -71,6 +72,8 @@ struct HudPictureSet;
 class KeyBindings;
 class LoadCountList;
 struct LoadingProgressStrip;
+struct MainHudPlace;
+struct NewEnemyMarkers;
 class MonsterRegistry;
 class NickNameRules;
 class SectorRoster;
@@ -143,6 +146,7 @@ struct WorldContents {
     WorldPart SoundPackages;
     Installed<SoundSystem> Sounds;
     HeldInstalled<HudPictureSet> HudPictures;
+    HeldInstalled<NewEnemyMarkers> EnemyMarkers;  // after the pictures they show
     Installed<GlassTextures> BrokenGlass;
     WorldPart EffectPictures;
     HeldInstalled<NickNameRules> NickNames;
@@ -193,6 +197,7 @@ public:
     Installed<PauseState> Pause{Links};
     Installed<GuiContext> Gui;
     HeldInstalled<LoadingProgressStrip> LoadingStrip;
+    HeldInstalled<MainHudPlace> MainHudSpot;  // before the screens, which hold the HUD
     Installed<ScreenSwitcher> Screens;
     HeldInstalled<KeyBindings> Keys;
     HeldInstalled<AutoCameraState> AutoCamera;
@@ -217,6 +222,7 @@ public:
     // The models of bodies, items and effects; after the levels, whose scene lists it fills.
     // Opened with the contents, kept until shutdown.
     std::optional<Installed<ModelCache>> Models;
+    Installed<BodyWorld, LevelBodyWorld> BodySurroundings;  // what the bodies meet and ask
     Installed<BodyLists> Bodies;  // after the levels: bodies leave their scene lists first
     HeldInstalled<SquadAiState> SquadAi;
     Installed<LevelSquadRecords> SquadRecords;

@@ -15,9 +15,6 @@ namespace w9 {
 
 namespace {
 
-// Every recorded contact takes the next serial; supports keep theirs.
-std::int32_t g_ContactSerial = 0;
-
 constexpr float SameContactDistance = 0.01f;
 constexpr float PassThroughChance = 0.1f;
 constexpr float GroundOnlyHeight = 0.15f;
@@ -69,7 +66,8 @@ bool PhysicsBody::LevelContact(const Vector3& centre, const std::array<Vector3, 
                 SameContactDistance)
             return true;
         if (ContactCount >= MaxBodyContacts) return true;
-        Contacts[std::size_t(ContactCount++)] = {g_ContactSerial++, point, kind, triangle, normal};
+        Contacts[std::size_t(ContactCount++)] = {m_NextContactSerial++, point, kind, triangle,
+                                                 normal};
         return true;
     };
 

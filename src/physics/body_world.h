@@ -1,6 +1,7 @@
 // What bodies meet and whom they ask: the level's collision surface and its breakable windows,
 // the model instances placed in the level, the game speed, the network role and the impact
-// sounds. The application's is over the current level; tests install their own.
+// sounds. The world's is over the current level (physics/level_body_world.h); tests install
+// their own.
 #pragma once
 
 #include <cstdint>
@@ -69,9 +70,8 @@ public:
     virtual bool MayComeToRest(const PhysicsBody& /*body*/) { return true; }
 };
 
-// The installed world, or a world of nothing.
+// The world's, or one that a test installed (Installed<BodyWorld, Implementation>); without
+// either a world of nothing.
 BodyWorld& CurrentBodyWorld();
-// Installs a world (null: back to the application's); the previous one is returned.
-BodyWorld* InstallBodyWorld(BodyWorld* world);
 
 }  // namespace w9

@@ -17,8 +17,6 @@ namespace w9 {
 
 namespace {
 
-std::int32_t g_NextGroundObjectId = 0;
-
 // Object flags of a ground object's model: traces of ground objects find it.
 constexpr int GroundObjectFlags = 4;
 constexpr float NarrowestPickBox = 0.3f;
@@ -36,8 +34,14 @@ GroundObject* ArmedCarrierOf(const Item& item, GroundObjectList& list) {
 
 }  // namespace
 
-std::int32_t NextGroundObjectId() { return g_NextGroundObjectId++; }
-void SetNextGroundObjectId(std::int32_t id) { g_NextGroundObjectId = id; }
+std::int32_t NextGroundObjectId() {
+    BodyLists* lists = FindBodyLists();
+    return lists ? lists->NextGroundObjectId++ : 0;
+}
+
+void SetNextGroundObjectId(std::int32_t id) {
+    if (BodyLists* lists = FindBodyLists()) lists->NextGroundObjectId = id;
+}
 
 GroundObject::GroundObject(const Vector3& position, std::string_view modelName,
                            std::unique_ptr<Item> item, bool revealed)
@@ -141,7 +145,8 @@ bool GroundObject::IsPickable() {
 std::unique_ptr<GroundObject> GroundObject::Clone() {
     std::unique_ptr<Item> item = m_Item ? m_Item->Clone(true) : nullptr;
     auto copy = std::make_unique<GroundObject>(Vector3{}, ModelName(), std::move(item), Revealed);
-    --g_NextGroundObjectId;  // the copy takes this one's id instead
+    // The copy takes this one's id instead of its own.
+    if (BodyLists* lists = FindBodyLists()) --lists->NextGroundObjectId;
     copy->SetId(Id());
     copy->Position = Position;
     copy->SetOrientationFromVector(Angles);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "physics/physics_body.h"
@@ -66,7 +67,7 @@ private:
     std::unique_ptr<Item> m_Item;
 };
 
-// Gives ground-object ids: every object takes the next one.
+// Gives ground-object ids: every object takes the next one (0 without the body lists).
 std::int32_t NextGroundObjectId();
 void SetNextGroundObjectId(std::int32_t id);
 
@@ -97,8 +98,13 @@ private:
     int m_Walking = 0;
 };
 
-// The application's three lists.
+// The application's three lists, and the numbers that their bodies are known by.
 struct BodyLists {
+    // A body whose model carries a serial is named by it when the model is met in the level.
+    std::unordered_map<std::uint32_t, PhysicsBody*> BySerial;
+    std::uint32_t NextSerial = 1;
+    // Every ground object and every object of the level takes the next id; saves keep it.
+    std::int32_t NextGroundObjectId = 0;
     GroundObjectList GroundObjects;
     GroundObjectList PlacedCharges;
     GroundObjectList Debris;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <unordered_map>
 
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
@@ -12,6 +11,7 @@
 #include "model/model_cache.h"
 #include "model/model_instance.h"
 #include "physics/body_world.h"
+#include "physics/ground_object.h"
 #include "physics/id_list.h"
 
 namespace w9 {
@@ -24,13 +24,6 @@ constexpr int BodyDrawFlags = 9;
 constexpr std::uint32_t SightMask = trace_mask::Ground | trace_mask::Unread16;
 constexpr float TwoPi = 6.2831854820251465f;
 constexpr float Pi = 3.14159274f;
-
-// Bodies whose models carry a serial, so that a model met in the level names its body.
-std::unordered_map<std::uint32_t, PhysicsBody*>& SerialTable() {
-    static std::unordered_map<std::uint32_t, PhysicsBody*> table;
-    return table;
-}
-std::uint32_t g_NextSerial = 1;
 
 float WrapAngle(float angle) {
     angle = std::fmod(angle, TwoPi);
@@ -61,8 +54,10 @@ void BodyBox::RefreshBounds() {
 }
 
 PhysicsBody* FindBodyBySerial(std::uint32_t serial) {
-    auto found = SerialTable().find(serial);
-    return found == SerialTable().end() ? nullptr : found->second;
+    BodyLists* lists = FindBodyLists();
+    if (!lists) return nullptr;
+    auto found = lists->BySerial.find(serial);
+    return found == lists->BySerial.end() ? nullptr : found->second;
 }
 
 PhysicsBody::PhysicsBody() { Box.SetDefault(); }
@@ -147,9 +142,10 @@ bool PhysicsBody::InitWithModel(std::int32_t id, const Vector3& position,
 
 void PhysicsBody::RegisterSerial() {
     ModelInstance* instance = Instance();
-    if (!instance) return;
-    m_Serial = g_NextSerial++;
-    SerialTable()[m_Serial] = this;
+    BodyLists* lists = FindBodyLists();
+    if (!instance || !lists) return;
+    m_Serial = lists->NextSerial++;
+    lists->BySerial[m_Serial] = this;
     instance->OwnerBody = m_Serial;
 }
 
@@ -164,7 +160,7 @@ bool PhysicsBody::LoadModel(std::string_view fileName, bool shared, int objectFl
 
 bool PhysicsBody::ReleaseModel() {
     if (m_Serial) {
-        SerialTable().erase(m_Serial);
+        if (BodyLists* lists = FindBodyLists()) lists->BySerial.erase(m_Serial);
         m_Serial = 0;
     }
     if (ModelInstance* instance = Instance()) {

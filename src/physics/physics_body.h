@@ -249,6 +249,9 @@ private:
     ContactHandler m_ContactHandler;
     StopCallback m_StopCallback;
     std::uint32_t m_Serial = 0;
+    // Every contact the body records takes its next serial; a support keeps the serial of the
+    // contact it came from, so that the contact is known again.
+    std::int32_t m_NextContactSerial = 0;
 };
 
 // Whether the moving body's box touches the other box (of a body or a character), with the point

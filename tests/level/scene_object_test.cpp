@@ -10,6 +10,7 @@
 #include "core/files/package_writer.h"
 #include "model/model_cache.h"
 #include "model/model_instance.h"
+#include "physics/ground_object.h"
 #include "support/temp_folder.h"
 
 namespace w9 {
@@ -46,6 +47,7 @@ TEST(SceneObjectNames, TheDamagedModelTakesASuffixBeforeTheExtension) {
 }
 
 TEST_F(SceneObjectTest, StandsWhereItsPlacementPutsIt) {
+    Installed<BodyLists> bodies;  // which give the running ids
     Matrix4 placement = Matrix4::RotationY(std::numbers::pi_v<float> / 2);
     placement.SetTranslation({5, 1, -3});
     std::unique_ptr<SceneObject> drum = LoadSceneObject(-1, "drum.act", placement, 50);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/base/installed.h"
 #include "core/math/random.h"
 #include "items/container.h"
 #include "items/item.h"
@@ -18,15 +19,11 @@ namespace {
 
 class FlatWorld : public BodyWorld {
 public:
-    explicit FlatWorld(const LevelGeometry& level) : m_Level(level) {
-        m_Previous = InstallBodyWorld(this);
-    }
-    ~FlatWorld() override { InstallBodyWorld(m_Previous); }
+    explicit FlatWorld(const LevelGeometry& level) : m_Level(level) {}
     const LevelGeometry* Geometry() const override { return &m_Level; }
 
 private:
     const LevelGeometry& m_Level;
-    BodyWorld* m_Previous = nullptr;
 };
 
 class GrenadeThrow : public CharacterTest {
@@ -65,7 +62,7 @@ protected:
 
     ItemType m_Grenade;
     test::EffectTestWorld scene;
-    FlatWorld m_Bodies{scene.surroundings.Level};
+    Installed<BodyWorld, FlatWorld> m_Bodies{scene.surroundings.Level};
     Installed<BodyLists> m_Lists;
 };
 

@@ -131,6 +131,7 @@ TEST(MessageNode, AnActionTravelsWholeBehindTheCharacterAndItsFlag) {
 }
 
 TEST(MessageNode, TheStartAndTheOptionsCarryTheirValuesFromTheStart) {
+    Installed<BodyLists> bodies;  // which give the ground objects' ids
     SetNextGroundObjectId(0x0102);
     EXPECT_EQ(MessageNode::Make(MessageKind::GameStart).Packed(), (Bytes{10, 64, 2, 1, 0, 0}));
     EXPECT_EQ(NextGroundObjectId(), 0x0102);

@@ -30,9 +30,7 @@ public:
         test::AddWallAcrossX(Geometry_, -2, -3, 3, TriangleClass::Pane, 1);
         Geometry_.SetPieceCount(2);
         Geometry_.Build();
-        m_Previous = InstallBodyWorld(this);
     }
-    ~SmallWorld() override { InstallBodyWorld(m_Previous); }
 
     const LevelGeometry* Geometry() const override { return &Geometry_; }
     std::int32_t WindowPieceOf(const CollisionTriangle& t) const override {
@@ -56,9 +54,6 @@ public:
     bool Server = false;
     bool Planning = false;
     int Sent = 0;
-
-private:
-    BodyWorld* m_Previous = nullptr;
 };
 
 // A box of 0.2 x 0.1 x 0.2 (the default of a body without a model) of the mass.
@@ -79,7 +74,7 @@ int RunUntilRest(PhysicsBody& body, float seconds) {
 }
 
 TEST(PhysicsBody, ADroppedBodyComesToRestOnTheFloor) {
-    SmallWorld world;
+    Installed<BodyWorld, SmallWorld> world;
     for (float spin : {0.0f, 3.0f}) {
         SCOPED_TRACE(spin);
         std::unique_ptr<PhysicsBody> body = Brick({0, 1, 0}, 1.5f);
@@ -104,7 +99,7 @@ TEST(PhysicsBody, ADroppedBodyComesToRestOnTheFloor) {
 }
 
 TEST(PhysicsBody, AThrownBodyBouncesOffAWall) {
-    SmallWorld world;
+    Installed<BodyWorld, SmallWorld> world;
     std::unique_ptr<PhysicsBody> body = Brick({0, 1.5f, 0}, 1);
     body->Moving = true;
     body->Velocity = {6, 0, 0};
@@ -121,7 +116,7 @@ TEST(PhysicsBody, AThrownBodyBouncesOffAWall) {
 }
 
 TEST(PhysicsBody, HitsAndBlasts) {
-    SmallWorld world;
+    Installed<BodyWorld, SmallWorld> world;
     struct Case {
         float Mass, Force;
         bool Moves;
@@ -156,7 +151,7 @@ TEST(PhysicsBody, HitsAndBlasts) {
 }
 
 TEST(PhysicsBody, ResponseRules) {
-    SmallWorld world;
+    Installed<BodyWorld, SmallWorld> world;
     // A body that does not turn bounces back with 0.4 x 1.4 of its speed, and stops below 0.2.
     for (float speed : {2.0f, 0.3f}) {
         std::unique_ptr<PhysicsBody> body = Brick({0, 1, 0}, 1);
@@ -184,7 +179,8 @@ TEST(PhysicsBody, ResponseRules) {
 }
 
 TEST(PhysicsBody, AWindowLetsABodyThroughAndBreaks) {
-    SmallWorld world;
+    Installed<BodyWorld, SmallWorld> installed;
+    SmallWorld& world = *installed;
     Installed<BodyLists> lists;
     std::unique_ptr<PhysicsBody> body = Brick({0, 1.5f, 0}, 1);
     body->Moving = true;
@@ -205,7 +201,8 @@ TEST(PhysicsBody, AWindowLetsABodyThroughAndBreaks) {
 }
 
 TEST(GlassShards, BulletsPassBreakableWindows) {
-    SmallWorld world;
+    Installed<BodyWorld, SmallWorld> installed;
+    SmallWorld& world = *installed;
     Installed<BodyLists> lists;
     const CollisionTriangle* pane = nullptr;
     const CollisionTriangle* wall = nullptr;
@@ -231,7 +228,8 @@ TEST(GlassShards, BulletsPassBreakableWindows) {
 }
 
 TEST(BodyState, SnapshotsTravelAndOnlyTheServersAreTaken) {
-    SmallWorld world;
+    Installed<BodyWorld, SmallWorld> installed;
+    SmallWorld& world = *installed;
     Installed<BodyLists> lists;
     ItemType type{.Name = "Rock", .Kind = ItemKind::Other, .Weight = 1500};
     GroundObject* rock = DropItemToGround({}, std::make_unique<Item>(type), {0, 2, 0}, true);
@@ -281,7 +279,8 @@ TEST(BodyState, SnapshotsTravelAndOnlyTheServersAreTaken) {
 }
 
 TEST(GroundObjects, ListsAndLooks) {
-    SmallWorld world;
+    Installed<BodyWorld, SmallWorld> installed;
+    SmallWorld& world = *installed;
     Installed<BodyLists> lists;
     ItemType type{.Name = "Rock", .Kind = ItemKind::Other, .Weight = 300};
     GroundObject* rock = DropItemToGround({}, std::make_unique<Item>(type), {0, 0.5f, 0}, false);
@@ -359,7 +358,7 @@ namespace w9 {
 namespace {
 
 TEST(GroundObjects, TheSaveBlockReadsBack) {
-    SmallWorld world;
+    Installed<BodyWorld, SmallWorld> world;
     Installed<BodyLists> lists;
     ItemType type{.Name = "Rock", .Kind = ItemKind::Other, .Weight = 300};
     GroundObject rock({1, 2, 3}, "", std::make_unique<Item>(type), false);
@@ -408,7 +407,7 @@ TEST(GroundObjects, TheSaveBlockReadsBack) {
 }
 
 TEST(GroundObjects, ALiveExplosiveFindsItsCarrierAfterLoading) {
-    SmallWorld world;
+    Installed<BodyWorld, SmallWorld> world;
     Installed<BodyLists> lists;
     ItemType type{.Name = "Grenade", .Kind = ItemKind::Weapon, .Weight = 450};
     type.Grenade.Present = true;

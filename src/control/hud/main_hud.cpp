@@ -35,8 +35,6 @@ namespace w9 {
 
 namespace {
 
-MainHud* g_MainHud = nullptr;
-
 constexpr std::string_view HudFolder = "HUD\\";
 constexpr float LeaveBlinkPeriod = 0.3f;
 constexpr float LeaveBlinkTime = 1000000.0f;
@@ -264,7 +262,10 @@ int ShownPoseIndex(const Monster& character) {
                      static_cast<int>(character.CurWalkType()), character.Actions());
 }
 
-MainHud* MainHudWindow() { return g_MainHud; }
+MainHud* MainHudWindow() {
+    MainHudPlace* place = FindMainHudPlace();
+    return place ? place->Open : nullptr;
+}
 
 GuiControl* MainHud::AddSlotControl(int index) {
     const ControlRow& row = index < 0 ? (index == -2 ? EnemyPauseRow : LeaveRow) : SlotRows[index];
@@ -300,7 +301,7 @@ MainHud::MainHud() : GuiWindow(static_cast<int>(ScreenId::MainHud)) {
 
     SetHidden(true);
     m_Slide.Speed = ScreenScaleX() * SlideSpeed;
-    g_MainHud = this;
+    if (MainHudPlace* place = FindMainHudPlace()) place->Open = this;
 
     if (HudPictureSet* pictures = FindHudPictures()) {
         for (int kind = 1; kind <= 4; ++kind) pictures->FireModeNameText[kind] = 156 + kind;
@@ -343,7 +344,8 @@ MainHud::MainHud() : GuiWindow(static_cast<int>(ScreenId::MainHud)) {
 }
 
 MainHud::~MainHud() {
-    if (g_MainHud == this) g_MainHud = nullptr;
+    MainHudPlace* place = FindMainHudPlace();
+    if (place && place->Open == this) place->Open = nullptr;
 }
 
 GuiControl* MainHud::ControlByPicture(std::string_view picture) const {

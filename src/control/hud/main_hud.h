@@ -176,6 +176,14 @@ private:
     float m_BodyHintTimer = 0;
 };
 
+// Where the main HUD is found while it exists: the HUD enters itself when it is made and leaves
+// when it goes. The world holds one.
+struct MainHudPlace {
+    MainHud* Open = nullptr;
+};
+
+// The world's place, null without the world.
+MainHudPlace* FindMainHudPlace();
 // The open main HUD, or null.
 MainHud* MainHudWindow();
 

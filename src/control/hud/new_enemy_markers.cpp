@@ -1,6 +1,5 @@
 #include "control/hud/new_enemy_markers.h"
 
-#include <map>
 #include <memory>
 
 #include "control/hud/hud_pictures.h"
@@ -18,11 +17,6 @@ constexpr int ColumnStep = 63;
 constexpr int TopY = 390;
 constexpr int RowStep = 27;
 constexpr int BottomY = 10;
-
-std::map<MonsterId, std::unique_ptr<PortraitControl>>& Markers() {
-    static std::map<MonsterId, std::unique_ptr<PortraitControl>> markers;
-    return markers;
-}
 
 }  // namespace
 
@@ -47,8 +41,13 @@ std::vector<MarkerPlace> NewEnemyMarkerPlaces(std::size_t count, float scaleX, f
     return places;
 }
 
+NewEnemyMarkers::NewEnemyMarkers() = default;
+NewEnemyMarkers::~NewEnemyMarkers() = default;
+
 void DrawNewEnemyMarkers(const std::vector<MonsterId>& enemies, float frameTime) {
-    auto& markers = Markers();
+    NewEnemyMarkers* set = FindNewEnemyMarkers();
+    if (!set) return;
+    auto& markers = set->Markers;
     std::erase_if(markers, [](const auto& entry) { return !FindMonsterById(entry.first, true); });
     for (auto& [id, marker] : markers) marker->Hidden = true;
     std::vector<MarkerPlace> places =
@@ -66,11 +65,15 @@ void DrawNewEnemyMarkers(const std::vector<MonsterId>& enemies, float frameTime)
     }
 }
 
-void FreeNewEnemyMarkers() { Markers().clear(); }
+void FreeNewEnemyMarkers() {
+    if (NewEnemyMarkers* set = FindNewEnemyMarkers()) set->Markers.clear();
+}
 
 GuiControl* NewEnemyMarkerAt(int x, int y) {
+    NewEnemyMarkers* set = FindNewEnemyMarkers();
+    if (!set) return nullptr;
     GuiControl* hit = nullptr;
-    for (auto& [id, marker] : Markers()) {
+    for (auto& [id, marker] : set->Markers) {
         Monster* enemy = FindMonsterById(id);
         if (marker->Hidden || !enemy || enemy->IsDead()) continue;
         if (GuiControl* found = marker->HitTest(x, y, false, true)) hit = found;
