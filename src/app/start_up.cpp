@@ -5,6 +5,7 @@
 #include "app/unpacker_cleanup.h"
 #include "app/update_check.h"
 #include "app/world_setup.h"
+#include "control/camera/auto_camera.h"
 #include "core/base/log.h"
 #include "core/base/quick_fit.h"
 #include "core/base/thread_name.h"
@@ -172,6 +173,8 @@ bool GameSession::Start() {
         }
     }
     m_World.Settings.emplace();
+    // Every load of the settings starts the automatic camera afresh with its rules.
+    (*m_World.Settings)->Hooks.LoadCameraRules = InitAutoCamera;
     if (!(*m_World.Settings)->Load()) {
         bool there = (*m_World.Folder)->FindFile(GamePath(Config::FileName)).has_value();
         return Fail(
