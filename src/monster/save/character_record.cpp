@@ -157,7 +157,7 @@ void WriteSightCache(const Monster& c, TextStream& out) {
     const VisibilityCache& cache = c.Visibility();
     for (const SeeMeEntry& entry : cache.SeeMeInfo) {
         if (!entry.Viewer) continue;
-        out.WriteKeyword("Spec");
+        out.WriteKeyword("SeenBy");
         out.WriteFloat(entry.TimeToNotice);
         out.WriteFloat(entry.Unrefreshed);
         out.WriteByte(entry.Refreshed ? 1 : 0);
@@ -175,7 +175,7 @@ void WriteSightCache(const Monster& c, TextStream& out) {
 bool ReadSightCache(Monster& c, TextReader& in) {
     VisibilityCache& cache = c.Visibility();
     cache.SeeMeInfo.clear();
-    while (in.TestKeyword("Spec")) {
+    while (in.TestKeyword("SeenBy")) {
         SeeMeEntry entry;
         if (!ReadFloat(in, entry.TimeToNotice) || !ReadFloat(in, entry.Unrefreshed)) return false;
         entry.Refreshed = in.GetInt() != 0;

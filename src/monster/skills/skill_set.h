@@ -51,7 +51,7 @@ enum class Skill : int {
 
 inline constexpr int SkillCount = 26;
 // The word of the files that names the skill a character is specialised in.
-inline constexpr std::string_view SpecialtyKeyword = "spec";
+inline constexpr std::string_view SpecialtyKeyword = "Specialty";
 
 // The keyword of a skill in character files and saves.
 std::string_view SkillName(Skill skill);
