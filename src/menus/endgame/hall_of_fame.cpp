@@ -12,7 +12,7 @@
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "items/shop_economy.h"
-#include "menus/console_commands.h"
+#include "menus/console/console_commands.h"
 #include "menus/load_counts.h"
 #include "monster/monster.h"
 #include "monster/roster/sector_roster.h"

@@ -1,7 +1,7 @@
 // The label with a character's name that the players of a network game see above their own and
 // their allies' characters: the name written into a texture of its own.
 #include "core/base/installed.h"
-#include "menus/console_commands.h"
+#include "menus/console/console_commands.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
 #include "multiplayer/network_game.h"

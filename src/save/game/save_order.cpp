@@ -12,7 +12,7 @@
 #include "gui/message_log.h"
 #include "items/economy.h"
 #include "level/level_frame.h"
-#include "menus/console_commands.h"
+#include "menus/console/console_commands.h"
 #include "menus/game_statistics.h"
 #include "monster/files/monster_refs.h"
 #include "monster/monster_registry.h"

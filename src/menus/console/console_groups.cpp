@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/files/text_reader.h"
-#include "menus/console_commands.h"
+#include "menus/console/console_commands.h"
 #include "menus/console_window.h"
 #include "monster/allegiance.h"
 #include "monster/files/character_file.h"

@@ -1,5 +1,5 @@
 // The game's console commands as typed into the console.
-#include "menus/console_commands.h"
+#include "menus/console/console_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -27,7 +27,7 @@
 #include "level/loaded_levels.h"
 #include "level/picking.h"
 #include "menus/console.h"
-#include "menus/console_commands.h"
+#include "menus/console/console_commands.h"
 #include "menus/console_window.h"
 #include "menus/hero_death_screen.h"
 #include "monster/allegiance.h"

@@ -1,7 +1,7 @@
 // The plain console commands: the difficulty switches, the message log's length, loading and
 // saving, the camera's mouse sensitivity, the variable list, texture memory, the developer
 // greeting, quest events, the hit-chance and damage switches and the game level.
-#include "menus/console_commands.h"
+#include "menus/console/console_commands.h"
 
 #include <algorithm>
 #include <array>
