@@ -13,6 +13,7 @@
 #include "menus/save_windows.h"
 #include "menus/settings/controls_tab.h"
 #include "menus/settings/events_tab.h"
+#include "menus/settings/game_tab.h"
 #include "menus/settings/system_tab.h"
 
 namespace w9 {
@@ -42,6 +43,7 @@ void RegisterGameScreens(ScreenSwitcher& screens) {
     screens.Register(ScreenId::SaveGame, MakerOf<SaveWindow>());
     screens.Register(ScreenId::SystemOptions, MakerOf<SystemOptionsTab>());
     screens.Register(ScreenId::EventOptions, MakerOf<EventOptionsTab>());
+    screens.Register(ScreenId::GameOptions, MakerOf<GameOptionsTab>());
     screens.Register(ScreenId::ControlOptions, MakerOf<ControlOptionsTab>());
     screens.Register(ScreenId::Outro, MakerOf<OutroScreen>());
     screens.Register(ScreenId::HallOfFame, MakerOf<HallOfFameScreen>());

@@ -1,6 +1,7 @@
 #include "menus/settings/settings_frame.h"
 
 #include <string>
+#include <utility>
 
 #include "audio/game_sounds.h"
 #include "audio/sound_system.h"
@@ -65,8 +66,11 @@ void SettingsTab::AddTabRow() {
         }
         tab->OnLeftPress = [](GuiControl& control) { PressButton(control); };
         ScreenId screen = place.Screen;
-        tab->OnLeftRelease = [screen](GuiControl& control) {
+        bool own = static_cast<int>(m_Own) == i;
+        tab->OnLeftRelease = [this, screen, own](GuiControl& control) {
             ReleaseButton(control);
+            if (own) return;
+            LeaveOnce();
             SwitchScreen(screen);
         };
         m_Tabs[i] = tab;
@@ -99,14 +103,20 @@ void SettingsTab::AddCloseAndOk() {
     m_Ok->OnLeftPress = [this](GuiControl& control) { PressOk(control); };
     m_Ok->OnLeftRelease = [this](GuiControl& control) {
         ReleaseButton(control);
-        // A press that left the settings (the custom difficulty's road) has nothing to close.
-        if (CurrentScreen() && CurrentScreen() != this) return;
+        // A press that left the settings (the custom difficulty's road) has applied already and
+        // has nothing to close.
+        if (HasLeft()) return;
         ClickControl(*m_Apply);
         ClickControl(*m_Close);
     };
 }
 
 void SettingsTab::PressOk(GuiControl& ok) { PressButton(ok); }
+
+void SettingsTab::LeaveOnce() {
+    if (std::exchange(m_Left, true)) return;
+    Leave();
+}
 
 void SettingsTab::AddBackgrounds(float x, float y, std::string_view background) {
     auto back = std::make_unique<GuiControl>(LayoutX(x), LayoutY(y), background, background,
@@ -146,6 +156,7 @@ void SettingsTab::Draw(float frameTime) {
 }
 
 void SettingsTab::Close() {
+    LeaveOnce();
     RestoreAppliedSettings();
     // The custom difficulty's road to the character selection ends when the settings close.
     CampaignBeingMade().CustomDifficultyRequested = false;

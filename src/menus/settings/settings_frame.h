@@ -49,6 +49,11 @@ protected:
     virtual void Close();
     // The press of OK, before its release applies and closes.
     virtual void PressOk(GuiControl& ok);
+    // What the tab settles as it is left, by a tab button or by Close, before the next screen
+    // opens; the tab runs it once.
+    virtual void Leave() {}
+    void LeaveOnce();
+    bool HasLeft() const { return m_Left; }
 
     // A text centred on the column of titles left of the tab's controls (105 units from x = 100).
     static void DrawColumnTitle(int textId, float y);
@@ -60,6 +65,7 @@ private:
     GuiControl* m_Defaults = nullptr;
     GuiControl* m_Close = nullptr;
     GuiControl* m_Ok = nullptr;
+    bool m_Left = false;
 };
 
 // The tabs' own steps of Apply and Close on the shared memory of the settings.

@@ -243,22 +243,10 @@ TEST_F(MainMenuTest, TheDialogAppliesEachClickedLevelWhateverTheAnswer) {
     EXPECT_TRUE(dialog.LevelButton(2).Checked);
 }
 
-// Custom leads to the game options screen; while the game has none, it is greyed and a click on
-// it keeps the level chosen before.
-TEST_F(MainMenuTest, CustomIsGreyedUntilThereIsAGameOptionsScreen) {
+// Custom leads to the game options screen.
+TEST_F(MainMenuTest, CustomIsOfferedAndChosenLikeTheOtherLevels) {
     Start();
     GameComplexity& complexity = Installed<GameComplexity>::Get();
-    {
-        DifficultyDialog dialog;
-        ClickControl(dialog.LevelButton(2));
-        EXPECT_TRUE(dialog.LevelButton(3).Greyed);
-        ClickControl(dialog.LevelButton(3));
-        EXPECT_FALSE(dialog.CustomChosen());
-        EXPECT_TRUE(dialog.LevelButton(2).Checked);
-        EXPECT_FALSE(dialog.LevelButton(3).Checked);
-        EXPECT_EQ(complexity.Level(), 2);
-    }
-    StandInFor(ScreenId::GameOptions);
     DifficultyDialog dialog;
     EXPECT_FALSE(dialog.LevelButton(3).Greyed);
     ClickControl(dialog.LevelButton(3));
