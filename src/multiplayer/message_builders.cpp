@@ -81,6 +81,14 @@ MessageNode BuildTextMessage(std::string_view text) {
     return WithPayload(MessageKind::ScenarioRequest, out);
 }
 
+MessageNode BuildChatMessage(std::string_view text, bool teamOnly) {
+    ByteWriter out;
+    // The text ends at its first zero byte.
+    out.ZeroTerminatedText(text.substr(0, text.find('\0')));
+    out.U8(teamOnly ? 1 : 0);
+    return WithPayload(MessageKind::ChatLine, out);
+}
+
 MessageNode BuildSyncMessage(float timeLimit, float timeLeftToOwn, float timeOnCheckPlace) {
     ByteWriter out;
     out.F32(timeLimit);

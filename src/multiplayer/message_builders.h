@@ -49,6 +49,8 @@ MessageNode BuildBlockerEndMessage(int walker, int blocker, bool removePauses, b
 MessageNode BuildActionTimeSyncMessage(int character, std::int32_t actionId, float remaining);
 // The text is cut to 31 characters.
 MessageNode BuildTextMessage(std::string_view text);
+// A line of the players' chat, for the sender's friends only when teamOnly.
+MessageNode BuildChatMessage(std::string_view text, bool teamOnly);
 // The time limit, the time left to hold and the time on the check place of the scenario rules.
 MessageNode BuildSyncMessage(float timeLimit, float timeLeftToOwn, float timeOnCheckPlace);
 // An action of the character named by its network id: started, confirmed, finished (24 to 26)

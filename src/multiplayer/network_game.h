@@ -71,6 +71,9 @@ void SendItemInHandMessage(int character);
 inline constexpr int StunMessage = 0;
 // Whether a character (its id, then a byte) is shown to the side.
 inline constexpr int VisibilityMessage = 2;
+// A side gives another part of its pause time: the giver's and the taker's side numbers (a byte
+// each) and the seconds (a float). Sent to side 0, whose machine keeps the budgets.
+inline constexpr int PauseShareMessage = 3;
 // A character that cannot walk lies down (its id).
 inline constexpr int LieDownMessage = 5;
 inline constexpr int MeleeReachMessage = 6;

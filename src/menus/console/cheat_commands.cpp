@@ -2,6 +2,7 @@
 // moving the main mercenary, speech balloons, the end of the game, the caches' statistics and
 // dumps, and the debugging switches.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -64,18 +65,11 @@ constexpr int KillAllBodyPart = 7;  // no part: the body
 constexpr float KillDamage = 1000;
 constexpr float ShockSeconds = 10;
 constexpr float NearHeroDistance = 2;
+constexpr double Mega = 1048576;
 constexpr std::string_view DefaultVideo = "Media\\Video\\logo.bik";
 
 void Print(std::string_view text) {
     if (Console* console = FindConsole()) console->PrintLine(text);
-}
-
-template <class T>
-std::optional<T> Parse(std::string_view word) {
-    T value{};
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
-    return value;
 }
 
 void Flip(bool& flag) { flag = !flag; }
@@ -147,7 +141,7 @@ void GetSkill(Words words) {
 void CheatSkill(Words words) {
     if (words.size() != 3) return Print(">CHEATSKILL: <SKILLNAME> <NEWVALUE>");
     std::optional<int> skill = FindConsoleSkill(words[1]);
-    std::optional<int> value = Parse<int>(words[2]);
+    std::optional<int> value = ParseConsoleNumber<int>(words[2]);
     if (!skill) return Print("Skill not found");
     Monster* main = MainSelectedCharacter();
     if (!main) return;
@@ -180,14 +174,34 @@ void GlobalRelation(Words words) {
         return Print("1001 - Militia, 1006 - General");
     }
     if (words.size() != 3) return;
-    std::optional<int> a = Parse<int>(words[1]);
-    std::optional<int> b = Parse<int>(words[2]);
+    std::optional<int> a = ParseConsoleNumber<int>(words[1]);
+    std::optional<int> b = ParseConsoleNumber<int>(words[2]);
     // The table holds the seven global sides only.
     auto known = [](std::optional<int> code) {
         return code && *code >= FirstGlobalCode && *code <= LastGlobalCode;
     };
-    if (!known(a) || !known(b)) return;
+    if (!known(a) || !known(b)) return Print("glb_relation: the side codes run from 1001 to 1007");
     SetGlobalRelation(*a, *b, *a == *b ? Relation::Friend : Relation::Enemy);
+}
+
+// The events of an action graph that the console can offer, by the names it types.
+constexpr std::array<std::pair<std::string_view, int>, 6> GraphEvents = {{
+    {"GrenadeDown", 1},
+    {"Sound", 2},
+    {"GrenadeFly", 3},
+    {"UnderFire", 4},
+    {"Explosion", 5},
+    {"WillBeHit", 6},
+}};
+
+void ThrowEvent(Words words) {
+    if (words.size() < 2) return;
+    auto event = std::ranges::find(GraphEvents, std::string_view(words[1]),
+                                   &std::pair<std::string_view, int>::first);
+    Monster* main = MainSelectedCharacter();
+    SquadAiState* ai = SquadAi();
+    if (event == GraphEvents.end() || !main || !ai) return;
+    if (CharacterAi* record = ai->Find(main->Id())) record->Graph.HandleEvent(*main, event->second);
 }
 
 void DisplayMercPhrase(Words words) {
@@ -196,7 +210,7 @@ void DisplayMercPhrase(Words words) {
     }
     Monster* main = MainSelectedCharacter();
     if (!main) return;
-    float delay = Parse<float>(words[2]).value_or(0);
+    float delay = ParseConsoleNumber<float>(words[2]).value_or(0);
     // The colour is an ARGB number, in hexadecimal after "0x"; -1 is white.
     std::string_view word = words[3];
     std::optional<long long> colour;
@@ -205,9 +219,9 @@ void DisplayMercPhrase(Words words) {
         auto [end, error] = std::from_chars(word.data() + 2, word.data() + word.size(), value, 16);
         if (error == std::errc() && end == word.data() + word.size()) colour = value;
     } else {
-        colour = Parse<long long>(word);
+        colour = ParseConsoleNumber<long long>(word);
     }
-    int pause = Parse<int>(words[4]).value_or(0);
+    int pause = ParseConsoleNumber<int>(words[4]).value_or(0);
     ShowPhraseBalloon(main->FacePicture(), words[1], delay,
                       static_cast<Argb>(colour.value_or(-1) & 0xFFFFFFFF));
     PauseState* gamePause = FindPause();
@@ -227,9 +241,16 @@ void Pool(Words words) {
         if (const SoundCache* cache = CurrentSoundCache()) PrintDistribution(cache->CellSizes());
         return;
     }
-    if (TextureCache* textures = Installed<TextureCache>::Find()) {
-        PrintDistribution(textures->CellSizes());
-    }
+    TextureCache* textures = Installed<TextureCache>::Find();
+    if (!textures) return;
+    PrintDistribution(textures->CellSizes());
+    TextureCacheStatistics statistics = textures->Statistics();
+    Print(FormatDataText("%d virtual bitmaps and %d real textures (%d unloaded)",
+                         statistics.Sprites, statistics.Loaded, statistics.Unloaded)
+              .Text);
+    Print(FormatDataText("Totally %.1f MPx (%.1f MBytes)", statistics.Texels / Mega,
+                         statistics.Bytes / Mega)
+              .Text);
 }
 
 void DumpConsoleText() {
@@ -290,7 +311,7 @@ void ShowVideo(Words words) {
 // One size of the sky dome; the sky is built again with it.
 void SetSkyParameter(Words words) {
     if (words.size() < 3) return;
-    std::optional<float> value = Parse<float>(words[2]);
+    std::optional<float> value = ParseConsoleNumber<float>(words[2]);
     GameSky* game = FindGameSky();
     if (!game) return;
     SkySettings& sky = game->Settings;
@@ -349,10 +370,11 @@ void RegisterCheatCommands(Console& console) {
     cheat("money", [](Words words) {
         ShopEconomy& economy = GameEconomy();
         if (words.size() < 2) return Print(FormatDataText("Money:  %d", economy.Money).Text);
-        if (std::optional<int> amount = Parse<int>(words[1])) economy.Money = *amount;
+        if (std::optional<int> amount = ParseConsoleNumber<int>(words[1])) economy.Money = *amount;
     });
     cheat("CheatMoney", [](Words words) {
-        std::optional<int> amount = words.size() == 2 ? Parse<int>(words[1]) : std::nullopt;
+        std::optional<int> amount =
+            words.size() == 2 ? ParseConsoleNumber<int>(words[1]) : std::nullopt;
         if (!amount) return Print(">CHEATMONEY: <NEWVALUE>");
         GameEconomy().Money = *amount;
         Print(FormatDataText(">Money:%d", *amount).Text);
@@ -389,12 +411,14 @@ void RegisterCheatCommands(Console& console) {
         if (requests && words.size() > 1) requests->ShowHeroDeath(words[1]);
     });
     cheat("win", [](Words words) {
-        std::optional<int> outro = words.size() > 1 ? Parse<int>(words[1]) : std::nullopt;
+        std::optional<int> outro =
+            words.size() > 1 ? ParseConsoleNumber<int>(words[1]) : std::nullopt;
         GameRequests* requests = FindGameRequests();
         if (requests && outro) requests->ShowHallOfFame(*outro);
     });
     cheat("setnear", [](Words) { SendNearHero(); });
     cheat("DisplayMercPhrase", DisplayMercPhrase);
+    cheat("throwevent", ThrowEvent);
     cheat("Pool", Pool);
     cheat("dumpph", [](Words) { DumpConsoleText(); });
     cheat("DumpSoundInfo", [](Words) { DumpSoundInfo(); });
@@ -407,7 +431,8 @@ void RegisterCheatCommands(Console& console) {
         }
     });
     cheat("trackpos", [](Words words) {
-        std::optional<double> seconds = words.size() > 1 ? Parse<double>(words[1]) : std::nullopt;
+        std::optional<double> seconds =
+            words.size() > 1 ? ParseConsoleNumber<double>(words[1]) : std::nullopt;
         if (seconds) SeekMusic(*seconds);
     });
     cheat("tele", [](Words) { Teleport(); });

@@ -3,6 +3,7 @@
 // game as cheated. The pure parts of their handling are here for the tests.
 #pragma once
 
+#include <charconv>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,19 @@ std::optional<int> FindConsoleSkill(std::string_view name);
 // The words from the first one on, joined with the separator.
 std::string JoinConsoleWords(std::span<const std::string> words, std::size_t first,
                              std::string_view separator);
+// Whether two words are the same but for the letter case.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+// A word that is a number and nothing else.
+template <class T>
+std::optional<T> ParseConsoleNumber(std::string_view word) {
+    T value{};
+    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+    return value;
+}
+
+void RegisterNetworkCommands(Console& console);
 
 void RegisterCheatCommands(Console& console);
 // "ActorsINI\" and the file: its group joins a new computer side, friendly to the player's; the

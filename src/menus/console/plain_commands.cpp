@@ -36,27 +36,8 @@ constexpr std::array<std::string_view, 26> SkillNames = {
 
 constexpr std::string_view ConsoleSaveName = "ConsoleSave";
 constexpr int MessageLogMaxLines = 40;
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::optional<int> ParseInt(std::string_view word) {
-    int value = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
-    return value;
-}
-
-std::optional<float> ParseFloat(std::string_view word) {
-    float value = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
-    return value;
-}
+constexpr std::size_t SaveExtensionLength = 4;
+constexpr std::size_t MaxQuestEventLength = 255;
 
 void Print(std::string_view text) {
     if (Console* console = FindConsole()) console->PrintLine(text);
@@ -91,15 +72,21 @@ void RegisterPlainCommands(Console& console) {
     });
     console.RegisterCommand("ConsLines", [](Words words) {
         if (words.size() < 2) return;
-        std::optional<int> count = ParseInt(words[1]);
-        ConsoleInfo* log = Installed<ConsoleInfo>::Find();
-        if (count && log) log->SetCapacity(std::min(*count, MessageLogMaxLines));
+        std::optional<int> count = ParseConsoleNumber<int>(words[1]);
+        if (!count || *count < 1) return Print("ConsLines: the count is a number from 1 to 40");
+        if (ConsoleInfo* log = Installed<ConsoleInfo>::Find()) {
+            log->SetCapacity(std::min(*count, MessageLogMaxLines));
+        }
     });
     console.RegisterCommand("LoadSave", [](Words words) {
         GameRequests* requests = FindGameRequests();
         if (words.size() < 2 || !requests) return;
-        // The extension becomes the save's own under the saves folder.
-        requests->PostLoadGame(words[1]);
+        // The last four characters are the extension, which becomes the save's own.
+        if (words[1].size() <= SaveExtensionLength) {
+            return Print("LoadSave: the name of a save file with its extension");
+        }
+        // A name that is no save's tells the player itself.
+        if (!requests->PostLoadGame(words[1])) return;
         // The load happens at once, not at the end of the player's frame.
         RunFrame();
         RunFrame();
@@ -114,7 +101,8 @@ void RegisterPlainCommands(Console& console) {
         }
     });
     console.RegisterCommand("Sensitivity", [](Words words) {
-        std::optional<float> value = words.size() == 2 ? ParseFloat(words[1]) : std::nullopt;
+        std::optional<float> value =
+            words.size() == 2 ? ParseConsoleNumber<float>(words[1]) : std::nullopt;
         if (!value) return Print("Usage: SENSITIVITY <float value>");
         SetMouseLookSensitivity(*value);
     });
@@ -135,7 +123,11 @@ void RegisterPlainCommands(Console& console) {
     });
     console.RegisterCommand("throw", [](Words words) {
         if (words.size() < 2) return Print("Usage: throw \"quest event\"");
-        PostQuestEvent(JoinConsoleWords(words, 1, " "));
+        std::string event = JoinConsoleWords(words, 1, " ");
+        if (event.size() > MaxQuestEventLength) {
+            return Print("throw: a quest event has at most 255 characters");
+        }
+        PostQuestEvent(event);
     });
     console.RegisterCommand("switch3percent",
                             [](Words) { ToggleConfig(&Config::UseForceMiss, "3% ON", "3% OFF"); });
@@ -158,6 +150,13 @@ std::string_view ConsoleSkillName(int index) {
     return SkillNames[static_cast<std::size_t>(index)];
 }
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 std::optional<int> FindConsoleSkill(std::string_view name) {
     for (std::size_t i = 0; i < SkillNames.size(); ++i) {
         if (EqualsIgnoringCase(SkillNames[i], name)) return static_cast<int>(i);
@@ -177,6 +176,7 @@ std::string JoinConsoleWords(std::span<const std::string> words, std::size_t fir
 
 void RegisterConsoleCommands(Console& console) {
     RegisterPlainCommands(console);
+    RegisterNetworkCommands(console);
     RegisterCheatCommands(console);
 }
 

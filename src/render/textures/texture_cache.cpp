@@ -1,5 +1,6 @@
 #include "render/textures/texture_cache.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -364,6 +365,33 @@ std::vector<std::size_t> TextureCache::CellSizes() const {
     std::vector<std::size_t> cells(m_Entries.bucket_count());
     for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = m_Entries.bucket_size(i);
     return cells;
+}
+
+TextureCacheStatistics TextureCache::Statistics() const {
+    constexpr double BytesPerTexel = 4;
+    TextureCacheStatistics statistics;
+    for (const auto& [key, resource] : m_Entries) {
+        if (resource->IsSprite()) {
+            ++statistics.Sprites;
+            continue;
+        }
+        std::optional<gfx::TextureInfo> info =
+            resource->Texture ? m_Device.Info(resource->Texture) : std::nullopt;
+        if (!info) {
+            ++statistics.Unloaded;
+            continue;
+        }
+        ++statistics.Loaded;
+        double width = info->Width;
+        double height = info->Height;
+        for (int level = 0; level < std::max(1, info->Levels); ++level) {
+            statistics.Texels += width * height;
+            width = std::max(1.0, std::floor(width / 2));
+            height = std::max(1.0, std::floor(height / 2));
+        }
+    }
+    statistics.Bytes = statistics.Texels * BytesPerTexel;
+    return statistics;
 }
 
 void TextureCache::ReleaseUnusedTextures(bool force) {

@@ -36,6 +36,16 @@ struct TextureSettings {
 // The colour key of GUI pictures: opaque black is transparent.
 constexpr Argb GuiColourKey = 0xFF000000u;
 
+// What the cache holds: sprites (rectangles of other pictures), pictures with their texture
+// loaded and without, and the texels of the loaded ones over all their levels.
+struct TextureCacheStatistics {
+    int Sprites = 0;
+    int Loaded = 0;
+    int Unloaded = 0;
+    double Texels = 0;
+    double Bytes = 0;
+};
+
 class TextureCache {
 public:
     // Opens the media and picture packages of the installed resource packages, and closes them
@@ -101,6 +111,7 @@ public:
     std::size_t Size() const { return m_Entries.size(); }
     // How many pictures each cell of the lookup table holds.
     std::vector<std::size_t> CellSizes() const;
+    TextureCacheStatistics Statistics() const;
 
 private:
     friend class TextureLoader;

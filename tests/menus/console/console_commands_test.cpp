@@ -97,11 +97,15 @@ TEST_F(ConsoleCommandsTest, NumbersOutsideTheirRangeAreCutOrRefused) {
         const char* Line;
         int Capacity;
     };
-    for (Case c : {Case{"ConsLines 12", 12}, Case{"ConsLines 99", 40}, Case{"ConsLines -5", 1},
-                   Case{"ConsLines many", 1}, Case{"ConsLines", 1}}) {
+    // A count below one is refused, and the console says so.
+    for (Case c : {Case{"ConsLines 12", 12}, Case{"ConsLines 99", 40}, Case{"ConsLines -5", 40},
+                   Case{"ConsLines 0", 40}, Case{"ConsLines many", 40}, Case{"ConsLines", 40},
+                   Case{"ConsLines 3", 3}}) {
         console.Execute(c.Line);
         EXPECT_EQ(log->Capacity(), c.Capacity) << c.Line;
     }
+    console.Execute("ConsLines -1");
+    EXPECT_EQ(LastPrinted(), "ConsLines: the count is a number from 1 to 40");
 
     ResetGlobalRelations();
     SetGlobalRelation(1001, 1006, Relation::Friend);
@@ -110,6 +114,7 @@ TEST_F(ConsoleCommandsTest, NumbersOutsideTheirRangeAreCutOrRefused) {
     EXPECT_EQ(GetGlobalRelation(1006, 1001), Relation::Enemy);
     console.Execute("glb_relation 1001 2006");
     console.Execute("glb_relation 994 1006");
+    EXPECT_EQ(LastPrinted(), "glb_relation: the side codes run from 1001 to 1007");
     console.Execute("glb_relation 1006 1001 1005");
     EXPECT_EQ(GetGlobalRelation(1001, 1006), Relation::Enemy);
     ResetGlobalRelations();
