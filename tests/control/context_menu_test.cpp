@@ -250,8 +250,10 @@ TEST_F(ContextMenuTest, AClipIsUnloadedIntoABoxOfItsRounds) {
     ASSERT_TRUE(m_Main->Inventory()->FindPocket(PocketKind::Bag)->Put(clip, 0, 0));
     m_Pocket.Shown = shown;
     OpenMenu();
-    ASSERT_EQ(m_Controller.Params().Menu.Entries.size(), 2u);
+    // The clip can also be refilled by hand in the exchange window.
+    ASSERT_EQ(m_Controller.Params().Menu.Entries.size(), 3u);
     EXPECT_EQ(m_Controller.Params().Menu.Entries[0].Command, MenuCommand::Unload);
+    EXPECT_EQ(m_Controller.Params().Menu.Entries[1].Command, MenuCommand::ExchangeRounds);
     CursorAt(50, 40 + 7 + 5);
     m_Controller.HandleInput(ClickInput{ClickKind::Left});
     EXPECT_EQ(shown->GetRounds(), 0);

@@ -53,6 +53,8 @@ constexpr std::array<int, 60> CommandTexts = [] {
 // Hand types whose clip is not taken out by hand.
 constexpr HandsClass LauncherHandType = HandsClass::GrenadeLauncher;
 constexpr HandsClass MountedHandType = HandsClass::GrenadeLauncherUsed;
+// A clip filled round by round gives its rounds in the exchange window and is not refilled there.
+constexpr int RoundByRoundClip = 1;
 
 // The order's own text names the key command that confirms the squad's orders; its entry
 // reads this one.
@@ -205,6 +207,8 @@ std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner,
     }
     if (ready && item.Kind() == ItemKind::Clip) {
         if (item.GetRounds() > 0) entries.push_back(Entry(MenuCommand::Unload));
+        if (!controlled && !inShop && item.Type().ClipKind != RoundByRoundClip && owner == main)
+            entries.push_back(Entry(MenuCommand::ExchangeRounds));
         if (!inShop && !item.Type().OtherForm.empty() && FindItemTypeByName(item.Type().OtherForm))
             entries.push_back(Entry(MenuCommand::ChangeClipForm));
     }

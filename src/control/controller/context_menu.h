@@ -29,8 +29,9 @@ enum class MenuCommand : int {
     DetachBayonet = 10,
     Information = 12,
     Repair = 13,
-    SearchBody = 28,  // a body's row of the ground window opens into what it carries
-    CloseBody = 30,   // the opened body's rows close again
+    ExchangeRounds = 26,  // a clip is refilled by hand in the exchange window
+    SearchBody = 28,      // a body's row of the ground window opens into what it carries
+    CloseBody = 30,       // the opened body's rows close again
     Use = 40,
     LightOn = 41,
     LaserOn = 42,

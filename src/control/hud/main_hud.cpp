@@ -20,6 +20,7 @@
 #include "items/item.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
+#include "menus/ingame/clip_exchange_window.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -488,6 +489,7 @@ void MainHud::Draw(float frameTime) {
     if (!main) return;
     main->ReselectTime += frameTime;
     UpdateControls(frameTime);
+    RefreshClipExchange(*this);
     DrawBodyIcons(frameTime);
     GuiWindow::Draw(frameTime);
     DrawPortraits(frameTime);

@@ -22,6 +22,7 @@
 #include "items/container.h"
 #include "items/item.h"
 #include "items/item_database.h"
+#include "menus/ingame/clip_exchange_window.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -295,6 +296,9 @@ void Carry(PlayerController& controller, GuiControl* panel, const MenuEntry& ent
                 main->DropItemInHand(nullptr);
             return;
         case MenuCommand::SwapWeapon: SwapHeldWeapon(); return;
+        case MenuCommand::ExchangeRounds:
+            if (item.Kind() == ItemKind::Clip && main && &owner == main) OpenClipExchange(item);
+            return;
         case MenuCommand::Information: PassItemToActiveScreen(item); return;
         case MenuCommand::Use:
             // The main character paints itself with the kit at hand.
