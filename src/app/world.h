@@ -60,14 +60,14 @@
 
 namespace w9 {
 
-class AutoCameraState;
+struct AutoCameraState;
 struct CampaignCreation;
-class CameraRig;
+struct CameraRig;
 struct ConsoleRecord;
 struct CommandIcons;
 struct ControllerRig;
 struct CursorItem;
-class GameStatistics;
+struct GameStatistics;
 struct HudPictureSet;
 class KeyBindings;
 class LoadCountList;
