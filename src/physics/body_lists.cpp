@@ -136,10 +136,19 @@ void PurgeRemovedBodies() {
 
 void ClearBodyLists() {
     if (BodyLists* lists = FindBodyLists()) {
+        lists->HeldCarriers.clear();
         lists->GroundObjects.Clear();
         lists->PlacedCharges.Clear();
         lists->Debris.Clear();
     }
+}
+
+void ResetGroundItemStates() {
+    BodyLists* lists = FindBodyLists();
+    if (!lists) return;
+    // After the jump nobody has looked for the items yet: each is looked for at its next tick.
+    for (const auto& body : lists->GroundObjects.Bodies())
+        if (body->IsGroundObject()) static_cast<GroundObject&>(*body).LookTimer = 0;
 }
 
 void SettleBodies() {

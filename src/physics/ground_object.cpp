@@ -154,6 +154,11 @@ std::unique_ptr<GroundObject> GroundObject::Clone() {
     return copy;
 }
 
+void KeepHeldCarrier(std::unique_ptr<GroundObject> carrier) {
+    if (BodyLists* lists = FindBodyLists(); lists && carrier)
+        lists->HeldCarriers.push_back(std::move(carrier));
+}
+
 void GroundObject::Save(TextStream& out) const {
     PhysicsBody::Save(out);
     out.WriteKeyword("m_Id");

@@ -108,7 +108,13 @@ struct BodyLists {
     GroundObjectList GroundObjects;
     GroundObjectList PlacedCharges;
     GroundObjectList Debris;
+    // The hidden objects of live explosives that characters hold, as a save's characters bring
+    // them, until the ground list is read and takes each at its place.
+    std::vector<std::unique_ptr<GroundObject>> HeldCarriers;
 };
+// The object of a live explosive that someone holds, read before its list; it joins the ground
+// list where the list names it, or at the end when it does not.
+void KeepHeldCarrier(std::unique_ptr<GroundObject> carrier);
 // The installed lists, or null.
 BodyLists* FindBodyLists();
 

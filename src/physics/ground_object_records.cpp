@@ -1,6 +1,8 @@
 #include "physics/ground_object_records.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -62,12 +64,16 @@ std::optional<int> ReadCount(TextReader& in, std::string& damaged) {
     return std::nullopt;
 }
 
-// The model an item shows on the ground: the one it shows in the hands, none when the data
-// lacks it.
-std::string GroundModelOf(const Item& item) {
-    const ItemType& type = item.Type();
-    std::string name = type.ModelName.empty() ? type.Name : type.ModelName;
-    return ModelFileExists(name) ? name : std::string();
+void TakeHeldCarrier(std::int32_t id, GroundObjectList& list) {
+    BodyLists* lists = FindBodyLists();
+    if (!lists) return;
+    auto& held = lists->HeldCarriers;
+    auto found =
+        std::find_if(held.begin(), held.end(), [&](const auto& c) { return c->Id() == id; });
+    if (found == held.end()) return;
+    std::unique_ptr<GroundObject> carrier = std::move(*found);
+    held.erase(found);
+    if (!list.FindById(id)) list.Add(std::move(carrier));
 }
 
 std::optional<std::string> ReadObjects(TextReader& in, GroundObjectList& list) {
@@ -76,9 +82,9 @@ std::optional<std::string> ReadObjects(TextReader& in, GroundObjectList& list) {
     if (!count) return damaged;
     for (int i = 0; i < *count; ++i) {
         if (in.TestKeyword("NextGOUID", false)) break;
-        // The carrier of a held item: a thrown item makes itself a new one.
+        // The carrier of a live explosive that someone holds: the holder's item brought it.
         if (in.TestKeyword("GrenadeID")) {
-            in.GetInt();
+            TakeHeldCarrier(in.GetInt(), list);
             continue;
         }
         if (!in.TestKeyword("ObjectData")) return "\"ObjectData\" missing";
@@ -97,6 +103,12 @@ std::optional<std::string> ReadObjects(TextReader& in, GroundObjectList& list) {
 }
 
 }  // namespace
+
+std::string GroundModelOf(const Item& item) {
+    const ItemType& type = item.Type();
+    std::string name = type.ModelName.empty() ? type.Name : type.ModelName;
+    return ModelFileExists(name) ? name : std::string();
+}
 
 void WriteGroundObjects(TextStream& out, bool leaving) {
     BodyLists* lists = FindBodyLists();
@@ -149,6 +161,12 @@ std::optional<std::string> ReadGroundObjects(TextReader& in) {
     if (!in.TestKeyword("GroundObjects")) return "\"GroundObjects\" missing";
     lists->GroundObjects.Clear();
     if (auto damaged = ReadObjects(in, lists->GroundObjects)) return damaged;
+    // Carriers that the list does not name still belong to the items that hold them.
+    std::vector<std::unique_ptr<GroundObject>> unnamed = std::move(lists->HeldCarriers);
+    lists->HeldCarriers.clear();
+    for (auto& carrier : unnamed)
+        if (!lists->GroundObjects.FindById(carrier->Id()))
+            lists->GroundObjects.Add(std::move(carrier));
     if (in.TestKeyword("NextGOUID")) {
         int next = in.GetInt();
         if (next < 0) return "\"NextGOUID\" is negative";

@@ -8,6 +8,7 @@
 
 namespace w9 {
 
+class Item;
 class TextReader;
 class TextStream;
 
@@ -15,6 +16,10 @@ class TextStream;
 inline constexpr int MaxSavedBodies = 65536;
 // The share of the items other than keys that a level left behind loses.
 inline constexpr float LostGroundItemShare = 0.35f;
+
+// The model an item shows on the ground: the one it shows in the hands, none when the data
+// lacks it.
+std::string GroundModelOf(const Item& item);
 
 // "GroundObjects" with the objects and "NextGOUID"; with leaving, the objects lost on the way
 // are dropped first.

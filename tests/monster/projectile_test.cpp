@@ -4,12 +4,14 @@
 
 #include "core/files/byte_writer.h"
 #include "core/files/text_reader.h"
+#include "core/files/text_stream.h"
 #include "items/item.h"
 #include "items/item_database.h"
 #include "monster/character_fixture.h"
 #include "monster/character_passes.h"
 #include "monster/combat/shot_record.h"
 #include "physics/physics_body.h"
+#include "save/records/effect_records.h"
 #include "scene/effect_test_world.h"
 #include "support/damaged_files.h"
 #include "world/command_queue.h"
@@ -200,6 +202,44 @@ TEST_F(ProjectileTest, AShellWithAModelCarriesItAlongItsLine) {
     // Rounds without a model carry none.
     EffectHandle plain = CreateProjectile(Shot({0, 1, 0}, {0, 1, 10}), nullptr);
     EXPECT_FALSE(scene.world->ResolveAs<Projectile>(plain)->Body);
+}
+
+TEST_F(ProjectileTest, RoundsInFlightComeBackFromASaveAndFlyOn) {
+    Installed<ItemDatabase> installed(LoadTypes());
+    auto written = [&] {
+        TextStream out = TextStream::Deferred();
+        WriteEffectWorld(*scene.world, out);
+        return std::string(out.Text());
+    };
+    Monster& shooter = Make();
+    CreateProjectile(Shot({0, 1, 0}, {0, 1, 25}), &shooter);
+    ShotSpec shell = Shot({0, 1, 0}, {0, 1, 10});
+    shell.Ammo = installed->At(2);
+    shell.SpeedFactor = 0.8517f;
+    CreateProjectile(shell, nullptr);
+    scene.Frames(2, 0.02f);
+    std::string saved = written();
+    scene.world->DestroyAll();
+    EXPECT_EQ(shooter.ProjectilesInFlight, 0);
+
+    TextReader in = TextReader::OverMemory(saved, "effects");
+    ASSERT_TRUE(ReadEffectWorld(*scene.world, in));
+    EXPECT_EQ(written(), saved);
+    ASSERT_EQ(Flying().size(), 2u);
+    EXPECT_EQ(shooter.ProjectilesInFlight, 1);
+    Projectile* round = Flying()[0]->Body ? Flying()[1] : Flying()[0];
+    ExpectNear(round->BulletPos, {0, 1, 10});  // 500 m/s for the 0.02 s of the second frame
+    EXPECT_TRUE(round->HitNotProcessed);
+    EXPECT_EQ(scene.world->Resolve(round->Entry)->Type(), EffectType::Projectile);
+    scene.Frames(10, 0.05f);
+    EXPECT_TRUE(Flying().empty());
+    EXPECT_EQ(shooter.ProjectilesInFlight, 0);
+
+    // A round whose ammunition the game does not know is refused.
+    std::string foreign = saved;
+    foreign.replace(foreign.find("\"Test Rounds\""), 13, "\"Test Bricks\"");
+    TextReader damaged = TextReader::OverMemory(foreign, "effects");
+    EXPECT_FALSE(ReadEffectWorld(*scene.world, damaged));
 }
 
 TEST_F(ProjectileTest, ARoundOfNoDistanceResolvesInItsFirstStep) {

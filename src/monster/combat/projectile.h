@@ -17,6 +17,8 @@ namespace w9 {
 
 class Item;
 class Monster;
+class TextReader;
+class TextStream;
 class PhysicsBody;
 struct ItemType;
 struct ImpactRecord;
@@ -50,6 +52,11 @@ public:
     // Takes the record over and starts it as an entry of the effect world: the loader of saves
     // fills a cleared record, CreateProjectile a built one. Null without an effect world.
     static EffectHandle Start(std::unique_ptr<Projectile> record);
+
+    // The round as a save keeps it ("ShootData"), and the round of a loaded game, which flies on
+    // from where it was without slowing the game again; none for a damaged record.
+    void Write(TextStream& out) const;
+    static EffectHandle Read(TextReader& in);
 
     // The flight step; true while the projectile must stay.
     bool Update(float dt) override;

@@ -28,6 +28,7 @@
 #include "save/load_fixups.h"
 #include "save/records/effect_records.h"
 #include "scene/effects/effect_world.h"
+#include "scene/effects/ground_explosives.h"
 #include "scene/lights/game_lights.h"
 #include "strategy/level_squad_records.h"
 #include "strategy/strategic_time.h"
@@ -133,6 +134,7 @@ std::optional<std::string> ReadLevelContents(TextReader& in, int sector, bool en
     if (characters.Damaged) return characters.Damaged;
     if (auto damaged = ReadEffects(in)) return damaged;
     if (auto damaged = ReadGroundObjects(in)) return damaged;
+    RestoreArmedExplosives();
     if (auto damaged = ReadMines(in)) return damaged;
     PostQuestEvent("It's time to load small covers");
     if (!ReadSmallCovers(in)) return "the small covers are damaged";

@@ -145,6 +145,9 @@ public:
     void SetRemaining(float seconds) { m_Remaining = seconds; }
     float Delay() const { return m_Delay; }
     bool Repeats() const { return m_Repeat; }
+    bool HasCallback() const { return bool(m_Callback); }
+    // A loaded timer is given the callback of whatever it was made for.
+    void SetCallback(Callback callback) { m_Callback = std::move(callback); }
 
 private:
     TimerKind m_Kind;

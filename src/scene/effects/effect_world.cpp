@@ -30,6 +30,16 @@ EffectEntry& EffectWorld::Add(EffectType type, std::unique_ptr<Effect> effect, E
     return added;
 }
 
+bool EffectWorld::Renumber(EffectEntry& entry, std::int32_t serial) {
+    if (serial == entry.m_Serial) return true;
+    if (serial < 0 || m_BySerial.contains(serial)) return false;
+    m_BySerial.erase(entry.m_Serial);
+    entry.m_Serial = serial;
+    m_BySerial[serial] = &entry;
+    m_NextSerial = std::max(m_NextSerial, serial + 1);
+    return true;
+}
+
 void EffectWorld::Link(std::unique_ptr<EffectEntry> entry, EffectList list) {
     entry->m_InSecondList = list == EffectList::Second;
     (entry->m_InSecondList ? m_Second : m_Active).push_front(std::move(entry));

@@ -209,6 +209,9 @@ public:
     // frame's update is first stepped in the next frame, and so is one registered during or after.
     EffectEntry& Add(EffectType type, std::unique_ptr<Effect> effect,
                      EffectList list = EffectList::Active);
+    // A loaded entry takes the serial it was saved with; false (and the serial it has) when
+    // another entry holds that serial or it is negative. The counter moves past it.
+    bool Renumber(EffectEntry& entry, std::int32_t serial);
 
     // Removes the entry (its effect leaves with finalTeardown false) and clears the handle; a
     // handle of an entry that has already gone is only cleared. Safe during the update walk: an
@@ -264,6 +267,7 @@ public:
     SmokeCloudList& SmokeClouds() { return *m_SmokeClouds; }
     // The marks on the level's surfaces; a fresh ring with every level.
     DecalRing& Decals() { return *m_Decals; }
+    const DecalRing& Decals() const { return *m_Decals; }
     EffectPictures& Pictures() { return m_Pictures; }
     // The rising texts over the level, with their pictures.
     FloatingTextPool& FloatingTexts() { return *m_FloatingTexts; }

@@ -12,6 +12,7 @@
 #include "control/camera.h"
 #include "control/controller/player_controller.h"
 #include "control/inventory/carried_item.h"
+#include "core/base/installed.h"
 #include "core/math/random.h"
 #include "items/item.h"
 #include "items/item_database.h"
@@ -609,6 +610,13 @@ LevelBlastSite::LevelBlastSite() : m_Site(std::make_unique<GameExplosionSite>())
 
 LevelBlastSite::~LevelBlastSite() = default;
 
+BlastSite& LevelBlastSite::Waves() { return static_cast<GameExplosionSite&>(*m_Site); }
+
+BlastSite* FindLevelWaveSite() {
+    LevelBlastSite* site = Installed<LevelBlastSite>::Find();
+    return site ? &site->Waves() : nullptr;
+}
+
 bool ApplyCharacterBlastHit(std::int32_t character, std::int32_t waveId, std::uint32_t seed) {
     ExplosionWave* wave = FindWave(waveId);
     Monster* hit = FindMonsterById(MonsterId(character), false);
@@ -634,12 +642,15 @@ bool IsArmedExplosive(const GroundObject& object) {
     return live && live->Live().Armed();
 }
 
-void DetonateThrownItem(GroundObject& object) {
+namespace {
+
+// The live state that the object carries, made when it has none; null for an object without an
+// explosive item. The object's contacts go to it.
+LiveExplosive* CarriedLiveState(GroundObject& object) {
     Item* item = object.GetItem();
-    if (!item) return;
+    if (!item) return nullptr;
     std::optional<ExplosiveValues> values = ExplosiveValuesOf(item->Type());
-    EffectWorld* world = CurrentEffectWorld();
-    if (!values || !world) return;
+    if (!values) return nullptr;
     auto* live = dynamic_cast<GroundExplosive*>(object.Attachment.get());
     if (!live) {
         auto made = std::make_unique<GroundExplosive>(object, *values);
@@ -650,6 +661,41 @@ void DetonateThrownItem(GroundObject& object) {
     object.SetContactHandler(
         GrenadeContactHandler,
         [state](PhysicsBody&, const Vector3& normal) { return state->HandleContact(normal); }, 0);
+    return state;
+}
+
+bool IsExplosiveTimer(TimerKind kind) {
+    return kind == TimerKind::Fuse || kind == TimerKind::Delay || kind == TimerKind::Alarm;
+}
+
+}  // namespace
+
+void RestoreArmedExplosives() {
+    EffectWorld* world = CurrentEffectWorld();
+    BodyLists* lists = FindBodyLists();
+    if (!world || !lists) return;
+    for (const auto& body : lists->GroundObjects.Bodies()) {
+        if (!body->IsGroundObject()) continue;
+        auto& object = static_cast<GroundObject&>(*body);
+        const Item* item = object.GetItem();
+        if (!item || !item->Explosive || !item->Explosive->Armed ||
+            item->Explosive->GroundObjectId != object.Id())
+            continue;
+        if (LiveExplosive* state = CarriedLiveState(object)) state->Restore(*world);
+    }
+    for (EffectHandle handle : world->Entries()) {
+        auto* timer = world->ResolveAs<EffectTimer>(handle);
+        if (timer && IsExplosiveTimer(timer->Kind()) && !timer->HasCallback())
+            world->Remove(handle);
+    }
+}
+
+void DetonateThrownItem(GroundObject& object) {
+    Item* item = object.GetItem();
+    EffectWorld* world = CurrentEffectWorld();
+    if (!item || !world) return;
+    LiveExplosive* state = CarriedLiveState(object);
+    if (!state) return;
     state->Arm(*world);
     if (item->Explosive) {
         item->Explosive->Armed = true;

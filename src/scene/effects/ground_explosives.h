@@ -12,11 +12,16 @@
 
 namespace w9 {
 
+class BlastSite;
 class GroundObject;
 
 // Arms the explosive the object carries: its fuse runs, its contacts may set it off. Nothing for
 // an object without an explosive item; arming again only renews the contact handling.
 void DetonateThrownItem(GroundObject& object);
+// After a load: every object of the ground list whose armed explosive names it carries its live
+// state again, with the timers that the effect world kept for it and its contact handling; the
+// timers of explosives that no object carries any more go.
+void RestoreArmedExplosives();
 // Whether the object carries an armed explosive.
 bool IsArmedExplosive(const GroundObject& object);
 
@@ -40,6 +45,7 @@ public:
     LevelBlastSite& operator=(const LevelBlastSite&) = delete;
 
     ExplosionSite& Site() { return *m_Site; }
+    BlastSite& Waves();
 
 private:
     std::unique_ptr<ExplosionSite> m_Site;
@@ -47,5 +53,7 @@ private:
 
 // The world's site; null while there is none.
 ExplosionSite* FindLevelExplosionSite();
+// What the blast waves of the world's site reach; null while there is none.
+BlastSite* FindLevelWaveSite();
 
 }  // namespace w9

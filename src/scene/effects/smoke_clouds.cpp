@@ -196,7 +196,12 @@ EffectHandle ReadSmokeCloud(TextReader& reader, EffectWorld& world,
     // A damaged or hostile save may give any number: the rebuild is bounded.
     if (std::isfinite(elapsed) && elapsed > 0) {
         float until = std::min(elapsed, MaxRebuiltSeconds);
-        for (float done = 0; done < until; done += RebuildStep) cloud->Update(RebuildStep);
+        // The last step takes what is left, so that the cloud is as old as it was saved.
+        for (float done = 0; done < until;) {
+            float step = std::min(RebuildStep, until - done);
+            cloud->Update(step);
+            done += step;
+        }
     }
     EffectEntry& entry = world.Add(EffectType::SmokeCloud,
                                    std::make_unique<SmokeCloudEffect>(world, std::move(cloud)));

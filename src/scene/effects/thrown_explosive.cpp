@@ -66,12 +66,8 @@ void LiveExplosive::Arm(EffectWorld& world) {
         if (m_Values.FuseMin > 0) {
             fuse = m_Values.FuseMin + RandomUnit() * (m_Values.FuseMax - m_Values.FuseMin);
             m_FuseTimer = CreateEffectTimer(
-                              world, TimerKind::Fuse, fuse,
-                              [this] {
-                                  m_FuseTimer = {};
-                                  m_FuseBurnt = true;
-                              },
-                              false, false, m_Carrier.ObjectId())
+                              world, TimerKind::Fuse, fuse, [this] { FuseRunsOut(); }, false, false,
+                              m_Carrier.ObjectId())
                               .Handle();
         } else {
             m_FuseBurnt = true;
@@ -80,12 +76,8 @@ void LiveExplosive::Arm(EffectWorld& world) {
             float delay =
                 fuse + m_Values.DelayMin + RandomUnit() * (m_Values.DelayMax - m_Values.DelayMin);
             m_DelayTimer = CreateEffectTimer(
-                               world, TimerKind::Delay, delay,
-                               [this] {
-                                   m_DelayTimer = {};
-                                   m_Carrier.GoOff();
-                               },
-                               false, false, m_Carrier.ObjectId())
+                               world, TimerKind::Delay, delay, [this] { DelayRunsOut(); }, false,
+                               false, m_Carrier.ObjectId())
                                .Handle();
         }
     }
@@ -114,6 +106,41 @@ void LiveExplosive::Arm(EffectWorld& world) {
             m_FlightSound = true;
             break;
         default: break;
+    }
+}
+
+void LiveExplosive::FuseRunsOut() {
+    m_FuseTimer = {};
+    m_FuseBurnt = true;
+}
+
+void LiveExplosive::DelayRunsOut() {
+    m_DelayTimer = {};
+    m_Carrier.GoOff();
+}
+
+void LiveExplosive::Restore(EffectWorld& world) {
+    m_Armed = true;
+    m_FuseBurnt = true;
+    for (EffectHandle handle : world.Entries()) {
+        auto* timer = world.ResolveAs<EffectTimer>(handle);
+        if (!timer || timer->Subject() != m_Carrier.ObjectId() || timer->HasCallback()) continue;
+        switch (timer->Kind()) {
+            case TimerKind::Fuse:
+                m_FuseTimer = handle;
+                m_FuseBurnt = false;
+                timer->SetCallback([this] { FuseRunsOut(); });
+                break;
+            case TimerKind::Delay:
+                m_DelayTimer = handle;
+                timer->SetCallback([this] { DelayRunsOut(); });
+                break;
+            case TimerKind::Alarm:
+                m_AlarmTimer = handle;
+                timer->SetCallback([this] { m_Carrier.AlertWatchers(); });
+                break;
+            default: break;
+        }
     }
 }
 

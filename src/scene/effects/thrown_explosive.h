@@ -42,6 +42,9 @@ public:
 
     // Arms the explosive once; arming it again only renews its contact handling.
     void Arm(EffectWorld& world);
+    // An explosive of a loaded game takes back the timers of the effect world that were made for
+    // its object: it is armed, and its fuse has burnt unless a fuse timer is left.
+    void Restore(EffectWorld& world);
     // A bounce: whether the object lives on.
     bool HandleContact(const Vector3& contact);
     // Ends every effect of the explosive: timers, smoke trail, flight sound.
@@ -60,6 +63,8 @@ public:
 
 private:
     void StartFuseSmoke(EffectWorld& world);
+    void FuseRunsOut();
+    void DelayRunsOut();
 
     ExplosiveCarrier& m_Carrier;
     ExplosiveValues m_Values;
