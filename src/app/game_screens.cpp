@@ -15,6 +15,7 @@
 #include "menus/settings/events_tab.h"
 #include "menus/settings/game_tab.h"
 #include "menus/settings/system_tab.h"
+#include "strategy/screens/character_info_screen.h"
 
 namespace w9 {
 
@@ -34,6 +35,11 @@ void RegisterGameScreens(ScreenSwitcher& screens) {
                      {[] { return std::make_unique<ShopWindow>(); },
                       [](GuiWindow& screen, ScreenId previous) {
                           static_cast<ShopWindow&>(screen).SetReturnScreen(previous);
+                      }});
+    screens.Register(ScreenId::CharacterInfo,
+                     {[] { return std::make_unique<CharacterInfoScreen>(); },
+                      [](GuiWindow& screen, ScreenId previous) {
+                          static_cast<CharacterInfoScreen&>(screen).SetReturnScreen(previous);
                       }});
     screens.Register(ScreenId::NewGame, MakerOf<NewGameWindow>());
     screens.Register(ScreenId::HeroDeath, MakerOf<HeroDeathScreen>());

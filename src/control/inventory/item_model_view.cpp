@@ -50,26 +50,65 @@ BoundingBox TurnedBox(const BoundingBox& box, const Matrix4& turn) {
 
 }  // namespace
 
+float OrbitForBox(const Vector3& size, const ViewRect& rect, int screenWidth, int screenHeight,
+                  float tanHalfX, float tanHalfY) {
+    const float width = static_cast<float>(std::max(1, rect.Right - rect.Left));
+    const float height = static_cast<float>(std::max(1, rect.Bottom - rect.Top));
+    const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    float across = std::sqrt(size.X * size.X + size.Z * size.Z) * (w / width) / (2 * tanHalfX);
+    float up = std::sqrt(size.Y * size.Y + size.Z * size.Z) * (h / height) / (2 * tanHalfY);
+    return std::max(across, up) + size.Z / 2;
+}
+
+void ShiftIntoRect(ModelFraming& framing, float distance, const ViewRect& rect, int screenWidth,
+                   int screenHeight, float tanHalfX, float tanHalfY) {
+    const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    framing.OffsetX =
+        tanHalfX * static_cast<float>(rect.Left + rect.Right - screenWidth) * distance / w;
+    framing.OffsetY =
+        tanHalfY * static_cast<float>(rect.Top + rect.Bottom - screenHeight) * distance / h;
+}
+
 ModelFraming FrameItemModel(const Vector3& boxSize, const ViewRect& rect, int screenWidth,
                             int screenHeight, float tanHalfX, float tanHalfY) {
     ModelFraming framing;
     // The model turns: its long side is treated as its width.
     Vector3 size = boxSize;
     if (size.Z > size.X) std::swap(size.X, size.Z);
-    const float width = static_cast<float>(std::max(1, rect.Right - rect.Left));
-    const float height = static_cast<float>(std::max(1, rect.Bottom - rect.Top));
-    const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
-    float across = std::sqrt(size.X * size.X + size.Z * size.Z) * (w / width) / (2 * tanHalfX);
-    float up = std::sqrt(size.Y * size.Y + size.Z * size.Z) * (h / height) / (2 * tanHalfY);
-    float distance = std::max(across, up) + size.Z / 2;
+    float distance = OrbitForBox(size, rect, screenWidth, screenHeight, tanHalfX, tanHalfY);
     if (distance < SmallOrbit) distance *= 2;
     if (distance < NearestOrbit) distance = NearestOrbit;
     framing.OrbitDistance = distance;
-    framing.OffsetX =
-        tanHalfX * static_cast<float>(rect.Left + rect.Right - screenWidth) * distance / w;
-    framing.OffsetY =
-        tanHalfY * static_cast<float>(rect.Top + rect.Bottom - screenHeight) * distance / h;
+    ShiftIntoRect(framing, distance, rect, screenWidth, screenHeight, tanHalfX, tanHalfY);
     return framing;
+}
+
+float ModelViewFov() { return VerticalFov(); }
+
+void SetUpShowcase(gfx::Device& device, const Vector3& eye, const Vector3& forward,
+                   const Vector3& right) {
+    const Vector3 up{0, 1, 0};
+    const int w = std::max(1, ScreenWidth()), h = std::max(1, ScreenHeight());
+    // Over the scene and the panels alike.
+    device.Clear(gfx::ClearFlags::Depth, 0, 1.0f, 0);
+    device.SetTransform(gfx::Transform::View,
+                        ToDeviceMatrix(Matrix4::LookAtLH(eye, eye + forward, up)));
+    device.SetTransform(
+        gfx::Transform::Projection,
+        ToDeviceMatrix(Matrix4::PerspectiveFovLH(
+            VerticalFov(), static_cast<float>(w) / static_cast<float>(h), NearPlane, FarPlane)));
+    device.Enable(gfx::State::DepthTest, true);
+    device.Enable(gfx::State::DepthWrite, true);
+    device.Enable(gfx::State::Fog, false);
+    device.Enable(gfx::State::Lighting, true);
+    device.SetState(gfx::State::Ambient, ShowcaseAmbient);
+    gfx::Light key;
+    Vector3 towards = Normalize(forward + right * 0.6f - up * 0.7f);
+    key.Direction = {towards.X, towards.Y, towards.Z};
+    key.Diffuse = KeyLight;
+    device.SetLight(0, key);
+    device.EnableLight(0, true);
+    for (int light = 1; light < gfx::LightCount; ++light) device.EnableLight(light, false);
 }
 
 ItemModelView::ItemModelView(const ViewRect& rect, const Item& item) : m_Rect(rect) {
@@ -119,29 +158,9 @@ bool ItemModelView::Render(gfx::Device& device) {
     // The eye circles the centre; moved across and up, it sees the model inside the rectangle.
     Vector3 eye = m_Centre - forward * r;
     eye = eye - right * m_Framing.OffsetX + up * m_Framing.OffsetY;
-    const int w = std::max(1, ScreenWidth()), h = std::max(1, ScreenHeight());
 
     gfx::StateBlock saved = device.CaptureState(gfx::StateMask::All());
-    // Over the scene and the panels alike.
-    device.Clear(gfx::ClearFlags::Depth, 0, 1.0f, 0);
-    device.SetTransform(gfx::Transform::View,
-                        ToDeviceMatrix(Matrix4::LookAtLH(eye, eye + forward, up)));
-    device.SetTransform(
-        gfx::Transform::Projection,
-        ToDeviceMatrix(Matrix4::PerspectiveFovLH(
-            VerticalFov(), static_cast<float>(w) / static_cast<float>(h), NearPlane, FarPlane)));
-    device.Enable(gfx::State::DepthTest, true);
-    device.Enable(gfx::State::DepthWrite, true);
-    device.Enable(gfx::State::Fog, false);
-    device.Enable(gfx::State::Lighting, true);
-    device.SetState(gfx::State::Ambient, ShowcaseAmbient);
-    gfx::Light key;
-    Vector3 towards = Normalize(forward + right * 0.6f - up * 0.7f);
-    key.Direction = {towards.X, towards.Y, towards.Z};
-    key.Diffuse = KeyLight;
-    device.SetLight(0, key);
-    device.EnableLight(0, true);
-    for (int light = 1; light < gfx::LightCount; ++light) device.EnableLight(light, false);
+    SetUpShowcase(device, eye, forward, right);
     m_Model->Model()->Draw(device);
     device.SetTexture(0, {});
     device.Apply(saved);

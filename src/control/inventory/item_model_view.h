@@ -32,6 +32,19 @@ struct ModelFraming {
 };
 ModelFraming FrameItemModel(const Vector3& boxSize, const ViewRect& rect, int screenWidth,
                             int screenHeight, float tanHalfX, float tanHalfY);
+// The two steps of any model view's framing: the orbit that fits a box of that size into the
+// rectangle, and the shifts that move a model seen from that far (distance) into it.
+float OrbitForBox(const Vector3& boxSize, const ViewRect& rect, int screenWidth, int screenHeight,
+                  float tanHalfX, float tanHalfY);
+void ShiftIntoRect(ModelFraming& framing, float distance, const ViewRect& rect, int screenWidth,
+                   int screenHeight, float tanHalfX, float tanHalfY);
+
+// The vertical field of view of the game's camera, which the views draw with.
+float ModelViewFov();
+// The device's state for a model drawn over the screen from the eye, looking forward, lit as in
+// a showcase from over the viewer's left shoulder; the caller keeps and restores the state.
+void SetUpShowcase(gfx::Device& device, const Vector3& eye, const Vector3& forward,
+                   const Vector3& right);
 
 class ItemModelView {
 public:

@@ -44,12 +44,20 @@ void WriteArray(TextStream& stream, const std::array<std::int32_t, SkillCount>& 
 
 std::string_view SkillName(Skill skill) { return Names[static_cast<int>(skill)]; }
 
+// The local texts of the skills' names; each description stands 26 texts before its name.
+constexpr std::array<int, SkillCount> SkillNameTexts = {831, 832, 823, 824, 833, 834, 822, 825, 826,
+                                                        827, 828, 829, 830, 835, 836, 837, 838, 839,
+                                                        840, 841, 842, 843, 844, 845, 846, 847};
+constexpr int SkillDescriptionBefore = 26;
+
 std::string_view GetSkillDisplayName(int index) {
-    static constexpr std::array<int, SkillCount> TextIds = {
-        831, 832, 823, 824, 833, 834, 822, 825, 826, 827, 828, 829, 830,
-        835, 836, 837, 838, 839, 840, 841, 842, 843, 844, 845, 846, 847};
     if (index < 0 || index >= SkillCount) return {};
-    return GetLocalString(TextIds[index]);
+    return GetLocalString(SkillNameTexts[static_cast<std::size_t>(index)]);
+}
+
+std::string_view GetSkillDescription(int index) {
+    if (index < 0 || index >= SkillCount) return {};
+    return GetLocalString(SkillNameTexts[static_cast<std::size_t>(index)] - SkillDescriptionBefore);
 }
 
 std::optional<Skill> FindSkill(std::string_view name) {

@@ -59,6 +59,8 @@ std::string_view SkillName(Skill skill);
 std::optional<Skill> FindSkill(std::string_view name);
 // The player's name of a skill (index 0..25), from the local texts; empty for other indexes.
 std::string_view GetSkillDisplayName(int index);
+// What the skill stands for, in the player's words; empty for other indexes.
+std::string_view GetSkillDescription(int index);
 
 struct SkillSet {
     static constexpr float CooldownAfterPoint = 20.0f;
