@@ -159,9 +159,11 @@ bool ReadSmallCovers(TextReader& reader) {
     reader.SkipKeyword("Count");
     int count = reader.GetInt();
     if (count == 0) return true;
-    LogMessage(LogLevel::Important, "A save lists {} small covers, which this game does not place",
-               count);
-    return false;
+    // The covers are passed over to the loose bodies that follow them: the level plays on
+    // without them.
+    LogMessage(LogLevel::Important, "{}: {} small covers are passed over; this game places none",
+               reader.Name(), count);
+    return reader.FindKeyword(NextBlockAfterSmallCovers, false);
 }
 
 }  // namespace w9

@@ -4,6 +4,8 @@
 // The level writes and reads these parts; the save game puts them in its level block.
 #pragma once
 
+#include <string_view>
+
 #include <optional>
 #include <string>
 
@@ -33,7 +35,10 @@ bool ReadLevelState(TextReader& reader, Level& level);
 // The small covers' block: "SmallCovers", "MaxID", "SCType" and "Count" with its entries. The
 // game places no small covers, so the count is 0.
 void WriteSmallCovers(TextStream& stream);
-// False when the block is missing or lists covers.
+// The keyword of the block that follows the small covers in a level block.
+inline constexpr std::string_view NextBlockAfterSmallCovers = "m_Objects";
+// False when the block is missing. Covers that a save lists are passed over, with a log line, up
+// to the next block; false when that does not follow.
 bool ReadSmallCovers(TextReader& reader);
 
 }  // namespace w9

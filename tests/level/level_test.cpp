@@ -274,6 +274,25 @@ TEST_F(LoadedLevel, DoorsAndPanesComeBackAsSaved) {
     EXPECT_TRUE(m_Level->ApplyBlast(3, {6, 1.5f, -14}));      // 4 m: 1 more, 1.4 in all
 }
 
+TEST(SmallCovers, CoversThatASaveListsArePassedOverToTheNextBlock) {
+    struct Case {
+        std::string_view Text;
+        bool Read;
+        std::string_view Next;
+    };
+    for (Case c : {Case{"SmallCovers MaxID 0 SCType 0 Count 0 m_Objects", true, "m_Objects"},
+                   Case{"SmallCovers MaxID 4 SCType 1 Count 2 Cover 1 2 3 Cover 4 5 6 m_Objects",
+                        true, "m_Objects"},
+                   Case{"SmallCovers Count 2 Cover 1 2 3", false, ""},
+                   Case{"MaxID 0 Count 0 m_Objects", false, ""}}) {
+        TextReader reader = TextReader::OverMemory(c.Text, "save");
+        EXPECT_EQ(ReadSmallCovers(reader), c.Read) << c.Text;
+        if (c.Read) {
+            EXPECT_TRUE(reader.TestKeyword(c.Next)) << c.Text;
+        }
+    }
+}
+
 TEST_F(LoadedLevel, TheLevelBlockBringsDoorsPanesAndSceneObjectsBack) {
     auto write = [](const Level& level) {
         TextStream stream = TextStream::Deferred();
