@@ -29,6 +29,7 @@
 #include "save/records/effect_records.h"
 #include "scene/effects/effect_world.h"
 #include "scene/effects/ground_explosives.h"
+#include "scene/effects/placed_mines.h"
 #include "scene/lights/game_lights.h"
 #include "strategy/level_squad_records.h"
 #include "strategy/strategic_time.h"
@@ -136,6 +137,7 @@ std::optional<std::string> ReadLevelContents(TextReader& in, int sector, bool en
     if (auto damaged = ReadGroundObjects(in)) return damaged;
     RestoreArmedExplosives();
     if (auto damaged = ReadMines(in)) return damaged;
+    if (!ReadPlacedMineStates(in)) return "the states of the mines are damaged";
     PostQuestEvent("It's time to load small covers");
     if (!ReadSmallCovers(in)) return "the small covers are damaged";
     if (auto damaged = ReadLooseBodies(in)) return damaged;
@@ -162,6 +164,7 @@ void WriteLevelBlock(TextStream& out, LevelBlockUse use) {
     WriteEffects(out);
     WriteGroundObjects(out, leaving);
     WriteMines(out, leaving);
+    WritePlacedMineStates(out);
     WriteSmallCovers(out);
     WriteLooseBodies(out);
     WriteCameraQueue(out, leaving);

@@ -92,6 +92,11 @@ public:
     void AddWatcher(const MineCharacter& who);
     // A character leaves play: it watches and crosses no more.
     void ForgetCharacter(std::int32_t character);
+    // A loaded mine takes back those who had met it, newest first, and those seen at its wire.
+    void RestoreWatchers(std::vector<MineWatcher> watchers, std::vector<MineCrosser> crossers) {
+        m_Watchers = std::move(watchers);
+        m_Crossers = std::move(crossers);
+    }
 
     MineStage Stage = MineStage::Unplanted;
     Vector3 Pos;

@@ -218,6 +218,31 @@ void CompleteWireTrap(GroundObject& object, const Vector3& end) {
     mine->CreateWireTrapModels();
 }
 
+MineState& AttachPlacedMine(GroundObject& object) {
+    auto mine = std::make_unique<PlacedMine>(object, object.GetItem()->Type().Mine);
+    MineState& state = mine->State;
+    object.Attachment = std::move(mine);
+    return state;
+}
+
+const Item* WireTrapGrenade(GroundObject& object) {
+    PlacedMine* mine = PlacedMineOf(object);
+    return mine ? mine->Grenade.get() : nullptr;
+}
+
+void RestoreWireTrap(GroundObject& object, std::unique_ptr<Item> grenade) {
+    PlacedMine* mine = PlacedMineOf(object);
+    if (!mine) return;
+    MineState& state = mine->State;
+    mine->Grenade = std::move(grenade);
+    if (state.Data().Type == MineType::RemoteActing && state.Stage >= MineStage::Arming)
+        state.BuildArmRing();
+    bool laid = state.Stage == MineStage::HalfLaid || state.Stage == MineStage::Armed;
+    if (state.Data().Type != MineType::String || !laid) return;
+    mine->CreateWireTrapModels();
+    if (state.Stage == MineStage::Armed) mine->ShowWireTrap(true, true);
+}
+
 std::unique_ptr<Item> TakeWireTrapGrenade(GroundObject& object) {
     PlacedMine* mine = PlacedMineOf(object);
     return mine ? std::move(mine->Grenade) : nullptr;

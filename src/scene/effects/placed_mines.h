@@ -15,6 +15,8 @@ namespace w9 {
 class GroundObject;
 class Item;
 class Monster;
+class TextReader;
+class TextStream;
 
 // Plants the mine item at the position (its object stands 0.1 above it) for the planter, with
 // the planter's sapper skill. Null when the item is no mine or there is no list to put it in.
@@ -44,6 +46,20 @@ MineState* MineStateOf(GroundObject& object);
 // Clears the mine: it is handled for good, its object leaves the level and its item is handed
 // back. Null when the object is no placed mine.
 std::unique_ptr<Item> ClearMine(GroundObject& object);
+
+// The live states of the placed mines in a save, after the mines' objects: written for every
+// placed mine, read into the objects that the mines' list has brought back. A save without the
+// block leaves its mines inert; false for a damaged one.
+void WritePlacedMineStates(TextStream& out);
+bool ReadPlacedMineStates(TextReader& in);
+// A loaded mine object carries a fresh live state of its item's mine record, replacing any it
+// had.
+MineState& AttachPlacedMine(GroundObject& object);
+// The grenade of a wire trap, or null.
+const Item* WireTrapGrenade(GroundObject& object);
+// After its state is read: a wire trap takes its grenade back and stands its stakes again (all
+// three shown once armed), a remote-acting mine rebuilds the ring it is seen from.
+void RestoreWireTrap(GroundObject& object, std::unique_ptr<Item> grenade);
 
 // Arms, shows and triggers every placed mine and lets the characters find them.
 void StepPlacedMines(float dt);

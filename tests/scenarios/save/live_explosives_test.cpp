@@ -1,6 +1,7 @@
-// Live grenades in a save of the village: one lying armed in the level and one that the hero
-// picked up while its fuse burnt come back with the same objects, still armed, and the one on
-// the ground goes off on time after the load.
+// Live explosives in a save of the village: a grenade lying armed in the level and one that the
+// hero picked up while its fuse burnt come back with the same objects, still armed, and the one
+// on the ground goes off on time after the load; a mine that was arming arms on from where it
+// was.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "physics/ground_object.h"
 #include "save/game_entry.h"
 #include "scene/effects/ground_explosives.h"
+#include "scene/effects/placed_mines.h"
 #include "support/harness.h"
 #include "support/village_campaign.h"
 
@@ -35,7 +37,7 @@ const Item* HeldLikeness(const Monster& hero, std::int32_t id) {
     return nullptr;
 }
 
-TEST(LiveGrenadesTest, ThrownAndHeldGrenadesComeBackArmedAndTheThrownOneGoesOff) {
+TEST(LiveExplosivesTest, ThrownAndHeldGrenadesComeBackArmedAndTheThrownOneGoesOff) {
     GameHarness game{BakedGameOptions()};
     ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
     Monster& hero = *PlayerParty().front();
@@ -83,8 +85,37 @@ TEST(LiveGrenadesTest, ThrownAndHeldGrenadesComeBackArmedAndTheThrownOneGoesOff)
     }
 
     // The fuse and the delay take at most 3.5 s of the game from the throw.
-    PlayUnpaused(game, 200);
+    PlayUnpaused(game, 240);
     EXPECT_EQ(ObjectOfId(thrownId), nullptr);
+}
+
+TEST(LiveExplosivesTest, AMineThatWasArmingArmsOnFromWhereItWas) {
+    GameHarness game{BakedGameOptions()};
+    ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
+    Monster& hero = *PlayerParty().front();
+    const ItemType* type = FindItemTypeByName("M-3 Mine");
+    ASSERT_NE(type, nullptr);
+    // Armed in 5 s; planted far from everyone.
+    GroundObject* planted = PlantMine(std::make_unique<Item>(*type), &hero, 40,
+                                      hero.Position() + Vector3{30, 0, -30}, true);
+    ASSERT_NE(planted, nullptr);
+    std::int32_t id = planted->Id();
+    MineState& before = *MineStateOf(*planted);
+    before.ActivationTimeLeft = 3.5f;
+    ASSERT_TRUE(SaveGame("Quick", SaveKind::Quick));
+    ASSERT_TRUE(game.App().PostLoadGame("FastSave1.nsv"));
+    game.RunFrames(2);
+    EXPECT_TRUE(game.ErrorLines().empty());
+
+    GroundObject* mine = FindPlacedMine(id);
+    ASSERT_NE(mine, nullptr);
+    MineState* state = MineStateOf(*mine);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->Stage, MineStage::Arming);
+    EXPECT_FLOAT_EQ(state->SkillSapper, 40);
+    EXPECT_NEAR(state->ActivationTimeLeft, 3.5f, 0.2f);
+    PlayUnpaused(game, 240);  // 4 s of the game
+    EXPECT_EQ(MineStateOf(*FindPlacedMine(id))->Stage, MineStage::Armed);
 }
 
 }  // namespace
