@@ -15,7 +15,6 @@ void StartTalk(MonsterId, MonsterId) {}
 void DrawLoadingMapWindow(bool) {}
 
 void ShowTargetMarker(PlayerController&) {}
-void EndGuiCapture(PlayerController&) {}
 void ClickOverlayWindows(PlayerController&) {}
 
 }  // namespace w9

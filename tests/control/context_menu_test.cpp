@@ -412,5 +412,77 @@ TEST_F(ContextMenuTest, NothingUnderTheCursorOffersNoMenu) {
     EXPECT_EQ(m_Controller.Mode(), ControllerMode::Interface);
 }
 
+// A panel that shows a container, and a row of mercenaries.
+class MovablePanel : public GuiControl, public MenuContainerSource {
+public:
+    int MenuContainerKind() const override { return InventoryContainerKind; }
+};
+class MercenaryRows : public ControlAttachment, public MenuCharacterSource {
+public:
+    void Draw(GuiControl&, float) override {}
+    Monster* MenuCharacterAt(int, int) override { return Shown; }
+    Monster* Shown = nullptr;
+};
+
+TEST_F(ContextMenuTest, AContainerPanelFollowsTheCursorUntilTheNextClick) {
+    MovablePanel panel;
+    panel.X = 200;
+    panel.Y = 200;
+    panel.Width = panel.Height = 100;
+    m_Window.AddControl(&panel);
+    CursorAt(250, 250);
+    m_Controller.ChangeMode(ControllerMode::Interface);
+    m_Controller.OnRightButton(true);
+    m_Controller.OnRightButton(false);
+    m_Controller.HandleInput(RecheckInput{});
+    ASSERT_EQ(m_Controller.Mode(), ControllerMode::ContextMenu);
+    const std::vector<MenuEntry>& entries = m_Controller.Params().Menu.Entries;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Command, MenuCommand::MoveWindow);
+
+    CursorAt(260, 250 + 7 + 5);
+    m_Controller.HandleInput(ClickInput{ClickKind::Left});
+    ASSERT_EQ(m_Controller.Mode(), ControllerMode::WindowDrag);
+    CursorAt(300, 320);
+    m_Controller.DrawCursor(0);
+    // The panel keeps its place under the cursor: it was grabbed 60 in and 62 down.
+    EXPECT_EQ(panel.X, 240);
+    EXPECT_EQ(panel.Y, 258);
+    m_Controller.HandleInput(ClickInput{ClickKind::Left});
+    EXPECT_EQ(m_Controller.Mode(), ControllerMode::Interface);
+    m_Window.RemoveChild(&panel);
+}
+
+TEST_F(ContextMenuTest, AMercenaryRowOffersInformationAndATalkOnTheMainScreen) {
+    Monster& other = Make({3, 0, 0});
+    other.SetSideIndex(m_Sides->LocalSide());
+    MercenaryRows rows;
+    rows.Shown = &other;
+    GuiControl row;
+    row.X = 200;
+    row.Y = 200;
+    row.Width = row.Height = 50;
+    row.Pocket = &rows;
+    m_Window.AddControl(&row);
+    using C = MenuCommand;
+    for (bool main : {true, false}) {
+        m_Host.Main = main;
+        CursorAt(210, 210);
+        m_Controller.ChangeMode(ControllerMode::Interface);
+        m_Controller.OnRightButton(true);
+        m_Controller.OnRightButton(false);
+        m_Controller.HandleInput(RecheckInput{});
+        ASSERT_EQ(m_Controller.Mode(), ControllerMode::ContextMenu);
+        std::vector<C> commands;
+        for (const MenuEntry& entry : m_Controller.Params().Menu.Entries)
+            commands.push_back(entry.Command);
+        std::vector<C> want{C::MercenaryInfo};
+        if (main) want.push_back(C::TalkTo);
+        EXPECT_EQ(commands, want) << main;
+        m_Controller.HandleInput(KeyInput{VirtualKey::Escape});
+    }
+    m_Window.RemoveChild(&row);
+}
+
 }  // namespace
 }  // namespace w9

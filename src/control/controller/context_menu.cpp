@@ -60,10 +60,7 @@ constexpr int RoundByRoundClip = 1;
 // reads this one.
 constexpr int OrderEntryText = 1059;
 
-MenuEntry Entry(MenuCommand command) {
-    int text = command == MenuCommand::Order ? OrderEntryText : MenuCommandText(int(command));
-    return {command, std::string(GetLocalString(text))};
-}
+MenuEntry Entry(MenuCommand command) { return MakeMenuEntry(command); }
 
 std::optional<MenuCommand> DetachCommand(AttachmentKind kind) {
     switch (kind) {
@@ -143,6 +140,11 @@ bool IsUsableCamouflageKit(const Item& item) {
 
 bool IsDetonator(const Item& item) {
     return item.Kind() == ItemKind::Other && item.Type().Subtype == OtherSubtype::MineController;
+}
+
+MenuEntry MakeMenuEntry(MenuCommand command) {
+    int text = command == MenuCommand::Order ? OrderEntryText : MenuCommandText(int(command));
+    return {command, std::string(GetLocalString(text))};
 }
 
 int MenuCommandText(int command) {

@@ -29,9 +29,18 @@ enum class MenuCommand : int {
     DetachBayonet = 10,
     Information = 12,
     Repair = 13,
-    ExchangeRounds = 26,  // a clip is refilled by hand in the exchange window
-    SearchBody = 28,      // a body's row of the ground window opens into what it carries
-    CloseBody = 30,       // the opened body's rows close again
+    ContainerEntry = 14,    // offered by the panels of other containers; it does nothing
+    ExpandContainer = 15,   // a container panel shows its nested containers
+    CompactContainer = 16,  // ... and hides them again
+    MoveWindow = 17,        // a container panel follows the cursor
+    ExchangeRounds = 26,    // a clip is refilled by hand in the exchange window
+    SearchBody = 28,        // a body's row of the ground window opens into what it carries
+    CloseBody = 30,         // the opened body's rows close again
+    MercenaryInfo = 31,
+    TalkTo = 34,
+    ExtendContract7 = 35,  // the contract of a hired mercenary runs 7, 14 or 21 days longer
+    ExtendContract14 = 36,
+    ExtendContract21 = 37,
     Use = 40,
     LightOn = 41,
     LaserOn = 42,
@@ -56,6 +65,8 @@ struct MenuEntry {
     MenuCommand Command = MenuCommand::Information;
     std::string Text;
 };
+// The entry of a command, with its local text.
+MenuEntry MakeMenuEntry(MenuCommand command);
 inline constexpr std::size_t MenuEntryLimit = 20;
 
 // What a pocket shown on a panel tells the menu: the item under a screen point and whose pocket
@@ -65,6 +76,30 @@ public:
     virtual ~MenuItemSource() = default;
     virtual Item* MenuItemAt(int x, int y) = 0;
     virtual Monster* MenuItemOwner() = 0;
+};
+
+// What a row of mercenaries tells the menu: the character of the row under a screen point.
+class MenuCharacterSource {
+public:
+    virtual ~MenuCharacterSource() = default;
+    virtual Monster* MenuCharacterAt(int x, int y) = 0;
+};
+
+// Stored kinds of the containers a panel shows: a character's inventory and the list of what
+// lies on the ground.
+inline constexpr int InventoryContainerKind = 1;
+inline constexpr int GroundContainerKind = 14;
+
+// What a panel of items tells the menu about the container it shows. A panel that shows nested
+// containers can show them expanded or compact; a fixed one does not move.
+class MenuContainerSource {
+public:
+    virtual ~MenuContainerSource() = default;
+    virtual int MenuContainerKind() const = 0;
+    virtual bool MenuShowsExpanded() const { return false; }
+    virtual bool MenuHasNested() const { return false; }
+    virtual void MenuShowExpanded(bool) {}
+    virtual bool MenuFixed() const { return false; }
 };
 
 // The menu's sizes in pixels for the interface scale factors (width / 800, height / 600).

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "control/controller/context_menu.h"
 #include "control/inventory/carried_item.h"
 #include "gui/gui_control.h"
 #include "world/monster_id.h"
@@ -37,8 +38,10 @@ int DropEverything(Monster& body);
 // by its items.
 std::vector<GroundEntry> CollectGroundEntries(const Monster& main, MonsterId openedBody);
 
-class GroundWindow : public GuiControl {
+class GroundWindow : public GuiControl, public MenuContainerSource {
 public:
+    // The context menu offers to move the panel, which shows the items on the ground.
+    int MenuContainerKind() const override { return GroundContainerKind; }
     GroundWindow(ItemPanelHost& host, float x, float y);
     ~GroundWindow() override;
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "control/controller/context_menu.h"
 #include "control/inventory/pocket_view.h"
 #include "gui/gui_control.h"
 
@@ -14,8 +15,10 @@ namespace w9 {
 class ItemPanelHost;
 class Monster;
 
-class InventoryPanel : public GuiControl {
+class InventoryPanel : public GuiControl, public MenuContainerSource {
 public:
+    // The context menu offers to move the panel, which shows a character's inventory.
+    int MenuContainerKind() const override { return InventoryContainerKind; }
     // At the layout point (x, y) of an 800 x 600 screen.
     InventoryPanel(Monster& owner, ItemPanelHost& host, float x, float y);
     ~InventoryPanel() override;

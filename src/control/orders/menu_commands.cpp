@@ -23,6 +23,7 @@
 #include "items/item.h"
 #include "items/item_database.h"
 #include "menus/ingame/clip_exchange_window.h"
+#include "menus/ingame/context_entries.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -35,6 +36,8 @@ namespace {
 
 constexpr int ItemInPocket = 1;
 constexpr int WindowRow = 2;
+constexpr int ContainerPanel = 3;
+constexpr int MercenaryRow = 5;
 // Local text: what a converted weapon cannot hold, before the names of the parts.
 constexpr int CannotHoldContents = 857;
 constexpr int MenuFont = 2;
@@ -67,6 +70,51 @@ ShownItem ItemUnderCursor(PlayerController& controller) {
             return {source->MenuItemAt(x, y), source->MenuItemOwner()};
     }
     return {};
+}
+
+// The first of the control and its parents that is, or carries, a source of the kind.
+template <class Source>
+Source* SourceOf(GuiControl* control, GuiControl** holder = nullptr) {
+    for (; control; control = control->Parent) {
+        Source* source = dynamic_cast<Source*>(control);
+        for (ControlAttachment* part : {control->Pocket, control->Drawable, control->ItemView})
+            if (!source) source = dynamic_cast<Source*>(part);
+        if (!source) continue;
+        if (holder) *holder = control;
+        return source;
+    }
+    return nullptr;
+}
+
+GuiControl* MenuControl(PlayerController& controller, const ModeMenu& menu) {
+    return WindowHolds(controller.Host().Screen(), menu.ControlAtMenu) ? menu.ControlAtMenu
+                                                                       : nullptr;
+}
+
+// A container panel follows the cursor until the next click.
+void StartWindowDrag(PlayerController& controller, GuiControl& panel) {
+    int grabX = panel.X - controller.CursorX(), grabY = panel.Y - controller.CursorY();
+    controller.PushMode();
+    controller.ChangeMode(ControllerMode::WindowDrag);
+    ModeDrag& drag = controller.Params().Drag;
+    drag.Controls = {&panel};
+    drag.OffsetX = grabX;
+    drag.OffsetY = grabY;
+}
+
+void CarryOnContainer(PlayerController& controller, const ModeMenu& menu, MenuCommand command) {
+    GuiControl* panel = nullptr;
+    MenuContainerSource* container =
+        SourceOf<MenuContainerSource>(MenuControl(controller, menu), &panel);
+    if (!container) return;
+    switch (command) {
+        case MenuCommand::ExpandContainer: container->MenuShowExpanded(true); return;
+        case MenuCommand::CompactContainer: container->MenuShowExpanded(false); return;
+        case MenuCommand::MoveWindow:
+            if (!container->MenuFixed()) StartWindowDrag(controller, *panel);
+            return;
+        default: return;
+    }
 }
 
 GroundWindow* GroundWindowUnderCursor(PlayerController& controller) {
@@ -334,9 +382,25 @@ int FindMenuTarget(PlayerController& controller) {
     if (!item || !owner) {
         GroundWindow* window = nullptr;
         MonsterId body = BodyRowUnderCursor(controller, window);
-        if (!body || BodyRowMenu(*window, body).empty()) return 0;
-        menu.MenuTargetKind = WindowRow;
-        menu.MenuTarget = body.Value;
+        if (body && !BodyRowMenu(*window, body).empty()) {
+            menu.MenuTargetKind = WindowRow;
+            menu.MenuTarget = body.Value;
+            return menu.MenuTargetKind;
+        }
+        GuiControl* under = ControlUnderCursor(controller);
+        int x = controller.CursorX(), y = controller.CursorY();
+        if (auto* rows = SourceOf<MenuCharacterSource>(under)) {
+            Monster* character = rows->MenuCharacterAt(x, y);
+            // The row's menu asks the scripts about a contract: built only when it opens.
+            if (!character || IsSelectedControlled()) return 0;
+            menu.MenuTargetKind = MercenaryRow;
+            menu.MenuTarget = character->Id().Value;
+            return menu.MenuTargetKind;
+        }
+        auto* container = SourceOf<MenuContainerSource>(under);
+        if (!container || BuildContainerMenu(*container, ScreenOf(controller).Shop).empty())
+            return 0;
+        menu.MenuTargetKind = ContainerPanel;
         return menu.MenuTargetKind;
     }
     if (BuildItemMenu(*item, owner, ScreenOf(controller)).empty()) return 0;
@@ -355,7 +419,14 @@ void OpenContextMenu(PlayerController& controller) {
     if (menu.MenuTargetKind == WindowRow) {
         GroundWindow* window = GroundWindowUnderCursor(controller);
         if (window) menu.Entries = BodyRowMenu(*window, MonsterId{menu.MenuTarget});
+    } else if (menu.MenuTargetKind == ContainerPanel) {
+        if (auto* container = SourceOf<MenuContainerSource>(MenuControl(controller, menu)))
+            menu.Entries = BuildContainerMenu(*container, ScreenOf(controller).Shop);
+    } else if (menu.MenuTargetKind == MercenaryRow) {
+        menu.Entries = BuildMercenaryMenu(FindMonsterById(MonsterId{menu.MenuTarget}, true),
+                                          controller.Host().InMainScreen());
     }
+    if (menu.Entries.size() > MenuEntryLimit) menu.Entries.resize(MenuEntryLimit);
     int tallest = 0;
     for (const MenuEntry& entry : menu.Entries)
         tallest = std::max(tallest, GetTextHeight(entry.Text, MenuFont));
@@ -378,9 +449,14 @@ void RunMenuCommand(PlayerController& controller) {
     // The menu closes with the click, on an entry or beside the menu.
     controller.PopMode();
     if (chosen < 0) return;
-    if (menu.MenuTargetKind == WindowRow) {
-        return CarryOnBodyRow(controller, menu.ControlAtMenu, menu.Entries[chosen].Command,
-                              MonsterId{menu.MenuTarget});
+    MenuCommand command = menu.Entries[chosen].Command;
+    if (menu.MenuTargetKind == WindowRow)
+        return CarryOnBodyRow(controller, menu.ControlAtMenu, command, MonsterId{menu.MenuTarget});
+    if (menu.MenuTargetKind == ContainerPanel) return CarryOnContainer(controller, menu, command);
+    if (menu.MenuTargetKind == MercenaryRow) {
+        if (Monster* character = FindMonsterById(MonsterId{menu.MenuTarget}, true))
+            CarryOutMercenaryCommand(command, *character);
+        return;
     }
     Monster* owner = nullptr;
     Item* item = MenuItem(menu, owner);

@@ -3,7 +3,10 @@
 #include "control/controller/cursor_targets.h"
 #include "control/controller/modes/mode_parts.h"
 #include "control/inventory/carried_item.h"
+#include "control/inventory/inventory_panel.h"
+#include "control/inventory/item_panels.h"
 #include "control/orders/player_orders.h"
+#include "gui/gui_context.h"
 #include "gui/gui_window.h"
 
 namespace w9 {
@@ -160,6 +163,19 @@ public:
 };
 
 }  // namespace
+
+void EndGuiCapture(PlayerController& controller) {
+    ModeDrag& drag = controller.Params().Drag;
+    // The inventory panel is made again for each mercenary: it keeps the place it was taken to.
+    for (GuiControl* control : drag.Controls) {
+        if (!dynamic_cast<InventoryPanel*>(control)) continue;
+        if (ItemPanelHost* panels = CurrentItemPanels())
+            panels->PlaceInventory(static_cast<float>(control->X) / ScreenScaleX(),
+                                   static_cast<float>(control->Y) / ScreenScaleY());
+    }
+    drag.Controls.clear();
+    if (!controller.PopMode()) controller.ChangeMode(M::Interface);
+}
 
 void AddDragModes(ModeTable& table) {
     table.Add<CarryingItemMode>(M::CarryingItem);
