@@ -8,6 +8,8 @@
 #include <functional>
 #include <string_view>
 
+#include "control/controller/player_controller.h"
+#include "control/inventory/carried_item.h"
 #include "control/inventory/item_model_view.h"
 #include "control/inventory/item_pictures.h"
 #include "control/player_input.h"
@@ -16,10 +18,13 @@
 #include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
 #include "gui/scroll_bar.h"
+#include "items/container.h"
 #include "items/hit_chance.h"
 #include "items/item.h"
 #include "items/item_database.h"
 #include "monster/combat/combat.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "platform/gfx/device.h"
 #include "render/overlay/font_table.h"
@@ -123,6 +128,13 @@ constexpr int NameFont = 2;
 
 // The place (1 to 7) each attachment kind goes to; 0 for none (a stock has no place).
 constexpr std::array<int, 8> PlaceOfKind = {3, 4, 7, 6, 1, 2, 0, 5};
+
+// The attachment kind whose parts go into a place, if any.
+std::optional<AttachmentKind> KindOfPlace(int place) {
+    for (std::size_t kind = 0; kind < PlaceOfKind.size(); ++kind)
+        if (PlaceOfKind[kind] == place) return static_cast<AttachmentKind>(kind);
+    return std::nullopt;
+}
 
 int LayoutX(float x) { return static_cast<int>(std::lround(x * ScreenScaleX())); }
 int LayoutY(float y) { return static_cast<int>(std::lround(y * ScreenScaleY())); }
@@ -233,6 +245,18 @@ int RateWeaponProperty(const ItemType& weapon, WeaponProperty property,
     return LowerIsBetter(property) ? 5 - rating : rating;
 }
 
+// A part carried onto the panel is fitted into the shown weapon.
+class ItemInfoScreen::PartDrop : public ItemDropTarget {
+public:
+    explicit PartDrop(ItemInfoScreen& panel) : m_Panel(panel) {}
+    void Draw(GuiControl&, float) override {}
+    bool DropCarried(PlayerController&, int, int) override { return m_Panel.FitCarriedPart(); }
+    bool Accepts(const Item& item) const override { return m_Panel.TakesPart(item); }
+
+private:
+    ItemInfoScreen& m_Panel;
+};
+
 ItemInfoScreen::ItemInfoScreen(float x, float y)
     : GuiControl(LayoutX(x), LayoutY(y), "InfoScreen\\Back.w9b", "InfoScreen\\Back.w9b", {}) {
     auto add = [this](std::unique_ptr<GuiControl> control) {
@@ -256,12 +280,94 @@ ItemInfoScreen::ItemInfoScreen(float x, float y)
     scroller->OffsetY = LayoutY(DescriptionTop);
     m_Scroller = scroller.get();
     AddChild(std::move(scroller));
+    m_PartDrop = std::make_unique<PartDrop>(*this);
+    Pocket = m_PartDrop.get();
+    OnLeftPress = [this](GuiControl&) { TakePartAt(PointerX(), PointerY()); };
     SetItem(nullptr, true);
 }
 
 ItemInfoScreen::~ItemInfoScreen() {
+    Pocket = nullptr;
     m_ModelView.reset();
     Children.Clear();
+}
+
+void ItemInfoScreen::SetSource(MonsterId owner, const Item* original) {
+    m_Owner = original ? owner : MonsterId{};
+    m_Original = original;
+}
+
+Item* ItemInfoScreen::SourceItem(Monster*& owner) const {
+    owner = m_Original ? FindMonsterById(m_Owner) : nullptr;
+    ItemContainer* inventory = owner ? owner->Inventory() : nullptr;
+    if (!inventory) return nullptr;
+    for (w9::Pocket& pocket : inventory->Pockets())
+        for (const PlacedItem& placed : pocket.Items())
+            if (placed.Held.get() == m_Original) return placed.Held.get();
+    return nullptr;
+}
+
+bool ItemInfoScreen::TakePartAt(int x, int y) {
+    PlayerController* controller = FindPlayerController();
+    if (!controller || ItemOnCursor() || !m_Item || m_Item->Kind() != ItemKind::Weapon)
+        return false;
+    for (int place = 1; place < InfoPlaceCount; ++place) {
+        if (!m_PlaceShown[static_cast<std::size_t>(place)] ||
+            !m_PlacePart[static_cast<std::size_t>(place)])
+            continue;
+        if (!PlaceRect(place).Contains(x, y)) continue;
+        Monster* owner = nullptr;
+        Item* weapon = SourceItem(owner);
+        std::optional<AttachmentKind> kind = KindOfPlace(place);
+        if (!weapon || !kind) return false;
+        std::unique_ptr<Item> part = DetachItem(*weapon, *kind);
+        if (!part) return false;
+        if (owner->ItemInHand() == weapon) owner->AttachHandModel(weapon);
+        CarriedItemSource source;
+        source.Owner = owner->Id();
+        source.Control = this;
+        int grabX = -static_cast<int>(FX(PlaceWidth) / 2);
+        int grabY = -static_cast<int>(FY(PlaceHeight) / 2);
+        PickUpItem(*controller, std::move(part), source, grabX, grabY);
+        SetItem(weapon, true);
+        return true;
+    }
+    return false;
+}
+
+ViewRect ItemInfoScreen::PlaceRect(int place) const {
+    ViewRect rect;
+    rect.Left = X + static_cast<int>(FX(static_cast<float>((place - 1) % 4) * 56 + 68));
+    rect.Top = Y + static_cast<int>(FY(static_cast<float>((place - 1) / 4) * 36 + AmmoPlaceY));
+    rect.Right = rect.Left + static_cast<int>(FX(PlaceWidth));
+    rect.Bottom = rect.Top + static_cast<int>(FY(PlaceHeight));
+    return rect;
+}
+
+bool ItemInfoScreen::TakesPart(const Item& part) const {
+    if (!m_Item || m_Item->Kind() != ItemKind::Weapon || part.Kind() != ItemKind::Attachment)
+        return false;
+    const auto& slots = m_Item->Type().Attachments;
+    AttachmentKind kind = part.Type().AttachmentKindOf;
+    return std::find(slots.begin(), slots.end(), kind) != slots.end() &&
+           !m_Item->FindAttachment(kind);
+}
+
+bool ItemInfoScreen::FitCarriedPart() {
+    PlayerController* controller = FindPlayerController();
+    const Item* carried = ItemOnCursor();
+    Monster* owner = nullptr;
+    Item* weapon = SourceItem(owner);
+    if (!controller || !carried || !weapon || !TakesPart(*carried)) return false;
+    std::unique_ptr<Item> part = TakeCarriedItem();
+    if (!AttachItem(*weapon, part)) {
+        ReturnToCursor(std::move(part));
+        return false;
+    }
+    if (owner->ItemInHand() == weapon) owner->AttachHandModel(weapon);
+    EndCarrying(*controller);
+    SetItem(weapon, true);
+    return true;
 }
 
 const std::vector<RoundStack>* ItemInfoScreen::LoadedStacks() const {
@@ -294,6 +400,7 @@ void ItemInfoScreen::SetItem(const Item* item, bool keepOpen) {
     m_GraphButton->Hidden = true;
     m_Back->Hidden = m_Forward->Hidden = true;
     if (!item) {
+        SetSource({}, nullptr);
         m_ModelView.reset();
         if (!keepOpen) Hidden = true;
         return;
@@ -447,8 +554,8 @@ void ItemInfoScreen::DrawPlaces() {
     }
     for (int place = 1; place < InfoPlaceCount; ++place) {
         if (!m_PlaceShown[static_cast<std::size_t>(place)]) continue;
-        float x = left + FX(static_cast<float>((place - 1) % 4) * 56 + 68);
-        float y = top + FY(static_cast<float>((place - 1) / 4) * 36 + AmmoPlaceY);
+        ViewRect rect = PlaceRect(place);
+        auto x = static_cast<float>(rect.Left), y = static_cast<float>(rect.Top);
         const Item* part = m_PlacePart[static_cast<std::size_t>(place)];
         DrawStretched(
             InfoPicture(part ? "BuiltInBack.w9b" : fmt::format("PlugPlaceBack{}.w9b", place)), x, y,

@@ -13,10 +13,12 @@
 #include "gui/gui_control.h"
 #include "items/item.h"
 #include "monster/actions/action_records.h"
+#include "world/monster_id.h"
 
 namespace w9 {
 
 class ItemModelView;
+struct ViewRect;
 class Monster;
 class ScrollBar;
 
@@ -66,6 +68,19 @@ public:
     // Shows the item as it is now, or empties the panel (and closes it unless kept open). The
     // panel keeps a copy, so that what it shows stays whole whatever becomes of the item.
     void SetItem(const Item* item, bool keepOpen = false);
+    // The item shown is that one of the owner's pockets: its parts can be taken out of their
+    // places and carried parts fitted into them. A null item forgets it.
+    void SetSource(MonsterId owner, const Item* original);
+    // The item shown as its owner still holds it, or null when it is gone from the pockets.
+    Item* SourceItem(Monster*& owner) const;
+    // The part in the attachment place under a screen point goes onto the cursor; false when
+    // there is none there or the item is not in anyone's pockets.
+    bool TakePartAt(int x, int y);
+    // The attachment carried on the cursor is fitted into the shown weapon; false (and the part
+    // left on the cursor) when the weapon takes none of its kind or has one already.
+    bool FitCarriedPart();
+    // Whether the carried item would go into a place of the shown weapon.
+    bool TakesPart(const Item& part) const;
     const Item* ShownItem() const { return m_Item; }
     // The round stack the ammunition place shows (0 the top one), -1 for none.
     int ShownStack() const { return m_Stack; }
@@ -82,6 +97,8 @@ public:
     GuiControl* GraphButton() const { return m_GraphButton; }
     // Whether attachment place p (1 to 7) is shown for the item.
     bool PlaceShown(int place) const { return m_PlaceShown[static_cast<std::size_t>(place)]; }
+    // Where attachment place p (1 to 7) stands on the screen.
+    ViewRect PlaceRect(int place) const;
     // The part fitted into place p, or none.
     const Item* PlacePart(int place) const { return m_PlacePart[static_cast<std::size_t>(place)]; }
     const std::vector<HitChanceCurve>& Curves() const { return m_Curves; }
@@ -117,7 +134,12 @@ private:
     static float FigureLineHeight();
     void DrawLine(int line, std::string_view label, std::string_view value, float valueColumn);
 
+    class PartDrop;
+
     std::unique_ptr<Item> m_Copy;
+    std::unique_ptr<PartDrop> m_PartDrop;
+    MonsterId m_Owner;
+    const Item* m_Original = nullptr;  // compared only, found again in the owner's pockets
     const Item* m_Item = nullptr;
     std::unique_ptr<Item> m_Previous;  // the item shown before the latest SetItem
     std::unique_ptr<ItemModelView> m_ModelView;
@@ -138,5 +160,7 @@ private:
 // Places the information panel of the current screen next to the cursor and shows the item on
 // it; false on a screen without item panels.
 bool PassItemToActiveScreen(const Item& item);
+// The same for an item of a character's pockets, whose parts the panel can take out and fit.
+bool PassItemToActiveScreen(const Item& item, const Monster& owner);
 
 }  // namespace w9

@@ -211,6 +211,12 @@ bool PassItemToActiveScreen(const Item& item) {
     return true;
 }
 
+bool PassItemToActiveScreen(const Item& item, const Monster& owner) {
+    if (!PassItemToActiveScreen(item)) return false;
+    CurrentItemPanels()->Info()->SetSource(owner.Id(), &item);
+    return true;
+}
+
 void DrawItemModelView() {
     if (ItemInfoScreen* info = OpenInfoOfCurrentScreen()) info->RenderModelView();
 }

@@ -347,7 +347,7 @@ void Carry(PlayerController& controller, GuiControl* panel, const MenuEntry& ent
         case MenuCommand::ExchangeRounds:
             if (item.Kind() == ItemKind::Clip && main && &owner == main) OpenClipExchange(item);
             return;
-        case MenuCommand::Information: PassItemToActiveScreen(item); return;
+        case MenuCommand::Information: PassItemToActiveScreen(item, owner); return;
         case MenuCommand::Use:
             // The main character paints itself with the kit at hand.
             if (main && !IsSelectedControlled() && IsUsableCamouflageKit(item)) {
