@@ -11,6 +11,7 @@ GuiWindow::GuiWindow(int id) : m_Id(id) {}
 GuiWindow::~GuiWindow() {
     // The children may ask for the popup while they go.
     Children.Clear();
+    m_Retired.clear();
     m_HintPopup.reset();
 }
 
@@ -26,7 +27,12 @@ bool GuiWindow::OnKey(int code) {
     return true;
 }
 
+void GuiWindow::Retire(std::unique_ptr<GuiControl> control) {
+    if (control) m_Retired.push_back(std::move(control));
+}
+
 void GuiWindow::Draw(float frameTime) {
+    m_Retired.clear();
     if (m_Hidden) return;
     for (std::size_t i = 0; i < Children.Size(); ++i) Children.At(i)->Draw(frameTime);
     if (m_HintPopup) m_HintPopup->Update(frameTime);

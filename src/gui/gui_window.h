@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "gui/gui_control.h"
 
@@ -72,6 +73,9 @@ public:
     void AddControl(GuiControl* control) { Children.Append(control); }
     // Takes the control out of the child list, deleting it when the list owned it.
     void RemoveChild(GuiControl* control) { Children.Remove(control); }
+    // Keeps a control that was taken off the window in one of its own callbacks until the
+    // window's next draw, so that the callback does not free the control it runs in.
+    void Retire(std::unique_ptr<GuiControl> control);
 
     // Gives a control its hint, making the window's popup on first use.
     void SetControlHint(GuiControl& control, std::string_view text);
@@ -89,6 +93,7 @@ private:
     int m_Id;
     bool m_Hidden = true;
     std::unique_ptr<HintPopup> m_HintPopup;
+    std::vector<std::unique_ptr<GuiControl>> m_Retired;
 };
 
 }  // namespace w9

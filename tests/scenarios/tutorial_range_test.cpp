@@ -19,6 +19,7 @@
 #include "items/item.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
+#include "menus/help_window.h"
 #include "monster/actions/action_node.h"
 #include "monster/monster.h"
 #include "monster/pose.h"
@@ -201,6 +202,31 @@ TEST_F(TutorialRangeTest, TheMercenaryIsSelectedMovedCrouchedAndHitsATargetByInp
         PlayUnpaused(game, 120);
     }
     EXPECT_GE(HolesWithin(low, high), 1) << "a round holes the board";
+}
+
+// X shows the game's hints again in the help window over the field, once however often it is
+// pressed; a click on its OK takes it away and orders nobody about.
+TEST_F(TutorialRangeTest, XShowsTheHintsInTheHelpWindowUntilItsOkIsClicked) {
+    game.Press('X');
+    game.Press('X');
+    game.RunFrames(2);
+    HelpWindow* help = ShownHelpWindow();
+    ASSERT_NE(help, nullptr);
+    int windows = 0;
+    for (std::size_t i = 0; i < MainHudWindow()->Children.Size(); ++i) {
+        windows += dynamic_cast<HelpWindow*>(MainHudWindow()->Children.At(i)) != nullptr;
+    }
+    EXPECT_EQ(windows, 1);
+    const std::string& text = help->Text().Lines().front().Source;
+    EXPECT_TRUE(text.starts_with("Space pauses the fight.")) << text;
+    Monster* hero = MainSelectedCharacter();
+    ASSERT_NE(hero, nullptr);
+    Vector3 standing = hero->Position();
+    GuiControl& ok = help->OkButton();
+    game.Click(ok.X + ok.Width / 2, ok.Y + ok.Height / 2);
+    PlayUnpaused(game, 300);
+    EXPECT_EQ(ShownHelpWindow(), nullptr);
+    EXPECT_LT(Length(hero->Position() - standing), 0.01f) << "the click was the window's";
 }
 
 }  // namespace

@@ -12,11 +12,13 @@
 #include "core/base/installed.h"
 #include "core/files/game_folder.h"
 #include "core/settings/local_strings.h"
+#include "core/settings/tips.h"
 #include "gui/gui_context.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "level/picking.h"
 #include "menus/console_window.h"
+#include "menus/help_window.h"
 #include "platform/gfx/device.h"
 #include "platform/system/clock.h"
 #include "platform/system/input_state.h"
@@ -77,6 +79,17 @@ bool GameControllerHost::InStrategicMap() { return FindGameMode()->Is(ScreenId::
 bool GameControllerHost::WorldRunning() { return FindGameMode()->Run() != RunState::Frozen; }
 bool GameControllerHost::Multiplayer() { return FindGameMode()->IsMultiplayer(); }
 bool GameControllerHost::Tutorial() { return FindGameMode()->Type() == GameType::Tutorial; }
+
+void GameControllerHost::ShowTutorialHints() {
+    const TipList* tips = Installed<TipList>::Find();
+    if (!tips || tips->Count() == 0 || ShownHelpWindow()) return;
+    std::string text;
+    for (std::size_t i = 0; i < tips->Count(); ++i) {
+        if (i > 0) text += "\n \n";  // a blank line between two hints
+        text += tips->Text(i);
+    }
+    ShowHelpText(text);
+}
 // The application's flag is set while the camera rests.
 bool GameControllerHost::CameraIdle() { return Display().CameraMoved(); }
 bool GameControllerHost::CameraPathRunning() { return w9::CameraPathRunning(); }

@@ -53,6 +53,8 @@ public:
     void OpenLoadScreen() override;
     void TakeScreenshot() override;
     void SelectSquadNumber(int number) override;
+    // The game's hints, one after the other, in the help window.
+    void ShowTutorialHints() override;
     void EnableAutoCamera(bool on) override;
 };
 

@@ -26,6 +26,7 @@ public:
     const std::string* Pick(Random& random) const;
 
     std::size_t Count() const { return m_Tips.size(); }
+    const std::string& Text(std::size_t index) const { return m_Tips[index].Text; }
 
 private:
     struct Tip {
