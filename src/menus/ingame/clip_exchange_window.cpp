@@ -31,7 +31,7 @@ namespace {
 constexpr int NoSourcesText = 912;
 constexpr int FullText = 211;
 // The window opens at this pixel position.
-constexpr int HomeX = 100, HomeY = 100;
+constexpr int WindowLeft = 100, WindowTop = 100;
 // The most items of the mercenary among which the clip is looked for.
 constexpr std::size_t ClipSearchLimit = 256;
 constexpr int TitleFont = 2;
@@ -106,7 +106,8 @@ private:
 };
 
 ClipExchangeWindow::ClipExchangeWindow(Monster& character, Item& clip)
-    : GuiControl(HomeX, HomeY, "ClipBoxExchange\\back.w9b", "ClipBoxExchange\\back.w9b", {}),
+    : GuiControl(WindowLeft, WindowTop, "ClipBoxExchange\\back.w9b", "ClipBoxExchange\\back.w9b",
+                 {}),
       m_Character(character.Id()),
       m_Clip(&clip),
       m_Target(std::make_unique<ClipRowTarget>(*this)) {

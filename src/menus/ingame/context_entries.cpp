@@ -14,6 +14,7 @@
 #include "monster/selection.h"
 #include "quest/quest_events.h"
 #include "quest/quest_state.h"
+#include "strategy/screens/character_info_screen.h"
 #include "world/game_mode.h"
 #include "world/game_requests.h"
 
@@ -101,10 +102,7 @@ std::string ContractQuestion(int price) {
 
 bool CarryOutMercenaryCommand(MenuCommand command, Monster& character) {
     switch (command) {
-        case C::MercenaryInfo:
-            if (character.IsLocalSide()) SelectMainCharacter(&character);
-            SwitchScreen(ScreenId::CharacterInfo);
-            return true;
+        case C::MercenaryInfo: OpenCharacterInfo(&character); return true;
         case C::TalkTo:
             if (Monster* hero = FindMonsterByName(HeroName); hero && hero != &character)
                 StartTalk(hero->Id(), character.Id());

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "control/camera.h"
+#include "control/controller/context_menu.h"
 #include "control/controller/cursor_targets.h"
 #include "control/inventory/character_model_view.h"
 #include "control/inventory/item_panels.h"
@@ -177,11 +178,27 @@ void TableColumns(TextTable& table, const Area& area, bool twoColumns) {
 
 // One character's panel of the column: a press on it selects the character; its buttons open
 // the inventory and a talk.
+namespace {
+
+// What a panel of the column tells the context menu: its character.
+class PanelCharacter : public ControlAttachment, public MenuCharacterSource {
+public:
+    explicit PanelCharacter(MonsterId character) : m_Character(character) {}
+    void Draw(GuiControl&, float) override {}
+    Monster* MenuCharacterAt(int, int) override { return FindMonsterById(m_Character); }
+
+private:
+    MonsterId m_Character;
+};
+
+}  // namespace
+
 struct CharacterInfoScreen::Panel {
     MonsterId Character;
     GuiControl* Widget = nullptr;
     GuiControl* Inventory = nullptr;
     GuiControl* Talk = nullptr;
+    std::unique_ptr<PanelCharacter> ForMenu;
 };
 
 CharacterInfoScreen::CharacterInfoScreen() : GuiWindow(static_cast<int>(ScreenId::CharacterInfo)) {
@@ -285,6 +302,8 @@ CharacterInfoScreen::Panel& CharacterInfoScreen::PanelFor(MonsterId character) {
     panel->Character = character;
     auto widget = std::make_unique<GuiControl>();
     widget->OnLeftPress = [this, character](GuiControl&) { Select(character); };
+    panel->ForMenu = std::make_unique<PanelCharacter>(character);
+    widget->Pocket = panel->ForMenu.get();
     auto inventory =
         Button(0, 0, "NewStratMap\\PersInfoInvBtn.w9b", "NewStratMap\\PersInfoInvBtnPressed.w9b",
                [this, character] { ToggleInventory(character); });

@@ -1,0 +1,103 @@
+// The context menu and the magazine's refill window on a campaign of the baked starter data: a
+// right click on a panel of the character screen offers that mercenary, and a magazine is
+// refilled by clicks in its window, which costs the hero the handling time when it closes.
+#include <gtest/gtest.h>
+
+#include "control/controller/context_menu.h"
+#include "control/controller/player_controller.h"
+#include "gui/gui_context.h"
+#include "gui/gui_window.h"
+#include "items/item.h"
+#include "items/item_database.h"
+#include "menus/ingame/clip_exchange_panel.h"
+#include "menus/ingame/clip_exchange_window.h"
+#include "monster/monster.h"
+#include "monster/selection.h"
+#include "platform/system/events.h"
+#include "strategy/screens/character_info_screen.h"
+#include "support/harness.h"
+#include "support/village_campaign.h"
+#include "world/game_requests.h"
+
+namespace w9 {
+namespace {
+
+class ContextMenuScenario : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
+        hero = MainSelectedCharacter();
+        ASSERT_NE(hero, nullptr);
+    }
+    // A right click as a player makes it: the pointer rests first.
+    void RightClick(int x, int y) {
+        game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+        game.RunFrames(2);
+        game.Click(x, y, MouseMessage::RightDown);
+        game.RunFrames(3);
+    }
+    void LeftClick(int x, int y) {
+        game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+        game.RunFrames(2);
+        game.Click(x, y);
+        game.RunFrames(3);
+    }
+
+    GameHarness game{BakedGameOptions()};
+    Monster* hero = nullptr;
+};
+
+TEST_F(ContextMenuScenario, APanelOfTheCharacterScreenOffersItsMercenary) {
+    OpenCharacterInfo(hero);
+    game.RunFrames(3);
+    GuiWindow* screen = CurrentScreen();
+    ASSERT_NE(dynamic_cast<CharacterInfoScreen*>(screen), nullptr);
+    int x = 0, y = 0;
+    bool found = false;
+    for (y = 0; y < ScreenHeight() && !found; y += 8)
+        for (x = ScreenWidth() / 2; x < ScreenWidth() && !found; x += 8) {
+            GuiControl* control = screen->HitTest(x, y, true, true);
+            auto* rows = control ? dynamic_cast<MenuCharacterSource*>(control->Pocket) : nullptr;
+            found = rows && rows->MenuCharacterAt(x, y) == hero;
+        }
+    ASSERT_TRUE(found);
+    RightClick(x - 8, y - 8);
+    PlayerController* controller = FindPlayerController();
+    ASSERT_EQ(controller->Mode(), ControllerMode::ContextMenu);
+    const std::vector<MenuEntry>& entries = controller->Params().Menu.Entries;
+    // The screen has its own talk button; the quest names no contract for the hero.
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Command, MenuCommand::MercenaryInfo);
+}
+
+TEST_F(ContextMenuScenario, AMagazineIsRefilledRoundByRoundAndByItsPattern) {
+    const ItemType* ball = FindItemTypeByName("5.6mm Rounds");
+    ASSERT_NE(ball, nullptr);
+    Item* clip = hero->GiveItemByName("AR-7 Magazine");
+    Item* box = hero->GiveItemByName("5.6mm Rounds");
+    ASSERT_TRUE(clip && box);
+    clip->SetRounds(10, ball);
+    box->SetRounds(30);
+    hero->Actions().clear();
+
+    OpenClipExchange(*clip);
+    game.RunFrames(2);
+    ClipExchangeWindow* window = FindClipExchange(CurrentScreen());
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->SourceRow().Tiles().size(), 1u);
+
+    LeftClick(window->SourceRow().X + 6, window->SourceRow().Y + window->SourceRow().Height / 2);
+    EXPECT_EQ(clip->GetRounds(), 11);
+    EXPECT_EQ(box->GetRounds(), 29);
+    window->Repeat();  // one more copy of the 11: the magazine holds 30
+    EXPECT_EQ(clip->GetRounds(), 22);
+    EXPECT_EQ(box->GetRounds(), 18);
+
+    window->RequestClose();
+    game.RunFrames(2);
+    EXPECT_EQ(FindClipExchange(CurrentScreen()), nullptr);
+    EXPECT_TRUE(hero->HasActions());  // handling the rounds
+}
+
+}  // namespace
+}  // namespace w9
