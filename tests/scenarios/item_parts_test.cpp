@@ -89,5 +89,35 @@ TEST_F(ItemPartsTest, APartThatTheWeaponTakesNoneOfStaysOnTheCursor) {
     AbandonCarrying();
 }
 
+TEST_F(ItemPartsTest, EveryWeaponButAGrenadeCanBeComparedWithTheRifleUntilAnotherItemIsShown) {
+    EXPECT_FALSE(OffersComparison(*rifle));  // not with itself
+    int compared = 0;
+    const ItemDatabase& types = ItemTypes();
+    for (int i = 0; i < types.Count(); ++i) {
+        const ItemType* type = types.At(i);
+        if (!type || type->Kind != ItemKind::Weapon) continue;
+        Item other(*type);
+        bool grenade = type->Firing.Class == WeaponClass::Grenade;
+        EXPECT_EQ(OffersComparison(other), !grenade) << type->Name;
+        EXPECT_EQ(CompareWithShownItem(other), !grenade) << type->Name;
+        if (grenade) continue;
+        ++compared;
+        ASSERT_NE(info->ComparedItem(), nullptr);
+        EXPECT_EQ(info->ComparedItem()->Type().Name, type->Name);
+        EXPECT_EQ(info->ComparedFigures().RangeLow, type->Firing.EffectiveRange) << type->Name;
+        EXPECT_EQ(info->ComparedFigures().RangeHigh, type->Firing.MaxRange) << type->Name;
+        game.RunFrames(1);  // drawn in the lower well
+    }
+    EXPECT_GT(compared, 1);
+    info->SetItem(rifle, true);
+    EXPECT_EQ(info->ComparedItem(), nullptr);
+    // An armour is nothing to compare a weapon with.
+    for (int i = 0; i < types.Count(); ++i)
+        if (const ItemType* type = types.At(i); type && type->Kind == ItemKind::BodyArmour) {
+            EXPECT_FALSE(CompareWithShownItem(Item(*type)));
+            break;
+        }
+}
+
 }  // namespace
 }  // namespace w9

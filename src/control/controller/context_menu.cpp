@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "control/inventory/item_panels.h"
 #include "control/inventory/shop_window.h"
 #include "core/base/installed.h"
 #include "core/settings/game_complexity.h"
@@ -59,6 +60,7 @@ constexpr int RoundByRoundClip = 1;
 // The order's own text names the key command that confirms the squad's orders; its entry
 // reads this one.
 constexpr int OrderEntryText = 1059;
+constexpr int CompareEntryText = 1090;
 
 MenuEntry Entry(MenuCommand command) { return MakeMenuEntry(command); }
 
@@ -143,7 +145,9 @@ bool IsDetonator(const Item& item) {
 }
 
 MenuEntry MakeMenuEntry(MenuCommand command) {
-    int text = command == MenuCommand::Order ? OrderEntryText : MenuCommandText(int(command));
+    int text = command == MenuCommand::Order     ? OrderEntryText
+               : command == MenuCommand::Compare ? CompareEntryText
+                                                 : MenuCommandText(int(command));
     return {command, std::string(GetLocalString(text))};
 }
 
@@ -225,6 +229,7 @@ std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner,
             entries.push_back(Entry(MenuCommand::Order));
     }
     if (inHand && !controlled && !inShop) entries.push_back(Entry(MenuCommand::DropInHand));
+    if (OffersComparison(item)) entries.push_back(Entry(MenuCommand::Compare));
     if (entries.size() >= MenuEntryLimit) entries.resize(MenuEntryLimit - 1);
     entries.push_back(Entry(MenuCommand::Information));
     return entries;

@@ -57,6 +57,8 @@ enum class MenuCommand : int {
     Order = 59,
     // An entry that names the item type a toolkit converts the weapon into.
     Convert = 60,
+    // The weapon's figures beside those of the weapon on the information panel.
+    Compare = 61,
 };
 // The local text of a command's entry; -1 for a value outside the table.
 int MenuCommandText(int command);

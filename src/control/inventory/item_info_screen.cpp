@@ -105,6 +105,7 @@ constexpr Argb LabelColour = 0xFFB9C295u;
 constexpr Argb DescriptionColour = 0xFFD2D2D2u;
 constexpr Argb Yellow = 0xFFFFFF00u;
 constexpr Argb Red = 0xFFFF0000u;
+constexpr Argb Green = 0xFF00FF00u;
 constexpr std::array<Argb, 5> CurveColours = {0xFF202020u, 0xFFFF0000u, 0xFFFFFF00u, 0xFF00FF00u,
                                               0xFF4080FFu};
 
@@ -390,6 +391,7 @@ void ItemInfoScreen::SetItem(const Item* item, bool keepOpen) {
     m_PlacePart.fill(nullptr);
     m_Stack = -1;
     m_Curves.clear();
+    m_Compare.reset();
     if (m_Copy) m_Previous = std::move(m_Copy);
     m_Copy = item ? item->Clone(true) : nullptr;
     m_Item = m_Copy.get();
@@ -616,7 +618,7 @@ void ItemInfoScreen::DrawLine(int line, std::string_view label, std::string_view
                               float valueColumn) {
     float lineHeight = FigureLineHeight();
     float x = static_cast<float>(X) + FX(16);
-    float y = static_cast<float>(Y) + FY(StatsTop) + static_cast<float>(line) * lineHeight;
+    float y = m_LinesTop + static_cast<float>(line) * lineHeight;
     QueueText(x, y, label, LabelColour, StatFont);
     QueueText(x + valueColumn, y, value, White, StatFont);
     m_StatsBottom = std::max(m_StatsBottom, y + lineHeight);
@@ -631,8 +633,8 @@ float ItemInfoScreen::LowerTop(float layoutTop) const {
     return std::max({top + FY(layoutTop), top + FY(LowerWellTop + 3), m_StatsBottom + FY(4)});
 }
 
-void ItemInfoScreen::DrawStatistics() {
-    const ItemType& type = m_Item->Type();
+void ItemInfoScreen::DrawStatistics(const Item& item, const HitChanceCurve* figureSource) {
+    const ItemType& type = item.Type();
     const FiringData& firing = type.Firing;
     int line = 0;
     auto column = [](int text) {
@@ -664,8 +666,8 @@ void ItemInfoScreen::DrawStatistics() {
             }
             {
                 float width = column(Text::WearAndDirt);
-                if (!m_Curves.empty()) {
-                    const HitChanceCurve& figures = m_Curves.back();
+                if (figureSource) {
+                    const HitChanceCurve& figures = *figureSource;
                     DrawLine(line++, GetLocalString(Text::Reach), fmt::format("{}", figures.Reach),
                              width);
                     if (firing.Class != WeaponClass::Launcher && type.Calibre != "None")
@@ -747,7 +749,7 @@ void ItemInfoScreen::DrawStatistics() {
                     break;
                 case AttachmentKind::ILauncher:
                     DrawLine(line++, GetLocalString(Text::Rounds),
-                             fmt::format("{}", m_Item->GetRoundCapacity()), width);
+                             fmt::format("{}", item.GetRoundCapacity()), width);
                     break;
                 default: break;
             }
@@ -785,13 +787,11 @@ void ItemInfoScreen::DrawStatistics() {
             constexpr std::array<float, 5> Columns = {0, 25, 90, 175, 215};
             auto cell = [&](int row, int col, const std::string& text, Argb colour) {
                 float lineHeight = FY(12);
-                QueueText(
-                    static_cast<float>(X) + FX(16 + Columns[static_cast<std::size_t>(col)]),
-                    static_cast<float>(Y) + FY(StatsTop) + static_cast<float>(row) * lineHeight,
-                    text, colour, StatFont);
+                QueueText(static_cast<float>(X) + FX(16 + Columns[static_cast<std::size_t>(col)]),
+                          m_LinesTop + static_cast<float>(row) * lineHeight, text, colour,
+                          StatFont);
                 m_StatsBottom =
-                    std::max(m_StatsBottom, static_cast<float>(Y) + FY(StatsTop) +
-                                                static_cast<float>(row + 1) * lineHeight);
+                    std::max(m_StatsBottom, m_LinesTop + static_cast<float>(row + 1) * lineHeight);
             };
             for (int col = 0; col < 5; ++col)
                 cell(0, col, std::string(GetLocalString(Text::ArmourHeader + col)), LabelColour);
@@ -802,11 +802,11 @@ void ItemInfoScreen::DrawStatistics() {
                 cell(row, 1,
                      std::string(GetLocalString(Text::Material + static_cast<int>(z.Material))),
                      White);
-                cell(row, 2,
-                     fmt::format(
-                         "{} ({}%)", GetLocalString(Text::Side + static_cast<int>(z.Side)),
-                         static_cast<int>(m_Item->ZoneCondition(static_cast<int>(zone)) * 100)),
-                     White);
+                cell(
+                    row, 2,
+                    fmt::format("{} ({}%)", GetLocalString(Text::Side + static_cast<int>(z.Side)),
+                                static_cast<int>(item.ZoneCondition(static_cast<int>(zone)) * 100)),
+                    White);
                 cell(row, 3, fmt::format("{:.0f}/{:.0f}", z.Penetration, z.Stopping), White);
                 cell(row, 4,
                      fmt::format("{}% / {}%", static_cast<int>(z.BluntHealth * 100),
@@ -886,6 +886,30 @@ void ItemInfoScreen::DrawDescription(float frameTime) {
     }
 }
 
+bool ItemInfoScreen::SetCompareItem(const Item& item) {
+    if (Hidden || !m_Item || !IsComparableWeapon(item)) return false;
+    m_Compare = item.Clone(true);
+    m_CompareFigures = ComputeHitChanceCurve(nullptr, *m_Compare, FireMode::None);
+    return true;
+}
+
+bool ItemInfoScreen::IsComparableWeapon(const Item& item) {
+    return item.Kind() == ItemKind::Weapon && item.Type().Firing.Class != WeaponClass::Grenade;
+}
+
+bool ItemInfoScreen::OffersComparisonWith(const Item& item) const {
+    return !Hidden && m_Item && &item != m_Original && IsComparableWeapon(*m_Item) &&
+           IsComparableWeapon(item);
+}
+
+void ItemInfoScreen::DrawComparison() {
+    // The compared weapon's name in green over its figures, in the lower well.
+    float top = LowerTop(DescriptionTop);
+    QueueText(static_cast<float>(X) + FX(DescriptionLeft), top, m_Compare->Type().Name, Green, 6);
+    m_LinesTop = top + static_cast<float>(GetTextHeight("T", 6)) + FY(3);
+    DrawStatistics(*m_Compare, &m_CompareFigures);
+}
+
 void ItemInfoScreen::Draw(float frameTime) {
     if (Hidden || !m_Item) return;
     // The bar is laid out with the description, below whatever the figures take.
@@ -894,9 +918,12 @@ void ItemInfoScreen::Draw(float frameTime) {
     DrawPlaces();
     DrawHeader();
     m_StatsBottom = 0;
-    DrawStatistics();
+    m_LinesTop = static_cast<float>(Y) + FY(StatsTop);
+    DrawStatistics(*m_Item, m_Curves.empty() ? nullptr : &m_Curves.back());
     if (ShowsGraph() && !m_Curves.empty())
         DrawGraph();
+    else if (m_Compare)
+        DrawComparison();
     else
         DrawDescription(frameTime);
     TurnModelView(frameTime);

@@ -1,6 +1,8 @@
 // The item information panel: one item's name, weight and condition, its attachment places with
 // the parts fitted into them, the rounds loaded in a weapon or a clip stack by stack, a page of
-// figures for its kind, the hit chance of a weapon over distance, and the type's description.
+// figures for its kind, the hit chance of a weapon over distance, and the type's description or
+// the figures of another weapon compared with it. Parts are taken out of their places and fitted
+// into them by the cursor.
 // The main HUD and the shop show it beside their own controls when the player asks about an
 // item.
 #pragma once
@@ -79,6 +81,15 @@ public:
     // The attachment carried on the cursor is fitted into the shown weapon; false (and the part
     // left on the cursor) when the weapon takes none of its kind or has one already.
     bool FitCarriedPart();
+    // Sets the weapon whose figures stand beside the shown one's in the lower well, while the
+    // panel shows a weapon; false (nothing changed) for another kind or a grenade. Showing
+    // another item ends the comparison.
+    bool SetCompareItem(const Item& item);
+    const Item* ComparedItem() const { return m_Compare.get(); }
+    const HitChanceCurve& ComparedFigures() const { return m_CompareFigures; }
+    // Whether the item, of someone's pockets, could be compared with the one shown.
+    bool OffersComparisonWith(const Item& item) const;
+    static bool IsComparableWeapon(const Item& item);
     // Whether the carried item would go into a place of the shown weapon.
     bool TakesPart(const Item& part) const;
     const Item* ShownItem() const { return m_Item; }
@@ -127,7 +138,9 @@ private:
     void DrawDescription(float frameTime);
     void MakeModelView();
     void TurnModelView(float frameTime);
-    void DrawStatistics();
+    // The figures of an item, from the line top held; the reach and range from the figures.
+    void DrawStatistics(const Item& item, const HitChanceCurve* figures);
+    void DrawComparison();
     // Where the graph or the description starts: at the layout height, but inside the lower
     // well of the picture and below the figures.
     float LowerTop(float layoutTop) const;
@@ -142,6 +155,9 @@ private:
     const Item* m_Original = nullptr;  // compared only, found again in the owner's pockets
     const Item* m_Item = nullptr;
     std::unique_ptr<Item> m_Previous;  // the item shown before the latest SetItem
+    std::unique_ptr<Item> m_Compare;
+    HitChanceCurve m_CompareFigures;
+    float m_LinesTop = 0;  // screen pixels of the first line of figures being drawn
     std::unique_ptr<ItemModelView> m_ModelView;
     int m_LastX = -1, m_LastY = -1;  // where the panel stood when its model view was placed
     int m_Stack = -1;

@@ -204,6 +204,16 @@ bool CloseItemInfo() {
     return true;
 }
 
+bool OffersComparison(const Item& item) {
+    ItemInfoScreen* info = OpenInfoOfCurrentScreen();
+    return info && info->OffersComparisonWith(item);
+}
+
+bool CompareWithShownItem(const Item& item) {
+    ItemInfoScreen* info = OpenInfoOfCurrentScreen();
+    return info && info->OffersComparisonWith(item) && info->SetCompareItem(item);
+}
+
 bool PassItemToActiveScreen(const Item& item) {
     ItemPanelHost* host = CurrentItemPanels();
     if (!host) return false;

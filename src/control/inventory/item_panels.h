@@ -61,6 +61,10 @@ private:
 
 // Closes the information panel of the current screen; false when none was open.
 bool CloseItemInfo();
+// Whether the open information panel of the current screen could compare the item with the
+// weapon it shows, and the comparison itself; false when nothing was compared.
+bool OffersComparison(const Item& item);
+bool CompareWithShownItem(const Item& item);
 
 // The close button in the top right corner of a panel of that layout width.
 std::unique_ptr<GuiControl> MakePanelCloseButton(float panelWidth, std::function<void()> onClose);

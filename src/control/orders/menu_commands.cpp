@@ -9,6 +9,7 @@
 #include "control/inventory/carried_item.h"
 #include "control/inventory/ground_window.h"
 #include "control/inventory/item_info_screen.h"
+#include "control/inventory/item_panels.h"
 #include "control/inventory/item_pictures.h"
 #include "control/inventory/shop_window.h"
 #include "control/orders/item_orders.h"
@@ -348,6 +349,7 @@ void Carry(PlayerController& controller, GuiControl* panel, const MenuEntry& ent
             if (item.Kind() == ItemKind::Clip && main && &owner == main) OpenClipExchange(item);
             return;
         case MenuCommand::Information: PassItemToActiveScreen(item, owner); return;
+        case MenuCommand::Compare: CompareWithShownItem(item); return;
         case MenuCommand::Use:
             // The main character paints itself with the kit at hand.
             if (main && !IsSelectedControlled() && IsUsableCamouflageKit(item)) {
