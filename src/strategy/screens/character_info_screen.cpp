@@ -311,6 +311,10 @@ CharacterInfoScreen::Panel& CharacterInfoScreen::PanelFor(MonsterId character) {
     auto talk =
         Button(0, 0, "NewStratMap\\PersInfoTalkBtn.w9b", "NewStratMap\\PersInfoTalkBtnPressed.w9b",
                [this, character] { TalkTo(character); });
+    // The buttons stand at the panel's right edge; the panel places them as it moves.
+    inventory->OffsetX = talk->OffsetX = LayoutX(159);
+    inventory->OffsetY = LayoutY(4);
+    talk->OffsetY = LayoutY(26);
     panel->Inventory = inventory.get();
     panel->Talk = talk.get();
     SetControlHint(*inventory, GetLocalString(Text::Inventory));
@@ -468,10 +472,6 @@ void CharacterInfoScreen::DrawCharacterList() {
             panel.Widget->Y = static_cast<int>(y);
             panel.Widget->Width = static_cast<int>(panelWidth);
             panel.Widget->Height = static_cast<int>(panelHeight);
-            panel.Inventory->X = panel.Widget->X + LayoutX(159);
-            panel.Inventory->Y = panel.Widget->Y + LayoutY(4);
-            panel.Talk->X = panel.Widget->X + LayoutX(159);
-            panel.Talk->Y = panel.Widget->Y + LayoutY(26);
             DrawStretched(plate, x, y, panelWidth, panelHeight);
             const TextureResource* face = selected || !character->FaceDisabledPicture()
                                               ? character->FacePicture()
