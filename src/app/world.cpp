@@ -168,6 +168,7 @@ GameMode* FindGameMode() { return Installed<GameMode>::Find(); }
 CampaignCreation& CampaignBeingMade() { return Installed<CampaignCreation>::Get(); }
 LoadCountList* FindLoadCounts() { return Installed<LoadCountList>::Find(); }
 ConsoleRecord* FindConsoleRecord() { return Installed<ConsoleRecord>::Find(); }
+LoadFixupList* FindLoadFixups() { return Installed<LoadFixupList>::Find(); }
 PauseState* FindPause() { return Installed<PauseState>::Find(); }
 GameTimer* FindGameTimer() { return Installed<GameTimer>::Find(); }
 

@@ -40,6 +40,7 @@
 #include "quest/quest_groups.h"
 #include "quest/quest_state.h"
 #include "render/world/effect_quads.h"
+#include "save/load_fixups.h"
 #include "scene/effects/effect_world.h"
 #include "scene/effects/ground_explosives.h"
 #include "scene/effects/muzzle_flash.h"
@@ -219,6 +220,9 @@ public:
     // Before the characters, which may still ask for it as they go.
     HeldInstalled<SectorRoster> Roster;
     HeldInstalled<MonsterRegistry> Characters;
+    // The references of a save or a level being read; they name the characters and the ground
+    // objects, and go before them.
+    Installed<LoadFixupList> Fixups;
     // The models of bodies, items and effects; after the levels, whose scene lists it fills.
     // Opened with the contents, kept until shutdown.
     std::optional<Installed<ModelCache>> Models;

@@ -4,16 +4,10 @@
 
 #include "core/base/installed.h"
 #include "monster/monster.h"
-#include "save/load_fixups.h"
 
 namespace w9 {
 
-MonsterRegistry::MonsterRegistry() {
-    // References to characters in a save resolve once the whole save is read, corpses included.
-    CurrentFixupLookups().FindMonster = [](int id, bool withDead) {
-        return FindMonsterById(MonsterId(id), withDead);
-    };
-}
+MonsterRegistry::MonsterRegistry() = default;
 MonsterRegistry::~MonsterRegistry() { Clear(); }
 
 Monster& MonsterRegistry::Create(const Vector3& position, std::string_view modelName,

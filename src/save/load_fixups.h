@@ -3,6 +3,7 @@
 // that takes the target) and all are resolved in one pass once the block has been read.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <variant>
@@ -53,32 +54,56 @@ struct LoadFixup {
     FixupApply Apply;
 };
 
-// Appends a fixup at the end of the list; the order of registration is the order of resolution.
-void AddLoadFixup(LoadFixup fixup);
-// Registers a sector's owner by side index; resolved when the strategic sides exist.
-void AddSectorOwnerFixup(int sector, int sideIndex);
-
-// How targets are found; the application installs the lookups of the parts that exist, and a
-// missing lookup finds nothing.
+// How targets are found. The list starts with the lookups of the game's own lists (characters
+// and the dead, the sides' members, the sector actors, the ground objects and mines, the strategic
+// sectors); a test may put others in their place, and a missing lookup finds nothing.
 struct FixupLookups {
     std::function<Monster*(int id, bool withDead)> FindMonster;
     std::function<Monster*(int side, int id)> FindSideMember;
+    std::function<Monster*(int id)> FindDead;
     std::function<Monster*(const std::string& name)> FindSectorActor;
     std::function<GroundObject*(int id)> FindGroundObject;
     std::function<GroundObject*(int id)> FindMine;
-    // The ground object held by the grenade that carries that grenade id, searched through the
-    // members' pockets and queued actions and then the dead; it is given its grenade back.
+    // The carrier of a held grenade, named by the id its grenade keeps; null when nobody holds
+    // a grenade of that carrier.
     std::function<GroundObject*(int grenadeId)> FindGrenade;
     // Sets the owner of the sector to the side of that index; the callee checks both.
     std::function<void(int sector, int sideIndex)> SetSectorOwner;
 };
-// The lookups in use; each part of the game sets its own.
-FixupLookups& CurrentFixupLookups();
+FixupLookups GameFixupLookups();
 
-// Resolves every fixup from the head; with keepSectorOwners, the sector owners stay in the list
-// (in their order) for a later pass. Clears the reading flag.
+// The pending fixups, a member of the world: empty between loads but for the owners of sectors
+// that wait for every strategic side, and the flag that a saved state is being read.
+class LoadFixupList {
+public:
+    LoadFixupList() : Lookups(GameFixupLookups()) {}
+
+    // Appends a fixup at the end; the order of registration is the order of resolution.
+    void Add(LoadFixup fixup) { m_List.push_back(std::move(fixup)); }
+    // Resolves every fixup from the head; with keepSectorOwners, the sector owners stay in the
+    // list (in their order) for a later pass. Clears the reading flag.
+    void Resolve(bool keepSectorOwners);
+    void DropSectorOwners();
+    void Clear() { m_List.clear(); }
+    int Pending() const { return static_cast<int>(m_List.size()); }
+
+    FixupLookups Lookups;
+    bool Reading = false;
+
+private:
+    void ResolveOne(const LoadFixup& fixup) const;
+
+    std::deque<LoadFixup> m_List;
+};
+// Null where none is installed; the calls below then keep nothing and read no saved state.
+LoadFixupList* FindLoadFixups();
+
+// The installed list's operations.
+void AddLoadFixup(LoadFixup fixup);
+// Registers a sector's owner by side index; resolved when the strategic sides exist.
+void AddSectorOwnerFixup(int sector, int sideIndex);
 void ResolveLoadFixups(bool keepSectorOwners);
-// Forgets the pending owners of sectors that are being freed, and every other entry.
+// Forgets the pending owners of sectors that are being freed.
 void DropSectorOwnerFixups();
 void DropLoadFixups();
 int PendingLoadFixups();

@@ -102,6 +102,9 @@ private:
 
 // The world while it exists (from world set-up to shutdown), else null.
 StratWorld* StrategicWorld();
+// A saved owner of a sector: the strategic side of that index, once every side exists. A sector
+// or a side that does not exist is logged and changes nothing.
+void SetSavedSectorOwner(int sectorId, int sideIndex);
 // The strategic map screen's block of a save ("StratMapHUD"): the player's squads, the screen's
 // time controls, filters and messages, and which sectors the map shows. Reading answers null when
 // the block is whole, else what is wrong with it.

@@ -8,7 +8,6 @@
 #include "monster/monster.h"
 #include "monster/roster/sector_roster.h"
 #include "quest/quest_events.h"
-#include "save/load_fixups.h"
 #include "strategy/ai_manager.h"
 #include "strategy/strat_squad.h"
 #include "strategy/strategic_game.h"
@@ -31,7 +30,9 @@ std::unique_ptr<StratWorld>& Owner() {
     return game->Map;
 }
 
-void SetSectorOwner(int sectorId, int sideIndex) {
+}  // namespace
+
+void SetSavedSectorOwner(int sectorId, int sideIndex) {
     StratWorld* world = StrategicWorld();
     StratSector* sector = world ? world->Sector(sectorId) : nullptr;
     if (!sector) return;
@@ -44,8 +45,6 @@ void SetSectorOwner(int sectorId, int sideIndex) {
     sector->OwnerSide = sideIndex;
 }
 
-}  // namespace
-
 StratWorld* StrategicWorld() {
     StrategicGame* game = FindStrategicGame();
     return game ? game->Map.get() : nullptr;
@@ -53,7 +52,6 @@ StratWorld* StrategicWorld() {
 
 void CreateStrategicWorld() {
     Owner() = std::make_unique<StratWorld>();
-    CurrentFixupLookups().SetSectorOwner = SetSectorOwner;
     Owner()->LoadGraph();
     Owner()->LoadTowns();
 }

@@ -126,6 +126,7 @@ TEST(DeadActors, ARecordReadsBackAndTheSectorMayBeMissing) {
 }
 
 TEST_F(Roster, CharacterReferencesReadBackDirectlyAndDeferred) {
+    Installed<LoadFixupList> fixups;
     Monster& later = m_Registry->Create({}, "Merc", true);
     TextStream out = TextStream::Deferred();
     WriteMonsterRef(out, static_cast<const Monster*>(nullptr));

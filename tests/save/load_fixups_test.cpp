@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/base/installed.h"
 #include "save/load_fixups.h"
 
 namespace w9 {
@@ -12,19 +13,13 @@ namespace {
 class LoadFixupsTest : public testing::Test {
 protected:
     void SetUp() override {
-        DropLoadFixups();
-        saved = CurrentFixupLookups();
-        CurrentFixupLookups() = {};
-        CurrentFixupLookups().SetSectorOwner = [this](int sector, int side) {
+        fixups->Lookups = {};
+        fixups->Lookups.SetSectorOwner = [this](int sector, int side) {
             owners.push_back({sector, side});
         };
-        CurrentFixupLookups().FindMonster = [this](int id, bool) -> Monster* {
+        fixups->Lookups.FindMonster = [this](int id, bool) -> Monster* {
             return id == 7 ? fakeCharacter : nullptr;
         };
-    }
-    void TearDown() override {
-        DropLoadFixups();
-        CurrentFixupLookups() = saved;
     }
 
     LoadFixup MonsterFixup(FixupKind kind, int id) {
@@ -36,7 +31,7 @@ protected:
         return fixup;
     }
 
-    FixupLookups saved;
+    Installed<LoadFixupList> fixups;
     Monster* fakeCharacter = reinterpret_cast<Monster*>(&owners);  // compared, never used
     std::vector<std::pair<int, int>> owners;
     std::vector<int> resolved;
@@ -68,8 +63,8 @@ TEST_F(LoadFixupsTest, AnimationsOfACharacterThatIsGoneAreSkipped) {
 
 TEST_F(LoadFixupsTest, AGrenadeIsFoundByItsGrenadeIdAndAMissingOneLeavesTheSlot) {
     auto* object = reinterpret_cast<GroundObject*>(&resolved);  // compared, never used
-    CurrentFixupLookups().FindGroundObject = [object](int) { return object; };
-    CurrentFixupLookups().FindGrenade = [object](int id) { return id == 4 ? object : nullptr; };
+    fixups->Lookups.FindGroundObject = [object](int) { return object; };
+    fixups->Lookups.FindGrenade = [object](int id) { return id == 4 ? object : nullptr; };
     std::vector<GroundObject*> slots(2, reinterpret_cast<GroundObject*>(&owners));
     for (int i = 0; i < 2; ++i) {
         LoadFixup fixup;
@@ -81,6 +76,32 @@ TEST_F(LoadFixupsTest, AGrenadeIsFoundByItsGrenadeIdAndAMissingOneLeavesTheSlot)
     ResolveLoadFixups(false);
     EXPECT_EQ(slots[0], object);
     EXPECT_EQ(slots[1], reinterpret_cast<GroundObject*>(&owners));
+}
+
+TEST_F(LoadFixupsTest, ASideMemberIsLookedForInItsSideAndThenAmongTheDead) {
+    auto* member = reinterpret_cast<Monster*>(&resolved);  // compared, never used
+    fixups->Lookups.FindSideMember = [&](int side, int id) -> Monster* {
+        return side == 1 && id == 3 ? member : nullptr;
+    };
+    fixups->Lookups.FindDead = [this](int id) { return id == 7 ? fakeCharacter : nullptr; };
+    // {side, id, found}: the member of its side; past the sides or not in it, a dead one or none.
+    struct Case {
+        int Side, Id;
+        Monster* Found;
+    };
+    const Case cases[] = {
+        {1, 3, member}, {0, 3, nullptr}, {9, 7, fakeCharacter}, {1, 7, fakeCharacter}};
+    std::vector<Monster*> found(std::size(cases), member);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        LoadFixup fixup;
+        fixup.Kind = FixupKind::SideMember;
+        fixup.Side = cases[i].Side;
+        fixup.Id = cases[i].Id;
+        fixup.Apply = w9::MonsterFixup([&found, i](Monster* target) { found[i] = target; });
+        AddLoadFixup(std::move(fixup));
+    }
+    ResolveLoadFixups(false);
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(found[i], cases[i].Found) << i;
 }
 
 TEST_F(LoadFixupsTest, FreedSectorsTakeTheirPendingOwnersWithThem) {

@@ -313,7 +313,7 @@ TEST(StratTowns, SectorsAreFoundOnTheMapOnlyWhenVisible) {
 
 TEST(StratTowns, PendingOwnersAreDroppedWithTheirSectors) {
     QuestRecords quests;  // the key places and the global sides
-    DropLoadFixups();
+    Installed<LoadFixupList> fixups;
     StratWorld world;
     TextReader text = TextReader::OverMemory(
         "Name \"A\" Sector Name \"Post\" Pack \"POST\" CanBeAttacked 1 Owner 7 Visible 1\n");
@@ -387,8 +387,8 @@ class StrategicAiTick : public ::testing::Test {
 protected:
     QuestRecords m_QuestRecords;  // before the characters, whose going they hear of
     Installed<StrategicGame> m_Strategy;
+    Installed<LoadFixupList> m_Fixups;
     void SetUp() override {
-        DropLoadFixups();
         CreateStrategicWorld();
         CreateAiManager();
         post = StrategicWorld()->CreateSector("Post");
@@ -397,7 +397,6 @@ protected:
         post->OwnerSide = 1;
     }
     void TearDown() override {
-        DropLoadFixups();
         DeleteAiManager();
         DeleteStrategicWorld();
     }
