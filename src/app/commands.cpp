@@ -15,6 +15,7 @@
 #include "control/player_input.h"
 #include "core/base/log.h"
 #include "core/files/game_folder.h"
+#include "gui/gui_context.h"
 #include "items/economy.h"
 #include "level/level_frame.h"
 #include "menus/console.h"
@@ -135,6 +136,8 @@ void Application::ProcessCommands() {
                 DropWaitingInput();
                 queue.SetCurrent(CommandType::None);
                 if (loaded) {
+                    // The load window goes now: the loaded game starts on its own screen.
+                    if (!IsModalLoopRunning()) m_World.Screens->DeleteRetired();
                     ResetAutoSave();
                     return;
                 }

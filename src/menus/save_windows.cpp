@@ -25,6 +25,7 @@
 #include "save/game/save_package.h"
 #include "save/game_entry.h"
 #include "strategy/sector.h"
+#include "strategy/strat_squad.h"
 #include "strategy/strategic_world.h"
 #include "world/game_display.h"
 #include "world/game_requests.h"
@@ -80,9 +81,13 @@ std::unique_ptr<GuiControl> Button(float x, float y, std::string_view folder,
     return button;
 }
 
-// Where the game goes when a window closes: back to the level where the player's people are.
-ScreenId ScreenAfterClosing() {
-    return IsLevelLoaded() && FirstLocalSideMember() >= 0 ? ScreenId::MainHud : ScreenId::MainMenu;
+// Where the game goes when a window closes: back to the level where the player's people are; the
+// load window also asks that one of the player's squads stands in the level's sector.
+ScreenId ScreenAfterClosing(bool squadInSector) {
+    const Level* level = CurrentLevel();
+    if (!level || FirstLocalSideMember() < 0) return ScreenId::MainMenu;
+    if (squadInSector && !IsPlayerSquadInSector(level->SectorIndex())) return ScreenId::MainMenu;
+    return ScreenId::MainHud;
 }
 
 TextureResource* SlotPicture(std::string_view name) {
@@ -223,7 +228,9 @@ bool SaveListScreen::DeleteSelected() {
     return true;
 }
 
-void SaveListScreen::Close() { SwitchScreenAfterFrame(ScreenAfterClosing()); }
+void SaveListScreen::Close() {
+    SwitchScreenAfterFrame(ScreenAfterClosing(Id() == static_cast<int>(ScreenId::LoadGame)));
+}
 
 void SaveListScreen::Draw(float frameTime) {
     m_Table.ScrollOffset = -static_cast<float>(TopRow()) * m_Table.RowHeight + 0.1f;

@@ -24,6 +24,11 @@ void StrategicMapValues::Reset() {
     RememberedZ = 0;
 }
 
+void StrategicMapValues::PostMessage(std::string_view text, Argb colour) {
+    Messages.AddLine(text, colour, Messages.FontSlot);
+    Messages.DropOldestLines(MessagesKept);
+}
+
 StrategicMapValues* FindStrategicMapValues() {
     StrategicGame* game = FindStrategicGame();
     return game ? &game->MapValues : nullptr;

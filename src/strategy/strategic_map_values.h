@@ -22,6 +22,9 @@ struct StrategicMapValues {
 
     // As at the start of a game; the message log keeps its layout.
     void Reset();
+    // A line for the message log under the map, which keeps fewer than MessagesKept lines.
+    void PostMessage(std::string_view text, Argb colour);
+    static constexpr int MessagesKept = 30;
 };
 
 // The values of the world's strategic game, or null without a world.

@@ -1,11 +1,14 @@
 // Writing the running game into a save and reading a save back as the running game.
 #include <fmt/format.h>
 
+#include <filesystem>
+
 #include "ai/squad_ai.h"
 #include "control/controller_mode.h"
 #include "control/inventory/item_panels.h"
 #include "core/base/installed.h"
 #include "core/base/log.h"
+#include "core/files/game_folder.h"
 #include "core/settings/local_strings.h"
 #include "gui/message_log.h"
 #include "items/shop_economy.h"
@@ -20,6 +23,7 @@
 #include "save/game/temporary_files.h"
 #include "save/game_entry.h"
 #include "save/load_fixups.h"
+#include "strategy/strategic_map_values.h"
 #include "world/game_display.h"
 #include "world/game_mode.h"
 #include "world/game_requests.h"
@@ -28,6 +32,8 @@
 namespace w9 {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int SavedText = 520;
 constexpr int CannotLoadText = 948;
@@ -70,15 +76,49 @@ std::string DescriptionText(const std::string& description, const std::string& s
     return std::string(out.Text());
 }
 
-// The screenshot of the last capture, when there is one; the name the description gives it.
-std::string WriteShot(const std::string& shotName) {
-    GameDisplay* display = FindDisplay();
-    std::string shot = fmt::format("{}{}.jpg", SaveShotFolder, shotName);
-    if (!display || !SaveShotPath(shot) || !display->WriteScreenshotJpeg(GamePath(shot))) {
-        return {};
+// The screenshot of the last capture, written beside its place until the save is whole: a save
+// that fails leaves the old save with its own picture.
+class PendingShot {
+public:
+    explicit PendingShot(const std::string& shotName) {
+        GameDisplay* display = FindDisplay();
+        GameFolder* folder = GameFolder::Current();
+        std::string shot = fmt::format("{}{}.jpg", SaveShotFolder, shotName);
+        std::optional<GamePath> path = SaveShotPath(shot);
+        if (!display || !folder || !path) return;
+        std::optional<fs::path> target = folder->WritePath(*path, true);
+        GamePath beside(shot + ".new");
+        std::optional<fs::path> besidePath = folder->WritePath(beside, true);
+        if (!target || !besidePath || !display->WriteScreenshotJpeg(beside)) return;
+        m_Name = std::move(shot);
+        m_Target = std::move(*target);
+        m_Beside = std::move(*besidePath);
     }
-    return shot;
-}
+    ~PendingShot() {
+        std::error_code ignored;
+        if (!m_Beside.empty()) fs::remove(m_Beside, ignored);
+    }
+    PendingShot(const PendingShot&) = delete;
+    PendingShot& operator=(const PendingShot&) = delete;
+
+    // The name the description gives the picture; empty without one.
+    const std::string& Name() const { return m_Name; }
+    // The picture takes its place beside the written save.
+    void Place() {
+        if (m_Beside.empty()) return;
+        std::error_code error;
+        fs::rename(m_Beside, m_Target, error);
+        if (error)
+            LogMessage(LogLevel::Important, "The save's picture {} stays: {}", m_Name,
+                       error.message());
+        m_Beside.clear();
+    }
+
+private:
+    std::string m_Name;
+    fs::path m_Target;
+    fs::path m_Beside;
+};
 
 std::string MainText(const SaveWriteOptions& options, std::vector<std::uint8_t>& scriptState) {
     TextStream out = TextStream::Deferred();
@@ -166,14 +206,21 @@ bool SaveGame(const std::string& description, SaveKind kind, std::string_view sp
     SaveWriteOptions options{kind, target->Path, std::string(special), special != StartPlaying};
     bool multiplayer = FindGameMode()->IsMultiplayer();
     SaveContents contents;
-    contents.Description = DescriptionText(description, WriteShot(target->ShotName), multiplayer);
+    PendingShot shot(target->ShotName);
+    contents.Description = DescriptionText(description, shot.Name(), multiplayer);
     contents.Main = MainText(options, contents.ScriptState);
     if (std::optional<FileError> error = WriteSavePackage(target->Path, contents)) {
         LogMessage(LogLevel::Important, "The game is not saved: {}", error->Text());
         Report("The game is not saved.", FailedColour);
         return false;
     }
-    if (special.empty()) Report(GetLocalString(SavedText, "Game saved."), SavedColour);
+    shot.Place();
+    if (special.empty()) {
+        std::string_view saved = GetLocalString(SavedText, "Game saved.");
+        if (StrategicMapValues* map = FindStrategicMapValues())
+            map->PostMessage(saved, SavedColour);
+        Report(saved, SavedColour);
+    }
     return true;
 }
 

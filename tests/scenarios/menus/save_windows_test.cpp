@@ -17,6 +17,7 @@
 #include "platform/system/virtual_keys.h"
 #include "render/textures/jpeg_writer.h"
 #include "save/game/save_package.h"
+#include "strategy/strat_squad.h"
 #include "support/harness.h"
 #include "support/village_campaign.h"
 #include "world/game_mode.h"
@@ -170,6 +171,28 @@ TEST_F(SaveWindowsTest, ALongListScrollsWithTheSelectionAndShowsOnlyShotsOfTheSh
     EXPECT_TRUE(save->IsNewRowSelected());
     EXPECT_EQ(save->Bar().Maximum, 2);
     EXPECT_EQ(save->TopRow(), 2);
+}
+
+TEST_F(SaveWindowsTest, TheLoadWindowClosesIntoTheLevelOnlyWhereASquadOfThePlayerStands) {
+    WriteListedSave("Ford", "", 0);
+    ASSERT_FALSE(StratSquads().empty());
+    ASSERT_NE(Open<LoadWindow>(ScreenId::LoadGame), nullptr);
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(2);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
+
+    // The squad has left the level's sector on the map: its people in the level are no reason
+    // to go back there. The save window asks only for them.
+    for (const auto& squad : StratSquads()) squad->SectorId = -1;
+    ASSERT_NE(Open<LoadWindow>(ScreenId::LoadGame), nullptr);
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(2);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainMenu);
+    ASSERT_NE(Open<SaveWindow>(ScreenId::SaveGame), nullptr);
+    game.Press(VirtualKey::Escape);
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(2);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
 }
 
 TEST_F(SaveWindowsTest, WithoutSavesTheRecordsAreListedAndWithNeitherTheMenuComesBack) {
