@@ -29,7 +29,11 @@ std::optional<SnapshotRecord> FindRecord(std::string_view text, MonsterId charac
 
 std::string WithoutRecord(std::string text, MonsterId character) {
     if (std::optional<SnapshotRecord> record = FindRecord(text, character)) {
-        text.erase(record->Begin, record->End - record->Begin);
+        // The last record takes the line break before it along, which the next appended record
+        // brings again.
+        std::size_t begin = record->Begin;
+        if (record->End == text.size() && begin > 0 && text[begin - 1] == '\n') --begin;
+        text.erase(begin, record->End - begin);
     }
     return text;
 }

@@ -90,8 +90,8 @@ void ReadNamedCharacters(int sector) {
         Monster* character = ReadCharacter(reader, !inLevel);
         if (!character) continue;
         character->IsNpcWithSide = withSide;
+        // Whether the character is out of its sector is the save's own entry.
         entry->Owned = true;
-        entry->Left = !inLevel;
         if (!inLevel || !sides || sides->Count() == 0) {
             character->SetSideIndex(NoSide);
         } else if (character->SideIndex() >= sides->Count()) {

@@ -136,7 +136,7 @@ TEST(SaveTextTest, AppendedFilesAreCutOutAtTheirMarkersOnly) {
     EXPECT_EQ(split.Blocks,
               "\nSTART  \"aaaaaaaaaaaa\" \nTeamSize  1 \"OtherWorlds \nSavedMonsters \" "
               "\nSavedMonsters  3 \nSpecial  Start_Playing \n");
-    EXPECT_EQ(split.OtherWorlds, "\nSector  4 \"\nSavedMonsters \" \n");
+    EXPECT_EQ(split.OtherWorlds, "\nSector  4 \"\nSavedMonsters \" ");
     EXPECT_EQ(split.SavedMonsters, "\nMonster  1 ");
 
     SplitSaveText none = SplitMainText("\nVersion  \"1.13\" ");

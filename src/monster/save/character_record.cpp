@@ -185,15 +185,11 @@ bool ReadSightCache(Monster& c, TextReader& in) {
     if (!ReadPoint(in, cache.LightPosition)) return false;
     cache.DetectionPose = in.GetInt();
     cache.DetectionMoveMode = in.GetInt();
-    in.GetInt();
-    float staticLight = 0, dynamicLight = 0;
-    if (!ReadFloat(in, staticLight) || !ReadFloat(in, dynamicLight)) return false;
-    if (!ReadPoint(in, cache.MovedPosition)) return false;
-    // The light is measured anew where the character stands now.
-    cache.LightDirty = true;
-    cache.StaticLight = -1;
-    cache.DynamicLight = dynamicLight;
-    return true;
+    // The light as it was measured where the character stands: a loaded game sees it as the
+    // saved one did.
+    cache.LightDirty = in.GetInt() != 0;
+    if (!ReadFloat(in, cache.StaticLight) || !ReadFloat(in, cache.DynamicLight)) return false;
+    return ReadPoint(in, cache.MovedPosition);
 }
 
 const std::string* KeyPlaceName(const Monster& c) {

@@ -57,6 +57,8 @@ SplitSaveText SplitMainText(std::string_view main) {
     if (worlds != std::string_view::npos) {
         std::size_t from = worlds + OtherWorldsMarker.size();
         std::size_t to = monsters == std::string_view::npos ? main.size() : monsters;
+        // The line break that puts the next marker on a line of its own is the writer's.
+        if (monsters != std::string_view::npos && to > from && main[to - 1] == '\n') --to;
         split.OtherWorlds = main.substr(from, to - from);
     }
     if (monsters != std::string_view::npos) {
