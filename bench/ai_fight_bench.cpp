@@ -19,6 +19,7 @@
 #include "app/screen_switch.h"
 #include "app/start_up.h"
 #include "baked_folder.h"
+#include "bench_session.h"
 #include "core/base/installed.h"
 #include "core/base/log.h"
 #include "gui/gui_window.h"
@@ -42,71 +43,17 @@
 namespace w9 {
 namespace {
 
-constexpr std::int64_t FrameNanoseconds = 1'000'000'000 / 60;
 constexpr int TimedFrames = 600;
 constexpr int ContactFrameLimit = 60 * 60;
 
-// The real game on a private copy of the baked folder, with a manual clock.
-class FightSession {
-public:
-    explicit FightSession(const std::filesystem::path& folder) {
-        StartOptions options;
-        options.GameFolder = folder;
-        options.Device = gfx::BackendKind::Silent;
-        options.Seed = 1;
-        m_Session = std::make_unique<GameSession>(options);
-    }
-    ~FightSession() {
-        m_Session.reset();
-        ResetLogForTests();
-    }
-    FightSession(const FightSession&) = delete;
-    FightSession& operator=(const FightSession&) = delete;
-
-    // Into the range as the tutorial, whose hero takes no hits.
-    bool Start() {
-        if (!m_Session->Start()) return false;
-        ScreenSwitcher& screens = Installed<ScreenSwitcher>::Get();
-        if (!screens.Has(ScreenId::MainHud))
-            screens.Register(
-                ScreenId::MainHud,
-                {[] { return std::make_unique<GuiWindow>(int(ScreenId::MainHud)); }, {}});
-        Frames(1);
-        FindGameMode()->SetType(GameType::Tutorial);
-        App().PostNewGame();
-        Frames(3);
-        SetAiEventPosting(true);
-        return IsLevelLoaded() && MainSelectedCharacter();
-    }
-
-    void Frames(int count) {
-        for (int i = 0; i < count && App().Running(); ++i) {
-            FindPause()->SwitchAllOff();
-            std::int64_t target = App().FrameSteps() + 1;
-            m_Clock.Advance(FrameNanoseconds);
-            for (int pass = 0; pass < 10000 && App().FrameSteps() < target; ++pass)
-                App().RunLoopPass();
-        }
-    }
-
-    Application& App() { return m_Session->App(); }
-
-private:
-    ManualClock m_Clock;
-    EventQueue m_Events;
-    RecordingDialogs m_Dialogs;
-    Replacement<Clock> m_UseClock{m_Clock};
-    Replacement<EventSource> m_UseEvents{m_Events};
-    Replacement<Dialogs> m_UseDialogs{m_Dialogs};
-    std::unique_ptr<GameSession> m_Session;
-};
-
-Vector3 Ground(float x, float z) {
-    constexpr std::uint32_t GroundMask = 0x409F;
-    TraceResult hit;
-    if (CurrentLevel()->TraceSegment({x, 30, z}, {x, -30, z}, GroundMask, 0, hit)) return hit.Point;
-    return {x, 0, z};
+// The range as the tutorial, whose hero takes no hits.
+bool StartRange(bench::BenchSession& game) {
+    if (!game.StartGame(GameType::Tutorial)) return false;
+    SetAiEventPosting(true);
+    return MainSelectedCharacter() != nullptr;
 }
+
+Vector3 Ground(float x, float z) { return bench::BenchSession::Ground(x, z); }
 
 // A side of the fight in rows of eight along the line z, facing the other side.
 std::vector<Monster*> SpawnSide(const std::filesystem::path& folder, const std::string& name,
@@ -127,15 +74,7 @@ std::vector<Monster*> SpawnSide(const std::filesystem::path& folder, const std::
     return members;
 }
 
-bool Attacking() {
-    SquadAiState* state = SquadAi();
-    if (!state) return false;
-    for (const SideAiState& side : state->Sides)
-        for (const auto& group : side.Groups)
-            if (group && group->TopPlan() && group->TopPlan()->State() == PlanState::Fighting)
-                return true;
-    return false;
-}
+bool Attacking() { return bench::BenchSession::AnyGroupFighting(); }
 
 void Fight(benchmark::State& state) {
     std::filesystem::path baked = bench::BakedStarterFolder();
@@ -147,8 +86,8 @@ void Fight(benchmark::State& state) {
     std::filesystem::remove_all(folder);
     std::filesystem::copy(baked, folder, std::filesystem::copy_options::recursive);
     {
-        FightSession game(folder);
-        if (!game.Start()) {
+        bench::BenchSession game(folder);
+        if (!StartRange(game)) {
             state.SkipWithError("the range did not open");
             return;
         }

@@ -62,6 +62,14 @@ const std::vector<Target>& Targets() {
         {"Fight/32 mean", {"Fight/32", "mean_ms"}, Bound::AtMost, 4, {}, "ms"},
         {"Fight/32 p99", {"Fight/32", "p99_ms"}, Bound::AtMost, 16, {}, "ms"},
         {"Fight/64 vs Fight/16", {"Fight/64", ""}, Bound::AtMost, 8, Reading{"Fight/16", ""}, "ms"},
+        {"Save/Village", {"Save/Village", ""}, Bound::AtMost, 100, {}, "ms"},
+        {"Load/Village", {"Load/Village", ""}, Bound::AtMost, 100, {}, "ms"},
+        {"Save/Village4x vs Save/Village",
+         {"Save/Village4x", ""},
+         Bound::AtMost,
+         4.5,
+         Reading{"Save/Village", ""},
+         "ms"},
     };
     return targets;
 }
