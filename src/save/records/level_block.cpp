@@ -2,6 +2,8 @@
 // what stands in the level, each written and read by its owner.
 #include "save/records/level_block.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "ai/squad_ai.h"
@@ -78,11 +80,14 @@ std::optional<std::string> ReadEffects(TextReader& in) {
     EffectWorld* effects = CurrentEffectWorld();
     if (!effects) return std::nullopt;
     if (!ReadEffectWorld(*effects, in)) return "the world's effects are damaged";
-    // Without the serial the entries read are numbered on from the counter.
+    // Without the serial the entries read are numbered on from the counter. With it, the next
+    // entry takes the saved serial, as in the game that was saved, unless an entry holds it.
     if (in.TestKeyword("NextEIUID")) {
         int next = in.GetInt();
         if (next < 0) return "\"NextEIUID\" is negative";
-        if (next > effects->NextSerial()) effects->SetNextSerial(next);
+        for (const EffectHandle& entry : effects->Entries())
+            next = std::max(next, entry.Serial + 1);
+        effects->SetNextSerial(next);
     }
     return std::nullopt;
 }
