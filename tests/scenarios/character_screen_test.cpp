@@ -114,6 +114,26 @@ TEST_F(CharacterScreenTest, APortraitOpensTheScreenOnTheHeroWithThePartysValues)
     EXPECT_EQ(MainSelectedCharacter(), hero);
 }
 
+TEST_F(CharacterScreenTest, APanelsSleepButtonPutsTheTiredOfItsSquadToSleepAndWakesThem) {
+    CharacterInfoScreen* screen = OpenByPortrait();
+    ASSERT_NE(screen, nullptr);
+    GuiControl* sleep = screen->SleepButton(hero->Id());
+    ASSERT_NE(sleep, nullptr);
+    ASSERT_FALSE(sleep->Hidden);
+    EXPECT_FALSE(sleep->Checked);
+    hero->Body().StrategicEnergy = hero->Body().MaxEnergy / 4;
+    ClickControl(*sleep);
+    game.RunFrames(1);
+    EXPECT_TRUE(hero->Body().Sleeping);
+    EXPECT_TRUE(sleep->Checked);
+    // Rested enough, the hero wakes with the second click.
+    hero->Body().StrategicEnergy = hero->Body().MaxEnergy;
+    ClickControl(*sleep);
+    game.RunFrames(1);
+    EXPECT_FALSE(hero->Body().Sleeping);
+    EXPECT_FALSE(sleep->Checked);
+}
+
 TEST_F(CharacterScreenTest, TheFigureTurnsZoomsWithinItsRangeAndStepsThroughItsAnimations) {
     CharacterInfoScreen* screen = OpenByPortrait();
     ASSERT_NE(screen, nullptr);

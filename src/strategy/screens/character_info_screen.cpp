@@ -56,6 +56,8 @@ constexpr int InventoryOutside = 146;
 constexpr int NobodyToTalk = 147;
 constexpr int Inventory = 285;
 constexpr int Talk = 26;
+constexpr int Asleep = 29;
+constexpr int Awake = 734;
 constexpr int Close = 126;
 constexpr int ModeHints = 122;  // squads, quests, characters, sector
 }  // namespace Text
@@ -198,6 +200,8 @@ struct CharacterInfoScreen::Panel {
     GuiControl* Widget = nullptr;
     GuiControl* Inventory = nullptr;
     GuiControl* Talk = nullptr;
+    GuiControl* Sleep = nullptr;
+    bool ShownAsleep = false;
     std::unique_ptr<PanelCharacter> ForMenu;
 };
 
@@ -311,18 +315,38 @@ CharacterInfoScreen::Panel& CharacterInfoScreen::PanelFor(MonsterId character) {
     auto talk =
         Button(0, 0, "NewStratMap\\PersInfoTalkBtn.w9b", "NewStratMap\\PersInfoTalkBtnPressed.w9b",
                [this, character] { TalkTo(character); });
+    // The squad of the panel's character sleeps or wakes, as the squads panel's button does.
+    auto sleep = Button(0, 0, "NewStratMap\\PersInfoSleepBtn.w9b",
+                        "NewStratMap\\PersInfoSleepBtnPressed.w9b", [character] {
+                            StratSquad* squad = FindStratSquadOf(character.Value);
+                            if (!squad) return;
+                            if (squad->Sleeping)
+                                squad->EndSleeping();
+                            else
+                                squad->StartSleeping();
+                        });
+    sleep->Toggle = true;
     // The buttons stand at the panel's right edge; the panel places them as it moves.
-    inventory->OffsetX = talk->OffsetX = LayoutX(159);
+    inventory->OffsetX = talk->OffsetX = sleep->OffsetX = LayoutX(159);
     inventory->OffsetY = LayoutY(4);
     talk->OffsetY = LayoutY(26);
+    sleep->OffsetY = LayoutY(48);
+    SetControlHint(*sleep, GetLocalString(Text::Awake));
     panel->Inventory = inventory.get();
     panel->Talk = talk.get();
+    panel->Sleep = sleep.get();
     SetControlHint(*inventory, GetLocalString(Text::Inventory));
     SetControlHint(*talk, GetLocalString(Text::Talk));
     widget->AddChild(std::move(inventory));
     widget->AddChild(std::move(talk));
+    widget->AddChild(std::move(sleep));
     panel->Widget = AddControl(std::move(widget));
     return *panel;
+}
+
+GuiControl* CharacterInfoScreen::SleepButton(MonsterId character) {
+    if (std::find(m_Listed.begin(), m_Listed.end(), character) == m_Listed.end()) return nullptr;
+    return PanelFor(character).Sleep;
 }
 
 void CharacterInfoScreen::ListCharacters() {

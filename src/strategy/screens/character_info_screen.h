@@ -81,6 +81,8 @@ public:
 
     // The inventory of the character of a panel opens or closes; only in the loaded sector.
     void ToggleInventory(MonsterId character);
+    // The sleep button of a listed character's panel: its squad sleeps or wakes.
+    GuiControl* SleepButton(MonsterId character);
     // The hero starts a talk with the character of a panel.
     void TalkTo(MonsterId character);
 
