@@ -1,13 +1,11 @@
-// The character screen on a campaign of the baked starter data: a double click on the hero's
-// portrait opens it, its column and tables show the party as the game holds it, the figure
-// turns and steps through its animations, and Escape leads back to the tactical screen.
+// The character screen on a campaign of the baked starter data: opened on the hero, its column and
+// tables show the party as the game holds it, the figure turns and steps through its animations,
+// and Escape leads back to the tactical screen.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <variant>
 
-#include "control/hud/main_hud.h"
-#include "control/hud/squad_portraits.h"
 #include "control/inventory/character_model_view.h"
 #include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
@@ -32,18 +30,6 @@ std::string CellText(const TextTable& table, int column, int row) {
     return text ? *text : std::string();
 }
 
-// A point of the hero's portrait on the tactical screen.
-bool HeroPortraitPoint(int& x, int& y) {
-    MainHud* hud = MainHudWindow();
-    if (!hud) return false;
-    y = static_cast<int>(15 * ScreenScaleY()) + 20;
-    for (x = 1; x < ScreenWidth() / 4; x += 2) {
-        auto* portrait = dynamic_cast<PortraitControl*>(hud->HitTest(x, y, true, false));
-        if (portrait && portrait->Character.Value == 0) return true;
-    }
-    return false;
-}
-
 class CharacterScreenTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -53,15 +39,9 @@ protected:
         ASSERT_EQ(hero->Id().Value, 0);
     }
 
-    CharacterInfoScreen* OpenByPortrait() {
-        int x = 0, y = 0;
-        EXPECT_TRUE(HeroPortraitPoint(x, y));
-        // The pointer rests on the portrait before the click, as a player's would.
-        game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
-        game.RunFrames(2);
-        game.Click(x, y);
-        game.Events().Push(MouseEvent{MouseMessage::LeftDouble, x, y});
-        game.Events().Push(MouseEvent{MouseMessage::LeftUp, x, y});
+    // The screen as the mercenary's context menu opens it.
+    CharacterInfoScreen* OpenOnHero() {
+        OpenCharacterInfo(hero);
         game.RunFrames(3);
         return dynamic_cast<CharacterInfoScreen*>(CurrentScreen());
     }
@@ -70,8 +50,8 @@ protected:
     Monster* hero = nullptr;
 };
 
-TEST_F(CharacterScreenTest, APortraitOpensTheScreenOnTheHeroWithThePartysValues) {
-    CharacterInfoScreen* screen = OpenByPortrait();
+TEST_F(CharacterScreenTest, TheScreenOpensOnTheHeroWithThePartysValues) {
+    CharacterInfoScreen* screen = OpenOnHero();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(FindPause()->AutoPause());
 
@@ -135,7 +115,7 @@ TEST_F(CharacterScreenTest, APanelsSleepButtonPutsTheTiredOfItsSquadToSleepAndWa
 }
 
 TEST_F(CharacterScreenTest, TheFigureTurnsZoomsWithinItsRangeAndStepsThroughItsAnimations) {
-    CharacterInfoScreen* screen = OpenByPortrait();
+    CharacterInfoScreen* screen = OpenOnHero();
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->Figure(), nullptr);
     CharacterModelView* view = screen->ModelView();

@@ -10,7 +10,6 @@
 #include "control/controller_mode.h"
 #include "control/hud/main_hud.h"
 #include "control/hud/pause_controls.h"
-#include "control/hud/squad_portraits.h"
 #include "control/hud/status_rules.h"
 #include "control/input/key_bindings.h"
 #include "control/inventory/item_panels.h"
@@ -26,7 +25,6 @@
 #include "monster/selection.h"
 #include "platform/system/virtual_keys.h"
 #include "quest/quest_events.h"
-#include "strategy/screens/character_info_screen.h"
 #include "world/game_display.h"
 #include "world/game_mode.h"
 #include "world/game_requests.h"
@@ -184,11 +182,6 @@ bool MainHud::OnKey(int code) {
         case WindowInput::DoubleClick: {
             // A double click on the HUD is the HUD's: the level under it takes no order.
             GuiControl* hit = HitTest(PointerX(), PointerY(), true, false);
-            // On a mercenary's portrait it opens the character screen on that mercenary.
-            if (auto* portrait = dynamic_cast<PortraitControl*>(hit)) {
-                Monster* member = FindMonsterById(portrait->Character);
-                if (member && member->IsLocalSide() && !member->IsDead()) OpenCharacterInfo(member);
-            }
             return hit && hit != DefaultControl;
         }
         case NumpadMultiplyKey: SetHidden(!Hidden()); return true;
