@@ -95,7 +95,7 @@ TEST_F(CharacterScreenTest, TheScreenOpensOnTheHeroWithThePartysValues) {
 }
 
 TEST_F(CharacterScreenTest, APanelsSleepButtonPutsTheTiredOfItsSquadToSleepAndWakesThem) {
-    CharacterInfoScreen* screen = OpenByPortrait();
+    CharacterInfoScreen* screen = OpenOnHero();
     ASSERT_NE(screen, nullptr);
     GuiControl* sleep = screen->SleepButton(hero->Id());
     ASSERT_NE(sleep, nullptr);
