@@ -173,6 +173,29 @@ void GroundWindow::OpenBody(MonsterId body) {
     Refresh();
 }
 
+Item* GroundWindow::RowItem(int entry) const {
+    if (entry < 0 || entry >= static_cast<int>(m_Entries.size())) return nullptr;
+    const GroundEntry& row = m_Entries[static_cast<std::size_t>(entry)];
+    if (row.What != GroundEntry::Kind::Item || !row.Shown) return nullptr;
+    Monster* body = row.Body ? FindMonsterById(row.Body, true) : nullptr;
+    if (row.GroundObject >= 0 && body) {
+        for (const StuckKnife& knife : body->Knives())
+            if (knife.Object && knife.Object->Id() == row.GroundObject &&
+                knife.Object->GetItem() == row.Shown)
+                return knife.Object->GetItem();
+        return nullptr;
+    }
+    if (row.GroundObject >= 0) {
+        GroundObject* object = FindGroundObject(row.GroundObject);
+        return object && object->GetItem() == row.Shown ? object->GetItem() : nullptr;
+    }
+    if (!body || !body->Inventory()) return nullptr;
+    for (const auto& pocket : body->Inventory()->Pockets())
+        for (const PlacedItem& placed : pocket.Items())
+            if (placed.Held.get() == row.Shown) return placed.Held.get();
+    return nullptr;
+}
+
 bool GroundWindow::Take(int entry) {
     PlayerController* controller = FindPlayerController();
     Monster* main = MainSelectedCharacter();

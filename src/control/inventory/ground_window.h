@@ -52,6 +52,8 @@ public:
     ItemDropTarget& DropTarget() const;
     // The row at a screen point, or -1.
     int EntryAt(int x, int y) const;
+    // The item of an item's row as it lies now; none for a body's row or an item gone since.
+    Item* RowItem(int entry) const;
     // The row's item onto the cursor, or a body opened or closed; false for nothing there.
     bool Take(int entry);
     // The body whose rows are open; none closes them.

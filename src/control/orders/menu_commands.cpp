@@ -124,13 +124,29 @@ GroundWindow* GroundWindowUnderCursor(PlayerController& controller) {
     return nullptr;
 }
 
+// The ground window's row under the cursor, or -1.
+int GroundRowUnderCursor(PlayerController& controller, GroundWindow*& window) {
+    window = GroundWindowUnderCursor(controller);
+    return window ? window->EntryAt(controller.CursorX(), controller.CursorY()) : -1;
+}
+
 // The body of the ground window's row under the cursor, or none.
 MonsterId BodyRowUnderCursor(PlayerController& controller, GroundWindow*& window) {
-    window = GroundWindowUnderCursor(controller);
-    int row = window ? window->EntryAt(controller.CursorX(), controller.CursorY()) : -1;
+    int row = GroundRowUnderCursor(controller, window);
     if (row < 0) return {};
     const GroundEntry& entry = window->Entries()[static_cast<std::size_t>(row)];
     return entry.What == GroundEntry::Kind::Character ? entry.Body : MonsterId{};
+}
+
+// The row of the ground window that still shows the item, with the character it lies on.
+Item* GroundRowItem(GroundWindow& window, const Item* shown, Monster*& body) {
+    for (std::size_t i = 0; i < window.Entries().size(); ++i) {
+        Item* item = window.RowItem(static_cast<int>(i));
+        if (!item || item != shown) continue;
+        body = FindMonsterById(window.Entries()[i].Body, true);
+        return item;
+    }
+    return nullptr;
 }
 
 std::vector<MenuEntry> BodyRowMenu(const GroundWindow& window, MonsterId body) {
@@ -366,6 +382,20 @@ void Carry(PlayerController& controller, GuiControl* panel, const MenuEntry& ent
     }
 }
 
+// A command on an item's row of the ground window: what comes out of the item goes onto the
+// cursor as if taken from the ground.
+void CarryOnGroundItem(PlayerController& controller, const ModeMenu& menu, const MenuEntry& entry) {
+    GuiControl* control = MenuControl(controller, menu);
+    GroundWindow* window = nullptr;
+    for (GuiControl* at = control; at && !window; at = at->Parent)
+        window = dynamic_cast<GroundWindow*>(at);
+    Monster* body = nullptr;
+    Item* item = window ? GroundRowItem(*window, menu.MenuItem, body) : nullptr;
+    Monster* main = MainSelectedCharacter();
+    if (!item || !main) return;
+    Carry(controller, control, entry, body ? *body : *main, *item);
+}
+
 int WidestEntry(const std::vector<MenuEntry>& entries) {
     int widest = 0;
     for (const MenuEntry& entry : entries)
@@ -387,6 +417,14 @@ int FindMenuTarget(PlayerController& controller) {
         if (body && !BodyRowMenu(*window, body).empty()) {
             menu.MenuTargetKind = WindowRow;
             menu.MenuTarget = body.Value;
+            return menu.MenuTargetKind;
+        }
+        // An item's row offers what the item offers, as one lying apart from any pocket.
+        if (Item* lying =
+                window ? window->RowItem(GroundRowUnderCursor(controller, window)) : nullptr;
+            lying && !BuildItemMenu(*lying, nullptr, ScreenOf(controller)).empty()) {
+            menu.MenuTargetKind = WindowRow;
+            menu.MenuItem = lying;
             return menu.MenuTargetKind;
         }
         GuiControl* under = ControlUnderCursor(controller);
@@ -420,7 +458,13 @@ void OpenContextMenu(PlayerController& controller) {
         item ? BuildItemMenu(*item, owner, ScreenOf(controller)) : std::vector<MenuEntry>{};
     if (menu.MenuTargetKind == WindowRow) {
         GroundWindow* window = GroundWindowUnderCursor(controller);
-        if (window) menu.Entries = BodyRowMenu(*window, MonsterId{menu.MenuTarget});
+        Monster* body = nullptr;
+        if (window && menu.MenuItem) {
+            if (Item* lying = GroundRowItem(*window, menu.MenuItem, body))
+                menu.Entries = BuildItemMenu(*lying, nullptr, ScreenOf(controller));
+        } else if (window) {
+            menu.Entries = BodyRowMenu(*window, MonsterId{menu.MenuTarget});
+        }
     } else if (menu.MenuTargetKind == ContainerPanel) {
         if (auto* container = SourceOf<MenuContainerSource>(MenuControl(controller, menu)))
             menu.Entries = BuildContainerMenu(*container, ScreenOf(controller).Shop);
@@ -452,6 +496,8 @@ void RunMenuCommand(PlayerController& controller) {
     controller.PopMode();
     if (chosen < 0) return;
     MenuCommand command = menu.Entries[chosen].Command;
+    if (menu.MenuTargetKind == WindowRow && menu.MenuItem)
+        return CarryOnGroundItem(controller, menu, menu.Entries[chosen]);
     if (menu.MenuTargetKind == WindowRow)
         return CarryOnBodyRow(controller, menu.ControlAtMenu, command, MonsterId{menu.MenuTarget});
     if (menu.MenuTargetKind == ContainerPanel) return CarryOnContainer(controller, menu, command);

@@ -5,6 +5,9 @@
 
 #include "control/controller/context_menu.h"
 #include "control/controller/player_controller.h"
+#include "control/inventory/carried_item.h"
+#include "control/inventory/ground_window.h"
+#include "control/inventory/item_panels.h"
 #include "gui/gui_context.h"
 #include "gui/gui_window.h"
 #include "items/item.h"
@@ -97,6 +100,39 @@ TEST_F(ContextMenuScenario, AMagazineIsRefilledRoundByRoundAndByItsPattern) {
     game.RunFrames(2);
     EXPECT_EQ(FindClipExchange(CurrentScreen()), nullptr);
     EXPECT_TRUE(hero->HasActions());  // handling the rounds
+}
+
+TEST_F(ContextMenuScenario, AMagazineOnTheGroundIsUnloadedFromItsRow) {
+    auto magazine = std::make_unique<Item>(*FindItemTypeByName("AR-7 Magazine"));
+    magazine->SetRounds(12, FindItemTypeByName("5.6mm Rounds"));
+    hero->DropItemAtFeet(std::move(magazine));
+    game.RunFrames(30);
+    CurrentItemPanels()->SetGroundOpen(true);
+    game.RunFrames(2);
+    GroundWindow* ground = CurrentItemPanels()->Ground();
+    ASSERT_NE(ground, nullptr);
+    ASSERT_EQ(ground->Entries().size(), 1u);
+    const int x = ground->X + ground->Width / 2;
+    int y = ground->Y;
+    while (y < ground->Y + ground->Height && ground->EntryAt(x, y) != 0) ++y;
+    ASSERT_EQ(ground->EntryAt(x, y), 0);
+
+    RightClick(x, y + 2);
+    PlayerController* controller = FindPlayerController();
+    ASSERT_EQ(controller->Mode(), ControllerMode::ContextMenu);
+    std::vector<MenuCommand> commands;
+    for (const MenuEntry& entry : controller->Params().Menu.Entries)
+        commands.push_back(entry.Command);
+    // Not in a pocket of the hero: no refill by hand.
+    ASSERT_EQ(commands, (std::vector<MenuCommand>{MenuCommand::Unload, MenuCommand::Information}));
+
+    const ModeMenu& menu = controller->Params().Menu;
+    LeftClick(menu.MenuX + 10, menu.MenuY + static_cast<int>(7 * ScreenScaleY()) + 4);
+    ASSERT_NE(ItemOnCursor(), nullptr);
+    EXPECT_EQ(ItemOnCursor()->Kind(), ItemKind::Ammunition);
+    EXPECT_EQ(ItemOnCursor()->GetRounds(), 12);
+    EXPECT_EQ(ground->Entries().front().Shown->GetRounds(), 0);
+    AbandonCarrying();
 }
 
 }  // namespace
