@@ -193,6 +193,7 @@ void Application::PostEnterLevel(int sector, int entryKind) {
 }
 
 void Application::PostNewGame() {
+    m_Ending.Kind = EndOfGame::None;  // an outro of the new game lets it go on
     m_World.Pause->SwitchAllOff();
     m_World.Commands->Post(CommandType::NewGame);
     ResetMessagePanel();
@@ -208,6 +209,7 @@ bool Application::PostLoadGame(const std::string& saveName) {
         return false;
     }
     m_World.Mode->SetType(GameType::Campaign);
+    m_Ending.Kind = EndOfGame::None;
     m_World.Commands->Post(CommandType::LoadGame).Payload = *path;
     m_World.Pause->SwitchAllOff();
     return true;

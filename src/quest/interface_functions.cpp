@@ -122,6 +122,14 @@ void EndInHallOfFame(QuestState&, ScriptArguments arguments, ScriptValue&) {
     if (GameRequests* requests = FindGameRequests()) requests->ShowHallOfFame(arguments.Int(0));
 }
 
+// An outro in the middle of the game: when it ends the game goes on where it was.
+void PlayOutro(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    GameRequests* requests = FindGameRequests();
+    if (!requests) return;
+    requests->Ending().Outro = arguments.Int(0);
+    SwitchScreen(ScreenId::Outro);
+}
+
 void Notice(QuestState&, ScriptArguments arguments, ScriptValue&) {
     ShowMessageBox(arguments.Text(0), BoxAnswer::Ok);
 }
@@ -158,6 +166,7 @@ void GameDate(QuestState&, ScriptArguments, ScriptValue& result) {
 void AddInterfaceFunctions(GameFunctionTable& table) {
     table[157].Run = EndWithHeroDeath;
     table[156].Run = EndInHallOfFame;
+    table[155].Run = PlayOutro;
     table[55].Run = Notice;
     table[56].Run = Question;
     table[64].Run = QuestAssert;

@@ -29,6 +29,9 @@ TEST(WalkersInTheWayTest, TwoWhoWalkIntoEachOtherBothArrive) {
         body.ApplyWound(-1, 0, BodyPart::Torso, body.Health + 100, 0);
     }
     PlayUnpaused(game, 2 * FramesPerSecond);
+    // The village is won: the pictures of it after the fight are seen before the walks, which
+    // they would stop.
+    ASSERT_NO_FATAL_FAILURE(SeeTheVillageAfterTheFight(game));
     std::vector<Monster*> party = PlayerParty();
     ASSERT_EQ(party.size(), 3u);
     Monster& west = *party[0];

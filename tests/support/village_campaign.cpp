@@ -13,11 +13,13 @@
 #include "level/level.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
+#include "menus/endgame/outro_screen.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
+#include "platform/system/virtual_keys.h"
 #include "quest/quest_groups.h"
 #include "support/baked_game.h"
 #include "world/game_mode.h"
@@ -99,6 +101,34 @@ void PlayUnpaused(GameHarness& game, int frames) {
         FindPause()->SwitchAllOff();
         game.RunFrames(1);
     }
+}
+
+namespace {
+
+OutroScreen* CurrentOutro() { return dynamic_cast<OutroScreen*>(CurrentScreen()); }
+
+}  // namespace
+
+void SeeTheVillageAfterTheFight(GameHarness& game) {
+    // The hero's line and a little more, at 60 frames a second.
+    constexpr int WaitFrames = 20 * 60;
+    for (int i = 0; i < WaitFrames && !CurrentOutro(); ++i) {
+        PlayUnpaused(game, 1);
+    }
+    ASSERT_NE(CurrentOutro(), nullptr);
+    EXPECT_EQ(game.App().EndKind(), EndOfGame::None);
+    EXPECT_EQ(game.App().EndArgument(), 2);
+    EXPECT_TRUE(game.App().GameInProgress());
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_NE(CurrentOutro(), nullptr) << "frame " << frame;
+        EXPECT_EQ(CurrentOutro()->FrameIndex(), frame);
+        game.Press(VirtualKey::Space);
+        game.RunFrames(1);
+    }
+    game.RunFrames(2);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
+    EXPECT_TRUE(IsLevelLoaded());
+    EXPECT_TRUE(game.App().GameInProgress());
 }
 
 }  // namespace w9

@@ -1,14 +1,16 @@
 // The end of a campaign on the baked starter data: a won campaign plays its outro, then the hall
 // of fame with the new entry, then the credits and the main menu; a second campaign in the same
-// run adds a second entry. The campaign is won by the starter quest's own goal and by the
-// console's win.
+// run adds a second entry. The campaign is won by the starter quest's own goals (the next full
+// hour after the village is taken, or the squad leaving it) and by the console's win.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "app/application.h"
+#include "control/hud/main_hud.h"
 #include "core/base/installed.h"
+#include "level/level_frame.h"
 #include "menus/console_window.h"
 #include "menus/endgame/credits_screen.h"
 #include "menus/endgame/hall_of_fame.h"
@@ -96,11 +98,12 @@ TEST(Endgame, TwoWonCampaignsReachTheCreditsAndLeaveTwoEntries) {
     for (int i = 0; i < 3; ++i) statistics.CountLoad();
     statistics.LoadsCount = 7;
 
-    // The starter quest: both patrols fall, the game goes on, and when the next full hour
-    // strikes the campaign is won.
+    // The starter quest: both patrols fall, the pictures of the village after the fight are
+    // shown and the game goes on, and when the next full hour strikes the campaign is won.
     PlayUnpaused(game, FramesPerSecond);
     KillAll(LivingEnemiesOfPlayer());
-    PlayUnpaused(game, 10 * FramesPerSecond);
+    ASSERT_NO_FATAL_FAILURE(SeeTheVillageAfterTheFight(game));
+    PlayUnpaused(game, FramesPerSecond);
     ASSERT_EQ(Current<OutroScreen>(), nullptr);
     FindGameTimer()->AdvanceTime(3600);
     PlayUnpaused(game, 2);
@@ -152,6 +155,39 @@ TEST(Endgame, TwoWonCampaignsReachTheCreditsAndLeaveTwoEntries) {
     game.Press(VirtualKey::Escape);
     game.RunFrames(2);
     EXPECT_NE(Current<CreditsScreen>(), nullptr);
+}
+
+// The road a player takes: straight into the village, both patrols fall, the pictures of the
+// village after the fight, then a click on the HUD's button that leaves the sector, which shows
+// while the squad stands where it came in. The squad walks out and the campaign is won at once; the
+// keys lead through the outro, the hall of fame and the credits to the main menu.
+TEST(Endgame, LeavingTheTakenVillageWinsTheCampaign) {
+    GameHarness game{BakedGameOptions()};
+    std::ofstream(game.Folder() / "Config.w9c", std::ios::app) << "\nStartMainMenu  0\n";
+    ASSERT_TRUE(game.Start());
+    game.RunFrames(3);
+    ASSERT_TRUE(IsLevelLoaded());
+    ASSERT_NE(FindMonsterById(MonsterId(0)), nullptr);
+    const std::string hero = FindMonsterById(MonsterId(0))->Name();
+    PlayUnpaused(game, FramesPerSecond);
+    KillAll(LivingEnemiesOfPlayer());
+    ASSERT_NO_FATAL_FAILURE(SeeTheVillageAfterTheFight(game));
+
+    MainHud* hud = Current<MainHud>();
+    ASSERT_NE(hud, nullptr);
+    PlayUnpaused(game, 2);
+    GuiControl* leave = hud->LeaveButton();
+    ASSERT_NE(leave, nullptr);
+    ASSERT_FALSE(leave->Hidden);
+    game.Click(leave->X + leave->Width / 2, leave->Y + leave->Height / 2);
+    game.RunFrames(2);
+    for (int i = 0; i < 60 * FramesPerSecond && !Current<OutroScreen>(); ++i) {
+        PlayUnpaused(game, 1);
+    }
+    ASSERT_NE(Current<OutroScreen>(), nullptr);
+    EXPECT_EQ(game.App().EndKind(), EndOfGame::HallOfFame);
+    EXPECT_EQ(game.App().EndArgument(), 0);
+    ASSERT_NO_FATAL_FAILURE(PlayOutTheEnd(game, 4, 1, 0, hero));
 }
 
 TEST(Endgame, WithoutAnEntryFileTheHallOfFameGivesWayToTheMainMenu) {

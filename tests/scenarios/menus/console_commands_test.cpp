@@ -1,0 +1,175 @@
+// The console's commands typed into the console of a campaign running in the village of the baked
+// starter data: each line and what it leaves behind, the help line of the plain commands, and the
+// cheats, which mark the game and are refused in a network game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "control/camera.h"
+#include "control/camera/game_camera.h"
+#include "core/base/installed.h"
+#include "core/settings/config.h"
+#include "core/settings/game_complexity.h"
+#include "gui/message_log.h"
+#include "items/shop_economy.h"
+#include "menus/console/console_commands.h"
+#include "menus/console_window.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/selection.h"
+#include "multiplayer/network_game.h"
+#include "strategy/sector.h"
+#include "strategy/strategic_world.h"
+#include "support/harness.h"
+#include "support/village_campaign.h"
+#include "world/game_mode.h"
+#include "world/pause_state.h"
+
+namespace w9 {
+namespace {
+
+class ConsoleCommandsInTheVillage : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
+        hero = FindMonsterById(MonsterId(0));
+        ASSERT_NE(hero, nullptr);
+        SelectMainCharacter(hero);
+        console = FindConsole();
+        ASSERT_NE(console, nullptr);
+    }
+
+    const std::string& LastPrinted() const { return console->Output().Lines().back().Source; }
+
+    // A line, the last line it prints (empty: not looked at) and what it leaves, looked at
+    // before the game takes its next frame.
+    struct Case {
+        std::string Line;
+        std::string Printed;
+        std::function<bool()> Effect = nullptr;
+    };
+    void RunCases(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            console->Execute(c.Line);
+            if (!c.Printed.empty()) {
+                EXPECT_EQ(LastPrinted(), c.Printed) << c.Line;
+            }
+            if (c.Effect) {
+                EXPECT_TRUE(c.Effect()) << c.Line;
+            }
+            game.RunFrames(1);
+        }
+    }
+
+    GameHarness game{BakedGameOptions()};
+    Monster* hero = nullptr;
+    Console* console = nullptr;
+};
+
+TEST_F(ConsoleCommandsInTheVillage, PlainCommandsDoTheirWorkWithoutMarkingTheGame) {
+    Config& config = Installed<Config>::Get();
+    GameComplexity& complexity = Installed<GameComplexity>::Get();
+    const bool forceMiss = config.UseForceMiss;
+    const bool repair = complexity.Flag(ComplexityFlag::SimpleRepair);
+    const int money = GameEconomy().Money;
+    RunCases({
+        {"switch3percent", forceMiss ? "3% OFF" : "3% ON",
+         [&] { return config.UseForceMiss != forceMiss; }},
+        {"switch3percent", forceMiss ? "3% ON" : "3% OFF",
+         [&] { return config.UseForceMiss == forceMiss; }},
+        {"SRepair", repair ? "Simple Repair OFF" : "Simple Repair ON",
+         [&] { return complexity.Flag(ComplexityFlag::SimpleRepair) != repair; }},
+        {"ConsLines 5", "", [] { return Installed<ConsoleInfo>::Get().Capacity() == 5; }},
+        {"ConsLines 0", "ConsLines: the count is a number from 1 to 40",
+         [] { return Installed<ConsoleInfo>::Get().Capacity() == 5; }},
+        {"Sensitivity", "Usage: SENSITIVITY <float value>"},
+        {"EnlargeFPS", "Enlarged! <bmp\\HUD\\Cheater\\Smiley.w9b>"},
+        {"dev_mode", "Greetings, Master! <bmp\\HUD\\Cheater\\Master.w9b>"},
+        {"dev_mode", "Already in developer mode!"},
+        {"getCGL", "", [&] { return LastPrinted().starts_with("Current game level: "); }},
+        {"throw", "Usage: throw \"quest event\""},
+        {"throw " + std::string(256, 'x'), "throw: a quest event has at most 255 characters"},
+        // Outside a network game the chat is only shown, and pause time cannot be had.
+        {"Say team go now", "go now"},
+        {"say hold the line", "hold the line"},
+        {"Ap 30", "That works only in a network game."},
+        {"Sp Ivo 5", "That works only in a network game."},
+        {"LoadSave abc", "LoadSave: the name of a save file with its extension"},
+        {"DoSave", "Game saved.",
+         [&] { return std::filesystem::exists(game.Folder() / "Saves" / "ConsoleSave.nsv"); }},
+        {"money", "", [&] { return GameEconomy().Money == money; }},
+    });
+    // The money is a cheat, unlike all of the lines before it.
+    EXPECT_TRUE(CheatsUsed());
+
+    // An unknown name lists the plain commands in name order; the cheats are not named.
+    console->Execute("nothing");
+    EXPECT_EQ(LastPrinted(),
+              "Unknown command. Commands:$ Ap ConsLines dev_mode DoSave EnlargeFPS getCGL "
+              "LoadSave Prob Say Sensitivity Sp SRepair switch3percent switchOpticsDamage "
+              "switchSilencerDamage throw ");
+}
+
+TEST_F(ConsoleCommandsInTheVillage, CheatsActOnTheVillageAndMarkTheGame) {
+    ConsoleRecord& record = *FindConsoleRecord();
+    const bool skyGlow = record.Switches.SkyGlow;
+    const bool freeCamera = FindCamera()->FreeCamera;
+    EXPECT_FALSE(CheatsUsed());
+    RunCases({
+        {"CheatMoney 1234", ">Money:1234", [] { return GameEconomy().Money == 1234; }},
+        {"money", "Money:  1234"},
+        {"money 50", "", [] { return GameEconomy().Money == 50; }},
+        {"CheatSkill skHP 250", "<skHP:200", [&] { return hero->Skills().Values[0] == 200; }},
+        {"CheatSkill skshooting 55", "<skShooting:55",
+         [&] { return hero->Skills().Values[13] == 55; }},
+        {"getskill SKSHOOTING", "<skShooting:55"},
+        {"CheatSkill skAim 5", "Skill not found"},
+        {"skyglow", "", [&] { return record.Switches.SkyGlow != skyGlow; }},
+        {"_visibility Ivo", "", [&] { return record.Switches.VisibilityName == "Ivo"; }},
+        {"FreeCamera", "", [&] { return FindCamera()->FreeCamera != freeCamera; }},
+        {"FreeCamera", "", [&] { return FindCamera()->FreeCamera == freeCamera; }},
+        {"glb_relation", "1001 - Militia, 1006 - General"},
+        {"glb_relation 1001 1000", "glb_relation: the side codes run from 1001 to 1007"},
+        {"Pool", "", [&] { return LastPrinted().starts_with("Totally "); }},
+        {"DisplayMercPhrase \"Over here\" 2 -1 1", "", [] { return FindPause()->HardPause(); }},
+        {"ShockMe", "", [&] { return hero->Head() && hero->Head()->Is(ActionKind::HitReaction); }},
+        {"showmap", "",
+         [] {
+             for (int id = 0; id < MaxSectors; ++id) {
+                 const StratSector* sector = StrategicWorld()->Sector(id);
+                 if (sector && !sector->Visible) return false;
+             }
+             return true;
+         }},
+        {"dumpph", "", [&] { return std::filesystem::exists(game.Folder() / "dumpph"); }},
+        // The hits are taken at once; the men fall as the game goes on.
+        {"KillAll", "",
+         [&] {
+             PlayUnpaused(game, 60);
+             return LivingEnemiesOfPlayer().empty();
+         }},
+        {"UnconMe", "", [&] { return hero->IsIncapacitated(); }},
+    });
+    EXPECT_TRUE(CheatsUsed());
+}
+
+TEST_F(ConsoleCommandsInTheVillage, ANetworkGameRefusesTheCheats) {
+    FindGameMode()->SetType(GameType::Multiplayer);
+    const int money = GameEconomy().Money;
+    RunCases({
+        {"CheatMoney 99999", "", [&] { return GameEconomy().Money == money; }},
+        {"KillAll", "", [] { return !LivingEnemiesOfPlayer().empty(); }},
+        // A client may not add pause time; the plain commands run on.
+        {"Ap 30", "Only the server can add pause time."},
+        {"Say hello", "hello"},
+    });
+    EXPECT_FALSE(CheatsUsed());
+    FindGameMode()->SetType(GameType::Campaign);
+}
+
+}  // namespace
+}  // namespace w9
