@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/math/colour.h"
+#include "core/math/vector.h"
 #include "gui/text_list.h"
 #include "platform/system/events.h"
 
@@ -117,6 +118,10 @@ struct ConsoleRecord {
     bool DeveloperModeFlag = true;  // cleared by the first greeting
     // The side the last console group was put on; it is remembered after the side went.
     int LoadedGroupSide = -1;
+    // The hold offset being edited for the model in the selected character's hands: the angles
+    // in radians and the place.
+    Vector3 AttachAngles;
+    Vector3 AttachPosition;
     // Debugging switches that nothing reads; the commands' lasting effect is the cheat mark.
     struct DebugSwitches {
         bool Visibility = false;

@@ -153,8 +153,12 @@ void ModelInstance::ReadHoldOffset(PackageReader* package, const std::string& fi
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), name);
     Vector3 angles = reader.GetVector3();
     Vector3 offset = reader.GetVector3();
-    HoldMatrix = Matrix4::Translation(offset) * Matrix4::RotationZ(angles.Z) *
-                 Matrix4::RotationY(angles.Y) * Matrix4::RotationX(angles.X);
+    HoldMatrix = HoldOffsetMatrix(angles, offset);
+}
+
+Matrix4 HoldOffsetMatrix(const Vector3& angles, const Vector3& offset) {
+    return Matrix4::Translation(offset) * Matrix4::RotationZ(angles.Z) *
+           Matrix4::RotationY(angles.Y) * Matrix4::RotationX(angles.X);
 }
 
 void ModelInstance::LookUpStandardPoints() {

@@ -239,4 +239,7 @@ private:
     std::vector<ModelInstance*> m_Children;  // attached to this one; detached when it goes
 };
 
+// The hold offset of an ".att" file: turned about x, y and z (radians, in that order), then moved.
+Matrix4 HoldOffsetMatrix(const Vector3& angles, const Vector3& offset);
+
 }  // namespace w9

@@ -34,6 +34,7 @@ std::optional<T> ParseConsoleNumber(std::string_view word) {
 }
 
 void RegisterNetworkCommands(Console& console);
+void RegisterAttachCommand(Console& console);
 
 void RegisterCheatCommands(Console& console);
 // "ActorsINI\" and the file: its group joins a new computer side, friendly to the player's; the

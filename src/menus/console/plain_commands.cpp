@@ -178,6 +178,7 @@ void RegisterConsoleCommands(Console& console) {
     RegisterPlainCommands(console);
     RegisterNetworkCommands(console);
     RegisterCheatCommands(console);
+    RegisterAttachCommand(console);
 }
 
 }  // namespace w9

@@ -3,6 +3,7 @@
 // cheats, which mark the game and are refused in a network game.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "items/shop_economy.h"
 #include "menus/console/console_commands.h"
 #include "menus/console_window.h"
+#include "model/model_instance.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
@@ -146,6 +148,19 @@ TEST_F(ConsoleCommandsInTheVillage, CheatsActOnTheVillageAndMarkTheGame) {
              return true;
          }},
         {"dumpph", "", [&] { return std::filesystem::exists(game.Folder() / "dumpph"); }},
+        // The hold offset of the rifle in the hero's hands: set, shown, written and read back.
+        {"attach POS 0.1 0.2 0.3", "",
+         [&] { return hero->HandModel() && hero->HandModel()->HoldMatrix.has_value(); }},
+        {"attach angles 0 90 0", "",
+         [&] { return std::abs(record.AttachAngles.Y - 1.5708f) < 1e-4f; }},
+        {"attach PRINT", "Pos 0.100000 0.200000 0.300000"},
+        {"attach GEN", ""},
+        {"attach POS 5 5 5", "", [&] { return record.AttachPosition.X == 5; }},
+        {"attach START", "",
+         [&] {
+             return std::abs(record.AttachPosition.X - 0.1f) < 1e-4f &&
+                    !hero->HandModel()->HoldMatrix.has_value();
+         }},
         // The hits are taken at once; the men fall as the game goes on.
         {"KillAll", "",
          [&] {
