@@ -38,6 +38,7 @@
 #include "monster/roster/sector_roster.h"
 #include "monster/selection.h"
 #include "multiplayer/network_game.h"
+#include "platform/gfx/device.h"
 #include "platform/system/input_state.h"
 #include "quest/global_sides.h"
 #include "render/textures/texture_cache.h"
@@ -253,6 +254,15 @@ void Pool(Words words) {
               .Text);
 }
 
+// The driver tells the free video memory, or nothing.
+void PrintFreeTextureMemory() {
+    TextureCache* textures = Installed<TextureCache>::Find();
+    if (!textures) return;
+    std::optional<std::uint64_t> free = textures->Device().FreeTextureMemory();
+    if (!free) return Print("Free Mem: unknown");
+    Print(FormatDataText("Free Mem: %3.1f Mb", static_cast<double>(*free) / Mega).Text);
+}
+
 void DumpConsoleText() {
     Console* console = FindConsole();
     if (!console) return;
@@ -420,6 +430,7 @@ void RegisterCheatCommands(Console& console) {
     cheat("DisplayMercPhrase", DisplayMercPhrase);
     cheat("throwevent", ThrowEvent);
     cheat("Pool", Pool);
+    cheat("getfreetexmem", [](Words) { PrintFreeTextureMemory(); });
     cheat("dumpph", [](Words) { DumpConsoleText(); });
     cheat("DumpSoundInfo", [](Words) { DumpSoundInfo(); });
     cheat("ShockMe", [](Words) { ShockMe(); });

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -70,6 +71,8 @@ public:
     virtual bool ReadPixels(const Rect& rect, std::span<Color> out) = 0;
     virtual void Present(const GammaRamp& ramp) = 0;
     virtual void SetVsync(bool) {}
+    // The bytes of video memory left for textures, as far as the driver tells.
+    virtual std::optional<std::uint64_t> FreeTextureMemory() const { return std::nullopt; }
 };
 
 std::unique_ptr<Backend> MakeSilentBackend();

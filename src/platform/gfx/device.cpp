@@ -48,6 +48,10 @@ Device::~Device() = default;
 
 BackendKind Device::Kind() const { return m_Backend->Kind(); }
 
+std::optional<std::uint64_t> Device::FreeTextureMemory() const {
+    return m_Backend->FreeTextureMemory();
+}
+
 DeviceStatus Device::Status() {
     DeviceStatus status = m_Status;
     if (m_Status == DeviceStatus::Lost) m_Status = DeviceStatus::NotReset;

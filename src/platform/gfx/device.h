@@ -136,6 +136,8 @@ public:
     Device& operator=(const Device&) = delete;
 
     BackendKind Kind() const;
+    // The bytes of video memory left for textures; none when the driver does not tell.
+    std::optional<std::uint64_t> FreeTextureMemory() const;
     // The widest and tallest texture the device makes.
     static constexpr int MaxTextureSide = 8192;
     int BackBufferWidth() const { return m_Width; }

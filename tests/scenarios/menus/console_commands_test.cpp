@@ -137,6 +137,8 @@ TEST_F(ConsoleCommandsInTheVillage, CheatsActOnTheVillageAndMarkTheGame) {
         {"glb_relation", "1001 - Militia, 1006 - General"},
         {"glb_relation 1001 1000", "glb_relation: the side codes run from 1001 to 1007"},
         {"Pool", "", [&] { return LastPrinted().starts_with("Totally "); }},
+        // The silent graphics of the tests cannot tell.
+        {"getfreetexmem", "Free Mem: unknown"},
         {"DisplayMercPhrase \"Over here\" 2 -1 1", "", [] { return FindPause()->HardPause(); }},
         {"ShockMe", "", [&] { return hero->Head() && hero->Head()->Is(ActionKind::HitReaction); }},
         {"showmap", "",

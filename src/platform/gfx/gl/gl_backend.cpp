@@ -399,4 +399,20 @@ bool GlBackend::ReadPixels(const Rect& rect, std::span<Color> out) {
     return glGetError() == GL_NO_ERROR;
 }
 
+// Two vendors' extensions tell the free video memory, in kilobytes.
+std::optional<std::uint64_t> GlBackend::FreeTextureMemory() const {
+    constexpr GLenum NvAvailableMemory = 0x9049;
+    constexpr GLenum AtiTextureFreeMemory = 0x87FC;
+    constexpr std::uint64_t BytesPerKilobyte = 1024;
+    GLint values[4] = {};
+    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
+        glGetIntegerv(NvAvailableMemory, values);
+    } else if (epoxy_has_gl_extension("GL_ATI_meminfo")) {
+        glGetIntegerv(AtiTextureFreeMemory, values);
+    } else {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(std::max(0, values[0])) * BytesPerKilobyte;
+}
+
 }  // namespace w9::gfx::gl

@@ -52,6 +52,7 @@ public:
     ~GlBackend() override;
 
     BackendKind Kind() const override { return BackendKind::OpenGl; }
+    std::optional<std::uint64_t> FreeTextureMemory() const override;
     bool Init(int width, int height, std::string& error) override;
     bool Reset(std::string& error) override;
 
