@@ -25,6 +25,10 @@ constexpr Pose PoseClass(int pose) { return static_cast<Pose>(((pose % 3) + 3) %
 constexpr bool IsCreeping(MoveMode mode) {
     return mode == MoveMode::Creep || mode == MoveMode::RunCreep;
 }
+constexpr bool IsBackOrSideStep(MoveMode mode) {
+    return mode == MoveMode::BackStep || mode == MoveMode::SideStep ||
+           mode == MoveMode::SideStepLying;
+}
 
 // A pose and mode as one step of a pose change.
 struct PoseAndMode {

@@ -124,11 +124,10 @@ int ActionQueue::SetQueuedGait(Pose pose, MoveMode mode) {
         if (!animation) continue;
         DecodedMotion decoded = DecodeMoveAnimation(*animation);
         result = decoded.Motion;
-        if (int(decoded.Mode) > 7) continue;
+        if (decoded.Mode > MoveMode::RunCreep) continue;  // not a motion of walking or stepping
         if (decoded.PoseValue == pose && decoded.Mode == mode) continue;
         // Back and side steps stay what they are.
-        bool sideways = int(decoded.Mode) >= 3 && int(decoded.Mode) <= 5;
-        MoveMode wanted = sideways ? decoded.Mode : mode;
+        MoveMode wanted = IsBackOrSideStep(decoded.Mode) ? decoded.Mode : mode;
         *animation = ChooseAnimationForPose(motion, wanted, pose, self.IsWounded(),
                                             decoded.Right.value_or(false));
         self.SetActionDuration(node);
