@@ -141,8 +141,9 @@ void GameOptionsTab::AddSlowMotion() {
         control.Pressed = control.Checked;
         Settings().SlomoEnabled = control.Checked;
     };
-    m_SlowMotion = AddControl(std::move(button));
+    // The frame lies under the switch, so that the pointer finds the switch through it.
     AddControl(Picture(70.3125f, 358.59375f, "Menu\\Options\\SlomoBack.w9b"));
+    m_SlowMotion = AddControl(std::move(button));
 }
 
 void GameOptionsTab::AddLevelButtons() {
