@@ -106,6 +106,9 @@ public:
     // unless forced.
     bool UpdateGroundInfo(bool force);
     void SetManualZone(int zone, int floor);
+    // The zone and floor the player chose, -1 while unset.
+    int ManualZone() const { return m_ManualZone; }
+    int ManualFloor() const { return m_ManualFloor; }
     // The zone and floor the character stands in (own), or those the player chose for the
     // manual slicing of building floors.
     int GetZoneIndex(bool own) const;

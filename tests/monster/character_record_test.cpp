@@ -120,6 +120,11 @@ TEST_F(CharacterRecordTest, ValuesOutOfTheirRangeAreRefusedOrMended) {
     Monster* posed = Read(with("CurrentPose  1", "CurrentPose  5"));
     ASSERT_NE(posed, nullptr);
     EXPECT_EQ(posed->CurrentPose(), Pose::Stand);
+    // A building zone that the level does not have (here no level at all) is no choice.
+    Monster* sliced = Read(with("ManualCBID  -1 -1", "ManualCBID  2 1"));
+    ASSERT_NE(sliced, nullptr);
+    EXPECT_EQ(sliced->ManualZone(), -1);
+    EXPECT_EQ(sliced->ManualFloor(), 1);
 
     const std::pair<const char*, const char*> refused[] = {
         {"SideIndex  2", "SideIndex  20"},

@@ -160,6 +160,9 @@ void MStage::Load(TextReader& in) {
     Play = StagePlay(std::clamp(in.GetInt(), 0, 3));
     Current = in.GetFloat();
     Touched = in.TestKeyword("Touched") ? in.GetInt() : 0;
+    // A damaged save's numbers that are none start the stage at its beginning.
+    for (float* value : {&Weight, &Start, &End, &Speed, &Current})
+        if (!std::isfinite(*value)) *value = 0;
 }
 
 MotionLadder::MotionLadder(MStage stage) { m_Stages.push_back(std::move(stage)); }

@@ -116,6 +116,7 @@ Animator& MonsterAnimation::CurrentAnimator() {
 }
 
 MotionData* MonsterAnimation::Motion() { return &CurrentAnimator().Motion; }
+const MotionData* MonsterAnimation::Motion() const { return &m_Animator->Motion; }
 
 int MonsterAnimation::HandsClass() const {
     const Monster& self = SelfOf(*this);

@@ -93,6 +93,7 @@ public:
     // The motion stages of the animation for the hands class, none without a set for it.
     std::optional<MotionLadder> BuildMotionLadder(int animation, int handsClass, bool load);
     MotionData* Motion();
+    const MotionData* Motion() const;
     // The variant of the current animation chosen for the item in the hands.
     int AnimationVariant() const;
 

@@ -17,9 +17,15 @@
 #include "items/body_record.h"
 #include "items/item_record.h"
 #include "items/pocket_layouts.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
+#include "model/animation/motion_data.h"
+#include "model/model_instance.h"
 #include "monster/files/character_loading.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "physics/ground_object.h"
+#include "physics/ground_object_records.h"
 #include "quest/key_places.h"
 #include "save/records/action_record.h"
 #include "save/records/camera_records.h"
@@ -31,6 +37,8 @@ namespace {
 constexpr int MaxSavedActions = 4096;
 constexpr int MaxSavedBlockers = 256;
 constexpr int SightTableSize = 16;
+// More blades than a body has room for.
+constexpr int MaxStuckKnives = 64;
 
 bool Finite(float value) { return std::isfinite(value); }
 bool Finite(const Vector3& v) { return Finite(v.X) && Finite(v.Y) && Finite(v.Z); }
@@ -190,6 +198,100 @@ bool ReadSightCache(Monster& c, TextReader& in) {
     cache.LightDirty = in.GetInt() != 0;
     if (!ReadFloat(in, cache.StaticLight) || !ReadFloat(in, cache.DynamicLight)) return false;
     return ReadPoint(in, cache.MovedPosition);
+}
+
+// The flags and the shown flag of the body model. The model of the item in the hands is made
+// anew from the item, so its flags are only read (older saves).
+void WriteModelFlags(const Monster& c, TextStream& out) {
+    const ModelInstance& model = *c.Model();
+    out.WriteInt(model.ObjectFlags);
+    out.WriteKeyword("Visible");
+    out.WriteByte(model.Visible ? 1 : 0);
+}
+
+// Taken only by the models the character has.
+bool ReadModelFlags(Monster& c, TextReader& in) {
+    int flags = in.GetInt();
+    if (!in.TestKeyword("Visible")) return false;
+    bool visible = in.GetInt() != 0;
+    ModelInstance* model = c.Model();
+    if (model) {
+        model->ObjectFlags = flags;
+        model->Visible = visible;
+    }
+    if (!in.TestKeyword("InHandsFlags")) return true;
+    int handFlags = in.GetInt();
+    if (!in.TestKeyword("InHandsVisible")) return false;
+    bool handVisible = in.GetInt() != 0;
+    if (ModelInstance* hand = model ? c.HandModel() : nullptr) {
+        hand->ObjectFlags = handFlags;
+        hand->Visible = handVisible;
+    }
+    return true;
+}
+
+// The animation the body plays, stage by stage; only a body with a skinned model has one.
+void WriteMotion(const Monster& c, TextStream& out) {
+    const ModelInstance* model = c.Model();
+    if (model && model->Actor) c.Motion()->Save(out, model->Actor.get());
+}
+
+bool ReadMotion(Monster& c, TextReader& in) {
+    if (!in.TestKeyword("MotionData", false)) return true;
+    MotionData* motion = c.Motion();
+    motion->Load(in);
+    ModelInstance* model = c.Model();
+    if (!model || !model->Actor) {
+        motion->Clear();
+        return true;
+    }
+    // Stages whose clip the model no longer has are dropped.
+    motion->ResolveClips(
+        [model](std::string_view name) { return model->FindAnimation(name, 0, false); });
+    c.NeedsAnimationUpdate = true;
+    return true;
+}
+
+// The knives stuck in the body, each as the object it is on the ground, at its bone.
+void WriteKnives(const Monster& c, TextStream& out) {
+    std::vector<const StuckKnife*> knives;
+    for (const StuckKnife& knife : c.Knives())
+        if (knife.Object && knife.Object->GetItem()) knives.push_back(&knife);
+    if (knives.empty()) return;
+    out.WriteKeyword("Knives");
+    out.WriteKeyword("Objects");
+    out.WriteKeyword("Count");
+    out.WriteInt(static_cast<int>(knives.size()));
+    for (const StuckKnife* knife : knives) {
+        out.WriteKeyword("ObjectData");
+        WriteItemRecord(*knife->Object->GetItem(), out);
+        knife->Object->Save(out);
+        out.WriteKeyword("Bone");
+        out.WriteInt(knife->Bone);
+        out.WriteMatrix(knife->Offset);
+    }
+}
+
+bool ReadKnives(Monster& c, TextReader& in) {
+    if (!in.TestKeyword("Knives")) return true;
+    in.TestKeyword("Objects");
+    if (!in.TestKeyword("Count")) return false;
+    int count = in.GetInt();
+    if (count < 0 || count > MaxStuckKnives) return false;
+    for (int i = 0; i < count; ++i) {
+        if (!in.TestKeyword("ObjectData")) return false;
+        std::unique_ptr<Item> item = ReadItemRecord(in);
+        if (!item) return false;
+        std::string model = GroundModelOf(*item);
+        auto knife = std::make_unique<GroundObject>(Vector3{}, model, std::move(item), true);
+        knife->Load(in);
+        if (!in.TestKeyword("Bone")) return false;
+        int bone = in.GetInt();
+        Matrix4 offset = in.ReadMatrix();
+        if (bone <= 0 || !in.HasMoreData()) return false;
+        c.RestoreStuckKnife(std::move(knife), bone, offset);
+    }
+    return true;
 }
 
 const std::string* KeyPlaceName(const Monster& c) {
@@ -456,6 +558,21 @@ const RecordKey BasicRow[] = {
          return true;
      },
      true},
+    {"ManualCBID",
+     [](const Monster& c, TextStream& out) {
+         out.WriteInt(c.ManualZone());
+         out.WriteInt(c.ManualFloor());
+     },
+     [](Monster& c, TextReader& in, const ReadState&) {
+         int zone = in.GetInt();
+         int floor = in.GetInt();
+         // A zone that the loaded level does not have is no choice.
+         Level* level = CurrentLevel();
+         int zones = level ? static_cast<int>(level->Visibility().Buildings().size()) : 0;
+         c.SetManualZone(zone >= 0 && zone < zones ? zone : -1, floor);
+         return true;
+     },
+     true},
 };
 
 // The details: what matters only in the loaded level.
@@ -601,6 +718,9 @@ const RecordKey DetailRow[] = {
          return true;
      },
      true},
+    {"UserFlags", WriteModelFlags,
+     [](Monster& c, TextReader& in, const ReadState&) { return ReadModelFlags(c, in); }, false,
+     [](const Monster& c) { return c.Model() != nullptr; }},
 };
 
 }  // namespace
@@ -619,6 +739,8 @@ void WriteMonsterRecord(const Monster& character, TextStream& out, bool detailed
     if (detailed) {
         out.WriteKeyword("DetailedInformation");
         WriteRow(DetailRow, character, out);
+        WriteMotion(character, out);
+        WriteKnives(character, out);
     }
     out.WriteKeyword("DeathTime");
     out.WriteFloat(character.DeathTime());
@@ -636,7 +758,9 @@ bool ReadMonsterRecord(Monster& character, TextReader& in, bool basic) {
     ReadState state{basic};
     if (!ReadRow(BasicRow, character, in, state)) return false;
     if (basic) return in.FindKeyword("EndOfZMonster");
-    if (in.TestKeyword("DetailedInformation") && !ReadRow(DetailRow, character, in, state))
+    if (in.TestKeyword("DetailedInformation") &&
+        (!ReadRow(DetailRow, character, in, state) || !ReadMotion(character, in) ||
+         !ReadKnives(character, in)))
         return false;
     if (character.Selected()) character.ApplySelectionHighlight();
     if (in.TestKeyword("DeathTime")) {

@@ -176,6 +176,11 @@ void MonsterVitals::StickKnife(GroundObject& knife, const Vector3& point) {
     m_Knives.push_back(std::move(stuck));
 }
 
+void MonsterVitals::RestoreStuckKnife(std::unique_ptr<GroundObject> knife, int bone,
+                                      const Matrix4& offset) {
+    m_Knives.push_back({std::move(knife), bone, offset});
+}
+
 void MonsterVitals::UpdateStuckKnives() {
     ModelInstance* body = SelfOf(*this).Model();
     if (!body) return;

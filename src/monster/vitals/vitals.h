@@ -113,6 +113,8 @@ public:
     // is not in this body).
     std::unique_ptr<Item> RemoveStuckKnife(GroundObject& knife);
     const std::vector<StuckKnife>& Knives() const { return m_Knives; }
+    // A knife of a loaded game, stuck at the bone with its offset from it.
+    void RestoreStuckKnife(std::unique_ptr<GroundObject> knife, int bone, const Matrix4& offset);
     // Every knife stuck in the body falls out into the world where it is.
     void ReleaseStuckKnives();
     // At the start of the character's frame: the knives that struck since go into the body.
