@@ -16,6 +16,7 @@
 #include "menus/settings/game_tab.h"
 #include "menus/settings/system_tab.h"
 #include "strategy/screens/character_info_screen.h"
+#include "strategy/screens/strategic_map_screen.h"
 
 namespace w9 {
 
@@ -31,6 +32,7 @@ ScreenMaker MakerOf() {
 void RegisterGameScreens(ScreenSwitcher& screens) {
     screens.Register(ScreenId::MainHud, MakerOf<MainHud>());
     screens.Register(ScreenId::MainMenu, MakerOf<MainMenu>());
+    screens.Register(ScreenId::StrategicMap, MakerOf<StrategicMapScreen>());
     screens.Register(ScreenId::Shop,
                      {[] { return std::make_unique<ShopWindow>(); },
                       [](GuiWindow& screen, ScreenId previous) {

@@ -2,7 +2,6 @@
 #include "control/camera.h"
 #include "control/controller/cursor_markers.h"
 #include "control/controller/cursor_targets.h"
-#include "control/hud/loading_strip.h"
 #include "control/orders/player_orders.h"
 #include "control/talk.h"
 
@@ -10,9 +9,6 @@ namespace w9 {
 
 bool StartTalkWhenReady() { return false; }
 void StartTalk(MonsterId, MonsterId) {}
-
-// The strategic map's window, which the loading bar lies over.
-void DrawLoadingMapWindow(bool) {}
 
 void ShowTargetMarker(PlayerController&) {}
 void ClickOverlayWindows(PlayerController&) {}

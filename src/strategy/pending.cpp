@@ -7,15 +7,10 @@
 
 namespace w9 {
 
-void ShowWholeMapWhenNoLevel() {}
 // A computer side's economy, production, orders and squads.
 void StratSide::UpdateComputerSide(float /*s*/) {}
 void StratSide::ReadSideFile(const std::string& /*file*/, bool /*refresh*/) {}
 void StratSide::CheckOrders() {}
 void SyncSquadsWithLevel(bool /*bringAll*/, bool /*ambushed*/) {}
-void CreateSectorMapParams() {}
-void CreateSectorMapObject() {}
-void DeleteSectorMapObject() {}
-void DeleteSectorMapParams() {}
 
 }  // namespace w9

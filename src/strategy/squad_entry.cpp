@@ -69,9 +69,9 @@ Vector3 ExitCentre(const ExitPoint& exit) {
     return sum * 0.25f;
 }
 
-// Whether a member may go: out of any sector, its sector free of enemies, or standing in an exit
-// zone of the loaded level.
-bool MayLeave(int member) {
+}  // namespace
+
+bool MemberMayLeaveSector(int member) {
     const SectorActorEntry* entry = SectorActors().Find(MonsterId(member));
     if (!entry || entry->Sector < 0) return true;
     StratSector* sector = SectorOf(entry->Sector);
@@ -80,6 +80,8 @@ bool MayLeave(int member) {
     return character && IsLevelOfSector(entry->Sector) &&
            FindExitArea(*sector, character->Position()) != nullptr;
 }
+
+namespace {
 
 // Seconds the member must still stand in the exit zone before the squad may go.
 float ExitWait(int member) {
@@ -125,7 +127,7 @@ bool StratSquad::CanDepart() const {
     float wait = Monster::FullExitCountdown;
     std::vector<int> staying;
     for (int member : m_Members) {
-        if (!MayLeave(member)) {
+        if (!MemberMayLeaveSector(member)) {
             if (member == HeroId) {
                 AskPlayer(PromptKind::Ok, text::HeroMayNotLeave);
                 return false;
@@ -142,7 +144,7 @@ bool StratSquad::CanDepart() const {
         return false;
     }
     auto temp = std::find_if(m_Members.begin(), m_Members.end(), IsTempNpc);
-    if (temp != m_Members.end() && !MayLeave(*temp)) {
+    if (temp != m_Members.end() && !MemberMayLeaveSector(*temp)) {
         SquadMembers& members = CurrentSquadMembers();
         int asked =
             members.SecondModelKind(*temp) ? text::LeaveWithoutSecondKind : text::LeaveWithout;
@@ -152,7 +154,7 @@ bool StratSquad::CanDepart() const {
     if (!staying.empty()) {
         if (!AskPlayer(PromptKind::YesNo, text::DismissStaying)) return false;
         for (int member : m_Members) {
-            if (!MayLeave(member)) PostFired(member);
+            if (!MemberMayLeaveSector(member)) PostFired(member);
         }
     }
     return true;

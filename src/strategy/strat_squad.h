@@ -190,6 +190,10 @@ bool IsPlayerSquadInSector(int sectorId);
 bool IsPlayerInLoadedSector(int sectorId);
 StratSquad* FindStratSquadOf(int member);
 
+// A member in no sector, or in one free of enemies, may leave; with enemies about, only from
+// within an exit area of the sector's loaded level.
+bool MemberMayLeaveSector(int member);
+
 // Membership as the game changes it.
 void StartFirstSquad(const std::vector<int>& playerCharacters, int sectorId);
 void AddToComradeSquad(int comrade, int member, const std::vector<int>& playerCharacters,

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "strategy/ai_manager.h"
+#include "strategy/screens/quest_descriptions.h"
+#include "strategy/sector_map_tables.h"
 #include "strategy/strat_squad.h"
 #include "strategy/strategic_map_values.h"
 #include "strategy/strategic_prompts.h"
@@ -38,6 +40,8 @@ struct StrategicGame {
     StrategicTuning Tuning;
     PromptHandler Prompts;
     StrategicMapValues MapValues;
+    SectorMapTables MapTables;
+    QuestDescriptions Quests;  // handed over while the quests panel asks
     // Last, so that the squads go first: a squad leaving takes its mirror from the manager.
     StratSquadList Squads;
 };

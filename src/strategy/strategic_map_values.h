@@ -3,9 +3,15 @@
 // log shown under the map and the random location that the sector panel shows.
 #pragma once
 
+#include <memory>
+
+#include "gui/gui_window.h"
 #include "gui/text_list.h"
 
 namespace w9 {
+
+// Which side panel the map shows; the overview is the main HUD's own view of a sector.
+enum class MapInfoMode : int { Squads = 0, Quests = 1, Sector = 2, Overview = 3 };
 
 struct StrategicMapValues {
     int TimeButtonState = 0;       // 0 strategic time flows, 1 it is stopped
@@ -20,6 +26,20 @@ struct StrategicMapValues {
     float RememberedX = 0;
     float RememberedZ = 0;
 
+    // The panel last shown, and the sector whose level picture the sector panel has loaded (-1
+    // for none); a new game keeps both.
+    MapInfoMode InfoMode = MapInfoMode::Squads;
+    int ShownLevelPicture = -1;
+    // The map's counters that outlive a window: the frames drawn, the calls that refresh the
+    // squad signs' hints, the blink of the fight signs (seconds) and the pixels a dragged
+    // waypoint moved since the route was last planned.
+    int FrameCounter = 0;
+    int HintCounter = 0;
+    float FightSignTimer = 0;
+    float DragDistance = 0;
+    // The map window drawn under the loading strip while a sector loads.
+    std::unique_ptr<GuiWindow> LoadingBackdrop;
+
     // As at the start of a game; the message log keeps its layout.
     void Reset();
     // A line for the message log under the map, which keeps fewer than MessagesKept lines.
@@ -29,5 +49,7 @@ struct StrategicMapValues {
 
 // The values of the world's strategic game, or null without a world.
 StrategicMapValues* FindStrategicMapValues();
+// The same, or values of no game that nothing keeps, so that a screen always has some.
+StrategicMapValues& CurrentMapValues();
 
 }  // namespace w9

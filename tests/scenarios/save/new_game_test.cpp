@@ -266,7 +266,7 @@ TEST_F(NewGameTest, TenNewGamesInARowLeaveTheWorldAsTheFirstDid) {
         if (!first) first = count();
         EXPECT_EQ(count(), *first) << round;
     }
-    EXPECT_EQ(first->Sectors, 2);
+    EXPECT_EQ(first->Sectors, 3);
     EXPECT_EQ(first->Fixups, 1);  // the village's owner waits for the sides of a loaded game
 }
 

@@ -1,0 +1,258 @@
+// The strategic map screen in the campaign's village, by clicks as a player gives them: opening
+// it stops strategic time, a click on a sector gives the squad a route with a flag that can be
+// dragged and deleted, the play button lets the squad walk in game time, the panels show the
+// squad's values, and a click on a way into a sector enters it once.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/files/text_reader.h"
+#include "gui/scroll_bar.h"
+#include "level/level.h"
+#include "level/level_frame.h"
+#include "level/loaded_levels.h"
+#include "monster/monster.h"
+#include "multiplayer/side_manager.h"
+#include "platform/system/events.h"
+#include "platform/system/virtual_keys.h"
+#include "strategy/screens/strategic_map_screen.h"
+#include "strategy/sector_map_tables.h"
+#include "strategy/strat_squad.h"
+#include "strategy/strategic_game.h"
+#include "strategy/strategic_prompts.h"
+#include "strategy/strategic_world.h"
+#include "support/harness.h"
+#include "support/village_campaign.h"
+#include "world/game_mode.h"
+#include "world/game_requests.h"
+#include "world/game_timer.h"
+#include "world/pause_state.h"
+
+namespace w9 {
+namespace {
+
+class StrategicMapScreenTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
+        // The squad may leave the village once its patrols are at peace with it (dead, they
+        // would win the campaign within the hour); what the map asks the player is answered
+        // yes and kept.
+        SideManager& sides = *Sides();
+        for (Monster* enemy : LivingEnemiesOfPlayer())
+            sides.SetRelation(sides.LocalSide(), enemy->SideIndex(), Relation::Neutral);
+        ASSERT_TRUE(LivingEnemiesOfPlayer().empty());
+        SetStrategicPromptHandler([this](const StrategicPrompt& prompt) {
+            prompts.push_back(prompt.TextId);
+            return true;
+        });
+        ASSERT_TRUE(SwitchScreen(ScreenId::StrategicMap));
+        game.RunFrames(1);
+        map = CurrentStrategicMap();
+        ASSERT_NE(map, nullptr);
+        ASSERT_FALSE(StratSquads().empty());
+        squad = StratSquads().front().get();
+        orchard = StrategicWorld()->FindSectorByName("Orchard");
+        ASSERT_NE(orchard, nullptr);
+    }
+
+    static void Centre(const GuiControl& control, int& x, int& y) {
+        x = control.X + control.Width / 2;
+        y = control.Y + control.Height / 2;
+    }
+    void ClickControl(const GuiControl& control, MouseMessage button = MouseMessage::LeftDown) {
+        int x, y;
+        Centre(control, x, y);
+        game.Click(x, y, button);
+        game.RunFrames(1);
+    }
+    // Orders the squad to the orchard by a click on the sector's label.
+    void OrderToOrchard() {
+        GuiControl* label = map->SectorLabel(orchard->Id());
+        ASSERT_NE(label, nullptr);
+        ASSERT_FALSE(label->Hidden);
+        ClickControl(*label);
+        ASSERT_FALSE(squad->Waypoints.empty());
+    }
+
+    GameHarness game{BakedGameOptions()};
+    std::vector<int> prompts;
+    StrategicMapScreen* map = nullptr;
+    StratSquad* squad = nullptr;
+    StratSector* orchard = nullptr;
+};
+
+TEST_F(StrategicMapScreenTest, OpeningStopsStrategicTimeUntilPlayIsPressed) {
+    EXPECT_EQ(FindStrategicMapValues()->TimeButtonState, 1);
+    EXPECT_TRUE(map->PauseButton()->Hidden);
+    EXPECT_FALSE(map->PlayButton()->Hidden);
+    EXPECT_TRUE(FindPause()->AutoPause());
+
+    ClickControl(*map->PlayButton());
+    EXPECT_EQ(FindStrategicMapValues()->TimeButtonState, 0);
+    EXPECT_FALSE(FindPause()->AutoPause());
+    // The slider at its right end runs 10000 game seconds for each real one.
+    EXPECT_FLOAT_EQ(FindGameTimer()->Velocity(), 10000);
+    EXPECT_TRUE(prompts.empty());
+
+    ClickControl(*map->PauseButton());
+    EXPECT_EQ(FindStrategicMapValues()->TimeButtonState, 1);
+    EXPECT_TRUE(FindPause()->AutoPause());
+}
+
+TEST_F(StrategicMapScreenTest, AClickOnASectorGivesARouteWithAFlagThatDragsAndDeletes) {
+    ASSERT_NO_FATAL_FAILURE(OrderToOrchard());
+    EXPECT_EQ(squad->LongDestination, (Vector2{orchard->X, orchard->Y}));
+    ASSERT_TRUE(squad->Waypoints.back().PlayerPlaced);
+    GuiControl* flag = map->WaypointFlag(squad->Id(), 0);
+    ASSERT_NE(flag, nullptr);
+    // The flag's lower left corner stands on the waypoint.
+    Vector2 corner = map->ToScreen({orchard->X, orchard->Y});
+    EXPECT_NEAR(flag->X, corner.X, 1);
+    EXPECT_NEAR(flag->Y + flag->Height, corner.Y, 1);
+
+    // Dragged 40 pixels down, the flag takes the route's end along.
+    int x, y;
+    Centre(*flag, x, y);
+    game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+    game.Events().Push(MouseEvent{MouseMessage::LeftDown, x, y});
+    game.RunFrames(1);
+    for (int step = 1; step <= 4; ++step) {
+        game.Events().Push(MouseEvent{MouseMessage::Move, x, y + step * 10});
+        game.RunFrames(1);
+    }
+    game.Events().Push(MouseEvent{MouseMessage::LeftUp, x, y + 40});
+    game.RunFrames(1);
+    ASSERT_FALSE(squad->Waypoints.empty());
+    const StratWaypoint& end = squad->Waypoints.back();
+    EXPECT_TRUE(end.PlayerPlaced);
+    Vector2 moved = map->ToScreen({end.X, end.Y});
+    EXPECT_NEAR(moved.Y, corner.Y + 40, 2);
+    EXPECT_NEAR(moved.X, corner.X, 2);
+    EXPECT_EQ(squad->LongDestination, (Vector2{end.X, end.Y}));
+
+    // A right click on the flag takes the waypoint, and with it the whole route, away.
+    flag = map->WaypointFlag(squad->Id(), 0);
+    ASSERT_NE(flag, nullptr);
+    ClickControl(*flag, MouseMessage::RightDown);
+    EXPECT_TRUE(squad->Waypoints.empty());
+    game.RunFrames(1);
+    EXPECT_EQ(map->WaypointFlag(squad->Id(), 0), nullptr);
+}
+
+TEST_F(StrategicMapScreenTest, ShiftClicksBuildOneRouteThatAPlainClickCompletes) {
+    Vector2 a = map->ToScreen({orchard->X - 40, orchard->Y + 30});
+    Vector2 b = map->ToScreen({orchard->X - 20, orchard->Y + 40});
+    game.Events().Push(KeyDown{VirtualKey::Shift});
+    game.Click(static_cast<int>(a.X), static_cast<int>(a.Y));
+    game.Click(static_cast<int>(b.X), static_cast<int>(b.Y));
+    game.RunFrames(1);
+    EXPECT_EQ(map->PendingRoute().size(), 2u);
+    EXPECT_TRUE(squad->Waypoints.empty());
+    game.Events().Push(KeyUp{VirtualKey::Shift});
+    ASSERT_NO_FATAL_FAILURE(OrderToOrchard());
+    EXPECT_TRUE(map->PendingRoute().empty());
+    int placed = 0;
+    for (const StratWaypoint& waypoint : squad->Waypoints) placed += waypoint.PlayerPlaced;
+    EXPECT_EQ(placed, 3);
+    // A right click on the map drops a route still being built.
+    game.Events().Push(KeyDown{VirtualKey::Shift});
+    game.Click(static_cast<int>(a.X), static_cast<int>(a.Y));
+    game.Events().Push(KeyUp{VirtualKey::Shift});
+    game.Click(static_cast<int>(b.X), static_cast<int>(b.Y) + 30, MouseMessage::RightDown);
+    game.RunFrames(1);
+    EXPECT_TRUE(map->PendingRoute().empty());
+}
+
+TEST_F(StrategicMapScreenTest, PlayLetsTheSquadWalkInGameTimeToTheSectorAndEnterIt) {
+    ASSERT_NO_FATAL_FAILURE(OrderToOrchard());
+    Vector2 start = squad->Position;
+    double before = FindGameTimer()->GlobalTime();
+    game.RunFrames(30);
+    EXPECT_EQ(squad->Position, start) << "time is stopped until play is pressed";
+
+    ClickControl(*map->PlayButton());
+    game.RunFrames(20);
+    EXPECT_GT(FindGameTimer()->GlobalTime(), before + 60);
+    EXPECT_GT(Length(squad->Position - start), 0);
+
+    // On arrival the squad enters the orchard, and its level replaces the village's.
+    for (int i = 0; i < 3000 && !(CurrentLevel() && CurrentLevel()->SectorIndex() == orchard->Id());
+         ++i) {
+        game.RunFrames(1);
+    }
+    ASSERT_NE(CurrentLevel(), nullptr);
+    EXPECT_EQ(CurrentLevel()->SectorIndex(), orchard->Id());
+    EXPECT_EQ(squad->SectorId, orchard->Id());
+    EXPECT_TRUE(FindGameMode()->Is(ScreenId::MainHud));
+}
+
+TEST_F(StrategicMapScreenTest, TheSquadsPanelShowsTheSquadsValues) {
+    EXPECT_EQ(GridLabel({999, 0}), "J0");
+    EXPECT_EQ(GridLabel({1000, 250}), "2");
+    EXPECT_EQ(GridLabel({520, 488}), "F4");
+    EXPECT_EQ(ArrivalText(-1), "");
+    EXPECT_EQ(ArrivalText(0.5f).substr(0, 3), " 30");
+    EXPECT_EQ(ArrivalText(2.4f).substr(0, 2), " 2");
+
+    // The middle of the pace slider leaves every modifier at 0; its ends trade speed for cover.
+    ApplySpeedSlider(*squad, 50);
+    EXPECT_FLOAT_EQ(squad->SpeedMod, 0);
+    EXPECT_FLOAT_EQ(squad->CamouflageMod, 0);
+    ApplySpeedSlider(*squad, 100);
+    EXPECT_FLOAT_EQ(squad->SpeedMod, 0.25f);
+    EXPECT_FLOAT_EQ(squad->CamouflageMod, -0.75f);
+    EXPECT_FLOAT_EQ(squad->StaminaMod, -1.0f);
+    // A squad that stands still is never less alert for its pace.
+    EXPECT_FLOAT_EQ(squad->AlertnessMod, 0);
+    ApplySpeedSlider(*squad, 0);
+    EXPECT_FLOAT_EQ(squad->SpeedMod, -0.4f);
+    EXPECT_FLOAT_EQ(squad->CamouflageMod, 0.5f);
+    EXPECT_FLOAT_EQ(squad->StaminaMod, -0.25f);
+    EXPECT_FLOAT_EQ(squad->AlertnessMod, 1.0f);
+}
+
+TEST_F(StrategicMapScreenTest, TimeOfDayShortensSightAtNight) {
+    struct Case {
+        int Hour, Minute;
+        float Factor;
+    };
+    for (Case c : {Case{5, 59, 2}, Case{6, 0, 2.5f}, Case{8, 0, 1.5f}, Case{9, 0, 1},
+                   Case{20, 0, 1}, Case{22, 0, 2}, Case{22, 59, 2.4917f}, Case{23, 0, 2}}) {
+        EXPECT_NEAR(TimeOfDaySightFactor(c.Hour, c.Minute), c.Factor, 1e-3)
+            << c.Hour << ":" << c.Minute;
+    }
+}
+
+TEST_F(StrategicMapScreenTest, TheSectorPanelShowsTheLoadedSector) {
+    ClickControl(*map->ModeButton(MapInfoMode::Sector));
+    EXPECT_EQ(map->InfoMode(), MapInfoMode::Sector);
+    ASSERT_GT(map->SectorDescription().LineCount(), 0);
+    StratSector* village = StrategicWorld()->Sector(CurrentLevel()->SectorIndex());
+    ASSERT_NE(village, nullptr);
+    EXPECT_NE(
+        map->SectorDescription().Lines().front().Source.find(village->Description.substr(0, 10)),
+        std::string::npos);
+    // Tab goes on to the squads panel from the sector panel.
+    game.Press(VirtualKey::Tab);
+    game.RunFrames(1);
+    EXPECT_EQ(map->InfoMode(), MapInfoMode::Squads);
+}
+
+TEST(SectorMapTablesTest, LevelPositionsMapOntoThePicture) {
+    SectorMapTables tables;
+    // Without parameters and without a level the plan spans -100..100, x running right to left.
+    Vector2 topLeft = tables.LevelToPicture({100, 0, -100}, 0);
+    Vector2 bottomRight = tables.LevelToPicture({-100, 0, 100}, 0);
+    EXPECT_FLOAT_EQ(topLeft.X, 0);
+    EXPECT_FLOAT_EQ(topLeft.Y, 0);
+    EXPECT_FLOAT_EQ(bottomRight.X, 1);
+    EXPECT_FLOAT_EQ(bottomRight.Y, 1);
+    // With a level, by its half extent.
+    Vector2 corner = tables.LevelToPicture({-60, 0, 60}, 60);
+    EXPECT_FLOAT_EQ(corner.X, 1);
+    EXPECT_FLOAT_EQ(corner.Y, 1);
+}
+
+}  // namespace
+}  // namespace w9
