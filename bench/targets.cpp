@@ -70,6 +70,13 @@ const std::vector<Target>& Targets() {
          4.5,
          Reading{"Save/Village", ""},
          "ms"},
+        {"StratMap/Frame", {"StratMap/Frame", ""}, Bound::AtMost, 2, {}, "ms"},
+        {"StratMap/Frame draws",
+         {"StratMap/Frame", "draw_calls"},
+         Bound::AtMost,
+         40,
+         {},
+         "draw calls"},
     };
     return targets;
 }

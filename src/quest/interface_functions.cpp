@@ -1,5 +1,5 @@
-// Game functions that talk to the player: speech balloons over the HUD, voiced or timed, and the
-// subtitle table of voiced lines.
+// Game functions that talk to the player: speech balloons over the HUD, voiced or timed, the
+// subtitle table of voiced lines, and what the strategic map shows of the quests.
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -20,6 +20,8 @@
 #include "quest/quest_characters.h"
 #include "quest/quest_state.h"
 #include "quest/subtitles.h"
+#include "strategy/screens/quest_descriptions.h"
+#include "strategy/screens/strategic_map_screen.h"
 #include "world/game_requests.h"
 #include "world/game_timer.h"
 #include "world/pause_state.h"
@@ -161,6 +163,26 @@ void GameDate(QuestState&, ScriptArguments, ScriptValue& result) {
     result.SetText(timer ? timer->FormatGameDate(false, true) : std::string());
 }
 
+// A quest described for the map's quests panel, while the panel asks: its state, title, result,
+// the name of its sector, its section ("0" or "-1" for none) and a second text; a further text
+// and four numbers are kept by the programs only.
+void QuestInfo(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    QuestDescription description;
+    description.State = arguments.Int(0);
+    description.Title = arguments.Text(1);
+    description.Result = arguments.Text(2);
+    description.SectorName = arguments.Text(3);
+    std::string section = arguments.Text(4);
+    if (section != "0" && section != "-1") description.Section = std::move(section);
+    description.SecondText = arguments.Text(5);
+    AddQuestDescription(std::move(description));
+}
+
+// A line of the message log under the strategic map.
+void StrategicMessage(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    AddStrategicMessage(arguments.Text(0));
+}
+
 }  // namespace
 
 void AddInterfaceFunctions(GameFunctionTable& table) {
@@ -176,6 +198,8 @@ void AddInterfaceFunctions(GameFunctionTable& table) {
     table[183].Run = GameDate;
     table[62].Run = VoicedBalloon;
     table[63].Run = TimedBalloon;
+    table[95].Run = QuestInfo;
+    table[150].Run = StrategicMessage;
     table[62].Recorded = true;
     table[63].Recorded = true;
 }

@@ -239,6 +239,32 @@ TEST_F(StrategicMapScreenTest, TheSectorPanelShowsTheLoadedSector) {
     EXPECT_EQ(map->InfoMode(), MapInfoMode::Squads);
 }
 
+TEST_F(StrategicMapScreenTest, TheQuestsPanelListsWhatTheQuestProgramDescribes) {
+    ClickControl(*map->ModeButton(MapInfoMode::Quests));
+    EXPECT_EQ(map->InfoMode(), MapInfoMode::Quests);
+    ASSERT_EQ(map->QuestCount(), 1);
+    GuiControl* quest = map->QuestButton(0);
+    ASSERT_NE(quest, nullptr);
+    EXPECT_FALSE(quest->Hidden);
+    // Held with the right button, the quest shows its description.
+    int x, y;
+    Centre(*quest, x, y);
+    game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+    game.Events().Push(MouseEvent{MouseMessage::RightDown, x, y});
+    game.RunFrames(1);
+    std::string text;
+    for (const TextList::Line& line : map->QuestText().Lines()) text += line.Source + "|";
+    EXPECT_NE(text.find("Free Ashgrove"), std::string::npos) << text;
+    EXPECT_NE(text.find("Sector: Village"), std::string::npos) << text;
+    EXPECT_NE(text.find("militia still holds"), std::string::npos) << text;
+    game.Events().Push(MouseEvent{MouseMessage::RightUp, x, y});
+    game.RunFrames(1);
+    // Asked again, the program describes its quest once more, and nothing is left selected.
+    ClickControl(*map->ModeButton(MapInfoMode::Squads));
+    ClickControl(*map->ModeButton(MapInfoMode::Quests));
+    EXPECT_EQ(map->QuestCount(), 1);
+}
+
 TEST(SectorMapTablesTest, LevelPositionsMapOntoThePicture) {
     SectorMapTables tables;
     // Without parameters and without a level the plan spans -100..100, x running right to left.

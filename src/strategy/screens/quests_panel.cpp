@@ -101,10 +101,15 @@ void StrategicMapScreen::RefreshQuests() {
         };
         button->OnRightRelease = [this](GuiControl&) { m_QuestInfoPanel->Hidden = true; };
         entry->Button = button.get();
-        Children.InsertAfter(button.get(), m_SquadFrame, std::move(button));
+        Children.InsertAfter(entry->Button, m_SquadFrame, std::move(button));
         m_Quests.push_back(std::move(entry));
     }
     collected.clear();
+}
+
+GuiControl* StrategicMapScreen::QuestButton(int index) const {
+    if (index < 0 || index >= QuestCount()) return nullptr;
+    return m_Quests[index]->Button;
 }
 
 void StrategicMapScreen::ShowQuestDescription(const QuestEntry& entry) {

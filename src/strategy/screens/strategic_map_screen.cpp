@@ -427,6 +427,13 @@ void StrategicMapScreen::AddMessage(std::string_view text) {
     ResetInfoScrollbar();
 }
 
+void AddStrategicMessage(std::string_view text) {
+    if (StrategicMapScreen* map = CurrentStrategicMap()) return map->AddMessage(text);
+    TextList& messages = CurrentMapValues().Messages;
+    messages.AddLine(text, 0xffffffffu, messages.FontSlot);
+    messages.DropOldestLines(StrategicMapScreen::MaxMessageLines);
+}
+
 void StrategicMapScreen::StopTime() {
     if (Multiplayer()) return;
     CurrentMapValues().TimeButtonState = 1;

@@ -90,6 +90,9 @@ public:
     GuiControl* WaypointFlag(int squad, int ordinal) const;
     GuiControl* SquadSign(int squad) const;
     const TextList& SectorDescription() const { return m_SectorDescription; }
+    const TextList& QuestText() const { return m_QuestDescription; }
+    int QuestCount() const { return static_cast<int>(m_Quests.size()); }
+    GuiControl* QuestButton(int index) const;
 
     // A world point on the screen, by the map area's rectangle.
     Vector2 ToScreen(Vector2 world) const;
@@ -230,5 +233,7 @@ private:
 
 // The shown map screen, or null.
 StrategicMapScreen* CurrentStrategicMap();
+// A line of the message log under the map, whether the map shows or not.
+void AddStrategicMessage(std::string_view text);
 
 }  // namespace w9
