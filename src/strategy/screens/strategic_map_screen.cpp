@@ -65,6 +65,14 @@ constexpr float MapWheelStep = 20;
 
 StrategicMapScreen* g_Shown = nullptr;
 
+// A text of the screen; none, without a line in the log, where the game's texts lack it (the map
+// window under a loading strip is drawn on any game folder).
+std::string_view MapText(int id) {
+    const LocalStringTable* table = Installed<LocalStringTable>::Find();
+    const std::string* text = table ? table->Find(id) : nullptr;
+    return text ? std::string_view(*text) : std::string_view();
+}
+
 bool Multiplayer() { return FindGameMode()->IsMultiplayer(); }
 
 PauseState* Pause() { return FindPause(); }
@@ -199,9 +207,7 @@ void StrategicMapScreen::BuildControls(bool overview) {
         Children.PushFront(raw, std::move(control));
         return raw;
     };
-    auto hint = [this](GuiControl* control, int id) {
-        SetControlHint(*control, GetLocalString(id));
-    };
+    auto hint = [this](GuiControl* control, int id) { SetControlHint(*control, MapText(id)); };
 
     m_QuestInfoPanel = head(MakeControl(362, 0, "QuestInfoPanel.w9b"));
     m_QuestInfoPanel->Hidden = true;
@@ -555,7 +561,7 @@ void StrategicMapScreen::Draw(float frameTime) {
     int title = mode == MapInfoMode::Squads || mode == MapInfoMode::Quests ? text::SquadsTitle
                                                                            : text::SectorTitle;
     int titleFont = ScreenWidth() > 800 ? 6 : 0;
-    std::string_view titleText = GetLocalString(title);
+    std::string_view titleText = MapText(title);
     overlay.QueueText((LayoutX(73) - GetTextWidth(titleText, titleFont)) / 2 + LayoutX(70),
                       LayoutY(24), titleText, TitleColour, titleFont);
     if (IsLevelLoaded() || mode != MapInfoMode::Overview) DrawDate();
