@@ -15,6 +15,7 @@
 #include "save/game/temporary_files.h"
 #include "save/load_fixups.h"
 #include "save/records/level_block.h"
+#include "strategy/strategic_map_values.h"
 #include "world/game_mode.h"
 #include "world/game_requests.h"
 #include "world/game_timer.h"
@@ -125,6 +126,10 @@ void FinishLoading(SaveReadContext& load) {
     pause.SwitchAllOff();
     pause.SetHardPause(true);
     GameMode& mode = *FindGameMode();
+    // On the strategic map, strategic time stays stopped while its play button shows.
+    if (mode.Is(ScreenId::StrategicMap) && mode.Type() != GameType::Multiplayer) {
+        pause.SetAutoPause(CurrentMapValues().TimeButtonState == 1);
+    }
     // A network game goes on alone as a campaign.
     if (mode.Type() == GameType::Multiplayer) mode.SetType(GameType::Campaign);
     SetNetworkGameState(NetworkGameState::Playing);

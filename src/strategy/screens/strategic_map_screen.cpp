@@ -176,7 +176,10 @@ StrategicMapScreen::StrategicMapScreen(bool overview)
 }
 
 StrategicMapScreen::~StrategicMapScreen() {
-    if (!m_Overview) {
+    // A window is deleted after the next one opens: when that is a map again (a load reopens
+    // it), the pause and the clock are the new window's.
+    bool replacedByMap = g_Shown && g_Shown != this;
+    if (!m_Overview && !replacedByMap) {
         GameTimer* timer = FindGameTimer();
         if (timer) timer->SetVelocity(std::min(m_SpeedAtOpening, 1.0f));
         bool pause = m_PauseAtOpening & 1;
