@@ -82,8 +82,11 @@ void Application::ProcessCommands() {
                 queue.SetCurrent(CommandType::EnterLevel);
                 FreeLevel(false);
                 queue.SetCurrent(CommandType::None);
-                SwitchScreen(ScreenId::StrategicMap);
-                if (!IsLevelLoaded()) ShowWholeMapWhenNoLevel();
+                // A campaign that ended as the squad left stays on its outro.
+                if (m_GameInProgress) {
+                    SwitchScreen(ScreenId::StrategicMap);
+                    if (!IsLevelLoaded()) ShowWholeMapWhenNoLevel();
+                }
                 ChangeControllerMode(ControllerMode::Interface);
                 queue.SetCurrent(CommandType::None);
                 return;
