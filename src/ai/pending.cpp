@@ -8,8 +8,6 @@
 
 namespace w9 {
 
-void SuspendAiForTalk(MonsterId) {}
-
 bool ActionGraphRunner::RunCustomAction(Monster&, ActionNode&) { return true; }
 
 }  // namespace w9

@@ -53,7 +53,7 @@ void Application::RunTacticalFrame(bool strategicMapShown) {
     float real = timer.RealFrameTime();
     float game = timer.GameFrameTime();
 
-    if (!IsModalLoopRunning()) UpdateQuestState();
+    if (!IsWaitingOnPlayer()) UpdateQuestState();
     RefreshCurrentSectorName(0);
     float scaledReal = timer.Velocity() * real;
     timer.Segments().Advance(game);

@@ -1,6 +1,7 @@
 // The game's screens, by their ids. A screen that is not listed is refused by the switch.
 #include "app/screen_switch.h"
 #include "control/hud/main_hud.h"
+#include "control/hud/talk_window.h"
 #include "control/inventory/shop_window.h"
 #include "menus/character_selection.h"
 #include "menus/creation_dialog.h"
@@ -8,6 +9,7 @@
 #include "menus/endgame/hall_of_fame_screen.h"
 #include "menus/endgame/outro_screen.h"
 #include "menus/hero_death_screen.h"
+#include "menus/hire_screen.h"
 #include "menus/main_menu.h"
 #include "menus/new_game_window.h"
 #include "menus/save_windows.h"
@@ -31,12 +33,16 @@ ScreenMaker MakerOf() {
 
 void RegisterGameScreens(ScreenSwitcher& screens) {
     screens.Register(ScreenId::MainHud, MakerOf<MainHud>());
+    screens.Register(ScreenId::Talk, MakerOf<TalkWindow>());
+    screens.Register(ScreenId::HireCharacter, MakerOf<HireScreen>());
     screens.Register(ScreenId::MainMenu, MakerOf<MainMenu>());
     screens.Register(ScreenId::StrategicMap, MakerOf<StrategicMapScreen>());
     screens.Register(ScreenId::Shop,
                      {[] { return std::make_unique<ShopWindow>(); },
                       [](GuiWindow& screen, ScreenId previous) {
-                          static_cast<ShopWindow&>(screen).SetReturnScreen(previous);
+                          // A shop opened from a talk closes into the game, not the talk.
+                          static_cast<ShopWindow&>(screen).SetReturnScreen(
+                              previous == ScreenId::Talk ? ScreenId::MainHud : previous);
                       }});
     screens.Register(ScreenId::CharacterInfo,
                      {[] { return std::make_unique<CharacterInfoScreen>(); },

@@ -46,7 +46,7 @@ void Application::RunFrame() {
     TickLoggingCountdown();
     // The replaced screen's handler may be the caller of a running box: it stays until the box
     // has closed.
-    if (!IsModalLoopRunning()) m_World.Screens->DeleteRetired();
+    if (!IsWaitingOnPlayer()) m_World.Screens->DeleteRetired();
     if (!m_World.Mode->Is(ScreenId::MainHud)) m_SelectedCharacterOnly = false;
     GameTimer* timer = FindGameTimer();
     if (timer) {
@@ -75,7 +75,7 @@ void Application::RunFrame() {
     timer = FindGameTimer();  // the frame may have ended the game
     float gameTime = timer ? timer->GameFrameTime() : 0;
     if (gameTime > 0) UpdateMemberStatusEffects(gameTime);
-    if (IsModalLoopRunning()) return;
+    if (IsWaitingOnPlayer()) return;
     ProcessCommands();
 }
 

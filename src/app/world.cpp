@@ -18,6 +18,7 @@
 #include "control/input/key_bindings.h"
 #include "control/inventory/carried_item.h"
 #include "control/player_input.h"
+#include "control/talk.h"
 #include "core/files/resource_packages.h"
 #include "core/settings/config.h"
 #include "core/settings/local_strings.h"
@@ -152,6 +153,7 @@ World::World()
     : Creation(std::make_unique<Installed<CampaignCreation>>()),
       LoadingStrip(std::make_unique<Installed<LoadingProgressStrip>>()),
       MainHudSpot(std::make_unique<Installed<MainHudPlace>>()),
+      Talk(std::make_unique<Installed<TalkRecord>>()),
       Keys(std::make_unique<Installed<KeyBindings>>()),
       AutoCamera(std::make_unique<Installed<AutoCameraState>>()),
       DevConsole(std::make_unique<Installed<ConsoleRecord>>()),

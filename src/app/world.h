@@ -74,6 +74,7 @@ class KeyBindings;
 class LoadCountList;
 struct LoadingProgressStrip;
 struct MainHudPlace;
+struct TalkRecord;
 struct NewEnemyMarkers;
 class MonsterRegistry;
 class NickNameRules;
@@ -199,6 +200,7 @@ public:
     Installed<GuiContext> Gui;
     HeldInstalled<LoadingProgressStrip> LoadingStrip;
     HeldInstalled<MainHudPlace> MainHudSpot;  // before the screens, which hold the HUD
+    HeldInstalled<TalkRecord> Talk;
     Installed<ScreenSwitcher> Screens;
     HeldInstalled<KeyBindings> Keys;
     HeldInstalled<AutoCameraState> AutoCamera;

@@ -62,4 +62,9 @@ bool IsModalLoopRunning() {
     return context && context->ModalLoopRunning;
 }
 
+bool IsWaitingOnPlayer() {
+    GuiContext* context = FindGuiContext();
+    return context && (context->ModalLoopRunning || context->WaitLoops > 0);
+}
+
 }  // namespace w9

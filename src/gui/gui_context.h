@@ -43,6 +43,10 @@ struct GuiContext {
     // The innermost running box, and what its loop asks of the game.
     MessageBoxWindow* RunningBox = nullptr;
     ModalHost* Host = nullptr;
+    // Loops that wait on the player inside a frame without a box (a talk waiting for an
+    // answer): frames go on, but queued commands, the deletion of replaced screens and the
+    // quests' own update wait until the last has ended.
+    int WaitLoops = 0;
 
     // Makes a window's hint popup when a control first gets a hint; without one no popup shows.
     std::function<std::unique_ptr<HintPopup>(GuiWindow&)> MakeHintPopup;
@@ -67,5 +71,7 @@ bool IsKeyHeld(int virtualKey);
 GuiWindow* CurrentWindow();
 GuiControl* CapturedControl();
 bool IsModalLoopRunning();
+// A modal box or a wait loop runs.
+bool IsWaitingOnPlayer();
 
 }  // namespace w9

@@ -330,6 +330,7 @@ public:
     // Clip stacks, top first.
     const std::vector<RoundStack>& Stacks() const { return m_Stacks; }
     const Item* Clip() const { return m_Clip.get(); }
+    Item* Clip() { return m_Clip.get(); }
     const std::vector<std::unique_ptr<Item>>& Attachments() const { return m_Attachments; }
     const Item* FindAttachment(AttachmentKind kind) const;
     Item* FindAttachment(AttachmentKind kind);

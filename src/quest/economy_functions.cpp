@@ -10,6 +10,8 @@
 #include "control/controller/cursor_targets.h"
 #include "control/inventory/shop_window.h"
 #include "core/base/log.h"
+#include "core/files/game_path.h"
+#include "core/files/text_reader.h"
 #include "core/math/random.h"
 #include "items/carrier_slots.h"
 #include "items/container.h"
@@ -208,6 +210,56 @@ void ItemInHandCondition(QuestState&, ScriptArguments arguments, ScriptValue& re
     if (item) result.SetInt(Truncate(100.0 * LowestCondition(*item)));
 }
 
+// Back to new: the item in the hands and everything fitted into it.
+void RestoreWithParts(Item& item) {
+    item.Restore();
+    if (Item* clip = item.Clip()) RestoreWithParts(*clip);
+    for (const auto& attachment : item.Attachments()) RestoreWithParts(*attachment);
+}
+
+void RestoreItemInHand(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    if (!OutsideNetworkGame()) return;
+    Monster* character = FindMonsterByName(arguments.Text(0));
+    if (Item* item = character ? character->ItemInHand() : nullptr) RestoreWithParts(*item);
+}
+
+// "INI\\Items\\ItemLevels.ini": a quoted type name and its two level values per entry, up to
+// "END" or the end of the data.
+std::vector<ItemLevels> ReadItemLevels(TextReader& reader) {
+    std::vector<ItemLevels> levels;
+    while (reader.HasMoreData() && !reader.TestKeyword("END", false)) {
+        ItemLevels entry;
+        entry.TypeName = reader.ReadDelimited();
+        if (entry.TypeName.empty() && !reader.HasMoreData()) break;
+        entry.First = reader.GetInt();
+        entry.Second = reader.GetInt();
+        levels.push_back(std::move(entry));
+    }
+    return levels;
+}
+
+const ItemLevels* FindItemLevels(QuestState& state, std::string_view typeName) {
+    std::optional<std::vector<ItemLevels>>& table = state.ItemLevelTable();
+    if (!table) {
+        TextReader reader(GamePath("INI\\Items\\ItemLevels.ini"));
+        table = reader.HasSource() ? ReadItemLevels(reader) : std::vector<ItemLevels>{};
+    }
+    if (!FindItemTypeByName(typeName)) return nullptr;
+    for (const ItemLevels& entry : *table)
+        if (entry.TypeName == typeName) return &entry;
+    return nullptr;
+}
+
+void FirstItemLevel(QuestState& state, ScriptArguments arguments, ScriptValue& result) {
+    if (const ItemLevels* entry = FindItemLevels(state, arguments.Text(0)))
+        result.SetInt(entry->First);
+}
+
+void SecondItemLevel(QuestState& state, ScriptArguments arguments, ScriptValue& result) {
+    if (const ItemLevels* entry = FindItemLevels(state, arguments.Text(0)))
+        result.SetInt(entry->Second);
+}
+
 // The cards of the class among the character's first hundred items: 1 and 2 name their class,
 // any other number the third.
 void CreditCardsOfClass(QuestState&, ScriptArguments arguments, ScriptValue& result) {
@@ -343,6 +395,9 @@ void AddEconomyFunctions(GameFunctionTable& table) {
     table[166].Run = CarriesItem;
     table[188].Run = ItemInHandName;
     table[189].Run = ItemInHandCondition;
+    table[190].Run = RestoreItemInHand;
+    table[185].Run = FirstItemLevel;
+    table[186].Run = SecondItemLevel;
     table[78].Run = Decay;
     table[96].Run = RandomBetween;
     table[97].Run = SquareRoot;

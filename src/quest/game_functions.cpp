@@ -21,6 +21,7 @@ struct Table {
         AddWorldFunctions(Entries);
         AddEconomyFunctions(Entries);
         AddInterfaceFunctions(Entries);
+        AddMessageFunctions(Entries);
         Entries[65].Run = Nothing;
         Entries[144].Run = Nothing;
     }

@@ -36,5 +36,6 @@ void AddSideAndPartyFunctions(GameFunctionTable& table);
 void AddWorldFunctions(GameFunctionTable& table);
 void AddEconomyFunctions(GameFunctionTable& table);
 void AddInterfaceFunctions(GameFunctionTable& table);
+void AddMessageFunctions(GameFunctionTable& table);
 
 }  // namespace w9

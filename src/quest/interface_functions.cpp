@@ -11,6 +11,7 @@
 #include "core/files/game_path.h"
 #include "core/files/text_reader.h"
 #include "gui/message_box.h"
+#include "gui/message_log.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/roster/sector_roster.h"
@@ -178,9 +179,11 @@ void QuestInfo(QuestState&, ScriptArguments arguments, ScriptValue&) {
     AddQuestDescription(std::move(description));
 }
 
-// A line of the message log under the strategic map.
+// A line of the quest log under the strategic map, also written plain into the message log.
 void StrategicMessage(QuestState&, ScriptArguments arguments, ScriptValue&) {
-    AddStrategicMessage(arguments.Text(0));
+    std::string text = arguments.Text(0);
+    AddStrategicMessage(text);
+    if (ConsoleInfo* log = Installed<ConsoleInfo>::Find()) log->AddLine(text, 0xFFFFFFFFu);
 }
 
 }  // namespace

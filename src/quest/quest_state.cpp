@@ -15,6 +15,7 @@
 #include "level/loaded_levels.h"
 #include "monster/character_passes.h"
 #include "quest/attitude_list.h"
+#include "quest/dialogue_wait.h"
 #include "quest/game_functions.h"
 #include "quest/global_sides.h"
 #include "quest/key_places.h"
@@ -124,6 +125,10 @@ void QuestScriptHost::ImportVariables(ScriptEngine& engine) {
 
 void QuestScriptHost::CallGameFunction(int code, ScriptArguments arguments, ScriptValue& result) {
     UserFunc(m_State, code, arguments, result);
+}
+
+std::optional<int> QuestScriptHost::WaitForTalk(const ScriptDialogue& dialogue, bool withAnswers) {
+    return WaitForDialogueChoice(dialogue, withAnswers);
 }
 
 // The party and the lists.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/files/file_error.h"
+#include "quest/script_messages.h"
 #include "quest/squad_defeat.h"
 #include "quest/subtitles.h"
 #include "script/script_engine.h"
@@ -83,6 +84,13 @@ private:
     std::vector<NamedList> m_Lists;
 };
 
+// An item type's entry in "INI\\Items\\ItemLevels.ini".
+struct ItemLevels {
+    std::string TypeName;
+    std::int32_t First = 0;
+    std::int32_t Second = 0;
+};
+
 class QuestState;
 
 // The script engine's view of the game.
@@ -92,6 +100,7 @@ public:
     void CallGameFunction(int code, ScriptArguments arguments, ScriptValue& result) override;
     void ExportVariables(ScriptEngine& engine) override;
     void ImportVariables(ScriptEngine& engine) override;
+    std::optional<int> WaitForTalk(const ScriptDialogue& dialogue, bool withAnswers) override;
 
 private:
     QuestState& m_State;
@@ -114,6 +123,10 @@ public:
     std::string& MainCharFullName() { return m_MainCharFullName; }
     // The subtitles of voiced lines, read at first use.
     std::optional<std::vector<SubtitlePair>>& Subtitles() { return m_Subtitles; }
+    // The message box that a program builds, and the strategic map's quest log.
+    ScriptMessages& Messages() { return m_Messages; }
+    // The two level values of item types by name, read at first use.
+    std::optional<std::vector<ItemLevels>>& ItemLevelTable() { return m_ItemLevels; }
 
     // Runs the text through the quest program now, or queues it while events are held.
     void PostQuestEvent(std::string_view text);
@@ -153,6 +166,8 @@ private:
     std::deque<std::string> m_Queue;
     std::string m_MainCharFullName;
     std::optional<std::vector<SubtitlePair>> m_Subtitles;
+    ScriptMessages m_Messages;
+    std::optional<std::vector<ItemLevels>> m_ItemLevels;
     bool m_Ready = true;
     int m_ScriptErrors = 0;
     std::string m_LastScriptError;

@@ -587,9 +587,9 @@ void MainHud::DrawPortraits(float frameTime) {
     for (auto& [id, portrait] : m_Portraits) portrait->Draw(frameTime);
 }
 
-void MainHud::SetScriptText(std::string_view text) {
+void MainHud::SetScriptText(std::string_view text, Argb colour) {
     m_ScriptText.FreeLines();
-    m_ScriptText.AddLine(text, 0xFFFFFFFF, ScriptTextFont, TextList::IndexId);
+    m_ScriptText.AddLine(text, colour, ScriptTextFont, TextList::IndexId);
 }
 
 void ShowHudControl(std::string_view picture, bool shown, bool toFront) {

@@ -86,7 +86,8 @@ public:
 
     // The per-frame refresh of the controls from the main selected character.
     void UpdateControls(float frameTime = 0);
-    void SetScriptText(std::string_view text);
+    void SetScriptText(std::string_view text, Argb colour = 0xFFFFFFFFu);
+    const TextList& ScriptText() const { return m_ScriptText; }
     void OnMainSelectedChanged() {}
     // The pictures of the current aim kind and fire type, or of what the hands hold instead, and
     // the fire-trigger panel when it is open.

@@ -11,6 +11,7 @@
 #include "control/inventory/inventory_panel.h"
 #include "control/inventory/item_panels.h"
 #include "control/inventory/item_pictures.h"
+#include "control/talk.h"
 #include "core/base/installed.h"
 #include "gui/gui_context.h"
 #include "gui/scroll_bar.h"
@@ -456,6 +457,8 @@ bool PartyCarriesArmedItem() {
 }  // namespace
 
 void OpenShop(std::string_view trader, std::string_view greeting, Monster* visitor) {
+    // A shop asked for by a dialogue opens when the talk is over.
+    if (OpenShopAfterTalk(trader, greeting)) return;
     if (ItemOnCursor() || PartyCarriesArmedItem()) return;
     if (visitor && visitor != MainSelectedCharacter()) {
         std::vector<Monster*> members = LocalSideMembers();
