@@ -19,14 +19,27 @@ void StrategicMapValues::Reset() {
     GridFilter = false;
     SchematicFilter = false;
     Messages.FreeLines();
+    WaitingMessages.clear();
     RememberedSector = -1;
     RememberedX = 0;
     RememberedZ = 0;
 }
 
 void StrategicMapValues::PostMessage(std::string_view text, Argb colour) {
+    if (Messages.Width <= 0) {
+        WaitingMessages.emplace_back(std::string(text), colour);
+        while (WaitingMessages.size() >= static_cast<std::size_t>(MessagesKept))
+            WaitingMessages.pop_front();
+        return;
+    }
     Messages.AddLine(text, colour, Messages.FontSlot);
     Messages.DropOldestLines(MessagesKept);
+}
+
+void StrategicMapValues::PlaceWaitingMessages() {
+    if (Messages.Width <= 0) return;
+    for (const auto& [text, colour] : WaitingMessages) PostMessage(text, colour);
+    WaitingMessages.clear();
 }
 
 StrategicMapValues* FindStrategicMapValues() {

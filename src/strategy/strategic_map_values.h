@@ -3,7 +3,10 @@
 // log shown under the map and the random location that the sector panel shows.
 #pragma once
 
+#include <deque>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "gui/gui_window.h"
 #include "gui/text_list.h"
@@ -43,8 +46,12 @@ struct StrategicMapValues {
     // As at the start of a game; the message log keeps its layout.
     void Reset();
     // A line for the message log under the map, which keeps fewer than MessagesKept lines.
+    // Lines posted before any map window gave the log its place wait here, fewest kept likewise,
+    // until the first map window lays them out.
     void PostMessage(std::string_view text, Argb colour);
+    void PlaceWaitingMessages();
     static constexpr int MessagesKept = 30;
+    std::deque<std::pair<std::string, Argb>> WaitingMessages;
 };
 
 // The values of the world's strategic game, or null without a world.

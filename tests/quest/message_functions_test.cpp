@@ -119,7 +119,11 @@ TEST_F(MessageFunctionsTest, BoxesAreBuiltLineByLineAndAnswerTheirButton) {
 
 TEST_F(MessageFunctionsTest, TheQuestLogKeepsItsNewestLinesAndTheHudShowsAHint) {
     for (int i = 1; i <= 31; ++i) Call(QuestLogLine, ("Line " + std::to_string(i)).c_str());
-    EXPECT_EQ(CurrentMapValues().Messages.LineCount(), StrategicMapValues::MessagesKept - 1);
+    // The map has not been opened: its log keeps the lines until a map window lays them out.
+    const auto& waiting = CurrentMapValues().WaitingMessages;
+    ASSERT_EQ(waiting.size(), StrategicMapValues::MessagesKept - 1u);
+    EXPECT_EQ(waiting.front().first, "Line 3");
+    EXPECT_EQ(waiting.back().first, "Line 31");
     EXPECT_EQ(Installed<ConsoleInfo>::Get().Lines().back().Text, "Line 31");
 
     ASSERT_TRUE(FindGameMode()->Is(ScreenId::MainHud));

@@ -167,6 +167,7 @@ StrategicMapScreen::StrategicMapScreen(bool overview)
 
     TextList& messages = CurrentMapValues().Messages;
     if (messages.Width == 0) messages.InitInControl(*m_MessageArea, 5, 5, 1);
+    CurrentMapValues().PlaceWaitingMessages();
     messages.AttachScrollBar(*m_MessageBar);
     ResetInfoScrollbar();
 
@@ -430,17 +431,13 @@ void StrategicMapScreen::ResetInfoScrollbar() {
 }
 
 void StrategicMapScreen::AddMessage(std::string_view text) {
-    TextList& messages = CurrentMapValues().Messages;
-    messages.AddLine(text, 0xffffffffu, messages.FontSlot);
-    messages.DropOldestLines(MaxMessageLines);
+    CurrentMapValues().PostMessage(text, 0xffffffffu);
     ResetInfoScrollbar();
 }
 
 void AddStrategicMessage(std::string_view text) {
     if (StrategicMapScreen* map = CurrentStrategicMap()) return map->AddMessage(text);
-    TextList& messages = CurrentMapValues().Messages;
-    messages.AddLine(text, 0xffffffffu, messages.FontSlot);
-    messages.DropOldestLines(StrategicMapScreen::MaxMessageLines);
+    CurrentMapValues().PostMessage(text, 0xffffffffu);
 }
 
 void StrategicMapScreen::StopTime() {

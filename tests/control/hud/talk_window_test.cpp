@@ -12,9 +12,7 @@
 #include "control/hud/talk_window.h"
 #include "control/inventory/shop_window.h"
 #include "control/talk.h"
-#include "core/base/installed.h"
 #include "gui/gui_context.h"
-#include "gui/message_log.h"
 #include "gui/scroll_bar.h"
 #include "items/container.h"
 #include "items/item.h"
@@ -27,6 +25,7 @@
 #include "quest/quest_events.h"
 #include "quest/quest_groups.h"
 #include "quest/quest_state.h"
+#include "strategy/strategic_map_values.h"
 #include "support/harness.h"
 #include "support/village_campaign.h"
 #include "world/game_mode.h"
@@ -62,9 +61,10 @@ protected:
     void ClickToGoOn() { game.Click(ScreenWidth() - 12, ScreenHeight() - 6); }
     void PressKey(int key) { game.Press(key); }
     bool LogHas(std::string_view line) {
-        const auto& lines = Installed<ConsoleInfo>::Get().Lines();
+        // The map was not opened: its quest log keeps the lines whole until a map lays them out.
+        const auto& lines = CurrentMapValues().WaitingMessages;
         return std::any_of(lines.begin(), lines.end(),
-                           [&](const auto& entry) { return entry.Text == line; });
+                           [&](const auto& entry) { return entry.first == line; });
     }
 
     GameHarness game{BakedGameOptions()};
@@ -123,13 +123,12 @@ TEST_F(TalkTest, KeysAnswerByNumberOrBySelectionAndGoOnWithoutAnswers) {
     EXPECT_LT(window->History()->ScrollOffset, 0);
 }
 
-// The reward taken with the arrow keys and Enter, then a key to go on after her thanks.
+// The reward taken by its number, then a key to go on after her thanks.
 TEST_F(TalkTest, TheFarmersRewardIsTakenThroughTheTalkWindow) {
     Monster& farmer = Villager("Hanne Vos");
     ASSERT_EQ(farmer.RoomName(), "Farmer");
-    PressKey(VirtualKey::Down);
-    PressKey(VirtualKey::Return);  // "We'll take it."
-    PressKey(VirtualKey::Space);   // goes on after her thanks: the talk ends
+    PressKey(VirtualKey::Digit0 + 1);  // "We'll take it."
+    PressKey(VirtualKey::Space);       // goes on after her thanks: the talk ends
     Talk("Hanne Vos");
 
     EXPECT_TRUE(FindGameMode()->Is(ScreenId::MainHud));
