@@ -67,6 +67,22 @@ int SideManager::AddSide(bool computer) {
     return index;
 }
 
+int SideManager::AddPlayerSide(int playerKey, std::string_view name) {
+    int index = AppendSide();
+    if (index < 0) return -1;
+    PlayerRecord& player = m_Sides[index].Player;
+    player.ManID = playerKey;
+    player.SetName(name);
+    return index;
+}
+
+int SideManager::FindSideOfRemotePlayer(int playerKey) const {
+    for (const MPSide& side : m_Sides)
+        if (!side.Player.AI && side.Index != m_LocalSide && side.Player.ManID == playerKey)
+            return side.Index;
+    return NoSide;
+}
+
 int SideManager::CreateLocalSide() {
     int index = AppendSide();
     if (index < 0) return -1;

@@ -13,6 +13,7 @@
 
 #include "monster/allegiance.h"
 #include "multiplayer/player_record.h"
+#include "multiplayer/wire/incoming_queue.h"
 #include "world/monster_id.h"
 
 namespace w9 {
@@ -53,6 +54,12 @@ public:
 
     // Appends a side; -1 when all sixteen are taken.
     int AddSide(bool computer);
+    // Appends a side for the player of another machine, who joined with the key and the name; -1
+    // when all sixteen are taken.
+    int AddPlayerSide(int playerKey, std::string_view name);
+    // The side of the player of another machine with the key, or NoSide; computer sides, whose
+    // numbers may be equal to a key, are never found.
+    int FindSideOfRemotePlayer(int playerKey) const;
     // Appends a side for the local player and makes it the local side; -1 when all are taken.
     int CreateLocalSide();
     // Puts a character into the side of its quest side: the player's side, or side 1 for everyone
@@ -100,6 +107,9 @@ public:
     MessageOutlet* Outlet() const { return m_Outlet; }
     MessageOutlet* SetOutlet(MessageOutlet* outlet) { return std::exchange(m_Outlet, outlet); }
 
+    // The messages that wait to be applied here.
+    IncomingQueue& Incoming() { return m_Incoming; }
+
 private:
     int AppendSide();
     void Renumber(int from, int to);
@@ -114,6 +124,7 @@ private:
     NetworkRole m_Role{1};            // none
     NetworkGameState m_GameState{0};  // none
     MessageOutlet* m_Outlet = nullptr;
+    IncomingQueue m_Incoming;
 };
 
 // The world's manager, or null before world set-up.
