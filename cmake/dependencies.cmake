@@ -10,6 +10,6 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 
 pkg_check_modules(W9_SYSTEM REQUIRED IMPORTED_TARGET
-    sdl2 epoxy openal freetype2 fontconfig libcurl
+    sdl2 epoxy openal freetype2 fontconfig libcurl libenet
     libavformat libavcodec libavutil libswscale libswresample)
 pkg_check_modules(W9_RSVG REQUIRED IMPORTED_TARGET librsvg-2.0 cairo)

@@ -64,7 +64,10 @@ TEST(Config, WritesSectionsAndKeysInTheFileOrder) {
     EXPECT_NE(text.find("\nGammaValue  0.3 "), std::string_view::npos);
     EXPECT_NE(text.find("\n\n// Slomo parameters  \nSlomoEnabled  1 \nMaxCivilians  -1 "),
               std::string_view::npos);
-    EXPECT_TRUE(text.ends_with("\nLastAddress  \"\"\nLastPort  0 \nLastPlayerName  \"\""));
+    EXPECT_TRUE(
+        text.ends_with("\nLastAddress  \"\"\nLastPort  0 \nLastPlayerName  \"\""
+                       "\nNetDefaultPort  27315 \nNetApplicationId  1463375409 "))
+        << text;
 }
 
 TEST(Config, SaveAndLoadRestoreEveryStoredField) {
@@ -82,6 +85,7 @@ TEST(Config, SaveAndLoadRestoreEveryStoredField) {
     saved.LastAddress = "10.0.0.2";
     saved.LastPlayerName = "Sergeant \"Ace\"";
     saved.LastPort = 2300;
+    saved.NetDefaultPort = 3100;
     ASSERT_FALSE(saved.Save());
 
     Config loaded;

@@ -74,6 +74,8 @@ const Key Keys[] = {
     {"LastAddress", CutText{&Config::LastAddress, Config::MaxAddressLength}},
     {"LastPort", &Config::LastPort},
     {"LastPlayerName", CutText{&Config::LastPlayerName, Config::MaxPlayerNameLength}},
+    {"NetDefaultPort", &Config::NetDefaultPort},
+    {"NetApplicationId", &Config::NetApplicationId},
 };
 
 // The sections of the file, each with its comment and keys in their stored order. The key list

@@ -84,6 +84,10 @@ struct Config {
     std::string LastAddress;
     int LastPort = 0;
     std::string LastPlayerName;
+    // The port that a network game uses when the player names none, and the number that a host
+    // and its clients must share (another program's connects and searches are not answered).
+    int NetDefaultPort = 27315;
+    int NetApplicationId = 0x57395631;
     bool SlomoEnabled = true;
     bool TransparentBrokenWindows = true;
     bool DrawActionIcons = false;
