@@ -39,6 +39,7 @@ bool InTable(MonsterId character, std::int32_t limit) {
 CharacterAi& SquadAiState::For(MonsterId character) {
     if (CharacterAi* known = Find(character)) return *known;
     CharacterAi& made = m_Characters[character];
+    made.Graph.Master = character;
     if (InTable(character, TableLimit)) {
         std::size_t at = std::size_t(character.Value);
         if (at >= m_ById.size()) m_ById.resize(at + 1, nullptr);
