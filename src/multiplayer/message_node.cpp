@@ -11,6 +11,7 @@
 #include "monster/combat/shot_record.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
+#include "multiplayer/wire/side_table.h"
 #include "physics/body_state.h"
 #include "physics/ground_object.h"
 #include "scene/effects/throw_record.h"
@@ -153,8 +154,11 @@ std::optional<std::size_t> WalkPayload(MessageKind kind, std::span<const std::ui
             in.I32();
             return 4 + LocationBytes(in);
         }
-        // The side table, the scenario file and relays are not read by this walk.
-        case MessageKind::SideTable:
+        case MessageKind::SideTable: {
+            if (!ReadSideTable(in)) return std::nullopt;
+            return in.Offset();
+        }
+        // The scenario file and relays are not read by this walk.
         case MessageKind::ScenarioFile:
         case MessageKind::Relay: break;
     }

@@ -40,6 +40,10 @@ const MPSide* SideManager::Side(int index) const {
     return index >= 0 && index < Count() ? &m_Sides[index] : nullptr;
 }
 
+MPSide* SideManager::Side(int index) {
+    return index >= 0 && index < Count() ? &m_Sides[index] : nullptr;
+}
+
 int SideManager::AppendSide() {
     if (Count() >= MaxSides) {
         AssertFailed("Not enough sides!");
@@ -160,6 +164,29 @@ void SideManager::RemoveEmptySides() {
             break;
         }
     }
+}
+
+void SideManager::SwapSides(int a, int b) {
+    if (a == b || !Side(a) || !Side(b)) return;
+    std::swap(m_Relations[a], m_Relations[b]);
+    for (auto& row : m_Relations) std::swap(row[a], row[b]);
+    if (MonsterRegistry* registry = Characters()) {
+        for (MonsterId id : registry->Ids()) {
+            Monster* character = registry->Find(id);
+            if (!character) continue;
+            if (character->SideIndex() == a)
+                character->SetSideIndex(b);
+            else if (character->SideIndex() == b)
+                character->SetSideIndex(a);
+        }
+    }
+    std::swap(m_Sides[a], m_Sides[b]);
+    m_Sides[a].Index = a;
+    m_Sides[b].Index = b;
+    if (m_LocalSide == a)
+        m_LocalSide = b;
+    else if (m_LocalSide == b)
+        m_LocalSide = a;
 }
 
 void SideManager::ClearSides() {

@@ -36,6 +36,8 @@ struct MPSide {
     PlayerRecord Player;
     // Handed to the squad AI when groups are made for the side's soldiers.
     int AiType = 2;
+    // The side's player has pressed ready in the lobby.
+    bool Ready = false;
 };
 
 class SideManager {
@@ -46,6 +48,7 @@ public:
     int Count() const { return int(m_Sides.size()); }
     bool IsFull() const { return Count() >= MaxSides; }
     const MPSide* Side(int index) const;
+    MPSide* Side(int index);
     // The local player's side, or NoSide.
     int LocalSide() const { return m_LocalSide; }
     int NextPlayerId() const { return m_NextPlayerId; }
@@ -68,6 +71,8 @@ public:
     // The side goes; its characters move to side 0 and the later sides move down by one.
     int RemoveSide(int index);
     void RemoveEmptySides();
+    // Two sides change places; their characters, relations and the local side follow them.
+    void SwapSides(int a, int b);
     // No sides and no local side; the characters keep to the registry without a side.
     void ClearSides();
 

@@ -10,19 +10,13 @@
 #include "multiplayer/wire/batches.h"
 #include "multiplayer/wire/incoming_queue.h"
 #include "support/damaged_files.h"
+#include "support/network_messages.h"
 
 namespace w9 {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-MessageNode FromSide(MessageKind kind, std::uint8_t sender, Bytes payload = {}) {
-    MessageNode node;
-    node.Kind = kind;
-    node.Sender = sender;
-    node.Payload = std::move(payload);
-    return node;
-}
+using test::FromSide;
 
 Bytes BatchOf(std::initializer_list<const MessageNode*> nodes) {
     OutgoingBatch batch;

@@ -17,12 +17,14 @@
 #include "multiplayer/side_manager.h"
 #include "physics/ground_object.h"
 #include "support/damaged_files.h"
+#include "support/network_messages.h"
 #include "world/game_mode.h"
 
 namespace w9 {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using test::CapturingOutlet;
 
 Bytes FloatBytes(float value) {
     std::uint32_t bits = 0;
@@ -220,16 +222,6 @@ TEST(MessageNode, ARelayCarriesItsInnerMessageOnceAndOnlyToASideThatExists) {
     EXPECT_FALSE(ReadOne(BuildForwardMessage(inner, 5).Packed()));
     EXPECT_FALSE(ReadOne(BuildForwardMessage(relay, 1).Packed()));
 }
-
-class CapturingOutlet : public MessageOutlet {
-public:
-    void Send(const MessageNode& node) override { Sent.push_back({-1, node.Packed()}); }
-    void SendToSide(int side, const MessageNode& node) override {
-        Sent.push_back({side, node.Packed()});
-    }
-    void Record(const MessageNode&) override {}
-    std::vector<std::pair<int, Bytes>> Sent;
-};
 
 class MessageSendingTest : public ::testing::Test {
 protected:

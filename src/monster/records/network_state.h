@@ -39,6 +39,18 @@ void ConfirmReceivedAction(Monster& character, ActionNode action);
 // A client's step when the deciding machine has confirmed an action: the action itself, or none
 // when only its network id came back (then it is the one announced).
 void OnActionConfirmed(Monster& character, const ActionNode* action, std::int32_t actionId);
+// The server says that the character's head action (its network id) has finished.
+void OnActionFinished(Monster& character, std::int32_t actionId);
+// The server's remaining time of the character's head action (its network id): while the game is
+// paused the head takes it, else the character plays faster or slower until it catches up.
+void OnActionTiming(Monster& character, std::int32_t actionId, float remaining);
+// The speed at which an action with local seconds left catches up with the server's seconds
+// left, and the seconds over which it does (the window).
+struct CatchUp {
+    float Factor = 1;
+    float Window = 0;
+};
+CatchUp CatchUpWith(float local, float server);
 // The announced action of the character (its network id) was called off.
 void OnActionCancelled(Monster& character, std::int32_t actionId);
 // The announced action and its flags are dropped.

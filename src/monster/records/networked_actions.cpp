@@ -1,6 +1,9 @@
 // The actions of a character in a network game: the server gives every action that goes over the
 // network its id and tells the peers to run it and when it has finished; a client announces the
 // action its character is about to start and holds it until the server confirms.
+#include <algorithm>
+#include <cmath>
+
 #include "core/base/installed.h"
 #include "core/math/vector.h"
 #include "core/settings/config.h"
@@ -209,6 +212,37 @@ void ReportFinishedHead(Monster& character) {
         ForgetAnnouncedAction(character);
     }
     character.PopHeadAction();
+}
+
+void OnActionFinished(Monster& character, std::int32_t actionId) {
+    if (IsRemotePlayers(character)) {
+        if (character.HasActions()) character.PopHeadAction();
+        return;
+    }
+    // The announced copy stands in for a head that has gone meanwhile.
+    ActionNode* head = character.Head();
+    if (character.SentAction && (!head || head->NetworkId != actionId))
+        character.Actions().push_front(*character.SentAction);
+    if (character.HasActions()) character.PopHeadAction();
+    ForgetAnnouncedAction(character);
+}
+
+CatchUp CatchUpWith(float local, float server) {
+    float window = std::max(server - local, 5.0f);
+    if (window > local) window = std::max(local, 1.0f);
+    return {std::max((local - server) / window + 1, 0.0f), window};
+}
+
+void OnActionTiming(Monster& character, std::int32_t actionId, float remaining) {
+    ActionNode* head = character.Head();
+    if (!head || head->NetworkId != actionId || !std::isfinite(remaining) || remaining < 0) return;
+    if (IsGamePaused()) {
+        head->Remaining = remaining;
+        return;
+    }
+    CatchUp catchUp = CatchUpWith(head->Remaining, remaining);
+    character.MPTimeFactor = catchUp.Factor;
+    character.MPTimeFactorCountdown = catchUp.Window;
 }
 
 void OnActionCancelled(Monster& character, std::int32_t actionId) {

@@ -54,9 +54,32 @@ bool ApplyConfirmation(const MessageNode& node) {
     return true;
 }
 
+// What a client says of a character that another side plays is not believed.
+bool FromOwnSideOrServer(const MessageNode& node, const Monster& character) {
+    if (CurrentNetworkRole() != NetworkRole::Server || node.Sender == LocalSideIndex()) return true;
+    return IsComputerSideIndex(node.Sender) || character.SideIndex() == node.Sender;
+}
+
+bool ApplyFinish(const MessageNode& node) {
+    std::optional<ActionStep> step = ReadActionStep(node);
+    if (!step || step->Node) return false;
+    OnActionFinished(*step->Character, step->ActionId);
+    return true;
+}
+
+bool ApplyTiming(const MessageNode& node) {
+    ByteReader in(node.Payload, "action timing");
+    Monster* character = FindMonsterById(MonsterId{in.I32()});
+    std::int32_t actionId = in.I32();
+    float remaining = in.F32();
+    if (!in.Ok() || !character) return false;
+    OnActionTiming(*character, actionId, remaining);
+    return true;
+}
+
 bool ApplyCancellation(const MessageNode& node) {
     std::optional<ActionStep> step = ReadActionStep(node);
-    if (!step) return false;
+    if (!step || !FromOwnSideOrServer(node, *step->Character)) return false;
     OnActionCancelled(*step->Character, step->ActionId);
     return true;
 }
@@ -91,6 +114,8 @@ bool ApplyCharacterMessage(const MessageNode& node) {
     switch (node.Kind) {
         case MessageKind::ActionStarted: return ApplyAnnouncement(node);
         case MessageKind::ActionConfirmed: return ApplyConfirmation(node);
+        case MessageKind::ActionFinished: return ApplyFinish(node);
+        case MessageKind::ActionTiming: return ApplyTiming(node);
         case MessageKind::ActionCancelled: return ApplyCancellation(node);
         case MessageKind::BlastHitCharacter: return ApplyBlastHit(node);
         case MessageKind::ObjectPushed: return ApplyKnifeHitMessage(node);

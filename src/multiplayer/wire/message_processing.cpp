@@ -1,10 +1,19 @@
 #include "multiplayer/wire/message_processing.h"
 
+#include <cmath>
+
+#include "core/base/log.h"
+#include "core/files/byte_reader.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "monster/records/received_messages.h"
 #include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
+#include "multiplayer/wire/arrival.h"
 #include "multiplayer/wire/incoming_queue.h"
+#include "physics/body_state.h"
+#include "world/pause_state.h"
 
 namespace w9 {
 namespace {
@@ -13,20 +22,145 @@ WireEnd ThisEnd(const SideManager& sides) {
     return sides.Role() == NetworkRole::Server ? WireEnd::Server : WireEnd::Client;
 }
 
+// Whether the recorder keeps what arrived: a client keeps all, a server what its players said.
+bool KeptByRecorder(const MessageNode& node) {
+    NetworkRole role = CurrentNetworkRole();
+    return role == NetworkRole::Client ||
+           (role == NetworkRole::Server && IsRemotePlayerSide(node.Sender));
+}
+
+// A client hands the message to the server, which forwards it to the target side's player or,
+// when the target plays here, applies it.
+bool ApplyRelay(const Arrival& arrival) {
+    const MessageNode& relay = arrival.Node;
+    if (!relay.Inner || !arrival.AtServer) return false;
+    int target = relay.TargetSide;
+    if (target != LocalSideIndex() && IsRemotePlayerSide(target)) {
+        SendMessageToSide(target, *relay.Inner);
+        return true;
+    }
+    return ApplyMessage(*relay.Inner);
+}
+
+// A side gives another part of its pause time: a player gives only its own, and only time.
+bool ApplyPauseShare(const Arrival& arrival, ByteReader& in) {
+    int giver = in.U8();
+    int taker = in.U8();
+    float seconds = in.F32();
+    if (!in.Ok() || !std::isfinite(seconds) || seconds <= 0) return false;
+    if (arrival.FromRemotePlayer && giver != arrival.Node.Sender) return false;
+    if (giver == taker || giver >= SideCount() || taker >= SideCount()) return false;
+    PauseState* pause = FindPause();
+    if (!pause) return false;
+    pause->TransferBudget(giver, taker, seconds);
+    return true;
+}
+
+bool ApplyCharacterCommand(const Arrival& arrival) {
+    ByteReader in(arrival.Node.Payload, "character command");
+    int subKind = in.U8();
+    std::size_t count = in.U8();
+    std::span<const std::uint8_t> bytes = in.Bytes(count);
+    if (!in.Ok()) return false;
+    ByteReader command(bytes, "character command");
+    switch (subKind) {
+        case PauseShareMessage: return ApplyPauseShare(arrival, command);
+        default:
+            LogMessage(LogLevel::Detail, "Network: character command {} is not handled here",
+                       subKind);
+            return false;
+    }
+}
+
+bool ApplyPauseVote(const Arrival& arrival) {
+    ByteReader in(arrival.Node.Payload, "pause request");
+    int kind = in.U8();
+    bool on = in.U8() != 0;
+    PauseState* pause = FindPause();
+    if (!in.Ok() || !pause) return false;
+    if (kind != int(PauseKind::Pause) && kind != int(PauseKind::Hard)) return false;
+    pause->SetSidePauseFlag(PauseKind(kind), on, arrival.Node.Sender);
+    return true;
+}
+
+bool ApplyPauseBlock(const Arrival& arrival) {
+    PauseState* pause = FindPause();
+    if (!pause || arrival.Node.Payload.size() != PauseState::BlockSize) return false;
+    pause->ApplyBlock(std::as_bytes(std::span(arrival.Node.Payload)));
+    return true;
+}
+
 }  // namespace
+
+Arrival ArrivalOf(const MessageNode& node) {
+    bool atServer = CurrentNetworkRole() == NetworkRole::Server;
+    return Arrival{node, atServer, atServer && IsRemotePlayerSide(node.Sender)};
+}
+
+bool IsRemotePlayerSide(int side) {
+    NetworkRole role = CurrentNetworkRole();
+    if (role != NetworkRole::Client && role != NetworkRole::Server) return false;
+    if (side < 0 || side >= SideCount() || side == LocalSideIndex()) return false;
+    return role == NetworkRole::Client || !IsComputerSideIndex(side);
+}
+
+bool MatchRunning() { return CurrentNetworkGameState() == NetworkGameState::Playing; }
+
+void SendToOtherRemotePlayers(const MessageNode& node) {
+    for (int side = 0; side < SideCount(); ++side)
+        if (side != node.Sender && IsRemotePlayerSide(side)) SendMessageToSide(side, node);
+}
+
+Monster* CharacterOfSender(const Arrival& arrival, std::int32_t id) {
+    Monster* character = FindMonsterById(MonsterId{id});
+    if (!character) return nullptr;
+    if (arrival.FromRemotePlayer && character->SideIndex() != arrival.Node.Sender) {
+        LogMessage(LogLevel::Note, "Network: side {} names character {} of side {}; ignored",
+                   arrival.Node.Sender, id, character->SideIndex());
+        return nullptr;
+    }
+    return character;
+}
 
 void ApplyIncoming(SideManager& sides, int most) {
     for (int applied = 0; applied < most; ++applied) {
         std::optional<ReceivedMessage> message = sides.Incoming().Next(ThisEnd(sides));
         if (!message) return;
+        if (message->FromNetwork && KeptByRecorder(message->Node))
+            RecordAppliedMessage(message->Node);
         ApplyMessage(message->Node);
     }
 }
 
 bool ApplyMessage(const MessageNode& node) {
     const SideManager* sides = Sides();
-    if (!sides || node.Sender >= sides->Count()) return false;
-    return ApplyCharacterMessage(node);
+    if (!sides) return false;
+    // The transport's own messages speak of a player that may have no side yet.
+    bool transportKind =
+        !MayArriveAt(WireEnd::Server, node.Kind) && !MayArriveAt(WireEnd::Client, node.Kind);
+    if (!transportKind && node.Sender >= sides->Count()) return false;
+    Arrival arrival = ArrivalOf(node);
+    switch (node.Kind) {
+        case MessageKind::Relay: return ApplyRelay(arrival);
+        case MessageKind::PauseRequest: return ApplyPauseVote(arrival);
+        case MessageKind::PauseStateSync: return ApplyPauseBlock(arrival);
+        case MessageKind::CharacterCommand: return MatchRunning() && ApplyCharacterCommand(arrival);
+        case MessageKind::BodyStateSync:
+            return MatchRunning() && ApplyBodyStateMessage(node.Payload, !arrival.AtServer);
+        case MessageKind::ActionStarted:
+        case MessageKind::ActionConfirmed:
+        case MessageKind::ActionFinished:
+        case MessageKind::ActionCancelled:
+        case MessageKind::ActionTiming:
+        case MessageKind::BlastHitCharacter:
+        case MessageKind::ObjectPushed:
+        case MessageKind::ItemMoved: return MatchRunning() && ApplyCharacterMessage(node);
+        default: break;
+    }
+    if (ApplySessionMessage(arrival)) return true;
+    LogMessage(LogLevel::Detail, "Network: a message of kind {} from side {} had no effect",
+               static_cast<int>(node.Kind), node.Sender);
+    return false;
 }
 
 }  // namespace w9

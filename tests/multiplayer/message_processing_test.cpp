@@ -1,0 +1,230 @@
+// What received messages do, and what a player of another machine cannot make them do: the side
+// table, ready and start, the lobby's settings, pause time given away, another side's characters,
+// and how a remote action catches up with the server's time.
+#include <gtest/gtest.h>
+
+#include "core/base/installed.h"
+#include "core/files/byte_reader.h"
+#include "core/files/byte_writer.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/records/network_state.h"
+#include "multiplayer/message_builders.h"
+#include "multiplayer/message_outlet.h"
+#include "multiplayer/network_game.h"
+#include "multiplayer/side_manager.h"
+#include "multiplayer/wire/batches.h"
+#include "multiplayer/wire/message_processing.h"
+#include "multiplayer/wire/side_table.h"
+#include "support/damaged_files.h"
+#include "support/network_messages.h"
+#include "world/game_mode.h"
+#include "world/pause_state.h"
+
+namespace w9 {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using test::CapturingOutlet;
+using test::FromSide;
+
+// A server with its own side 0, a computer side 1 and the players of keys 5 (side 2) and 6
+// (side 3) in the lobby of a network game.
+class ServerTest : public ::testing::Test {
+protected:
+    ServerTest() {
+        m_Previous = InstallMessageOutlet(&m_Outlet);
+        m_Mode->SetType(GameType::Multiplayer);
+        m_Sides->SetRole(NetworkRole::Server);
+        m_Sides->SetGameState(NetworkGameState::None);
+        m_Sides->AddSide(true);
+        m_Sides->AddPlayerSide(5, "Ann");
+        m_Sides->AddPlayerSide(6, "Bob");
+    }
+    ~ServerTest() override { InstallMessageOutlet(m_Previous); }
+
+    int Role(int side) { return m_Sides->Side(side)->Player.AssignedToRole; }
+
+    CapturingOutlet m_Outlet;
+    MessageOutlet* m_Previous = nullptr;
+    Installed<GameMode> m_Mode;
+    Installed<MonsterRegistry> m_Registry;
+    Installed<SideManager> m_Sides;
+};
+
+TEST(SideTable, PacksRowsAsLaidOutAndAClientFollowsTheTable) {
+    Installed<SideManager> sides;  // local side 0 with key 0
+    sides->SetRole(NetworkRole::Client);
+    sides->Side(0)->Player.ManID = 9;
+    sides->Side(0)->Player.SetName("Me");
+    sides->AddPlayerSide(3, "Gone");
+
+    Installed<SideManager> server;
+    server->Side(0)->Player.ManID = 0;
+    server->Side(0)->Player.SetName("Host");
+    server->Side(0)->Player.AssignedToRole = 2;
+    server->AddSide(true);  // a computer side, number 1
+    server->AddPlayerSide(9, "Me");
+    MessageNode table = BuildSideTableMessage(*server);
+    Bytes expected = {5, 0,   3,   0,    0,    0,  // kind, sender, three rows
+                      0, 0,   1,   2,    0,    0,    0,
+                      5, 'H', 'o', 's',  't',  0,  // key, AI, alive, role
+                      1, 1,   1,   0xFF, 0xFF, 0xFF, 0xFF};
+    Bytes packed = table.Packed();
+    ASSERT_GT(packed.size(), expected.size());
+    EXPECT_EQ(Bytes(packed.begin(), packed.begin() + long(expected.size())), expected);
+    EXPECT_EQ(Bytes(packed.end() - 11, packed.end()),
+              (Bytes{9, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 3, 'M', 'e', 0}));
+    std::size_t offset = 0;
+    ASSERT_TRUE(MessageNode::Unpack(packed, offset));
+    EXPECT_EQ(offset, packed.size());
+
+    ByteReader in(table.Payload, "table");
+    std::optional<std::vector<SideTableRow>> rows = ReadSideTable(in);
+    ASSERT_TRUE(rows);
+    ApplySideTable(*sides, *rows);
+    ASSERT_EQ(sides->Count(), 3);
+    EXPECT_EQ(sides->LocalSide(), 2);
+    EXPECT_EQ(sides->Side(0)->Player.PlayerName, "Host");
+    EXPECT_EQ(sides->Side(0)->Player.AssignedToRole, 2);
+    EXPECT_TRUE(sides->Side(1)->Player.AI);
+    EXPECT_EQ(sides->Side(2)->Player.ManID, 9);
+
+    // A table without this player's key changes nothing.
+    server->RemoveSide(2);
+    MessageNode shorter = BuildSideTableMessage(*server);
+    ByteReader without(shorter.Payload, "table");
+    ApplySideTable(*sides, *ReadSideTable(without));
+    EXPECT_EQ(sides->Count(), 3);
+
+    test::FeedDamagedCopies(table.Payload, [](std::span<const std::uint8_t> bytes) {
+        ByteReader damaged(bytes, "table");
+        std::optional<std::vector<SideTableRow>> read = ReadSideTable(damaged);
+        return read && read->size() <= std::size_t(MaxSides);
+    });
+}
+
+TEST_F(ServerTest, PlayersJoinAndLeaveAndTheClientsHearTheTable) {
+    Bytes join(PlayerRecord::JoinRecordBytes, 0);
+    join[0] = 'C';
+    join.back() = 11;
+    EXPECT_TRUE(ApplyMessage(FromSide(MessageKind::PlayerJoined, 64, join)));
+    ASSERT_EQ(m_Sides->Count(), 5);
+    EXPECT_EQ(m_Sides->FindSideOfRemotePlayer(11), 4);
+    EXPECT_FALSE(ApplyMessage(FromSide(MessageKind::PlayerJoined, 64, join))) << "joined twice";
+    join.back() = 5;
+    EXPECT_TRUE(ApplyMessage(FromSide(MessageKind::PlayerLeft, 64, join)));
+    EXPECT_EQ(m_Sides->Count(), 4);
+    EXPECT_EQ(m_Sides->FindSideOfRemotePlayer(11), 3);
+    ASSERT_EQ(m_Outlet.Sent.size(), 2u);
+    EXPECT_EQ(m_Outlet.Sent[1].second[0], int(MessageKind::SideTable));
+    EXPECT_EQ(m_Outlet.Sent[1].second[2], 4);
+}
+
+TEST_F(ServerTest, TheMatchStartsWhenEverySideIsReady) {
+    for (int side : {2, 0, 3}) {
+        EXPECT_NE(CurrentNetworkGameState(), NetworkGameState::Playing);
+        EXPECT_TRUE(ApplyMessage(FromSide(MessageKind::SideReady, std::uint8_t(side))));
+    }
+    // Side 0's ready made the computer's side ready too.
+    EXPECT_EQ(CurrentNetworkGameState(), NetworkGameState::Playing);
+    Bytes last = m_Outlet.Sent.back().second;
+    EXPECT_EQ(last[0], int(MessageKind::GameStart));
+    EXPECT_EQ(m_Outlet.Sent.back().first, -1);
+    // Each ready went on to the other players: side 2's to 3, side 0's to 2 and 3, side 3's to 2.
+    ASSERT_EQ(m_Outlet.Sent.size(), 5u);
+    EXPECT_EQ(m_Outlet.Sent[0], (std::pair<int, Bytes>{3, {9, 2}}));
+}
+
+TEST_F(ServerTest, APlayerAsksOnlyForItsOwnRoleAndSlotsAndOnlyInRange) {
+    auto request = [&](int sender, Bytes setting) {
+        m_Outlet.Sent.clear();
+        ApplyMessage(FromSide(MessageKind::SettingRequest, std::uint8_t(sender), setting));
+        return !m_Outlet.Sent.empty();
+    };
+    EXPECT_FALSE(request(2, {0, 3, 1, 0, 0, 0})) << "another side's role";
+    EXPECT_FALSE(request(2, {0, 2, 8, 0, 0, 0})) << "a role out of range";
+    EXPECT_FALSE(request(2, {0, 20, 1, 0, 0, 0})) << "a side out of range";
+    EXPECT_FALSE(request(2, {3, 0, 0, 0xA0, 0x40})) << "the time limit";
+    EXPECT_TRUE(request(2, {0, 2, 1, 0, 0, 0}));
+    EXPECT_EQ(Role(2), 1);
+    EXPECT_EQ(m_Outlet.Sent[0].second[0], int(MessageKind::SettingChanged));
+    EXPECT_FALSE(request(3, {0, 3, 1, 0, 0, 0})) << "a role that side 2 holds";
+    EXPECT_EQ(Role(3), -1);
+    EXPECT_FALSE(request(3, {4, 1, 0, 1})) << "the slots of a role it does not play";
+    EXPECT_FALSE(request(2, {4, 1, 6, 1})) << "a slot out of range";
+    EXPECT_TRUE(request(2, {4, 1, 5, 1}));
+    EXPECT_TRUE(request(0, {3, 0, 0, 0xA0, 0x40})) << "the host's own screens";
+
+    // A client's setting only comes from the server.
+    EXPECT_FALSE(ApplyMessage(FromSide(MessageKind::SettingChanged, 2, {0, 9, 1, 0, 0, 0})));
+}
+
+TEST_F(ServerTest, APlayerGivesOnlyItsOwnPauseTimeAndOnlyMoreThanNothing) {
+    struct Pauses : PauseSurroundings {
+        bool IsMultiplayer() override { return true; }
+    } surroundings;
+    Installed<PauseState> pause(surroundings);
+    pause->InitBudgets({30.0f, false, false, 1.0f});
+    m_Sides->SetGameState(NetworkGameState::Playing);
+    auto share = [&](int sender, int giver, int taker, float seconds) {
+        ByteWriter out;
+        out.U8(std::uint8_t(giver));
+        out.U8(std::uint8_t(taker));
+        out.F32(seconds);
+        MessageNode node = *BuildCharacterCommandMessage(PauseShareMessage, out.Data());
+        node.Sender = std::uint8_t(sender);
+        ApplyMessage(node);
+    };
+    share(2, 3, 2, 10.0f);  // from side 3's budget
+    share(2, 2, 3, -10.0f);
+    share(2, 2, 3, std::numeric_limits<float>::quiet_NaN());
+    share(2, 2, 9, 10.0f);
+    EXPECT_EQ(pause->RemainingBudget(2), 30.0f);
+    EXPECT_EQ(pause->RemainingBudget(3), 30.0f);
+    share(2, 2, 3, 10.0f);
+    EXPECT_EQ(pause->RemainingBudget(2), 20.0f);
+    EXPECT_EQ(pause->RemainingBudget(3), 40.0f);
+}
+
+TEST_F(ServerTest, APlayerCancelsOnlyTheActionsOfItsOwnCharacters) {
+    m_Sides->SetGameState(NetworkGameState::Playing);
+    Monster& own = m_Registry->Create({}, "Merc", true);
+    own.SetSideIndex(2);
+    Monster& other = m_Registry->Create({}, "Merc", true);
+    other.SetSideIndex(3);
+    for (Monster* character : {&own, &other}) character->MPTimeFactor = 0.5f;
+    EXPECT_FALSE(ApplyMessage([&] {
+        MessageNode node = BuildActionRefMessage(MessageKind::ActionCancelled, other.Id().Value, 4);
+        node.Sender = 2;
+        return node;
+    }()));
+    EXPECT_EQ(other.MPTimeFactor, 0.5f);
+    MessageNode mine = BuildActionRefMessage(MessageKind::ActionCancelled, own.Id().Value, 4);
+    mine.Sender = 2;
+    EXPECT_TRUE(ApplyMessage(mine));
+    EXPECT_EQ(own.MPTimeFactor, 1.0f);
+    MessageNode unknown = BuildActionRefMessage(MessageKind::ActionCancelled, 999, 4);
+    unknown.Sender = 2;
+    EXPECT_FALSE(ApplyMessage(unknown));
+}
+
+TEST(CatchUp, ARemoteActionPlaysFasterOrSlowerUntilItMeetsTheServersTime) {
+    struct Case {
+        float Local, Server, Window, Factor;
+    };
+    const Case cases[] = {
+        {3.0f, 2.0f, 3.0f, 4.0f / 3.0f},
+        {2.0f, 3.0f, 2.0f, 0.5f},
+        {0.5f, 4.0f, 1.0f, 0.0f},
+        {10.0f, 10.0f, 5.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        CatchUp catchUp = CatchUpWith(c.Local, c.Server);
+        EXPECT_FLOAT_EQ(catchUp.Window, c.Window) << c.Local << " " << c.Server;
+        EXPECT_FLOAT_EQ(catchUp.Factor, c.Factor) << c.Local << " " << c.Server;
+    }
+}
+
+}  // namespace
+}  // namespace w9
