@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "core/base/installed.h"
 #include "core/files/byte_writer.h"
 #include "core/files/file_io.h"
 #include "core/files/package_archive.h"
@@ -29,8 +30,13 @@
 #include "model/actor/actor_type.h"
 #include "monster/actions/action_packing.h"
 #include "monster/combat/shot_record.h"
+#include "multiplayer/message_builders.h"
 #include "multiplayer/message_node.h"
+#include "multiplayer/network_game.h"
 #include "multiplayer/player_record.h"
+#include "multiplayer/side_manager.h"
+#include "multiplayer/wire/batches.h"
+#include "multiplayer/wire/side_table.h"
 #include "render/overlay/glyph_atlas.h"
 #include "scene/effects/throw_record.h"
 #include "script/script_engine.h"
@@ -326,6 +332,31 @@ void AddRecords(SeedFolder& seeds) {
                              MessageKind::GameOptions, MessageKind::SessionLost})
         MessageNode::Make(kind).Pack(batch);
     seeds.Add("message_batch", batch.Data());
+
+    // Batches as the transports carry them: the lobby's traffic, and a match's.
+    Installed<SideManager> sides;
+    sides->AddPlayerSide(5, "Player");
+    OutgoingBatch lobby;
+    lobby.Add(BuildSideTableMessage(*sides));
+    lobby.Add(BuildChatMessage("ready?", false));
+    MessageNode role = MessageNode::Make(MessageKind::SettingRequest);
+    role.Payload = {0, 1, 2, 0, 0, 0};
+    lobby.Add(role);
+    lobby.Add(BuildForwardMessage(MessageNode::Make(MessageKind::SideReady), 0));
+    lobby.Add(MessageNode::Make(MessageKind::SideReady));
+    seeds.Add("wire_batch", lobby.Bytes());
+    OutgoingBatch match;
+    match.Add(MessageNode::Make(MessageKind::GameStart));
+    match.Add(BuildPauseRequestMessage(PauseKind::Pause, true));
+    match.Add(BuildActionTimeSyncMessage(1, 2, 0.5f));
+    match.Add(BuildActionRefMessage(MessageKind::ActionCancelled, 1, 2));
+    match.Add(BuildActionRefMessage(MessageKind::ActionFinished, 1, 2));
+    ByteWriter share;
+    share.U8(1);
+    share.U8(0);
+    share.F32(2.0f);
+    match.Add(*BuildCharacterCommandMessage(PauseShareMessage, share.Data()));
+    seeds.Add("wire_batch", match.Bytes());
 
     HostInfo host;
     host.HostName = "Host";
