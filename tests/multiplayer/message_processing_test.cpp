@@ -6,6 +6,8 @@
 #include "core/base/installed.h"
 #include "core/files/byte_reader.h"
 #include "core/files/byte_writer.h"
+#include "core/math/random.h"
+#include "items/item_database.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/records/network_state.h"
@@ -207,6 +209,64 @@ TEST_F(ServerTest, APlayerCancelsOnlyTheActionsOfItsOwnCharacters) {
     MessageNode unknown = BuildActionRefMessage(MessageKind::ActionCancelled, 999, 4);
     unknown.Sender = 2;
     EXPECT_FALSE(ApplyMessage(unknown));
+}
+
+TEST_F(ServerTest, ThousandsOfHostileBatchesActForNoOtherSide) {
+    struct Pauses : PauseSurroundings {
+        bool IsMultiplayer() override { return true; }
+    } surroundings;
+    Installed<PauseState> pause(surroundings);
+    pause->InitBudgets({30.0f, false, false, 1.0f});
+    Installed<ItemDatabase> items;  // a damaged kind may turn into one that carries items
+    Monster& own = m_Registry->Create({}, "Merc", true);
+    own.SetSideIndex(2);
+    Monster& hosts = m_Registry->Create({}, "Merc", true);
+    hosts.SetSideIndex(0);
+    m_Sides->Side(3)->Player.AssignedToRole = 4;
+    hosts.MPTimeFactor = 0.5f;
+
+    // Messages a hostile player might send, of every sort: others' characters, forged sides, kinds
+    // only the server sends, relays, settings and shares.
+    ByteWriter share;
+    share.U8(0);
+    share.U8(2);
+    share.F32(20.0f);
+    std::vector<MessageNode> pool;
+    pool.push_back(BuildActionRefMessage(MessageKind::ActionCancelled, hosts.Id().Value, 1));
+    pool.push_back(BuildActionRefMessage(MessageKind::ActionFinished, hosts.Id().Value, 1));
+    pool.push_back(BuildActionTimeSyncMessage(hosts.Id().Value, 1, 9.0f));
+    pool.push_back(*BuildCharacterCommandMessage(PauseShareMessage, share.Data()));
+    pool.push_back(FromSide(MessageKind::SettingRequest, 0, {0, 3, 1, 0, 0, 0}));
+    pool.push_back(FromSide(MessageKind::SettingChanged, 0, {0, 3, 1, 0, 0, 0}));
+    pool.push_back(FromSide(MessageKind::GameStart, 0, {1, 0, 0, 0}));
+    pool.push_back(BuildSideTableMessage(*m_Sides));
+    pool.push_back(BuildForwardMessage(pool[0], 0));
+    pool.push_back(BuildForwardMessage(FromSide(MessageKind::SideReady, 0), 3));
+    pool.push_back(BuildChatMessage("hello", true));
+    pool.push_back(BuildActionRefMessage(MessageKind::ActionCancelled, own.Id().Value, 1));
+    pool.push_back(BuildPauseRequestMessage(PauseKind::Hard, true));
+
+    Random random(77);
+    for (int round = 0; round < 10000; ++round) {
+        m_Sides->SetGameState(round % 2 ? NetworkGameState::Playing : NetworkGameState::None);
+        OutgoingBatch batch;
+        int count = 1 + random.Draw() % 12;
+        for (int i = 0; i < count; ++i) batch.Add(pool[random.Draw() % pool.size()]);
+        Bytes bytes = batch.Take();
+        for (int flips = random.Draw() % 4; flips > 0; --flips)
+            bytes[random.Draw() % bytes.size()] ^= std::uint8_t(1 << (random.Draw() % 8));
+        QueueReceivedBatch(std::move(bytes), 5);
+        ProcessIncomingMessages();
+        ProcessIncomingMessages();
+        ASSERT_TRUE(m_Sides->Incoming().Empty());
+    }
+    EXPECT_EQ(m_Sides->Count(), 4);
+    EXPECT_EQ(m_Sides->LocalSide(), 0);
+    EXPECT_EQ(hosts.MPTimeFactor, 0.5f);
+    EXPECT_EQ(Role(3), 4);
+    EXPECT_EQ(Role(0), -1);
+    EXPECT_EQ(pause->RemainingBudget(0), 30.0f);
+    EXPECT_EQ(pause->RemainingBudget(3), 30.0f);
 }
 
 TEST(CatchUp, ARemoteActionPlaysFasterOrSlowerUntilItMeetsTheServersTime) {
