@@ -120,7 +120,7 @@ TEST_F(IncomingQueueTest, KindsThatNeverTravelThatWayAreSkippedAndTheRestOfTheBa
         {MessageKind::GameClock, false, true},       {MessageKind::PauseRequest, true, true},
         {MessageKind::ActionStarted, true, false},   {MessageKind::ActionConfirmed, false, true},
         {MessageKind::ActionFinished, false, true},  {MessageKind::PauseStateSync, false, true},
-        {MessageKind::ShotFired, true, true},        {MessageKind::ActionCancelled, true, true},
+        {MessageKind::ShotFired, false, true},       {MessageKind::ActionCancelled, true, true},
         {MessageKind::MedikitUsed, true, true},
     };
     for (const Case& c : cases) {

@@ -20,6 +20,7 @@
 #include "multiplayer/wire/side_table.h"
 #include "support/damaged_files.h"
 #include "support/network_messages.h"
+#include "world/command_queue.h"
 #include "world/game_mode.h"
 #include "world/pause_state.h"
 
@@ -209,6 +210,41 @@ TEST_F(ServerTest, APlayerCancelsOnlyTheActionsOfItsOwnCharacters) {
     MessageNode unknown = BuildActionRefMessage(MessageKind::ActionCancelled, 999, 4);
     unknown.Sender = 2;
     EXPECT_FALSE(ApplyMessage(unknown));
+}
+
+TEST_F(ServerTest, APlayerReportsTheDeathAndTheWalkOnlyOfItsOwnCharacters) {
+    Installed<CommandQueue> commands;
+    m_Sides->SetGameState(NetworkGameState::Playing);
+    Monster& own = m_Registry->Create({}, "Merc", true);
+    own.SetSideIndex(2);
+    Monster& other = m_Registry->Create({}, "Merc", true);
+    other.SetSideIndex(3);
+    auto from2 = [](MessageNode node) {
+        node.Sender = 2;
+        return node;
+    };
+    EXPECT_FALSE(ApplyMessage(from2(BuildDeathMessage(other.Id().Value, 7, -1, 0))));
+    EXPECT_FALSE(ApplyMessage(from2(BuildMoveModeMessage(other.Id().Value, 6))));
+    EXPECT_TRUE(commands->Empty());
+    EXPECT_EQ(other.CurWalkType(), MoveMode::Walk);
+    EXPECT_TRUE(m_Outlet.Sent.empty());
+
+    EXPECT_TRUE(ApplyMessage(from2(BuildDeathMessage(own.Id().Value, 7, other.Id().Value, 2))));
+    ASSERT_EQ(commands->Commands().size(), 1u);
+    const Command& death = commands->Commands()[0];
+    EXPECT_EQ(death.Type, CommandType::CharacterDeath);
+    EXPECT_EQ(death.Key, own.Id().Value);
+    ASSERT_TRUE(std::holds_alternative<DeathRecord>(death.Payload));
+    EXPECT_EQ(std::get<DeathRecord>(death.Payload).Seed, 7u);
+    EXPECT_EQ(std::get<DeathRecord>(death.Payload).Killer, other.Id().Value);
+    EXPECT_EQ(std::get<DeathRecord>(death.Payload).Kind, 2);
+
+    EXPECT_TRUE(ApplyMessage(from2(BuildMoveModeMessage(own.Id().Value, 6))));
+    EXPECT_EQ(own.CurWalkType(), MoveMode::Creep);
+    // The server tells the other player, and does not send the change back as its own.
+    ASSERT_EQ(m_Outlet.Sent.size(), 1u);
+    EXPECT_EQ(m_Outlet.Sent[0].first, 3);
+    EXPECT_EQ(m_Outlet.Sent[0].second[0], int(MessageKind::MoveModeChanged));
 }
 
 TEST_F(ServerTest, ThousandsOfHostileBatchesActForNoOtherSide) {

@@ -34,5 +34,8 @@ Monster* CharacterOfSender(const Arrival& arrival, std::int32_t id);
 // options, ready and start, the settings of the lobby, the scenario request and the chat. False
 // when the message was ignored.
 bool ApplySessionMessage(const Arrival& arrival);
+// The running match's kinds that every peer applies alike: shots and hits, effects that end,
+// blasts on bodies and lamps, deaths, walks. False when the message was ignored.
+bool ApplyFightMessage(const Arrival& arrival);
 
 }  // namespace w9

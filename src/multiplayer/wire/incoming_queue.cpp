@@ -21,7 +21,8 @@ bool IsTransportKind(MessageKind kind) {
 }
 
 // What only the server decides and tells: the sides, the start and end of a match, the settings,
-// the scenario file, the clock, the pause state, and the confirmation and end of actions.
+// the scenario file, the clock, the pause state, the confirmation and end of actions, and the
+// shots, hits and strikes that a client's characters leave to it.
 bool OnlyServerSends(MessageKind kind) {
     switch (kind) {
         case MessageKind::SideTable:
@@ -34,6 +35,9 @@ bool OnlyServerSends(MessageKind kind) {
         case MessageKind::GameClock:
         case MessageKind::ActionConfirmed:
         case MessageKind::ActionFinished:
+        case MessageKind::ShotFired:
+        case MessageKind::ProjectileHit:
+        case MessageKind::StrikeApplied:
         case MessageKind::PauseStateSync: return true;
         default: return false;
     }

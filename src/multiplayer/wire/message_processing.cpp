@@ -155,6 +155,13 @@ bool ApplyMessage(const MessageNode& node) {
         case MessageKind::BlastHitCharacter:
         case MessageKind::ObjectPushed:
         case MessageKind::ItemMoved: return MatchRunning() && ApplyCharacterMessage(node);
+        case MessageKind::ShotFired:
+        case MessageKind::ProjectileHit:
+        case MessageKind::EffectRemoved:
+        case MessageKind::BlastHitBody:
+        case MessageKind::LevelObjectHit:
+        case MessageKind::CharacterDied:
+        case MessageKind::MoveModeChanged: return MatchRunning() && ApplyFightMessage(arrival);
         default: break;
     }
     if (ApplySessionMessage(arrival)) return true;

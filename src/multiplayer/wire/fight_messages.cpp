@@ -1,0 +1,118 @@
+// The messages of a running match that every peer applies alike: shots and their hits, world
+// effects that end, blast waves on bodies and lamps, deaths and the walk of a character.
+#include "core/base/installed.h"
+#include "core/base/log.h"
+#include "core/files/byte_reader.h"
+#include "monster/combat/projectile.h"
+#include "monster/combat/shot_record.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "multiplayer/message_outlet.h"
+#include "multiplayer/network_game.h"
+#include "multiplayer/wire/arrival.h"
+#include "scene/effects/effect_world.h"
+#include "scene/effects/ground_explosives.h"
+#include "world/command_queue.h"
+
+namespace w9 {
+namespace {
+
+bool ApplyShot(const Arrival& arrival) {
+    std::span<const std::uint8_t> payload = arrival.Node.Payload;
+    std::size_t used = 0;
+    std::optional<ShotRecord> record = ShotRecord::Unpack(payload, &used);
+    if (!record) return false;
+    ByteReader in(payload.subspan(used), "shot");
+    Monster* shooter = FindMonsterById(MonsterId{in.I32()});
+    bool camera = in.U8() != 0;
+    bool launcher = in.U8() != 0;
+    std::int32_t targetId = in.I32();
+    std::int32_t firstEffect = in.I32();
+    Monster* target = targetId == -1 ? nullptr : FindMonsterById(MonsterId{targetId});
+    if (!in.Ok() || !shooter || (targetId != -1 && !target)) return false;
+    shooter->Shoot(*record, camera, launcher, target, firstEffect);
+    return true;
+}
+
+bool ApplyProjectileHit(const Arrival& arrival) {
+    ByteReader in(arrival.Node.Payload, "projectile hit");
+    std::int32_t id = in.I32();
+    std::optional<ImpactRecord> record =
+        in.Ok() ? ImpactRecord::Unpack(std::span(arrival.Node.Payload).subspan(4)) : std::nullopt;
+    EffectWorld* world = CurrentEffectWorld();
+    EffectEntry* entry = world && id != -1 ? world->FindById(id) : nullptr;
+    auto* projectile = entry ? dynamic_cast<Projectile*>(&entry->Behaviour()) : nullptr;
+    if (!record || !projectile || !projectile->HitNotProcessed) return false;
+    projectile->ApplyHit(&*record);
+    // The round has its outcome and waits no longer.
+    entry->Id = -1;
+    return true;
+}
+
+bool ApplyEffectRemoved(const Arrival& arrival) {
+    ByteReader in(arrival.Node.Payload, "effect removed");
+    std::int32_t id = in.I32();
+    EffectWorld* world = CurrentEffectWorld();
+    EffectEntry* entry = in.Ok() && world && id != -1 ? world->FindById(id) : nullptr;
+    if (!entry) return false;
+    entry->Id = -1;
+    return true;
+}
+
+bool ApplyBodyBlastHit(const Arrival& arrival) {
+    ByteReader in(arrival.Node.Payload, "blast hit");
+    std::int32_t body = in.I32();
+    std::int32_t wave = in.I32();
+    std::uint32_t seed = in.U32();
+    return in.Ok() && ApplyObjectBlastHit(body, wave, seed);
+}
+
+bool ApplyLampHit(const Arrival& arrival) {
+    ByteReader in(arrival.Node.Payload, "lamp hit");
+    std::int32_t lamp = in.I32();
+    if (!in.Ok()) return false;
+    ApplyLampBlastHit(lamp);
+    return true;
+}
+
+// A death that another peer decided: the character dies here with the same record, as the
+// death command of a local one does. A player of another machine reports only its own side's.
+bool ApplyDeath(const Arrival& arrival) {
+    ByteReader in(arrival.Node.Payload, "death");
+    std::int32_t id = in.I32();
+    DeathRecord record{in.U32(), in.I32(), in.I32()};
+    Monster* dying = in.Ok() ? CharacterOfSender(arrival, id) : nullptr;
+    CommandQueue* commands = Installed<CommandQueue>::Find();
+    MonsterRegistry* registry = Characters();
+    if (!dying || !commands || (registry && registry->IsCorpse(dying->Id()))) return false;
+    commands->Post(CommandType::CharacterDeath, id).Payload = record;
+    return true;
+}
+
+bool ApplyMoveMode(const Arrival& arrival) {
+    ByteReader in(arrival.Node.Payload, "move mode");
+    std::int32_t id = in.I32();
+    int mode = in.U8();
+    Monster* character = in.Ok() ? CharacterOfSender(arrival, id) : nullptr;
+    if (!character || mode > int(MoveMode::RunCreep)) return false;
+    character->SetAltMoveMode(IsCreeping(MoveMode(mode)) ? 1 : 0, true);
+    if (arrival.AtServer) SendToOtherRemotePlayers(arrival.Node);
+    return true;
+}
+
+}  // namespace
+
+bool ApplyFightMessage(const Arrival& arrival) {
+    switch (arrival.Node.Kind) {
+        case MessageKind::ShotFired: return ApplyShot(arrival);
+        case MessageKind::ProjectileHit: return ApplyProjectileHit(arrival);
+        case MessageKind::EffectRemoved: return ApplyEffectRemoved(arrival);
+        case MessageKind::BlastHitBody: return ApplyBodyBlastHit(arrival);
+        case MessageKind::LevelObjectHit: return ApplyLampHit(arrival);
+        case MessageKind::CharacterDied: return ApplyDeath(arrival);
+        case MessageKind::MoveModeChanged: return ApplyMoveMode(arrival);
+        default: return false;
+    }
+}
+
+}  // namespace w9
