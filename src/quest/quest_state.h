@@ -142,6 +142,7 @@ public:
     void HoldQuestEvents() { m_Ready = false; }
     void FlushQuestEvents();
     std::size_t QueuedEventCount() const { return m_Queue.size(); }
+    const std::deque<std::string>& QueuedEvents() const { return m_Queue; }
 
     // A new game: level 0, empty lists, and the quest program loaded and started.
     bool StartQuestProgram();

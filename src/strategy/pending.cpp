@@ -1,7 +1,6 @@
 // Neutral bodies of the strategic world's operations that are not written yet.
 #include "strategy/ai_manager.h"
 #include "strategy/sector.h"
-#include "strategy/squads_in_level.h"
 #include "strategy/strategic_time.h"
 #include "strategy/strategic_world.h"
 
@@ -11,6 +10,5 @@ namespace w9 {
 void StratSide::UpdateComputerSide(float /*s*/) {}
 void StratSide::ReadSideFile(const std::string& /*file*/, bool /*refresh*/) {}
 void StratSide::CheckOrders() {}
-void SyncSquadsWithLevel(bool /*bringAll*/, bool /*ambushed*/) {}
 
 }  // namespace w9

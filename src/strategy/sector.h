@@ -152,6 +152,10 @@ public:
 // The exit point of the sector whose centre lies nearest to the level point, among the safe
 // ones with safe set, else among the unsafe ones; the nearest of all when none of those is.
 const ExitPoint* FindNearestExitPoint(const StratSector& sector, const Vector3& point, bool safe);
+// The average of an exit point's corners.
+Vector3 ExitCentre(const ExitPoint& exit);
+// The point of the sector's level towards which a squad coming from the map position enters.
+Vector3 EntryPointFrom(const StratSector& sector, Vector2 from);
 // The first exit area of the sector whose corners' bounding box holds the position strictly
 // inside, seen from above; null when none does.
 const ExitPoint* FindExitArea(const StratSector& sector, const Vector3& position);

@@ -63,13 +63,20 @@ StratSector* SectorOf(int sectorId) {
     return world ? world->Sector(sectorId) : nullptr;
 }
 
+}  // namespace
+
 Vector3 ExitCentre(const ExitPoint& exit) {
     Vector3 sum;
     for (const Vector3& corner : exit.Corners) sum = sum + corner;
     return sum * 0.25f;
 }
 
-}  // namespace
+Vector3 EntryPointFrom(const StratSector& sector, Vector2 from) {
+    Vector2 direction{0, 0};
+    Vector2 away = from - Vector2{sector.X, sector.Y};
+    if (Length(away) > 0) direction = {away.X / Length(away), away.Y / Length(away)};
+    return {EntryDirectionReach * direction.X, EntryDirectionReach * direction.Y, 0};
+}
 
 bool MemberMayLeaveSector(int member) {
     const SectorActorEntry* entry = SectorActors().Find(MonsterId(member));
@@ -202,10 +209,7 @@ void StratSquad::EnterSector(int sectorId, StratAISquad* met, const SectorPlace*
     StratSector* sector = SectorOf(sectorId);
     if (sector) sector->Visited = true;
     if (!exit && !place && sector) {
-        Vector2 direction{0, 0};
-        Vector2 away = LastSavedPosition - Vector2{sector->X, sector->Y};
-        if (Length(away) > 0) direction = {away.X / Length(away), away.Y / Length(away)};
-        Vector3 entryPoint{EntryDirectionReach * direction.X, EntryDirectionReach * direction.Y, 0};
+        Vector3 entryPoint = EntryPointFrom(*sector, LastSavedPosition);
         int owner = GlobalCodeOfSideIndex(sector->OwnerSide);
         bool safe = Quests().Variables().WarStarted != 0 && owner >= 0 &&
                     GetGlobalRelation(owner, FirstGlobalSideCode) == Relation::Enemy;

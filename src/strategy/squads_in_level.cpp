@@ -27,9 +27,14 @@
 #include "quest/attitude_list.h"
 #include "quest/global_sides.h"
 #include "quest/quest_events.h"
+#include "quest/quest_state.h"
 #include "quest/relations.h"
 #include "strategy/ai_manager.h"
 #include "strategy/level_squad_records.h"
+#include "strategy/sector.h"
+#include "strategy/strategic_prompts.h"
+#include "strategy/strategic_world.h"
+#include "world/game_requests.h"
 
 namespace w9 {
 
@@ -40,6 +45,9 @@ constexpr int PatrolSide = 1;
 // Soldiers wait unseen for whoever sights them.
 constexpr int HiddenDrawFlags = 8;
 constexpr int GeneralHeroId = 0;
+// How far from the middle of the exit point a patrol coming in stands, in metres.
+constexpr float PatrolSpread = 40;
+constexpr int EnemyStrikesFirstText = 502;
 
 // The actor file that the kit's name section gives the side, and the reader left at the rest of
 // the kit; none when the section names no file for the side.
@@ -89,6 +97,40 @@ Monster* MakeSoldier(PatrolRole role, int globalCode) {
     ApplyCharacterDetails(soldier, record);
     if (ModelInstance* model = soldier.Model()) model->SetDrawFlags(HiddenDrawFlags);
     return &soldier;
+}
+
+// The characters that fight for a side of the level.
+int FightingCharacterCount() {
+    int count = 0;
+    for (Monster* character : CharactersInSideOrder()) {
+        if (character->SideType() == FightingSideType) ++count;
+    }
+    return count;
+}
+
+// A squad with more soldiers in the level than its strength loses those it lost on the map,
+// the newest first.
+void KillSurplusSoldiers(LevelSquadRecord& record, int strength) {
+    int surplus = static_cast<int>(record.Members.size()) - strength;
+    if (surplus <= 0) return;
+    // The newest soldiers stand last in the record. They leave it before they die: the map
+    // has counted their loss already.
+    std::vector<int> doomed(record.Members.end() - surplus, record.Members.end());
+    record.Members.resize(record.Members.size() - static_cast<std::size_t>(surplus));
+    for (int id : doomed) {
+        if (Monster* soldier = FindMonsterById(MonsterId{id})) soldier->Die();
+    }
+}
+
+// Whether the player's people count the squad an enemy.
+bool HostileToPlayer(const StratAISquad& squad) {
+    StratSide* player = PlayerStratSide();
+    if (player && !player->Squads.empty()) {
+        return AreSquadsHostile(*player->Squads.front(), squad) ==
+               static_cast<int>(Relation::Enemy);
+    }
+    return squad.AttackedByPlayer || GetGlobalRelation(GlobalCodeOfSideIndex(squad.Side),
+                                                       FirstGlobalSideCode) == Relation::Enemy;
 }
 
 int LoadedSectorId() {
@@ -141,7 +183,8 @@ const char* PatrolInventoryFile(PatrolRole role) {
 }
 
 std::vector<MonsterId> GeneratePatrol(const std::vector<PatrolRole>& roles, int quality,
-                                      int sideIndex, int squadId, int entryKind, int behaviour) {
+                                      int sideIndex, int squadId, int entryKind, int behaviour,
+                                      const ExitPoint* exit) {
     std::vector<MonsterId> made;
     SideManager* sides = Sides();
     if (!sides) return made;
@@ -159,7 +202,11 @@ std::vector<MonsterId> GeneratePatrol(const std::vector<PatrolRole>& roles, int 
         made.push_back(soldier->Id());
     }
     if (made.empty()) return made;
-    PlaceGroupAtSectorEntry(made, entryKind != 0);
+    if (exit) {
+        PlaceGroupAroundPoint(made, ExitCentre(*exit), 0, PatrolSpread);
+    } else {
+        PlaceGroupAtSectorEntry(made, entryKind != 0);
+    }
     NormalizeTeamRatings(soldiers);
     if (IsGlobalSideCode(globalCode)) {
         for (Monster* soldier : soldiers) soldier->SetQuestSide(GlobalSide(globalCode));
@@ -209,7 +256,30 @@ LevelSquadRecord* FindSquadRecordOf(std::int32_t character) {
     return nullptr;
 }
 
-bool BringSquadIntoLevel(StratAISquad& squad, int entryKind) {
+bool SquadWillEnterSector(const StratAISquad& squad, int sectorId) {
+    if (Quests().Variables().WarStarted != 0 || squad.AttackedByPlayer) return true;
+    StratWorld* world = StrategicWorld();
+    const StratSector* sector = world ? world->Sector(sectorId) : nullptr;
+    if (!sector) return false;
+    if (sector->RandomLocation) return true;
+    if (sector->OwnerSide == squad.Side) return false;
+    AIManager* manager = StrategicAi();
+    const StratSide* side = manager ? manager->Side(squad.Side) : nullptr;
+    if (!side) return false;
+    for (const StratOrder& order : side->Orders) {
+        if (order.Closed ||
+            (order.Kind != OrderKind::AttackLocation && order.Kind != OrderKind::Defend)) {
+            continue;
+        }
+        auto holds = [&](const std::vector<int>& ids) {
+            return std::find(ids.begin(), ids.end(), squad.Id) != ids.end();
+        };
+        if (holds(order.AssignedSquads) || holds(order.DeferredSquads)) return true;
+    }
+    return false;
+}
+
+bool BringSquadIntoLevel(StratAISquad& squad, bool withEntry, int entryKind, bool skipTest) {
     if (FindSquadRecord(squad.Side, squad.Id)) return false;
     // How the player's man regards the side's soldiers already in the level.
     Relation known = Relation::None;
@@ -222,11 +292,21 @@ bool BringSquadIntoLevel(StratAISquad& squad, int entryKind) {
             break;
         }
     }
+    const int sectorId = LoadedSectorId();
+    if (!skipTest && HostileToPlayer(squad) && !SquadWillEnterSector(squad, sectorId)) {
+        return false;
+    }
     squad.State = ai_squad::InLevel;
-    squad.SectorId = LoadedSectorId();
+    squad.SectorId = sectorId;
+    StratWorld* world = StrategicWorld();
+    const StratSector* sector = world ? world->Sector(sectorId) : nullptr;
+    const ExitPoint* exit = nullptr;
+    if (withEntry && sector) {
+        exit = FindNearestExitPoint(*sector, EntryPointFrom(*sector, {squad.X, squad.Y}), false);
+    }
     std::vector<MonsterId> made = GeneratePatrol(
         ChoosePatrolRoles(squad.Strength, SquadPatrolQuality, GameRandom()), SquadPatrolQuality,
-        squad.Side, squad.Id, entryKind, GroupBehaviour::ForceSearch);
+        squad.Side, squad.Id, entryKind, GroupBehaviour::ForceSearch, exit);
     bool linked = FindSquadRecord(squad.Side, squad.Id) != nullptr;
     if (linked && known == Relation::Enemy) {
         Monster* hero = FindMonsterById(MonsterId{GeneralHeroId});
@@ -236,7 +316,42 @@ bool BringSquadIntoLevel(StratAISquad& squad, int entryKind) {
             SetMonsterAttitudeToSide(*soldier, FirstGlobalSide, Relation::Enemy);
         }
     }
+    if (withEntry) {
+        AIManager* manager = StrategicAi();
+        const StratSide* side = manager ? manager->Side(squad.Side) : nullptr;
+        PostQuestEvent((side ? side->Name : std::string()) + " patrol entered to " +
+                       (sector ? sector->Name : std::string()));
+        RebuildTeams();
+    }
     return linked;
+}
+
+bool EnterLoadedSector(StratAISquad& squad) {
+    if (!BringSquadIntoLevel(squad, true, 1, false)) return false;
+    if (HostileToPlayer(squad)) {
+        AskPlayer(PromptKind::Ok, EnemyStrikesFirstText);
+        SwitchScreen(ScreenId::MainHud);
+    }
+    return true;
+}
+
+bool RemoveSquadFromLevel(StratAISquad& squad) {
+    LevelSquadRecords* records = SquadRecords();
+    LevelSquadRecord* record = FindSquadRecord(squad.Side, squad.Id);
+    if (!records || !record) return false;
+    // The record goes first, so that the soldiers leaving find none to report to.
+    std::vector<int> members = std::move(record->Members);
+    std::erase_if(records->All(), [&](const LevelSquadRecord& r) { return &r == record; });
+    MonsterRegistry* registry = Characters();
+    for (int id : members) {
+        Monster* soldier = FindMonsterById(MonsterId{id});
+        if (!soldier) continue;
+        soldier->LeaveSector(false, false);
+        if (registry) registry->RequestDelete(soldier->Id());
+    }
+    squad.State = ai_squad::Free;
+    squad.SectorId = -1;
+    return true;
 }
 
 void BringSideSquadsIntoLevel(int globalCode) {
@@ -265,10 +380,41 @@ void BringSideSquadsIntoLevel(int globalCode) {
         }
         ofSide += squad->Strength;
         fighting += squad->Strength;
-        BringSquadIntoLevel(*squad, 1);
+        BringSquadIntoLevel(*squad, false, 1, true);
         brought = true;
     }
     if (brought) RebuildTeams();
+}
+
+void SyncSquadsWithLevel(bool bringAll, bool ambushed) {
+    AIManager* manager = StrategicAi();
+    if (!manager || !CurrentLevel()) return;
+    const int sector = LoadedSectorId();
+    int fighting = FightingCharacterCount();
+    for (int index = 0; index < StratSideSlots; ++index) {
+        if (index == static_cast<int>(StratSideIndex::Player)) continue;
+        StratSide* side = manager->Side(index);
+        if (!side) continue;
+        std::vector<StratAISquad*> squads;
+        for (const auto& squad : side->Squads) squads.push_back(squad.get());
+        for (StratAISquad* squad : squads) {
+            if (squad->Removed) continue;
+            LevelSquadRecord* record = FindSquadRecord(squad->Side, squad->Id);
+            if (squad->SectorId == sector && record) {
+                KillSurplusSoldiers(*record, squad->Strength);
+            } else if (squad->SectorId == sector) {
+                if (MaxSquadCharactersInLevel < fighting + squad->Strength &&
+                    !squad->AttackedByPlayer) {
+                    continue;
+                }
+                fighting += squad->Strength;
+                BringSquadIntoLevel(*squad, false, ambushed ? 1 : 0, false);
+            } else if (bringAll && record) {
+                RemoveSquadFromLevel(*squad);
+                fighting -= squad->Strength;
+            }
+        }
+    }
 }
 
 void OnSquadMemberDied(std::int32_t character, bool lose) {

@@ -13,6 +13,7 @@
 namespace w9 {
 
 class Random;
+struct ExitPoint;
 struct StratAISquad;
 
 enum class PatrolRole : int { Fighter = 0, Sniper = 1, Grenadier = 2, Medic = 3, Commander = 4 };
@@ -32,19 +33,35 @@ std::vector<PatrolRole> ChoosePatrolRoles(int n, int quality, Random& random);
 const char* PatrolInventoryFile(PatrolRole role);
 
 // Makes the soldiers of the roles for the strategic side slot and its squad (-1 none) on the
-// level's computer side, places them at the sector's entry of the kind and makes them an AI group
-// of the behaviour. With a squad they join its record in the level. The characters made.
+// level's computer side, places them around the exit point (else at the sector's entry of the
+// kind) and makes them an AI group of the behaviour. With a squad they join its record in the
+// level. The characters made.
 std::vector<MonsterId> GeneratePatrol(const std::vector<PatrolRole>& roles, int quality,
-                                      int sideIndex, int squadId, int entryKind, int behaviour);
+                                      int sideIndex, int squadId, int entryKind, int behaviour,
+                                      const ExitPoint* exit = nullptr);
 
 // The squad's record in the level, or null.
 LevelSquadRecord* FindSquadRecord(int sideIndex, int squadId);
 // The record that lists the character, or null.
 LevelSquadRecord* FindSquadRecordOf(std::int32_t character);
 
-// Brings a squad standing in the loaded sector into the level as soldiers, without an entry
-// event; false when it is there already or no soldier could be made.
-bool BringSquadIntoLevel(StratAISquad& squad, int entryKind);
+// Whether a squad goes into the sector even when it meets the player there: once the war has
+// started, into a random location, after the player attacked it, or into another side's sector
+// that its order (or the order it waits for) attacks or defends.
+bool SquadWillEnterSector(const StratAISquad& squad, int sectorId);
+
+// Brings a squad standing in the loaded sector into the level as soldiers; false when it is
+// there already or no soldier could be made. A squad entering comes in by the unsafe exit nearest
+// to where it comes from and is announced to the quests ("<side> patrol entered to <sector>").
+// Unless the test is skipped, a squad hostile to the player comes in only when it would enter the
+// sector anyway.
+bool BringSquadIntoLevel(StratAISquad& squad, bool withEntry, int entryKind, bool skipTest);
+// A squad reaching the loaded sector on the map walks into the level; a hostile one tells the
+// player and brings him back to the level.
+bool EnterLoadedSector(StratAISquad& squad);
+// The squad's soldiers leave the level and go, and the squad is back on the map; false when it
+// had none there.
+bool RemoveSquadFromLevel(StratAISquad& squad);
 // Brings the squads of the side of that global code standing in the loaded sector into the level,
 // as many as the level's limit of fighting characters lets in, and any squad the player attacked.
 void BringSideSquadsIntoLevel(int globalCode);
@@ -53,8 +70,10 @@ void BringSideSquadsIntoLevel(int globalCode);
 // player had fought clears its link's combat, each standing in the sector as soldiers goes back
 // to the map. Runs when the last of the player's squads has left the sector.
 void ReleaseSquadsOfLoadedSector();
-// Brings the computer squads standing in the loaded sector into the level (all of them with
-// bringAll); an ambushed player finds them placed for the ambush.
+// Brings the computer squads standing in the loaded sector into the level, within the level's
+// limit of fighting characters; a squad with more soldiers in the level than its strength loses
+// the surplus. With bringAll the squads that have left the sector take their soldiers out. An
+// ambushed player finds the squads placed for the ambush.
 void SyncSquadsWithLevel(bool bringAll, bool ambushed);
 
 // A character of a squad's record died or left: it leaves the record, and with lose its squad on

@@ -3,6 +3,8 @@
 // the program gives them and turn deaths into losses of the squad on the map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "app/application.h"
@@ -16,7 +18,10 @@
 #include "quest/game_functions.h"
 #include "quest/quest_state.h"
 #include "strategy/ai_manager.h"
+#include "strategy/sector.h"
 #include "strategy/squads_in_level.h"
+#include "strategy/strategic_prompts.h"
+#include "strategy/strategic_world.h"
 #include "support/harness.h"
 #include "support/village_campaign.h"
 
@@ -127,6 +132,97 @@ TEST_F(StrategicSquadsTest, ALargeSquadWaitsForRoomUnlessThePlayerAttackedIt) {
     second.AttackedByPlayer = true;
     Call(BringSquads, Militia);
     EXPECT_EQ(static_cast<int>(Soldiers(second).size()), second.Strength);
+}
+
+// The quest events posted while held.
+std::vector<std::string> HeldEvents() {
+    const auto& queued = Quests().QueuedEvents();
+    return {queued.begin(), queued.end()};
+}
+
+bool Heard(const std::vector<std::string>& events, const std::string& text) {
+    return std::find(events.begin(), events.end(), text) != events.end();
+}
+
+TEST_F(StrategicSquadsTest, AHostileSquadReachingTheSectorComesInByAnExitAndIsAnnounced) {
+    StratSector* sector = StrategicWorld()->Sector(CurrentLevel()->SectorIndex());
+    ASSERT_NE(sector, nullptr);
+    ASSERT_FALSE(sector->ExitPoints.empty());
+    std::vector<int> prompts;
+    SetStrategicPromptHandler([&](const StrategicPrompt& prompt) {
+        prompts.push_back(prompt.TextId);
+        return true;
+    });
+    StratAISquad& squad = SquadHere(8);
+    squad.AttackedByPlayer = true;  // hostile, and so it comes in whatever its order
+    squad.X = sector->X + 50;
+    squad.Y = sector->Y;
+
+    Quests().HoldQuestEvents();
+    ASSERT_TRUE(EnterLoadedSector(squad));
+    std::vector<std::string> events = HeldEvents();
+    Quests().FlushQuestEvents();
+    EXPECT_TRUE(Heard(events, "Militia patrol entered to " + sector->Name));
+    EXPECT_EQ(prompts, std::vector<int>{502}) << "the enemy strikes first";
+    EXPECT_FALSE(EnterLoadedSector(squad)) << "a squad in the level is not made twice";
+
+    std::vector<Monster*> soldiers = Soldiers(squad);
+    ASSERT_EQ(soldiers.size(), 8u) << "one soldier for every member, more than six too";
+    const int group = soldiers[0]->AssignedToGroup();
+    EXPECT_NE(group, -1);
+    // Around the exit's middle, not at the sector's entry place.
+    const ExitPoint* exit =
+        FindNearestExitPoint(*sector, EntryPointFrom(*sector, {squad.X, squad.Y}), false);
+    ASSERT_NE(exit, nullptr);
+    for (Monster* soldier : soldiers) {
+        EXPECT_EQ(soldier->AssignedToGroup(), group) << "one AI group";
+        Vector3 offset = soldier->Position() - ExitCentre(*exit);
+        EXPECT_LE(Length(Vector3{offset.X, 0, offset.Z}), 40.5f);
+    }
+
+    // The player fights the squad: each death is a loss on the map, and the last one ends it.
+    FindSquadRecord(squad.Side, squad.Id)->CombatMode = true;
+    const int id = squad.Id;
+    soldiers[0]->RequestDeath();
+    PlayUnpaused(game, 2);
+    EXPECT_EQ(squad.Strength, 7);
+    std::vector<Monster*> rest = Soldiers(squad);
+    for (std::size_t i = 1; i < rest.size(); ++i) rest[i]->RequestDeath();
+    PlayUnpaused(game, 2);
+    ASSERT_EQ(squad.Strength, 1);
+    // A death flushes the held events, so the last one is told to the record alone.
+    Quests().HoldQuestEvents();
+    OnSquadMemberDied(rest[0]->Id().Value, true);
+    events = HeldEvents();
+    Quests().FlushQuestEvents();
+    EXPECT_TRUE(Heard(events, "Squad " + std::to_string(id) + " destroyed"));
+    SetStrategicPromptHandler({});
+}
+
+TEST_F(StrategicSquadsTest, SyncingBringsSquadsInTrimsTheirLossesAndLetsTheGoneOnesGo) {
+    const int sector = CurrentLevel()->SectorIndex();
+    StratAISquad& staying = SquadHere(4);
+    StratAISquad& leaving = SquadHere(3);
+    SyncSquadsWithLevel(false, false);
+    ASSERT_EQ(Soldiers(staying).size(), 4u);
+    ASSERT_EQ(Soldiers(leaving).size(), 3u);
+    EXPECT_EQ(staying.State, 3);
+
+    // The squad lost two members on the map; the other walked off to another sector.
+    staying.Strength = 2;
+    leaving.SectorId = sector + 1;
+    std::vector<Monster*> third = Soldiers(leaving);
+    SyncSquadsWithLevel(false, false);
+    PlayUnpaused(game, 2);
+    EXPECT_EQ(Soldiers(staying).size(), 2u);
+    EXPECT_EQ(staying.Strength, 2) << "the soldiers trimmed were lost already";
+    EXPECT_EQ(Soldiers(leaving).size(), 3u) << "without bringAll the gone squad stays";
+    SyncSquadsWithLevel(true, false);
+    EXPECT_EQ(FindSquadRecord(leaving.Side, leaving.Id), nullptr);
+    EXPECT_EQ(leaving.SectorId, -1);
+    EXPECT_EQ(leaving.State, 2);
+    EXPECT_EQ(leaving.Strength, 3) << "leaving costs no members";
+    EXPECT_EQ(Soldiers(staying).size(), 2u) << "one that lists exactly its strength is kept";
 }
 
 }  // namespace

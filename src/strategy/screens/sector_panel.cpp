@@ -38,12 +38,6 @@ constexpr float PanelTop = 13;
 constexpr float RememberRadiusSquared = 100;
 constexpr float KeyPlaceScale = 0.78125f;  // picture units of the key-place table per layout unit
 
-Vector3 ExitCentre(const ExitPoint& exit) {
-    Vector3 sum;
-    for (const Vector3& corner : exit.Corners) sum = sum + corner;
-    return sum * 0.25f;
-}
-
 float HalfExtent() {
     Level* level = CurrentLevel();
     return level ? level->HalfExtent() : 0;
