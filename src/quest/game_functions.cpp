@@ -19,6 +19,8 @@ struct Table {
         AddCharacterFunctions(Entries);
         AddSideAndPartyFunctions(Entries);
         AddWorldFunctions(Entries);
+        AddSectorActorFunctions(Entries);
+        AddStrategicOrderFunctions(Entries);
         AddEconomyFunctions(Entries);
         AddInterfaceFunctions(Entries);
         AddMessageFunctions(Entries);

@@ -34,6 +34,8 @@ using GameFunctionTable = GameFunctionEntry[GameFunctionCount + 1];
 void AddCharacterFunctions(GameFunctionTable& table);
 void AddSideAndPartyFunctions(GameFunctionTable& table);
 void AddWorldFunctions(GameFunctionTable& table);
+void AddSectorActorFunctions(GameFunctionTable& table);
+void AddStrategicOrderFunctions(GameFunctionTable& table);
 void AddEconomyFunctions(GameFunctionTable& table);
 void AddInterfaceFunctions(GameFunctionTable& table);
 void AddMessageFunctions(GameFunctionTable& table);

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "core/math/box.h"
+#include "core/math/matrix.h"
 #include "core/math/random.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
+#include "monster/display/appearance.h"
 #include "monster/monster.h"
 #include "monster/roster/sector_roster.h"
 #include "quest/game_functions.h"
@@ -32,6 +34,7 @@ namespace {
 constexpr float MapPositionScale = 1.6276041f;
 constexpr int MapPositionTries = 100;
 constexpr int StandingInSector = 3;
+constexpr float HalfDegree = 0.0087263889f;
 
 StratSector* SectorNamed(const std::string& name) {
     StratWorld* world = StrategicWorld();
@@ -187,6 +190,19 @@ void KeyPlaceSector(QuestState&, ScriptArguments arguments, ScriptValue& result)
     result.SetText(place ? SectorName(place->Sector) : std::string());
 }
 
+// An object of "objects\\" placed at the point, turned about the vertical by half a degree per
+// unit of the angle. A name that would leave the folder places nothing.
+void PlaceSceneObject(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    Level* level = CurrentLevel();
+    const std::string name = arguments.Text(0);
+    if (!level || name.empty() || !IsSafeResourceName(name)) return;
+    Vector3 at{static_cast<float>(arguments.Int(1)), static_cast<float>(arguments.Int(2)),
+               static_cast<float>(arguments.Int(3))};
+    Matrix4 placement = Matrix4::RotationY(static_cast<float>(arguments.Int(4)) * HalfDegree);
+    placement.SetTranslation(at);
+    level->LoadSceneObject(-1, name, placement);
+}
+
 // Every light of the level that is off goes on (on 1), or every light that is on goes off (0).
 void SwitchLevelLights(QuestState&, ScriptArguments arguments, ScriptValue&) {
     LightManager* lights = CurrentLightManager();
@@ -262,6 +278,7 @@ void AddWorldFunctions(GameFunctionTable& table) {
     table[119].Run = SquadSector;
     table[121].Run = SquadStandsInSector;
     table[125].Run = SquadQuestGroup;
+    table[129].Run = PlaceSceneObject;
     table[145].Run = SwitchLevelLights;
     table[146].Run = LockDoorsNearCharacter;
     table[147].Run = LockDoorsNearKeyPlace;

@@ -7,11 +7,16 @@
 
 #include "ai/squad_ai.h"
 #include "core/base/installed.h"
+#include "core/files/text_reader.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/roster/sector_roster.h"
+#include "quest/attitude_list.h"
 #include "quest/game_function_call.h"
 #include "quest/game_functions.h"
+#include "quest/global_sides.h"
+#include "quest/key_places.h"
+#include "quest/quest_groups.h"
 #include "quest/quest_state.h"
 #include "strategy/ai_manager.h"
 #include "strategy/sector.h"
@@ -122,6 +127,123 @@ TEST_F(WorldFunctionsTest, SquadsAreFoundByTheirSideAndSector) {
     squad.State = 3;
     EXPECT_EQ(Call(121, "Ford", 1006).AsInt(), 1);
     EXPECT_EQ(Call(121, "Hill", 1006).AsInt(), 0);
+}
+
+// The player stands in no sector here, so every move waits as the character's one task, or
+// takes it out of its sector.
+TEST_F(WorldFunctionsTest, NamedCharactersGoToOthersPlacesAndSectors) {
+    Installed<QuestState> quests;  // hears the characters leave their sectors
+    Installed<GlobalRelations> relations;
+    Installed<KeyPlaceList> keyPlaces;
+    Installed<QuestGroupList> groups;
+    Installed<AttitudeList> attitudes;
+    TextReader places = TextReader::OverMemory("Place \"Well\" Type 3 Center 4 0 4 Size 1 1 1");
+    LoadKeyPlaces(places, m_Ford->Id());
+    const KeyPlace* well = FindKeyPlace("Well");
+    ASSERT_NE(well, nullptr);
+    auto addNamed = [&](const char* name, int sector) -> SectorActorEntry& {
+        Monster& character = m_Registry->Create({}, "Merc", true);
+        character.SetName(name, true);
+        SectorActorEntry entry;
+        entry.Id = character.Id();
+        entry.Sector = sector;
+        entry.Tasks.push_back({int(RosterTaskKind::Nothing), 0});
+        return SectorActors().Add(std::move(entry));
+    };
+    using enum RosterTaskKind;
+    struct Case {
+        int Code;
+        const char* Second;  // the other character or the place, "" for none
+        std::vector<RosterTask> Tasks;
+        int Sector;  // where the character is afterwards: 0 Hill, 1 Ford, -1 none
+    };
+    const Case cases[] = {
+        {89, "Maren", {{int(PutNearCharacter), -1}}, 0},
+        {90, "Maren", {{int(WalkToCharacter), -1}}, 0},
+        {91, "Well", {{int(WalkToPlace), well->Id}}, 0},
+        {92, "Well", {{int(PutAtPlace), well->Id}}, 0},
+        {132, "", {{int(Die), 0}}, 0},
+        {93, "", {{int(Nothing), 0}}, -1},      // out of its sector, the tasks kept
+        {104, "Ford", {{int(Nothing), 0}}, 1},  // into another sector
+        {104, "Hill", {{int(Nothing), 0}}, 0},  // its own: nothing changes
+        {104, "Nowhere", {{int(Nothing), 0}}, -1},
+        {89, "Nobody", {{int(Nothing), 0}}, 0},  // an unknown goal changes nothing
+    };
+    for (const Case& c : cases) {
+        FreeSectorActorList();
+        SectorActorEntry& ivo = addNamed("Ivo", m_Hill->Id());
+        SectorActorEntry& maren = addNamed("Maren", m_Ford->Id());
+        std::vector<RosterTask> expected = c.Tasks;
+        for (RosterTask& task : expected) {
+            if (task.Value == -1) task.Value = maren.Id.Value;
+        }
+        if (std::string(c.Second).empty()) {
+            Call(c.Code, "Ivo");
+        } else {
+            Call(c.Code, "Ivo", c.Second);
+        }
+        EXPECT_EQ(std::vector<RosterTask>(ivo.Tasks.begin(), ivo.Tasks.end()), expected)
+            << c.Code << " " << c.Second;
+        int sector = c.Sector == 0 ? m_Hill->Id() : c.Sector == 1 ? m_Ford->Id() : -1;
+        EXPECT_EQ(ivo.Sector, sector) << c.Code << " " << c.Second;
+    }
+
+    // A quest group's named members leave their sectors.
+    FreeSectorActorList();
+    SectorActorEntry& ivo = addNamed("Ivo", m_Hill->Id());
+    QuestGroup& group = QuestGroups().NewGroup();
+    group.Members.push_back(ivo.Id.Value);
+    Call(94, group.Id);
+    EXPECT_EQ(ivo.Sector, -1);
+}
+
+TEST_F(WorldFunctionsTest, QuestOrdersAndPatrolsAreGivenToTheSides) {
+    CreateAiManager();
+    StratSide* general = StrategicAi()->SideByCode(1006);
+    ASSERT_NE(general, nullptr);
+    m_Hill->X = 300;
+    m_Hill->Y = 200;
+
+    Call(114, 1006, "Ford", 5, 40, 2, 6, 3, "Take the ford");
+    Call(114, 1006, "Ford", 7, 50, 1, 4, 2, "Take the ford again");  // the open one is reused
+    Call(115, 1006, "Hill", 1, 30, 1, 2, 4, "Hold the hill");
+    Call(114, 1003, "Ford", 5, 40, 2, 6, 3, "nobody's");
+    ASSERT_EQ(general->Orders.size(), 2u);
+    const StratOrder& attack = general->Orders[0];
+    EXPECT_EQ(attack.Kind, OrderKind::AttackLocation);
+    EXPECT_EQ(attack.TargetSector, m_Ford->Id());
+    EXPECT_TRUE(attack.Quest);
+    EXPECT_EQ(attack.QuestText, "Take the ford again");
+    EXPECT_FLOAT_EQ(attack.OuterPriority, 5) << "kept from the order's making";
+    EXPECT_FLOAT_EQ(attack.RouteBlend, 0.9f);
+    EXPECT_FLOAT_EQ(attack.Values.MinMercs, 1);
+    EXPECT_FLOAT_EQ(attack.Values.MaxMercs, 4);
+    EXPECT_EQ(attack.QuestCounter, 2);
+    EXPECT_EQ(general->Orders[1].Kind, OrderKind::Defend);
+    EXPECT_FLOAT_EQ(general->Orders[1].Values.Urgency, 30);
+
+    const int id = Call(117, 1006, "Hill", "Ford", 4, "Patrol the ford").AsInt();
+    StratAISquad* squad = general->FindSquad(id);
+    ASSERT_NE(squad, nullptr);
+    EXPECT_EQ(general->Squads.front().get(), squad);
+    EXPECT_EQ(squad->Strength, 4);
+    EXPECT_FLOAT_EQ(squad->X, 300);
+    EXPECT_FLOAT_EQ(squad->Y, 200);
+    const StratOrder& patrol = general->Orders.back();
+    EXPECT_EQ(patrol.Kind, OrderKind::Patrol);
+    EXPECT_EQ(patrol.AssignedSquads, std::vector<int>{id});
+    EXPECT_FLOAT_EQ(patrol.Values.MinMercs, 4);
+    EXPECT_FLOAT_EQ(patrol.Values.Urgency, 20);
+
+    Call(118, 1006, id, "Hill", "Patrol the hill");
+    const StratOrder& hill = general->Orders.back();
+    EXPECT_EQ(hill.TargetSector, m_Hill->Id());
+    EXPECT_EQ(hill.AssignedSquads, std::vector<int>{id});
+    EXPECT_TRUE(general->Orders[2].AssignedSquads.empty()) << "the squad left the ford's patrol";
+
+    Call(116, 1006, "Hold the hill");
+    EXPECT_TRUE(general->Orders[1].Closed);
+    EXPECT_FALSE(general->Orders[0].Closed);
 }
 
 }  // namespace

@@ -1,0 +1,128 @@
+// Game functions through which quests give the computer sides of the strategic map orders and
+// squads of their own: attack or hold a sector, patrol one with a new squad or an old one, and
+// close what a quest no longer needs.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "quest/game_functions.h"
+#include "quest/quest_state.h"
+#include "strategy/ai_manager.h"
+#include "strategy/sector.h"
+#include "strategy/strategic_world.h"
+
+namespace w9 {
+namespace {
+
+// Quest orders weigh the squads' own routes less than ordinary ones do.
+constexpr float QuestRouteBlend = 0.9f;
+// A quest's patrol scores within this distance, with no outer priority of its own.
+constexpr float QuestPatrolPriority = 0;
+constexpr float QuestPatrolUrgency = 20;
+
+float Number(const ScriptArguments& arguments, std::size_t index) {
+    return static_cast<float>(arguments.Int(index));
+}
+
+StratSide* SideOfCode(std::int32_t code) {
+    AIManager* manager = StrategicAi();
+    return manager ? manager->SideByCode(code) : nullptr;
+}
+
+StratSector* SectorNamed(const std::string& name) {
+    StratWorld* world = StrategicWorld();
+    return world ? world->FindSectorByName(name) : nullptr;
+}
+
+// The open order of the kind on the sector, made a quest order with the text.
+StratOrder& QuestOrder(StratSide& side, OrderKind kind, int sector, float priority, float urgency,
+                       const std::string& text) {
+    StratOrder& order = side.GetOrCreateOrder(kind, sector, priority, urgency);
+    order.RouteBlend = QuestRouteBlend;
+    order.Quest = true;
+    order.Values.Urgency = order.OuterUrgency;
+    order.QuestText = text;
+    return order;
+}
+
+// The squad leaves whatever order it followed or waited for and takes this one.
+void MoveSquadToOrder(StratSide& side, const StratAISquad& squad, StratOrder& target) {
+    for (StratOrder& order : side.Orders) {
+        if (std::erase(order.AssignedSquads, squad.Id) > 0)
+            order.AssignedStrength -= squad.Strength;
+        std::erase(order.DeferredSquads, squad.Id);
+    }
+    target.AssignedSquads.push_back(squad.Id);
+    target.AssignedStrength += squad.Strength;
+}
+
+// The further values of a quest order: the fewest and most members it wants, and how many
+// members it may lose before it is given up.
+void OrderForSector(ScriptArguments& arguments, OrderKind kind) {
+    StratSide* side = SideOfCode(arguments.Int(0));
+    const StratSector* sector = SectorNamed(arguments.Text(1));
+    if (!side || !sector) return;
+    StratOrder& order = QuestOrder(*side, kind, sector->Id(), Number(arguments, 2),
+                                   Number(arguments, 3), arguments.Text(7));
+    order.Values.MinMercs = Number(arguments, 4);
+    order.Values.MaxMercs = Number(arguments, 5);
+    order.QuestCounter = arguments.Int(6);
+}
+
+void AttackSector(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    OrderForSector(arguments, OrderKind::AttackLocation);
+}
+
+void DefendSector(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    OrderForSector(arguments, OrderKind::Defend);
+}
+
+void CloseQuestOrder(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    StratSide* side = SideOfCode(arguments.Int(0));
+    if (!side) return;
+    const std::string text = arguments.Text(1);
+    for (StratOrder& order : side->Orders) {
+        if (order.Quest && !order.Closed && order.QuestText == text) {
+            order.Closed = true;
+            return;
+        }
+    }
+}
+
+// A new squad of the strength sets out from the start sector to patrol the target; its id.
+void SendNewPatrol(QuestState&, ScriptArguments arguments, ScriptValue& result) {
+    StratSide* side = SideOfCode(arguments.Int(0));
+    const StratSector* start = SectorNamed(arguments.Text(1));
+    const StratSector* target = SectorNamed(arguments.Text(2));
+    const std::int32_t strength = arguments.Int(3);
+    if (!side || !start || !target || strength <= 0) return;
+    StratOrder& order = QuestOrder(*side, OrderKind::Patrol, target->Id(), QuestPatrolPriority,
+                                   QuestPatrolUrgency, arguments.Text(4));
+    order.Values.MinMercs = static_cast<float>(strength);
+    order.Values.MaxMercs = static_cast<float>(strength);
+    StratAISquad& squad = side->AddSquad(start->X, start->Y, strength);
+    MoveSquadToOrder(*side, squad, order);
+    result.SetInt(squad.Id);
+}
+
+void SendSquadOnPatrol(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    StratSide* side = SideOfCode(arguments.Int(0));
+    StratAISquad* squad = side ? side->FindSquad(arguments.Int(1)) : nullptr;
+    const StratSector* sector = SectorNamed(arguments.Text(2));
+    if (!squad || squad->Removed || !sector) return;
+    StratOrder& order = QuestOrder(*side, OrderKind::Patrol, sector->Id(), QuestPatrolPriority,
+                                   QuestPatrolUrgency, arguments.Text(3));
+    MoveSquadToOrder(*side, *squad, order);
+}
+
+}  // namespace
+
+void AddStrategicOrderFunctions(GameFunctionTable& table) {
+    table[114].Run = AttackSector;
+    table[115].Run = DefendSector;
+    table[116].Run = CloseQuestOrder;
+    table[117].Run = SendNewPatrol;
+    table[118].Run = SendSquadOnPatrol;
+}
+
+}  // namespace w9
