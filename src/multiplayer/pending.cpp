@@ -10,8 +10,6 @@ void UnlockWorld() {}
 int WorldLockCount() { return 0; }
 void NetworkStep(float) {}
 bool NetworkHoldsSimulation() { return false; }
-bool IsLocalSideEliminated() { return false; }
-PauseSideInfo DescribeSideForPause(int) { return {}; }
 void RecordGameFunction(std::uint32_t, int, std::span<const ScriptValue>) {}
 void AnnounceRealTime() {}
 void CloseNetworkTransport() {}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "monster/allegiance.h"
+#include "multiplayer/match/scenario_rules.h"
 #include "multiplayer/player_record.h"
 #include "multiplayer/wire/incoming_queue.h"
 #include "world/monster_id.h"
@@ -29,6 +30,7 @@ enum class NetworkGameState : int;
 // is played for, empty when it names none.
 struct Scenario {
     std::string ObjectiveItemType;
+    ScenarioRules Rules;
 };
 
 struct MPSide {

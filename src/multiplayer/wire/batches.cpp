@@ -1,6 +1,8 @@
 #include "multiplayer/wire/batches.h"
 
 #include "core/files/byte_writer.h"
+#include "monster/world_facts.h"
+#include "multiplayer/match/match_step.h"
 #include "multiplayer/side_manager.h"
 #include "multiplayer/wire/incoming_queue.h"
 #include "multiplayer/wire/message_processing.h"
@@ -46,6 +48,7 @@ void ClearIncomingMessages() {
 }
 
 void ProcessIncomingMessages() {
+    StepMatch(RealFrameTime());
     SideManager* sides = Sides();
     if (!sides) return;
     ApplyIncoming(*sides, MaxMessagesPerFrame);

@@ -53,8 +53,9 @@ void QueueReceivedBatch(std::vector<std::uint8_t> bytes, int fromPlayer);
 // host answered, the session was lost, a connect ended, a host search failed), queued behind
 // what arrived before it.
 void QueueTransportMessage(MessageNode node);
-// The network step's share, once a frame after the transport's flush: applies at most 50 of the
-// messages that wait; the rest wait for the next frame.
+// The network step's share, once a frame after the transport's flush and the pause budgets: the
+// rules' step of a running match with the server's test for its end, then at most 50 of the
+// messages that wait are applied; the rest wait for the next frame.
 void ProcessIncomingMessages();
 // The session ends: what waits is dropped.
 void ClearIncomingMessages();

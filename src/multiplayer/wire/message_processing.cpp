@@ -7,6 +7,7 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/records/received_messages.h"
+#include "multiplayer/match/match_step.h"
 #include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
@@ -162,6 +163,9 @@ bool ApplyMessage(const MessageNode& node) {
         case MessageKind::LevelObjectHit:
         case MessageKind::CharacterDied:
         case MessageKind::MoveModeChanged: return MatchRunning() && ApplyFightMessage(arrival);
+        case MessageKind::GameOver:
+        case MessageKind::GameResult:
+        case MessageKind::GameClock: return ApplyMatchMessage(arrival);
         default: break;
     }
     if (ApplySessionMessage(arrival)) return true;
