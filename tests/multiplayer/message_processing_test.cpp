@@ -247,6 +247,33 @@ TEST_F(ServerTest, APlayerReportsTheDeathAndTheWalkOnlyOfItsOwnCharacters) {
     EXPECT_EQ(m_Outlet.Sent[0].second[0], int(MessageKind::MoveModeChanged));
 }
 
+TEST_F(ServerTest, APlayerCommandsNoStunOrBlowAndShowsOnlyItsOwnCharacters) {
+    m_Sides->SetGameState(NetworkGameState::Playing);
+    Monster& own = m_Registry->Create({}, "Merc", true);
+    own.SetSideIndex(2);
+    Monster& other = m_Registry->Create({}, "Merc", true);
+    other.SetSideIndex(3);
+    auto command = [](int subKind, Bytes bytes) {
+        MessageNode node = *BuildCharacterCommandMessage(subKind, bytes);
+        node.Sender = 2;
+        return ApplyMessage(node);
+    };
+    auto id = [](const Monster& character) {
+        ByteWriter out;
+        out.I32(character.Id().Value);
+        return out.Take();
+    };
+    auto with = [](Bytes bytes, Bytes more) {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return bytes;
+    };
+    EXPECT_FALSE(command(StunMessage, with(id(other), {0, 0, 0x80, 0x3F, 0})));
+    EXPECT_FALSE(command(MeleeHitMessage, with(id(own), Bytes(13, 0))));
+    EXPECT_TRUE(other.Actions().empty());
+    EXPECT_FALSE(command(VisibilityMessage, with(id(other), {1})));
+    EXPECT_TRUE(command(VisibilityMessage, with(id(own), {1})));
+}
+
 TEST_F(ServerTest, ThousandsOfHostileBatchesActForNoOtherSide) {
     struct Pauses : PauseSurroundings {
         bool IsMultiplayer() override { return true; }

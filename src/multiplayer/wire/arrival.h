@@ -34,6 +34,9 @@ Monster* CharacterOfSender(const Arrival& arrival, std::int32_t id);
 // options, ready and start, the settings of the lobby, the scenario request and the chat. False
 // when the message was ignored.
 bool ApplySessionMessage(const Arrival& arrival);
+// The commands for the machine that runs a side's characters (kind 12). False when the message
+// was ignored.
+bool ApplyCharacterCommand(const Arrival& arrival);
 // The running match's kinds that every peer applies alike: shots and hits, effects that end,
 // blasts on bodies and lamps, deaths, walks. False when the message was ignored.
 bool ApplyFightMessage(const Arrival& arrival);

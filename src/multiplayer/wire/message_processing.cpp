@@ -43,36 +43,6 @@ bool ApplyRelay(const Arrival& arrival) {
     return ApplyMessage(*relay.Inner);
 }
 
-// A side gives another part of its pause time: a player gives only its own, and only time.
-bool ApplyPauseShare(const Arrival& arrival, ByteReader& in) {
-    int giver = in.U8();
-    int taker = in.U8();
-    float seconds = in.F32();
-    if (!in.Ok() || !std::isfinite(seconds) || seconds <= 0) return false;
-    if (arrival.FromRemotePlayer && giver != arrival.Node.Sender) return false;
-    if (giver == taker || giver >= SideCount() || taker >= SideCount()) return false;
-    PauseState* pause = FindPause();
-    if (!pause) return false;
-    pause->TransferBudget(giver, taker, seconds);
-    return true;
-}
-
-bool ApplyCharacterCommand(const Arrival& arrival) {
-    ByteReader in(arrival.Node.Payload, "character command");
-    int subKind = in.U8();
-    std::size_t count = in.U8();
-    std::span<const std::uint8_t> bytes = in.Bytes(count);
-    if (!in.Ok()) return false;
-    ByteReader command(bytes, "character command");
-    switch (subKind) {
-        case PauseShareMessage: return ApplyPauseShare(arrival, command);
-        default:
-            LogMessage(LogLevel::Detail, "Network: character command {} is not handled here",
-                       subKind);
-            return false;
-    }
-}
-
 bool ApplyPauseVote(const Arrival& arrival) {
     ByteReader in(arrival.Node.Payload, "pause request");
     int kind = in.U8();
