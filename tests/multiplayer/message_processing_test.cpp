@@ -274,6 +274,27 @@ TEST_F(ServerTest, APlayerCommandsNoStunOrBlowAndShowsOnlyItsOwnCharacters) {
     EXPECT_TRUE(command(VisibilityMessage, with(id(own), {1})));
 }
 
+TEST_F(ServerTest, ChatLinesReachThoseWhoMayReadThemAndCommandsOnlyWorkInTheLobby) {
+    m_Sides->SetRelation(2, 3, Relation::Enemy);
+    auto say = [&](std::string_view text, bool teamOnly) {
+        m_Outlet.Sent.clear();
+        MessageNode line = BuildChatMessage(text, teamOnly);
+        line.Sender = 2;
+        EXPECT_TRUE(ApplyMessage(line));
+        std::vector<int> to;
+        for (const auto& [side, bytes] : m_Outlet.Sent) to.push_back(side);
+        return to;
+    };
+    EXPECT_EQ(say("hello", false), (std::vector<int>{2, 3}));
+    EXPECT_EQ(say("plan", true), (std::vector<int>{2}));
+    EXPECT_EQ(say("\\scenario ..\\..\\x", false), (std::vector<int>{}));
+    EXPECT_EQ(say("\\READY", false), (std::vector<int>{-1}));
+    Bytes expected = {45, 0, 'A', 'n', 'n', ' ', 'i', 's', ' ', 'r', 'e', 'a', 'd', 'y', '!', 0, 0};
+    EXPECT_EQ(m_Outlet.Sent[0].second, expected);
+    m_Sides->SetGameState(NetworkGameState::Playing);
+    EXPECT_EQ(say("\\ready", false), (std::vector<int>{}));
+}
+
 TEST_F(ServerTest, ThousandsOfHostileBatchesActForNoOtherSide) {
     struct Pauses : PauseSurroundings {
         bool IsMultiplayer() override { return true; }

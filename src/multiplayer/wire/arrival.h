@@ -34,6 +34,9 @@ Monster* CharacterOfSender(const Arrival& arrival, std::int32_t id);
 // options, ready and start, the settings of the lobby, the scenario request and the chat. False
 // when the message was ignored.
 bool ApplySessionMessage(const Arrival& arrival);
+// A line of the players' chat (kind 45): passed on by the server, shown where it may be read, or
+// a command of the lobby.
+bool ApplyChatLine(const Arrival& arrival);
 // The commands for the machine that runs a side's characters (kind 12). False when the message
 // was ignored.
 bool ApplyCharacterCommand(const Arrival& arrival);

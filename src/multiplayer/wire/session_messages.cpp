@@ -25,7 +25,6 @@ constexpr int SideReadyText = 671;
 constexpr int MatchBeginsText = 672;
 constexpr Argb Green = 0xFF00FF00u;
 constexpr Argb Yellow = 0xFFFFFF00u;
-constexpr Argb White = 0xFFFFFFFFu;
 
 // A scenario has at most eight roles of at most six soldiers.
 constexpr int MaxRoles = 8;
@@ -201,25 +200,6 @@ bool ApplySettingChanged(SideManager& sides, const MessageNode& node) {
     return true;
 }
 
-bool ApplyChatLine(SideManager& sides, const Arrival& arrival) {
-    ByteReader in(arrival.Node.Payload, "chat line");
-    std::string text = in.ZeroTerminatedText(arrival.Node.Payload.size());
-    bool teamOnly = in.U8() != 0;
-    const MPSide* from = sides.Side(arrival.Node.Sender);
-    if (!in.Ok() || !from) return false;
-    int local = sides.LocalSide();
-    bool forUs = !teamOnly || SideRelation(arrival.Node.Sender, local) == Relation::Friend;
-    if (arrival.AtServer) {
-        for (int side = 0; side < sides.Count(); ++side) {
-            if (side == arrival.Node.Sender || !IsRemotePlayerSide(side)) continue;
-            if (teamOnly && SideRelation(arrival.Node.Sender, side) != Relation::Friend) continue;
-            SendMessageToSide(side, arrival.Node);
-        }
-    }
-    if (forUs) AddLogLine(from->Player.PlayerName + ": " + text, White);
-    return true;
-}
-
 }  // namespace
 
 bool ApplySessionMessage(const Arrival& arrival) {
@@ -240,7 +220,7 @@ bool ApplySessionMessage(const Arrival& arrival) {
             LogMessage(LogLevel::Note, "Network: side {} asks for a scenario this host lacks",
                        node.Sender);
             return false;
-        case MessageKind::ChatLine: return ApplyChatLine(*sides, arrival);
+        case MessageKind::ChatLine: return ApplyChatLine(arrival);
         default: return false;
     }
 }

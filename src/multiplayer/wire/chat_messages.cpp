@@ -1,0 +1,106 @@
+// The players' chat (message kind 45): the server passes a line on to those who may read it, and
+// takes a line that begins with a backslash as a command of the lobby; every peer shows the lines
+// of its friends and everyone's lines that are not for a team only.
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "control/hud/phrase_balloon.h"
+#include "core/base/installed.h"
+#include "core/base/log.h"
+#include "core/files/byte_reader.h"
+#include "core/settings/local_strings.h"
+#include "gui/message_log.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/world_facts.h"
+#include "multiplayer/message_builders.h"
+#include "multiplayer/message_outlet.h"
+#include "multiplayer/network_game.h"
+#include "multiplayer/side_manager.h"
+#include "multiplayer/wire/arrival.h"
+
+namespace w9 {
+namespace {
+
+constexpr int UnknownSideText = 950;
+constexpr Argb Red = 0xFFFF0000u;
+constexpr Argb Green = 0xFF00FF00u;
+constexpr float BalloonSecondsPerCharacter = 0.17f;
+
+bool SameWord(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+void Say(std::string_view text) {
+    MessageNode line = BuildChatMessage(text, false);
+    BroadcastMessage(line);
+}
+
+// The server's commands, for the lobby only: "\ready" tells everyone that the side is ready;
+// "\start" and "\scenario" belong to the session screens.
+void RunChatCommand(const SideManager& sides, const MessageNode& node, std::string_view line) {
+    std::string_view command = line.substr(
+        1, line.find(' ') == std::string_view::npos ? std::string_view::npos : line.find(' ') - 1);
+    if (CurrentNetworkGameState() != NetworkGameState::None) {
+        LogMessage(LogLevel::Note, "Network: a chat command of side {} outside the lobby ignored",
+                   node.Sender);
+        return;
+    }
+    const MPSide* side = sides.Side(node.Sender);
+    if (SameWord(command, "ready") && side) {
+        Say(side->Player.PlayerName + " is ready!");
+        return;
+    }
+    LogMessage(LogLevel::Note, "Network: chat command \"{}\" of side {} is not handled here",
+               std::string(command.substr(0, 16)), node.Sender);
+}
+
+void PassOn(const MessageNode& node, bool teamOnly) {
+    for (int side = 0; side < SideCount(); ++side) {
+        if (!IsRemotePlayerSide(side)) continue;
+        if (teamOnly && SideRelation(node.Sender, side) != Relation::Friend) continue;
+        SendMessageToSide(side, node);
+    }
+}
+
+void ShowChatLine(const SideManager& sides, int sender, const std::string& text) {
+    const MPSide* side = sides.Side(sender);
+    std::string name =
+        side ? side->Player.PlayerName : std::string(GetLocalString(UnknownSideText));
+    bool friendly = SideRelation(sender, sides.LocalSide()) == Relation::Friend;
+    if (ConsoleInfo* log = Installed<ConsoleInfo>::Find(); log && OnMainHud())
+        log->AddFormattedLine(friendly ? Green : Red, "[{}]: {}", name, text);
+    std::vector<MonsterId> members = sides.Members(sender);
+    const Monster* speaker = members.empty() ? nullptr : FindMonsterById(members.front());
+    if (speaker && OnMainHud())
+        ShowPhraseBalloon(speaker->FacePicture(), text,
+                          BalloonSecondsPerCharacter * static_cast<float>(text.size()), -1);
+}
+
+}  // namespace
+
+bool ApplyChatLine(const Arrival& arrival) {
+    const SideManager* sides = Sides();
+    const MessageNode& node = arrival.Node;
+    ByteReader in(node.Payload, "chat line");
+    std::string text = in.ZeroTerminatedText(node.Payload.size());
+    bool teamOnly = in.U8() != 0;
+    if (!in.Ok() || !sides) return false;
+    if (arrival.AtServer && node.Sender != sides->LocalSide()) {
+        if (text.starts_with('\\')) {
+            RunChatCommand(*sides, node, text);
+            return true;
+        }
+        PassOn(node, teamOnly);
+    }
+    if (!teamOnly || SideRelation(node.Sender, sides->LocalSide()) == Relation::Friend)
+        ShowChatLine(*sides, node.Sender, text);
+    return true;
+}
+
+}  // namespace w9
