@@ -1,5 +1,6 @@
 // The game's screens, by their ids. A screen that is not listed is refused by the switch.
 #include "app/screen_switch.h"
+#include "control/actionmodeler/action_modeler_screen.h"
 #include "control/hud/main_hud.h"
 #include "control/hud/talk_window.h"
 #include "control/inventory/shop_window.h"
@@ -62,6 +63,7 @@ void RegisterGameScreens(ScreenSwitcher& screens) {
     screens.Register(ScreenId::Outro, MakerOf<OutroScreen>());
     screens.Register(ScreenId::HallOfFame, MakerOf<HallOfFameScreen>());
     screens.Register(ScreenId::Credits, MakerOf<CreditsScreen>());
+    screens.Register(ScreenId::ActionModeler, MakerOf<ActionModelerScreen>());
 }
 
 }  // namespace w9

@@ -33,9 +33,18 @@ enum class MenuCommand : int {
     ExpandContainer = 15,   // a container panel shows its nested containers
     CompactContainer = 16,  // ... and hides them again
     MoveWindow = 17,        // a container panel follows the cursor
-    ExchangeRounds = 26,    // a clip is refilled by hand in the exchange window
-    SearchBody = 28,        // a body's row of the ground window opens into what it carries
-    CloseBody = 30,         // the opened body's rows close again
+    // The action-graph editor's commands on the element under the cursor.
+    EditorOpen = 18,
+    EditorSaveCustomAction = 19,
+    EditorInsertDummyBefore = 20,
+    EditorInsertDummyAfter = 21,
+    EditorDelete = 22,
+    EditorCollapse = 23,
+    EditorExpand = 24,
+    EditorSettings = 25,
+    ExchangeRounds = 26,  // a clip is refilled by hand in the exchange window
+    SearchBody = 28,      // a body's row of the ground window opens into what it carries
+    CloseBody = 30,       // the opened body's rows close again
     MercenaryInfo = 31,
     TalkTo = 34,
     ExtendContract7 = 35,  // the contract of a hired mercenary runs 7, 14 or 21 days longer

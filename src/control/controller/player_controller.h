@@ -77,11 +77,12 @@ struct ModeCarry {
     int GrabOffsetY = 0;
 };
 
-// Something of the action-graph editor that follows the cursor while it is dragged.
+// Something of the action-graph editor that follows the cursor while it is dragged: drawn with
+// its top left corner at the point, over the screen.
 class DraggedObject {
 public:
     virtual ~DraggedObject() = default;
-    virtual void MoveTo(int x, int y) = 0;
+    virtual void DrawAt(int x, int y) = 0;
 };
 
 struct ModeDrag {
@@ -97,6 +98,8 @@ struct ModeMenu {
     int MenuTargetKind = 0;          // 0: nothing offers a menu
     int MenuTarget = -1;             // the character whose pocket holds the item
     const Item* MenuItem = nullptr;  // compared with the pocket's items, never followed
+    int ElementX = -1;  // the editor element's place under the cursor when the menu opened
+    int ElementY = -1;
     GuiControl* ControlAtMenu = nullptr;
     std::vector<MenuEntry> Entries;
     int MenuWidth = 0;  // the widest entry text and a little room

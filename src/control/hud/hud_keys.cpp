@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "control/actionmodeler/node_configuration.h"
 #include "control/camera.h"
 #include "control/camera/auto_camera.h"
 #include "control/camera/game_camera.h"
@@ -208,6 +209,11 @@ bool MainHud::OnKey(int code) {
         case KeyCommand::HardPauseOff: FindPause()->RequestHardPause(false); return true;
         case KeyCommand::HardPauseOn: FindPause()->RequestHardPause(true); return true;
         case KeyCommand::ConfirmOrders:
+            // A node of an action graph being demonstrated takes the orders planned for it.
+            if (NodeConfigurationInProgress()) {
+                ConfirmNodeConfigurationStep();
+                return true;
+            }
             // Planning the main character's orders: begun under the hard pause, or confirmed.
             if (main && CurrentControllerMode() != ControllerMode::CarryingItem) {
                 if (main->IsControlled()) {

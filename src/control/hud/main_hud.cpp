@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "control/actionmodeler/node_configuration.h"
 #include "control/camera/auto_camera.h"
 #include "control/controller/cursor_targets.h"
 #include "control/controller_mode.h"
@@ -343,6 +344,9 @@ MainHud::MainHud() : GuiWindow(static_cast<int>(ScreenId::MainHud)) {
     m_ScriptText.Init(ScaledX(580), ScaledY(148), ScaledX(213), ScaledY(277), ScriptTextFont);
     if (HintPopup* popup = Popup()) popup->SetHoverDelay(HintHoverDelay);
 }
+
+MainHudPlace::MainHudPlace() = default;
+MainHudPlace::~MainHudPlace() = default;
 
 MainHud::~MainHud() {
     MainHudPlace* place = FindMainHudPlace();

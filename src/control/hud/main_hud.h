@@ -24,6 +24,7 @@
 namespace w9 {
 
 class Monster;
+class NodeConfiguration;
 class ScrollBar;
 struct MonsterBody;
 
@@ -179,8 +180,13 @@ private:
 
 // Where the main HUD is found while it exists: the HUD enters itself when it is made and leaves
 // when it goes. The world holds one.
+// It also keeps the configuration of an action-graph node that the player demonstrates on the
+// tactical screen, so that it outlives the screens shown meanwhile.
 struct MainHudPlace {
+    MainHudPlace();
+    ~MainHudPlace();
     MainHud* Open = nullptr;
+    std::unique_ptr<NodeConfiguration> Configuration;
 };
 
 // The world's place, null without the world.

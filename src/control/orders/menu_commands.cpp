@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "audio/sound_manager.h"
+#include "control/actionmodeler/action_modeler_screen.h"
 #include "control/controller/context_menu.h"
 #include "control/controller/player_controller.h"
 #include "control/inventory/carried_item.h"
@@ -38,6 +39,7 @@ namespace {
 constexpr int ItemInPocket = 1;
 constexpr int WindowRow = 2;
 constexpr int ContainerPanel = 3;
+constexpr int EditorElement = 4;
 constexpr int MercenaryRow = 5;
 // Local text: what a converted weapon cannot hold, before the names of the parts.
 constexpr int CannotHoldContents = 857;
@@ -410,6 +412,14 @@ int FindMenuTarget(PlayerController& controller) {
     menu.MenuTargetKind = 0;
     menu.MenuTarget = -1;
     menu.MenuItem = nullptr;
+    if (ActionModelerScreen* editor = CurrentActionModeler()) {
+        int x = controller.CursorX(), y = controller.CursorY();
+        if (editor->CommandsAt(x, y).empty()) return 0;
+        menu.ElementX = x;
+        menu.ElementY = y;
+        menu.MenuTargetKind = EditorElement;
+        return menu.MenuTargetKind;
+    }
     auto [item, owner] = ItemUnderCursor(controller);
     if (!item || !owner) {
         GroundWindow* window = nullptr;
@@ -468,6 +478,11 @@ void OpenContextMenu(PlayerController& controller) {
     } else if (menu.MenuTargetKind == ContainerPanel) {
         if (auto* container = SourceOf<MenuContainerSource>(MenuControl(controller, menu)))
             menu.Entries = BuildContainerMenu(*container, ScreenOf(controller).Shop);
+    } else if (menu.MenuTargetKind == EditorElement) {
+        if (ActionModelerScreen* editor = CurrentActionModeler()) {
+            for (EditorCommand command : editor->CommandsAt(menu.ElementX, menu.ElementY))
+                menu.Entries.push_back(MakeMenuEntry(static_cast<MenuCommand>(command)));
+        }
     } else if (menu.MenuTargetKind == MercenaryRow) {
         menu.Entries = BuildMercenaryMenu(FindMonsterById(MonsterId{menu.MenuTarget}, true),
                                           controller.Host().InMainScreen());
@@ -501,6 +516,11 @@ void RunMenuCommand(PlayerController& controller) {
     if (menu.MenuTargetKind == WindowRow)
         return CarryOnBodyRow(controller, menu.ControlAtMenu, command, MonsterId{menu.MenuTarget});
     if (menu.MenuTargetKind == ContainerPanel) return CarryOnContainer(controller, menu, command);
+    if (menu.MenuTargetKind == EditorElement) {
+        if (ActionModelerScreen* editor = CurrentActionModeler())
+            editor->RunCommand(static_cast<EditorCommand>(command), menu.ElementX, menu.ElementY);
+        return;
+    }
     if (menu.MenuTargetKind == MercenaryRow) {
         if (Monster* character = FindMonsterById(MonsterId{menu.MenuTarget}, true))
             CarryOutMercenaryCommand(command, *character);

@@ -16,6 +16,7 @@
 #include "core/settings/game_complexity.h"
 #include "gui/message_log.h"
 #include "menus/console_window.h"
+#include "monster/selection.h"
 #include "quest/quest_events.h"
 #include "quest/quest_state.h"
 #include "render/textures/texture_cache.h"
@@ -136,6 +137,11 @@ void RegisterPlainCommands(Console& console) {
     });
     console.RegisterCommand("switchOpticsDamage", [](Words) {
         ToggleConfig(&Config::UseOpticsDamage, "Optics damage ON", "Optics damage OFF");
+    });
+    // The action-graph editor edits the graph of the main selected mercenary.
+    console.RegisterCommand("ActionModeler", [](Words) {
+        if (!MainSelectedCharacter()) return Print("ActionModeler: no mercenary is selected");
+        SwitchScreen(ScreenId::ActionModeler);
     });
     console.RegisterCommand("getCGL", [](Words) {
         int level = Quests().Variables().CurrentGameLevel;

@@ -156,7 +156,7 @@ public:
     void DrawCursor(PlayerController& c, float) override {
         const ModeDrag& drag = c.Params().Drag;
         if (DraggedObject* object = drag.Object) {
-            object->MoveTo(c.CursorX() + drag.OffsetX, c.CursorY() + drag.OffsetY);
+            object->DrawAt(c.CursorX() + drag.OffsetX, c.CursorY() + drag.OffsetY);
         }
         c.DrawPicture(c.CurrentCursor(), c.CursorX(), c.CursorY());
     }

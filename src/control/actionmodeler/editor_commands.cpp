@@ -1,0 +1,218 @@
+// The editor's context-menu commands on the item under the cursor, opening the inside of an item,
+// the settings dialog, and writing the edited graph.
+#include "ai/actiongraph/action_graph_runner.h"
+#include "ai/actiongraph/graph_text.h"
+#include "control/actionmodeler/action_modeler_screen.h"
+#include "control/actionmodeler/graph_edits.h"
+#include "control/actionmodeler/settings_dialog.h"
+#include "core/base/log.h"
+#include "core/files/text_stream.h"
+#include "gui/message_box.h"
+
+namespace w9 {
+
+namespace {
+
+constexpr const char* ApplyChangesQuestion = "Apply changes?";
+
+constexpr const char* CustomActionFolder = "CustomActions\\";
+constexpr const char* CustomActionExtension = ".as";
+
+// A name that makes a plain file name: no separators, drive letters, parent steps or controls.
+bool IsPlainFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || name.size() > NodeNameLimit) return false;
+    for (char c : name) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 32 || c == '\\' || c == '/' || c == ':' || c == '*' || c == '?' || c == '"' ||
+            c == '<' || c == '>' || c == '|')
+            return false;
+    }
+    return name.find("..") == std::string_view::npos;
+}
+
+// Writes the node wrapped in a custom action to "CustomActions\" + its name + ".as" and hands
+// the custom action back for the palette; none when the name is not a plain file name or the
+// file could not be written.
+std::unique_ptr<CustomAction> WriteCustomActionFile(const StandartAction& node) {
+    if (!IsPlainFileName(node.Name)) {
+        LogMessage(LogLevel::Serious, "The custom action \"{}\" has no name that a file can take",
+                   node.Name);
+        return nullptr;
+    }
+    std::unique_ptr<CustomAction> custom(
+        static_cast<CustomAction*>(MakeActionNode(GraphNodeType::Custom).release()));
+    custom->Name = node.Name;
+    custom->SetInner(CloneActionNode(node));
+    TextStream out{GamePath(std::string(CustomActionFolder) + node.Name + CustomActionExtension),
+                   false};
+    custom->Save(out, true);
+    if (std::optional<FileError> error = out.Close()) {
+        LogMessage(LogLevel::Serious, "The custom action could not be written: {}", error->Text());
+        return nullptr;
+    }
+    return custom;
+}
+
+bool HasData(const StandartAction& node) {
+    return !std::holds_alternative<std::monostate>(node.SAData);
+}
+
+}  // namespace
+
+void ActionModelerScreen::OpenItem(GraphListView& list, const ListItem* item, ActionLink* link) {
+    StandartAction* node = item ? item->Node : (link ? ShownNode(*link) : nullptr);
+    if (!node) return;
+    if (link) Select(link, list, node);
+    switch (list.Kind()) {
+        case EditorList::GlobalHandlers:
+            ShowView({InsideKind::Handler, node, nullptr}, true);
+            break;
+        case EditorList::SubActions:
+            if (!link || !list.Owner()) return;
+            ShowView({InsideKind::Continuous, list.Owner(), link}, true);
+            break;
+        case EditorList::ParameterChain:
+            if (!list.Owner()) return;
+            ShowView({InsideKind::ParameterOwner, list.Owner(), nullptr}, true);
+            break;
+        case EditorList::Tree:
+            if (node->Type != GraphNodeType::Custom) return;
+            ShowView({InsideKind::Custom, node, nullptr}, true);
+            break;
+        default: return;
+    }
+}
+
+std::vector<EditorCommand> ActionModelerScreen::CommandsAt(int x, int y) {
+    std::vector<EditorCommand> commands;
+    GraphListView* list = ListAt(x, y);
+    if (!list || m_Drag) return commands;
+    using C = EditorCommand;
+    if (list->IsTree()) {
+        ActionLink* link = list->HitTest(x, y);
+        if (!link) return commands;
+        StandartAction* node = ShownNode(*link);
+        if (node && node->Type == GraphNodeType::Custom) commands.push_back(C::Open);
+        if (node) commands.push_back(C::SaveAsCustomAction);
+        commands.push_back(C::InsertDummyBefore);
+        if (node && !node->Next.empty()) commands.push_back(C::InsertDummyAfter);
+        if (link->Node) commands.push_back(C::Delete);
+        if (ShowsFoldButton(*link)) commands.push_back(C::Collapse);
+        if (link->Collapsed) commands.push_back(C::Expand);
+        if (node && HasData(*node)) commands.push_back(C::Settings);
+        return commands;
+    }
+    const ListItem* item = list->ItemAt(x, y);
+    if (!item || !item->Node) return commands;
+    if (list->CanOpen(*item) || list->Kind() == EditorList::ParameterChain)
+        commands.push_back(C::Open);
+    commands.push_back(C::SaveAsCustomAction);
+    if (HasData(*item->Node)) commands.push_back(C::Settings);
+    return commands;
+}
+
+bool ActionModelerScreen::RunCommand(EditorCommand command, int x, int y) {
+    GraphListView* list = ListAt(x, y);
+    if (!list) return false;
+    ActionLink* link = list->HitTest(x, y);
+    const ListItem* item = list->IsTree() ? nullptr : list->ItemAt(x, y);
+    StandartAction* node = item ? item->Node : (link ? ShownNode(*link) : nullptr);
+    ActionGraphRunner* runner = EditedRunner();
+    GraphListView& tree = List(EditorList::Tree);
+    switch (command) {
+        case EditorCommand::Open:
+            if (!node) return false;
+            OpenItem(*list, item, link);
+            return true;
+        case EditorCommand::SaveAsCustomAction: {
+            if (!node) return false;
+            std::unique_ptr<CustomAction> saved = WriteCustomActionFile(*node);
+            if (!saved) return false;
+            ActionLinkList& palette = List(EditorList::CustomActions).OwnLinks();
+            palette.emplace_front(std::move(saved));
+            List(EditorList::CustomActions).Layout();
+            return true;
+        }
+        case EditorCommand::InsertDummyBefore:
+        case EditorCommand::InsertDummyAfter: {
+            if (!runner || !list->IsTree() || !link) return false;
+            // Edits are made on the character's graph itself, not on an inside the tree holds.
+            if (tree.ShownInside() != InsideKind::Root) return false;
+            bool after = command == EditorCommand::InsertDummyAfter;
+            bool rootBefore = !after && link == &RootLinkOf(*runner);
+            if (!InsertDummy(*runner, after ? link : nullptr, after ? nullptr : link)) return false;
+            if (rootBefore) {
+                ShowView({InsideKind::Root, nullptr, &RootLinkOf(*runner)}, true);
+            } else {
+                tree.Layout();
+            }
+            return true;
+        }
+        case EditorCommand::Delete: {
+            if (!runner || !list->IsTree() || !link) return false;
+            if (tree.ShownInside() != InsideKind::Root) return false;
+            bool root = link == &RootLinkOf(*runner);
+            CloseSettings(false);
+            tree.Select(nullptr);
+            if (!DeleteLink(*runner, *link)) return false;
+            if (root) {
+                ShowView({InsideKind::Root, nullptr, &RootLinkOf(*runner)}, true);
+            } else {
+                tree.Layout();
+                Select(tree.RootLink(), tree);
+            }
+            return true;
+        }
+        case EditorCommand::Collapse:
+        case EditorCommand::Expand:
+            if (!list->IsTree() || !link) return false;
+            link->Collapsed = command == EditorCommand::Collapse;
+            tree.Layout();
+            return true;
+        case EditorCommand::Settings:
+            if (!node) return false;
+            OpenSettings(*node);
+            return m_Settings != nullptr;
+    }
+    return false;
+}
+
+void ActionModelerScreen::OpenSettings(StandartAction& node) {
+    if (!HasData(node)) return;
+    if (m_Settings && &m_Settings->Node() == &node) return;
+    if (m_Settings) {
+        bool apply =
+            ShowMessageBox(ApplyChangesQuestion, BoxAnswer::Yes | BoxAnswer::No) == BoxAnswer::Yes;
+        CloseSettings(apply);
+    }
+    m_Settings = std::make_unique<SubActionSettingsDialog>(*this, node);
+}
+
+void ActionModelerScreen::CloseSettings(bool apply) {
+    if (!m_Settings) return;
+    if (apply) m_Settings->Apply();
+    // The dialog may be closed from its own button: it goes after the callback has run.
+    std::unique_ptr<SubActionSettingsDialog> closing = std::move(m_Settings);
+    closing->Release();
+    Retire(closing->TakeBackground());
+}
+
+bool ActionModelerScreen::WriteGraph(const char* file) {
+    ActionGraphRunner* runner = EditedRunner();
+    if (!runner) return false;
+    GraphListView& tree = List(EditorList::Tree);
+    // The inside shown goes back into the graph while it is written.
+    tree.SetRoot(nullptr);
+    TextStream out{GamePath(file), false};
+    RootLinkOf(*runner);
+    SaveActionLinks(out, runner->Action);
+    std::optional<FileError> error = out.Close();
+    if (!m_History.empty()) ShowView(m_History.back(), false);
+    if (error) {
+        LogMessage(LogLevel::Serious, "The action graph could not be written: {}", error->Text());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace w9
