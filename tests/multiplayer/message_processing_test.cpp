@@ -225,6 +225,7 @@ TEST_F(ServerTest, APlayerReportsTheDeathAndTheWalkOnlyOfItsOwnCharacters) {
     };
     EXPECT_FALSE(ApplyMessage(from2(BuildDeathMessage(other.Id().Value, 7, -1, 0))));
     EXPECT_FALSE(ApplyMessage(from2(BuildMoveModeMessage(other.Id().Value, 6))));
+    EXPECT_FALSE(ApplyMessage(from2(BuildItemInHandMessage(other.Id().Value))));
     EXPECT_TRUE(commands->Empty());
     EXPECT_EQ(other.CurWalkType(), MoveMode::Walk);
     EXPECT_TRUE(m_Outlet.Sent.empty());

@@ -100,6 +100,27 @@ bool ApplyMoveMode(const Arrival& arrival) {
     return true;
 }
 
+// A client lets the item in its character's hands go; the server throws its own copy, which every
+// peer then sees in flight.
+bool ApplyThrowRequest(const Arrival& arrival) {
+    ByteReader in(arrival.Node.Payload, "throw request");
+    std::int32_t id = in.I32();
+    bool carriesItem = in.U8() != 0;
+    Monster* thrower = in.Ok() && !carriesItem ? CharacterOfSender(arrival, id) : nullptr;
+    if (!thrower || !arrival.AtServer) return false;
+    return thrower->DropItemInHand(nullptr) != nullptr;
+}
+
+// A medikit's use names the kit by where it lies; the users of kits do not yet take one from the
+// network, so the message is only checked.
+bool ApplyMedikitUse(const Arrival& arrival) {
+    ByteReader in(arrival.Node.Payload, "medikit use");
+    Monster* user = CharacterOfSender(arrival, in.I32());
+    LogMessage(LogLevel::Note, "Network: a medikit use of side {} for {} is not applied here",
+               arrival.Node.Sender, user ? user->Name() : std::string_view("nobody"));
+    return false;
+}
+
 }  // namespace
 
 bool ApplyFightMessage(const Arrival& arrival) {
@@ -111,6 +132,8 @@ bool ApplyFightMessage(const Arrival& arrival) {
         case MessageKind::LevelObjectHit: return ApplyLampHit(arrival);
         case MessageKind::CharacterDied: return ApplyDeath(arrival);
         case MessageKind::MoveModeChanged: return ApplyMoveMode(arrival);
+        case MessageKind::ThrowRequest: return ApplyThrowRequest(arrival);
+        case MessageKind::MedikitUsed: return ApplyMedikitUse(arrival);
         default: return false;
     }
 }

@@ -132,7 +132,9 @@ bool ApplyMessage(const MessageNode& node) {
         case MessageKind::BlastHitBody:
         case MessageKind::LevelObjectHit:
         case MessageKind::CharacterDied:
-        case MessageKind::MoveModeChanged: return MatchRunning() && ApplyFightMessage(arrival);
+        case MessageKind::MoveModeChanged:
+        case MessageKind::ThrowRequest:
+        case MessageKind::MedikitUsed: return MatchRunning() && ApplyFightMessage(arrival);
         case MessageKind::GameOver:
         case MessageKind::GameResult:
         case MessageKind::GameClock: return ApplyMatchMessage(arrival);
