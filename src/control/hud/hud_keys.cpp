@@ -40,6 +40,7 @@ constexpr int EnterKey = 13;
 constexpr int EscapeKey = 27;
 constexpr int NumpadMultiplyKey = 106;
 constexpr int ChatKey = 'T';
+constexpr int ActionModelerKey = 122;  // F11: the action-graph editor
 constexpr float SlowestSpeed = 0.2f;
 constexpr float FastestSpeed = 5.0f;
 
@@ -186,6 +187,10 @@ bool MainHud::OnKey(int code) {
             return hit && hit != DefaultControl;
         }
         case NumpadMultiplyKey: SetHidden(!Hidden()); return true;
+        case ActionModelerKey:
+            // The editor edits the graphs of the player's own characters, in a game of one.
+            if (main && !FindGameMode()->IsMultiplayer()) SwitchScreen(ScreenId::ActionModeler);
+            return true;
         default: break;
     }
 

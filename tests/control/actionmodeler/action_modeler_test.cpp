@@ -231,3 +231,32 @@ TEST_F(ActionModelerTest, TheToggleAndTheEnemyBarsEditTheCopyOnly) {
 
 }  // namespace
 }  // namespace w9
+
+namespace w9 {
+namespace {
+
+TEST_F(ActionModelerTest, AHandlersInsideIsEditedInTheTreeAndGivenBackOnTheWayUp) {
+    ActionModelerScreen& editor = OpenEditor();
+    Drag(ItemPoint(EditorList::Actions, SkipItem), LinkPoint(Root()));
+    AddGlobalHandler(Runner(), MakeEventHandler(ActionGraphEventType::Sound));
+    editor.List(EditorList::GlobalHandlers).ShowLinks(&Runner().Events2Handle);
+    auto handler = ItemPoint(EditorList::GlobalHandlers, 0);
+    ASSERT_TRUE(editor.RunCommand(EditorCommand::Open, handler.first, handler.second));
+    GraphListView& tree = editor.List(EditorList::Tree);
+    EXPECT_EQ(tree.ShownInside(), InsideKind::Handler);
+    EXPECT_FALSE(editor.UpButton()->Hidden);
+    ASSERT_TRUE(tree.RootLink());
+    EXPECT_FALSE(tree.RootLink()->Node) << "a new handler does nothing yet";
+
+    Drag(ItemPoint(EditorList::Actions, LookAroundItem), LinkPoint(*tree.RootLink()));
+    editor.GoUp();
+    EXPECT_TRUE(editor.UpButton()->Hidden);
+    EXPECT_EQ(tree.RootLink(), &Root());
+    auto& sound = static_cast<EventHandler&>(*Runner().Events2Handle.front().Node);
+    ASSERT_TRUE(sound.Action);
+    EXPECT_EQ(sound.Action->Type, GraphNodeType::LookAround);
+    EXPECT_EQ(Chain(Root().Node.get()), (V{"Skip", "-"})) << "the graph is as it was";
+}
+
+}  // namespace
+}  // namespace w9
