@@ -71,6 +71,7 @@ const std::vector<Target>& Targets() {
          Reading{"Save/Village", ""},
          "ms"},
         {"StratMap/Frame", {"StratMap/Frame", ""}, Bound::AtMost, 2, {}, "ms"},
+        {"Net/Batch", {"Net/Batch", ""}, Bound::AtMost, 0.2, {}, "ms"},
         {"StratMap/Frame draws",
          {"StratMap/Frame", "draw_calls"},
          Bound::AtMost,
