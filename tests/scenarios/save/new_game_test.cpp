@@ -266,8 +266,9 @@ TEST_F(NewGameTest, TenNewGamesInARowLeaveTheWorldAsTheFirstDid) {
         if (!first) first = count();
         EXPECT_EQ(count(), *first) << round;
     }
-    EXPECT_EQ(first->Sectors, 3);
-    EXPECT_EQ(first->Fixups, 1);  // the village's owner waits for the sides of a loaded game
+    EXPECT_EQ(first->Sectors, 9);
+    // The owners of the seven sectors that a side holds wait for the sides of a loaded game.
+    EXPECT_EQ(first->Fixups, 7);
 }
 
 }  // namespace
