@@ -58,6 +58,7 @@ const std::vector<Target>& Targets() {
         {"Script/Loop", {"Script/Loop", "statements/s"}, Bound::AtLeast, 5e6, {}, "statements/s"},
         {"Scene/Village", {"Scene/Village", ""}, Bound::AtMost, 2, {}, "ms"},
         {"Scene/SmokeStart", {"Scene/SmokeStart", ""}, Bound::AtMost, 16, {}, "ms"},
+        {"Net/Match8", {"Net/Match8", ""}, Bound::AtMost, 5, {}, "ms"},
         {"Scene/DaySlotChange", {"Scene/DaySlotChange", ""}, Bound::AtMost, 16, {}, "ms"},
         {"Fight/32 mean", {"Fight/32", "mean_ms"}, Bound::AtMost, 4, {}, "ms"},
         {"Fight/32 p99", {"Fight/32", "p99_ms"}, Bound::AtMost, 16, {}, "ms"},

@@ -5,14 +5,9 @@
 
 namespace w9 {
 
-void LockWorld() {}
-void UnlockWorld() {}
-int WorldLockCount() { return 0; }
-void NetworkStep(float) {}
 bool NetworkHoldsSimulation() { return false; }
 void RecordGameFunction(std::uint32_t, int, std::span<const ScriptValue>) {}
 void AnnounceRealTime() {}
-void CloseNetworkTransport() {}
 
 bool IsReplayPlaying() { return false; }
 bool IsReplayPaused() { return false; }

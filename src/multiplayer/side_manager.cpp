@@ -15,6 +15,7 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "multiplayer/network_game.h"
+#include "multiplayer/session/network_session.h"
 
 namespace w9 {
 
@@ -34,6 +35,14 @@ SideManager::SideManager() {
     for (auto& row : m_Relations) row.fill(Relation::Enemy);
     for (int i = 0; i < MaxSides; ++i) m_Relations[i][i] = Relation::Friend;
     CreateLocalSide();
+}
+
+SideManager::~SideManager() { SetSession(nullptr); }
+
+void SideManager::SetSession(std::unique_ptr<NetworkSession> session) {
+    // The session in place goes first: it gives the outlet back as it closes.
+    m_Session.reset();
+    m_Session = std::move(session);
 }
 
 const MPSide* SideManager::Side(int index) const {
@@ -271,7 +280,13 @@ NetworkRole CurrentNetworkRole() {
 }
 
 void SetNetworkRole(NetworkRole role) {
-    if (SideManager* sides = Sides()) sides->SetRole(role);
+    SideManager* sides = Sides();
+    if (!sides) return;
+    // A session of another role closes, with what it had taken in.
+    if (const NetworkSession* session = sides->Session(); session && session->Role() != role) {
+        SetNetworkSession(nullptr);
+    }
+    sides->SetRole(role);
 }
 
 NetworkGameState CurrentNetworkGameState() {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ namespace w9 {
 
 class MessageOutlet;
 class Monster;
+class NetworkSession;
 class TextStream;
 class TextReader;
 enum class NetworkRole : int;
@@ -46,6 +48,7 @@ class SideManager {
 public:
     // A new manager has the local side, side 0.
     SideManager();
+    ~SideManager();
 
     int Count() const { return int(m_Sides.size()); }
     bool IsFull() const { return Count() >= MaxSides; }
@@ -114,6 +117,11 @@ public:
     MessageOutlet* Outlet() const { return m_Outlet; }
     MessageOutlet* SetOutlet(MessageOutlet* outlet) { return std::exchange(m_Outlet, outlet); }
 
+    // The network session of a server or a client (null for none); replacing it closes the one
+    // before.
+    NetworkSession* Session() const { return m_Session.get(); }
+    void SetSession(std::unique_ptr<NetworkSession> session);
+
     // The messages that wait to be applied here.
     IncomingQueue& Incoming() { return m_Incoming; }
 
@@ -132,6 +140,7 @@ private:
     NetworkGameState m_GameState{0};  // none
     MessageOutlet* m_Outlet = nullptr;
     IncomingQueue m_Incoming;
+    std::unique_ptr<NetworkSession> m_Session;
 };
 
 // The world's manager, or null before world set-up.

@@ -12,6 +12,8 @@ constexpr std::size_t AnswerRoom = 2048;
 
 std::uint32_t NetClockMs() { return enet_time_get(); }
 
+void AdvanceNetClock(std::uint32_t ms) { enet_time_set(enet_time_get() + ms); }
+
 std::unique_ptr<NetClient> NetClient::Create(std::uint32_t applicationId, NetResult& result) {
     std::unique_ptr<NetClient> client(new NetClient);
     if (!client->m_Library.Ok()) {

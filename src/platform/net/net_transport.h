@@ -80,5 +80,7 @@ public:
 
 // Milliseconds of the network's own monotonic clock.
 std::uint32_t NetClockMs();
+// Tests: moves that clock on, so that what waits for it (a repeated search) happens now.
+void AdvanceNetClock(std::uint32_t ms);
 
 }  // namespace w9
