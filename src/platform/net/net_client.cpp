@@ -143,7 +143,9 @@ void NetClient::Poll(std::vector<NetEvent>& events) {
     m_Pending.clear();
     PollSearch(events);
     ENetEvent event{};
-    while (enet_host_service(m_Host, &event, 0) > 0) {
+    // One pass over the socket, then what it brought without touching the socket again.
+    for (int got = enet_host_service(m_Host, &event, 0); got > 0;
+         got = enet_host_check_events(m_Host, &event)) {
         if (event.peer != m_Server) {
             if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
             continue;

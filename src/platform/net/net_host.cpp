@@ -169,7 +169,9 @@ void NetHost::DropSilentPeers() {
 void NetHost::Poll(std::vector<NetEvent>& events) {
     PollingHost = this;
     ENetEvent event{};
-    while (enet_host_service(m_Host, &event, 0) > 0) {
+    // One pass over the socket, then what it brought without touching the socket again.
+    for (int got = enet_host_service(m_Host, &event, 0); got > 0;
+         got = enet_host_check_events(m_Host, &event)) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
                 if (event.data != m_Options.ApplicationId) {
