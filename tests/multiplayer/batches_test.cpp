@@ -121,6 +121,7 @@ TEST_F(IncomingQueueTest, KindsThatNeverTravelThatWayAreSkippedAndTheRestOfTheBa
         {MessageKind::ActionStarted, true, false},   {MessageKind::ActionConfirmed, false, true},
         {MessageKind::ActionFinished, false, true},  {MessageKind::PauseStateSync, false, true},
         {MessageKind::ShotFired, false, true},       {MessageKind::ActionCancelled, true, true},
+        {MessageKind::EffortSpent, false, true},     {MessageKind::SeenBySide, false, true},
         {MessageKind::MedikitUsed, true, true},
     };
     for (const Case& c : cases) {

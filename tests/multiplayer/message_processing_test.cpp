@@ -226,6 +226,10 @@ TEST_F(ServerTest, APlayerReportsTheDeathAndTheWalkOnlyOfItsOwnCharacters) {
     EXPECT_FALSE(ApplyMessage(from2(BuildDeathMessage(other.Id().Value, 7, -1, 0))));
     EXPECT_FALSE(ApplyMessage(from2(BuildMoveModeMessage(other.Id().Value, 6))));
     EXPECT_FALSE(ApplyMessage(from2(BuildItemInHandMessage(other.Id().Value))));
+    EXPECT_FALSE(ApplyMessage(from2(BuildBodyMotionMessage(other.Id().Value, {5, 0, 5}, {}))));
+    EXPECT_EQ(other.Position().X, 0);
+    EXPECT_TRUE(ApplyMessage(from2(BuildBodyMotionMessage(own.Id().Value, {5, 0, 6}, {}))));
+    EXPECT_EQ(own.Position().Z, 6);
     EXPECT_TRUE(commands->Empty());
     EXPECT_EQ(other.CurWalkType(), MoveMode::Walk);
     EXPECT_TRUE(m_Outlet.Sent.empty());

@@ -1,5 +1,8 @@
 // The messages of a running match that every peer applies alike: shots and their hits, world
-// effects that end, blast waves on bodies and lamps, deaths and the walk of a character.
+// effects that end, blast waves on bodies and lamps, deaths, the walk and place of a character,
+// who sees it, and the effort it spends.
+#include <cmath>
+
 #include "core/base/installed.h"
 #include "core/base/log.h"
 #include "core/files/byte_reader.h"
@@ -16,6 +19,9 @@
 
 namespace w9 {
 namespace {
+
+// The kinds of effort are 0 to 4.
+constexpr int MaxEffortKind = 4;
 
 bool ApplyShot(const Arrival& arrival) {
     std::span<const std::uint8_t> payload = arrival.Node.Payload;
@@ -121,6 +127,44 @@ bool ApplyMedikitUse(const Arrival& arrival) {
     return false;
 }
 
+// The server puts a character where it stands there, as after a cancelled action or a blast.
+bool ApplyPlacement(const Arrival& arrival) {
+    ByteReader in(arrival.Node.Payload, "placement");
+    std::int32_t id = in.I32();
+    Vector3 position{in.F32(), in.F32(), in.F32()};
+    Monster* character = in.Ok() ? CharacterOfSender(arrival, id) : nullptr;
+    if (!character || !std::isfinite(position.X) || !std::isfinite(position.Y) ||
+        !std::isfinite(position.Z))
+        return false;
+    character->SetPosition(position);
+    character->LastSentPosition = position;
+    return true;
+}
+
+// Which member of a side sees the character, for that side's machine; with nobody, the slot of
+// the side this machine plays is cleared.
+bool ApplySpotter(const Arrival& arrival) {
+    ByteReader in(arrival.Node.Payload, "spotter");
+    std::int32_t spotterId = in.I32();
+    Monster* character = FindMonsterById(MonsterId{in.I32()});
+    Monster* spotter = spotterId == -1 ? nullptr : FindMonsterById(MonsterId{spotterId});
+    if (!in.Ok() || !character || (spotterId != -1 && !spotter)) return false;
+    int side = spotter ? spotter->SideIndex() : LocalSideIndex();
+    if (side < 0 || side >= MaxSides) return false;
+    character->SetSpottedBy(side, spotter ? spotter->Id() : MonsterId{});
+    return true;
+}
+
+bool ApplyEffort(const Arrival& arrival) {
+    ByteReader in(arrival.Node.Payload, "effort");
+    Monster* character = FindMonsterById(MonsterId{in.I32()});
+    int kind = in.U8();
+    float amount = in.F32();
+    if (!in.Ok() || !character || kind > MaxEffortKind || !std::isfinite(amount)) return false;
+    character->ApplyAdrenaline(kind, amount);
+    return true;
+}
+
 }  // namespace
 
 bool ApplyFightMessage(const Arrival& arrival) {
@@ -133,6 +177,9 @@ bool ApplyFightMessage(const Arrival& arrival) {
         case MessageKind::CharacterDied: return ApplyDeath(arrival);
         case MessageKind::MoveModeChanged: return ApplyMoveMode(arrival);
         case MessageKind::ThrowRequest: return ApplyThrowRequest(arrival);
+        case MessageKind::CharacterPlacement: return ApplyPlacement(arrival);
+        case MessageKind::SeenBySide: return ApplySpotter(arrival);
+        case MessageKind::EffortSpent: return ApplyEffort(arrival);
         case MessageKind::MedikitUsed: return ApplyMedikitUse(arrival);
         default: return false;
     }

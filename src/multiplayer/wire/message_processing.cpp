@@ -134,6 +134,9 @@ bool ApplyMessage(const MessageNode& node) {
         case MessageKind::CharacterDied:
         case MessageKind::MoveModeChanged:
         case MessageKind::ThrowRequest:
+        case MessageKind::CharacterPlacement:
+        case MessageKind::SeenBySide:
+        case MessageKind::EffortSpent:
         case MessageKind::MedikitUsed: return MatchRunning() && ApplyFightMessage(arrival);
         case MessageKind::GameOver:
         case MessageKind::GameResult:
