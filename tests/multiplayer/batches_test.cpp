@@ -121,8 +121,8 @@ TEST_F(IncomingQueueTest, KindsThatNeverTravelThatWayAreSkippedAndTheRestOfTheBa
         {MessageKind::ActionStarted, true, false},   {MessageKind::ActionConfirmed, false, true},
         {MessageKind::ActionFinished, false, true},  {MessageKind::PauseStateSync, false, true},
         {MessageKind::ShotFired, false, true},       {MessageKind::ActionCancelled, true, true},
-        {MessageKind::EffortSpent, false, true},     {MessageKind::SeenBySide, false, true},
-        {MessageKind::MedikitUsed, true, true},
+        {MessageKind::ThrowLaunched, false, true},   {MessageKind::EffortSpent, false, true},
+        {MessageKind::SeenBySide, false, true},      {MessageKind::MedikitUsed, true, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MayArriveAt(WireEnd::Server, c.Kind), c.AtServer) << int(c.Kind);

@@ -13,6 +13,7 @@
 #include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/wire/arrival.h"
+#include "physics/body_state.h"
 #include "scene/effects/effect_world.h"
 #include "scene/effects/ground_explosives.h"
 #include "world/command_queue.h"
@@ -165,6 +166,29 @@ bool ApplyEffort(const Arrival& arrival) {
     return true;
 }
 
+// The server threw the item in the thrower's hands: it leaves them here too, as the ground object
+// of the server's id in the server's flight.
+bool ApplyThrowLaunched(const Arrival& arrival) {
+    std::span<const std::uint8_t> payload = arrival.Node.Payload;
+    ByteReader in(payload, "throw");
+    Monster* thrower = FindMonsterById(MonsterId{in.I32()});
+    bool carriesItem = in.U8() != 0;
+    std::int32_t object = in.I32();
+    std::optional<BodyState> state =
+        in.Ok() ? BodyState::Decode(payload.subspan(in.Offset())) : std::nullopt;
+    if (!thrower || carriesItem || !state) return false;
+    Item* held = thrower->ItemInHand();
+    ItemContainer* inventory = thrower->Inventory();
+    if (!held || !inventory) {
+        LogMessage(LogLevel::Note, "Network: {} threw nothing that is in the hands here",
+                   thrower->Name());
+        return false;
+    }
+    std::unique_ptr<Item> item = inventory->Remove(held);
+    thrower->AttachHandModel(nullptr);
+    return thrower->LaunchThrownObject(std::move(item), object, *state) != nullptr;
+}
+
 }  // namespace
 
 bool ApplyFightMessage(const Arrival& arrival) {
@@ -177,6 +201,7 @@ bool ApplyFightMessage(const Arrival& arrival) {
         case MessageKind::CharacterDied: return ApplyDeath(arrival);
         case MessageKind::MoveModeChanged: return ApplyMoveMode(arrival);
         case MessageKind::ThrowRequest: return ApplyThrowRequest(arrival);
+        case MessageKind::ThrowLaunched: return ApplyThrowLaunched(arrival);
         case MessageKind::CharacterPlacement: return ApplyPlacement(arrival);
         case MessageKind::SeenBySide: return ApplySpotter(arrival);
         case MessageKind::EffortSpent: return ApplyEffort(arrival);

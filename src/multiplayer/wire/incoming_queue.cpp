@@ -22,7 +22,7 @@ bool IsTransportKind(MessageKind kind) {
 
 // What only the server decides and tells: the sides, the start and end of a match, the settings,
 // the scenario file, the clock, the pause state, the confirmation and end of actions, and the
-// shots, hits, strikes, efforts and sightings that a client's characters leave to it.
+// shots, hits, strikes, throws, efforts and sightings that a client's characters leave to it.
 bool OnlyServerSends(MessageKind kind) {
     switch (kind) {
         case MessageKind::SideTable:
@@ -38,6 +38,7 @@ bool OnlyServerSends(MessageKind kind) {
         case MessageKind::ShotFired:
         case MessageKind::ProjectileHit:
         case MessageKind::StrikeApplied:
+        case MessageKind::ThrowLaunched:
         case MessageKind::EffortSpent:
         case MessageKind::SeenBySide:
         case MessageKind::PauseStateSync: return true;

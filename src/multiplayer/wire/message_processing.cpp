@@ -134,6 +134,7 @@ bool ApplyMessage(const MessageNode& node) {
         case MessageKind::CharacterDied:
         case MessageKind::MoveModeChanged:
         case MessageKind::ThrowRequest:
+        case MessageKind::ThrowLaunched:
         case MessageKind::CharacterPlacement:
         case MessageKind::SeenBySide:
         case MessageKind::EffortSpent:
