@@ -16,6 +16,7 @@
 #include "physics/body_state.h"
 #include "scene/effects/effect_world.h"
 #include "scene/effects/ground_explosives.h"
+#include "scene/effects/throw_record.h"
 #include "world/command_queue.h"
 
 namespace w9 {
@@ -189,6 +190,22 @@ bool ApplyThrowLaunched(const Arrival& arrival) {
     return thrower->LaunchThrownObject(std::move(item), object, *state) != nullptr;
 }
 
+// A grenade throw worked out by the server leaves the thrower's hands here along the same record.
+bool ApplyGrenadeThrow(const Arrival& arrival) {
+    std::span<const std::uint8_t> payload = arrival.Node.Payload;
+    ByteReader in(payload, "grenade throw");
+    Monster* thrower = FindMonsterById(MonsterId{in.I32()});
+    std::optional<ThrowRecord> record =
+        in.Ok() ? UnpackThrowRecord(payload.subspan(in.Offset())) : std::nullopt;
+    if (!thrower || !record) return false;
+    for (float value : {record->ReleasePoint.X, record->ReleasePoint.Y, record->ReleasePoint.Z,
+                        record->LandingPoint.X, record->LandingPoint.Y, record->LandingPoint.Z,
+                        record->Velocity.X, record->Velocity.Y, record->Velocity.Z, record->Spin})
+        if (!std::isfinite(value)) return false;
+    thrower->ReleaseThrownItem(*record);
+    return true;
+}
+
 }  // namespace
 
 bool ApplyFightMessage(const Arrival& arrival) {
@@ -202,6 +219,7 @@ bool ApplyFightMessage(const Arrival& arrival) {
         case MessageKind::MoveModeChanged: return ApplyMoveMode(arrival);
         case MessageKind::ThrowRequest: return ApplyThrowRequest(arrival);
         case MessageKind::ThrowLaunched: return ApplyThrowLaunched(arrival);
+        case MessageKind::StrikeApplied: return ApplyGrenadeThrow(arrival);
         case MessageKind::CharacterPlacement: return ApplyPlacement(arrival);
         case MessageKind::SeenBySide: return ApplySpotter(arrival);
         case MessageKind::EffortSpent: return ApplyEffort(arrival);

@@ -135,6 +135,7 @@ bool ApplyMessage(const MessageNode& node) {
         case MessageKind::MoveModeChanged:
         case MessageKind::ThrowRequest:
         case MessageKind::ThrowLaunched:
+        case MessageKind::StrikeApplied:
         case MessageKind::CharacterPlacement:
         case MessageKind::SeenBySide:
         case MessageKind::EffortSpent:
