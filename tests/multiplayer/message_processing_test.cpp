@@ -18,6 +18,7 @@
 #include "multiplayer/wire/batches.h"
 #include "multiplayer/wire/message_processing.h"
 #include "multiplayer/wire/side_table.h"
+#include "physics/body_state.h"
 #include "support/damaged_files.h"
 #include "support/network_messages.h"
 #include "world/command_queue.h"
@@ -226,6 +227,8 @@ TEST_F(ServerTest, APlayerReportsTheDeathAndTheWalkOnlyOfItsOwnCharacters) {
     EXPECT_FALSE(ApplyMessage(from2(BuildDeathMessage(other.Id().Value, 7, -1, 0))));
     EXPECT_FALSE(ApplyMessage(from2(BuildMoveModeMessage(other.Id().Value, 6))));
     EXPECT_FALSE(ApplyMessage(from2(BuildItemInHandMessage(other.Id().Value))));
+    auto still = BodyState{}.Encode();
+    EXPECT_FALSE(ApplyMessage(from2(BuildKnifeThrowMessage(other.Id().Value, still, 9))));
     EXPECT_FALSE(ApplyMessage(from2(BuildBodyMotionMessage(other.Id().Value, {5, 0, 5}, {}))));
     EXPECT_EQ(other.Position().X, 0);
     EXPECT_TRUE(ApplyMessage(from2(BuildBodyMotionMessage(own.Id().Value, {5, 0, 6}, {}))));

@@ -167,8 +167,22 @@ bool ApplyEffort(const Arrival& arrival) {
     return true;
 }
 
-// The server threw the item in the thrower's hands: it leaves them here too, as the ground object
-// of the server's id in the server's flight.
+// The item in the thrower's hands leaves them as the ground object of the id, in the flight that
+// another peer gave it.
+bool LaunchFromHands(Monster& thrower, std::int32_t object, const BodyState& state) {
+    Item* held = thrower.ItemInHand();
+    ItemContainer* inventory = thrower.Inventory();
+    if (!held || !inventory) {
+        LogMessage(LogLevel::Note, "Network: {} threw nothing that is in the hands here",
+                   thrower.Name());
+        return false;
+    }
+    std::unique_ptr<Item> item = inventory->Remove(held);
+    thrower.AttachHandModel(nullptr);
+    return thrower.LaunchThrownObject(std::move(item), object, state) != nullptr;
+}
+
+// The server threw the item in the thrower's hands.
 bool ApplyThrowLaunched(const Arrival& arrival) {
     std::span<const std::uint8_t> payload = arrival.Node.Payload;
     ByteReader in(payload, "throw");
@@ -178,16 +192,19 @@ bool ApplyThrowLaunched(const Arrival& arrival) {
     std::optional<BodyState> state =
         in.Ok() ? BodyState::Decode(payload.subspan(in.Offset())) : std::nullopt;
     if (!thrower || carriesItem || !state) return false;
-    Item* held = thrower->ItemInHand();
-    ItemContainer* inventory = thrower->Inventory();
-    if (!held || !inventory) {
-        LogMessage(LogLevel::Note, "Network: {} threw nothing that is in the hands here",
-                   thrower->Name());
-        return false;
-    }
-    std::unique_ptr<Item> item = inventory->Remove(held);
-    thrower->AttachHandModel(nullptr);
-    return thrower->LaunchThrownObject(std::move(item), object, *state) != nullptr;
+    return LaunchFromHands(*thrower, object, *state);
+}
+
+// A knife thrown from the hands; a player throws only its own characters' knives.
+bool ApplyKnifeThrow(const Arrival& arrival) {
+    std::span<const std::uint8_t> payload = arrival.Node.Payload;
+    ByteReader in(payload, "knife throw");
+    std::int32_t id = in.I32();
+    std::int32_t object = in.I32();
+    std::optional<BodyState> state =
+        in.Ok() ? BodyState::Decode(payload.subspan(in.Offset())) : std::nullopt;
+    Monster* thrower = state ? CharacterOfSender(arrival, id) : nullptr;
+    return thrower && LaunchFromHands(*thrower, object, *state);
 }
 
 // A grenade throw worked out by the server leaves the thrower's hands here along the same record.
@@ -220,6 +237,7 @@ bool ApplyFightMessage(const Arrival& arrival) {
         case MessageKind::ThrowRequest: return ApplyThrowRequest(arrival);
         case MessageKind::ThrowLaunched: return ApplyThrowLaunched(arrival);
         case MessageKind::StrikeApplied: return ApplyGrenadeThrow(arrival);
+        case MessageKind::ItemDropped: return ApplyKnifeThrow(arrival);
         case MessageKind::CharacterPlacement: return ApplyPlacement(arrival);
         case MessageKind::SeenBySide: return ApplySpotter(arrival);
         case MessageKind::EffortSpent: return ApplyEffort(arrival);

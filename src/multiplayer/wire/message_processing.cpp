@@ -136,6 +136,7 @@ bool ApplyMessage(const MessageNode& node) {
         case MessageKind::ThrowRequest:
         case MessageKind::ThrowLaunched:
         case MessageKind::StrikeApplied:
+        case MessageKind::ItemDropped:
         case MessageKind::CharacterPlacement:
         case MessageKind::SeenBySide:
         case MessageKind::EffortSpent:
