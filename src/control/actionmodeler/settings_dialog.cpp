@@ -1,6 +1,8 @@
 #include "control/actionmodeler/settings_dialog.h"
 
 #include <charconv>
+
+#include <fmt/format.h>
 #include <cmath>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "gui/gui_context.h"
 #include "gui/message_box.h"
 #include "gui/scroll_bar.h"
+#include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_cache.h"
 
 namespace w9 {
@@ -22,6 +25,8 @@ constexpr Argb TimeColour = 0xFFFFFF00u;
 constexpr Argb RowColour = 0xFF3B4027u;
 constexpr Argb ChosenColour = 0xFFC8463Au;
 constexpr int FireTableFont = 2;
+constexpr int LabelFont = 2;
+constexpr Argb LabelColour = 0xFF1A1A10u;
 constexpr int AimKinds = 4;  // snap, rough, aimed, optical
 constexpr const char* AimKindNames[AimKinds] = {"Snap", "Rough", "Aimed", "Optical"};
 constexpr const char* FireTypeNames[4] = {"1", "2", "B", "A"};
@@ -211,14 +216,14 @@ void SubActionSettingsDialog::BuildLookAroundControls(SALookAroundData& data) {
     edit->SetText(std::to_string(static_cast<int>(data.Time)));
     edit->SetFocus(true);
     m_TimeEdit = static_cast<EditBox*>(AddChild(std::move(edit), 5, 10));
-    auto range =
-        SettingsBar("ActionModeler\\DistanceTrackMap.bmp", "ActionModeler\\DistanceScr.bmp",
-                    "ActionModeler\\DistanceScr_Pressed.bmp", false, 0, Pi, data.Range);
+    // A horizontal track of its own: the distance bar's track stands upright.
+    auto range = SettingsBar("ActionModeler\\RangeTrackMap.bmp", "ActionModeler\\DistanceScr.bmp",
+                             "ActionModeler\\DistanceScr_Pressed.bmp", false, 0, Pi, data.Range);
     range->OnLeftRelease = [this](GuiControl& c) {
         ClearButtonState(c);
         std::get<SALookAroundData>(m_Working).Range = static_cast<ScrollBar&>(c).Position;
     };
-    m_RangeBar = static_cast<ScrollBar*>(AddChild(std::move(range), 10, 40));
+    m_RangeBar = static_cast<ScrollBar*>(AddChild(std::move(range), 10, 70));
     m_RangeBar->UpdateVisibility();
 }
 
@@ -236,10 +241,30 @@ void SubActionSettingsDialog::PressOk() {
 
 void SubActionSettingsDialog::Apply() { m_Node.SAData = m_Working; }
 
+void SubActionSettingsDialog::Label(const GuiControl* control, float dy, std::string_view text) {
+    OverlayQueue* overlay = Installed<OverlayQueue>::Find();
+    if (!control || control->Hidden || !overlay) return;
+    overlay->QueueText(control->X, control->Y + LayoutY(dy), text, LabelColour, LabelFont);
+}
+
 void SubActionSettingsDialog::Draw(float frameTime) {
     if (!m_Background) return;
     m_Background->Draw(frameTime);
     if (std::holds_alternative<SAFireData>(m_Working)) m_FireTable.Draw();
+    // What the controls stand for, with the values the copy holds.
+    if (std::holds_alternative<SALookAroundData>(m_Working)) {
+        Label(m_TimeEdit, 22, "seconds to look around");
+        Label(m_RangeBar, -16,
+              fmt::format("turning {:.0f} degrees each way", m_RangeBar->Position * 180 / Pi));
+    }
+    if (const auto* enemy = std::get_if<SAGetEnemyData>(&m_Working)) {
+        std::string_view distance =
+            enemy->NeededDist == 0 ? "any distance" : DistanceClassName(enemy->NeededDist);
+        std::string_view role =
+            enemy->NeededRole < 0 ? "any role" : GraphRoleName(enemy->NeededRole);
+        Label(m_DistanceBar, 152, distance);
+        Label(m_RoleBar, 152, role);
+    }
 }
 
 void SubActionSettingsDialog::OnKey(int code) {

@@ -63,6 +63,7 @@ private:
     void BuildFireControls(SAFireData& data);
     void BuildEnemyControls(SAGetEnemyData& data);
     void BuildLookAroundControls(SALookAroundData& data);
+    void Label(const GuiControl* control, float dy, std::string_view text);
     void FillFireTable();
     void MarkFireCell();
     void PressOk();

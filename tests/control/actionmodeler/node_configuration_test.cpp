@@ -3,6 +3,7 @@
 // as they were.
 #include "control/actionmodeler/node_configuration.h"
 #include "control/hud/main_hud.h"
+#include "control/orders/player_orders.h"
 #include "editor_fixture.h"
 #include "graph_fixture.h"
 
@@ -87,6 +88,43 @@ TEST_F(NodeConfigurationTest, TheFirstOfTwoWalksIsShownFirstAndTheSecondStartsAt
     ExpectNear(WalkOf(first).front(), {6, 0, 2});
     ASSERT_EQ(WalkOf(second).size(), 1u);
     ExpectNear(WalkOf(second).front(), {6, 0, 9});
+    ExpectAsBefore();
+}
+
+TEST_F(NodeConfigurationTest, TheCharacterClickedOnIsTheOneToFollow) {
+    Monster& other = Make({3, 0, 3});
+    other.SetSideIndex(m_Sides->LocalSide());
+    ActionLink& root = RootLinkOf(Runner());
+    root.Node = MakeActionNode(GraphNodeType::FollowPlayer);
+    StandartAction& follow = *root.Node;
+
+    StartNodeConfiguration(follow, Runner());
+    m_Controller.Params().Target.Character = other.Id().Value;
+    ShowTargetMarker(m_Controller);
+    ConfirmNodeConfigurationStep();
+
+    EXPECT_EQ(std::get<SAFollowData>(follow.SAData).Followed, other.Id());
+    EXPECT_TRUE(follow.IsConfigured());
+    ExpectAsBefore();
+}
+
+TEST_F(NodeConfigurationTest, AFireDemonstrationGivesTheFireSettingsBack) {
+    m_Hero->CursorAimingType = FireMode::AimFire;
+    m_Hero->CursorBurstType = TriggerMode::ShortBurst;
+    ActionLink& root = RootLinkOf(Runner());
+    root.Node = MakeActionNode(GraphNodeType::Fire);
+    StandartAction& fire = *root.Node;
+
+    StartNodeConfiguration(fire, Runner());
+    m_Hero->CursorAimingType = FireMode::SnapFire;  // chosen on the fire panel meanwhile
+    m_Hero->CursorBurstType = TriggerMode::Single;
+    m_Hero->Actions().push_back(Turn(0.5f, 2.0f, 1));
+    m_Hero->Update(0, 0);
+    ConfirmNodeConfigurationStep();
+
+    EXPECT_EQ(std::get<SAGoData>(fire.SAData).Actions.size(), 1u);
+    EXPECT_EQ(m_Hero->CursorAimingType, FireMode::AimFire);
+    EXPECT_EQ(m_Hero->CursorBurstType, TriggerMode::ShortBurst);
     ExpectAsBefore();
 }
 
