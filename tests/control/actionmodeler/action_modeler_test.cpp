@@ -223,6 +223,19 @@ TEST_F(ActionModelerTest, TheToggleAndTheEnemyBarsEditTheCopyOnly) {
     ClickControl(*dialog->OkButton());
     EXPECT_FALSE(std::get<SAGoData>(walk->SAData).TillDefeated) << "the copy keeps the flag";
 
+    // A "Fire to monster" takes its aim kind and fire type from the chooser's cell: the third row
+    // is the aimed fire, the fourth column the short burst.
+    auto fireAt = MakeParametrizedAction(ParamActionType::FireToMonster);
+    editor.OpenSettings(*fireAt);
+    dialog = editor.Settings();
+    ASSERT_TRUE(dialog->FireChooser());
+    EXPECT_FALSE(dialog->TillDefeatedToggle()->Hidden);
+    dialog->ChooseFireCell(2, 3);
+    dialog->ChooseFireCell(1, 0);  // the names' column chooses nothing
+    ClickControl(*dialog->OkButton());
+    EXPECT_EQ(std::get<SAFireData>(fireAt->SAData).AimingType, 3);
+    EXPECT_EQ(std::get<SAFireData>(fireAt->SAData).BurstType, 2);
+
     // A node without data gets no dialog.
     auto skip = MakeActionNode(GraphNodeType::Skip);
     editor.OpenSettings(*skip);
