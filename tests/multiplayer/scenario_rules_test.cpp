@@ -172,6 +172,13 @@ TEST(MatchStep, TheServerEndsAFightAndEveryPeerHearsWhoWon) {
     EXPECT_EQ(DescribeSideForPause(0).IdleMembers, 1);
     EXPECT_TRUE(DescribeSideForPause(1).HasPlayer);
     EXPECT_EQ(DescribeSideForPause(1).Player, 5);
+
+    // The guest's side, run on its own machine, is left to it; the host's side has no enemy left.
+    sides->SetGameState(NetworkGameState::Playing);
+    guest.SetSideIndex(NoSide);
+    OnMultiplayerCharacterDeath(1);
+    ASSERT_TRUE(host.Head());
+    EXPECT_TRUE(host.Head()->Is(ActionKind::Victory));
     InstallMessageOutlet(previous);
 }
 

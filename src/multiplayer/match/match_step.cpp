@@ -27,6 +27,8 @@ constexpr int LostText = 582;
 constexpr int WonText = 583;
 constexpr int DrawText = 584;
 constexpr float CheckPlaceHeight = 1.0f;
+// The victory pose of the sides left without enemies.
+constexpr float FinalVictorySeconds = 20.0f;
 
 // Stored values of a game result.
 enum class MatchResult : int { Lost = 0, Won = 1, Draw = 2, Statistics = 3 };
@@ -187,6 +189,20 @@ bool IsLocalSideEliminated() {
     if (snapshot[local->Index].Members > 0) return false;
     return !TestMatchEnd(sides->CurrentScenario().Rules, snapshot, CurrentGameTime(), true, false)
                 .Over;
+}
+
+void OnMultiplayerCharacterDeath(int side) {
+    SideManager* sides = Sides();
+    if (!sides || !IsMultiplayerGame()) return;
+    if (side == sides->LocalSide() && IsLocalSideEliminated()) {
+        if (PauseState* pause = FindPause()) pause->SwitchAllOff();
+    }
+    for (int index = 0; index < sides->Count(); ++index) {
+        if (IsRemotePlayerSide(index) || sides->CountEnemiesOf(index) >= 1) continue;
+        for (MonsterId id : sides->Members(index))
+            if (Monster* member = FindMonsterById(id); member && !member->IsDead())
+                member->QueueVictory(FinalVictorySeconds);
+    }
 }
 
 PauseSideInfo DescribeSideForPause(int side) {
