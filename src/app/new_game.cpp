@@ -231,6 +231,9 @@ void EnterSector(int sector, int fightKind) {
     PostQuestEvent("Loaded sector " + name);
     PostQuestEvent("Sector loaded");
     SyncSquadsWithLevel(restored, fight);
+    for (const auto& squad : StratSquads()) {
+        if (squad->SectorId == sector) squad->CreateCarObject();
+    }
     CommandQueue& queue = App().Commands();
     if (queue.Has(CommandType::LoaderMarker)) {
         PostQuestEvent("You were attacked by outlaws");

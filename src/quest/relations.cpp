@@ -11,6 +11,7 @@
 #include "quest/global_sides.h"
 #include "quest/quest_events.h"
 #include "quest/quest_groups.h"
+#include "strategy/squads_in_level.h"
 
 namespace w9 {
 
@@ -90,6 +91,7 @@ void ReportAttackOnMonster(int victimId, int attackerId, bool single) {
         victim->SideIndex() == attacker->SideIndex()) {
         return;
     }
+    ReportSquadFight(victimId, attackerId);
     if (attacker->QuestSide() == GlobalSide::Player) {
         if (!victim->RoomName().empty()) PostQuestEvent("NPC attacked " + victim->Name());
         if (const QuestGroup* group = QuestGroups().FindGroupOf(victimId)) {

@@ -1,14 +1,16 @@
 // Game functions through which quests give the computer sides of the strategic map orders and
-// squads of their own: attack or hold a sector, patrol one with a new squad or an old one, and
-// close what a quest no longer needs.
+// squads of their own (attack or hold a sector, patrol one with a new squad or an old one, and
+// close what a quest no longer needs), and give the player's squad a car.
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "control/hud/talk_window.h"
 #include "quest/game_functions.h"
 #include "quest/quest_state.h"
 #include "strategy/ai_manager.h"
 #include "strategy/sector.h"
+#include "strategy/strat_squad.h"
 #include "strategy/strategic_world.h"
 
 namespace w9 {
@@ -115,6 +117,13 @@ void SendSquadOnPatrol(QuestState&, ScriptArguments arguments, ScriptValue&) {
     MoveSquadToOrder(*side, *squad, order);
 }
 
+// The squad of the mercenary who talks now gets a new car of the type.
+void GiveCarToTalkingSquad(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    const TalkWindow* talk = CurrentTalkWindow();
+    StratSquad* squad = talk ? FindStratSquadOf(talk->PlayerCharacter().Value) : nullptr;
+    if (squad) squad->SetCarByName(arguments.Text(0));
+}
+
 }  // namespace
 
 void AddStrategicOrderFunctions(GameFunctionTable& table) {
@@ -123,6 +132,7 @@ void AddStrategicOrderFunctions(GameFunctionTable& table) {
     table[116].Run = CloseQuestOrder;
     table[117].Run = SendNewPatrol;
     table[118].Run = SendSquadOnPatrol;
+    table[120].Run = GiveCarToTalkingSquad;
 }
 
 }  // namespace w9

@@ -216,17 +216,21 @@ void StratSquad::EnterSector(int sectorId, StratAISquad* met, const SectorPlace*
         exit = FindNearestExitPoint(*sector, entryPoint, safe);
     }
     SquadMembers& members = CurrentSquadMembers();
-    for (int member : m_Members) {
-        std::optional<ExitPoint> own;
-        if (place) own = ExitPointFromPlace(*place);
-        members.EnterSector(member, sectorId, own ? &*own : exit);
+    EntryExit.reset();
+    if (place) {
+        EntryExit = ExitPointFromPlace(*place);
+    } else if (exit) {
+        EntryExit = *exit;
     }
+    for (int member : m_Members)
+        members.EnterSector(member, sectorId, EntryExit ? &*EntryExit : nullptr);
     if (IsPlayerInLoadedSector(sectorId)) {
         // The members are placed at once.
         SwitchScreen(ScreenId::MainHud);
         SyncSquadsWithLevel(true, mode == 1);
         RebuildTeams();
         PostMusicEvent(MusicEvent::EnterSector);
+        CreateCarObject();
         return;
     }
     if (CommandQueue* queue = Installed<CommandQueue>::Find()) {

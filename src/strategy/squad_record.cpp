@@ -4,6 +4,7 @@
 #include "core/files/text_stream.h"
 #include "monster/roster/sector_roster.h"
 #include "strategy/ai_manager.h"
+#include "strategy/squads/strat_car.h"
 #include "strategy/strat_squad.h"
 
 namespace w9 {
@@ -47,6 +48,10 @@ void StratSquad::Write(TextStream& out) const {
     out.WriteByte(m_Id >= 0 && SelectedStratSquad() == m_Id);
     out.WriteKeyword("PathLen");
     out.WriteFloat(PathLength);
+    if (m_Car) {
+        out.WriteKeyword("CAR");
+        m_Car->WriteSave(out);
+    }
     out.WriteKeyword("Mercs");
     for (std::size_t i = 0; i < m_Members.size(); ++i) {
         out.WriteKeyword("Merc");
@@ -107,6 +112,12 @@ void StratSquad::Read(TextReader& reader) {
     if (reader.GetInt() != 0) SelectStratSquad(m_Id);
     reader.SkipKeyword("PathLen");
     PathLength = reader.GetFloat();
+    m_Car.reset();
+    if (reader.TestKeyword("CAR")) {
+        reader.SkipKeyword("Name");
+        m_Car = std::make_unique<StratCar>(reader.ReadDelimited());
+        m_Car->ReadSave(reader);
+    }
     reader.SkipKeyword("Mercs");
     m_Members.clear();
     m_MemberFlags.clear();

@@ -19,6 +19,7 @@
 #include "monster/display/appearance.h"
 #include "monster/files/character_file.h"
 #include "monster/files/character_loading.h"
+#include "monster/files/soldier_models.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/placement.h"
@@ -63,8 +64,9 @@ std::optional<std::string> ReadActorNames(TextReader& reader, std::string_view s
     return actorFile;
 }
 
-// One soldier of the role for the side code, at the origin; null when its kit does not serve.
-Monster* MakeSoldier(PatrolRole role, int globalCode) {
+// One soldier of the role for the side code, at the origin, in one of the soldiers' models when
+// the list has any; null when its kit does not serve.
+Monster* MakeSoldier(PatrolRole role, int globalCode, const SoldierModelList& models) {
     MonsterRegistry* registry = Characters();
     if (!registry) return nullptr;
     TextReader reader(GamePath(PatrolInventoryFile(role)), true);
@@ -88,6 +90,8 @@ Monster* MakeSoldier(PatrolRole role, int globalCode) {
         LogMessage(LogLevel::Serious, "Patrol kit: {}", error.Text());
     }
     if (!good) return nullptr;
+    // The soldiers' models dress the kit's man.
+    if (models.Count() > 0) record.ActorFile = models.Name(GameRandom().Int(models.Count()));
 
     Monster& soldier = registry->Create(Vector3{}, record.ActorFile, false);
     soldier.SetSideIndex(PatrolSide);
@@ -192,8 +196,10 @@ std::vector<MonsterId> GeneratePatrol(const std::vector<PatrolRole>& roles, int 
     int globalCode = GlobalCodeOfSideIndex(sideIndex);
     LevelSquadRecords* records = SquadRecords();
     std::vector<Monster*> soldiers;
+    SoldierModelList models;
+    models.LoadGameFile();
     for (PatrolRole role : roles) {
-        Monster* soldier = MakeSoldier(role, globalCode);
+        Monster* soldier = MakeSoldier(role, globalCode, models);
         if (!soldier) continue;
         if (squadId != -1 && records) {
             records->FindOrCreate(squadId, sideIndex, soldier->Id().Value);
@@ -414,6 +420,33 @@ void SyncSquadsWithLevel(bool bringAll, bool ambushed) {
                 fighting -= squad->Strength;
             }
         }
+    }
+}
+
+void OnSquadCombatStarted(LevelSquadRecord& record) {
+    if (record.CombatMode) return;
+    record.CombatMode = true;
+    Quests().Variables().CombatSquadId = record.Key;
+    const Monster* head =
+        record.Members.empty() ? nullptr : FindMonsterById(MonsterId{record.Members.back()});
+    int code = head ? static_cast<int>(head->QuestSide()) : GlobalCodeOfSideIndex(record.Object);
+    AIManager* manager = StrategicAi();
+    StratSide* side = manager ? manager->Side(record.Object) : nullptr;
+    if (StratAISquad* squad = side ? side->FindSquad(record.Key) : nullptr) {
+        squad->AttackedByPlayer = true;
+    }
+    PostQuestEvent(fmt::format("Combat with squad started {}", code));
+}
+
+void ReportSquadFight(std::int32_t victim, std::int32_t attacker) {
+    auto ofPlayer = [](std::int32_t id) {
+        const Monster* character = FindMonsterById(MonsterId{id});
+        return character && character->QuestSide() == GlobalSide::Player;
+    };
+    if (LevelSquadRecord* record = FindSquadRecordOf(victim); record && ofPlayer(attacker)) {
+        OnSquadCombatStarted(*record);
+    } else if (LevelSquadRecord* own = FindSquadRecordOf(attacker); own && ofPlayer(victim)) {
+        OnSquadCombatStarted(*own);
     }
 }
 

@@ -76,6 +76,14 @@ void ReleaseSquadsOfLoadedSector();
 // ambushed player finds the squads placed for the ambush.
 void SyncSquadsWithLevel(bool bringAll, bool ambushed);
 
+// The player's people and the soldiers of a squad's record started fighting: the quests hear it
+// once ("Combat with squad started <side code>"), the squad is the one the player fights and is
+// marked attacked by the player.
+void OnSquadCombatStarted(LevelSquadRecord& record);
+// Whether a fight between the two characters is the player's fight with a squad of the level;
+// when it is, the squad's combat starts.
+void ReportSquadFight(std::int32_t victim, std::int32_t attacker);
+
 // A character of a squad's record died or left: it leaves the record, and with lose its squad on
 // the map loses a member. An emptied record goes; "Squad N destroyed" is posted when the player
 // fought the squad and no strength is left.

@@ -11,6 +11,7 @@
 #include "core/settings/local_strings.h"
 #include "level/loaded_levels.h"
 #include "strategy/ai_manager.h"
+#include "strategy/squads/strat_car.h"
 #include "strategy/strategic_game.h"
 #include "strategy/strategic_prompts.h"
 #include "strategy/strategic_time.h"
@@ -175,6 +176,13 @@ void StratSquad::UpdateStats() {
     CurStamina = stamina;
     CurCamouflage = 0.75f * camouflage + 0.25f * dexterity;
     CurSpeed = 0.75f * stamina + 0.25f * dexterity;
+    if (m_Car) {
+        const CarType& car = m_Car->Type();
+        CurSpeed = car.MaxSpeed;
+        CurStamina = car.Stamina;
+        alertness = std::min(alertness, car.Alertness);
+        CurCamouflage = std::min(CurCamouflage, car.Camouflage);
+    }
     CurSpeed *= 1 + SpeedMod;
     CurCamouflage *= 1 + CamouflageMod;
     CurStamina *= 1 + StaminaMod;
@@ -184,6 +192,8 @@ void StratSquad::UpdateStats() {
 
 void StratSquad::UpdateEnergy(float s) {
     SquadMembers& members = CurrentSquadMembers();
+    if (m_Car && !HasMember(m_Car->Driver)) ChooseDriver();
+    const bool driven = m_Car && HasMember(m_Car->Driver);
     bool working = !Sleeping && !Holding && !Waypoints.empty();
     bool anyTiredBefore = false;
     bool anySleptBefore = false;
@@ -198,17 +208,22 @@ void StratSquad::UpdateEnergy(float s) {
         float maximum = members.MaxEnergy(member);
         bool tired = energy <= maximum / 3;
         bool awake = !members.Asleep(member);
-        if (working && awake) {
+        const bool drives = m_Car && m_Car->Driver == member;
+        if (working && (m_Car ? drives : awake)) {
             float loss =
                 (1 - StaminaMod) * ((60 - members.Skill(member, "STM")) * 0.013333334f + 1) * 5 * s;
             if (tired) loss *= 0.2f;
+            if (drives) loss *= 0.7f;
             if (TravelTires()) energy -= loss;
         } else {
-            energy = std::min(maximum, energy + (members.Asleep(member) ? 24 : 2.4f) * s);
+            bool rests = members.Asleep(member) || driven;
+            energy = std::min(maximum, energy + (rests ? 24 : 2.4f) * s);
         }
         float previous = members.Energy(member);
         members.SetEnergy(member, energy);
-        if (!tired && energy <= maximum / 3 && !anyTiredBefore && !askedTired) {
+        if (!tired && energy <= maximum / 3 && drives) {
+            ChooseDriver();
+        } else if (!tired && energy <= maximum / 3 && !anyTiredBefore && !askedTired) {
             askedTired = true;
             if (AskPlayer(PromptKind::YesNo, text::TiredAskSleep, members.Name(member))) {
                 startSleep = true;
@@ -251,6 +266,15 @@ Vector2 StratSquad::GetVelocity(Vector2 target, Vector2 current) const {
     direction = {direction.X / length, direction.Y / length};
     const StratWorld* world = StrategicWorld();
     float p = world ? world->Terrain().PassabilityAt(current.X, current.Y) : 0;
+    if (m_Car) {
+        // A car slows on rough ground and stops where it can no longer drive.
+        float limit = m_Car->Type().PassabilityLimit;
+        if (p < limit) {
+            p = 0;
+        } else if (p < 2 * limit) {
+            p = 2 * p - 2 * limit;
+        }
+    }
     float scale = CurSpeed * std::max(p, 20.0f) / 3000 * MovingCoef();
     return {direction.X * scale, direction.Y * scale};
 }
@@ -265,6 +289,8 @@ void StratSquad::ClearRoute(bool all) {
 void StratSquad::SetRoute(const StratRoute& route) {
     ClearRoute(true);
     float weight = (50 - MovingType) / 100.01f;
+    // A car keeps to the roads unless it drives anywhere.
+    if (m_Car) weight = m_Car->Type().PassabilityLimit >= 100 ? 0.2f : 0;
     StratWorld* world = StrategicWorld();
     Vector2 previous = Position;
     for (const StratWaypoint& waypoint : route) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@ namespace w9 {
 struct ExitPoint;
 struct SectorPlace;
 struct StratAISquad;
+class StratCar;
 class TextReader;
 class TextStream;
 
@@ -136,6 +138,19 @@ public:
     void EndSleeping();
     bool IsHalted() const { return Sleeping || Holding; }
 
+    // The car: it sets the squad's pace on the map and stands in the loaded level as a scene
+    // object with the squad's id plus CarObjectIdBase.
+    StratCar* Car() const { return m_Car.get(); }
+    // A new car of the type replaces the old one, whose trunk it takes; in the loaded level where
+    // the player stands the new car is the first scene object of its model, which trades places
+    // with the old car's object.
+    StratCar& SetCarByName(const std::string& name);
+    void SetCar(std::unique_ptr<StratCar> car);
+    // The member with the most strategic energy drives.
+    void ChooseDriver();
+    // The car's scene object at the exit the squad came in by, or at the car point there.
+    void CreateCarObject();
+
     SquadState State = SquadState::InSector;
     SquadState PreviousState = SquadState::InSector;
     float SightRadius = 0;
@@ -158,9 +173,10 @@ public:
     int MirrorSquad = -1;  // id of the mirror squad on the player's side, -1 for none
     bool Selected = false;
     float PathLength = 0;
-    float TimeToNextRandomFight = 0;  // game hours
-    bool Sleeping = false;            // the sleep button is toggled on
-    bool Holding = false;             // the go/stop button is toggled on
+    float TimeToNextRandomFight = 0;     // game hours
+    bool Sleeping = false;               // the sleep button is toggled on
+    bool Holding = false;                // the go/stop button is toggled on
+    std::optional<ExitPoint> EntryExit;  // the way the squad came into its sector, when known
 
 private:
     void UpdateMirror();
@@ -172,6 +188,7 @@ private:
     void TakeSavedId(int id);
 
     int m_Id = -1;
+    std::unique_ptr<StratCar> m_Car;
     std::vector<int> m_Members;
     std::vector<std::uint8_t> m_MemberFlags;  // one per member
 };

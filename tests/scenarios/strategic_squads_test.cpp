@@ -16,6 +16,7 @@
 #include "monster/selection.h"
 #include "quest/attitude_list.h"
 #include "quest/game_functions.h"
+#include "quest/quest_events.h"
 #include "quest/quest_state.h"
 #include "strategy/ai_manager.h"
 #include "strategy/sector.h"
@@ -174,15 +175,36 @@ TEST_F(StrategicSquadsTest, AHostileSquadReachingTheSectorComesInByAnExitAndIsAn
     const ExitPoint* exit =
         FindNearestExitPoint(*sector, EntryPointFrom(*sector, {squad.X, squad.Y}), false);
     ASSERT_NE(exit, nullptr);
+    std::vector<std::string> models;
     for (Monster* soldier : soldiers) {
+        models.push_back(soldier->ModelName());
         EXPECT_EQ(soldier->AssignedToGroup(), group) << "one AI group";
         Vector3 offset = soldier->Position() - ExitCentre(*exit);
         EXPECT_LE(Length(Vector3{offset.X, 0, offset.Z}), 40.5f);
     }
 
-    // The player fights the squad: each death is a loss on the map, and the last one ends it.
-    FindSquadRecord(squad.Side, squad.Id)->CombatMode = true;
+    for (const std::string& model : models) {
+        EXPECT_TRUE(model == "monsters\\soldier" || model == "monsters\\trooper") << model;
+    }
+    EXPECT_TRUE(std::find(models.begin(), models.end(), "monsters\\trooper") != models.end())
+        << "eight soldiers in the two models of the soldiers' list";
+
+    // The player fights the squad: the quests hear it once.
     const int id = squad.Id;
+    Monster* hero = MainSelectedCharacter();
+    ASSERT_NE(hero, nullptr);
+    squad.AttackedByPlayer = false;
+    Quests().HoldQuestEvents();
+    ReportAttackOnMonster(soldiers[1]->Id().Value, hero->Id().Value, true);
+    ReportAttackOnMonster(hero->Id().Value, soldiers[2]->Id().Value, true);
+    events = HeldEvents();
+    Quests().FlushQuestEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Combat with squad started 1005"), 1);
+    EXPECT_TRUE(FindSquadRecord(squad.Side, id)->CombatMode);
+    EXPECT_TRUE(squad.AttackedByPlayer);
+    EXPECT_EQ(Quests().Variables().CombatSquadId, id);
+
+    // Each death is a loss on the map, and the last one ends the squad.
     soldiers[0]->RequestDeath();
     PlayUnpaused(game, 2);
     EXPECT_EQ(squad.Strength, 7);
