@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/hud/talk_window.h"
+#include "control/talk.h"
 #include "quest/game_functions.h"
 #include "quest/quest_state.h"
 #include "strategy/ai_manager.h"
@@ -119,8 +119,8 @@ void SendSquadOnPatrol(QuestState&, ScriptArguments arguments, ScriptValue&) {
 
 // The squad of the mercenary who talks now gets a new car of the type.
 void GiveCarToTalkingSquad(QuestState&, ScriptArguments arguments, ScriptValue&) {
-    const TalkWindow* talk = CurrentTalkWindow();
-    StratSquad* squad = talk ? FindStratSquadOf(talk->PlayerCharacter().Value) : nullptr;
+    const TalkRecord* talk = FindTalkRecord();
+    StratSquad* squad = talk && talk->Running ? FindStratSquadOf(talk->Speaker.Value) : nullptr;
     if (squad) squad->SetCarByName(arguments.Text(0));
 }
 

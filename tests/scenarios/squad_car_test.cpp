@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "control/talk.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "level/objects/scene_object.h"
@@ -57,6 +58,26 @@ TEST_F(SquadCarTest, TheSquadsCarStandsInTheLevelAndTakesItsPlaceFromTheLevel) {
     EXPECT_NE(object->Id(), squad.Id() + CarObjectIdBase);
     EXPECT_FLOAT_EQ(object->Position.X, 5);
     PlayUnpaused(game, 2);
+}
+
+TEST_F(SquadCarTest, AQuestGivesTheTalkingMercenarysSquadACar) {
+    ASSERT_FALSE(StratSquads().empty());
+    StratSquad& squad = *StratSquads().front();
+    ASSERT_FALSE(squad.Members().empty());
+    std::vector<ScriptValue> values{ScriptValue(std::string_view("Lorry"))};
+    ScriptValue result;
+    UserFunc(Quests(), 120, ScriptArguments(values), result);
+    EXPECT_EQ(squad.Car(), nullptr) << "no talk runs";
+
+    TalkRecord* talk = FindTalkRecord();
+    ASSERT_NE(talk, nullptr);
+    talk->Speaker = MonsterId(squad.Members().front());
+    talk->Running = true;
+    UserFunc(Quests(), 120, ScriptArguments(values), result);
+    talk->Running = false;
+    ASSERT_NE(squad.Car(), nullptr);
+    EXPECT_EQ(squad.Car()->Name(), "Lorry");
+    EXPECT_FLOAT_EQ(squad.CurSpeed, 110);
 }
 
 TEST_F(SquadCarTest, AQuestPlacesAnObjectTurnedByHalfDegrees) {
