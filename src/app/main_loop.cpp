@@ -33,7 +33,12 @@ void Application::RunLoopPass() {
 }
 
 void Application::RunEventOrFrame() {
-    std::optional<Event> event = NextEvent(m_Input, m_Active ? EventWait::Poll : EventWait::Block);
+    // An inactive game in a network session still wakes now and then, so that the world lock
+    // is let go and the peers are answered.
+    EventWait wait = m_Active               ? EventWait::Poll
+                     : NetworkSessionOpen() ? EventWait::Briefly
+                                            : EventWait::Block;
+    std::optional<Event> event = NextEvent(m_Input, wait);
     if (event) {
         HandleEvent(*event);
     } else if (m_Active && RestoreLostDevice()) {

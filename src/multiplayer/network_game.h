@@ -103,5 +103,7 @@ void AnnounceRealTime();
 
 // Shutdown: the transport is closed.
 void CloseNetworkTransport();
+// Whether this machine hosts or has joined a network session (or is searching for one).
+bool NetworkSessionOpen();
 
 }  // namespace w9

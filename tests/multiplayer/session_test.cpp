@@ -248,6 +248,57 @@ TEST_F(ServerSessionTest, BatchesSplitByTargetDeliveryAndRoom) {
     EXPECT_EQ(toSecond[2][2], 0);
 }
 
+TEST_F(ServerSessionTest, OverABadConnectionGuaranteedBatchesAllArriveInOrder) {
+    RawClient client;
+    ASSERT_EQ(Join(client, "Player", "secret")->Result, 0);
+    client.Events.clear();
+    std::uint32_t now = 0;
+    FaultPlan plan;
+    plan.UnreliableLoss = 0.1f;
+    plan.DelayMs = 100;
+    plan.UnreliableJitterMs = 30;
+    plan.Clock = [&] { return now; };
+    Session()->InjectFaults(plan);
+
+    constexpr int Frames = 200;
+    for (int frame = 0; frame < Frames; ++frame) {
+        MessageNode clock = BuildSyncMessage(float(frame), 0, 0);
+        Session()->SendTo(clock, ServerSession::AllPlayers, false);
+        Session()->Flush();
+        Session()->SendTo(BuildActionTimeSyncMessage(1, frame, 0.5f), ServerSession::AllPlayers,
+                          false);
+        Session()->Flush();
+        now += 16;
+        LockWorld();
+        UnlockWorld();
+        client.Link->Poll(client.Events);
+    }
+    now += 1000;
+    const auto clockPackets = [&] {
+        return std::count_if(client.Events.begin(), client.Events.end(), [](const NetEvent& e) {
+            const auto* packet = std::get_if<PacketReceived>(&e);
+            return packet && packet->Bytes[1] == static_cast<int>(MessageKind::GameClock);
+        });
+    };
+    PumpUntil({&client}, [&] { return clockPackets() == Frames; });
+
+    std::vector<float> clocks;
+    int lossy = 0;
+    for (const auto& packet : Packets(client.Events)) {
+        ASSERT_EQ(packet[0], 1);
+        if (packet[1] == static_cast<int>(MessageKind::GameClock)) {
+            ByteReader in(std::span<const std::uint8_t>(packet).subspan(3), "clock");
+            clocks.push_back(in.F32());
+        } else {
+            ++lossy;
+        }
+    }
+    ASSERT_EQ(clocks.size(), std::size_t(Frames));
+    for (int frame = 0; frame < Frames; ++frame) EXPECT_EQ(clocks[frame], float(frame));
+    EXPECT_LT(lossy, Frames);
+    EXPECT_GT(lossy, Frames * 7 / 10);
+}
+
 TEST_F(ServerSessionTest, LoopBackAndCopiesForTheLocalSideStayOnThisMachine) {
     Session()->SendTo(MessageNode::Make(MessageKind::SideReady), ServerSession::AllPlayers, true);
     const int computer = m_Sides->AddSide(true);

@@ -47,6 +47,8 @@ void NetworkStep(float realFrameTime) {
 
 void CloseNetworkTransport() { SetNetworkSession(nullptr); }
 
+bool NetworkSessionOpen() { return CurrentNetworkSession() != nullptr; }
+
 std::int32_t HostNetworkGame(const HostSettings& settings) {
     SetNetworkSession(nullptr);
     SetNetworkRole(NetworkRole::Server);

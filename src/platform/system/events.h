@@ -64,13 +64,17 @@ struct WindowResized {
 using Event =
     std::variant<KeyDown, KeyUp, CharTyped, MouseEvent, Activation, CloseRequested, WindowResized>;
 
-enum class EventWait { Poll, Block };
+enum class EventWait { Poll, Block, Briefly };
+
+// How long EventWait::Briefly waits at most.
+inline constexpr int BriefEventWaitMs = 20;
 
 class EventSource {
 public:
     virtual ~EventSource() = default;
     // The next event; with EventWait::Block waits until one arrives (the game is inactive),
-    // with Poll answers nothing when none is pending.
+    // with Briefly at most BriefEventWaitMs (an inactive game that must go on answering the
+    // network), with Poll answers nothing when none is pending.
     virtual std::optional<Event> Next(EventWait wait) = 0;
 };
 

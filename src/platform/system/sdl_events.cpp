@@ -14,8 +14,14 @@ public:
         if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return std::nullopt;
         while (m_Translator.Empty()) {
             SDL_Event event;
-            bool got =
-                wait == EventWait::Block ? SDL_WaitEvent(&event) != 0 : SDL_PollEvent(&event) != 0;
+            bool got = false;
+            switch (wait) {
+                case EventWait::Block: got = SDL_WaitEvent(&event) != 0; break;
+                case EventWait::Briefly:
+                    got = SDL_WaitEventTimeout(&event, BriefEventWaitMs) != 0;
+                    break;
+                case EventWait::Poll: got = SDL_PollEvent(&event) != 0; break;
+            }
             if (!got) return std::nullopt;
             Unpack(event);
         }
