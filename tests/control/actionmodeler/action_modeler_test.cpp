@@ -273,3 +273,40 @@ TEST_F(ActionModelerTest, AHandlersInsideIsEditedInTheTreeAndGivenBackOnTheWayUp
 
 }  // namespace
 }  // namespace w9
+
+namespace w9 {
+namespace {
+
+TEST_F(ActionModelerTest, AnInsideWithinAnInsideComesBackWholeOnTheWayUp) {
+    ActionModelerScreen& editor = OpenEditor();
+    auto custom = MakeActionNode(GraphNodeType::Custom);
+    custom->Name = "Patrol";
+    static_cast<CustomAction&>(*custom).SetInner(MakeActionNode(GraphNodeType::Skip));
+    ActionLink& handler = AddGlobalHandler(Runner(), MakeEventHandler(ActionGraphEventType::Sound));
+    static_cast<EventHandler&>(*handler.Node).Action = std::move(custom);
+    editor.List(EditorList::GlobalHandlers).ShowLinks(&Runner().Events2Handle);
+
+    auto item = ItemPoint(EditorList::GlobalHandlers, 0);
+    ASSERT_TRUE(editor.RunCommand(EditorCommand::Open, item.first, item.second));
+    GraphListView& tree = editor.List(EditorList::Tree);
+    ASSERT_TRUE(tree.RootLink()->Node);
+    EXPECT_EQ(NodeLabel(*tree.RootLink()->Node), "Patrol");
+    auto root = LinkPoint(*tree.RootLink());
+    ASSERT_TRUE(editor.RunCommand(EditorCommand::Open, root.first, root.second));
+    EXPECT_EQ(tree.ShownInside(), InsideKind::Custom);
+    EXPECT_EQ(tree.RootLink()->Node->Type, GraphNodeType::Skip);
+    EXPECT_EQ(editor.ViewHistory().size(), 3u);
+
+    editor.GoUp();
+    editor.GoUp();
+    EXPECT_TRUE(editor.UpButton()->Hidden);
+    EXPECT_EQ(tree.RootLink(), &Root());
+    auto& sound = static_cast<EventHandler&>(*Runner().Events2Handle.front().Node);
+    ASSERT_TRUE(sound.Action);
+    auto& patrol = static_cast<CustomAction&>(*sound.Action);
+    ASSERT_TRUE(patrol.Action);
+    EXPECT_EQ(patrol.Action->Type, GraphNodeType::Skip);
+}
+
+}  // namespace
+}  // namespace w9
