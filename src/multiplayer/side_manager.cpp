@@ -1,7 +1,5 @@
 #include "multiplayer/side_manager.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <optional>
 
@@ -16,6 +14,7 @@
 #include "monster/monster_registry.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/session/network_session.h"
+#include "platform/net/net_devices.h"
 
 namespace w9 {
 
@@ -23,11 +22,7 @@ namespace {
 
 constexpr int DefaultPlayerNameText = 93;
 
-std::string ComputerName() {
-    char buffer[256] = {};
-    if (gethostname(buffer, sizeof buffer - 1) != 0) return {};
-    return std::string(buffer, std::min<std::size_t>(std::char_traits<char>::length(buffer), 128));
-}
+std::string ComputerName() { return MachineName().substr(0, 128); }
 
 }  // namespace
 

@@ -350,6 +350,17 @@ TEST_F(ServerSessionTest, ThousandsOfRandomBatchesLeaveTheHostAndTheHonestPlayer
     EXPECT_TRUE(honest.Link->Connected());
 }
 
+TEST(NetworkProviders, GamesTravelOverIpOnTheMachinesDevicesAndNoModem) {
+    const NetworkProviders providers = DescribeNetworkProviders();
+    EXPECT_TRUE(providers.TcpIp);
+    EXPECT_FALSE(providers.Modem);
+    EXPECT_FALSE(providers.ComputerName.empty());
+    for (const NetDevice& device : providers.Devices) {
+        EXPECT_FALSE(device.Name.empty());
+        EXPECT_FALSE(device.Address.starts_with("127.")) << "the loop-back device is left out";
+    }
+}
+
 class ClientSessionTest : public ::testing::Test {
 protected:
     ClientSessionTest() {
@@ -358,7 +369,7 @@ protected:
         options.ApplicationId = static_cast<std::uint32_t>(Config{}.NetApplicationId);
         options.SessionName = "Ashgrove";
         options.Password = "secret";
-        options.LoopbackOnly = true;
+        options.BindAddress = "127.0.0.1";
         m_Host = NetHost::Open(options, result);
         HostInfo info;
         info.HostName = "Host";

@@ -30,7 +30,7 @@ struct LoopbackPair {
         options.ApplicationId = TestApplication;
         options.SessionName = "Ashgrove";
         options.Password = std::move(password);
-        options.LoopbackOnly = true;
+        options.BindAddress = "127.0.0.1";
         Host = NetHost::Open(options, result);
         EXPECT_EQ(result, NetResult::Ok);
         Client = NetClient::Create(TestApplication, result);

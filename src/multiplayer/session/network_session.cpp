@@ -77,6 +77,14 @@ void SetNetworkSession(std::unique_ptr<NetworkSession> session) {
     sides->SetSession(std::move(session));
 }
 
+NetworkProviders DescribeNetworkProviders() {
+    NetworkProviders providers;
+    providers.Devices = ListNetDevices();
+    providers.ComputerName = MachineName().substr(0, 80);
+    if (providers.ComputerName.empty()) providers.ComputerName = "Unknown";
+    return providers;
+}
+
 std::string_view NetworkErrorText(std::int32_t code) {
     return GetLocalString(NetResultTextId(code));
 }

@@ -8,11 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "multiplayer/message_outlet.h"
 #include "platform/net/faulty_link.h"
+#include "platform/net/net_devices.h"
 #include "platform/net/net_transport.h"
 
 namespace w9 {
@@ -75,6 +77,17 @@ ServerSession* FindServerSession();
 ClientSession* FindClientSession();
 // Replaces the session (null closes it); the messages that wait are dropped.
 void SetNetworkSession(std::unique_ptr<NetworkSession> session);
+
+// What the host-server and join screens list: games travel over UDP/IP on the machine's devices;
+// there is no modem.
+struct NetworkProviders {
+    bool TcpIp = true;
+    bool Modem = false;
+    std::vector<NetDevice> Devices;
+    // "Unknown" when the system does not tell it.
+    std::string ComputerName;
+};
+NetworkProviders DescribeNetworkProviders();
 
 struct HostSettings;
 // Makes this machine the server of a game hosted with the settings; the result code.

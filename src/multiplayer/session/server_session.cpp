@@ -10,6 +10,7 @@
 #include "multiplayer/network_game.h"
 #include "multiplayer/player_record.h"
 #include "multiplayer/side_manager.h"
+#include "platform/net/net_devices.h"
 #include "platform/net/net_host.h"
 
 namespace w9 {
@@ -44,7 +45,14 @@ std::unique_ptr<ServerSession> ServerSession::Host(const HostSettings& settings,
     options.ApplicationId = config ? static_cast<std::uint32_t>(config->NetApplicationId) : 0;
     options.SessionName = settings.SessionName;
     options.Password = settings.Password;
-    options.LoopbackOnly = settings.LoopbackOnly;
+    if (settings.LoopbackOnly) {
+        options.BindAddress = "127.0.0.1";
+    } else if (settings.Device >= 0) {
+        const std::vector<NetDevice> devices = ListNetDevices();
+        if (std::size_t(settings.Device) < devices.size()) {
+            options.BindAddress = devices[settings.Device].Address;
+        }
+    }
     NetResult opened = NetResult::Failed;
     std::unique_ptr<NetHost> host = NetHost::Open(options, opened);
     result = Code(opened);

@@ -22,6 +22,8 @@ struct HostSettings {
     int Port = 0;
     // Empty for an open game.
     std::string Password;
+    // Of the devices that DescribeNetworkProviders lists; -1 for every device.
+    int Device = -1;
     // Tests: listen on the loop-back address alone.
     bool LoopbackOnly = false;
 };

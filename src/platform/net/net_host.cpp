@@ -34,7 +34,11 @@ std::unique_ptr<NetHost> NetHost::Open(const HostOptions& options, NetResult& re
     }
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
-    if (options.LoopbackOnly) enet_address_set_host_ip(&address, "127.0.0.1");
+    if (!options.BindAddress.empty() &&
+        enet_address_set_host_ip(&address, options.BindAddress.c_str()) != 0) {
+        result = NetResult::IncompleteAddress;
+        return nullptr;
+    }
     address.port = options.Port;
     host->m_Host = enet_host_create(&address, PeerSlots, 1, 0, 0);
     if (!host->m_Host) {

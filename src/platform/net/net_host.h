@@ -24,8 +24,8 @@ struct HostOptions {
     std::string SessionName;
     // Empty for an open session.
     std::string Password;
-    // Only for tests: listen on the loop-back address alone.
-    bool LoopbackOnly = false;
+    // The dotted address of the one device to listen on; empty for every device.
+    std::string BindAddress;
 };
 
 class NetHost final : public NetTransport {
