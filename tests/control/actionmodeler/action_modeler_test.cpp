@@ -310,3 +310,24 @@ TEST_F(ActionModelerTest, AnInsideWithinAnInsideComesBackWholeOnTheWayUp) {
 
 }  // namespace
 }  // namespace w9
+
+namespace w9 {
+namespace {
+
+TEST_F(ActionModelerTest, AClickOnAnotherMercenaryEditsHisGraph) {
+    Monster& second = Make({4, 0, 0});
+    second.SetSideIndex(m_Sides->LocalSide());
+    ActionModelerScreen& editor = OpenEditor();
+    const std::vector<ListItem>& items = editor.List(EditorList::Characters).Items();
+    ASSERT_EQ(items.size(), 2u);
+    // The characters are listed last made first.
+    EXPECT_EQ(items.front().Character, second.Id());
+    auto at = ItemPoint(EditorList::Characters, 0);
+    ClickAt(at.first, at.second);
+    EXPECT_EQ(editor.EditedCharacter(), &second);
+    EXPECT_EQ(MainSelectedCharacter(), &second);
+    EXPECT_EQ(editor.List(EditorList::Tree).RootLink(), &RootLinkOf(*GraphOf(second)));
+}
+
+}  // namespace
+}  // namespace w9

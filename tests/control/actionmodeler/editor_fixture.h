@@ -53,7 +53,6 @@ protected:
     void SetUp() override {
         Monster& hero = Make({0, 0, 0});
         hero.SetSideIndex(m_Sides->LocalSide());
-        m_Sides->AddMonster(hero);
         SelectMainCharacter(&hero);
         m_Hero = &hero;
         m_Mode->Set(ScreenId::ActionModeler, RunState::Frozen);
