@@ -452,6 +452,10 @@ bool ActionModelerScreen::OnKey(int code) {
     }
 }
 
+bool ActionModelerScreen::OnCharacter(std::uint8_t code) {
+    return m_Settings && m_Settings->OnCharacter(code);
+}
+
 void ActionModelerScreen::ConfigureSelected() {
     GraphListView* list = m_SelectedList;
     ActionGraphRunner* runner = EditedRunner();

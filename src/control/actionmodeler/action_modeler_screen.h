@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,8 @@ public:
     ~ActionModelerScreen() override;
 
     bool OnKey(int code) override;
+    // Typed characters go to an open settings dialog's time field.
+    bool OnCharacter(std::uint8_t code) override;
     void Draw(float frameTime) override;
     void OnMouseWheel(float delta) override;
 

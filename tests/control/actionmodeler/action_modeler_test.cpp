@@ -172,7 +172,8 @@ TEST_F(ActionModelerTest, TheSettingsDialogAppliesOnOkAndDropsOnCancel) {
 
     editor.OpenSettings(look);
     dialog = editor.Settings();
-    dialog->TimeEdit()->SetText("2.5");
+    dialog->TimeEdit()->SetText("");
+    for (char typed : std::string("2.5")) editor.OnCharacter(static_cast<std::uint8_t>(typed));
     dialog->RangeBar()->Position = 0.5f;
     dialog->RangeBar()->OnLeftRelease(*dialog->RangeBar());
     ClickControl(*dialog->OkButton());
