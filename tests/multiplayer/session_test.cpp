@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/base/installed.h"
+#include "core/base/log.h"
 #include "core/files/byte_reader.h"
 #include "core/math/random.h"
 #include "core/settings/config.h"
@@ -24,6 +28,7 @@
 #include "multiplayer/wire/batches.h"
 #include "platform/net/net_client.h"
 #include "platform/net/net_host.h"
+#include "support/temp_folder.h"
 
 namespace w9 {
 namespace {
@@ -210,6 +215,28 @@ TEST_F(ServerSessionTest, ConnectsAreRefusedWithAWrongPasswordAndOnceTheMatchSta
     EXPECT_EQ(refused->Result, Code(NetResult::HostRefused));
     EXPECT_TRUE(Session()->Players().empty());
     EXPECT_TRUE(Drain(*m_Sides, WireEnd::Server).empty());
+}
+
+TEST_F(ServerSessionTest, NeitherTheRightNorAWrongPasswordReachesTheLog) {
+    ResetLogForTests();
+    test::TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "Log");
+    SetLogRoot(folder.Path());
+    SetLogging(true);
+    RawClient guesser, player;
+    ASSERT_NE(Join(guesser, "Guesser", "secreT"), nullptr);
+    ASSERT_EQ(Join(player, "Player", "secret")->Result, 0);
+    player.Link.reset();
+    PumpUntil({}, [&] { return Session()->Players().empty(); });
+
+    std::ifstream file(GetLogFileName());
+    const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("joined"), std::string::npos) << "the session did log";
+    EXPECT_EQ(log.find("secret"), std::string::npos);
+    EXPECT_EQ(log.find("secreT"), std::string::npos);
+    SetLogging(false);
+    ResetLogForTests();
+    SetLogRoot({});
 }
 
 TEST_F(ServerSessionTest, BatchesSplitByTargetDeliveryAndRoom) {
