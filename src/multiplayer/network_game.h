@@ -46,8 +46,8 @@ int SideKind(int side);
 Relation SideRelation(int from, int to);
 bool IsLocalSideEliminated();
 // A member of the side died in a multiplayer game: a local side that is out of the match stops
-// every pause, and the members of every side run here that has no enemy left strike the victory
-// pose.
+// every pause and watches from the spectator's window, and the members of every side run here that
+// has no enemy left strike the victory pose.
 void OnMultiplayerCharacterDeath(int side);
 PauseSideInfo DescribeSideForPause(int side);
 // The name of a side as its player chose it.

@@ -361,6 +361,21 @@ TEST_F(ServerTest, ThousandsOfHostileBatchesActForNoOtherSide) {
     EXPECT_EQ(pause->RemainingBudget(3), 30.0f);
 }
 
+TEST(ClientTest, ALostSessionEndsTheMatchAndDropsWhatWaits) {
+    Installed<SideManager> sides;
+    sides->SetRole(NetworkRole::Client);
+    sides->SetGameState(NetworkGameState::Playing);
+    MessageNode ready = FromSide(MessageKind::PauseRequest, 0, {1, 1});
+    OutgoingBatch batch;
+    batch.Add(ready);
+    QueueTransportMessage(MessageNode::Make(MessageKind::SessionLost));
+    QueueReceivedBatch(batch.Take(), FromServer);
+    ProcessIncomingMessages();
+    EXPECT_EQ(CurrentNetworkGameState(), NetworkGameState::None);
+    EXPECT_TRUE(sides->Incoming().Empty());
+    EXPECT_FALSE(sides->Incoming().Applying());
+}
+
 TEST(CatchUp, ARemoteActionPlaysFasterOrSlowerUntilItMeetsTheServersTime) {
     struct Case {
         float Local, Server, Window, Factor;

@@ -17,6 +17,8 @@
 #include "multiplayer/wire/arrival.h"
 #include "multiplayer/wire/batches.h"
 #include "multiplayer/wire/message_processing.h"
+#include "world/game_mode.h"
+#include "world/game_requests.h"
 #include "world/game_timer.h"
 #include "world/pause_state.h"
 
@@ -196,6 +198,7 @@ void OnMultiplayerCharacterDeath(int side) {
     if (!sides || !IsMultiplayerGame()) return;
     if (side == sides->LocalSide() && IsLocalSideEliminated()) {
         if (PauseState* pause = FindPause()) pause->SwitchAllOff();
+        SwitchScreen(ScreenId::MultiplayerCountdown);
     }
     for (int index = 0; index < sides->Count(); ++index) {
         if (IsRemotePlayerSide(index) || sides->CountEnemiesOf(index) >= 1) continue;

@@ -48,9 +48,10 @@ void ClearIncomingMessages() {
 }
 
 void ProcessIncomingMessages() {
-    StepMatch(RealFrameTime());
     SideManager* sides = Sides();
-    if (!sides) return;
+    // Inside a message box that a message opened, the frames wait for the box.
+    if (!sides || sides->Incoming().Applying()) return;
+    StepMatch(RealFrameTime());
     ApplyIncoming(*sides, MaxMessagesPerFrame);
 }
 

@@ -38,6 +38,10 @@ public:
     std::optional<ReceivedMessage> Next(WireEnd end);
 
     bool Empty() const { return m_Entries.empty(); }
+    // Set while the messages are applied, so that a message box that a message opens, whose
+    // frames run the network step, does not apply the next ones inside it.
+    bool Applying() const { return m_Applying; }
+    void SetApplying(bool on) { m_Applying = on; }
     std::size_t Waiting() const { return m_Entries.size(); }
     void Clear() { m_Entries.clear(); }
 
@@ -53,6 +57,7 @@ private:
     std::optional<ReceivedMessage> ReadFrom(Entry& batch, WireEnd end);
 
     std::deque<Entry> m_Entries;
+    bool m_Applying = false;
 };
 
 }  // namespace w9

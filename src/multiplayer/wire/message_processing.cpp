@@ -94,13 +94,17 @@ Monster* CharacterOfSender(const Arrival& arrival, std::int32_t id) {
 }
 
 void ApplyIncoming(SideManager& sides, int most) {
+    IncomingQueue& queue = sides.Incoming();
+    if (queue.Applying()) return;
+    queue.SetApplying(true);
     for (int applied = 0; applied < most; ++applied) {
-        std::optional<ReceivedMessage> message = sides.Incoming().Next(ThisEnd(sides));
-        if (!message) return;
+        std::optional<ReceivedMessage> message = queue.Next(ThisEnd(sides));
+        if (!message) break;
         if (message->FromNetwork && KeptByRecorder(message->Node))
             RecordAppliedMessage(message->Node);
         ApplyMessage(message->Node);
     }
+    queue.SetApplying(false);
 }
 
 bool ApplyMessage(const MessageNode& node) {

@@ -8,19 +8,24 @@
 #include "core/files/byte_reader.h"
 #include "core/settings/game_complexity.h"
 #include "core/settings/local_strings.h"
+#include "gui/message_box.h"
 #include "gui/message_log.h"
 #include "monster/monster.h"
 #include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
 #include "multiplayer/wire/arrival.h"
+#include "multiplayer/wire/batches.h"
 #include "multiplayer/wire/message_processing.h"
 #include "multiplayer/wire/side_table.h"
 #include "physics/ground_object.h"
+#include "world/game_mode.h"
+#include "world/game_requests.h"
 
 namespace w9 {
 namespace {
 
+constexpr int SessionLostText = 670;
 constexpr int SideReadyText = 671;
 constexpr int MatchBeginsText = 672;
 constexpr Argb Green = 0xFF00FF00u;
@@ -138,7 +143,19 @@ bool ApplyGameStart(const MessageNode& node) {
     // Every peer numbers the ground objects of the match from the server's counter.
     if (CurrentNetworkRole() == NetworkRole::Client) SetNextGroundObjectId(nextObject);
     SetNetworkGameState(NetworkGameState::Playing);
+    SwitchScreen(IsLocalSideEliminated() ? ScreenId::MultiplayerCountdown : ScreenId::MainHud);
     AddLogLine(GetLocalString(MatchBeginsText), Yellow);
+    return true;
+}
+
+// The transport lost the server: the player is told, the session ends and the main menu comes
+// back.
+bool ApplySessionLost() {
+    ShowMessageBox(GetLocalString(SessionLostText), BoxAnswer::Ok);
+    ClearIncomingMessages();
+    CloseNetworkTransport();
+    SetNetworkGameState(NetworkGameState::None);
+    SwitchScreen(ScreenId::MainMenu);
     return true;
 }
 
@@ -210,6 +227,7 @@ bool ApplySessionMessage(const Arrival& arrival) {
         case MessageKind::PlayerJoined: return ApplyPlayerJoined(*sides, node);
         case MessageKind::PlayerLeft: return ApplyPlayerLeft(*sides, node);
         case MessageKind::SideTable: return ApplySideTableMessage(*sides, node);
+        case MessageKind::SessionLost: return ApplySessionLost();
         case MessageKind::ConnectResult: return ApplyConnectResult(*sides, node);
         case MessageKind::GameOptions: return ApplyGameOptions(node);
         case MessageKind::SideReady: return !MatchRunning() && ApplySideReady(*sides, node);
