@@ -5,10 +5,18 @@
 #include <cmath>
 #include <vector>
 
+#include "control/controller/player_controller.h"
+#include "control/inventory/carried_item.h"
+#include "control/inventory/ground_window.h"
+#include "control/inventory/item_panels.h"
 #include "control/talk.h"
+#include "items/item.h"
+#include "items/item_database.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "level/objects/scene_object.h"
+#include "monster/monster.h"
+#include "monster/selection.h"
 #include "quest/game_functions.h"
 #include "quest/quest_state.h"
 #include "strategy/squads/strat_car.h"
@@ -58,6 +66,56 @@ TEST_F(SquadCarTest, TheSquadsCarStandsInTheLevelAndTakesItsPlaceFromTheLevel) {
     EXPECT_NE(object->Id(), squad.Id() + CarObjectIdBase);
     EXPECT_FLOAT_EQ(object->Position.X, 5);
     PlayUnpaused(game, 2);
+}
+
+TEST_F(SquadCarTest, TheGroundWindowOpensTheTrunkOfACarNearByAndFillsAndEmptiesIt) {
+    ASSERT_FALSE(StratSquads().empty());
+    StratSquad& squad = *StratSquads().front();
+    Monster* hero = MainSelectedCharacter();
+    PlayerController* controller = FindPlayerController();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(controller, nullptr);
+    squad.SetCarByName("Field Car");
+    squad.CreateCarObject();
+    const SceneObject* object = CurrentLevel()->FindSceneObject(squad.Id() + CarObjectIdBase);
+    ASSERT_NE(object, nullptr);
+    auto stored = std::make_unique<Item>(*FindItemTypeByName("AR-7 Magazine"));
+    const Item* magazine = stored.get();
+    ASSERT_TRUE(squad.Car()->AddToTrunk(stored, 0));
+
+    // Far from the car the window does not list it.
+    hero->SetPosition(object->Position + Vector3{30, 0, 0});
+    for (const GroundEntry& entry : CollectGroundEntries(*hero, {}, squad.Id())) {
+        EXPECT_EQ(entry.CarSquad, -1);
+    }
+    hero->SetPosition(object->Position + Vector3{2, 0, 0});
+    CurrentItemPanels()->SetGroundOpen(true);
+    game.RunFrames(1);
+    GroundWindow* ground = CurrentItemPanels()->Ground();
+    ASSERT_NE(ground, nullptr);
+    auto carRow = [&] {
+        const std::vector<GroundEntry>& rows = ground->Entries();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].What == GroundEntry::Kind::Car) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    const int row = carRow();
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(ground->Take(row));
+    EXPECT_EQ(ground->OpenedCar(), squad.Id());
+    ASSERT_EQ(ground->Entries().size(), static_cast<std::size_t>(row) + 2);
+    EXPECT_EQ(ground->Entries()[row + 1].Shown, magazine);
+
+    // The magazine onto the cursor and out of the trunk, then back in through the open trunk.
+    ASSERT_TRUE(ground->Take(row + 1));
+    EXPECT_EQ(ItemOnCursor(), magazine);
+    EXPECT_TRUE(squad.Car()->Trunk().empty());
+    ASSERT_TRUE(ground->DropTarget().DropCarried(*controller, 0, 0));
+    EXPECT_EQ(ItemOnCursor(), nullptr);
+    ASSERT_EQ(squad.Car()->Trunk().size(), 1u);
+    EXPECT_EQ(squad.Car()->Trunk()[0].Stored.get(), magazine);
+    game.RunFrames(1);
 }
 
 TEST_F(SquadCarTest, AQuestGivesTheTalkingMercenarysSquadACar) {

@@ -11,11 +11,16 @@
 #include "gui/gui_context.h"
 #include "items/container.h"
 #include "items/item.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
+#include "level/objects/scene_object.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "physics/ground_object.h"
 #include "render/textures/texture_cache.h"
+#include "strategy/squads/strat_car.h"
+#include "strategy/strat_squad.h"
 
 namespace w9 {
 
@@ -45,9 +50,25 @@ GroundObject* FindGroundObject(std::int32_t id) {
                                                                : nullptr;
 }
 
+// The car of the squad when its object stands within reach of the point.
+StratCar* CarWithinReach(int squadId, const Vector3& at) {
+    const Level* level = CurrentLevel();
+    StratSquad* squad = nullptr;
+    for (const auto& candidate : StratSquads()) {
+        if (candidate->Id() == squadId) squad = candidate.get();
+    }
+    if (!level || !squad || !squad->Car()) return nullptr;
+    const SceneObject* object = level->FindSceneObject(squad->Id() + CarObjectIdBase);
+    if (!object) return nullptr;
+    float dx = object->Position.X - at.X;
+    float dz = object->Position.Z - at.Z;
+    return dx * dx + dz * dz <= CarReach * CarReach ? squad->Car() : nullptr;
+}
+
 }  // namespace
 
-std::vector<GroundEntry> CollectGroundEntries(const Monster& main, MonsterId openedBody) {
+std::vector<GroundEntry> CollectGroundEntries(const Monster& main, MonsterId openedBody,
+                                              int openedCar) {
     std::vector<GroundEntry> entries;
     if (BodyLists* lists = FindBodyLists()) {
         for (const std::unique_ptr<PhysicsBody>& body : lists->GroundObjects.Bodies()) {
@@ -76,6 +97,15 @@ std::vector<GroundEntry> CollectGroundEntries(const Monster& main, MonsterId ope
                                        knife.Object->GetItem(), true});
         }
     }
+    for (const auto& squad : StratSquads()) {
+        const StratCar* car = CarWithinReach(squad->Id(), main.Position());
+        if (!car) continue;
+        entries.push_back({GroundEntry::Kind::Car, -1, {}, nullptr, false, squad->Id()});
+        if (squad->Id() != openedCar) continue;
+        for (const TrunkItem& stored : car->Trunk())
+            entries.push_back(
+                {GroundEntry::Kind::Item, -1, {}, stored.Stored.get(), true, squad->Id()});
+    }
     return entries;
 }
 
@@ -95,23 +125,37 @@ int DropEverything(Monster& body) {
     return dropped;
 }
 
-// The list takes an item dropped on it: the main mercenary puts it down at its feet.
+// The list takes an item dropped on it: into the open car's trunk when one is open and has room,
+// else the main mercenary puts it down at its feet.
 class GroundWindow::ListTarget : public ItemDropTarget {
 public:
+    explicit ListTarget(const GroundWindow& window) : m_Window(window) {}
     void Draw(GuiControl&, float) override {}
     bool DropCarried(PlayerController& controller, int, int) override {
         Monster* main = MainSelectedCharacter();
         if (!main || !ItemOnCursor()) return false;
-        main->DropItemAtFeet(TakeCarriedItem());
+        if (StratCar* car = CarWithinReach(m_Window.OpenedCar(), main->Position())) {
+            std::unique_ptr<Item> item = TakeCarriedItem();
+            if (!car->AddToTrunk(item, 0)) {
+                // A full trunk leaves the item on the cursor.
+                ReturnToCursor(std::move(item));
+                return false;
+            }
+        } else {
+            main->DropItemAtFeet(TakeCarriedItem());
+        }
         EndCarrying(controller);
         return true;
     }
+
+private:
+    const GroundWindow& m_Window;
 };
 
 GroundWindow::GroundWindow(ItemPanelHost& host, float x, float y)
     : GuiControl(LayoutX(x), LayoutY(y), "Inventory\\GroundPanel.w9b", "Inventory\\GroundPanel.w9b",
                  {}),
-      m_Target(std::make_unique<ListTarget>()) {
+      m_Target(std::make_unique<ListTarget>(*this)) {
     auto list = std::make_unique<GuiControl>();
     list->OffsetX = LayoutX(ListLeft);
     list->OffsetY = LayoutY(ListTop);
@@ -138,7 +182,9 @@ ItemDropTarget& GroundWindow::DropTarget() const { return *m_Target; }
 
 void GroundWindow::Refresh() {
     Monster* main = MainSelectedCharacter();
-    m_Entries = main ? CollectGroundEntries(*main, m_OpenedBody) : std::vector<GroundEntry>{};
+    if (main && !CarWithinReach(m_OpenedCar, main->Position())) m_OpenedCar = -1;
+    m_Entries =
+        main ? CollectGroundEntries(*main, m_OpenedBody, m_OpenedCar) : std::vector<GroundEntry>{};
     // Rows that went away pull the list back so that no empty rows are left at its foot.
     m_FirstRow = std::clamp(m_FirstRow, 0, LastFirstRow());
 }
@@ -177,6 +223,14 @@ Item* GroundWindow::RowItem(int entry) const {
     if (entry < 0 || entry >= static_cast<int>(m_Entries.size())) return nullptr;
     const GroundEntry& row = m_Entries[static_cast<std::size_t>(entry)];
     if (row.What != GroundEntry::Kind::Item || !row.Shown) return nullptr;
+    if (row.CarSquad >= 0) {
+        Monster* main = MainSelectedCharacter();
+        const StratCar* car = main ? CarWithinReach(row.CarSquad, main->Position()) : nullptr;
+        if (!car) return nullptr;
+        for (const TrunkItem& stored : car->Trunk())
+            if (stored.Stored.get() == row.Shown) return stored.Stored.get();
+        return nullptr;
+    }
     Monster* body = row.Body ? FindMonsterById(row.Body, true) : nullptr;
     if (row.GroundObject >= 0 && body) {
         for (const StuckKnife& knife : body->Knives())
@@ -207,9 +261,17 @@ bool GroundWindow::Take(int entry) {
         Refresh();
         return true;
     }
+    if (row.What == GroundEntry::Kind::Car) {
+        m_OpenedCar = m_OpenedCar == row.CarSquad ? -1 : row.CarSquad;
+        Refresh();
+        return true;
+    }
     std::unique_ptr<Item> item;
     Monster* body = row.Body ? FindMonsterById(row.Body, true) : nullptr;
-    if (row.GroundObject >= 0 && body) {
+    if (row.CarSquad >= 0) {
+        StratCar* car = CarWithinReach(row.CarSquad, main->Position());
+        if (car && row.Shown) item = car->RemoveFromTrunk(*row.Shown);
+    } else if (row.GroundObject >= 0 && body) {
         for (const StuckKnife& knife : body->Knives())
             if (knife.Object && knife.Object->Id() == row.GroundObject &&
                 knife.Object->GetItem() == row.Shown) {
@@ -263,6 +325,15 @@ void GroundWindow::Draw(float frameTime) {
         DrawStretched(i == hovered && !ItemOnCursor() ? litPicture : rowPicture, x, y, width,
                       rowHeight - ScreenScaleY());
         float textY = y + (rowHeight - static_cast<float>(LayoutY(10))) / 2 - 1;
+        if (row.What == GroundEntry::Kind::Car) {
+            const StratCar* car = nullptr;
+            for (const auto& squad : StratSquads())
+                if (squad->Id() == row.CarSquad) car = squad->Car();
+            std::string name = car ? car->Name() : std::string("Car");
+            DrawSmallText(x + static_cast<float>(LayoutX(8)), textY,
+                          (row.CarSquad == m_OpenedCar ? "- " : "+ ") + name, BodyColour);
+            continue;
+        }
         if (row.What == GroundEntry::Kind::Character) {
             Monster* dead = FindMonsterById(row.Body, true);
             std::string name = dead ? dead->Name() : std::string("Body");

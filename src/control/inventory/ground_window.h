@@ -24,19 +24,24 @@ inline constexpr float GroundReach = 2.0f;
 
 // One row of the window: the stored kinds of the rows.
 struct GroundEntry {
-    enum class Kind : int { Item = 1, Character = 3 } What = Kind::Item;
+    enum class Kind : int { Item = 1, Car = 2, Character = 3 } What = Kind::Item;
     std::int32_t GroundObject = -1;
     MonsterId Body;
     const Item* Shown = nullptr;  // compared and drawn within the frame only
-    bool Nested = false;          // an item of an opened body
+    bool Nested = false;          // an item of an opened body or car
+    int CarSquad = -1;            // the strategic squad whose car (or trunk item) the row shows
 };
+
+// Metres from the mercenary to the middle of a squad's car within which its trunk is listed.
+inline constexpr float CarReach = 3.5f;
 
 // Everything a body carries is laid on the ground at its feet; answers how many items went.
 int DropEverything(Monster& body);
 
 // The rows for a mercenary, in list order: ground items, then bodies, each opened body followed
-// by its items.
-std::vector<GroundEntry> CollectGroundEntries(const Monster& main, MonsterId openedBody);
+// by its items, then the cars of the squads standing near, the opened one followed by its trunk.
+std::vector<GroundEntry> CollectGroundEntries(const Monster& main, MonsterId openedBody,
+                                              int openedCar = -1);
 
 class GroundWindow : public GuiControl, public MenuContainerSource {
 public:
@@ -59,6 +64,8 @@ public:
     // The body whose rows are open; none closes them.
     MonsterId OpenedBody() const { return m_OpenedBody; }
     void OpenBody(MonsterId body);
+    // The squad whose car's trunk is open, -1 none; an item dropped on the list goes into it.
+    int OpenedCar() const { return m_OpenedCar; }
     // The list shows nine rows from the first shown one; scrolling moves it by whole rows and
     // stops with the last row at the bottom. False when the list did not move.
     bool Scroll(int rows);
@@ -74,6 +81,7 @@ private:
 
     std::vector<GroundEntry> m_Entries;
     MonsterId m_OpenedBody;
+    int m_OpenedCar = -1;
     int m_FirstRow = 0;
     GuiControl* m_List = nullptr;
     GuiControl* m_Close = nullptr;
