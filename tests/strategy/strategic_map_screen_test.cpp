@@ -36,8 +36,8 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
         // The squad may leave the village once its patrols are at peace with it (dead, they
-        // would win the campaign within the hour); what the map asks the player is answered
-        // yes and kept.
+        // would bring the pictures of the village after the fight); what the map asks the
+        // player is answered yes and kept.
         SideManager& sides = *Sides();
         for (Monster* enemy : LivingEnemiesOfPlayer())
             sides.SetRelation(sides.LocalSide(), enemy->SideIndex(), Relation::Neutral);
@@ -242,8 +242,10 @@ TEST_F(StrategicMapScreenTest, TheSectorPanelShowsTheLoadedSector) {
 TEST_F(StrategicMapScreenTest, TheQuestsPanelListsWhatTheQuestProgramDescribes) {
     ClickControl(*map->ModeButton(MapInfoMode::Quests));
     EXPECT_EQ(map->InfoMode(), MapInfoMode::Quests);
-    ASSERT_EQ(map->QuestCount(), 1);
-    GuiControl* quest = map->QuestButton(0);
+    // The campaign's three goals: the village, and the militia's two sectors beyond it; the
+    // quest described first lies last.
+    ASSERT_EQ(map->QuestCount(), 3);
+    GuiControl* quest = map->QuestButton(2);
     ASSERT_NE(quest, nullptr);
     EXPECT_FALSE(quest->Hidden);
     // Held with the right button, the quest shows its description.
@@ -259,10 +261,10 @@ TEST_F(StrategicMapScreenTest, TheQuestsPanelListsWhatTheQuestProgramDescribes) 
     EXPECT_NE(text.find("militia still holds"), std::string::npos) << text;
     game.Events().Push(MouseEvent{MouseMessage::RightUp, x, y});
     game.RunFrames(1);
-    // Asked again, the program describes its quest once more, and nothing is left selected.
+    // Asked again, the program describes its quests once more, and nothing is left selected.
     ClickControl(*map->ModeButton(MapInfoMode::Squads));
     ClickControl(*map->ModeButton(MapInfoMode::Quests));
-    EXPECT_EQ(map->QuestCount(), 1);
+    EXPECT_EQ(map->QuestCount(), 3);
 }
 
 TEST(SectorMapTablesTest, LevelPositionsMapOntoThePicture) {

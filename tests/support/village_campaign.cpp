@@ -21,6 +21,9 @@
 #include "multiplayer/side_manager.h"
 #include "platform/system/virtual_keys.h"
 #include "quest/quest_groups.h"
+#include "strategy/sector.h"
+#include "strategy/strat_squad.h"
+#include "strategy/strategic_world.h"
 #include "support/baked_game.h"
 #include "world/game_mode.h"
 #include "world/pause_state.h"
@@ -129,6 +132,48 @@ void SeeTheVillageAfterTheFight(GameHarness& game) {
     EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
     EXPECT_TRUE(IsLevelLoaded());
     EXPECT_TRUE(game.App().GameInProgress());
+}
+
+namespace {
+// The strategic sides that own sectors.
+constexpr int PlayerSideIndex = 0;
+constexpr int MilitiaSideIndex = 1;
+}  // namespace
+
+void EnterSectorByOrder(GameHarness& game, const std::string& name) {
+    StratWorld* world = StrategicWorld();
+    ASSERT_NE(world, nullptr);
+    StratSector* sector = world->FindSectorByName(name);
+    ASSERT_NE(sector, nullptr) << name;
+    ASSERT_FALSE(StratSquads().empty());
+    StratSquad& squad = *StratSquads().front();
+    squad.Position = {sector->X, sector->Y};
+    ASSERT_EQ(squad.StartSectorEntry(sector, nullptr, 0, nullptr), sector->Id());
+    for (int i = 0; i < 600 && !(CurrentLevel() && CurrentLevel()->SectorIndex() == sector->Id());
+         ++i) {
+        game.RunFrames(1);
+    }
+    ASSERT_NE(CurrentLevel(), nullptr);
+    ASSERT_EQ(CurrentLevel()->SectorIndex(), sector->Id()) << name;
+    // The quests hear of the sector in the frame after it loaded.
+    PlayUnpaused(game, 2);
+}
+
+void TakeTheMilitiasSectors(GameHarness& game) {
+    for (const char* name : {"Crossroads", "Camp"}) {
+        ASSERT_NO_FATAL_FAILURE(EnterSectorByOrder(game, name));
+        std::vector<Monster*> garrison = LivingEnemiesOfPlayer();
+        ASSERT_FALSE(garrison.empty()) << name;
+        StratSector* sector = StrategicWorld()->FindSectorByName(name);
+        EXPECT_EQ(sector->OwnerSide, MilitiaSideIndex) << name;
+        for (Monster* enemy : garrison) enemy->Die();
+        PlayUnpaused(game, 2);
+        EXPECT_EQ(sector->OwnerSide, PlayerSideIndex) << name;
+        ASSERT_EQ(CurrentOutro(), nullptr) << name;
+    }
+    // The hero's word and ten seconds of game time.
+    for (int i = 0; i < 20 * 60 && !CurrentOutro(); ++i) PlayUnpaused(game, 1);
+    ASSERT_NE(CurrentOutro(), nullptr);
 }
 
 }  // namespace w9

@@ -3,6 +3,7 @@
 // and game time that runs on through the pauses that sightings raise, as a player lets it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/math/vector.h"
@@ -46,5 +47,16 @@ void PlayUnpaused(GameHarness& game, int frames);
 // in the middle of the game; this waits for it, runs through its two pictures with Space and sees
 // the game go on in the village where it was. Use it under ASSERT_NO_FATAL_FAILURE.
 void SeeTheVillageAfterTheFight(GameHarness& game);
+
+// The player's squad arrives on the strategic map at the sector of that name and enters it, as
+// an arrival there orders; the sector's level replaces the one loaded. Use it under
+// ASSERT_NO_FATAL_FAILURE.
+void EnterSectorByOrder(GameHarness& game, const std::string& name);
+
+// The rest of the campaign after the village: the squad enters the militia's checkpoint at
+// Hollow Cross and its camp at Redfield, held by the militia, and the garrison of each falls;
+// the sector is then the player's. Waits until the hero has said that the valley is free and
+// the outro of the won campaign shows. Use it under ASSERT_NO_FATAL_FAILURE.
+void TakeTheMilitiasSectors(GameHarness& game);
 
 }  // namespace w9

@@ -1,7 +1,7 @@
 // The end of a campaign on the baked starter data: a won campaign plays its outro, then the hall
 // of fame with the new entry, then the credits and the main menu; a second campaign in the same
-// run adds a second entry. The campaign is won by the starter quest's own goals (the next full
-// hour after the village is taken, or the squad leaving it) and by the console's win.
+// run adds a second entry. The campaign is won by the starter quest's own goal (the village and
+// then the militia's two sectors beyond it taken) and by the console's win.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +22,7 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "platform/system/virtual_keys.h"
+#include "strategy/strat_squad.h"
 #include "support/harness.h"
 #include "support/village_campaign.h"
 #include "world/game_mode.h"
@@ -99,15 +100,16 @@ TEST(Endgame, TwoWonCampaignsReachTheCreditsAndLeaveTwoEntries) {
     statistics.LoadsCount = 7;
 
     // The starter quest: both patrols fall, the pictures of the village after the fight are
-    // shown and the game goes on, and when the next full hour strikes the campaign is won.
+    // shown and the game goes on, for the village alone does not win the campaign however long
+    // the squad stays; it is won once the militia's two sectors beyond the village are taken.
     PlayUnpaused(game, FramesPerSecond);
     KillAll(LivingEnemiesOfPlayer());
     ASSERT_NO_FATAL_FAILURE(SeeTheVillageAfterTheFight(game));
     PlayUnpaused(game, FramesPerSecond);
-    ASSERT_EQ(Current<OutroScreen>(), nullptr);
     FindGameTimer()->AdvanceTime(3600);
     PlayUnpaused(game, 2);
-    ASSERT_NE(Current<OutroScreen>(), nullptr);
+    ASSERT_EQ(Current<OutroScreen>(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(TakeTheMilitiasSectors(game));
     EXPECT_EQ(game.App().EndKind(), EndOfGame::HallOfFame);
     EXPECT_EQ(game.App().EndArgument(), 0);
     EXPECT_FALSE(game.App().GameInProgress());
@@ -159,9 +161,10 @@ TEST(Endgame, TwoWonCampaignsReachTheCreditsAndLeaveTwoEntries) {
 
 // The road a player takes: straight into the village, both patrols fall, the pictures of the
 // village after the fight, then a click on the HUD's button that leaves the sector, which shows
-// while the squad stands where it came in. The squad walks out and the campaign is won at once; the
-// keys lead through the outro, the hall of fame and the credits to the main menu.
-TEST(Endgame, LeavingTheTakenVillageWinsTheCampaign) {
+// while the squad stands where it came in. The squad walks out onto the strategic map; from there
+// it takes the militia's checkpoint and camp, and the campaign is won. The keys lead through the
+// outro, the hall of fame and the credits to the main menu.
+TEST(Endgame, TheVillageAndTheMilitiasTwoSectorsWinTheCampaign) {
     GameHarness game{BakedGameOptions()};
     std::ofstream(game.Folder() / "Config.w9c", std::ios::app) << "\nStartMainMenu  0\n";
     ASSERT_TRUE(game.Start());
@@ -181,10 +184,15 @@ TEST(Endgame, LeavingTheTakenVillageWinsTheCampaign) {
     ASSERT_FALSE(leave->Hidden);
     game.Click(leave->X + leave->Width / 2, leave->Y + leave->Height / 2);
     game.RunFrames(2);
-    for (int i = 0; i < 60 * FramesPerSecond && !Current<OutroScreen>(); ++i) {
+    ASSERT_FALSE(StratSquads().empty());
+    const StratSquad& squad = *StratSquads().front();
+    for (int i = 0; i < 60 * FramesPerSecond && squad.State != SquadState::Travelling; ++i) {
         PlayUnpaused(game, 1);
     }
-    ASSERT_NE(Current<OutroScreen>(), nullptr);
+    ASSERT_EQ(squad.State, SquadState::Travelling);
+    EXPECT_TRUE(FindGameMode()->Is(ScreenId::StrategicMap));
+    EXPECT_EQ(Current<OutroScreen>(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(TakeTheMilitiasSectors(game));
     EXPECT_EQ(game.App().EndKind(), EndOfGame::HallOfFame);
     EXPECT_EQ(game.App().EndArgument(), 0);
     ASSERT_NO_FATAL_FAILURE(PlayOutTheEnd(game, 4, 1, 0, hero));
