@@ -1,18 +1,55 @@
 // vestrel-bake [--jobs N] [--replace-player-files] [--quiet] <assets> <game folder>: bakes the
 // starter data into a game folder. With --replace-player-files the settings that a player may
 // have changed are baked again too; --quiet prints no progress.
+// vestrel-bake convert-level NAME [game folder]: extracts the level package Media.pack/NAME of
+// the game folder (the current one by default) into the folder NAME here, with its entries in
+// their compact forms and a log of what did not fit in "convert.log".
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
 #include "bake/bake.h"
+#include "bake/level_converter.h"
+
+namespace {
+
+int ConvertLevel(int argc, char** argv) {
+    if (argc < 3 || argc > 4) {
+        std::fputs("usage: vestrel-bake convert-level <level name> [game folder]\n", stderr);
+        return 2;
+    }
+    std::string name = argv[2];
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." ||
+        name == "..") {
+        fmt::print(stderr, "vestrel-bake: \"{}\" is not the name of a level\n", name);
+        return 2;
+    }
+    std::filesystem::path game = argc == 4 ? std::filesystem::path(argv[3]) : ".";
+    std::filesystem::path package = game / "Media.pack" / (name + ".w9p");
+    w9::bake::LevelConversionResult result = w9::bake::ConvertLevelPackage(package, name);
+    if (result.Error) {
+        fmt::print(stderr, "vestrel-bake: {}\n", *result.Error);
+        return 1;
+    }
+    fmt::print(
+        "vestrel-bake: {} entries of {} extracted into {}, {} light-map planes written ({} "
+        "of them kept unpacked), {} blend files removed; see {}\n",
+        result.Extracted, package.string(), result.Folder.string(), result.Planes,
+        result.PlanesKeptUnpacked, result.BlendsRemoved, (result.Folder / "convert.log").string());
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "convert-level") return ConvertLevel(argc, argv);
     w9::bake::BakeOptions options;
     int positional = 0;
     bool quiet = false;
