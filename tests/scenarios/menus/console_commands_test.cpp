@@ -111,9 +111,9 @@ TEST_F(ConsoleCommandsInTheVillage, PlainCommandsDoTheirWorkWithoutMarkingTheGam
     // An unknown name lists the plain commands in name order; the cheats are not named.
     console->Execute("nothing");
     EXPECT_EQ(LastPrinted(),
-              "Unknown command. Commands:$ Ap ConsLines dev_mode DoSave EnlargeFPS getCGL "
-              "LoadSave Prob Say Sensitivity Sp SRepair switch3percent switchOpticsDamage "
-              "switchSilencerDamage throw ");
+              "Unknown command. Commands:$ ActionModeler Ap ConsLines dev_mode DoSave EnlargeFPS "
+              "getCGL LoadSave Prob Say Sensitivity Sp SRepair switch3percent "
+              "switchOpticsDamage switchSilencerDamage throw ");
 }
 
 TEST_F(ConsoleCommandsInTheVillage, CheatsActOnTheVillageAndMarkTheGame) {
