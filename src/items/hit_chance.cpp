@@ -72,6 +72,16 @@ float BurstShotChance(float chance, int shot, const HitChanceCoefs& coefs) {
     return chance * std::pow(coefs.BurstDecay, static_cast<float>(std::max(shot, 0)));
 }
 
+float SwayFactor(TargetPose shooterPose, float grams, float energyShare) {
+    float pose = shooterPose == TargetPose::Lie   ? 0.3f
+                 : shooterPose == TargetPose::Sit ? 0.8f
+                                                  : 1.0f;
+    float weight = grams <= 1000    ? 1.0f
+                   : grams >= 10000 ? 0.5f
+                                    : 0.5f + (grams - 1000) * 0.000055555556f;
+    return pose * weight * (1.2f * (1 - energyShare) + 0.8f);
+}
+
 float ThrowAccuracy(float skill, float fitness, const HitChanceCoefs& coefs) {
     float accuracy = (coefs.SkillBase + std::clamp(skill, 0.0f, 100.0f) / coefs.SkillDivisor) *
                      std::clamp(fitness, 0.0f, 1.0f);

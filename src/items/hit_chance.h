@@ -74,6 +74,10 @@ float AimTime(WeaponClass weaponClass, float grams, HitChanceMode mode,
 // offset.Y along the upward axis; returns the unit direction from the muzzle to the moved point.
 Vector3 OffsetAimPoint(const Vector3& muzzle, Vector3& point, const Vector2& offset);
 
+// How far a weapon wanders in the hands during a burst: 0.8 for a weapon of up to 1 kg held
+// standing by a rested shooter, less lying or sitting or for a heavier weapon, up to 2 when spent.
+float SwayFactor(TargetPose shooterPose, float grams, float energyShare);
+
 Vector2 SampleAimOffset(float chance, float distance, bool prone, Random& random = GameRandom());
 
 }  // namespace w9

@@ -127,7 +127,6 @@ struct FiringData {
     float HeatCapacity = 0;       // heat a weapon takes before it slows its rounds
     float MisfireProb = 0;
     float SpeedModifier = 1;
-    float Sway = 1;  // how far the muzzle wanders in a burst, 1 for a rifle
     float EffectiveRange = 0;
     float RangeCurvature = 0;
     float MaxRange = 0;

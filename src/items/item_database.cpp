@@ -68,13 +68,13 @@ bool ReadArmourZone(TextReader& reader, ItemType& type) {
 
 // The keys of the firing values (FiringData).
 bool IsFiringKey(const std::string& key) {
-    static constexpr std::array<std::string_view, 27> Keys = {
-        "Class",          "Single",         "Burst",        "CutOff",         "FireTime",
-        "BurstHitStart",  "HeatCapacity",   "MisfireProb",  "SpeedModifier",  "Sway",
-        "EffectiveRange", "RangeCurvature", "MaxRange",     "ShotHeat",       "Range",
-        "Spread",         "Type",           "BlocksAiming", "IsLauncher",     "ReloadSound",
-        "ReLockSound",    "MuzzleFlash",    "Casing",       "SingleFireTime", "BurstFireTime",
-        "PrepareTime",    "Balance"};
+    static constexpr std::array<std::string_view, 26> Keys = {
+        "Class",          "Single",       "Burst",          "CutOff",        "FireTime",
+        "BurstHitStart",  "HeatCapacity", "MisfireProb",    "SpeedModifier", "EffectiveRange",
+        "RangeCurvature", "MaxRange",     "ShotHeat",       "Range",         "Spread",
+        "Type",           "BlocksAiming", "IsLauncher",     "ReloadSound",   "ReLockSound",
+        "MuzzleFlash",    "Casing",       "SingleFireTime", "BurstFireTime", "PrepareTime",
+        "Balance"};
     return std::find(Keys.begin(), Keys.end(), key) != Keys.end();
 }
 
@@ -378,7 +378,6 @@ bool ItemDatabase::ReadFiringKey(TextReader& reader, const std::string& key, Fir
     if (key == "HeatCapacity") return number(firing.HeatCapacity, 0, 1000000);
     if (key == "MisfireProb") return number(firing.MisfireProb, 0, 1);
     if (key == "SpeedModifier") return number(firing.SpeedModifier, 0.01f, 10);
-    if (key == "Sway") return number(firing.Sway, 0, 10);
     if (key == "EffectiveRange") return number(firing.EffectiveRange, 0, 100000);
     if (key == "RangeCurvature") return number(firing.RangeCurvature, 0, 100);
     if (key == "MaxRange") return number(firing.MaxRange, 0, 100000);

@@ -69,6 +69,24 @@ TEST(HitChance, AimTimeByClassWeightAndMode) {
     EXPECT_NEAR(AimTime(WeaponClass::Other, 900, HitChanceMode::Hip), 0.03f, 1e-6);
 }
 
+TEST(HitChance, SwayFollowsPoseWeightAndTiredness) {
+    struct Case {
+        TargetPose Pose;
+        float Grams, Energy, Expected;
+    };
+    for (const Case& c : {
+             Case{TargetPose::Stand, 900, 1, 0.8f},  // a rested shooter: 0.8
+             Case{TargetPose::Sit, 900, 1, 0.8f * 0.8f},
+             Case{TargetPose::Lie, 900, 1, 0.3f * 0.8f},
+             Case{TargetPose::Stand, 4600, 1, 0.7f * 0.8f},  // 0.5 + 3600 / 18000
+             Case{TargetPose::Stand, 12000, 1, 0.5f * 0.8f},
+             Case{TargetPose::Lie, 4600, 0.5f, 0.3f * 0.7f * 1.4f},
+             Case{TargetPose::Stand, 900, 0, 2.0f},
+         })
+        EXPECT_NEAR(SwayFactor(c.Pose, c.Grams, c.Energy), c.Expected, 1e-5f)
+            << int(c.Pose) << " " << c.Grams << " " << c.Energy;
+}
+
 TEST(HitChance, AimOffsetIsTinyForSureShotsAndHighOnlyWhenProne) {
     Random random(9);
     for (int i = 0; i < 200; ++i) {

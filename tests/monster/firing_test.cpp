@@ -334,6 +334,24 @@ TEST_F(FiringTest, RoundsWhoseLineMeetsNothingAimAtTheFarProbeWithoutPlannedOutc
     ExpectNear(record.AimPoint, point);
 }
 
+TEST_F(FiringTest, TheHitChanceTakesWoundsAndStaminaAsTheShootersFitness) {
+    m_Rifle.Firing.EffectiveRange = 300;
+    m_Rifle.Firing.RangeCurvature = 2;
+    m_Rifle.Firing.MaxRange = 800;
+    Monster& shooter = Armed(10);
+    auto chance = [&] {
+        return ComputeHitChanceWithRange(shooter, nullptr, FireMode::AimFire, nullptr, 50, 1)
+            .Chance;
+    };
+    float rested = chance();
+    ASSERT_GT(rested, 0);
+    MonsterBody& body = shooter.Body();
+    body.Health = body.MaxHealth / 2;  // 0.2 + 0.3 x 0.5 + 0.5
+    EXPECT_NEAR(chance() / rested, 0.85f, 1e-5f);
+    body.RightArmWounded = true;
+    EXPECT_NEAR(chance() / rested, 0.65f, 1e-5f);
+}
+
 TEST_F(FiringTest, AShotBehindTheShooterOrBeyondThePoseLimitsIsNotFired) {
     Monster& character = Armed(10);
     character.SetOrientation({0, 0, 0});  // facing +z

@@ -96,6 +96,15 @@ bool SkillWeights(FireMode fireMode, std::array<float, 3>& weights) {
     }
 }
 
+float WeaponSway(const Monster& shooter, const Item& weapon) {
+    TargetPose pose = shooter.CurrentPose() == Pose::Lay   ? TargetPose::Lie
+                      : shooter.CurrentPose() == Pose::Sit ? TargetPose::Sit
+                                                           : TargetPose::Stand;
+    const MonsterBody& body = shooter.Body();
+    float energy = body.MaxEnergy > 0 ? body.Energy / body.MaxEnergy : 0;
+    return SwayFactor(pose, float(weapon.GetWeight()), energy);
+}
+
 // Keeps a drift inside its limit, a little short of it.
 float HoldDrift(float drift, float limit) {
     if (drift > limit) return (1 - 0.2f * RandomUnit()) * limit;
@@ -161,9 +170,7 @@ void MonsterCombat::StepFireAt(const Vector3& destination, FireRecord& record, b
                 self.GetWeaponPoint() + Vector3{-std::sin(h), 0, std::cos(h)} * ProbeReach;
             if (NeedsRecentre(self, *target, ahead)) recentre();
             TurnToward(self, aim);
-            float swing = std::abs(AngleDifference(HeadingTo(self.Position(), aim),
-                                                   HeadingTo(self.Position(), first)));
-            if (fireNow || swing > KeepTargetAngle) {
+            if (fireNow || AngleAtPoint(aim, self.Position(), first) > KeepTargetAngle) {
                 // The target is lost: the rounds keep their line and the order its point.
                 Vector3 old = fireAt->Destination;
                 auto round = queue.begin();
@@ -248,7 +255,7 @@ void MonsterCombat::LayOutBurst(FireRecord& record, const Vector3& fireAtDestina
     }
 
     const FiringData* firing = weapon ? &weapon->Type().Firing : nullptr;
-    float sway = firing ? firing->Sway : 1.0f;
+    float sway = weapon ? WeaponSway(self, *weapon) : 1.0f;
     if (self.HasBipodSupport())
         sway *= 0.25f;
     else if (weapon && weapon->FindAttachment(AttachmentKind::ILauncher))

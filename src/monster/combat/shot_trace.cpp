@@ -87,8 +87,7 @@ HitOdds ComputeHitChanceWithRange(const Monster& shooter, const Item* weapon, Fi
     shot.Mode = mode;
     shot.Distance = distance;
     shot.Skill = float(shooter.Skills()[Skill::SHT]);
-    const MonsterBody& body = shooter.Body();
-    shot.Fitness = body.MaxHealth > 0 ? std::clamp(body.Health / body.MaxHealth, 0.0f, 1.0f) : 0;
+    shot.Fitness = shooter.ComputeFitness();
     shot.Light = light;
     shot.AdoptionShare = shooter.GetWeaponAdoption(weapon);
     shot.CrossingSpeed = target ? target->GetCrossingSpeed(shooter) : 0;
