@@ -20,6 +20,8 @@ constexpr float PushScale = 7.0f;
 constexpr float FastestPush = 7.5f;
 constexpr float WeakestPush = 0.5f;
 constexpr float LeastRise = 0.2f;
+constexpr float HitSpeedPerForce = 170.0f;  // m/s times kg per unit of a blow's force
+constexpr float FastestBlow = 60.0f;
 constexpr float RestSpeed = 0.1f;  // a body this slow on the ground stops
 constexpr float GroundFriction = 6.0f;
 constexpr float LongestSubStep = 0.05f;
@@ -48,6 +50,18 @@ void MonsterPresence::ApplyPush(const Vector3& direction, float strength) {
     m_PhysicsDriven = true;
     // Without a level the body comes down where it stood.
     if (!CurrentLevel()) m_GroundPoint = m_Position;
+}
+
+bool MonsterPresence::ApplyHit(const Vector3& direction, float force) {
+    Vector3 v = -direction * (HitSpeedPerForce * force / CharacterMass * m_HitResponse);
+    m_HitResponse = 1.0f;
+    float speed = Length(v);
+    if (speed < WeakestPush) return false;
+    if (speed > FastestBlow) v = v * (FastestBlow / speed);
+    m_Velocity = v;
+    m_PhysicsDriven = true;
+    if (!CurrentLevel()) m_GroundPoint = m_Position;
+    return true;
 }
 
 void MonsterPresence::SimulateBody(float seconds) {

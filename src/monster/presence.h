@@ -131,6 +131,9 @@ public:
     bool PhysicsDriven() const { return m_PhysicsDriven; }
     void SetHitResponse(float factor) { m_HitResponse = factor; }
     void ApplyPush(const Vector3& direction, float strength);
+    // A blow against the direction: 170 x force / mass metres a second, at most 60, scaled by
+    // the hit response factor; false when below 0.5 m/s, and nothing moves.
+    bool ApplyHit(const Vector3& direction, float force);
     void SimulateBody(float seconds);
     // A point of the target's body for a shot from a point: near the given one when a ray meets
     // the body there (check), else a point of the body that a ray meets (confirm), drawn from the

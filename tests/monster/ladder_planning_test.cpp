@@ -53,6 +53,15 @@ protected:
     Installed<LoadedLevels> m_Levels;
 };
 
+TEST_F(LadderPlanning, AClimberWhoDiesFallsOffTheLadder) {
+    Monster& climber = Climber();
+    climber.Body().Health = 0;
+    climber.Update(0.02f, 0.02f);
+    EXPECT_EQ(climber.OnLadderId(), -1);
+    // 170 x 1 / 70 kg at half response: about 1.2 m/s, enough to move the body.
+    EXPECT_TRUE(climber.PhysicsDriven());
+}
+
 TEST_F(LadderPlanning, AClimberGoingDownClimbsStraightToTheFoot) {
     Monster& climber = Climber();
     const Vector3 start = climber.Position();

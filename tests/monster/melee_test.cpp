@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/math/angles.h"
 #include "core/math/random.h"
+#include "items/container.h"
+#include "items/item.h"
 #include "monster/character_fixture.h"
 #include "monster/combat/melee_moves.h"
 
@@ -82,6 +85,44 @@ TEST_F(MeleeTest, ALyingAttackerSitsUpFirst) {
     const auto* melee = a.Actions().back().As<action::MeleeAttack>();
     EXPECT_EQ(melee->Melee.Target, target.Id());
     EXPECT_EQ(melee->Melee.Move, -1);
+    // Sitting up to strike is not tested first, so it cannot fail.
+    EXPECT_EQ(a.Actions().front().As<action::SetPose>()->Check, PoseCheck::Plain);
+}
+
+TEST_F(MeleeTest, AFixedBayonetCountersWithTheBayonet) {
+    ItemType rifle, bayonet;
+    rifle.Kind = ItemKind::Weapon;
+    rifle.Attachments = {AttachmentKind::Bayonet};
+    bayonet.Kind = ItemKind::Attachment;
+    bayonet.AttachmentKindOf = AttachmentKind::Bayonet;
+    Monster& a = Make();
+    a.SetSideIndex(0);
+    Monster& target = Make({0, 0, 1});
+    target.SetSideIndex(1);
+    target.SetOrientation({0, Pi, 0});  // face to face
+    VisibilityCache& light = a.Visibility();
+    light.StaticLight = 1;
+    light.LightDirty = false;
+    auto inventory = std::make_unique<ItemContainer>();
+    inventory->AddPocket({PocketKind::Hands, 1, 1, true, {}});
+    auto weapon = std::make_unique<Item>(rifle);
+    auto blade = std::make_unique<Item>(bayonet);
+    ASSERT_TRUE(AttachItem(*weapon, blade));
+    inventory->FindPocket(PocketKind::Hands)->Put(weapon, 0, 0);
+    target.SetInventory(std::move(inventory));
+    // Seventy points ahead: every defence is a counter.
+    a.Skills()[Skill::HtH] = 0;
+    target.Skills()[Skill::HtH] = 100;
+    MeleeAttackRecord record;
+    record.Variant = 0;
+    record.Target = target.Id();
+    a.Actions().push_back(ActionNode{action::MeleeAttack{record}, {}, {}, 0});
+    SeedRandom(3);
+    EXPECT_TRUE(a.ExecuteMeleeAttack(*a.Head(), 0.1f));
+    ASSERT_TRUE(target.HasActions());
+    const auto* counter = target.Head()->As<action::MeleeAttack>();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(MeleeMoves()[counter->Melee.Move].Variant, MeleeBayonet);
 }
 
 TEST_F(MeleeTest, ABlowOnADownedTargetDealsTwelveTimesTheHealthDamage) {

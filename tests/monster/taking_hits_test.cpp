@@ -149,6 +149,7 @@ TEST_F(TakingHitsTest, StaminaLossStaggersKnocksDownOrKnocksOut) {
     ASSERT_TRUE(staggered.HasActions());
     ASSERT_TRUE(staggered.Head()->Is(ActionKind::HitReaction));
     EXPECT_EQ(staggered.Head()->As<action::HitReaction>()->Reaction, 2);
+    EXPECT_TRUE(staggered.Head()->Cancellable);  // a new order may cut the stagger short
 
     // Knock-down: below 0, the energy is set from x = 4 x 20 / 100 x 3.75 = 3 and what runs: the
     // hit's adrenaline (3.4 x 1.2^2 > 4) has stunned him for his own 2.1 s, so x = 0.3 x 2.1 + 3.

@@ -59,11 +59,27 @@ bool DecidesHere() {
     return CurrentNetworkRole() != NetworkRole::Client && !IsReplayPlaying() && !IsReplayPaused();
 }
 
-// The strike variant that the character's hands give a counter.
+// The strike variant that the character's hands give a counter: a knife in hand, a bayonet
+// fixed to the weapon in hand, else bare hands, as the player's own melee order chooses.
 int CounterVariant(const Monster& character) {
-    if (character.HandsClass() == int(HandsClass::Knife)) return MeleeKnife;
-    if (character.HoldsKnife()) return MeleeBayonet;
+    if (character.HoldsKnife()) return MeleeKnife;
+    const Item* held = character.ItemInHand();
+    if (held && held->FindAttachment(AttachmentKind::Bayonet)) return MeleeBayonet;
     return MeleeHands;
+}
+
+// The SetPose just before the last attack on the target, where the queue put the sit-up.
+void ClearSitUpTest(ActionList& queue, MonsterId target) {
+    for (auto node = queue.end(); node != queue.begin();) {
+        --node;
+        const auto* melee = node->As<action::MeleeAttack>();
+        if (!melee || melee->Melee.Target != target) continue;
+        if (node == queue.begin()) return;
+        if (auto* sitUp = std::prev(node)->As<action::SetPose>();
+            sitUp && sitUp->Wanted == Pose::Sit)
+            sitUp->Check = PoseCheck::Plain;
+        return;
+    }
 }
 
 ActionNode MeleeNode(const Vector3& at, const MeleeAttackRecord& record, float time) {
@@ -120,6 +136,8 @@ int MonsterCombat::QueueMeleeAttack(Monster& target, int variant, int zone, bool
     list.push_back(std::move(attack));
     self.EnqueueActions(std::move(list));
     if (self.CannotWalk()) return 1;
+    // The queue marks the sit-up as one to test first; sitting up to strike is never refused.
+    if (seated) ClearSitUpTest(self.Actions(), target.Id());
     return 0;
 }
 

@@ -320,12 +320,14 @@ void ActionExecutor::FallOffLadder() {
     if (!level || ladder < 0 || ladder >= int(level->Ladders().size())) return;
     const LevelLadder& ends = level->Ladders()[ladder];
     if (!ends.Lower || !ends.Upper) return;
-    Vector3 away = ends.Lower->Position - ends.Upper->Position;
-    away.Y = 0;
-    float length = Length(away);
-    if (length > 0) away = away * (1 / length);
+    // A blow from the side of the foot: the body drops back against the ladder, at half the
+    // speed of a plain blow.
+    Vector3 towardFoot = ends.Lower->Position - ends.Upper->Position;
+    towardFoot.Y = 0;
+    float length = Length(towardFoot);
+    if (length > 0) towardFoot = towardFoot * (1 / length);
     self.SetHitResponse(LadderFallResponse);
-    self.ApplyPush(away, LadderFallPush);
+    self.ApplyHit(towardFoot, LadderFallPush);
 }
 
 void ActionExecutor::PlayHurt() {

@@ -343,9 +343,8 @@ void MonsterVitals::LoseStamina(float staminaDamage, Monster* attacker) {
             bool decides = role == NetworkRole::None || self.IsLocalSide() ||
                            (role == NetworkRole::Server && self.IsComputerSide());
             if (decides) {
-                ActionNode node{action::HitReaction{2}, self.Position(), self.Position(), t};
-                node.Cancellable = false;
-                self.Actions().push_front(std::move(node));
+                self.Actions().push_front(
+                    ActionNode{action::HitReaction{2}, self.Position(), self.Position(), t});
             }
             x -= t;
         }
