@@ -63,7 +63,9 @@ void HearSoundAt(Vector3 point, float radius, Monster* source) {
                          SoundRandom().Unit()))
         return;
     if (hearer->SideIndex() != local) return;
-    QueueAutoCameraEvent(NewSoundEvent, hearer->Id().Value, -1, NewSoundSeconds, point);
+    // The camera looks at whoever made the noise, at about chest height.
+    QueueAutoCameraEvent(NewSoundEvent, hearer->Id().Value, -1, NewSoundSeconds,
+                         source->Position() + Vector3{0, 1, 0});
     PauseForCameraRule(NewSoundEvent);
 }
 

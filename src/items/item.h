@@ -140,7 +140,10 @@ struct FiringData {
     float SpreadUp = 0;
     std::string Casing = {};  // the model of the spent case, "None" for none
     // Attachments.
-    int ScopeType = 0;  // 0 day scope, 1 collimator, 2 night scope
+    int ScopeType = 0;        // 0 day scope, 1 collimator, 2 night scope
+    float FieldOfView = 6;    // degrees seen through a scope
+    float SightRange = 0;     // metres a scope lets one notice at once, in good light
+    float SightLight = 0.9f;  // the daylight below which a scope shows less
     bool BlocksAiming = false;
     bool IsLauncher = false;
 };

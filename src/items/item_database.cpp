@@ -68,13 +68,13 @@ bool ReadArmourZone(TextReader& reader, ItemType& type) {
 
 // The keys of the firing values (FiringData).
 bool IsFiringKey(const std::string& key) {
-    static constexpr std::array<std::string_view, 26> Keys = {
+    static constexpr std::array<std::string_view, 29> Keys = {
         "Class",          "Single",       "Burst",          "CutOff",        "FireTime",
         "BurstHitStart",  "HeatCapacity", "MisfireProb",    "SpeedModifier", "EffectiveRange",
         "RangeCurvature", "MaxRange",     "ShotHeat",       "Range",         "Spread",
         "Type",           "BlocksAiming", "IsLauncher",     "ReloadSound",   "ReLockSound",
         "MuzzleFlash",    "Casing",       "SingleFireTime", "BurstFireTime", "PrepareTime",
-        "Balance"};
+        "Balance",        "FieldOfView",  "SightRange",     "SightLight"};
     return std::find(Keys.begin(), Keys.end(), key) != Keys.end();
 }
 
@@ -391,6 +391,9 @@ bool ItemDatabase::ReadFiringKey(TextReader& reader, const std::string& key, Fir
         return good;
     }
     if (key == "Type") return whole(firing.ScopeType, 0, 2);
+    if (key == "FieldOfView") return number(firing.FieldOfView, 0.1f, 180);
+    if (key == "SightRange") return number(firing.SightRange, 0, 100000);
+    if (key == "SightLight") return number(firing.SightLight, 0, 1);
     if (key == "BlocksAiming") return firing.BlocksAiming = reader.GetInt() != 0, true;
     if (key == "IsLauncher") return firing.IsLauncher = reader.GetInt() != 0, true;
     std::string* text = key == "ReloadSound"   ? &firing.ReloadSound

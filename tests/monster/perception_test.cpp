@@ -8,10 +8,15 @@
 #include "control/camera.h"
 #include "control/camera/auto_camera.h"
 #include "core/math/angles.h"
+#include "items/container.h"
+#include "items/item.h"
 #include "monster/perception/detection.h"
 #include "monster/perception/squad_member_table.h"
 #include "multiplayer/side_manager.h"
+#include "platform/system/clock.h"
+#include "platform/system/service.h"
 #include "world/game_mode.h"
+#include "world/game_timer.h"
 #include "world/pause_state.h"
 
 namespace w9 {
@@ -76,6 +81,41 @@ TEST_F(Perception, UnrefreshedEntriesGoAfterThreeSecondsAndTheViewerMustFace) {
     EXPECT_TRUE(viewer.SeesCharacter(target, false));
 }
 
+struct NoSurroundings : TimerSurroundings {};
+
+TEST_F(Perception, AnEnemyOutOfSightForUnderASecondIsNotNewWhenItComesBack) {
+    Installed<SideManager> sides;
+    ManualClock clock;
+    Replacement<Clock> useClock{clock};
+    Installed<GameMode> mode;
+    mode->Set(ScreenId::MainHud, RunState::Tactical);
+    NoSurroundings surroundings;
+    Installed<GameTimer> timer{surroundings};
+    Monster& viewer = Viewer();
+    Monster& enemy = Target({0, 0, 10});  // in the inner cone: noticed at once
+    const int enemySide = sides->AddSide(true);
+    sides->SetRelation(sides->LocalSide(), enemySide, Relation::Enemy);
+    sides->SetRelation(enemySide, sides->LocalSide(), Relation::Enemy);
+    // Out of sight is off the field: the sight test itself is another test's.
+    auto look = [&](bool there, int frames) {
+        enemy.SetSideIndex(there ? enemySide : NoSide);
+        Monster* spotted = nullptr;
+        for (int frame = 0; frame < frames; ++frame) {
+            timer->OverrideNextFrameTime(0.1f);
+            timer->Tick();
+            spotted = viewer.SpotNewEnemy();
+        }
+        return spotted;
+    };
+    EXPECT_EQ(look(false, 1), nullptr);  // the first look learns that nobody is in sight
+    EXPECT_EQ(look(true, 1), &enemy);
+    EXPECT_EQ(look(true, 1), nullptr);
+    EXPECT_EQ(look(false, 8), nullptr);  // 0.8 s away
+    EXPECT_EQ(look(true, 1), nullptr);
+    EXPECT_EQ(look(false, 12), nullptr);  // 1.2 s away: forgotten
+    EXPECT_EQ(look(true, 1), &enemy);
+}
+
 TEST_F(Perception, FacingIsStrictAtTheViewHalfAngle) {
     Monster& viewer = Viewer();
     float half = viewer.GetViewHalfAngle();
@@ -84,6 +124,25 @@ TEST_F(Perception, FacingIsStrictAtTheViewHalfAngle) {
         viewer.IsFacingPoint({-std::sin(half - 0.01f) * 10, 0, std::cos(half - 0.01f) * 10}));
     EXPECT_FALSE(
         viewer.IsFacingPoint({-std::sin(half + 0.01f) * 10, 0, std::cos(half + 0.01f) * 10}));
+}
+
+TEST_F(Perception, AScopeShowsItsOwnFieldOfView) {
+    ItemType rifle, scope;
+    rifle.Kind = ItemKind::Weapon;
+    rifle.Attachments = {AttachmentKind::Scope};
+    scope.Kind = ItemKind::Attachment;
+    scope.AttachmentKindOf = AttachmentKind::Scope;
+    scope.Firing.FieldOfView = 8;
+    Monster& viewer = Viewer();
+    auto inventory = std::make_unique<ItemContainer>();
+    inventory->AddPocket({PocketKind::Hands, 1, 1, true, {}});
+    auto weapon = std::make_unique<Item>(rifle);
+    auto sight = std::make_unique<Item>(scope);
+    ASSERT_TRUE(AttachItem(*weapon, sight));
+    inventory->FindPocket(PocketKind::Hands)->Put(weapon, 0, 0);
+    viewer.SetInventory(std::move(inventory));
+    viewer.SetAimModeOnly(FireMode::AimOptFire);
+    EXPECT_FLOAT_EQ(viewer.GetViewHalfAngle(), 8 * 0.008726646f);  // half the field, in radians
 }
 
 TEST_F(Perception, TheAimTimeAtAPointIsTheTimeToNoticeSomeoneStandingThere) {

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "core/base/installed.h"
+#include "items/container.h"
 #include "items/item.h"
+#include "monster/character_fixture.h"
 #include "physics/body_lists.h"
 #include "physics/ground_object.h"
 #include "scene/effect_test_world.h"
@@ -39,6 +41,40 @@ TEST(PlacedMines, PlantingPutsTheMineAmongThePlacedChargesAndClearingGivesItBack
     EXPECT_EQ(&back->Type(), &mine);
     EXPECT_EQ(state->Stage, MineStage::Cleared);
     EXPECT_EQ(FindPlacedMine(object->Id()), nullptr);
+}
+
+class MineSight : public CharacterTest {};
+
+TEST_F(MineSight, AWatcherLooksThroughTheScopeInItsHandsAndWithItsOwnSight) {
+    Installed<BodyLists> bodies;
+    ItemType mine;
+    mine.Kind = ItemKind::Mine;
+    GroundObject* object = PlantMine(std::make_unique<Item>(mine), nullptr, 0, {0, 0, 5}, true);
+    ASSERT_NE(object, nullptr);
+    ItemType rifle, scope;
+    rifle.Kind = ItemKind::Weapon;
+    rifle.Attachments = {AttachmentKind::Scope};
+    scope.Kind = ItemKind::Attachment;
+    scope.AttachmentKindOf = AttachmentKind::Scope;
+    scope.Firing.FieldOfView = 8;
+    scope.Firing.SightLight = 0.4f;
+    Monster& watcher = Make();
+    auto inventory = std::make_unique<ItemContainer>();
+    inventory->AddPocket({PocketKind::Hands, 1, 1, true, {}});
+    auto weapon = std::make_unique<Item>(rifle);
+    auto sight = std::make_unique<Item>(scope);
+    ASSERT_TRUE(AttachItem(*weapon, sight));
+    inventory->FindPocket(PocketKind::Hands)->Put(weapon, 0, 0);
+    watcher.SetInventory(std::move(inventory));
+    watcher.HearVisCam[2] = 0.5f;  // eyes hurt by a blast
+
+    MineSightInput in = MineSightOf(watcher, {0, 0, 5}, *MineStateOf(*object));
+    EXPECT_TRUE(in.Scope);
+    EXPECT_FALSE(in.Collimator);
+    EXPECT_FLOAT_EQ(in.ScopeViewAngle, 8);
+    EXPECT_FLOAT_EQ(in.ScopeShadowImpact, 0.4f);
+    EXPECT_FLOAT_EQ(in.SightValue, 0.5f);
+    EXPECT_FLOAT_EQ(in.Distance, 5);
 }
 
 TEST(PlacedMines, AMineBlowsWithTheBlastOfItsRecord) {

@@ -101,9 +101,10 @@ std::optional<ScopeSight> SightOf(const Item* scope) {
     ScopeSight sight;
     sight.SightType = scope->Type().Firing.ScopeType;
     sight.NotAScope = sight.SightType == 1;
-    // Scopes carry no field of view of their own: a narrow six degrees, seen in the day light.
-    sight.FieldOfView = 6;
-    sight.LightThreshold = 0.9f;
+    const FiringData& firing = scope->Type().Firing;
+    sight.FieldOfView = firing.FieldOfView;
+    sight.Range = firing.SightRange;
+    sight.LightThreshold = firing.SightLight;
     return sight;
 }
 
@@ -502,20 +503,31 @@ Monster* MonsterPerception::SpotNewEnemy() {
     // The first look only learns what is in sight: only enemies noticed later are new.
     if (!m_SpottedEnemiesStarted) {
         m_SpottedEnemiesStarted = true;
-        m_SpottedEnemies = candidates;
+        for (MonsterId id : candidates) m_SpottedEnemies.push_back({id, 0});
         return nullptr;
     }
-    Monster* found = nullptr;
-    for (MonsterId id : candidates)
-        if (std::find(m_SpottedEnemies.begin(), m_SpottedEnemies.end(), id) ==
-            m_SpottedEnemies.end()) {
-            m_SpottedEnemies.push_back(id);
-            if (!found) found = FindMonsterById(id);
+    constexpr float InSight = 1.0f;
+    constexpr float Forgotten = -1.0f;  // seconds out of sight before an enemy is new again
+    for (MonsterId id : candidates) {
+        auto known = std::find_if(m_SpottedEnemies.begin(), m_SpottedEnemies.end(),
+                                  [&](const SpottedEnemy& enemy) { return enemy.Id == id; });
+        if (known != m_SpottedEnemies.end()) {
+            known->Timer = InSight;
+            continue;
         }
-    std::erase_if(m_SpottedEnemies, [&](MonsterId id) {
-        return std::find(candidates.begin(), candidates.end(), id) == candidates.end();
+        m_SpottedEnemies.push_back({id, InSight});
+        return FindMonsterById(id);
+    }
+    float dt = GameFrameTime();
+    std::erase_if(m_SpottedEnemies, [&](SpottedEnemy& enemy) {
+        if (enemy.Timer == InSight) {
+            enemy.Timer = 0;
+            return false;
+        }
+        enemy.Timer -= dt;
+        return enemy.Timer < Forgotten;
     });
-    return found;
+    return nullptr;
 }
 
 bool MonsterPerception::IsAimedAt(const Vector3& point, bool raisedOnly) const {

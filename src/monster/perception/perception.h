@@ -66,7 +66,7 @@ public:
     bool IsPointInSight(const Vector3& point, bool checkFacing = false) const;
     Vector3 GetEyePoint() const;
     // A watcher of the local side asks whether an enemy has newly come into sight: the first of
-    // them, or none.
+    // them, or none. An enemy out of sight for up to a second is not new when it comes back.
     Monster* SpotNewEnemy();
     bool SeesNoEnemy() const;
     float GetViewHalfAngle() const;
@@ -134,7 +134,12 @@ private:
     std::array<bool, 16> m_VisibleToSide{};
     // Noticing is a cache of what viewers have seen; const sight tests refresh it.
     mutable VisibilityCache m_Visibility;
-    std::vector<MonsterId> m_SpottedEnemies;
+    // The enemies in sight at the last look; a timer below 0 counts the game seconds since.
+    struct SpottedEnemy {
+        MonsterId Id;
+        float Timer = 0;
+    };
+    std::vector<SpottedEnemy> m_SpottedEnemies;
     bool m_SpottedEnemiesStarted = false;
     bool m_DrawnAlways = false;
 };

@@ -19,6 +19,7 @@
 #include "scene/effects/effect_world.h"
 #include "scene/effects/explosion.h"
 #include "scene/effects/ground_explosives.h"
+#include "scene/sky/sky_system.h"
 
 namespace w9 {
 
@@ -69,18 +70,7 @@ public:
     float DetectionTime(const MineCharacter& who) override {
         const Monster* member = FindMonsterById(MonsterId(who.Id), false);
         if (!member) return 1e6f;
-        MineSightInput in;
-        in.Type = State.Data().Type;
-        in.EyeSight = float(member->Skills()[Skill::EYE]);
-        in.AimMode = int(member->AimMode());
-        Vector3 at = m_Object.Position;
-        Vector3 from{member->Position().X, at.Y, member->Position().Z};
-        in.HeadingDeviation = HeadingDeviation(member->Orientation(), from, at);
-        in.Distance = VectorDistance(from, at);
-        in.Exposure = State.Exposure;
-        in.NightVision = member->GetNightVisionDevice(false, true) != nullptr;
-        in.SkillSapper = State.SkillSapper;
-        return MineDetectionTime(in);
+        return MineDetectionTime(MineSightOf(*member, m_Object.Position, State));
     }
     void Explode() override {
         EffectWorld* world = CurrentEffectWorld();
@@ -155,6 +145,30 @@ PlacedMine* PlacedMineOf(GroundObject& object) {
 }
 
 }  // namespace
+
+MineSightInput MineSightOf(const Monster& watcher, const Vector3& at, const MineState& mine) {
+    MineSightInput in;
+    in.Type = mine.Data().Type;
+    in.EyeSight = float(watcher.Skills()[Skill::EYE]);
+    in.AimMode = int(watcher.AimMode());
+    const Item* held = watcher.ItemInHand();
+    if (const Item* scope = held ? held->FindAttachment(AttachmentKind::Scope) : nullptr) {
+        const FiringData& sight = scope->Type().Firing;
+        in.Collimator = sight.ScopeType == 1;
+        in.Scope = !in.Collimator;
+        in.ScopeViewAngle = sight.FieldOfView;
+        in.ScopeShadowImpact = sight.SightLight;
+    }
+    if (const SkySystem* sky = CurrentSky()) in.Daylight = sky->Daylight();
+    in.SightValue = watcher.HearVisCam[2];
+    Vector3 from{watcher.Position().X, at.Y, watcher.Position().Z};
+    in.HeadingDeviation = HeadingDeviation(watcher.Orientation(), from, at);
+    in.Distance = VectorDistance(from, at);
+    in.Exposure = mine.Exposure;
+    in.NightVision = watcher.GetNightVisionDevice(false, true) != nullptr;
+    in.SkillSapper = mine.SkillSapper;
+    return in;
+}
 
 GroundObject* PlantMine(std::unique_ptr<Item> item, const Monster* planter, float sapperSkill,
                         const Vector3& position, bool silent) {

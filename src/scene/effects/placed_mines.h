@@ -61,6 +61,10 @@ const Item* WireTrapGrenade(GroundObject& object);
 // three shown once armed), a remote-acting mine rebuilds the ring it is seen from.
 void RestoreWireTrap(GroundObject& object, std::unique_ptr<Item> grenade);
 
+// What a watcher brings to finding the mine at the point: its eyes and aim, the scope in its
+// hands, the daylight and its sight.
+MineSightInput MineSightOf(const Monster& watcher, const Vector3& at, const MineState& mine);
+
 // Arms, shows and triggers every placed mine and lets the characters find them.
 void StepPlacedMines(float dt);
 // A character leaves play: no mine watches it any more.
