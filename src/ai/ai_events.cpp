@@ -138,7 +138,7 @@ void SpottedEnemy(int side, int group, Monster* spotter, Monster* enemy) {
             bool waiting = head && head->Kind() == ActionKind::Wait;
             if (waiting && (!enemy->HasSide() || !KnownToSide(*spotter, enemy->SideIndex())) &&
                 LengthSquared(spotter->Position() - enemy->Position()) < 225 &&
-                spotter->SeesCharacter(*enemy))
+                spotter->SeesCharacter(*enemy, false))
                 spotter->CancelActions(CancelScope::KeepUncancellable);
             for (MonsterId id : SideMemberIds(side)) {
                 Monster* member = FindMonsterById(id, true);
@@ -146,7 +146,8 @@ void SpottedEnemy(int side, int group, Monster* spotter, Monster* enemy) {
                 if (!member || LengthSquared(member->Position() - enemy->Position()) >= 25)
                     continue;
                 if (HasPersonalOrder(*member) || member->IsIncapacitated()) continue;
-                if (!member->SeesCharacter(*enemy)) continue;
+                // A clear line is enough: the member need not have noticed the enemy yet.
+                if (!member->SeesCharacter(*enemy, false)) continue;
                 StartPersonalAttack(*member, *enemy);
                 if (PersonalOrder* order = FindPersonalOrder(*member)) order->Weight *= 0.3f;
             }

@@ -54,7 +54,7 @@ bool CanWalkStraightTo(const Monster& character, const Vector3& from, const Vect
     return level && NavEdgeCost(level->Geometry(), from, to, WalkingBox(character)) < BlockedCost;
 }
 
-float PoseScale(const Monster& character) { return character.CollisionSize() * 0.5f; }
+float PoseScale(const Monster& character) { return character.CollisionSize(); }
 
 const CheckPoint* FindCheckPointAt(const Vector3& point, bool anyNearest) {
     Level* level = CurrentLevel();

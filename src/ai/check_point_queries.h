@@ -18,7 +18,8 @@ struct CheckPoint;
 BoundingBox WalkingBox(const Monster& character);
 // The character's walking box passes straight from one point to the other on the current level.
 bool CanWalkStraightTo(const Monster& character, const Vector3& from, const Vector3& to);
-// The scale at which a character stands on a check point: the radius of its pose box.
+// The scale at which a character stands on a check point: the horizontal diagonal of its pose
+// box, as the route planner takes it.
 float PoseScale(const Monster& character);
 const CheckPoint* FindCheckPointAt(const Vector3& point, bool anyNearest);
 const CheckPoint* FindReachableCheckPoint(const Monster& character, bool anyNearest);

@@ -1,5 +1,6 @@
 #include "ai/squad_ai_state.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ai/ai_group.h"
@@ -77,6 +78,17 @@ void SquadAiState::ForgetRouteOwner(const Plan* plan) {
 
 CharacterAi& AiOf(const Monster& character) {
     return Installed<SquadAiState>::Get().For(character.Id());
+}
+
+void CountDownCharacterAi(const Monster& character, float seconds) {
+    SquadAiState* state = SquadAi();
+    CharacterAi* ai = state ? state->Find(character.Id()) : nullptr;
+    if (ai && ai->OwnFireGrace > 0) ai->OwnFireGrace -= seconds;
+}
+
+void GrantOwnFireGrace(const Monster& character, float seconds) {
+    CharacterAi& ai = AiOf(character);
+    ai.OwnFireGrace = std::max(ai.OwnFireGrace, seconds);
 }
 
 void ResetSquadAi() {

@@ -70,11 +70,12 @@ struct CharacterAi {
     float CombatRating = 0;  // share of the best rating of the list it was rated with
     float Skill12Share = 0;
     float WeaponCheckTimer = 0;  // seconds
+    // Seconds in which a warning of the character's own side's fire does not send it to cover:
+    // set while it fires from a peek spot, counted down by its tick.
     float OwnFireGrace = 0;
     const Plan* RouteOwner = nullptr;  // the plan whose region the character's routes keep to
     bool AvoidThreats = false;         // its routes keep off edges its enemies cover
-    ActionGraphRunner Graph;  // idle while the character has no graph      // seconds in which the
-                              // character's own fire does not scare it
+    ActionGraphRunner Graph;           // idle while the character has no graph
 };
 
 class SquadAiState {
@@ -121,6 +122,11 @@ private:
 SquadAiState* SquadAi();
 // The AI record of the character; a record of the installed state.
 CharacterAi& AiOf(const Monster& character);
+
+// The character's own countdowns of the squad AI, once a frame.
+void CountDownCharacterAi(const Monster& character, float seconds);
+// The character's own side's fire does not scare it for at least that long.
+void GrantOwnFireGrace(const Monster& character, float seconds);
 
 // Empties the per-side state and the global lists without freeing (callers free first).
 void ResetSquadAi();

@@ -42,7 +42,7 @@ TEST_F(EventTest, AKilledMemberLeavesItsGroupAndWaitsToBeFound) {
     EXPECT_TRUE(group.Members().empty());
     ASSERT_EQ(m_Ai->UnknownDeads.size(), 1u);
     EXPECT_EQ(m_Ai->UnknownDeads.front().Role, 2);
-    ForgetUnknownDead(dead.Id());
+    dead.RemoveAllReferences();  // the body is taken off the level: nobody will find it
     EXPECT_TRUE(m_Ai->UnknownDeads.empty());
 }
 

@@ -44,8 +44,10 @@ TEST_F(PathTest, TheRouteRunsThroughTheCheckPointsAndFreesTheReservedSlots) {
     for (const ActionNode& node : path) EXPECT_TRUE(node.Is(ActionKind::Move));
     ExpectNear(path.front().Origin, {-2, 0, 0});
     std::vector<Vector3> ends = Ends(path);
-    // A walker stands at a check point in front of it, by its pose scale along the axes.
-    float s = PoseScale(walker);
+    // A walker stands at a check point in front of it, by its pose box's horizontal diagonal
+    // along the axes, where the route planner puts it too.
+    float s = walker.CollisionSize();
+    ASSERT_GT(s, 0);
     ExpectNear(ends[0], {0, 0, s});
     ExpectNear(ends[1], {74, 0, s});
     ExpectNear(ends[2], {76, 0, 0});

@@ -7,6 +7,7 @@
 #include "ai/check_point_queries.h"
 #include "ai/orders/go_to_orders.h"
 #include "ai/orders/step_out_order.h"
+#include "ai/squad_ai_state.h"
 #include "core/math/random.h"
 #include "core/settings/game_complexity.h"
 
@@ -62,6 +63,19 @@ TEST_F(PeekFireTest, CorpsesAtTheFiringSpotKeepTheMembersAwayUnlessTheBehaviourI
         EXPECT_TRUE(subPlan.Update(0.1f, released));
         EXPECT_EQ(subPlan.SupportMode(), c.mode) << c.plain;
     }
+}
+
+TEST_F(PeekFireTest, TheLeaderFiringFromTheSpotIsNotScaredByItsOwnSidesRounds) {
+    Monster& enemy = Make({0, 0, 30});
+    Monster& leader = Make({5, 0, 0});
+    PeekFireSubPlan subPlan(m_Firing.get(), m_Cover.get(), {enemy.Id()}, nullptr);
+    subPlan.AddMember(leader.Id());
+    ASSERT_EQ(subPlan.Leader(), leader.Id());
+    MemberList released;
+    subPlan.Update(0.1f, released);
+    EXPECT_FLOAT_EQ(AiOf(leader).OwnFireGrace, 1);
+    leader.Update(0.25f, 0.25f);  // the character's tick counts it down
+    EXPECT_FLOAT_EQ(AiOf(leader).OwnFireGrace, 0.75f);
 }
 
 TEST_F(PeekFireTest, TheSaveKeepsSpotsAndLeaderAndAPositionPastTheListNamesNone) {

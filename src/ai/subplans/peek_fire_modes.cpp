@@ -2,6 +2,7 @@
 // leader's grenade.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "ai/ai_frame.h"
@@ -14,6 +15,7 @@
 #include "ai/orders/pose_orders.h"
 #include "ai/orders/step_out_order.h"
 #include "ai/side_queries.h"
+#include "ai/squad_ai_state.h"
 #include "ai/subplans/peek_fire_sub_plan.h"
 #include "core/math/angles.h"
 #include "core/math/random.h"
@@ -538,6 +540,18 @@ void PeekFireSubPlan::PaceRush(Frame& frame, Monster& leader) {
     }
 }
 
+namespace {
+
+// Seconds from the throw to the blast: the mean fuse and the mean delay; none without fuse data.
+std::optional<float> FuseTime(const Item& grenade) {
+    const GrenadeData& data = grenade.Type().Grenade;
+    if (!data.Present) return std::nullopt;
+    float delay = data.DelayMin < 0 ? 0 : (data.DelayMin + data.DelayMax) / 2;
+    return (data.FuseMin + data.FuseMax) / 2 + delay;
+}
+
+}  // namespace
+
 float PeekFireSubPlan::PlanLeaderGrenade(Monster& member, const MemberList& enemies) {
     if (PlainAiBehaviour()) return 0;
     Item* grenade = member.FindGrenade(true);
@@ -578,7 +592,8 @@ float PeekFireSubPlan::PlanLeaderGrenade(Monster& member, const MemberList& enem
                 member.SwitchHeldItem(grenade, true);
                 member.QueueGrenadeThrow(aim, false, false, GameRandom());
                 member.AppendMoveTo(own, int(MoveMode::Run), 0);
-                return time + 4;
+                GrantOwnFireGrace(member, 10);
+                return time + FuseTime(*grenade).value_or(4);
             }
         }
     }
@@ -595,7 +610,9 @@ float PeekFireSubPlan::PlanLeaderGrenade(Monster& member, const MemberList& enem
     bool near = LengthSquared(aim - member.Position()) <= NearThrowSq;
     member.SwitchHeldItem(grenade, true);
     member.QueueGrenadeThrow(aim, near, false, GameRandom());
-    return near ? 0 : 2;
+    if (near) return 0;
+    std::optional<float> fuse = FuseTime(*grenade);
+    return fuse ? *fuse / 2 : 2;
 }
 
 }  // namespace w9

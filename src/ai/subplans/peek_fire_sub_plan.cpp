@@ -313,6 +313,10 @@ bool PeekFireSubPlan::Update(float frameTime, MemberList& released) {
     if (!leaderEntry) m_Leader = {};
     Monster* leader = leaderEntry ? leaderEntry->Find() : nullptr;
     if (!leader || !IsAble(*leader)) return false;
+    // The two who fire from the spot are not sent to cover by their own side's rounds.
+    GrantOwnFireGrace(*leader, 1);
+    if (GroupMember* second = FindMember(m_Members, m_Second))
+        if (Monster* character = second->Find()) GrantOwnFireGrace(*character, 1);
 
     // The enemies seen from the firing spot stand in for all of them in this update only.
     Frame frame{frameTime, &released, &m_Enemies};

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ai/ai_events.h"
 #include "ai/squad_ai.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
@@ -260,6 +261,8 @@ void MonsterVitals::RemoveAllReferences() {
     ForgetCharacterAtMines(id.Value);
     RemoveAutoCameraEventsOf(id.Value);
     PostDeathAiEvents(self, self.SideIndex(), self.AssignedToGroup());
+    // Nobody is left to find the body.
+    ForgetUnknownDead(id);
 }
 
 void MonsterAllegiance::DetachFromSide(bool) {
