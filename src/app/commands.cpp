@@ -26,6 +26,7 @@
 #include "physics/body_lists.h"
 #include "quest/quest_events.h"
 #include "save/game_entry.h"
+#include "scene/effects/effect_world.h"
 #include "scene/scene_frame.h"
 #include "strategy/strategic_time.h"
 
@@ -268,6 +269,7 @@ void Application::ResetWorld() {
     ResetPlayerController();
     ResetQuestState();
     ResetObjectIds();
+    if (EffectWorld* effects = CurrentEffectWorld()) effects->SetNextId(0);
     ClearStrategicGame();
     FreeGlobalCharacters();
     // The characters of the next game are numbered from 0 again, so that the hero its quest

@@ -66,8 +66,9 @@ TEST(PackageReader, ReadsWhatTheWriterStored) {
     PackageReader reader(folder.Path() / "bmp0.w9p");
     ASSERT_TRUE(reader.IsOpen());
     EXPECT_EQ(reader.Entries().size(), 3u);
-    for (const char* spelling : {"bmp\\Menu\\Back.tga", "BMP/MENU/BACK.TGA",
-                                 ".\\bmp\\menu\\back.tga", "bmp\\menu\\back.tga."}) {
+    for (const char* spelling :
+         {"bmp\\Menu\\Back.tga", "BMP/MENU/BACK.TGA", ".\\bmp\\menu\\back.tga",
+          "bmp\\menu\\back.tga.", "bmp\\.\\menu\\back.tga", "bmp\\sky\\..\\menu\\back.tga"}) {
         SCOPED_TRACE(spelling);
         EXPECT_EQ(Text(reader.ReadEntry(spelling)), "picture");
     }
@@ -170,7 +171,8 @@ TEST(PackageReader, ExtractionRefusesNamesOutsideTheGameFolder) {
 
     EXPECT_EQ(reader.ExtractAll(), 1);
     EXPECT_EQ(folder.Read("Saves/Shots/a.jpg"), "jpeg");
-    for (const char* name : {"..\\outside.txt", "\\etc\\absolute", "C:\\drive.txt"}) {
+    for (const char* name :
+         {"..\\outside.txt", "Saves\\..\\..\\outside.txt", "\\etc\\absolute", "C:\\drive.txt"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(reader.ExtractEntry(name));
     }

@@ -97,6 +97,13 @@ TEST(AnimationClip, RangesKeptFramesAndTheSnapPose) {
     std::vector<std::uint8_t> many = bytes;
     many[many.size() - 4] = 50;
     EXPECT_EQ(Decoded(many).FrameCount(), 3);
+    // The snap pose is frame 0 even where the count keeps none.
+    std::vector<std::uint8_t> none = bytes;
+    none[none.size() - 4] = 0;
+    EXPECT_EQ(Decoded(none).FrameCount(), 0);
+    AnimationClip snap = Decoded(none, {false, std::nullopt, true, -1});
+    ASSERT_EQ(snap.FrameCount(), 1);
+    EXPECT_FLOAT_EQ(snap.Pose(0, 0).M[3][0], 0);
 }
 
 TEST(AnimationClip, RefusesDataThatCannotBeSampled) {

@@ -159,7 +159,7 @@ TEST(FontFile, ChosenByScreenWidth) {
     }
 }
 
-TEST_F(FontTest, FontFileOfElevenRecordsLoadsAndAShortOneIsRefused) {
+TEST_F(FontTest, FontFileOfElevenRecordsLoadsAndAShortOneKeepsTheFontsBeforeTheDamage) {
     ByteWriter writer;
     for (int slot = 0; slot < FontSlotCount; ++slot) {
         WriteGlyphCacheRecord(test::MakeBlockFontRecord(slot == 3 ? std::uint32_t(FontBold) : 0u),
@@ -169,9 +169,11 @@ TEST_F(FontTest, FontFileOfElevenRecordsLoadsAndAShortOneIsRefused) {
     ASSERT_TRUE(table.Load(writer.Data(), "Fonts_1024.fnt", *Device));
     ASSERT_TRUE(table.Font(10));
     EXPECT_EQ(table.Font(3)->Flags(), FontBold);
+    // Cut short in the last record: the ten fonts read before it stay.
     EXPECT_FALSE(
         table.Load(writer.Data().first(writer.Data().size() - 1), "Fonts_1024.fnt", *Device));
-    EXPECT_FALSE(table.Loaded());
+    EXPECT_TRUE(table.Font(9));
+    EXPECT_FALSE(table.Font(10));
     EXPECT_EQ(CountSerious("Fonts_1024.fnt"), 1);
 }
 

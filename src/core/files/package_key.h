@@ -1,6 +1,6 @@
 // How entries of both package formats are named in their tables: letters upper-cased, either
-// slash taken for a backslash, a leading ".\" and the trailing dots of a name dropped. Two
-// spellings of one name give the same key.
+// slash taken for a backslash, "." segments and the trailing dots of a name dropped, and a ".."
+// taking the segment before it away. Two spellings of one name give the same key.
 #pragma once
 
 #include <string>

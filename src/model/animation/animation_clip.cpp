@@ -132,7 +132,8 @@ std::optional<ClipData> DecodeClip(std::span<const std::uint8_t> bytes, const st
         // A count beyond the frames keeps them all; a negative one keeps none.
         last = std::min(std::max(data.KeptFrames, 0), data.FrameCount) - 1;
     }
-    if (options.Snap) last = std::min(last, first);
+    // The snap clip is one pose: frame 0 of what is kept, whatever the kept count says.
+    if (options.Snap && first < data.FrameCount) last = first;
     if (last < first) {
         data.FrameCount = 0;
         data.Poses.clear();

@@ -31,8 +31,8 @@ bool FontTable::Load(std::span<const std::uint8_t> fontFile, std::string_view fi
     for (int slot = 0; slot < FontSlotCount; ++slot) {
         auto font = std::make_unique<TextureFont>();
         if (!font->ReadCache(reader, device)) {
+            // The fonts read so far stay: text in them still shows.
             LogMessage(LogLevel::Serious, "Font {} is damaged: {}", slot, reader.Error().Text());
-            Free();
             return false;
         }
         m_Fonts[slot] = std::move(font);

@@ -6,8 +6,12 @@
 
 #include "app/bmp_file.h"
 #include "core/base/log.h"
+#include "level/level_frame.h"
+#include "scene/effects/effect_world.h"
 #include "strategy/level_squad_records.h"
 #include "support/harness.h"
+#include "support/village_campaign.h"
+#include "world/game_mode.h"
 
 namespace w9 {
 namespace {
@@ -64,6 +68,22 @@ TEST(FrameStep, LoadingASaveRefusesNamesOutsideTheSaves) {
     ASSERT_EQ(game.App().Commands().Commands().size(), 1u);
     EXPECT_EQ(std::get<std::string>(game.App().Commands().Commands().front().Payload),
               "Saves\\Mine.nsv");
+}
+
+TEST(FrameStep, ANewGameNumbersItsEffectsFromZeroAgain) {
+    GameHarness game{BakedGameOptions()};
+    std::ofstream(game.Folder() / "Config.w9c", std::ios::app) << "\nStartMainMenu  0\n";
+    ASSERT_TRUE(game.Start());
+    game.RunFrames(3);
+    ASSERT_TRUE(IsLevelLoaded());
+    ASSERT_NE(CurrentEffectWorld(), nullptr);
+    const std::int32_t first = CurrentEffectWorld()->NextId();
+    ASSERT_GT(first, 0);
+    FindGameMode()->SetType(GameType::Campaign);
+    game.App().PostNewGame();
+    game.RunFrames(3);
+    ASSERT_TRUE(IsLevelLoaded());
+    EXPECT_EQ(CurrentEffectWorld()->NextId(), first);  // the same village, the same numbers
 }
 
 TEST(FrameStep, TheGlDeviceClearsTheMenusToBlack) {
