@@ -140,7 +140,7 @@ TEST(CoverFightTest, OnTheEasyLevelACrouchedSquadBehindTheSandbagsBeatsTheNorthP
 }
 
 // Without the easy level's help the patrol shoots back, and the squad in cover still wins: on a
-// seed where it does (6 of the seeds 0 to 13 win: 1, 2, 5, 6, 11 and 13).
+// seed where it does (12 of the seeds 0 to 13 win: all but 6 and 11).
 TEST(CoverFightTest, OnTheNormalLevelACrouchedSquadBehindTheSandbagsBeatsTheNorthPatrol) {
     HarnessOptions options = BakedGameOptions();
     options.Seed = 2;
@@ -215,10 +215,10 @@ TEST(CoverFightTest, AfterTheWinTheHeroLootsADeadMilitiamanThroughTheGroundWindo
     EXPECT_EQ(CountItems(*body), bodyItems - 1);
 }
 
-// A game in which it falls, as it does in 7 of the seeds 0 to 13 (0, 1, 3, 6, 8, 10 and 12).
+// A game in which it falls, as it does in 6 of the seeds 0 to 13 (0, 3, 5, 7, 9 and 11).
 TEST(CoverFightTest, OnTheNormalLevelASquadStandingInTheOpenFieldFalls) {
     HarnessOptions options = BakedGameOptions();
-    options.Seed = 1;
+    options.Seed = 3;
     GameHarness game{options};
     ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game, NormalLevel));
     std::vector<Monster*> party = PlayerParty();

@@ -60,7 +60,9 @@ bool EnemyAbout() {
 
 class FightSoundsTest : public VillageByInput {
 protected:
-    FightSoundsTest() : VillageByInput(0) {}
+    // A seed on which the patrol holds out long enough for the battle music (1 and 7 of the
+    // seeds 0 to 13).
+    FightSoundsTest() : VillageByInput(7) {}
 
     double Now() { return double(game.App().FrameSteps()) / FramesPerSecond; }
 

@@ -77,13 +77,13 @@ TEST(FrameStep, ANewGameNumbersItsEffectsFromZeroAgain) {
     game.RunFrames(3);
     ASSERT_TRUE(IsLevelLoaded());
     ASSERT_NE(CurrentEffectWorld(), nullptr);
-    const std::int32_t first = CurrentEffectWorld()->NextId();
-    ASSERT_GT(first, 0);
+    EXPECT_EQ(CurrentEffectWorld()->NextId(), 0);  // nobody has fired yet
+    for (int shot = 0; shot < 3; ++shot) CurrentEffectWorld()->TakeNextId();
     FindGameMode()->SetType(GameType::Campaign);
     game.App().PostNewGame();
     game.RunFrames(3);
     ASSERT_TRUE(IsLevelLoaded());
-    EXPECT_EQ(CurrentEffectWorld()->NextId(), first);  // the same village, the same numbers
+    EXPECT_EQ(CurrentEffectWorld()->NextId(), 0);
 }
 
 TEST(FrameStep, TheGlDeviceClearsTheMenusToBlack) {
