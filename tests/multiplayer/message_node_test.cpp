@@ -26,18 +26,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using test::CapturingOutlet;
 
-Bytes FloatBytes(float value) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, 4);
-    return {std::uint8_t(bits), std::uint8_t(bits >> 8), std::uint8_t(bits >> 16),
-            std::uint8_t(bits >> 24)};
-}
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
+using test::FloatBytes;
+using test::Join;
 
 std::optional<MessageNode> ReadOne(std::span<const std::uint8_t> bytes) {
     std::size_t offset = 0;

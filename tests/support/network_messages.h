@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,20 @@
 #include "multiplayer/message_outlet.h"
 
 namespace w9::test {
+
+// The little-endian bytes of a float, and byte runs joined, for packed forms worked out by hand.
+inline std::vector<std::uint8_t> FloatBytes(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, 4);
+    return {std::uint8_t(bits), std::uint8_t(bits >> 8), std::uint8_t(bits >> 16),
+            std::uint8_t(bits >> 24)};
+}
+
+inline std::vector<std::uint8_t> Join(std::initializer_list<std::vector<std::uint8_t>> parts) {
+    std::vector<std::uint8_t> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
 
 inline MessageNode FromSide(MessageKind kind, std::uint8_t sender,
                             std::vector<std::uint8_t> payload = {}) {
