@@ -15,6 +15,7 @@
 #include "monster/allegiance.h"
 #include "multiplayer/match/scenario_rules.h"
 #include "multiplayer/player_record.h"
+#include "multiplayer/scenario/scenario.h"
 #include "multiplayer/wire/incoming_queue.h"
 #include "world/monster_id.h"
 
@@ -27,13 +28,6 @@ class TextStream;
 class TextReader;
 enum class NetworkRole : int;
 enum class NetworkGameState : int;
-
-// What the game knows of the multiplayer scenario being played: the name of the item type that it
-// is played for, empty when it names none.
-struct Scenario {
-    std::string ObjectiveItemType;
-    ScenarioRules Rules;
-};
 
 struct MPSide {
     int Index = 0;

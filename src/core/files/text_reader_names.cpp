@@ -1,6 +1,7 @@
 // The preset sets of named constants that loaders define on a text reader before reading.
 #include <array>
 
+#include "core/files/doll_places.h"
 #include "core/files/text_reader.h"
 
 namespace w9 {
@@ -119,6 +120,11 @@ void TextReader::DefineBoolWords() {
 void TextReader::DefineBodySlotNames() { DefineNumbered(*this, BodySlotNames); }
 
 void TextReader::DefineDollPlaceNames() { DefineNumbered(*this, DollPlaceNames); }
+
+std::string_view DollPlaceName(int place) {
+    if (place < 0 || place >= int(DollPlaceNames.size())) return {};
+    return DollPlaceNames[std::size_t(place)];
+}
 
 void TextReader::DefineItemClassNames() {
     static constexpr std::pair<std::string_view, int> Kinds[] = {

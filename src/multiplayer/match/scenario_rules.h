@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "core/math/vector.h"
 
@@ -27,6 +28,12 @@ inline constexpr double EndGraceSeconds = 5.0;
 
 struct ScenarioRules {
     MatchType GameType = MatchType::Fight;
+    // The pause budget of a side in seconds, shared within a team by member counts when asked.
+    float PauseTime = 0;
+    bool PauseTimeByTeam = true;
+    bool PauseOutPenalty = false;
+    bool SlowMotion = false;
+    float SlowMotionScale = 0.1f;
     // Seconds left; 0 for no limit, below 0 once it has run out.
     float TimeLimit = 0;
     // The game time at which the grace after the last fight ends; -1 outside the grace.
@@ -36,6 +43,8 @@ struct ScenarioRules {
     float CheckPlaceRadius = 0;
     float TimeToSpendOnCheckPlace = 0;
     float TimeOnCheckPlace = 0;
+    // Where the trophy may lie at the start; a trophy match needs at least one.
+    std::vector<Vector3> InitialPlaces;
     float TimeToOwn = 0;
     float TimeLeftToOwn = 0;
     int TrophyOwner = NoOwner;
