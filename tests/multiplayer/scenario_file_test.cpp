@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/files/scrambler.h"
@@ -202,6 +204,32 @@ TEST(ScenarioFileTest, ListKeepsOneFilePerIdentifierAndMarksUnreadableOnes) {
     std::optional<Scenario> loaded = LoadScenarioFile(first.Path);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->Roles[1].Soldiers.size(), 3u);
+}
+
+TEST(ScenarioFileTest, StarterScenariosReadWithTwoToFourRoles) {
+    const std::pair<const char*, MatchType> files[] = {
+        {"VillageFight.w9s", MatchType::Fight},
+        {"CrossroadsCheckpoint.w9s", MatchType::CheckPlace},
+        {"FarmTrophy.w9s", MatchType::Trophy},
+    };
+    for (auto [name, type] : files) {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::string(W9_SOURCE_DIR) + "/assets/scenarios/" + name);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        FileError error;
+        std::optional<Scenario> scenario = ReadText(text, &error);
+        ASSERT_TRUE(scenario) << error.What;
+        EXPECT_EQ(scenario->GUID.size(), MaxGuidLength);
+        EXPECT_EQ(scenario->Rules.GameType, type);
+        EXPECT_GE(scenario->Roles.size(), 2u);
+        EXPECT_LE(scenario->Roles.size(), 4u);
+        EXPECT_FALSE(scenario->GroundItems.empty());
+        for (const ScenarioRole& role : scenario->Roles) {
+            EXPECT_FALSE(role.Soldiers.empty());
+            for (const ScenarioSoldier& soldier : role.Soldiers)
+                EXPECT_EQ(soldier.Items.size(), 3u) << soldier.Name;
+        }
+    }
 }
 
 TEST(ScenarioFileTest, OnlyPlainNamesAreScenarioFileNames) {
