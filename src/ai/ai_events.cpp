@@ -1,5 +1,6 @@
 #include "ai/ai_events.h"
 
+#include "ai/actiongraph/graph_file.h"
 #include "ai/ai_frame.h"
 #include "ai/ai_group.h"
 #include "ai/enemy_reaction.h"
@@ -281,6 +282,7 @@ void AddLineOfFireWarning(int kind, int side, const Vector3& origin, const Vecto
     SquadAiState* state = SquadAi();
     if (!state) return;
     if (kind == int(WarningKind::LineOfFire)) {
+        TellGraphsOfShot(origin);
         for (GlobalWarning& warning : state->Warnings) {
             if (warning.Kind != kind || !(warning.Origin == origin)) continue;
             if (time > warning.Time) warning.Time = time;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ai/actiongraph/graph_file.h"
 #include "ai/ai_frame.h"
 #include "ai/ai_group.h"
 #include "ai/area_tree.h"
@@ -168,6 +169,7 @@ void RunSquadAi(float frameTime, bool light) {
     if (!state) return;
     if (CurrentNetworkRole() == NetworkRole::Client) return;
     if (FindGameMode()->Is(ScreenId::ReplayPanel) || IsSelectedControlled()) return;
+    GiveLevelGraphs();
     state->ReactionCount = 0;
     state->Notices.clear();
     state->LightFrame = light;

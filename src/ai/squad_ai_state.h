@@ -75,6 +75,7 @@ struct CharacterAi {
     float OwnFireGrace = 0;
     const Plan* RouteOwner = nullptr;  // the plan whose region the character's routes keep to
     bool AvoidThreats = false;         // its routes keep off edges its enemies cover
+    bool GraphLookedUp = false;        // the level's graph file was asked for the character's graph
     ActionGraphRunner Graph;           // idle while the character has no graph
 };
 

@@ -103,8 +103,11 @@ public:
     void ReturnFromHandler(EventHandler& handler);
     // A graph marker whose time has run out; false keeps it at the head of the queue.
     bool RunCustomAction(Monster& character, ActionNode& marker);
-    // Scans the enemy sides for enemies in the character's sight (events 7 and 10).
+    // Scans the enemy sides for enemies in the character's sight: a new one is remembered and
+    // told as EncounteredEnemy, a known one as LookAtSomeEnemy; the fallen are forgotten.
     void ScanEnemies(Monster& character);
+    // The same look round, without telling: for the steps that ask for an enemy while they run.
+    void RefreshKnownEnemies(Monster& character);
 
     ActionLink* FindLinkByAuid(std::int32_t auid);
     StandartAction* FindNodeByAuid(std::int32_t auid);
@@ -125,7 +128,22 @@ private:
     EventHandler* FindHandler(const ActionGraphEvent& event, EventHandler* fromHandler,
                               bool& local);
     void CheckLight(Monster& character);
+    // Enemies in sight; each new one is remembered and, when tell is set, told.
+    void LookRound(Monster& character, bool tell);
+    void FreeRetired() { m_Retired.clear(); }
+
+    // Owned stack entries that left the stack during this frame; freed at the next tick, as
+    // the node may still be running the code that popped it.
+    std::vector<std::unique_ptr<StandartAction>> m_Retired;
 };
+
+// Runs a graph marker that reached the head of the character's queue; false keeps it there.
+bool RunGraphMarker(ActionGraphRunner& runner, Monster& character, ActionNode& marker);
+// Starts a periodic sub-action: it runs in front of the rest of its master's walk and gives the
+// link back when its "EndOfSubAction" node finishes.
+void FireSubActionLink(ActionLink& link, ActionGraphRunner& runner, bool resume, bool skip);
+// Seconds of the Move step (the given one, else the queue head), or -1 for another step.
+float EstimateStepTime(const Monster& character, const ActionNode* step);
 
 // The character's runner takes its step of the frame.
 void TickActionGraph(Monster& character, float seconds);

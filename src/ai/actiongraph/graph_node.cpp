@@ -110,6 +110,13 @@ ActionLink* FindLinkByAuid(ActionLinkList& list, std::int32_t auid) {
     return nullptr;
 }
 
+StandartAction* FindNodeByAuid(ActionLinkList& list, std::int32_t auid) {
+    std::vector<StandartAction*> path;
+    for (ActionLink& link : list)
+        if (link.Node && link.Node->FindPathToAuid(auid, path)) return path.back();
+    return nullptr;
+}
+
 ActionLink* FindParentLink(ActionLink& link, const ActionLink& child) {
     if (!link.Node) return nullptr;
     auto search = [&](ActionLinkList& list) -> ActionLink* {

@@ -63,6 +63,8 @@ ActionLinkList CloneLinkList(const ActionLinkList& list);
 // The first link, in list order and depth first, whose node has the AUID, or whose node is a
 // class node (Event, Control, Custom, Parametrized) whose inner node has it.
 ActionLink* FindLinkByAuid(ActionLinkList& list, std::int32_t auid);
+// The node with the AUID anywhere in the list: in links, inner nodes and sub-actions.
+StandartAction* FindNodeByAuid(ActionLinkList& list, std::int32_t auid);
 // The link under which child hangs (looking into the inner node of an exception handler).
 ActionLink* FindParentLink(ActionLink& link, const ActionLink& child);
 
@@ -151,7 +153,8 @@ public:
 
 protected:
     // The fields of StandartAction in the text form.
-    void LoadBase(GraphReader& in);
+    // With typeDefaults, the node takes the type read and that type's data.
+    void LoadBase(GraphReader& in, bool typeDefaults);
     void SaveBase(TextStream& out, bool withNext) const;
     // The common start: the not-configured check, the push, the queue put aside.
     bool BeginExecute(ActionGraphRunner& runner, ActionList& aside);

@@ -13,6 +13,7 @@
 
 #include "ai/actiongraph/graph_node.h"
 #include "core/files/file_error.h"
+#include "core/math/vector.h"
 
 namespace w9 {
 
@@ -51,6 +52,11 @@ public:
         return static_cast<E>(value);
     }
     int ReadIntChecked();
+    float ReadFloat();
+    bool ReadByte();
+    Vector3 ReadVector();
+    // Whether the next word is the fixed keyword; a fault when it is not.
+    bool Expect(std::string_view keyword);
 
     // Nesting of nodes within nodes; false (and a fault) past the limit.
     bool Enter();
@@ -64,6 +70,7 @@ public:
     // Resolves the deferred references in the lists (the graph and its global handlers); a
     // reference to no node is a fault.
     void Resolve(ActionLinkList& graph, ActionLinkList* handlers = nullptr);
+    void DropDeferred();
 
 private:
     struct Deferred {
@@ -87,9 +94,15 @@ std::unique_ptr<StandartAction> LoadActionNode(GraphReader& in);
 void SaveActionLinks(TextStream& out, const ActionLinkList& list, bool byAuid = false);
 ActionLinkList LoadActionLinks(GraphReader& in);
 
+// The runner's recorded steps: a link list that names nodes of the graph by AUID; names of no
+// node are left out.
+void SaveNodeRefs(TextStream& out, const std::vector<StandartAction*>& nodes);
+std::vector<StandartAction*> LoadNodeRefs(GraphReader& in, ActionGraphRunner& runner);
+
 void SaveSubActionData(TextStream& out, const SubActionData& data);
-// One of the seven keyworded kinds; none (and nothing read) when no kind keyword follows.
-std::optional<SubActionData> LoadSubActionData(GraphReader& in);
+// One of the seven keyworded kinds of the node's data; none (and nothing read) when no kind
+// keyword follows. References to nodes are deferred on the node.
+std::optional<SubActionData> LoadSubActionData(GraphReader& in, StandartAction& node);
 
 // The whole text of a graph list read from memory; the error names the source and the place.
 struct GraphReadResult {

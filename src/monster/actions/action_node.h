@@ -141,8 +141,11 @@ struct TalkTo {
 };
 struct LeaveSector {};
 struct ResumeActionGraph {};
+// A step of an action graph: a marker whose word tells the graph what to do when the queue
+// reaches it (the runner's GraphMarkerWord), or the mark that a pick-up throws its item away.
 struct CustomAction {
-    int Action = 0;
+    int Action = 0;          // the word
+    std::int32_t Node = -1;  // the AUID of the graph node that put the marker
 };
 struct ReLock {
     bool ClearJam = true;  // the re-lock also clears a jam

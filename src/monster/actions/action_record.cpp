@@ -237,7 +237,7 @@ void FieldsOf(Io& io, T& data) {
         io.Int(data.Turns);
     } else if constexpr (std::is_same_v<Kind, action::CustomAction>) {
         io.Key("ActionAUID");
-        io.Int(data.Action);
+        io.Int(data.Node);
     } else if constexpr (std::is_same_v<Kind, action::ReLock>) {
         io.Byte(data.ClearJam);
     } else if constexpr (std::is_same_v<Kind, action::MoveItem>) {
@@ -289,6 +289,14 @@ void SecondSlot(Io& io, T& data) {
             io.Id(plan.Option);
             io.Point(plan.Offset);
         });
+    } else if constexpr (std::is_same_v<Kind, action::CustomAction>) {
+        // The word of a graph marker.
+        if constexpr (Io::Reading) {
+            if (io.In().TestKeyword("Options1")) io.Int(data.Action);
+        } else if (data.Action != 0) {
+            io.Key("Options1");
+            io.Int(data.Action);
+        }
     } else if constexpr (std::is_same_v<Kind, action::LaunchGrenade>) {
         slot(data.Launch, [&](auto& launch) {
             io.Key("Angle");
