@@ -1,14 +1,8 @@
 // Neutral bodies of the squad AI's operations that are not written yet.
-#include "ai/actiongraph/node_configuration.h"
 #include "ai/item_scoring.h"
 #include "ai/plans/plan.h"
 #include "ai/side_queries.h"
 #include "ai/squad_ai_driver.h"
 #include "ai/subplans/sub_plan.h"
 
-namespace w9 {
-
-void StartNodeConfiguration(StandartAction&, ActionGraphRunner&) {}
-bool IsNodeConfigurationOpen() { return false; }
-
-}  // namespace w9
+namespace w9 {}  // namespace w9

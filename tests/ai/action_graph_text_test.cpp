@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "ai/actiongraph/action_graph_runner.h"
 #include "ai/actiongraph/graph_file.h"
 #include "ai/actiongraph/graph_text.h"
+#include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
+#include "support/baked_game.h"
 #include "support/damaged_files.h"
 
 namespace w9 {
@@ -271,6 +276,44 @@ TEST(ActionGraphWiring, CopiesOwnTheirEventAndKeepTheirHandlersOnThemselves) {
     EXPECT_EQ(copied.EventData().FailedAction, copy.get());
     fire.reset();
     EXPECT_EQ(copied.EventData().HandledEvent->Type, ActionGraphEventType::Sound);
+}
+
+}  // namespace
+}  // namespace w9
+
+namespace w9 {
+namespace {
+
+std::string ReadStarterFile(const std::string& name) {
+    std::ifstream in(BakedStarterData() / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ActionGraphText, TheStarterGraphsAndCustomActionsRead) {
+    std::vector<CharacterGraphText> entries;
+    const std::string file = ReadStarterFile("ActionGraph.sav");
+    ASSERT_FALSE(file.empty());
+    ASSERT_FALSE(SplitGraphFile(file, "ActionGraph.sav", entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Character, "Hanne Vos");
+    for (const CharacterGraphText& entry : entries) {
+        TextReader reader = TextReader::OverMemory(entry.Text, "ActionGraph.sav");
+        GraphReader in(reader, nullptr);
+        ActionLinkList graph = LoadActionLinks(in);
+        ASSERT_TRUE(reader.TestKeyword("Events2Handle")) << entry.Character;
+        ActionLinkList handlers = LoadActionLinks(in);
+        in.Resolve(graph, &handlers);
+        ASSERT_TRUE(in.Ok()) << in.Error()->Text();
+        ASSERT_EQ(handlers.size(), 1u);
+        EXPECT_EQ(handlers.front().Node->Type, GraphNodeType::Event);
+    }
+    for (const char* name : {"CustomActions/TakeCover.as", "CustomActions/LookBothWays.as"}) {
+        NodeReadResult read = ReadNodeText(ReadStarterFile(name), name);
+        ASSERT_FALSE(read.Error) << read.Error->Text();
+        auto* custom = dynamic_cast<CustomAction*>(read.Node.get());
+        ASSERT_TRUE(custom && custom->Inner()) << name;
+        EXPECT_NE(std::string_view(name).find(custom->Name), std::string_view::npos);
+    }
 }
 
 }  // namespace

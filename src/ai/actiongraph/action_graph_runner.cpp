@@ -163,6 +163,15 @@ void ActionGraphRunner::Tick(float seconds) {
         ActionNode* head = character->Head();
         if (!IsGraphMarker(head) || !RunGraphMarker(*this, *character, *head)) break;
     }
+    // Someone else (the squad AI, a script) took the graph's steps: the running nodes are
+    // forgotten and the handlers wait for the next event.
+    if (State == GraphRunState::Running && !Current.empty() &&
+        std::none_of(character->Actions().begin(), character->Actions().end(),
+                     [](const ActionNode& node) { return IsGraphMarker(&node); })) {
+        while (!Current.empty()) Pop();
+        ProcessingEventsStack.clear();
+        RunningSubAction = nullptr;
+    }
 }
 
 bool ActionGraphRunner::RunCustomAction(Monster& character, ActionNode& marker) {

@@ -35,7 +35,8 @@ MonsterId ChooseEnemy(ActionGraphRunner& runner, Monster& character, int distanc
 
 void ReportGraphProblem(const Monster& character, std::string_view text) {
     LogMessage(LogLevel::Note, "Action graph of character {}: {}", character.Id().Value, text);
-    ShowMessageBox(text, BoxAnswer::Ok);
+    // Only the player's own characters' graphs are the player's to mend.
+    if (character.IsLocalSide()) ShowMessageBox(text, BoxAnswer::Ok);
 }
 
 }  // namespace w9

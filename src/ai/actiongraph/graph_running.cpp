@@ -66,7 +66,8 @@ void RefuseUnconfigured(ActionGraphRunner& runner, Monster& character, StandartA
     runner.NonInitializedAction = &node;
     runner.Suspend();
     ReportGraphProblem(character, "Action not initialized");
-    StartNodeConfiguration(*ConfigurationAim(node), runner);
+    // Only the player's own characters can be configured; another's graph waits.
+    if (character.IsLocalSide()) StartNodeConfiguration(*ConfigurationAim(node), runner);
 }
 
 std::unique_ptr<ActionGraphEvent> NoAmmoEvent(const Monster& character) {

@@ -455,4 +455,19 @@ GraphReadResult ReadGraphText(std::string_view text, std::string name, ActionGra
     return result;
 }
 
+NodeReadResult ReadNodeText(std::string_view text, std::string name) {
+    TextReader reader = TextReader::OverMemory(text, std::move(name));
+    GraphReader in(reader, nullptr);
+    NodeReadResult result;
+    ActionLinkList holder;
+    holder.emplace_back(LoadActionNode(in));
+    if (in.Ok() && !holder.front().Node) in.Fail("expected a node");
+    if (in.Ok()) in.Resolve(holder);
+    if (in.Ok())
+        result.Node = std::move(holder.front().Node);
+    else
+        result.Error = in.Error();
+    return result;
+}
+
 }  // namespace w9

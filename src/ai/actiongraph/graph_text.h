@@ -112,4 +112,11 @@ struct GraphReadResult {
 GraphReadResult ReadGraphText(std::string_view text, std::string name,
                               ActionGraphRunner* runner = nullptr);
 
+// One node read whole from memory, as a custom-action file holds it.
+struct NodeReadResult {
+    std::unique_ptr<StandartAction> Node;
+    std::optional<FileError> Error;
+};
+NodeReadResult ReadNodeText(std::string_view text, std::string name);
+
 }  // namespace w9

@@ -36,11 +36,20 @@ ActionList LoadSteps(GraphReader& in, int limit) {
     return steps;
 }
 
+// A level's name without the folder it was loaded from, in small letters.
+std::string PlainLevelName(std::string_view name) {
+    std::size_t cut = name.find_last_of("\\/");
+    std::string plain(cut == std::string_view::npos ? name : name.substr(cut + 1));
+    for (char& c : plain)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return plain;
+}
+
 // "MainWorldName" and the level name; whether it is the loaded level.
 bool ReadLevelName(GraphReader& in) {
     std::string name = in.In().ReadDelimited();
     const std::string* loaded = LoadedLevelName();
-    return loaded && *loaded == name;
+    return loaded && PlainLevelName(*loaded) == PlainLevelName(name);
 }
 
 void WriteLevelName(TextStream& out) {

@@ -95,6 +95,7 @@ std::string TargetOfFile(const fs::path& file) {
     if (name == "outro") return "outro";
     if (name == "credits.ini") return "credits";
     if (name == "fastload.w9h") return "load_counts";
+    if (name == "actiongraph.sav" || extension == ".as") return "action_graph_text";
     if (extension == ".ini" || extension == ".txt" || extension == ".w9b" || extension == ".ifl" ||
         extension == ".cfg" || extension == ".def" || extension == ".grf" || extension.empty())
         return "text_reader";
