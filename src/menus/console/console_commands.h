@@ -34,6 +34,8 @@ std::optional<T> ParseConsoleNumber(std::string_view word) {
 }
 
 void RegisterNetworkCommands(Console& console);
+// "rec": the game recorder.
+void RegisterRecordCommands(Console& console);
 void RegisterAttachCommand(Console& console);
 
 void RegisterCheatCommands(Console& console);

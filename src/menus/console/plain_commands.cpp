@@ -183,6 +183,7 @@ std::string JoinConsoleWords(std::span<const std::string> words, std::size_t fir
 void RegisterConsoleCommands(Console& console) {
     RegisterPlainCommands(console);
     RegisterNetworkCommands(console);
+    RegisterRecordCommands(console);
     RegisterCheatCommands(console);
     RegisterAttachCommand(console);
 }

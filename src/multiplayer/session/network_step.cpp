@@ -1,6 +1,7 @@
 // The network's share of the main loop: the world lock, whose release lets the session take in
 // what the connection brought, and the frame's network step.
 #include "multiplayer/network_game.h"
+#include "multiplayer/replay/gameplay_recorder.h"
 #include "multiplayer/session/client_session.h"
 #include "multiplayer/session/network_session.h"
 #include "multiplayer/session/server_session.h"
@@ -43,6 +44,7 @@ void NetworkStep(float realFrameTime) {
         if (PauseState* pause = FindPause()) pause->TickBudgets(realFrameTime);
     }
     ProcessIncomingMessages();
+    UpdateRecorder(realFrameTime);
 }
 
 void CloseNetworkTransport() { SetNetworkSession(nullptr); }

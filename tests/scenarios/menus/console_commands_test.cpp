@@ -112,7 +112,7 @@ TEST_F(ConsoleCommandsInTheVillage, PlainCommandsDoTheirWorkWithoutMarkingTheGam
     console->Execute("nothing");
     EXPECT_EQ(LastPrinted(),
               "Unknown command. Commands:$ ActionModeler Ap ConsLines dev_mode DoSave EnlargeFPS "
-              "getCGL LoadSave Prob Say Sensitivity Sp SRepair switch3percent "
+              "getCGL LoadSave Prob Rec Say Sensitivity Sp SRepair switch3percent "
               "switchOpticsDamage switchSilencerDamage throw ");
 }
 

@@ -1,0 +1,70 @@
+// The console's command of the game recorder: "rec" alone tells what the recorder does, "rec
+// start [name]" records from here on, "rec stop" keeps the record.
+#include <string>
+
+#include "menus/console/console_commands.h"
+#include "menus/console_window.h"
+#include "multiplayer/replay/gameplay_recorder.h"
+
+namespace w9 {
+namespace {
+
+using Words = std::span<const std::string>;
+
+void Print(std::string_view text) {
+    if (Console* console = FindConsole()) console->PrintLine(text);
+}
+
+std::string_view StateName(RecorderState state) {
+    switch (state) {
+        case RecorderState::Recording: return "Recording";
+        case RecorderState::Playing: return "Playing";
+        case RecorderState::Paused: return "Paused";
+        case RecorderState::Idle: break;
+    }
+    return "None/Stopped";
+}
+
+void Rec(Words words) {
+    GameplayRecorder& recorder = Recorder();
+    if (words.size() < 2) {
+        Print(std::string("Current recorder status - ") + std::string(StateName(recorder.State())));
+        return;
+    }
+    const std::string& command = words[1];
+    if (EqualsIgnoringCase(command, "start")) {
+        if (recorder.State() != RecorderState::Idle) {
+            Print("Gameplay recorder is already in use.");
+            return;
+        }
+        std::string name = JoinConsoleWords(words, 2, "");
+        recorder.SetName(name.empty() ? std::nullopt : std::optional<std::string_view>(name));
+        recorder.StartRecording();
+        Print("Recording started - " + recorder.Name());
+    } else if (EqualsIgnoringCase(command, "stop")) {
+        if (recorder.State() != RecorderState::Recording) {
+            Print("Recording was not started.");
+            return;
+        }
+        recorder.Stop(true);
+        Print("Recording stopped.");
+    } else if (EqualsIgnoringCase(command, "play")) {
+        if (words.size() < 3) return Print("Usage: rec play <filename>");
+        if (recorder.State() != RecorderState::Idle)
+            return Print("Gameplay recorder is already in use.");
+        Print("Playback of records is not available yet.");
+    } else if (EqualsIgnoringCase(command, "render")) {
+        Print("Usage: rec render <directory name> <frame rate>");
+    } else if (EqualsIgnoringCase(command, "sound")) {
+        Print("Compile project with SOUND_RECORDER #defined please.");
+    } else {
+        Print("Usage: rec <command> ...");
+        Print("<command> - one of start, stop, play, render, sound");
+    }
+}
+
+}  // namespace
+
+void RegisterRecordCommands(Console& console) { console.RegisterCommand("Rec", Rec); }
+
+}  // namespace w9
