@@ -13,6 +13,7 @@
 #include "monster/monster.h"
 #include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
+#include "multiplayer/replay/gameplay_recorder.h"
 #include "multiplayer/side_manager.h"
 #include "multiplayer/wire/arrival.h"
 #include "multiplayer/wire/batches.h"
@@ -148,9 +149,10 @@ bool ApplyGameStart(const MessageNode& node) {
     return true;
 }
 
-// The transport lost the server: the player is told, the session ends and the main menu comes
-// back.
+// The transport lost the server: the player is told, a recording under way stops unwritten, the
+// session ends and the main menu comes back.
 bool ApplySessionLost() {
+    Recorder().Stop(false);
     ShowMessageBox(GetLocalString(SessionLostText), BoxAnswer::Ok);
     ClearIncomingMessages();
     CloseNetworkTransport();
