@@ -12,6 +12,7 @@
 #include "menus/hero_death_screen.h"
 #include "menus/hire_screen.h"
 #include "menus/main_menu.h"
+#include "menus/multiplayer_menu.h"
 #include "menus/new_game_window.h"
 #include "menus/save_windows.h"
 #include "menus/settings/controls_tab.h"
@@ -64,6 +65,7 @@ void RegisterGameScreens(ScreenSwitcher& screens) {
     screens.Register(ScreenId::HallOfFame, MakerOf<HallOfFameScreen>());
     screens.Register(ScreenId::Credits, MakerOf<CreditsScreen>());
     screens.Register(ScreenId::ActionModeler, MakerOf<ActionModelerScreen>());
+    screens.Register(ScreenId::MultiplayerMenu, MakerOf<MultiplayerMenu>());
 }
 
 }  // namespace w9

@@ -15,6 +15,7 @@
 #include "menus/difficulty_dialog.h"
 #include "menus/game_statistics.h"
 #include "menus/hero_death_screen.h"
+#include "menus/multiplayer_menu.h"
 #include "menus/new_game_window.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -127,12 +128,49 @@ TEST_F(MainMenuTest, NOpensTheNewGameWindowAndEscapeComesBack) {
     ASSERT_NE(NewGame(), nullptr);
     EXPECT_EQ(FindGameMode()->Type(), GameType::MultiplayerMenus);
     EXPECT_TRUE(NewGame()->Control(NewGameWindow::HallOfFame).Greyed);
-    EXPECT_TRUE(NewGame()->Control(NewGameWindow::Multiplayer).Greyed) << "no multiplayer menu yet";
+    EXPECT_FALSE(NewGame()->Control(NewGameWindow::Multiplayer).Greyed);
     EXPECT_FALSE(NewGame()->Control(NewGameWindow::Back).Greyed);
 
     game.Press(VirtualKey::Escape);
     game.RunFrames(1);
     EXPECT_NE(Menu(), nullptr);
+}
+
+// Skirmish leads to the multiplayer menu; its keys act as its buttons, Host and Find game only
+// once their screens are there, and Escape goes back to the new-game window.
+TEST_F(MainMenuTest, TheMultiplayerMenuLeadsToHostingAndFindingAndBack) {
+    auto multiplayer = [] { return dynamic_cast<MultiplayerMenu*>(CurrentScreen()); };
+    Start();
+    ASSERT_TRUE(SwitchScreen(ScreenId::NewGame));
+    game.RunFrames(1);
+    game.Press('M');
+    game.RunFrames(1);
+    ASSERT_NE(multiplayer(), nullptr);
+    EXPECT_TRUE(multiplayer()->Control(MultiplayerMenu::HallOfFame).Greyed);
+    bool hasHost = HasScreen(ScreenId::HostServer), hasJoin = HasScreen(ScreenId::JoinGame);
+    EXPECT_EQ(multiplayer()->Control(MultiplayerMenu::HostServer).Greyed, !hasHost);
+    EXPECT_EQ(multiplayer()->Control(MultiplayerMenu::FindGame).Greyed, !hasJoin);
+
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(1);
+    ASSERT_NE(NewGame(), nullptr);
+
+    if (!hasHost) StandInFor(ScreenId::HostServer);
+    if (!hasJoin) StandInFor(ScreenId::JoinGame);
+    struct Case {
+        int Key;
+        ScreenId Opens;
+    };
+    for (Case c : {Case{'H', ScreenId::HostServer}, Case{'F', ScreenId::JoinGame},
+                   Case{'B', ScreenId::NewGame}}) {
+        ASSERT_TRUE(SwitchScreen(ScreenId::MultiplayerMenu));
+        game.RunFrames(1);
+        ASSERT_NE(multiplayer(), nullptr);
+        EXPECT_FALSE(multiplayer()->Control(MultiplayerMenu::HostServer).Greyed);
+        game.Press(c.Key);
+        game.RunFrames(1);
+        EXPECT_EQ(FindGameMode()->Screen(), c.Opens) << char(c.Key);
+    }
 }
 
 TEST_F(MainMenuTest, NewGameWhileAGameRunsAsksFirstAndNoKeepsEverything) {
