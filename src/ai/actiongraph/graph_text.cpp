@@ -3,6 +3,8 @@
 // is checked on reading, so that a damaged file is refused at the place it goes wrong.
 #include "ai/actiongraph/graph_text.h"
 
+#include <limits>
+
 #include "ai/actiongraph/action_graph_runner.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
@@ -140,7 +142,10 @@ void ReadAuid(GraphReader& in, StandartAction& node) {
     in.Expect("AUID");
     node.Auid = in.ReadIntChecked();
     std::int32_t& next = NextActionAuid();
-    if (node.Auid < 0) in.Fail("a negative node number");
+    if (node.Auid < 0 || node.Auid == std::numeric_limits<std::int32_t>::max()) {
+        in.Fail("a node number out of range");
+        node.Auid = 0;
+    }
     if (node.Auid >= next) next = node.Auid + 1;
 }
 
