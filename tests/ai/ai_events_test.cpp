@@ -5,6 +5,7 @@
 #include "ai/ai_fixture.h"
 #include "ai/ai_group.h"
 #include "ai/orders/personal_order.h"
+#include "multiplayer/side_manager.h"
 
 namespace w9 {
 namespace {
@@ -59,6 +60,23 @@ TEST_F(EventTest, EventsWaitWhilePostingIsOffAndNeedASpotterInAGroup) {
     EXPECT_TRUE(m_Ai->Sides[0].ReportedEnemies.empty());
     PostAiEvent(0, 0, AiEventKind::SpottedEnemy, &spotter, &enemy);
     EXPECT_EQ(m_Ai->Sides[0].ReportedEnemies.size(), 1u);
+}
+
+TEST_F(EventTest, AManSentAtAGroupMemberHandToHandIsReportedToItsSide) {
+    Installed<SideManager> sides;
+    const int enemySide = sides->AddSide(true);
+    sides->SetRelation(sides->LocalSide(), enemySide, Relation::Enemy);
+    sides->SetRelation(enemySide, sides->LocalSide(), Relation::Enemy);
+    Monster& attacker = Make({0, 0, -3});
+    attacker.SetSideIndex(sides->LocalSide());
+    Monster& target = Make();
+    target.SetSideIndex(enemySide);
+    AddGroup(enemySide).AddMember(1, target.Id());
+    target.SetAssignedToGroup(0);
+    target.AlertMeleeTarget(attacker);
+    const MemberList& reported = m_Ai->Sides[enemySide].ReportedEnemies;
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported.front().Character, attacker.Id());
 }
 
 TEST_F(EventTest, ALineOfFireFromTheSameOriginOnlyLastsLonger) {

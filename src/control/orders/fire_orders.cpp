@@ -259,8 +259,15 @@ void OrderMelee(PlayerController& controller, OrderEffects& effects) {
     } else if (held && held->FindAttachment(AttachmentKind::Bayonet)) {
         move = FixedBayonet;
     }
-    attacker->QueueMeleeAttack(*target, move, AnyZone, true);
+    // The body zone clicked on picks the strike that suits it best.
+    int zone = AnyZone;
+    TraceResult clicked;
+    if (controller.Host().TraceScreenPoint(controller.CursorX(), controller.CursorY(),
+                                           FireTraceMask, trace_mode::Characters, clicked))
+        zone = int(target->GetBodyPartAt(clicked.Point));
+    attacker->QueueMeleeAttack(*target, move, zone, true);
     effects.Add(order_effect::Confirm{OrderRemark::Melee, attacker, target->Position()});
+    effects.Add(order_effect::AlertMelee{target, attacker});
 }
 
 void OrderThrowAtCharacter(PlayerController& controller) {

@@ -53,6 +53,8 @@ void ClickEffects::Add(OrderEffect effect) {
                 DetonateLinkedCharges(*x.Detonator);
             } else if constexpr (std::is_same_v<T, e::Talk>) {
                 x.Character->QueueTalkTo(x.Partner, true, 0, x.Turns);
+            } else if constexpr (std::is_same_v<T, e::AlertMelee>) {
+                x.Target->AlertMeleeTarget(*x.Attacker);
             }
         },
         effect);

@@ -73,6 +73,11 @@ struct Talk {
     Monster* Partner;
     int Turns;  // that the two take toward each other first
 };
+// The target's squad learns that the attacker goes for it hand to hand.
+struct AlertMelee {
+    Monster* Target;
+    Monster* Attacker;
+};
 
 }  // namespace order_effect
 
@@ -80,7 +85,8 @@ using OrderEffect =
     std::variant<order_effect::Confirm, order_effect::Refuse, order_effect::Sight,
                  order_effect::Highlight, order_effect::TutorialWord, order_effect::StopGraph,
                  order_effect::HoldGraph, order_effect::ResumeGraph, order_effect::ChangeMode,
-                 order_effect::PopMode, order_effect::Detonate, order_effect::Talk>;
+                 order_effect::PopMode, order_effect::Detonate, order_effect::Talk,
+                 order_effect::AlertMelee>;
 
 // The characters named in the effects live at least until the order returns.
 class OrderEffects {

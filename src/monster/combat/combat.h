@@ -121,6 +121,9 @@ public:
     void QueueMeleeReaction(Monster& attacker, int row);
     // The attack at the head out of reach: queued again with the approach.
     void RequeueMeleeAttack();
+    // The player sends the attacker at this character: its squad tells the others, as if it had
+    // come under fire (not in the tutorial, and only between hostile sides).
+    void AlertMeleeTarget(Monster& attacker);
     // A blow decided by the deciding peer, applied with its seed.
     void ApplyMeleeHit(float health, float stamina, int zone, std::uint32_t seed);
     // The table searches for a strike and for the answer to one; -1 for none.

@@ -3,6 +3,7 @@
 // difference of the two melee skills, and the blow costs health and stamina.
 #include <cmath>
 
+#include "ai/squad_ai.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
 #include "audio/sound_tables.h"
@@ -19,6 +20,7 @@
 #include "monster/world_facts.h"
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
+#include "world/game_mode.h"
 
 namespace w9 {
 namespace {
@@ -153,6 +155,16 @@ void MonsterCombat::QueueMeleeReaction(Monster& attacker, int row) {
     record.FirstRun = false;
     float time = self.GetAnimationLength(static_cast<Anim>(move->Animation));
     self.Actions().push_front(MeleeNode(self.Position(), record, time));
+}
+
+void MonsterCombat::AlertMeleeTarget(Monster& attacker) {
+    Monster& self = SelfOf(*this);
+    const GameMode* mode = FindGameMode();
+    if (mode && mode->Type() == GameType::Tutorial) return;
+    if (!self.HasSide() || !attacker.HasSide()) return;
+    if (RelationBetweenSides(self.SideIndex(), attacker.SideIndex()) != Relation::Enemy) return;
+    PostAiEvent(self.SideIndex(), self.AssignedToGroup(), ai_event::MemberHit, self.Id().Value,
+                attacker.Id().Value);
 }
 
 void MonsterCombat::RequeueMeleeAttack() {
