@@ -1,13 +1,17 @@
 // The editor's context-menu commands on the item under the cursor, opening the inside of an item,
 // the settings dialog, and writing the edited graph.
 #include "ai/actiongraph/action_graph_runner.h"
+#include "ai/actiongraph/graph_file.h"
 #include "ai/actiongraph/graph_text.h"
 #include "control/actionmodeler/action_modeler_screen.h"
 #include "control/actionmodeler/graph_edits.h"
 #include "control/actionmodeler/settings_dialog.h"
 #include "core/base/log.h"
+#include "core/files/file_io.h"
+#include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "gui/message_box.h"
+#include "monster/monster.h"
 
 namespace w9 {
 
@@ -197,15 +201,71 @@ void ActionModelerScreen::CloseSettings(bool apply) {
     Retire(closing->TakeBackground());
 }
 
+namespace {
+
+// The graphs the file holds already, read back so that they can be written again: an entry of
+// another character stays as it was. Null when the file is damaged: it is then left alone rather
+// than written over with what could be read of it.
+struct KeptGraph {
+    std::string Character;
+    ActionLinkList Graph;
+    ActionLinkList Handlers;
+};
+
+std::optional<std::vector<KeptGraph>> ReadKeptGraphs(const GamePath& path) {
+    std::vector<KeptGraph> kept;
+    std::optional<std::vector<std::uint8_t>> bytes = ReadGameFile(path);
+    if (!bytes) return kept;
+    std::string text(bytes->begin(), bytes->end());
+    std::vector<CharacterGraphText> entries;
+    if (std::optional<FileError> error = SplitGraphFile(text, path.Text(), entries)) {
+        LogMessage(LogLevel::Serious, "The action graph is not written over a damaged file: {}",
+                   error->Text());
+        return std::nullopt;
+    }
+    for (const CharacterGraphText& entry : entries) {
+        TextReader reader = TextReader::OverMemory(entry.Text, std::string(path.Text()));
+        GraphReader in(reader, nullptr);
+        KeptGraph graph{entry.Character, LoadActionLinks(in), {}};
+        if (in.Ok() && reader.TestKeyword("Events2Handle")) graph.Handlers = LoadActionLinks(in);
+        if (in.Ok()) in.Resolve(graph.Graph, &graph.Handlers);
+        if (!in.Ok()) {
+            LogMessage(LogLevel::Serious,
+                       "The action graph is not written over a damaged file: \"{}\": {}",
+                       entry.Character, in.Error()->Text());
+            return std::nullopt;
+        }
+        kept.push_back(std::move(graph));
+    }
+    return kept;
+}
+
+}  // namespace
+
 bool ActionModelerScreen::WriteGraph(const char* file) {
     ActionGraphRunner* runner = EditedRunner();
-    if (!runner) return false;
+    Monster* character = EditedCharacter();
+    if (!runner || !character) return false;
+    GamePath path(file);
+    // The file keeps the graphs of the other characters; the edited one's entry is replaced.
+    std::optional<std::vector<KeptGraph>> kept = ReadKeptGraphs(path);
+    if (!kept) return false;
     GraphListView& tree = List(EditorList::Tree);
     // The inside shown goes back into the graph while it is written.
     tree.SetRoot(nullptr);
-    TextStream out{GamePath(file), false};
     RootLinkOf(*runner);
-    SaveActionLinks(out, runner->Action);
+    TextStream out{path, false};
+    bool written = false;
+    for (const KeptGraph& graph : *kept) {
+        if (graph.Character == character->Name()) {
+            if (written) continue;
+            WriteGraphEntry(out, character->Name(), runner->Action, runner->Events2Handle);
+            written = true;
+        } else {
+            WriteGraphEntry(out, graph.Character, graph.Graph, graph.Handlers);
+        }
+    }
+    if (!written) WriteGraphEntry(out, character->Name(), runner->Action, runner->Events2Handle);
     std::optional<FileError> error = out.Close();
     if (!m_History.empty()) ShowView(m_History.back(), false);
     if (error) {
