@@ -23,21 +23,26 @@
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "core/math/random.h"
+#include "fuzz/support/character_world.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/quiet_host.h"
+#include "fuzz/support/saved_items.h"
 #include "level/format/level_index.h"
 #include "level/level.h"
 #include "model/actor/actor_type.h"
 #include "monster/actions/action_packing.h"
 #include "monster/combat/shot_record.h"
+#include "monster/monster.h"
 #include "multiplayer/message_builders.h"
 #include "multiplayer/message_node.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/player_record.h"
+#include "multiplayer/replay/recorded_events.h"
 #include "multiplayer/side_manager.h"
 #include "multiplayer/wire/batches.h"
 #include "multiplayer/wire/side_table.h"
 #include "render/overlay/glyph_atlas.h"
+#include "save/records/character_record.h"
 #include "scene/effects/throw_record.h"
 #include "script/script_engine.h"
 
@@ -88,6 +93,7 @@ std::string TargetOfFile(const fs::path& file) {
     if (extension == ".tga" || extension == ".bmp" || extension == ".jpg" || extension == ".png")
         return "picture";
     if (extension == ".wav") return "wave";
+    if (extension == ".w9s") return "scenario";
     if (extension == ".x" || extension == ".act") return "x_file";
     if (name == "config.w9c") return "settings";
     if (name == "keys.cfg") return "key_bindings";
@@ -394,6 +400,49 @@ void AddRecords(SeedFolder& seeds) {
     PackActionNode(action, ActionNode{});
     seeds.Add("action_node", action.Data());
     seeds.Add("throw_record", PackThrowRecord(ThrowRecord{}));
+
+    // A game record with an event of every type.
+    const ScriptValue arguments[] = {ScriptValue(3), ScriptValue("Fuzz")};
+    std::vector<RecordedEvent> events;
+    for (std::vector<std::uint8_t> packed :
+         {PackStartMarker(), PackMessageEvent(MessageNode::Make(MessageKind::GameStart)),
+          PackCursorEvent(320, 240), PackActionStartedEvent(2, ActionNode{}),
+          PackActionEndedEvent(2), PackActionsFinishedEvent(2), PackPauseEvent(PauseFlagPause),
+          PackScriptCallEvent(7, 12, arguments), PackPositionEvent(2, {1, 0, -3})})
+        events.push_back({0.25f, std::move(packed)});
+    seeds.Add("event_file", WriteEventFile(events));
+}
+
+// A wounded soldier sitting with orders queued, as a save writes him: the whole record read
+// plainly and read basic (first byte 0 or 1).
+void AddCharacterRecord(SeedFolder& seeds) {
+    fuzz::CharacterWorld world;
+    Monster& soldier = world.Registry->Create({3, 0.5f, -7}, "soldier.act", true);
+    soldier.SetOrientation({0, 1.25f, 0});
+    soldier.SetSideIndex(2);
+    soldier.SetName("Hollis");
+    soldier.SetPoseNow(Pose::Sit, MoveMode::Creep);
+    soldier.Body().ApplyWound(4, 1, BodyPart::LeftArm, 10, 2);
+    soldier.SetAimPoint({9, 1.5f, 2});
+    soldier.WeaponAdoptationList = {{3, 40}, {1, 12}};
+    soldier.Actions().push_back(ActionNode{action::SetPose{Pose::Stand, MoveMode::Run}});
+    soldier.Actions().push_back(
+        ActionNode{action::Move{int(Anim::WalkStand), 0, {}}, {3, 0.5f, -7}, {6, 0.5f, -7}, 2});
+    TextStream out = TextStream::Deferred();
+    WriteMonsterRecord(soldier, out, true);
+    for (std::uint8_t basic : {0, 1}) {
+        std::string input(1, char(basic));
+        input += out.Text();
+        seeds.AddText("character_record", input);
+    }
+}
+
+// An inventory as a save writes it.
+void AddItemRecord(SeedFolder& seeds) {
+    fuzz::SavedItemTypes types;
+    TextStream out = TextStream::Deferred();
+    WriteContainerRecord(types.Inventory(), 5, out);
+    seeds.AddText("item_record", out.Text());
 }
 
 }  // namespace
@@ -446,6 +495,8 @@ int main(int argc, char** argv) {
     }
     AddArchive(seeds, files, out / ".scratch");
     AddRecords(seeds);
+    AddCharacterRecord(seeds);
+    AddItemRecord(seeds);
     fs::remove_all(out / ".scratch");
     for (const auto& [target, count] : seeds.Counts()) fmt::print("{}: {} seeds\n", target, count);
     return 0;

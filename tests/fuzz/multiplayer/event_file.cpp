@@ -1,0 +1,12 @@
+// A game record's events (".evt"), read whole and each event decoded as a player of the record
+// decodes it.
+#include "fuzz/support/fuzz_input.h"
+#include "multiplayer/replay/recorded_events.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace w9;
+    EventFileResult read = ReadEventFile(fuzz::Bytes(data, size), "Fuzz.evt");
+    for (const RecordedEvent& event : read.Events)
+        if (!DecodeEvent(event.Bytes)) __builtin_trap();  // the file reader let it through
+    return 0;
+}
