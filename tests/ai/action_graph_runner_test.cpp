@@ -7,7 +7,11 @@
 #include "ai/ai_fixture.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
+#include "level/loaded_levels.h"
 #include "multiplayer/side_manager.h"
+#include "save/records/character_record.h"
+#include "support/baked_level.h"
+#include "support/temp_folder.h"
 
 namespace w9 {
 namespace {
@@ -257,6 +261,59 @@ TEST_F(ActionGraphTest, ARunningGraphComesBackFromItsRecord) {
     ActionGraphRunner refused;
     EXPECT_TRUE(refused.Load(cut));
     EXPECT_FALSE(refused.HasGraph());
+}
+
+TEST_F(ActionGraphTest, AWalkingSentrysGraphGoesOnAfterHisRecordIsSavedAndLoaded) {
+    // Recorded walks are kept with the name of the level they were recorded in.
+    test::TempFolder folder;
+    Installed<LoadedLevels> levels;
+    AdoptBakedLevel(SmallField, "Field", folder.Path(), *levels);
+    Monster& sentry = Sentry();
+    ActionGraphRunner& runner = AiOf(sentry).Graph;
+    ActionLinkList graph(1);
+    graph.front().Node = Walk({0, 0, 0}, {0, 0, 4});
+    graph.front().Node->Next.front().Node = Walk({0, 0, 4}, {4, 0, 4});
+    const std::int32_t second = graph.front().Node->Next.front().Node->Auid;
+    runner.SetGraph(std::move(graph));
+    runner.Start();
+    Frames(sentry, 10);  // halfway along the first leg
+    ASSERT_TRUE(runner.IsRunning());
+    auto record = [](const Monster& c) {
+        TextStream out = TextStream::Deferred();
+        WriteMonsterRecord(c, out, true);
+        return std::string(out.Text());
+    };
+    const std::string text = record(sentry);
+    ASSERT_NE(text.find("ActionGraph"), std::string::npos);
+
+    // Into a fresh world: no character, no AI records.
+    auto load = [&](const std::string& from) {
+        m_Registry->Clear();
+        m_Ai->ForgetCharacters();
+        TextReader in = TextReader::OverMemory(from, "Saves\\Test.nsv");
+        return CreateMonsterFromRecord(in, false, true);
+    };
+    Monster* read = load(text);
+    ASSERT_NE(read, nullptr);
+    read->SetSideIndex(m_Enemy);
+    ActionGraphRunner& loaded = AiOf(*read).Graph;
+    EXPECT_TRUE(loaded.IsRunning());
+    EXPECT_TRUE(AiOf(*read).GraphLookedUp) << "the level's graph file must not replace it";
+    EXPECT_EQ(record(*read), text);
+
+    // He walks the rest of the first leg and then the second.
+    for (int i = 0; i < 80 && (!loaded.Top() || loaded.Top()->Auid != second); ++i)
+        Frames(*read, 1);
+    ASSERT_TRUE(loaded.Top());
+    EXPECT_EQ(loaded.Top()->Auid, second);
+    Frames(*read, 60);
+    ExpectNear(read->Position(), {4, 0, 4}, 0.5f);
+
+    // A damaged block refuses the record and leaves no graph.
+    std::string damaged = text;
+    damaged.replace(damaged.find("Events2Handle"), 13, "Events2Handl");
+    EXPECT_EQ(load(damaged), nullptr);
+    for (Monster* c : m_Registry->InOrder()) EXPECT_FALSE(AiOf(*c).Graph.HasGraph());
 }
 
 TEST_F(ActionGraphTest, ASubActionPeriodFitsTheWalkAndAPeriodOfNoneDoesNotHang) {

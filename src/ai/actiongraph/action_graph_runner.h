@@ -149,5 +149,10 @@ float EstimateStepTime(const Monster& character, const ActionNode* step);
 void TickActionGraph(Monster& character, float seconds);
 // The runner of the character, or null between games.
 ActionGraphRunner* GraphOf(const Monster& character);
+// The runner's block of the character's record in a save (an idle runner's when the character
+// has none). A block read replaces the graph that the level's graph file would give; a damaged
+// one is logged with its place, the character keeps no graph and false refuses the record.
+void WriteCharacterGraph(const Monster& character, TextStream& out);
+bool ReadCharacterGraph(Monster& character, TextReader& in);
 
 }  // namespace w9

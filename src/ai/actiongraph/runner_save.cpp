@@ -6,8 +6,11 @@
 
 #include "ai/actiongraph/action_graph_runner.h"
 #include "ai/actiongraph/graph_text.h"
+#include "ai/squad_ai_state.h"
+#include "core/base/log.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
+#include "monster/monster.h"
 #include "save/records/action_record.h"
 
 namespace w9 {
@@ -152,6 +155,33 @@ std::optional<FileError> ActionGraphRunner::Load(TextReader& text) {
     }
     State = static_cast<GraphRunState>(state);
     return std::nullopt;
+}
+
+void WriteCharacterGraph(const Monster& character, TextStream& out) {
+    SquadAiState* state = SquadAi();
+    const CharacterAi* ai = state ? state->Find(character.Id()) : nullptr;
+    if (ai) return ai->Graph.Save(out);
+    ActionGraphRunner idle;
+    idle.Master = character.Id();
+    idle.Save(out);
+}
+
+bool ReadCharacterGraph(Monster& character, TextReader& in) {
+    SquadAiState* state = SquadAi();
+    if (!state) {
+        // Without the squad AI (a record read outside a game) the block is only passed over.
+        ActionGraphRunner passed;
+        return !passed.Load(in);
+    }
+    CharacterAi& ai = state->For(character.Id());
+    // The saved graph is the character's, not the one the level's file names.
+    ai.GraphLookedUp = true;
+    if (std::optional<FileError> error = ai.Graph.Load(in)) {
+        LogMessage(LogLevel::Important, "The action graph of \"{}\" is refused: {}",
+                   character.Name(), error->Text());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace w9

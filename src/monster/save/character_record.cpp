@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "ai/actiongraph/action_graph_runner.h"
 #include "core/base/installed.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
@@ -577,6 +578,8 @@ const RecordKey BasicRow[] = {
 
 // The details: what matters only in the loaded level.
 const RecordKey DetailRow[] = {
+    {"ActionGraph", WriteCharacterGraph,
+     [](Monster& c, TextReader& in, const ReadState&) { return ReadCharacterGraph(c, in); }},
     {"OnLadderID", [](const Monster& c, TextStream& out) { out.WriteInt(c.OnLadderId()); },
      [](Monster& c, TextReader& in, const ReadState&) {
          c.SetOnLadderId(in.GetInt());
