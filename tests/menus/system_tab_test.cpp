@@ -102,6 +102,18 @@ TEST_F(SystemTabTest, OpeningAndDrawingChangesNoSetting) {
     EXPECT_FALSE(tab.GammaChanged());
 }
 
+// A sound switched off shows its slider at silence; Apply must not switch it on again.
+TEST_F(SystemTabTest, ASwitchedOffSoundStaysOffThroughApply) {
+    Settings->FXSoundEnable = false;
+    Settings->FXSoundVolume = -2000;
+    SystemOptionsTab tab;
+    tab.Draw(0.1f);
+    EXPECT_EQ(tab.BoxNumbers()[SystemOptionsTab::FxVolume], 0);
+    Click(tab.ApplyButton());
+    EXPECT_FALSE(Settings->FXSoundEnable);
+    EXPECT_FLOAT_EQ(Settings->FXSoundVolume, -10000);
+}
+
 TEST_F(SystemTabTest, CloseTakesBackWhatWasNotApplied) {
     Settings->GammaValue = 0.2f;
     SystemOptionsTab tab;

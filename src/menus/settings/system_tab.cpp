@@ -1,6 +1,7 @@
 #include "menus/settings/system_tab.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "audio/game_sounds.h"
@@ -228,16 +229,18 @@ void SystemOptionsTab::Refresh() {
         if (Widths[i] == config.ScreenSizeX) size = i;
     }
     ChooseInRow(m_Sizes, size);
-    auto volume = [](ScrollBar& bar, float value, bool enabled) {
-        bar.Position = enabled ? static_cast<float>(SliderPositionFromVolume(value)) : SilentVolume;
-    };
-    volume(*m_Sliders[FxVolume], config.FXSoundVolume, config.FXSoundEnable);
-    volume(*m_Sliders[MusicVolume], static_cast<float>(config.MusicVolume),
-           config.IsMusicEnabled());
-    volume(*m_Sliders[AmbientVolume], static_cast<float>(config.AmbientSoundVolume),
-           config.AmbientSoundEnable);
     m_Sliders[Gamma]->Position = config.GammaValue;
-    for (int i = 0; i < SliderCount; ++i) m_Shown[i] = m_Sliders[i]->Position;
+    m_Shown[Gamma] = config.GammaValue;
+    // A volume whose switch is off shows silence, and is read as silence at the next draw, so
+    // that Apply keeps it switched off; any other is read only once its slider moves.
+    auto volume = [this](Slider slider, float value, bool enabled) {
+        ScrollBar& bar = *m_Sliders[slider];
+        bar.Position = enabled ? static_cast<float>(SliderPositionFromVolume(value)) : SilentVolume;
+        m_Shown[slider] = enabled ? bar.Position : std::numeric_limits<float>::quiet_NaN();
+    };
+    volume(FxVolume, config.FXSoundVolume, config.FXSoundEnable);
+    volume(MusicVolume, static_cast<float>(config.MusicVolume), config.IsMusicEnabled());
+    volume(AmbientVolume, static_cast<float>(config.AmbientSoundVolume), config.AmbientSoundEnable);
     if (m_GammaChanged) ApplyPendingGamma();
 }
 
