@@ -5,6 +5,7 @@
 #include "control/controller/cursor_markers.h"
 #include "control/controller/player_controller.h"
 #include "control/hud/main_hud.h"
+#include "control/orders/item_orders.h"
 #include "control/orders/player_orders.h"
 #include "gui/gui_context.h"
 #include "monster/monster.h"
@@ -79,6 +80,9 @@ void HandControlToPlayer(NodeConfiguration& configuration, Monster& character) {
     } else if (IsFireNode(current)) {
         configuration.SavedFire = SavedFireSettings{
             character.CursorAimingType, character.CursorBurstType, character.FireTuningBurst};
+        // Under planning the slung weapon cannot be swapped in by the usual key, so empty hands
+        // take it here; the pockets as they were come back when planning ends.
+        if (!FirstFireMode(character) && character.IsControlled()) TakeSlungItem(character);
         if (auto mode = FirstFireMode(character)) {
             character.CursorAimingType = mode->first;
             character.CursorBurstType = mode->second;

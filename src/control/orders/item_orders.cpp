@@ -28,6 +28,19 @@ int RectOverlapArea(const ScreenRect& a, const ScreenRect& b) {
     return (bottom - top) * (right - left);
 }
 
+bool TakeSlungItem(Monster& character) {
+    ItemContainer* inventory = character.Inventory();
+    if (!inventory || character.ItemInHand()) return false;
+    for (PocketKind kind : SlungPockets) {
+        Pocket* pocket = inventory->FindPocket(kind);
+        if (pocket && !pocket->Empty()) {
+            character.SwitchHeldItem(pocket->Items().front().Held.get(), false);
+            return true;
+        }
+    }
+    return false;
+}
+
 void SwapHeldWeapon() {
     Monster* main = MainSelectedCharacter();
     if (!main || IsSelectedControlled() || !main->IsReadyForCommand()) return;
@@ -35,13 +48,7 @@ void SwapHeldWeapon() {
     if (!inventory) return;
     Item* held = main->ItemInHand();
     if (!held) {
-        for (PocketKind kind : SlungPockets) {
-            Pocket* pocket = inventory->FindPocket(kind);
-            if (pocket && !pocket->Empty()) {
-                main->SwitchHeldItem(pocket->Items().front().Held.get(), false);
-                return;
-            }
-        }
+        TakeSlungItem(*main);
         return;
     }
     Pocket* hands = inventory->FindPocket(PocketKind::Hands);

@@ -4,6 +4,8 @@
 
 namespace w9 {
 
+class Monster;
+
 struct ScreenRect {
     int Left = 0;
     int Right = 0;
@@ -17,6 +19,9 @@ int RectOverlapArea(const ScreenRect& a, const ScreenRect& b);
 // The main character puts the item in its hands into the first free fitting pocket of the
 // shoulders and the neck, or takes the first slung item into its empty hands.
 void SwapHeldWeapon();
+// The character's empty hands take the first slung item at once; false when they hold something
+// or nothing is slung.
+bool TakeSlungItem(Monster& character);
 
 // The HUD's take button is pressed (the pick-up key): the next click on an item picks it up.
 void ArmPickUpButton();

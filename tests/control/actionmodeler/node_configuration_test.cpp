@@ -6,6 +6,8 @@
 #include "control/orders/player_orders.h"
 #include "editor_fixture.h"
 #include "graph_fixture.h"
+#include "items/container.h"
+#include "items/item.h"
 
 namespace w9 {
 namespace {
@@ -125,6 +127,31 @@ TEST_F(NodeConfigurationTest, AFireDemonstrationGivesTheFireSettingsBack) {
     EXPECT_EQ(std::get<SAGoData>(fire.SAData).Actions.size(), 1u);
     EXPECT_EQ(m_Hero->CursorAimingType, FireMode::AimFire);
     EXPECT_EQ(m_Hero->CursorBurstType, TriggerMode::ShortBurst);
+    ExpectAsBefore();
+}
+
+TEST_F(NodeConfigurationTest, EmptyHandsTakeTheSlungRifleForAFireDemonstrationAndGiveItBack) {
+    ItemType rifle;
+    rifle.Kind = ItemKind::Weapon;
+    rifle.Firing.Class = WeaponClass::Rifle;
+    auto inventory = std::make_unique<ItemContainer>();
+    inventory->AddPocket({PocketKind::Hands, 1, 1, true, {}});
+    inventory->AddPocket({PocketKind::Shoulder, 1, 1, true, {}});
+    auto weapon = std::make_unique<Item>(rifle);
+    inventory->FindPocket(PocketKind::Shoulder)->Put(weapon, 0, 0);
+    m_Hero->SetInventory(std::move(inventory));
+    ActionLink& root = RootLinkOf(Runner());
+    root.Node = MakeActionNode(GraphNodeType::Fire);
+
+    // Under planning the swap key does nothing, so without this no shot could be shown.
+    StartNodeConfiguration(*root.Node, Runner());
+    ASSERT_TRUE(m_Hero->IsControlled());
+    ASSERT_NE(m_Hero->ItemInHand(), nullptr);
+    EXPECT_EQ(&m_Hero->ItemInHand()->Type(), &rifle);
+    ConfirmNodeConfigurationStep();
+
+    EXPECT_EQ(m_Hero->ItemInHand(), nullptr);
+    EXPECT_FALSE(m_Hero->Inventory()->FindPocket(PocketKind::Shoulder)->Empty());
     ExpectAsBefore();
 }
 
