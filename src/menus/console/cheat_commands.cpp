@@ -31,6 +31,7 @@
 #include "menus/console/console_commands.h"
 #include "menus/console_window.h"
 #include "menus/hero_death_screen.h"
+#include "menus/hire_screen.h"
 #include "monster/allegiance.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -394,6 +395,12 @@ void RegisterCheatCommands(Console& console) {
     cheat("glb_relation", GlobalRelation);
     cheat("_drawsides", [](Words) { FlipSwitch(&Switches::DrawSides); });
     cheat("skyglow", [](Words) { FlipSwitch(&Switches::SkyGlow); });
+    cheat("_hirechar", [](Words words) {
+        // The hire screen has six places: names beyond them are passed over.
+        std::array<std::string, HireScreen::SlotCount> names;
+        for (std::size_t i = 1; i < words.size() && i <= names.size(); ++i) names[i - 1] = words[i];
+        OpenHireScreen(names);
+    });
     cheat("ca", [](Words words) {
         Monster* main = MainSelectedCharacter();
         if (main && words.size() > 1) main->ReplaceModel("MONSTERS\\" + words[1]);

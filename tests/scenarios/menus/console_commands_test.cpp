@@ -19,6 +19,7 @@
 #include "items/shop_economy.h"
 #include "menus/console/console_commands.h"
 #include "menus/console_window.h"
+#include "menus/hire_screen.h"
 #include "model/model_instance.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -171,6 +172,20 @@ TEST_F(ConsoleCommandsInTheVillage, CheatsActOnTheVillageAndMarkTheGame) {
          }},
         {"UnconMe", "", [&] { return hero->IsIncapacitated(); }},
     });
+    EXPECT_TRUE(CheatsUsed());
+}
+
+// The hire screen offers the named people of the sector, in the order named; a name of nobody
+// here is passed over, and names past the sixth are not read.
+TEST_F(ConsoleCommandsInTheVillage, HireCharOffersTheNamedPeople) {
+    console->Execute(R"(_hirechar Nobody "Ivo Brandt" a b c d ")" + hero->Name() + "\"");
+    ASSERT_TRUE(FindGameMode()->Is(ScreenId::HireCharacter));
+    auto* hire = dynamic_cast<HireScreen*>(CurrentScreen());
+    ASSERT_NE(hire, nullptr);
+    const auto& offered = hire->Candidates();
+    ASSERT_TRUE(offered[0].Valid);
+    EXPECT_EQ(FindMonsterById(offered[0].Character)->Name(), "Ivo Brandt");
+    for (std::size_t i = 1; i < offered.size(); ++i) EXPECT_FALSE(offered[i].Valid) << i;
     EXPECT_TRUE(CheatsUsed());
 }
 
