@@ -12,6 +12,8 @@
 #include "menus/hero_death_screen.h"
 #include "menus/hire_screen.h"
 #include "menus/main_menu.h"
+#include "menus/multiplayer/spectator_window.h"
+#include "menus/multiplayer/waiting_window.h"
 #include "menus/multiplayer_menu.h"
 #include "menus/new_game_window.h"
 #include "menus/save_windows.h"
@@ -66,6 +68,8 @@ void RegisterGameScreens(ScreenSwitcher& screens) {
     screens.Register(ScreenId::Credits, MakerOf<CreditsScreen>());
     screens.Register(ScreenId::ActionModeler, MakerOf<ActionModelerScreen>());
     screens.Register(ScreenId::MultiplayerMenu, MakerOf<MultiplayerMenu>());
+    screens.Register(ScreenId::MultiplayerWaiting, MakerOf<WaitingWindow>());
+    screens.Register(ScreenId::MultiplayerCountdown, MakerOf<SpectatorWindow>());
 }
 
 }  // namespace w9

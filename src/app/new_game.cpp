@@ -24,6 +24,8 @@
 #include "monster/monster.h"
 #include "monster/selection.h"
 #include "multiplayer/network_game.h"
+#include "multiplayer/scenario/scenario_start.h"
+#include "multiplayer/side_manager.h"
 #include "quest/attitude_list.h"
 #include "quest/quest_events.h"
 #include "save/game_entry.h"
@@ -41,6 +43,8 @@ namespace {
 
 constexpr std::string_view CampaignLevel = "Media.pack\\StartSector";
 constexpr std::string_view TutorialLevel = "Media.pack\\Tutorial";
+// A scenario's level is its sector's level in the game's package.
+constexpr std::string_view ScenarioLevelFolder = "Media.pack\\";
 constexpr int MultiplayerDifficulty = 2;
 constexpr int ForcedRefresh = 1;
 
@@ -118,7 +122,9 @@ void LoadFreshLevel(int sector, bool fight) {
     PostQuestEvent("It's time to load small covers");
     FreeSquadAi();
     GameType type = FindGameMode()->Type();
-    if (type != GameType::Replay && type != GameType::Multiplayer) {
+    if (type == GameType::Multiplayer) {
+        if (SideManager* sides = Sides()) PlaceScenario(*sides);
+    } else if (type != GameType::Replay) {
         if (type == GameType::Tutorial) MoveTutorialHeroToSector(sector);
         SetupFreshLevel(sector);
         RegroupLevelSides();
@@ -148,7 +154,7 @@ void StartNewGame() {
     }
     StartQuestProgram();
 
-    std::string_view level;
+    std::string level;
     switch (type) {
         case GameType::Campaign:
             // Whatever road led here, a new campaign counts its figures from nothing.
@@ -166,11 +172,18 @@ void StartNewGame() {
             level = TutorialLevel;
             SetAiEventPosting(false);
             break;
+        case GameType::Multiplayer: {
+            const Scenario* scenario = Sides() ? &Sides()->CurrentScenario() : nullptr;
+            if (!scenario || !scenario->Loaded)
+                return ReturnToMainMenu("the network game has no scenario to play");
+            SetStartClock({scenario->StartHour, scenario->StartMinute});
+            level = std::string(ScenarioLevelFolder) + scenario->Sector;
+            SetAiEventPosting(true);
+            break;
+        }
         case GameType::Replay:
-        case GameType::Multiplayer:
         case GameType::MultiplayerMenus:
-            // Scenarios are not played yet: no scenario names a sector.
-            return ReturnToMainMenu("the game type has no scenario to play");
+            return ReturnToMainMenu("the game type has no level to play");
     }
     if (GameTimer* timer = FindGameTimer()) {
         App().Statistics().ResetClockBases(static_cast<float>(timer->GlobalTime()),
@@ -178,27 +191,33 @@ void StartNewGame() {
     }
     StratWorld* world = StrategicWorld();
     StratSector* sector = world ? world->FindSectorInText(level) : nullptr;
-    if (!sector) return ReturnToMainMenu(std::string(level) + " lies in no sector of the world");
+    if (!sector) return ReturnToMainMenu(level + " lies in no sector of the world");
     LoadFreshLevel(sector->Id(), false);
-    if (!IsLevelLoaded())
-        return ReturnToMainMenu("the level " + std::string(level) + " did not load");
-    // Without one of the player's people in the level there is nothing to see or to command.
-    if (FirstLocalSideMember() < 0)
-        return ReturnToMainMenu("nobody of the player's side is in " + std::string(level));
+    if (!IsLevelLoaded()) return ReturnToMainMenu("the level " + level + " did not load");
+    bool network = type == GameType::Multiplayer;
+    // Without one of the player's people in the level there is nothing to see or to command; a
+    // network game may be watched without a side of one's own.
+    if (!network && FirstLocalSideMember() < 0)
+        return ReturnToMainMenu("nobody of the player's side is in " + level);
 
     // A game the player cannot see is no game: rather the menu than a screen that never goes.
-    if (!SwitchScreen(ScreenId::MainHud)) {
+    if (!SwitchScreen(network ? ScreenId::MultiplayerWaiting : ScreenId::MainHud)) {
         App().FreeLevel(false);
         return ReturnToMainMenu("the tactical screen cannot be shown");
     }
-    SetNetworkRole(NetworkRole::None);
-    SetNetworkGameState(NetworkGameState::Playing);
+    if (network) {
+        SetNetworkGameState(NetworkGameState::Starting);
+    } else {
+        SetNetworkRole(NetworkRole::None);
+        SetNetworkGameState(NetworkGameState::Playing);
+    }
     App().Commands().SetCurrent(CommandType::None);
     PostQuestEvent("Game Started");
     // The menu that started the game goes now, so that its pictures count as unused below.
     if (ScreenSwitcher* screens = Installed<ScreenSwitcher>::Find()) screens->DeleteRetired();
     ApplySoundCategorySwitches();
     ReleaseUnusedTextures();
+    if (network) AnnounceLevelLoaded();
 }
 
 void EnterSector(int sector, int fightKind) {

@@ -101,6 +101,10 @@ void SendDeathMessage(int character, std::span<const std::uint8_t> record);
 // rule of the game settings.
 void AnnounceRealTime();
 
+// The level of a network game is loaded and its scenario placed here: the server counts its own
+// side and the computer's sides ready, a client tells the server that it is.
+void AnnounceLevelLoaded();
+
 // Shutdown: the transport is closed.
 void CloseNetworkTransport();
 // Whether this machine hosts or has joined a network session (or is searching for one).

@@ -16,6 +16,7 @@
 #include "multiplayer/match/scenario_rules.h"
 #include "multiplayer/player_record.h"
 #include "multiplayer/scenario/scenario.h"
+#include "multiplayer/scenario/scenario_start.h"
 #include "multiplayer/wire/incoming_queue.h"
 #include "world/monster_id.h"
 
@@ -32,8 +33,9 @@ enum class NetworkGameState : int;
 struct MPSide {
     int Index = 0;
     PlayerRecord Player;
-    // Handed to the squad AI when groups are made for the side's soldiers.
-    int AiType = 2;
+    // The AI level of a computer side (0, 1 or 2; 255 none): its soldiers' skills and its AI
+    // groups follow it.
+    int AiLevel = 1;
     // The side's player has pressed ready in the lobby.
     bool Ready = false;
 };
@@ -116,6 +118,10 @@ public:
     NetworkSession* Session() const { return m_Session.get(); }
     void SetSession(std::unique_ptr<NetworkSession> session);
 
+    // The sides of the match under way, as the match's start made them.
+    std::vector<RosterEntry>& Roster() { return m_Roster; }
+    const std::vector<RosterEntry>& Roster() const { return m_Roster; }
+
     // The messages that wait to be applied here.
     IncomingQueue& Incoming() { return m_Incoming; }
 
@@ -130,6 +136,7 @@ private:
     int m_NextPlayerId = 1;
     std::int32_t m_NextActionId = 0;
     Scenario m_Scenario;
+    std::vector<RosterEntry> m_Roster;
     NetworkRole m_Role{1};            // none
     NetworkGameState m_GameState{0};  // none
     MessageOutlet* m_Outlet = nullptr;

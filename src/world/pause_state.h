@@ -136,6 +136,9 @@ public:
     float RemainingBudget(int side) const { return InSlots(side) ? m_Remaining[side] : 0; }
     float DrainRate(int side) const { return InSlots(side) ? m_DrainRate[side] : 0; }
     float LongPauseTime() const { return m_LongPauseTime; }
+    // Real seconds of the match, and the game seconds in which it was not paused.
+    float MatchRealTime() const { return m_RealTimeCount; }
+    float MatchRunningTime() const { return m_GameTimeCount; }
     void SetLongPauseLimit(float seconds) { m_LongPauseLimit = seconds; }
 
     static bool InSlots(int side) { return side >= 0 && side < PauseSideSlots; }

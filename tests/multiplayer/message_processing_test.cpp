@@ -126,6 +126,11 @@ TEST_F(ServerTest, PlayersJoinAndLeaveAndTheClientsHearTheTable) {
 }
 
 TEST_F(ServerTest, TheMatchStartsWhenEverySideIsReady) {
+    // Sides that say they are ready in the lobby start nothing: only loaded levels do.
+    EXPECT_TRUE(ApplyMessage(FromSide(MessageKind::SideReady, 2)));
+    EXPECT_EQ(CurrentNetworkGameState(), NetworkGameState::None);
+    m_Outlet.Sent.clear();
+    SetNetworkGameState(NetworkGameState::Starting);
     for (int side : {2, 0, 3}) {
         EXPECT_NE(CurrentNetworkGameState(), NetworkGameState::Playing);
         EXPECT_TRUE(ApplyMessage(FromSide(MessageKind::SideReady, std::uint8_t(side))));

@@ -503,12 +503,15 @@ TEST_F(ClientSessionTest, ConnectGivesTheKeyAndMessagesReachTheHostInBatches) {
     Session().Send(MessageNode::Make(MessageKind::SideReady));
     const int other = m_Sides->AddPlayerSide(9, "Other");
     Session().SendToSide(other, MessageNode::Make(MessageKind::GameClock));
+    // The server runs a computer side: what is meant for it goes there too.
+    const int computer = m_Sides->AddSide(true);
+    Session().SendToSide(computer, MessageNode::Make(MessageKind::GameClock));
     Session().Flush();
     ASSERT_TRUE(PumpUntil([&] { return Packets(m_HostEvents).size() == 3; }));
     const auto packets = Packets(m_HostEvents);
     EXPECT_EQ(packets[0][0], 1);
     EXPECT_EQ(packets[1][0], 1);
-    EXPECT_EQ(packets[2][0], 2) << "a guaranteed one and the forward for the other side";
+    EXPECT_EQ(packets[2][0], 3) << "a guaranteed one and the forwards for the other two sides";
     const std::size_t second = 1 + MessageNode::Make(MessageKind::SideReady).Packed().size();
     EXPECT_EQ(packets[2][second], static_cast<int>(MessageKind::Relay));
 

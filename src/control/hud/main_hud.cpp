@@ -7,6 +7,7 @@
 #include "control/controller/cursor_targets.h"
 #include "control/controller_mode.h"
 #include "control/hud/hud_pictures.h"
+#include "control/hud/match_hud.h"
 #include "control/hud/new_enemy_markers.h"
 #include "control/hud/pause_controls.h"
 #include "control/input/key_bindings.h"
@@ -512,6 +513,8 @@ void MainHud::Draw(float frameTime) {
     if (!FindGameMode()->IsMultiplayer()) {
         DrawMoneyAndTime();
         DrawSpeedMessage(frameTime);
+    } else {
+        DrawMatchHud();
     }
 
     if (CurrentWindow() == this) DrawCursorHint();

@@ -58,18 +58,6 @@ void ApplyPictures(Monster& character, const CharacterRecord& record, bool group
     if (!body.empty()) character.LoadDummyPictures(body);
 }
 
-// The body takes its maximum health and energy from the skills it started with.
-void ApplyBodyValues(Monster& character) {
-    SkillSet& skills = character.Skills();
-    MonsterBody& body = character.Body();
-    body.MaxHealth = static_cast<float>(skills.Initial(Skill::HP));
-    body.MaxEnergy = body.Energy = body.StrategicEnergy =
-        static_cast<float>(skills.Initial(Skill::EN));
-    body.Health = static_cast<float>(skills[Skill::HP]);
-    body.ShownEnergy = body.Energy;
-    skills.GetSpeedFactor();  // raises a low agility to its floor, as the speed uses it
-}
-
 PocketKind PocketOf(InventorySlot slot) {
     switch (slot) {
         case InventorySlot::Weapon: return PocketKind::Hands;
@@ -98,6 +86,17 @@ std::unique_ptr<Item> MakeItem(const InventoryPick& pick) {
 }
 
 }  // namespace
+
+void ApplyBodyValues(Monster& character) {
+    SkillSet& skills = character.Skills();
+    MonsterBody& body = character.Body();
+    body.MaxHealth = static_cast<float>(skills.Initial(Skill::HP));
+    body.MaxEnergy = body.Energy = body.StrategicEnergy =
+        static_cast<float>(skills.Initial(Skill::EN));
+    body.Health = static_cast<float>(skills[Skill::HP]);
+    body.ShownEnergy = body.Energy;
+    skills.GetSpeedFactor();  // raises a low agility to its floor, as the speed uses it
+}
 
 CharacterReadContext GameCharacterContext(bool skipInventory) {
     CharacterReadContext context;

@@ -27,6 +27,9 @@ Monster* LoadActorFromIni(TextReader& reader, int side, bool nameOnly);
 // Gives a character what the tail of its block says: skills and the body values they set, the
 // inventory, the death event, the room and the biography.
 void ApplyCharacterDetails(Monster& character, CharacterRecord& record);
+// The body takes its maximum health and energy from the skills it started with, its present
+// ones from the skills it has.
+void ApplyBodyValues(Monster& character);
 // Reads an inventory block into the character's doll; false (logged) when it is damaged.
 bool LoadInventory(Monster& character, TextReader& reader);
 // Puts the items into the doll: the weapon in the hands, the armour and night vision in their

@@ -156,7 +156,8 @@ void ClientSession::SendToSide(int side, const MessageNode& node) {
     const SideManager* sides = Sides();
     const MPSide* target = sides ? sides->Side(side) : nullptr;
     if (!target) return;
-    if (side == sides->LocalSide() || target->Player.AI) return QueueLocalCopy(node);
+    if (side == sides->LocalSide()) return QueueLocalCopy(node);
+    // The server runs the computer's sides: it applies what is meant for them.
     Send(BuildForwardMessage(Stamped(node), side));
 }
 

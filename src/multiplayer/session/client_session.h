@@ -42,8 +42,8 @@ public:
 
     // Every message goes to the server.
     void Send(const MessageNode& node) override;
-    // For another machine's side the server forwards it; a copy for the local side or a
-    // computer side is queued here.
+    // For another machine's side or a computer side the server forwards or applies it; a copy
+    // for the local side is queued here.
     void SendToSide(int side, const MessageNode& node) override;
 
     // Forgets the hosts listed and starts a search; an empty address searches the local network.

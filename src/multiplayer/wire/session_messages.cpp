@@ -75,9 +75,12 @@ bool AllSidesReady(const SideManager& sides) {
     return sides.Count() > 0;
 }
 
-// The server starts the match when every side is ready; it tells the clients and starts here.
+// The server starts the match when every side has its level loaded; it tells the clients and
+// starts here. A side that says it is ready in the lobby starts nothing.
 void StartWhenAllReady(const SideManager& sides) {
-    if (CurrentNetworkRole() != NetworkRole::Server || !AllSidesReady(sides)) return;
+    if (CurrentNetworkRole() != NetworkRole::Server ||
+        CurrentNetworkGameState() != NetworkGameState::Starting || !AllSidesReady(sides))
+        return;
     MessageNode start = MessageNode::Make(MessageKind::GameStart);
     BroadcastMessage(start);
     ApplyMessage(start);
@@ -220,6 +223,18 @@ bool ApplySettingChanged(SideManager& sides, const MessageNode& node) {
 }
 
 }  // namespace
+
+void AnnounceLevelLoaded() {
+    SideManager* sides = Sides();
+    if (!sides) return;
+    MessageNode ready = MessageNode::Make(MessageKind::SideReady);
+    if (CurrentNetworkRole() != NetworkRole::Client) {
+        ApplyMessage(ready);
+        return;
+    }
+    if (MPSide* local = sides->Side(sides->LocalSide())) local->Ready = true;
+    BroadcastMessage(ready);
+}
 
 bool ApplySessionMessage(const Arrival& arrival) {
     SideManager* sides = Sides();
