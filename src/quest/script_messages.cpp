@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/message_box.h"
+#include "gui/text_list.h"
 
 namespace w9 {
 
@@ -64,5 +65,16 @@ int ScriptMessages::ShowBox() {
 }
 
 void ScriptMessages::AddLine(std::string_view text) { Commit(text); }
+
+bool ScriptMessages::ShowHistory() {
+    if (m_Box || m_History.empty()) return false;
+    std::unique_ptr<MessageBoxWindow> box = CreateMessageBox(BoxAnswer::Ok);
+    TextList& text = box->Text();
+    for (auto line = m_History.rbegin(); line != m_History.rend(); ++line) {
+        text.AddLine(*line, LineColour, text.FontSlot);
+    }
+    box->RunModal();
+    return true;
+}
 
 }  // namespace w9

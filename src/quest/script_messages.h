@@ -39,6 +39,9 @@ public:
     int ShowBox();
     // A line straight into the box being built.
     void AddLine(std::string_view text);
+    // While no box is being built, an OK box lists the lines of the last box again, oldest
+    // first, and runs until it is answered; false when there was nothing to show.
+    bool ShowHistory();
 
     bool BuildingBox() const { return m_Box != nullptr; }
     // The lines of the last box, newest first.

@@ -10,6 +10,7 @@
 #include "gui/interface_input.h"
 #include "gui_fixture.h"
 #include "platform/system/virtual_keys.h"
+#include "quest/script_messages.h"
 
 namespace w9 {
 namespace {
@@ -74,6 +75,33 @@ protected:
     GuiWindow Beneath{0};
     InterfaceInput Input;
 };
+
+// A quest's box can be called up again: its lines come back, oldest first, in an OK box of their
+// own; nothing comes while a box is being built or before the first one.
+TEST_F(MessageBoxTest, AScriptedBoxsLinesComeBackInAnOkBox) {
+    ScriptMessages messages;
+    EXPECT_FALSE(messages.ShowHistory());
+    messages.StartBox(BoxAnswer::Yes | BoxAnswer::No);
+    messages.AddLine("First");
+    messages.NewLine("Second");
+    EXPECT_FALSE(messages.ShowHistory()) << "a box is being built";
+    Host.Script = [&](int) {
+        ClickOn(*static_cast<MessageBoxWindow*>(CurrentWindow())->YesButton());
+    };
+    EXPECT_EQ(messages.ShowBox(), BoxAnswer::Yes);
+
+    std::vector<std::string> shown;
+    Host.Script = [&](int) {
+        auto* box = dynamic_cast<MessageBoxWindow*>(CurrentWindow());
+        ASSERT_NE(box, nullptr);
+        for (const auto& line : box->Text().Lines()) shown.push_back(line.Source);
+        EXPECT_EQ(box->YesButton(), nullptr);
+        ClickOn(*box->OkButton());
+    };
+    EXPECT_TRUE(messages.ShowHistory());
+    EXPECT_EQ(shown, (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(messages.History().size(), 2u) << "showing them again adds nothing";
+}
 
 TEST_F(MessageBoxTest, AnOkBoxRunsFramesUntilItsButtonIsClickedAndGivesTheScreenBack) {
     std::unique_ptr<MessageBoxWindow> box = CreateMessageBox(BoxAnswer::Ok);

@@ -22,6 +22,8 @@
 #include "platform/gfx/device.h"
 #include "platform/system/clock.h"
 #include "platform/system/input_state.h"
+#include "quest/quest_state.h"
+#include "quest/script_messages.h"
 #include "save/game/save_names.h"
 #include "save/game_entry.h"
 #include "world/game_display.h"
@@ -80,7 +82,9 @@ bool GameControllerHost::WorldRunning() { return FindGameMode()->Run() != RunSta
 bool GameControllerHost::Multiplayer() { return FindGameMode()->IsMultiplayer(); }
 bool GameControllerHost::Tutorial() { return FindGameMode()->Type() == GameType::Tutorial; }
 
+// The lines of the last scripted message come back; before the first one the hints are shown.
 void GameControllerHost::ShowTutorialHints() {
+    if (Quests().Messages().ShowHistory()) return;
     const TipList* tips = Installed<TipList>::Find();
     if (!tips || tips->Count() == 0 || ShownHelpWindow()) return;
     std::string text;
