@@ -2,6 +2,7 @@
 #include "items/container.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace w9 {
 
@@ -17,7 +18,9 @@ Pocket::Pocket(PocketRules rules) : m_Rules(std::move(rules)) {
 bool Pocket::Fits(const ItemType& type, int x, int y) const {
     if (!m_Rules.Allows(type)) return false;
     if (m_Rules.Single) return m_Items.empty();
-    if (x < 0 || y < 0 || x + type.CellsWide > m_Rules.Width || y + type.CellsHigh > m_Rules.Height)
+    // Wide sums: a saved cell may be any int.
+    if (x < 0 || y < 0 || std::int64_t(x) + type.CellsWide > m_Rules.Width ||
+        std::int64_t(y) + type.CellsHigh > m_Rules.Height)
         return false;
     for (const PlacedItem& placed : m_Items) {
         const ItemType& other = placed.Held->Type();

@@ -146,6 +146,8 @@ TEST_F(ItemRecordTest, RecordsThatCannotBeTrueAreRefused) {
         {"an unknown type", "\"Kit\"", "\"Crate\""},
         {"a clip that the weapon does not take", "\"Clip\"", "\"Mag9\""},
         {"an item outside its pocket", "At  4 0", "At  8 0"},
+        {"an item at the largest cell number", "At  5 0", "At  2147483647 0"},
+        {"an item at the largest row number", "At  5 0", "At  5 2147483647"},
         {"items on one another", "At  5 0", "At  4 0"},
         {"a stack of something that is no round", "\"Tracer\"", "\"Scope\""},
         {"a count below zero", "Rounds  77", "Rounds  -1"},

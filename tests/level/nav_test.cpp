@@ -213,14 +213,26 @@ TEST(CheckPoints, StandPointsNearestAndById) {
         point->Position = {static_cast<float>(i) * 4, 0, 0};
         point->Axis[0] = {1, 0, 0};
         point->Axis[1] = {0, 0, 1};
+        if (i == 1) {
+            auto child = std::make_unique<CheckPoint>();
+            child->Id = 99;
+            point->Children.push_back(std::move(child));
+        }
         set.Add(std::move(point));
     }
-    auto child = std::make_unique<CheckPoint>();
-    child->Id = 99;
-    const_cast<CheckPoint&>(*set.Points()[1]).Children.push_back(std::move(child));
+    // A later point of an id already there (which a level file may not hold) is not the one
+    // found; nor is a point without an id.
+    auto again = std::make_unique<CheckPoint>();
+    again->Id = 99;
+    again->Position = {-50, 0, 0};
+    set.Add(std::move(again));
+    auto nameless = std::make_unique<CheckPoint>();
+    nameless->Position = {-60, 0, 0};
+    set.Add(std::move(nameless));
     EXPECT_EQ(set.FindById(11)->Position.X, 4);
-    EXPECT_EQ(set.FindById(99)->Id, 99);
+    EXPECT_EQ(set.FindById(99), set.Points()[1]->Children[0].get());
     EXPECT_EQ(set.FindById(7), nullptr);
+    EXPECT_EQ(set.FindById(-1), nullptr);
 
     // Stand point for scale 2: position + (1, 0, 1).
     EXPECT_EQ(set.Points()[1]->StandPoint(2), (Vector3{5, 0, 1}));

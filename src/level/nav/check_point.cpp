@@ -26,23 +26,18 @@ std::unique_ptr<CheckPoint> CheckPoint::Clone() const {
 
 CheckPoint& CheckPointSet::Add(std::unique_ptr<CheckPoint> point) {
     m_Points.push_back(std::move(point));
+    Index(*m_Points.back());
     return *m_Points.back();
 }
 
-namespace {
-
-const CheckPoint* FindIn(const std::vector<std::unique_ptr<CheckPoint>>& points, std::int32_t id) {
-    for (const auto& point : points) {
-        if (point->Id == id) return point.get();
-        if (const CheckPoint* child = FindIn(point->Children, id)) return child;
-    }
-    return nullptr;
+void CheckPointSet::Index(CheckPoint& point) {
+    if (point.Id >= 0) m_ById.try_emplace(point.Id, &point);
+    for (const auto& child : point.Children) Index(*child);
 }
 
-}  // namespace
-
 const CheckPoint* CheckPointSet::FindById(std::int32_t id) const {
-    return id < 0 ? nullptr : FindIn(m_Points, id);
+    auto found = m_ById.find(id);
+    return found == m_ById.end() ? nullptr : found->second;
 }
 
 const CheckPoint* CheckPointSet::FindNearest(const Vector3& position, float scale,

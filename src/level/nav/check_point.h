@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -46,7 +47,11 @@ struct CheckPoint {
 // The level's check points in file order.
 class CheckPointSet {
 public:
-    void Clear() { m_Points.clear(); }
+    void Clear() {
+        m_Points.clear();
+        m_ById.clear();
+    }
+    // A point's id and entry points are final once it is added: the set indexes them.
     CheckPoint& Add(std::unique_ptr<CheckPoint> point);
     const std::vector<std::unique_ptr<CheckPoint>>& Points() const { return m_Points; }
     std::size_t Size() const { return m_Points.size(); }
@@ -64,7 +69,12 @@ public:
                      std::vector<const CheckPoint*>& list) const;
 
 private:
+    void Index(CheckPoint& point);
+
     std::vector<std::unique_ptr<CheckPoint>> m_Points;
+    // Each id to its first point in file order (a point before its entry points): a level holds
+    // thousands of points, and edges and plans look them up by id.
+    std::unordered_map<std::int32_t, CheckPoint*> m_ById;
 };
 
 }  // namespace w9
