@@ -445,6 +445,17 @@ void AddItemRecord(SeedFolder& seeds) {
     seeds.AddText("item_record", out.Text());
 }
 
+// The item list with each of the info files over it.
+void AddItemTables(SeedFolder& seeds, const fs::path& baked) {
+    fs::path folder = baked / "INI" / "Items";
+    auto list = ReadFileBytes(folder / "Items");
+    if (!list) return;
+    for (const char* info :
+         {"WeaponInfo", "ClipInfo", "AmmoInfo", "AddonInfo", "ArmourInfo", "ItemInfo", "MineInfo"})
+        if (auto bytes = ReadFileBytes(folder / info))
+            seeds.Add("item_tables", fuzz::JoinParts({*list, *bytes}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -487,6 +498,15 @@ int main(int argc, char** argv) {
         auto bytes = ReadFileBytes(file);
         if (!bytes) continue;
         seeds.Add(target, *bytes);
+        // A character file's first byte chooses a group block (1) or one character (0).
+        if (Lower(file.parent_path().string()).find("actorsini") != std::string::npos &&
+            extension == ".ini") {
+            for (std::uint8_t group : {0, 1}) {
+                std::vector<std::uint8_t> input{group};
+                input.insert(input.end(), bytes->begin(), bytes->end());
+                seeds.Add("character_file", input);
+            }
+        }
         // The sprite target's first byte chooses a frame list (1) or a description (0).
         if (extension == ".w9b" || extension == ".ifl") {
             bytes->insert(bytes->begin(), extension == ".ifl" ? 1 : 0);
@@ -497,6 +517,7 @@ int main(int argc, char** argv) {
     AddRecords(seeds);
     AddCharacterRecord(seeds);
     AddItemRecord(seeds);
+    AddItemTables(seeds, baked);
     fs::remove_all(out / ".scratch");
     for (const auto& [target, count] : seeds.Counts()) fmt::print("{}: {} seeds\n", target, count);
     return 0;
