@@ -94,6 +94,7 @@ public:
     bool RestoreLostDevice();
     void HandleEvent(Event& event);
     void ConfirmQuit() override;
+    void SettleLevel() override;
     bool DrawModOnMainMenu(float secondsShown) override;
 
     void InitWorld();

@@ -20,4 +20,6 @@ void SettleWorld() {
     FinishMovesInLoadedSector();
 }
 
+void Application::SettleLevel() { SettleWorld(); }
+
 }  // namespace w9

@@ -271,6 +271,15 @@ void ProcessCharacterDeath(int character, const DeathRecord* record) {
     if (Monster* dying = FindMonsterById(MonsterId{character}, true)) dying->ProcessDeath(record);
 }
 
+void MarkCorpsesDeadFromNow() {
+    MonsterRegistry* registry = Characters();
+    if (!registry) return;
+    for (MonsterId id : registry->Corpses()) {
+        if (Monster* corpse = registry->Find(id))
+            corpse->SetDeathTime(static_cast<float>(CurrentGameTime()));
+    }
+}
+
 void RemoveExpiredCorpses() {
     MonsterRegistry* registry = Characters();
     if (!registry) return;

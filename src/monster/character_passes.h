@@ -45,6 +45,8 @@ bool RemindOfEnemyPosition();
 void ProcessCharacterDeath(int character, const DeathRecord* record);
 // The corpses that have lain long enough go.
 void RemoveExpiredCorpses();
+// Every corpse counts its time from now, as when a level left standing comes back to life.
+void MarkCorpsesDeadFromNow();
 void RemoveCharacter(int character);
 
 // Leaving a level.

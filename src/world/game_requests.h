@@ -51,6 +51,9 @@ public:
     virtual GameEnding& Ending() = 0;
     // Asks the player whether to quit, and stops the program when the answer is yes.
     virtual void ConfirmQuit() = 0;
+    // The loaded level's pending activity runs to its end at once: effects, bodies in flight,
+    // the characters' actions and body states.
+    virtual void SettleLevel() = 0;
     // A player's modification may draw on the main menu, shown for so many seconds; answers
     // whether one is loaded.
     virtual bool DrawModOnMainMenu(float secondsShown) = 0;

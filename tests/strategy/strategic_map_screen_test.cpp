@@ -12,6 +12,8 @@
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
 #include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "monster/world_facts.h"
 #include "multiplayer/side_manager.h"
 #include "platform/system/events.h"
 #include "platform/system/virtual_keys.h"
@@ -98,6 +100,25 @@ TEST_F(StrategicMapScreenTest, OpeningStopsStrategicTimeUntilPlayIsPressed) {
     ClickControl(*map->PauseButton());
     EXPECT_EQ(FindStrategicMapValues()->TimeButtonState, 1);
     EXPECT_TRUE(FindPause()->AutoPause());
+}
+
+// The first start of time settles the level that stood still under the map, and its dead lie
+// from then on; a later start leaves their time alone.
+TEST_F(StrategicMapScreenTest, TheFirstPlaySettlesTheLevelAndItsDeadLieFromThen) {
+    Monster* fallen = FindMonsterByName("Ivo Brandt");
+    ASSERT_NE(fallen, nullptr);
+    Characters()->AddCorpse(fallen->Id());
+    fallen->SetDeathTime(5);
+    const double before = CurrentGameTime();
+    ClickControl(*map->PlayButton());
+    EXPECT_GE(fallen->DeathTime(), static_cast<float>(before));
+    EXPECT_LE(fallen->DeathTime(), static_cast<float>(CurrentGameTime()));
+    EXPECT_FLOAT_EQ(FindGameTimer()->Velocity(), 10000) << "the map's pace, not the settled one";
+
+    ClickControl(*map->PauseButton());
+    fallen->SetDeathTime(7);
+    ClickControl(*map->PlayButton());
+    EXPECT_FLOAT_EQ(fallen->DeathTime(), 7);
 }
 
 TEST_F(StrategicMapScreenTest, AClickOnASectorGivesARouteWithAFlagThatDragsAndDeletes) {

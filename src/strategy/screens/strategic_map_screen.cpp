@@ -468,7 +468,13 @@ void StrategicMapScreen::StartTime() {
     SetPauseFlags(false, false, false);
     m_PauseButton->Hidden = false;
     m_PlayButton->Hidden = true;
-    if (IsLevelLoaded() && !m_StartedOnce) m_StartedOnce = true;
+    if (IsLevelLoaded() && !m_StartedOnce) {
+        // The level left standing when the map was opened settles as time starts, and its dead
+        // lie from now on until their corpses are cleared away.
+        m_StartedOnce = true;
+        if (GameRequests* requests = FindGameRequests()) requests->SettleLevel();
+        MarkCorpsesDeadFromNow();
+    }
     PostMusicEvent(MusicEvent::MarchStarted);
 }
 
