@@ -12,6 +12,9 @@
 #include "menus/hero_death_screen.h"
 #include "menus/hire_screen.h"
 #include "menus/main_menu.h"
+#include "menus/multiplayer/host_server_screen.h"
+#include "menus/multiplayer/join_game_screen.h"
+#include "menus/multiplayer/session_setup_screen.h"
 #include "menus/multiplayer/spectator_window.h"
 #include "menus/multiplayer/waiting_window.h"
 #include "menus/multiplayer_menu.h"
@@ -69,6 +72,9 @@ void RegisterGameScreens(ScreenSwitcher& screens) {
     screens.Register(ScreenId::ActionModeler, MakerOf<ActionModelerScreen>());
     screens.Register(ScreenId::MultiplayerMenu, MakerOf<MultiplayerMenu>());
     screens.Register(ScreenId::MultiplayerWaiting, MakerOf<WaitingWindow>());
+    screens.Register(ScreenId::HostServer, MakerOf<HostServerScreen>());
+    screens.Register(ScreenId::JoinGame, MakerOf<JoinGameScreen>());
+    screens.Register(ScreenId::SessionSetup, MakerOf<SessionSetupScreen>());
     screens.Register(ScreenId::MultiplayerCountdown, MakerOf<SpectatorWindow>());
 }
 

@@ -10,6 +10,7 @@
 #include "monster/actions/action_packing.h"
 #include "monster/combat/shot_record.h"
 #include "multiplayer/network_game.h"
+#include "multiplayer/scenario/scenario_summary.h"
 #include "multiplayer/side_manager.h"
 #include "multiplayer/wire/side_table.h"
 #include "physics/body_state.h"
@@ -32,8 +33,7 @@ std::size_t LocationBytes(ByteReader& in) {
     return parent != 0 ? 4 : 3;
 }
 
-// The length of a session setting of kinds 17 and 18; none for a scenario summary, which this
-// machine does not read.
+// The length of a session setting of kinds 17 and 18.
 std::optional<std::size_t> SettingBytes(ByteReader& in) {
     switch (in.U8()) {
         case 0: return 6;
@@ -43,7 +43,7 @@ std::optional<std::size_t> SettingBytes(ByteReader& in) {
         case 4: return 4;
         case 5:
         case 7: return 3;
-        case 6: return std::nullopt;
+        case 6: return 1 + ScenarioSummary::PackedBytes;
         case 8: return 6;
         default: return 1;
     }

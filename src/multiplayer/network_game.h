@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "world/pause_state.h"
 
@@ -104,6 +105,12 @@ void AnnounceRealTime();
 // The level of a network game is loaded and its scenario placed here: the server counts its own
 // side and the computer's sides ready, a client tells the server that it is.
 void AnnounceLevelLoaded();
+
+// The host dismisses a side of the lobby: a player is disconnected (and its side goes when the
+// server hears of it), a computer side goes at once and everybody is told.
+void KickSide(int side);
+// A chat line to the other players (or to the own team only); the server shows its own at once.
+void ChatSend(std::string_view text, bool teamOnly);
 
 // Shutdown: the transport is closed.
 void CloseNetworkTransport();

@@ -14,6 +14,7 @@
 #include "monster/monster_registry.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/session/network_session.h"
+#include "multiplayer/wire/session_screen_link.h"
 #include "platform/net/net_devices.h"
 
 namespace w9 {
@@ -325,6 +326,16 @@ std::string SideName(int index) {
     const SideManager* sides = Sides();
     const MPSide* side = sides ? sides->Side(index) : nullptr;
     return side ? side->Player.PlayerName : std::string();
+}
+
+SessionScreenLink* CurrentSessionScreen() {
+    const SideManager* sides = Sides();
+    return sides ? sides->ScreenLink() : nullptr;
+}
+
+SessionScreenLink* SetSessionScreen(SessionScreenLink* screen) {
+    SideManager* sides = Sides();
+    return sides ? sides->SetScreenLink(screen) : nullptr;
 }
 
 }  // namespace w9

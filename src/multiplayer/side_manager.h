@@ -25,6 +25,7 @@ namespace w9 {
 class MessageOutlet;
 class Monster;
 class NetworkSession;
+class SessionScreenLink;
 class TextStream;
 class TextReader;
 enum class NetworkRole : int;
@@ -118,12 +119,21 @@ public:
     NetworkSession* Session() const { return m_Session.get(); }
     void SetSession(std::unique_ptr<NetworkSession> session);
 
+    // A match has ended: the lobby shows its figures when it comes back.
+    bool FiguresPending = false;
+
     // The sides of the match under way, as the match's start made them.
     std::vector<RosterEntry>& Roster() { return m_Roster; }
     const std::vector<RosterEntry>& Roster() const { return m_Roster; }
 
     // The messages that wait to be applied here.
     IncomingQueue& Incoming() { return m_Incoming; }
+
+    // The network screen that is told of the session's messages, or null.
+    SessionScreenLink* ScreenLink() const { return m_ScreenLink; }
+    SessionScreenLink* SetScreenLink(SessionScreenLink* link) {
+        return std::exchange(m_ScreenLink, link);
+    }
 
 private:
     int AppendSide();
@@ -141,6 +151,7 @@ private:
     NetworkGameState m_GameState{0};  // none
     MessageOutlet* m_Outlet = nullptr;
     IncomingQueue m_Incoming;
+    SessionScreenLink* m_ScreenLink = nullptr;
     std::unique_ptr<NetworkSession> m_Session;
 };
 

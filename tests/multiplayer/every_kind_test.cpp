@@ -13,8 +13,10 @@
 #include "multiplayer/item_messages.h"
 #include "multiplayer/message_builders.h"
 #include "multiplayer/network_game.h"
+#include "multiplayer/scenario/scenario_summary.h"
 #include "multiplayer/side_manager.h"
 #include "multiplayer/wire/batches.h"
+#include "multiplayer/wire/lobby_settings.h"
 #include "multiplayer/wire/side_table.h"
 #include "physics/body_state.h"
 #include "scene/effects/throw_record.h"
@@ -90,6 +92,10 @@ TEST(EveryKind, PacksAndReadsBackTheSameMessage) {
              {Bytes{0, 1, 0xFF, 0xFF, 0xFF, 0xFF}, Bytes{3, 0, 0, 0x80, 0x3F}, Bytes{4, 2, 5, 1},
               Bytes{5, 2, 7}, Bytes{7, 1, 0}, Bytes{8, 1, 0, 0, 0, 0x3F}, Bytes{9}})
             nodes.push_back(FromSide(kind, 1, setting));
+    ScenarioSummary summary;
+    summary.GUID = "4417093826-58310-7724-190362-81";
+    summary.Colors[1] = 3;
+    nodes.push_back(BuildSummarySetting(MessageKind::SettingChanged, summary));
     nodes.push_back(BuildActionTimeSyncMessage(1, 2, 0.25f));
     nodes.push_back(BuildTextMessage("scenario-guid"));
     nodes.push_back(BuildSyncMessage(100, 20, 3));

@@ -33,7 +33,7 @@ void Say(Words words) {
     bool team = EqualsIgnoringCase(words[1], "team");
     std::string text = JoinConsoleWords(words, team ? 2 : 1, " ");
     Print(text);
-    BroadcastMessage(BuildChatMessage(text, team));
+    ChatSend(text, team);
 }
 
 void AddPause(Words words) {

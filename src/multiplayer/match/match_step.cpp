@@ -101,9 +101,13 @@ bool ApplyGameResult(SideManager& sides, const MessageNode& node) {
         case MatchResult::Won: ShowMessageBox(GetLocalString(WonText), BoxAnswer::Ok); break;
         case MatchResult::Draw: ShowMessageBox(GetLocalString(DrawText), BoxAnswer::Ok); break;
         case MatchResult::Statistics:
-            // Back in the lobby the computer's sides go; the players' stay for the next match.
+            // Back in the lobby the computer's sides go; the players' stay for the next match,
+            // and the lobby shows the figures of the one just played.
             for (int index = sides.Count() - 1; index >= 0; --index)
                 if (sides.Side(index)->Player.AI) sides.RemoveSide(index);
+            if (MonsterRegistry* registry = Characters()) registry->MainSelected = MonsterId{};
+            sides.FiguresPending = true;
+            SwitchScreen(ScreenId::SessionSetup);
             break;
         default: return false;
     }

@@ -14,10 +14,14 @@
 #include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/replay/gameplay_recorder.h"
+#include "multiplayer/scenario/scenario_summary.h"
+#include "multiplayer/session/server_session.h"
 #include "multiplayer/side_manager.h"
 #include "multiplayer/wire/arrival.h"
 #include "multiplayer/wire/batches.h"
+#include "multiplayer/wire/lobby_settings.h"
 #include "multiplayer/wire/message_processing.h"
+#include "multiplayer/wire/session_screen_link.h"
 #include "multiplayer/wire/side_table.h"
 #include "physics/ground_object.h"
 #include "world/game_mode.h"
@@ -31,23 +35,6 @@ constexpr int SideReadyText = 671;
 constexpr int MatchBeginsText = 672;
 constexpr Argb Green = 0xFF00FF00u;
 constexpr Argb Yellow = 0xFFFFFF00u;
-
-// A scenario has at most eight roles of at most six soldiers.
-constexpr int MaxRoles = 8;
-constexpr int MaxRoleSoldiers = 6;
-
-// Sub-kinds of a session setting.
-enum class SettingKind : int {
-    SideRole = 0,
-    StartTime = 1,
-    PauseTime = 2,
-    TimeLimit = 3,
-    SoldierSlot = 4,
-    RoleColour = 5,
-    Summary = 6,
-    PauseRules = 7,
-    SlowMotion = 8,
-};
 
 bool InLobby() { return CurrentNetworkGameState() == NetworkGameState::None; }
 
@@ -65,6 +52,10 @@ bool ApplyPlayerJoined(SideManager& sides, const MessageNode& node) {
         return false;
     if (sides.FindSideOfRemotePlayer(joined.ManID) != NoSide) return false;
     if (sides.AddPlayerSide(joined.ManID, joined.PlayerName) < 0) return false;
+    // The newcomer learns the scenario first, then who plays which of its roles.
+    if (sides.CurrentScenario().Loaded)
+        BroadcastMessage(BuildSummarySetting(MessageKind::SettingChanged,
+                                             ScenarioSummary::From(sides.CurrentScenario())));
     BroadcastSideTable(sides);
     return true;
 }
@@ -116,14 +107,33 @@ bool ApplyConnectResult(SideManager& sides, const MessageNode& node) {
     MPSide* local = sides.Side(sides.LocalSide());
     if (!in.Ok() || !local) return false;
     if (result == 0) local->Player.ManID = int(reply & 0xFF);
+    if (SessionScreenLink* screen = CurrentSessionScreen()) screen->OnConnectResult(result);
     return true;
 }
 
+// What the transport tells of a host search: a host answered (its entry id), or the search
+// failed (its result code).
+bool TellSearch(const MessageNode& node) {
+    ByteReader in(node.Payload, "host search");
+    std::int32_t value = in.I32();
+    SessionScreenLink* screen = CurrentSessionScreen();
+    if (!in.Ok() || !screen) return false;
+    if (node.Kind == MessageKind::HostFound) {
+        screen->OnHostFound(value);
+    } else {
+        screen->OnSearchFailed(value);
+    }
+    return true;
+}
+
+// The host's difficulty flags, sent as it starts the match.
 bool ApplyGameOptions(const MessageNode& node) {
     GameComplexity* complexity = Installed<GameComplexity>::Find();
     if (!complexity || node.Payload.size() != GameComplexity::FlagCount) return false;
     for (int flag = 0; flag < GameComplexity::FlagCount; ++flag)
         complexity->SetFlag(flag, node.Payload[flag] != 0);
+    if (CurrentNetworkRole() == NetworkRole::Client)
+        if (SessionScreenLink* screen = CurrentSessionScreen()) screen->OnMatchStarting();
     return true;
 }
 
@@ -179,14 +189,15 @@ bool MayRequest(const SideManager& sides, const Arrival& arrival, ByteReader& in
     if (kind == SettingKind::SideRole) {
         int side = in.U8();
         int role = in.I32();
-        if (!in.Ok() || side >= sides.Count() || role < -1 || role >= MaxRoles) return false;
+        if (!in.Ok() || side >= sides.Count() || role < -1 || role >= MaxScenarioRoles)
+            return false;
         if (arrival.FromRemotePlayer && side != sender) return false;
         return !RoleHeldByAnother(sides, side, role);
     }
     if (kind == SettingKind::SoldierSlot) {
         int role = in.U8();
         int slot = in.U8();
-        if (!in.Ok() || role >= MaxRoles || slot >= MaxRoleSoldiers) return false;
+        if (!in.Ok() || role >= MaxScenarioRoles || slot >= MaxRoleSoldiers) return false;
         return !arrival.FromRemotePlayer || sides.Side(sender)->Player.AssignedToRole == role;
     }
     return !arrival.FromRemotePlayer;
@@ -208,21 +219,23 @@ bool ApplySettingRequest(SideManager& sides, const Arrival& arrival) {
 }
 
 bool ApplySettingChanged(SideManager& sides, const MessageNode& node) {
-    if (!InLobby()) return false;
-    ByteReader in(node.Payload, "setting");
-    if (static_cast<SettingKind>(in.U8()) != SettingKind::SideRole) {
-        // The scenario's own settings belong to the scenario of the session screens.
-        return false;
-    }
-    int side = in.U8();
-    int role = in.I32();
-    MPSide* target = sides.Side(side);
-    if (!in.Ok() || !target || role < -1 || role >= MaxRoles) return false;
-    target->Player.AssignedToRole = role;
-    return true;
+    return InLobby() && ApplyLobbySetting(sides, node);
 }
 
 }  // namespace
+
+void KickSide(int side) {
+    SideManager* sides = Sides();
+    const MPSide* target = sides ? sides->Side(side) : nullptr;
+    if (!target || side == sides->LocalSide() || CurrentNetworkRole() != NetworkRole::Server)
+        return;
+    if (!target->Player.AI) {
+        if (ServerSession* server = FindServerSession()) server->Kick(target->Player.ManID);
+        return;
+    }
+    sides->RemoveSide(side);
+    BroadcastSideTable(*sides);
+}
 
 void AnnounceLevelLoaded() {
     SideManager* sides = Sides();
@@ -246,6 +259,8 @@ bool ApplySessionMessage(const Arrival& arrival) {
         case MessageKind::SideTable: return ApplySideTableMessage(*sides, node);
         case MessageKind::SessionLost: return ApplySessionLost();
         case MessageKind::ConnectResult: return ApplyConnectResult(*sides, node);
+        case MessageKind::HostFound:
+        case MessageKind::HostSearchFailed: return TellSearch(node);
         case MessageKind::GameOptions: return ApplyGameOptions(node);
         case MessageKind::SideReady: return !MatchRunning() && ApplySideReady(*sides, node);
         case MessageKind::GameStart: return ApplyGameStart(node);

@@ -8,7 +8,6 @@
 #include "app/screen_switch.h"
 #include "bake/video_recipe.h"
 #include "core/base/installed.h"
-#include "core/settings/config.h"
 #include "core/settings/game_complexity.h"
 #include "gui/gui_window.h"
 #include "menus/console.h"
@@ -155,8 +154,10 @@ TEST_F(MainMenuTest, TheMultiplayerMenuLeadsToHostingAndFindingAndBack) {
     game.RunFrames(1);
     ASSERT_NE(NewGame(), nullptr);
 
-    if (!hasHost) StandInFor(ScreenId::HostServer);
-    if (!hasJoin) StandInFor(ScreenId::JoinGame);
+    // Bare windows stand in for the two screens, which open a network session of their own and
+    // are tried on the baked game.
+    StandInFor(ScreenId::HostServer);
+    StandInFor(ScreenId::JoinGame);
     struct Case {
         int Key;
         ScreenId Opens;

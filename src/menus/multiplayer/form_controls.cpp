@@ -1,0 +1,114 @@
+#include "menus/multiplayer/form_controls.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "core/base/installed.h"
+#include "core/base/log.h"
+#include "core/settings/config.h"
+#include "gui/gui_window.h"
+#include "gui/message_box.h"
+#include "menus/menu_screen.h"
+#include "multiplayer/session/network_session.h"
+#include "render/textures/texture_cache.h"
+
+namespace w9 {
+
+GuiControl* AddFormButton(GuiWindow& window, float x, float y, std::string_view folder,
+                          std::string_view name, bool withDisabled, std::function<void()> action) {
+    std::string base = fmt::format("{}{}", folder, name);
+    auto button = std::make_unique<GuiControl>(LayoutX(x), LayoutY(y), base + ".w9b",
+                                               base + "_Pressed.w9b", std::string_view{});
+    if (withDisabled)
+        if (TextureCache* cache = Installed<TextureCache>::Find())
+            button->Picture.Disabled = cache->GetBmpTexture(base + "_Disabled.w9b", "HUD\\");
+    button->OnLeftPress = [](GuiControl& control) { PressButton(control); };
+    button->OnLeftRelease = [action = std::move(action)](GuiControl& control) {
+        ReleaseButton(control);
+        if (!control.Disabled && !control.Greyed && action) action();
+    };
+    return window.AddControl(std::move(button));
+}
+
+GuiControl* AddFormPicture(GuiWindow& window, float x, float y, std::string_view folder,
+                           std::string_view name) {
+    std::string picture = fmt::format("{}{}", folder, name);
+    auto control = std::make_unique<GuiControl>(LayoutX(x), LayoutY(y), picture, std::string_view{},
+                                                std::string_view{});
+    return window.AddControl(std::move(control));
+}
+
+GuiControl* AddFormArea(GuiWindow& window, float x, float y, float width, float height) {
+    auto area = std::make_unique<GuiControl>();
+    area->X = area->HomeX = LayoutX(x);
+    area->Y = area->HomeY = LayoutY(y);
+    area->Width = LayoutX(width);
+    area->Height = LayoutY(height);
+    return window.AddControl(std::move(area));
+}
+
+void ShowNetworkFailure(std::string_view text, std::int32_t code) {
+    ShowMessageBox(
+        fmt::format("{} <bmp\\HUD\\MessageBox\\ErrorSign.w9b>\n{}", text, NetworkErrorText(code)),
+        BoxAnswer::Ok);
+}
+
+void SaveNetworkSettings() {
+    const Config* config = Installed<Config>::Find();
+    if (!config) return;
+    if (std::optional<FileError> error = config->Save())
+        LogMessage(LogLevel::Important, "The settings were not saved: {}", error->Text());
+}
+
+EditBox* FormBoxes::Add(GuiWindow& window, float x, float y, float width, int maxLength,
+                        int fontSlot, Argb colour) {
+    auto made = std::make_unique<EditBox>(LayoutX(x), LayoutY(y), 3, 2, LayoutX(width) - 6,
+                                          std::string_view{}, "BlinkCursor.ifl", fontSlot, colour);
+    made->Width = LayoutX(width);
+    made->MaxLength = maxLength;
+    EditBox* box = window.AddControl(std::move(made));
+    box->OnLeftPress = [this, box](GuiControl&) {
+        Focus(box);
+        box->SetCaretFromPointer();
+    };
+    m_Boxes.push_back(box);
+    return box;
+}
+
+bool FormBoxes::HandleCharacter(std::uint8_t code) {
+    // The character of the key that opened the screen comes after it: only keys pressed here
+    // type.
+    if (!m_KeyPressed) return true;
+    EditBox* box = Focused();
+    return box && box->HandleCharacter(code);
+}
+
+bool FormBoxes::HandleKey(int code) {
+    if (code > WindowInput::RightClick && code < WindowInput::DoubleClick) m_KeyPressed = true;
+    EditBox* box = Focused();
+    return box && box->HandleKey(code);
+}
+
+void FormBoxes::Focus(EditBox* box) {
+    for (EditBox* each : m_Boxes) each->SetFocus(each == box);
+}
+
+void FormBoxes::FocusNext(bool backwards) {
+    if (m_Boxes.empty()) return;
+    std::size_t count = m_Boxes.size(), at = count - 1;
+    for (std::size_t index = 0; index < count; ++index)
+        if (m_Boxes[index]->Focused) at = index;
+    for (std::size_t step = 1; step <= count; ++step) {
+        std::size_t next = backwards ? (at + count - step) % count : (at + step) % count;
+        if (!m_Boxes[next]->Disabled && !m_Boxes[next]->Hidden) return Focus(m_Boxes[next]);
+    }
+}
+
+EditBox* FormBoxes::Focused() const {
+    for (EditBox* box : m_Boxes)
+        if (box->Focused && !box->Disabled && !box->Hidden) return box;
+    return nullptr;
+}
+
+}  // namespace w9
