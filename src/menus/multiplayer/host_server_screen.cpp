@@ -96,6 +96,8 @@ HostServerScreen::HostServerScreen() : MenuScreen(ScreenId::HostServer) {
 
     FindGameMode()->SetType(GameType::Multiplayer);
     SetNetworkRole(NetworkRole::None);
+    // A game played before is over: the session starts in its lobby.
+    SetNetworkGameState(NetworkGameState::None);
     m_Providers = DescribeNetworkProviders();
     m_HasProviders = m_Providers.TcpIp;
     if (m_HasProviders) {

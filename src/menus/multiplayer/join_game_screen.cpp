@@ -117,6 +117,8 @@ JoinGameScreen::JoinGameScreen() : MenuScreen(ScreenId::JoinGame) {
     m_Table.DefaultColour = White;
 
     FindGameMode()->SetType(GameType::Multiplayer);
+    // A game played before is over: the session starts in its lobby.
+    SetNetworkGameState(NetworkGameState::None);
     m_PreviousLink = SetSessionScreen(this);
     const Config* config = Installed<Config>::Find();
     m_Address->SetText(config ? config->LastAddress : std::string{});

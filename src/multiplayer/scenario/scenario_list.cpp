@@ -50,21 +50,28 @@ bool WorldKnowsSector(std::string_view sector) {
 ScenarioList::ScenarioList(const SectorCheck& knowsSector) {
     GameFolder* folder = GameFolder::Current();
     if (!folder) return;
-    std::optional<std::filesystem::path> root = folder->FindFolder(GamePath(ScenarioFolder));
-    if (!root) return;
+    // The game folder's own scenarios (received ones among them) and those of a folder it lies
+    // over; a file in both is read from the game folder's own.
     std::vector<std::string> files;
-    std::error_code failed;
-    for (auto it = std::filesystem::recursive_directory_iterator(*root, failed);
-         !failed && it != std::filesystem::recursive_directory_iterator(); it.increment(failed)) {
-        if (!it->is_regular_file(failed)) continue;
-        std::string name = it->path().filename().string();
-        if (!HasScenarioExtension(name)) continue;
-        std::string path(ScenarioFolder);
-        for (const auto& part : std::filesystem::relative(it->path(), *root)) {
-            path += '\\';
-            path += part.string();
+    for (const std::filesystem::path& top : {folder->Root(), folder->Base()}) {
+        if (top.empty()) continue;
+        std::error_code failed;
+        std::filesystem::path root = top / ScenarioFolder;
+        if (!std::filesystem::is_directory(root, failed)) continue;
+        for (auto it = std::filesystem::recursive_directory_iterator(root, failed);
+             !failed && it != std::filesystem::recursive_directory_iterator();
+             it.increment(failed)) {
+            if (!it->is_regular_file(failed)) continue;
+            std::string name = it->path().filename().string();
+            if (!HasScenarioExtension(name)) continue;
+            std::string path(ScenarioFolder);
+            for (const auto& part : std::filesystem::relative(it->path(), root)) {
+                path += '\\';
+                path += part.string();
+            }
+            if (std::find(files.begin(), files.end(), path) == files.end())
+                files.push_back(std::move(path));
         }
-        files.push_back(std::move(path));
     }
     // The directory order is the file system's; sorted, every peer and every run lists alike.
     std::sort(files.begin(), files.end());

@@ -1,0 +1,61 @@
+// A network game started through its screens on the baked game: the host screen hosts on Enter,
+// the lobby gives the host the first free role, a computer side takes the next, and Start plays
+// the match in the tactical view.
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "core/base/installed.h"
+#include "core/settings/config.h"
+#include "level/level_frame.h"
+#include "menus/multiplayer/session_setup_screen.h"
+#include "multiplayer/network_game.h"
+#include "multiplayer/side_manager.h"
+#include "platform/system/virtual_keys.h"
+#include "support/harness.h"
+#include "support/village_campaign.h"
+#include "world/game_mode.h"
+#include "world/game_requests.h"
+
+namespace w9 {
+namespace {
+
+TEST(NetworkScreens, AHostOpensALobbyTakesARoleWithTheComputerAndStartsTheMatch) {
+    GameHarness game{BakedGameOptions()};
+    ASSERT_TRUE(game.Start());
+    // The system picks a free port: the test never takes one another program may hold.
+    Installed<Config>::Get().NetDefaultPort = 0;
+    ASSERT_TRUE(SwitchScreen(ScreenId::HostServer));
+    game.RunFrames(1);
+    game.Press(VirtualKey::Return);
+    game.RunFrames(2);
+    auto* lobby = dynamic_cast<SessionSetupScreen*>(CurrentScreen());
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(CurrentNetworkRole(), NetworkRole::Server);
+    SideManager& sides = *Sides();
+    ASSERT_EQ(lobby->Scenarios().Entries().size(), 3u) << "the three scenarios of the game";
+    ASSERT_FALSE(sides.CurrentScenario().Roles.empty()) << sides.CurrentScenario().GUID;
+    EXPECT_EQ(sides.Side(0)->Player.AssignedToRole, 0) << "the host takes the first free role";
+    EXPECT_TRUE(lobby->StartButton().Disabled) << "one side alone cannot start";
+
+    lobby->AddComputerSide();
+    ASSERT_EQ(sides.Count(), 2);
+    lobby->StepRole(1, 1);
+    EXPECT_EQ(sides.Side(1)->Player.AssignedToRole, 1) << "the role the host holds is passed";
+    lobby->ToggleSoldier(1, 0);
+    EXPECT_FALSE(sides.CurrentScenario().Roles[1].SoldierEnabled[0]);
+    game.RunFrames(1);
+    EXPECT_FALSE(lobby->StartButton().Disabled);
+
+    game.Press(VirtualKey::Return);
+    game.RunFrames(3);
+    ASSERT_TRUE(IsLevelLoaded());
+    EXPECT_EQ(CurrentNetworkGameState(), NetworkGameState::Playing);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
+    ASSERT_EQ(sides.Roster().size(), 2u);
+    int placed = sides.Roster()[1].LastId - sides.Roster()[1].FirstId + 1;
+    EXPECT_EQ(placed, int(sides.CurrentScenario().Roles[1].Soldiers.size()) - 1);
+    CloseNetworkTransport();
+}
+
+}  // namespace
+}  // namespace w9
