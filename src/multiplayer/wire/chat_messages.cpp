@@ -67,8 +67,8 @@ void ChooseScenarioByName(std::string_view name) {
     ApplyMessage(chosen);
 }
 
-// The server's commands, for the lobby only: "\ready" tells everyone that the side is ready;
-// "\start" and "\scenario" belong to the session screens.
+// The server's commands, for the lobby only: "\ready" tells everyone that the side is ready,
+// "\start" starts the match as the host's Start does, "\scenario name" chooses a scenario.
 void RunChatCommand(const SideManager& sides, const MessageNode& node, std::string_view line) {
     std::string_view command = line.substr(
         1, line.find(' ') == std::string_view::npos ? std::string_view::npos : line.find(' ') - 1);
