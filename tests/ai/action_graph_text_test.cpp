@@ -294,8 +294,9 @@ TEST(ActionGraphText, TheStarterGraphsAndCustomActionsRead) {
     const std::string file = ReadStarterFile("ActionGraph.sav");
     ASSERT_FALSE(file.empty());
     ASSERT_FALSE(SplitGraphFile(file, "ActionGraph.sav", entries));
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].Character, "Hanne Vos");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].Character, "Teodor Vask");
+    EXPECT_EQ(entries[1].Character, "Hanne Vos");
     for (const CharacterGraphText& entry : entries) {
         TextReader reader = TextReader::OverMemory(entry.Text, "ActionGraph.sav");
         GraphReader in(reader, nullptr);

@@ -140,10 +140,11 @@ TEST(CoverFightTest, OnTheEasyLevelACrouchedSquadBehindTheSandbagsBeatsTheNorthP
 }
 
 // Without the easy level's help the patrol shoots back, and the squad in cover still wins: on a
-// seed where it does (12 of the seeds 0 to 13 win: all but 6 and 11).
+// seed where it does (8 of the seeds 0 to 13 win, now that the south sentry walks his round: 0,
+// 1, 4 to 8 and 13).
 TEST(CoverFightTest, OnTheNormalLevelACrouchedSquadBehindTheSandbagsBeatsTheNorthPatrol) {
     HarnessOptions options = BakedGameOptions();
-    options.Seed = 2;
+    options.Seed = 4;
     GameHarness game{options};
     std::vector<Monster*> north;
     ASSERT_NO_FATAL_FAILURE(WinTheFirstFight(game, north, NormalLevel));

@@ -60,9 +60,10 @@ bool EnemyAbout() {
 
 class FightSoundsTest : public VillageByInput {
 protected:
-    // A seed on which the patrol holds out long enough for the battle music (1 and 7 of the
-    // seeds 0 to 13).
-    FightSoundsTest() : VillageByInput(7) {}
+    // A seed on which the patrol holds out long enough for the battle music and the south
+    // sentry, walking his round, does not keep the alarm up after it falls (3 and 4 of the seeds
+    // 0 to 13; on 1 and 7 he does).
+    FightSoundsTest() : VillageByInput(3) {}
 
     double Now() { return double(game.App().FrameSteps()) / FramesPerSecond; }
 

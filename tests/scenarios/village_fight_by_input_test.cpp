@@ -83,11 +83,11 @@ TEST_P(VillageFightByInputOnNormal, TheSquadInCoverBeatsTheNorthPatrol) {
 // of a man who aims over the sandbags kills him.
 INSTANTIATE_TEST_SUITE_P(Seeds, VillageFightByInputOnNormal, testing::Values(3u, 5u, 7u));
 
-// A game in which the hero who walks up to the patrol alone falls, as he does on 10 of the seeds
-// 0 to 13 (all but 1, 2, 5 and 10).
+// A game in which the hero who walks up to the patrol alone falls, as he does on most seeds (4, 6
+// and 7 among them; since the south sentry walks his round, not on 3).
 class VillageWalkUpTest : public VillageFightByInputTest {
 protected:
-    VillageWalkUpTest() : VillageFightByInputTest(3) {}
+    VillageWalkUpTest() : VillageFightByInputTest(4) {}
 };
 
 TEST_F(VillageWalkUpTest, AHeroWhoWalksUpToThePatrolFallsAndTheGameEnds) {
