@@ -2,6 +2,7 @@
 #include "app/screen_switch.h"
 #include "control/actionmodeler/action_modeler_screen.h"
 #include "control/hud/main_hud.h"
+#include "control/hud/replay_panel.h"
 #include "control/hud/talk_window.h"
 #include "control/inventory/shop_window.h"
 #include "menus/character_selection.h"
@@ -76,6 +77,7 @@ void RegisterGameScreens(ScreenSwitcher& screens) {
     screens.Register(ScreenId::JoinGame, MakerOf<JoinGameScreen>());
     screens.Register(ScreenId::SessionSetup, MakerOf<SessionSetupScreen>());
     screens.Register(ScreenId::MultiplayerCountdown, MakerOf<SpectatorWindow>());
+    screens.Register(ScreenId::ReplayPanel, MakerOf<ReplayPanel>());
 }
 
 }  // namespace w9

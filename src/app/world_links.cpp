@@ -33,11 +33,7 @@ bool IsGameSessionActive() {
 bool WorldLinks::VideoPlaying() { return App().Video() != VideoState::None; }
 
 void WorldLinks::ExchangeVelocity(float& velocity) {
-    if (IsReplayPlaying()) {
-        velocity = ReplayedVelocity();
-    } else if (IsRecording()) {
-        RecordVelocity(velocity);
-    }
+    if (IsReplayPlaying()) velocity = ReplayedVelocity();
 }
 
 bool WorldLinks::ReplayPaused() { return IsReplayPaused(); }

@@ -296,6 +296,12 @@ void ReleaseButton(GuiControl& control) {
     }
 }
 
+bool ReleaseButtonClicked(GuiControl& control) {
+    bool over = control.Hover;
+    ReleaseButton(control);
+    return over;
+}
+
 void ClearButtonState(GuiControl& control) {
     control.Pressed = false;
     control.Checked = false;

@@ -211,6 +211,8 @@ void FollowAnchor(GuiControl& control, const GuiControl& anchor);
 void PressButton(GuiControl& control);
 // Captured cleared; a toggle flips checked; pressed follows checked for a toggle, else clears.
 void ReleaseButton(GuiControl& control);
+// ReleaseButton, answering whether the pointer was still over the button: a click.
+bool ReleaseButtonClicked(GuiControl& control);
 // Pressed and checked cleared.
 void ClearButtonState(GuiControl& control);
 // What a click on the control does: its left press, then its left release.

@@ -17,6 +17,7 @@
 #include "level/loaded_levels.h"
 #include "menus/save_files.h"
 #include "monster/character_passes.h"
+#include "multiplayer/replay/gameplay_recorder.h"
 #include "platform/system/virtual_keys.h"
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_cache.h"
@@ -106,12 +107,6 @@ std::unique_ptr<TextureResource> LoadPicture(const GamePath& path) {
     std::unique_ptr<TextureResource> picture = cache->LoadFromMemory(*bytes, path.Text());
     if (picture && (picture->Failed || picture->Width <= 0 || picture->Height <= 0)) return nullptr;
     return picture;
-}
-
-bool Released(GuiControl& control) {
-    bool over = control.Hover;
-    ReleaseButton(control);
-    return over;
 }
 
 }  // namespace
@@ -299,14 +294,14 @@ LoadWindow::LoadWindow() : SaveListScreen(ScreenId::LoadGame) {
         if (!IsUnreadable(Selected())) PressButton(control);
     };
     m_Delete->OnLeftRelease = [this](GuiControl& control) {
-        if (Released(control) && DeleteSelected()) BuildList(false, LoadListed);
+        if (ReleaseButtonClicked(control) && DeleteSelected()) BuildList(false, LoadListed);
     };
     m_Load->OnLeftRelease = [this](GuiControl& control) {
         if (IsUnreadable(Selected())) return;
-        if (Released(control)) LoadSelected();
+        if (ReleaseButtonClicked(control)) LoadSelected();
     };
     m_Close->OnLeftRelease = [this](GuiControl& control) {
-        if (Released(control)) Close();
+        if (ReleaseButtonClicked(control)) Close();
     };
     m_List->OnLeftPress = [this](GuiControl&) {
         int row = m_Table.RowAt(PointerX(), PointerY());
@@ -381,10 +376,11 @@ void LoadWindow::LoadSelected() {
     int row = Selected();
     if (row < 0 || row >= static_cast<int>(m_Files.size()) || IsUnreadable(row)) return;
     if (m_Replays) {
-        // The recorder plays no records yet.
-        if (ConsoleInfo* log = Installed<ConsoleInfo>::Find()) {
-            log->AddLine("Gameplay records cannot be played yet.", TextBlack);
-        }
+        const std::string& file = m_Files[static_cast<std::size_t>(row)];
+        GameplayRecorder& recorder = Recorder();
+        recorder.SetName(
+            std::string_view(file).substr(0, file.size() - RecordExtension.size() - 1));
+        recorder.OpenRecording(true);
         return;
     }
     if (GameRequests* requests = FindGameRequests()) {
@@ -423,13 +419,13 @@ SaveWindow::SaveWindow() : SaveListScreen(ScreenId::SaveGame) {
     };
     m_Save->OnLeftRelease = [this](GuiControl& control) {
         if (!IsGameSessionActive()) return;
-        if (Released(control)) SaveSelected();
+        if (ReleaseButtonClicked(control)) SaveSelected();
     };
     m_Delete->OnLeftPress = [this](GuiControl& control) {
         if (!IsNewRowSelected()) PressButton(control);
     };
     m_Delete->OnLeftRelease = [this](GuiControl& control) {
-        if (IsNewRowSelected() || !Released(control) || !DeleteSelected()) return;
+        if (IsNewRowSelected() || !ReleaseButtonClicked(control) || !DeleteSelected()) return;
         std::string kept = m_Names.empty() ? std::string() : m_Names.back();
         BuildList(true, SaveListed);
         AddNewRow();
@@ -441,7 +437,7 @@ SaveWindow::SaveWindow() : SaveListScreen(ScreenId::SaveGame) {
         }
     };
     m_Close->OnLeftRelease = [this](GuiControl& control) {
-        if (Released(control)) Close();
+        if (ReleaseButtonClicked(control)) Close();
     };
     m_List->OnLeftPress = [this](GuiControl&) {
         int row = m_Table.RowAt(PointerX(), PointerY());

@@ -204,7 +204,9 @@ bool ModelFileExists(std::string_view fileName) {
     std::string path = std::string(ModelFolder) + name;
     if (cache && (cache->FindHeld(name) || cache->PackageFor(path))) return true;
     const GameFolder* folder = GameFolder::Current();
-    return folder && folder->FindFile(GamePath(path));
+    // A model of its own is a package pair named after it.
+    return folder && (folder->FindFile(GamePath(path)) ||
+                      folder->FindFile(GamePath(path + std::string(OldPackageDataExtension))));
 }
 
 }  // namespace w9

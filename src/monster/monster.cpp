@@ -76,7 +76,13 @@ void Monster::Update(float step, float animationStep) {
         head->Remaining = head->Total = UnboundedCut;
     CheckBreath();
 
-    float lastSlice = RunQueue(s);
+    float queueStep = s;
+    if (ReplayTimeAhead > 0) {
+        float ahead = std::min(ReplayTimeAhead, s);
+        queueStep -= ahead;
+        ReplayTimeAhead -= ahead;
+    }
+    float lastSlice = RunQueue(queueStep);
     if (!LeftTheLevel()) {
         SimulateBody(s);
         OnBlastStep();

@@ -16,8 +16,10 @@ bool IsReplayPaused();
 bool IsRecording();
 // A replay drives the camera as it was recorded.
 bool ReplayDrivesCamera();
+// The speed of the world while a replay plays.
 float ReplayedVelocity();
-void RecordVelocity(float velocity);
+// The replay's viewer has every character drawn, also those the player's side does not see.
+bool ReplayShowsAll();
 void RecordPauseChange();
 // A game function call of a quest program, with the seed drawn just before it acts.
 void RecordGameFunction(std::uint32_t seed, int code, std::span<const ScriptValue> arguments);

@@ -8,8 +8,4 @@ namespace w9 {
 bool NetworkHoldsSimulation() { return false; }
 void AnnounceRealTime() {}
 
-bool ReplayDrivesCamera() { return false; }
-float ReplayedVelocity() { return 1.0f; }
-void RecordVelocity(float) {}
-
 }  // namespace w9

@@ -14,7 +14,6 @@ namespace w9 {
 
 namespace {
 
-constexpr float LongestFrame = 0.1f;         // real seconds; a longer frame counts as this long
 constexpr double StartOfDayCount = 51900.0;  // 14:25 in seconds
 
 // Where each period of the day begins, in minutes since midnight.
@@ -63,7 +62,7 @@ void GameTimer::Tick(bool notPaused) {
     m_GlobalRealTime += m_RealFrameTime;
     m_Surroundings.ExchangeVelocity(m_Velocity);
     m_Surroundings.NetworkStep(m_RealFrameTime);
-    m_RealFrameTime = std::min(m_RealFrameTime, LongestFrame);
+    m_RealFrameTime = std::min(m_RealFrameTime, LongestGameFrame);
     m_Surroundings.NewEffectFrame();
     m_Surroundings.MoveCamera(m_RealFrameTime);
 

@@ -17,6 +17,9 @@ namespace w9 {
 class TextReader;
 class TextStream;
 
+// Real seconds: a longer frame counts as this long.
+inline constexpr float LongestGameFrame = 0.1f;
+
 // What a tick asks of the rest of the game and tells it. The application wires these to the
 // subsystems; the defaults are what a game without them does.
 class TimerSurroundings {
@@ -24,7 +27,7 @@ public:
     virtual ~TimerSurroundings() = default;
 
     virtual bool VideoPlaying() { return false; }
-    // A replay hands its recorded speed factor in; a recording takes the current one.
+    // A replay runs the world at its playback speed.
     virtual void ExchangeVelocity(float& /*velocity*/) {}
     virtual bool ReplayPaused() { return false; }
     virtual void NetworkStep(float /*realFrameTime*/) {}

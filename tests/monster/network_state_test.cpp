@@ -104,20 +104,20 @@ TEST_F(NetworkedActionsTest, NothingRunsWhilePausedAndAFinishedLocalKindIsSimply
 TEST_F(CharacterTest, TheRecorderKeepsEachActionOnceWithTheIdsOfWhatItWillMake) {
     Monster& thrower = Make();
     thrower.Actions().push_back(ActionNode{action::ThrowKnife{}});
-    RecordHeadAction(thrower);
+    RecordHeadAction(thrower, 0);
     ASSERT_TRUE(thrower.RecordedAction);
     std::int32_t object = thrower.Head()->As<action::ThrowKnife>()->GroundObject;
     EXPECT_NE(object, -1);
     EXPECT_EQ(thrower.RecordedAction->As<action::ThrowKnife>()->GroundObject, object);
 
-    RecordHeadAction(thrower);  // the same action: nothing new
+    RecordHeadAction(thrower, 0);  // the same action: nothing new
     EXPECT_EQ(thrower.Head()->As<action::ThrowKnife>()->GroundObject, object);
 
     RecordActionEnd(thrower);
     EXPECT_FALSE(thrower.RecordedAction);
     thrower.PopHeadAction();
     thrower.Actions().push_back(ActionNode{action::Wait{}});
-    RecordHeadAction(thrower);  // a kind that is not replayed is not kept
+    RecordHeadAction(thrower, 0);  // a kind that is not replayed is not kept
     EXPECT_FALSE(thrower.RecordedAction);
 }
 

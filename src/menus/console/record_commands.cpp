@@ -1,5 +1,5 @@
 // The console's command of the game recorder: "rec" alone tells what the recorder does, "rec
-// start [name]" records from here on, "rec stop" keeps the record.
+// start [name]" records from here on, "rec stop" keeps the record, "rec play name" plays one.
 #include <string>
 
 #include "menus/console/console_commands.h"
@@ -52,7 +52,10 @@ void Rec(Words words) {
         if (words.size() < 3) return Print("Usage: rec play <filename>");
         if (recorder.State() != RecorderState::Idle)
             return Print("Gameplay recorder is already in use.");
-        Print("Playback of records is not available yet.");
+        std::string name = JoinConsoleWords(words, 2, "");
+        recorder.SetName(name);
+        if (recorder.Name() != name || !recorder.OpenRecording(true))
+            Print("File '" + name + "' does not exist.");
     } else if (EqualsIgnoringCase(command, "render")) {
         Print("Usage: rec render <directory name> <frame rate>");
     } else if (EqualsIgnoringCase(command, "sound")) {

@@ -52,9 +52,10 @@ bool DecidesHere() {
     return !world || world->Surroundings().DecidesOutcomes();
 }
 
-// Neither a network game nor a replay: the game may slow down for a shot.
+// Neither a network game, nor a replay, nor a game being recorded (whose replay steps the world
+// in the same frames): the game may slow down for a shot.
 bool LocalUnrecordedGame() {
-    return !IsMultiplayerGame() && !IsReplayPlaying() && !IsReplayPaused();
+    return !IsMultiplayerGame() && !IsReplayPlaying() && !IsReplayPaused() && !IsRecording();
 }
 
 bool SharesOutcomes() {

@@ -110,6 +110,8 @@ public:
     void StoreVisibleToSide(int side, bool visible) { m_VisibleToSide[side] = visible; }
     // The character is shown (or not) to the sides played on this machine, and on its screen.
     void SetVisible(bool visible);
+    // Shown on the screen again as the local side sees it (a replay's viewer may see all).
+    void RefreshOnScreen();
     // A side's view of the character changed; in a network game the side's machine is told.
     void SetVisibleToSide(int side, bool visible);
     // The member of the side that sees the character (none: no one), for the side's machine.

@@ -62,12 +62,17 @@ void MonsterPerception::ShowOnScreen(bool visible) {
         visible = true;
     else if (!visible && IsValidSide(own) && PlayerTypeOf(own) != ManagedSideType)
         visible = true;
-    if (m_DrawnAlways) visible = true;
+    if (m_DrawnAlways || ReplayShowsAll()) visible = true;
     if (ModelInstance* model = self.Model()) model->Visible = visible;
     if (ModelInstance* hand = self.HandModel()) {
         hand->Visible = visible;
         if (!visible) hand->SetDrawFlags(0);
     }
+}
+
+void MonsterPerception::RefreshOnScreen() {
+    int local = LocalSideIndex();
+    ShowOnScreen(IsValidSide(local) && m_VisibleToSide[std::size_t(local)]);
 }
 
 void MonsterPerception::SetVisibleToSide(int side, bool visible) {

@@ -22,6 +22,9 @@ public:
     Vector3 LastSentPosition;
     std::optional<ActionNode> RecordedAction;
     bool RecorderFlag = false;
+    // Seconds of its coming frame that a replay has run already: what was left of an action that
+    // the record says has finished.
+    float ReplayTimeAhead = 0;
     // While the countdown runs the character's frame and animation times are multiplied.
     float MPTimeFactor = 1.0f;
     float MPTimeFactorCountdown = 0;
@@ -61,8 +64,9 @@ void AssignActionObjectIds(ActionNode& node);
 bool IsReportedKind(const ActionNode& node);
 // A character that cannot walk lies down on every machine.
 void SendLieDownCommand(const Monster& character);
-// The gameplay recorder keeps the head and the end of a node.
-void RecordHeadAction(Monster& character);
+// The gameplay recorder keeps the head and the end of a node; the head is kept as it stood before
+// the slice of this frame that it is about to run was taken off it.
+void RecordHeadAction(Monster& character, float slice);
 void RecordActionEnd(Monster& character);
 
 }  // namespace w9

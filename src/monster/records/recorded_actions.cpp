@@ -29,7 +29,7 @@ void AssignActionObjectIds(ActionNode& node) {
     }
 }
 
-void RecordHeadAction(Monster& character) {
+void RecordHeadAction(Monster& character, float slice) {
     if (IsGamePaused()) return;
     ActionNode* head = character.Head();
     if (character.RecordedAction && head && IsSameAction(*character.RecordedAction, *head)) return;
@@ -43,7 +43,11 @@ void RecordHeadAction(Monster& character) {
     if (!IsMultiplayerGame()) AssignActionObjectIds(*head);
     character.RecordedAction = *head;
     RecordCharacterPosition(id, character.Position());
-    RecordActionStarted(id, *head);
+    // The replay takes this frame's slice off the node again as it runs it.
+    ActionNode started = *head;
+    if (started.Remaining >= 0 && started.Remaining != TimeFromAnimation && slice > 0)
+        started.Remaining += slice;
+    RecordActionStarted(id, started);
 }
 
 void RecordActionEnd(Monster& character) {

@@ -2,22 +2,31 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <list>
 
+#include "control/camera.h"
+#include "control/camera/game_camera.h"
 #include "core/base/log.h"
 #include "core/files/file_io.h"
 #include "core/files/game_folder.h"
 #include "core/files/game_path.h"
 #include "core/files/package.h"
 #include "core/files/text_stream.h"
+#include "gui/gui_window.h"
 #include "monster/actions/action_node.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "monster/world_facts.h"
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
+#include "multiplayer/replay/event_playback.h"
 #include "save/game/save_names.h"
 #include "save/game_entry.h"
+#include "world/game_requests.h"
 #include "world/game_timer.h"
 #include "world/pause_state.h"
 
@@ -30,6 +39,83 @@ constexpr std::string_view RecordFolder = "Saves\\GamePlay\\";
 constexpr std::string_view StartSaveName = "__temp__";
 constexpr std::string_view StartSavePath = "Saves\\__temp__.nsv";
 constexpr std::string_view StartPlaying = "Start_Playing";
+// An event is due once the playback has reached its time, within the rounding of a sum of frame
+// times. The recorder's step comes before the world's in a frame, so the events that a frame's
+// world step made are played before the same world step of the playback.
+constexpr float DueTolerance = 1e-4f;
+// A seek runs frames of at most this many seconds.
+constexpr float LongestSeekFrame = 5.0f;
+// The speed of the world once a playback has run out.
+constexpr float AfterPlaybackSpeed = 0.2f;
+
+std::string RecordPath(std::string_view name, std::string_view extension) {
+    return std::string(RecordFolder) + std::string(name) + std::string(extension);
+}
+
+void SetTimeScale(float scale) {
+    if (GameTimer* timer = FindGameTimer()) timer->SetVelocity(scale);
+}
+
+// What a record holds for playback, each part checked.
+struct RecordContents {
+    std::vector<std::uint8_t> StartSave;
+    std::vector<RecordedEvent> Events;
+    std::list<CameraRecord> Camera;
+};
+
+void RefuseRecord(std::string_view name, const std::string& why) {
+    LogMessage(LogLevel::Important, "Replay: the record \"{}\" cannot be played: {}", name, why);
+}
+
+// A camera path saved from the replay panel lies beside the package and is taken in place of the
+// one inside it.
+std::optional<std::vector<std::uint8_t>> CameraPathBytes(Package& package,
+                                                         const std::string& entry) {
+    GameFolder* folder = GameFolder::Current();
+    if (folder && folder->FindFile(GamePath(entry))) return ReadGameFile(GamePath(entry));
+    if (!package.HasEntry(entry)) return std::vector<std::uint8_t>{};
+    return package.ReadEntry(entry);
+}
+
+std::optional<RecordContents> ReadRecord(std::string_view name) {
+    std::string packagePath = RecordPath(name, ".rsv");
+    GameFolder* folder = GameFolder::Current();
+    std::optional<fs::path> file = folder ? folder->FindFile(GamePath(packagePath)) : std::nullopt;
+    if (!file) {
+        RefuseRecord(name, packagePath + " does not exist");
+        return std::nullopt;
+    }
+    Package package(*file);
+    if (!package.IsOpen()) {
+        RefuseRecord(name, packagePath + " is not a package");
+        return std::nullopt;
+    }
+    RecordContents contents;
+    std::string eventsEntry = RecordPath(name, ".evt");
+    std::string cameraEntry = RecordPath(name, ".rcm");
+    std::optional<std::vector<std::uint8_t>> startSave =
+        package.ReadEntry(RecordPath(name, ".nsv"));
+    std::optional<std::vector<std::uint8_t>> events = package.ReadEntry(eventsEntry);
+    std::optional<std::vector<std::uint8_t>> camera = CameraPathBytes(package, cameraEntry);
+    if (!startSave || startSave->empty() || !events || !camera) {
+        RefuseRecord(name, packagePath + " lacks its start save, events or camera path");
+        return std::nullopt;
+    }
+    EventFileResult read = ReadEventFile(*events, eventsEntry);
+    if (read.Error) {
+        RefuseRecord(name, read.Error->Text());
+        return std::nullopt;
+    }
+    CameraRecordsResult path = UnpackCameraRecords(*camera, cameraEntry);
+    if (path.Error) {
+        RefuseRecord(name, path.Error->Text());
+        return std::nullopt;
+    }
+    contents.StartSave = std::move(*startSave);
+    contents.Events = std::move(read.Events);
+    contents.Camera = std::move(path.Records);
+    return contents;
+}
 
 std::optional<fs::path> WritableFile(std::string_view path) {
     GameFolder* folder = GameFolder::Current();
@@ -109,6 +195,8 @@ void GameplayRecorder::Free() {
     m_Events.clear();
     m_Events.shrink_to_fit();
     m_StartSave.clear();
+    m_Camera.Clear();
+    m_ShowAllAllowed = false;
 }
 
 void GameplayRecorder::StartRecording() {
@@ -126,12 +214,20 @@ void GameplayRecorder::StartRecording() {
         RemoveFile(StartSavePath);
     }
     m_Position = m_Length = m_SinceLastEvent = 0.0f;
+    m_PlaybackSpeed = 1.0f;
     m_State = RecorderState::Recording;
+    // Every action under way is recorded anew as it next runs.
+    if (MonsterRegistry* characters = Characters()) {
+        for (MonsterId id : characters->Ids())
+            if (Monster* character = characters->Find(id)) character->RecordedAction.reset();
+    }
     if (!IsMultiplayerGame() && !OutletInstalled) {
         ReplacedOutlet = InstallMessageOutlet(&LocalOutlet);
         OutletInstalled = true;
     }
     Append(PackStartMarker());
+    // The loaded start save is held paused: the playback begins as the game ran.
+    RecordPauseChange();
 }
 
 void GameplayRecorder::Stop(bool write) {
@@ -140,7 +236,12 @@ void GameplayRecorder::Stop(bool write) {
         ReplacedOutlet = nullptr;
         OutletInstalled = false;
     }
-    if (m_State == RecorderState::Recording && write) WriteFiles();
+    if (m_State == RecorderState::Recording && write) {
+        // A record plays for as long as it was recorded, not only up to its last event.
+        Append(PackStartMarker());
+        WriteFiles();
+    }
+    if (m_State == RecorderState::Playing || m_State == RecorderState::Paused) SetTimeScale(0);
     m_State = RecorderState::Idle;
     m_Position = 0.0f;
 }
@@ -156,13 +257,159 @@ void GameplayRecorder::Append(std::vector<std::uint8_t> packed) {
     m_Events.push_back({0.0f, std::move(packed)});
 }
 
-void GameplayRecorder::Update(float frameTime, float timeScale) {
-    if (m_State != RecorderState::Recording) return;
-    float step = frameTime * timeScale;
-    if (!std::isfinite(step) || step < 0.0f) return;
+std::optional<CameraPose> GameplayRecorder::Update(float frameTime, float timeScale,
+                                                   std::optional<CameraPose> camera) {
+    if (!std::isfinite(frameTime) || frameTime < 0.0f) return std::nullopt;
+    if (m_State == RecorderState::Recording) {
+        float step = frameTime * timeScale;
+        if (!std::isfinite(step) || step < 0.0f) return std::nullopt;
+        if (camera) m_Camera.Sample(*camera, step, m_Position == 0.0f, false);
+        m_Position += step;
+        m_Length += step;
+        m_SinceLastEvent += step;
+        return std::nullopt;
+    }
+    if (m_State != RecorderState::Playing) return std::nullopt;
+    // The camera's path is timed in the record's seconds, as the events are.
+    float step = frameTime * m_PlaybackSpeed;
+    float cameraStep = step;
+    PlayEvents(step, cameraStep);
+    if (m_State != RecorderState::Playing) return std::nullopt;
+    if (m_CurrentEvent >= m_Events.size()) {
+        EndPlayback();
+        return std::nullopt;
+    }
+    // Recording a new path, the camera is the player's to move.
+    std::optional<CameraPose> pose =
+        m_Camera.Advance(cameraStep, m_CameraEdit, m_CameraFollow && !m_CameraEdit);
+    if (m_CameraEdit && camera) m_Camera.Sample(*camera, step, false, true);
+    return pose;
+}
+
+void GameplayRecorder::PlayEvents(float step, float& cameraStep) {
     m_Position += step;
-    m_Length += step;
-    m_SinceLastEvent += step;
+    m_NextEventDelay -= step;
+    // An event may stop the playback (a lost level, the end of the game): the loop looks again
+    // each time.
+    auto playNext = [this] {
+        RecordedEvent& event = m_Events[m_CurrentEvent++];
+        m_NextEventDelay += event.Delay;
+        PlayRecordedEvent(event);
+    };
+    while (m_State == RecorderState::Playing && m_NextEventDelay < DueTolerance &&
+           m_CurrentEvent < m_Events.size())
+        playNext();
+    if (!m_SkipPausedStretches) return;
+    while (m_State == RecorderState::Playing && IsGamePaused() &&
+           m_CurrentEvent < m_Events.size()) {
+        float waited = std::max(m_NextEventDelay, 0.0f);
+        m_Position += waited;
+        cameraStep += waited;
+        m_NextEventDelay -= waited;
+        playNext();
+    }
+}
+
+void GameplayRecorder::EndPlayback() {
+    SetTimeScale(0);
+    m_Position = 0.0f;
+    m_State = RecorderState::Idle;
+    SetTimeScale(AfterPlaybackSpeed);
+    if (m_Autoplay) OpenRecording(true);
+}
+
+bool GameplayRecorder::OpenRecording(bool loadStartSave) {
+    m_LoadingStartSave = loadStartSave;
+    Free();
+    m_Position = m_Length = m_SinceLastEvent = m_NextEventDelay = 0.0f;
+    m_CurrentEvent = 0;
+    std::optional<RecordContents> contents = ReadRecord(m_Name);
+    if (!contents) {
+        m_LoadingStartSave = false;
+        return false;
+    }
+    if (!loadStartSave) {
+        RemoveFile(StartSavePath);
+        BeginPlayback(std::move(contents->Events), std::move(contents->Camera));
+        return true;
+    }
+    // The start save is loaded as any save is, at the end of the frame step; the load comes back
+    // here for the events.
+    GameRequests* requests = FindGameRequests();
+    if (std::optional<FileError> error =
+            WriteGameFile(GamePath(StartSavePath), contents->StartSave);
+        error || !requests || !requests->PostLoadGame(std::string(StartSaveName) + ".nsv")) {
+        if (error) RefuseRecord(m_Name, error->Text());
+        RemoveFile(StartSavePath);
+        m_LoadingStartSave = false;
+        return false;
+    }
+    return true;
+}
+
+void GameplayRecorder::BeginPlayback(std::vector<RecordedEvent> events,
+                                     std::list<CameraRecord> camera) {
+    m_LoadingStartSave = false;
+    m_Events = std::move(events);
+    m_Length = 0.0f;
+    for (const RecordedEvent& event : m_Events) m_Length += event.Delay;
+    m_Camera.SetRecords(std::move(camera));
+    SwitchScreen(ScreenId::ReplayPanel);
+    if (PauseState* pause = FindPause()) pause->SwitchAllOff();
+    // What the characters were about to do comes from the record now.
+    if (MonsterRegistry* characters = Characters()) {
+        for (MonsterId id : characters->Ids())
+            if (Monster* character = characters->Find(id))
+                character->CancelActions(CancelScope::All);
+    }
+    m_CurrentEvent = 0;
+    m_Position = m_NextEventDelay = 0.0f;
+    m_PlaybackSpeed = 1.0f;
+    m_CameraEdit = false;
+    m_CameraFollow = true;
+    m_ShowAllAllowed = true;
+    m_State = m_Autoplay ? RecorderState::Playing : RecorderState::Paused;
+    // A looping playback shows the record alone.
+    if (GuiWindow* panel = CurrentScreen(); panel && m_Autoplay) panel->SetHidden(true);
+}
+
+void GameplayRecorder::Play() {
+    if (m_State != RecorderState::Idle) m_State = RecorderState::Playing;
+}
+
+void GameplayRecorder::Pause() {
+    if (m_State != RecorderState::Idle) m_State = RecorderState::Paused;
+}
+
+void GameplayRecorder::SeekTo(float target) {
+    GameTimer* timer = FindGameTimer();
+    if (!timer || !std::isfinite(target)) return;
+    RecorderState state = m_State;
+    bool edit = m_CameraEdit;
+    float speed = m_PlaybackSpeed;
+    m_CameraEdit = false;
+    m_State = RecorderState::Playing;
+    m_PlaybackSpeed = 1.0f;
+    // The frames end with the events too: a target at or past the end stops there.
+    while (m_Position < target && m_State == RecorderState::Playing) {
+        timer->OverrideNextFrameTime(std::min(target - m_Position, LongestSeekFrame));
+        m_Seeking = true;
+        RunFrame();
+        m_Seeking = false;
+    }
+    if (m_State == RecorderState::Playing) m_State = state;
+    m_CameraEdit = edit;
+    m_PlaybackSpeed = speed;
+}
+
+bool GameplayRecorder::SaveCameraRecords() {
+    std::vector<std::uint8_t> bytes = PackCameraRecords(m_Camera.Records());
+    if (std::optional<FileError> error =
+            WriteGameFile(GamePath(RecordPath(m_Name, ".rcm")), bytes)) {
+        LogMessage(LogLevel::Important, "Replay: the camera path is not saved: {}", error->Text());
+        return false;
+    }
+    return true;
 }
 
 bool GameplayRecorder::WriteFiles() {
@@ -184,13 +431,14 @@ bool GameplayRecorder::WriteFiles() {
         std::string description =
             RecordDescription(m_Name, m_Length, timer ? timer->FormatRealDate(false) : "");
         std::vector<std::uint8_t> events = WriteEventFile(m_Events);
+        std::vector<std::uint8_t> camera = PackCameraRecords(m_Camera.Records());
         written =
             package.IsOpen() && package.AddEntry(base + ".evt", events) &&
             package.AddEntry(base + ".nsv", m_StartSave) &&
             package.AddEntry(base + ".dsc",
                              std::span(reinterpret_cast<const std::uint8_t*>(description.data()),
                                        description.size())) &&
-            package.Commit();
+            package.AddEntry(base + ".rcm", camera) && package.Commit();
     }
     if (written) {
         fs::rename(beside, *target, ignored);
@@ -204,8 +452,30 @@ bool GameplayRecorder::WriteFiles() {
 }
 
 void UpdateRecorder(float realFrameTime) {
+    GameplayRecorder& recorder = Recorder();
     const GameTimer* timer = FindGameTimer();
-    Recorder().Update(realFrameTime, timer ? timer->Velocity() : 1.0f);
+    // The recorder keeps the game's time: no frame counts longer than the clock lets one pass,
+    // except the long frames of a seek.
+    float frameTime =
+        recorder.Seeking() ? realFrameTime : std::min(realFrameTime, LongestGameFrame);
+    Camera* camera = FindCamera();
+    std::optional<CameraPose> pose;
+    if (camera) {
+        const CameraAngles& angles = camera->Angles();
+        pose = CameraPose{camera->Position(), {angles.Pitch, angles.Yaw, angles.Roll}};
+    }
+    std::optional<CameraPose> shown =
+        recorder.Update(frameTime, timer ? timer->Velocity() : 1.0f, pose);
+    if (!shown || !camera) return;
+    DeleteCameraPath();
+    camera->SetPosition(shown->Position, true);
+    camera->SetAngles({shown->Angles.X, shown->Angles.Y, shown->Angles.Z});
+    camera->MarkDirty();
+    camera->BuildViewMatrix();
+}
+
+void ContinueRecordPlayback() {
+    if (Recorder().LoadingStartSave()) Recorder().OpenRecording(false);
 }
 
 // What the rest of the game asks of the recorder.
@@ -241,6 +511,20 @@ void RecordActionsFinished(int character) {
 
 void RecordCharacterPosition(int character, const Vector3& position) {
     if (IsRecording()) Recorder().Append(PackPositionEvent(character, position));
+}
+
+bool ReplayDrivesCamera() {
+    const GameplayRecorder& recorder = Recorder();
+    return recorder.State() == RecorderState::Playing && recorder.CameraFollow() &&
+           !recorder.CameraEdit() && !recorder.Camera().Records().empty();
+}
+
+float ReplayedVelocity() { return Recorder().PlaybackSpeed(); }
+
+bool ReplayShowsAll() {
+    const GameplayRecorder& recorder = Recorder();
+    return recorder.ShowAll() && recorder.State() != RecorderState::Idle &&
+           recorder.State() != RecorderState::Recording;
 }
 
 void StopRecording() { Recorder().Stop(true); }

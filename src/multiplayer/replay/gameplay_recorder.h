@@ -1,6 +1,8 @@
 // The recorder of games: a start save and the timed events that follow it, kept as one package
-// "Saves\GamePlay\<name>.rsv" with the entries ".nsv" (the start save), ".evt" (the events) and
-// ".dsc" (the description that the load window lists).
+// "Saves\GamePlay\<name>.rsv" with the entries ".nsv" (the start save), ".evt" (the events),
+// ".rcm" (the camera's path) and ".dsc" (the description that the load window lists). Its player
+// loads the start save and feeds the events back into the game at their times, while the camera
+// follows its recorded path.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "multiplayer/replay/camera_records.h"
 #include "multiplayer/replay/recorded_events.h"
 
 namespace w9 {
@@ -19,9 +22,13 @@ class GameplayRecorder {
 public:
     RecorderState State() const { return m_State; }
     const std::string& Name() const { return m_Name; }
+    // Seconds recorded so far, or the playback's position.
     float Position() const { return m_Position; }
+    // Seconds recorded, or the whole length of the record played.
     float Length() const { return m_Length; }
     const std::vector<RecordedEvent>& Events() const { return m_Events; }
+    CameraTrack& Camera() { return m_Camera; }
+    const CameraTrack& Camera() const { return m_Camera; }
 
     // Takes the name, or with none (or one that is not a plain file name) the next free
     // numbered name of the records' folder.
@@ -33,20 +40,74 @@ public:
     // Appends one packed event while recording; an event longer than the length field holds
     // is dropped.
     void Append(std::vector<std::uint8_t> packed);
-    // The frame step, with the real frame time and the game's time scale.
-    void Update(float frameTime, float timeScale);
+    // The frame step, with the real frame time, the game's time scale and, when there is one,
+    // the camera's pose; answers the pose that playback gives the camera.
+    std::optional<CameraPose> Update(float frameTime, float timeScale,
+                                     std::optional<CameraPose> camera = std::nullopt);
     // Writes the package of the record; answers whether it was written.
     bool WriteFiles();
+    // Writes the camera's path as the loose file "Saves\GamePlay\<name>.rcm", which a replay
+    // of the record takes in place of the path in its package.
+    bool SaveCameraRecords();
     void Free();
 
+    // Opens the record of the name for playback. With loadStartSave its start save is loaded
+    // (which comes back here without it); without, the events and the camera path are read
+    // and playback begins on the replay panel. False, with the state as it was, for a record
+    // that cannot be read.
+    bool OpenRecording(bool loadStartSave);
+    // Playback from events already in hand, as the second step of opening a record does.
+    void BeginPlayback(std::vector<RecordedEvent> events, std::list<CameraRecord> camera);
+    void Play();
+    void Pause();
+    // Runs frames until the playback reaches the position; a playback only goes forward.
+    void SeekTo(float target);
+    bool Seeking() const { return m_Seeking; }
+
+    float PlaybackSpeed() const { return m_PlaybackSpeed; }
+    void SetPlaybackSpeed(float speed) { m_PlaybackSpeed = speed; }
+    // Playback moves the camera along the record's path.
+    bool CameraFollow() const { return m_CameraFollow; }
+    void SetCameraFollow(bool on) { m_CameraFollow = on; }
+    // Playback records a new camera path over the old one.
+    bool CameraEdit() const { return m_CameraEdit; }
+    void SetCameraEdit(bool on) { m_CameraEdit = on; }
+    // Playback starts playing at once and begins again when it ends.
+    bool Autoplay() const { return m_Autoplay; }
+    void SetAutoplay(bool on) { m_Autoplay = on; }
+    // While the game is paused, the events of the pause are played without waiting.
+    bool SkipPausedStretches() const { return m_SkipPausedStretches; }
+    void SetSkipPausedStretches(bool on) { m_SkipPausedStretches = on; }
+    // Every character is drawn, also those the player's side does not see.
+    bool ShowAll() const { return m_ShowAll; }
+    void SetShowAll(bool on) { m_ShowAll = on; }
+    bool ShowAllAllowed() const { return m_ShowAllAllowed; }
+    // The record being opened had its start save loaded.
+    bool LoadingStartSave() const { return m_LoadingStartSave; }
+
 private:
+    void PlayEvents(float step, float& cameraStep);
+    void EndPlayback();
+
     RecorderState m_State = RecorderState::Idle;
     float m_Position = 0.0f;
     float m_Length = 0.0f;
     float m_SinceLastEvent = 0.0f;
+    float m_NextEventDelay = 0.0f;
+    std::size_t m_CurrentEvent = 0;
     std::vector<RecordedEvent> m_Events;
     std::vector<std::uint8_t> m_StartSave;
+    CameraTrack m_Camera;
     std::string m_Name;
+    float m_PlaybackSpeed = 1.0f;
+    bool m_Seeking = false;
+    bool m_CameraFollow = true;
+    bool m_CameraEdit = false;
+    bool m_Autoplay = false;
+    bool m_SkipPausedStretches = true;
+    bool m_ShowAll = false;
+    bool m_ShowAllAllowed = false;
+    bool m_LoadingStartSave = false;
 };
 
 GameplayRecorder& Recorder();
@@ -60,5 +121,7 @@ bool IsPlainRecordName(std::string_view name);
 
 // The frame step of the recorder: called last in the network frame step.
 void UpdateRecorder(float realFrameTime);
+// Called by the load of a save that was a record's start save: playback begins.
+void ContinueRecordPlayback();
 
 }  // namespace w9

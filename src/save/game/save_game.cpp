@@ -16,6 +16,7 @@
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
+#include "multiplayer/replay/gameplay_recorder.h"
 #include "physics/ground_object.h"
 #include "save/game/save_blocks.h"
 #include "save/game/save_names.h"
@@ -246,6 +247,7 @@ bool LoadGame(const std::string& savePath) {
     }
     bool loaded = false;
     bool declined = false;
+    std::string special;
     if (contents) {
         TextReader reader = TextReader::OverMemory(split.Blocks, savePath);
         SaveReadContext load(reader, savePath);
@@ -253,14 +255,18 @@ bool LoadGame(const std::string& savePath) {
         loaded = ReadBlocks(load);
         if (!loaded) error = *load.Error();
         declined = load.Declined;
+        special = load.Special;
     }
     if (!loaded) {
         LogMessage(LogLevel::Important, "The save cannot be loaded: {}", error.Text());
         DropLoadFixups();
         SetReadingSavedState(false);
         if (!declined) ShowCannotLoad();
+        return false;
     }
-    return loaded;
+    // The start of a game record: its events play from here.
+    if (special == StartPlaying) ContinueRecordPlayback();
+    return true;
 }
 
 void ShowCannotLoad() {

@@ -1,0 +1,180 @@
+// A fight in the village is recorded and its record played in a fresh game: a seek forward plays
+// on to its time and stops at the end.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "control/camera.h"
+#include "control/camera/game_camera.h"
+#include "items/item.h"
+#include "level/loaded_levels.h"
+#include "monster/character_passes.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
+#include "multiplayer/replay/gameplay_recorder.h"
+#include "support/harness.h"
+#include "support/temp_folder.h"
+#include "support/village_campaign.h"
+#include "world/game_mode.h"
+#include "world/game_timer.h"
+#include "world/pause_state.h"
+
+namespace w9 {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int FramesPerSecond = 60;
+constexpr int RecordedSeconds = 40;
+constexpr std::string_view RecordName = "fight";
+
+struct CharacterState {
+    Vector3 Position;
+    float Health = 0;
+    bool Dead = false;
+    int Rounds = -1;
+};
+using Snapshot = std::map<int, CharacterState>;
+
+Snapshot TakeSnapshot() {
+    Snapshot snapshot;
+    MonsterRegistry* characters = Characters();
+    if (!characters) return snapshot;
+    for (MonsterId id : characters->Ids()) {
+        const Monster* character = characters->Find(id);
+        if (!character) continue;
+        const Item* weapon = character->ItemInHand();
+        snapshot[id.Value] = {character->Position(), character->Body().Health, character->IsDead(),
+                              weapon ? weapon->GetRounds() : -1};
+    }
+    return snapshot;
+}
+
+// The whole seconds of the record so far; sums of frame times that differ in their last digits
+// count alike.
+int RecordSecond() { return static_cast<int>(Recorder().Position() + 0.001f); }
+
+// The recorded game: the party walks out into the field before the north patrol, and the
+// militia and the party fight it out for forty seconds, the pauses lifted as a player lifts them.
+struct RecordedFight {
+    std::vector<Snapshot> Seconds;
+    Snapshot End;
+    fs::path Record;
+};
+
+void RecordFight(std::uint32_t seed, const fs::path& keep, RecordedFight& fight,
+                 int seconds = RecordedSeconds) {
+    HarnessOptions options = BakedGameOptions();
+    options.Seed = seed;
+    GameHarness game(options);
+    ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
+    SetEnemyKillCountdown(0);
+    GameplayRecorder& recorder = Recorder();
+    recorder.SetName(RecordName);
+    recorder.StartRecording();
+    ASSERT_EQ(recorder.State(), RecorderState::Recording);
+    std::vector<Monster*> party = PlayerParty();
+    for (std::size_t i = 0; i < party.size(); ++i)
+        party[i]->AppendMoveTo(GroundAt(18, 82 + 2 * float(i)), int(MoveMode::Walk), 0);
+    while (static_cast<int>(fight.Seconds.size()) < seconds) {
+        int second = RecordSecond();
+        PlayUnpaused(game, 1);
+        if (RecordSecond() > second) fight.Seconds.push_back(TakeSnapshot());
+    }
+    fight.End = TakeSnapshot();
+    recorder.Stop(true);
+    fs::path written = game.Folder() / "Saves" / "GamePlay" / "fight.rsv";
+    ASSERT_TRUE(fs::exists(written));
+    fight.Record = keep / "fight.rsv";
+    fs::copy_file(written, fight.Record, fs::copy_options::overwrite_existing);
+}
+
+// A fresh game that opens the record and plays it as it was recorded, sampled on the same
+// seconds of the record.
+class Playback {
+public:
+    explicit Playback(const fs::path& record) {
+        EXPECT_TRUE(game.Start());
+        StandInForTheHud();
+        game.RunFrames(2);
+        fs::create_directories(game.Folder() / "Saves" / "GamePlay");
+        fs::copy_file(record, game.Folder() / "Saves" / "GamePlay" / "fight.rsv");
+    }
+
+    void Open() {
+        GameplayRecorder& recorder = Recorder();
+        recorder.SetName(RecordName);
+        recorder.SetAutoplay(true);
+        ASSERT_TRUE(recorder.OpenRecording(true));
+        for (int frame = 0; frame < 10 && recorder.State() != RecorderState::Playing; ++frame)
+            game.RunFrames(1);
+        recorder.SetAutoplay(false);
+        ASSERT_EQ(recorder.State(), RecorderState::Playing);
+        ASSERT_TRUE(FindGameMode()->Is(ScreenId::ReplayPanel));
+    }
+
+    // Plays on to the end of the record; the camera is put back into the corner each frame when
+    // one is given.
+    void PlayToTheEnd(std::optional<Vector3> corner) {
+        GameplayRecorder& recorder = Recorder();
+        if (corner) recorder.SetCameraFollow(false);
+        for (int frame = 0; frame < (RecordedSeconds + 5) * FramesPerSecond &&
+                            recorder.State() == RecorderState::Playing;
+             ++frame) {
+            if (corner)
+                if (Camera* camera = FindCamera()) camera->SetPosition(*corner, true);
+            int second = RecordSecond();
+            game.RunFrames(1);
+            if (recorder.State() == RecorderState::Playing && RecordSecond() > second)
+                Seconds.push_back(TakeSnapshot());
+            Last = TakeSnapshot();
+        }
+    }
+
+    GameHarness game{BakedGameOptions()};
+    std::vector<Snapshot> Seconds;
+    Snapshot Last;
+};
+
+// Seeks on a record of twelve seconds: one behind the playback does nothing, one ahead plays on
+// to it in frames of at most five seconds and leaves the playback paused as it was, and one at
+// or past the end stops there, with the events run out.
+TEST(SeekingInAReplay, PlaysForwardToTheTimeAndStopsAtTheEnd) {
+    fs::path keep = TestFolder("replay_seek");
+    RecordedFight fight;
+    ASSERT_NO_FATAL_FAILURE(RecordFight(2, keep, fight, 12));
+    struct Case {
+        float From, To;
+        bool Ends;
+        int MostFrames;
+    };
+    for (Case c : {Case{0, 0, false, 0}, Case{6, 3, false, 0}, Case{0, 7, false, 2},
+                   Case{2, 11.5f, false, 2}, Case{0, 12, true, 3}, Case{3, 70, true, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.From << " to " << c.To);
+        Playback playback(fight.Record);
+        ASSERT_NO_FATAL_FAILURE(playback.Open());
+        GameplayRecorder& recorder = Recorder();
+        while (recorder.Position() < c.From) playback.game.RunFrames(1);
+        recorder.Pause();
+        float from = recorder.Position();
+        int frames = FindGameTimer()->FrameCounter();
+        recorder.SeekTo(c.To);
+        frames = FindGameTimer()->FrameCounter() - frames;
+        EXPECT_LE(frames, c.MostFrames);
+        if (c.Ends) {
+            EXPECT_EQ(recorder.State(), RecorderState::Idle);
+        } else {
+            EXPECT_EQ(recorder.State(), RecorderState::Paused);
+            EXPECT_GE(recorder.Position(), std::max(from, c.To) - 1e-4f);
+            EXPECT_LT(recorder.Position(), std::max(from, c.To) + 0.02f);
+        }
+        EXPECT_FALSE(recorder.Seeking());
+        EXPECT_EQ(recorder.PlaybackSpeed(), 1.0f);
+    }
+}
+
+}  // namespace
+}  // namespace w9
