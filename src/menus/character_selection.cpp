@@ -390,6 +390,8 @@ bool CharacterSelectionScreen::OnKey(int code) {
 
 bool CharacterSelectionScreen::OnCharacter(std::uint8_t code) {
     if (m_Stage == Stage::Loading) return false;
+    // Over the line-up a digit chooses a candidate; the letter it types is not part of the name.
+    if (PointerOver(*m_Lineup) && code >= '1' && code <= '6') return true;
     KeepNicknameFocus();
     if (!m_Nickname->Focused) return false;
     return m_Nickname->HandleCharacter(code);

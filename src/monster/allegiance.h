@@ -62,6 +62,9 @@ public:
     // Leaves the side: the queue and weapon go down, the selection passes on, and the quests
     // hear when no enemy is left.
     void DetachFromSide(bool notifyStrategy = true);
+    // The side last left, NoSide while the character never left one: a fallen mercenary keeps
+    // his place in the squad's numbering by it.
+    int FormerSideIndex() const { return m_FormerSideIndex; }
 
     GlobalSide QuestSide() const { return m_QuestSide; }
     GlobalSide SetQuestSide(GlobalSide side);
@@ -97,6 +100,7 @@ private:
     std::array<Relation, GlobalSideCount> m_Attitudes;
     GlobalSide m_QuestSide = GlobalSide::Civilian;
     int m_SideIndex = NoSide;
+    int m_FormerSideIndex = NoSide;
     int m_SideType = 1;
     int m_InitialSideType = 1;
     int m_AssignedToGroup = -1;

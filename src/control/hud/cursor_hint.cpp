@@ -3,6 +3,7 @@
 // state of the target.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ai/side_queries.h"
 #include "control/controller/cursor_targets.h"
@@ -52,18 +53,30 @@ constexpr Argb Red = 0xFFFF0000u;
 constexpr Argb Shadow = 0xE0101008u;
 constexpr float PointerClearance = 22.0f;  // layout pixels right of the pointer's hot spot
 
-// Writes the lines of a hint downward from a point, each below the one before.
+// Gathers the lines of a hint downward from the pointer, each below the one before, and queues
+// them when it goes: right of the pointer, or left of it where the widest line would run past the
+// window's right edge.
 class HintWriter {
 public:
-    HintWriter(OverlayQueue& overlay, int x, int y) : m_Overlay(overlay), m_X(x), m_Y(y) {}
+    HintWriter(OverlayQueue& overlay, int pointerX, int y, int clearance)
+        : m_Overlay(overlay), m_PointerX(pointerX), m_Clearance(clearance), m_Y(y) {}
+    HintWriter(const HintWriter&) = delete;
+    HintWriter& operator=(const HintWriter&) = delete;
+    ~HintWriter() {
+        int left = CursorHintLeft(m_PointerX, m_Clearance, m_Widest, ScreenWidth());
+        for (const Piece& piece : m_Pieces) {
+            // A dark copy a pixel down and right keeps the text readable on sand and sky alike.
+            m_Overlay.QueueText(left + piece.X + 1, piece.Y + 1, piece.Text, Shadow, Font);
+            m_Overlay.QueueText(left + piece.X, piece.Y, piece.Text, piece.Colour, Font);
+        }
+    }
 
     // Text that continues the current line.
     void Add(std::string_view text, Argb colour) {
         if (text.empty()) return;
-        // A dark copy a pixel down and right keeps the text readable on sand and sky alike.
-        m_Overlay.QueueText(m_X + m_Pen + 1, m_Y + 1, text, Shadow, Font);
-        m_Overlay.QueueText(m_X + m_Pen, m_Y, text, colour, Font);
+        m_Pieces.push_back({m_Pen, m_Y, std::string(text), colour});
         m_Pen += GetTextWidth(text, Font);
+        m_Widest = std::max(m_Widest, m_Pen);
         m_LineHeight = std::max(m_LineHeight, GetTextHeight(text, Font));
     }
     void EndLine() {
@@ -78,11 +91,20 @@ public:
     }
 
 private:
+    struct Piece {
+        int X;
+        int Y;
+        std::string Text;
+        Argb Colour;
+    };
     OverlayQueue& m_Overlay;
-    int m_X;
+    int m_PointerX;
+    int m_Clearance;
     int m_Y;
     int m_Pen = 0;
     int m_LineHeight = 0;
+    int m_Widest = 0;
+    std::vector<Piece> m_Pieces;
 };
 
 // The aimed part of the hint: none (a point) or the whole body of a character.
@@ -171,6 +193,12 @@ void WriteShotLines(HintWriter& hint, ControllerMode mode, const Monster& shoote
 
 }  // namespace
 
+int CursorHintLeft(int pointerX, int clearance, int width, int screenWidth) {
+    int right = pointerX + clearance;
+    if (right + width <= screenWidth) return right;
+    return std::max(0, pointerX - clearance - width);
+}
+
 HintSource CursorHintSource(const PreviewFacts& preview, ControllerMode current, int cursorX,
                             int cursorY) {
     using M = ControllerMode;
@@ -207,9 +235,8 @@ void MainHud::DrawCursorHint() {
     HintSource source = CursorHintSource(facts, mode, pointerX, pointerY);
     if (source == HintSource::None) return;
 
-    int x = pointerX + static_cast<int>(PointerClearance * ScreenScaleX());
-    int y = pointerY;
-    HintWriter hint(*overlay, x, y);
+    HintWriter hint(*overlay, pointerX, pointerY,
+                    static_cast<int>(PointerClearance * ScreenScaleX()));
     if (source == HintSource::Aim) {
         if (!main->IsHeldWeaponReady()) return;
         const Monster* target = nullptr;

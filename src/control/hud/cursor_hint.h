@@ -23,4 +23,8 @@ struct PreviewFacts {
 HintSource CursorHintSource(const PreviewFacts& preview, ControllerMode current, int cursorX,
                             int cursorY);
 
+// The left edge of a hint of that width: right of the pointer by the clearance, or left of it
+// when it would run past the right edge of the screen; never off its left edge.
+int CursorHintLeft(int pointerX, int clearance, int width, int screenWidth);
+
 }  // namespace w9

@@ -118,6 +118,11 @@ public:
     SpriteRect PoseMarkerRect(const Monster& main) const;
     // Whether a shown inventory, ground or information panel lies over part of the area.
     bool ItemPanelsCover(const SpriteRect& area) const;
+    // The portrait of a member of the squad, or null.
+    const PortraitControl* PortraitOf(MonsterId member) const {
+        auto found = m_Portraits.find(member);
+        return found == m_Portraits.end() ? nullptr : found->second.get();
+    }
 
 private:
     GuiControl* AddSlotControl(int slot);

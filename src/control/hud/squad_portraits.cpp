@@ -14,6 +14,7 @@
 #include "control/controller_mode.h"
 #include "control/hud/hud_pictures.h"
 #include "control/hud/main_hud.h"
+#include "control/orders/squad_orders.h"
 #include "core/base/data_format.h"
 #include "core/base/installed.h"
 #include "core/settings/local_strings.h"
@@ -122,7 +123,9 @@ void PortraitControl::Draw(float frameTime) {
     if (Hidden) return;
     Monster* member = FindMonsterById(Character, true);
     if (!member) return;
-    if (!member->IsLocalSide()) return DrawEnemyTag(*this, *member, frameTime);
+    // A fallen mercenary is off his side but keeps his portrait, greyed.
+    bool fallen = member->IsDead() && member->FormerSideIndex() == LocalSideIndex();
+    if (!member->IsLocalSide() && !fallen) return DrawEnemyTag(*this, *member, frameTime);
     const TextureResource* face = member->IsDead() && member->FaceDisabledPicture()
                                       ? member->FaceDisabledPicture()
                                       : member->FacePicture();
@@ -169,9 +172,7 @@ std::vector<PortraitPlace> LayoutPortraits(std::vector<MonsterId> members, float
 void ArrangeSquadPortraits(std::map<MonsterId, std::unique_ptr<PortraitControl>>& portraits,
                            bool mainChanged) {
     std::vector<MonsterId> members;
-    for (Monster* character : CharactersInSideOrder()) {
-        if (character->IsLocalSide()) members.push_back(character->Id());
-    }
+    for (Monster* character : SquadInNumberOrder()) members.push_back(character->Id());
     const HudPictureSet& pictures = HudPictures();
     Monster* main = MainSelectedCharacter();
     for (const PortraitPlace& place : LayoutPortraits(members, ScreenScaleY())) {

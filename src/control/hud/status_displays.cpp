@@ -331,7 +331,9 @@ void MainHud::DrawBodyBars(const MonsterBody& body, float left, float top, float
         float y = top + static_cast<float>(i) * rowHeight + 2 * ScreenScaleY();
         std::string_view label = GetLocalString(rows[i].Label);
         Text(static_cast<int>(left), static_cast<int>(y), label, StatusBrown, Font);
-        std::string value = std::to_string(static_cast<int>(std::ceil(rows[i].Value)));
+        // The body keeps -1 for the dead and lets energy fall below nothing; the bar reads 0.
+        std::string value =
+            std::to_string(static_cast<int>(std::ceil(std::max(rows[i].Value, 0.0f))));
         Text(static_cast<int>(left + width) - GetTextWidth(value, Font), static_cast<int>(y), value,
              White, Font);
         float barTop = y + static_cast<float>(GetTextHeight("T", Font)) + 2 * ScreenScaleY();

@@ -15,6 +15,7 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
+#include "multiplayer/network_game.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -55,8 +56,14 @@ void DropLeadingWait(Monster& character) {
 
 std::vector<Monster*> SquadInNumberOrder() {
     std::vector<Monster*> squad;
+    const MonsterRegistry* registry = Characters();
+    // A body leaves its side as it falls; the number it had stays taken while it lies there.
+    auto fellHere = [&](const Monster& character) {
+        return registry && character.FormerSideIndex() == LocalSideIndex() &&
+               registry->IsCorpse(character.Id());
+    };
     for (Monster* character : CharactersInSideOrder())
-        if (character->IsLocalSide()) squad.push_back(character);
+        if (character->IsLocalSide() || fellHere(*character)) squad.push_back(character);
     std::sort(squad.begin(), squad.end(),
               [](const Monster* a, const Monster* b) { return a->Id() < b->Id(); });
     return squad;
@@ -73,6 +80,7 @@ void SelectSquadNumber(int number, ControllerMode mode) {
     std::vector<Monster*> members = SquadInNumberOrder();
     if (static_cast<int>(members.size()) < number) return;
     Monster* chosen = members[number - 1];
+    if (chosen->IsDead()) return;
     if (chosen == MainSelectedCharacter() && chosen->ReselectTime < DoublePressTime)
         CentreCameraOn(*chosen);
     chosen->ReselectTime = 0;

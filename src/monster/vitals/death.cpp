@@ -279,6 +279,7 @@ void MonsterAllegiance::DetachFromSide(bool) {
     }
     // Asked by id: the one selected may already lie dying.
     const bool wasMain = IsMainSelected(self);
+    m_FormerSideIndex = m_SideIndex;
     m_SideIndex = NoSide;
     m_AssignedToGroup = -1;
     // The first member left takes over the main selection; the others keep their highlight.

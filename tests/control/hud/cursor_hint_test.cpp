@@ -81,5 +81,17 @@ TEST(CursorHint, TellsOnlyAnOrderTheClickWouldGive) {
     }
 }
 
+// The hint stands right of the pointer while it fits in the window, and flips to its left where
+// it would be cut at the right edge ("Aim: the b..."), without leaving the window on the left.
+TEST(CursorHint, StaysInsideTheWindowByFlippingLeftOfThePointer) {
+    struct Case {
+        int PointerX, Width, Left;
+    };
+    for (Case c : {Case{100, 150, 122}, Case{1100, 158, 1122}, Case{1100, 159, 919},
+                   Case{1270, 300, 948}, Case{150, 1200, 0}}) {
+        EXPECT_EQ(CursorHintLeft(c.PointerX, 22, c.Width, 1280), c.Left) << c.PointerX;
+    }
+}
+
 }  // namespace
 }  // namespace w9

@@ -285,6 +285,10 @@ TEST_F(FireByInputTest, EachFireModeChosenByItsKeyFiresItsRoundsAtTheGround) {
         {"aimed shot", Numpad1, FireMode::AimFire, TriggerMode::Single, 1, 1},
         {"aimed short burst", Numpad2, FireMode::AimFire, TriggerMode::WeaponBurst, 3, 3},
         {"aimed long burst", Numpad3, FireMode::AimFire, TriggerMode::TunedBurst, 2, 4},
+        // Keyboards without a keypad have the single shots on 7, 8 and 9 of the main row.
+        {"snap shot by the main row", '7', FireMode::SnapFire, TriggerMode::Single, 1, 1},
+        {"rough shot by the main row", '8', FireMode::RoughFire, TriggerMode::Single, 1, 1},
+        {"aimed shot by the main row", '9', FireMode::AimFire, TriggerMode::Single, 1, 1},
     };
     ASSERT_EQ(hero->CurrentPose(), Pose::Stand) << "a snap shot is fired standing";
     const Vector3 ground = GroundNear(2, 7);

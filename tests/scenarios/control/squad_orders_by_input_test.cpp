@@ -13,6 +13,7 @@
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
 #include "control/hud/main_hud.h"
+#include "control/hud/squad_portraits.h"
 #include "control/input/key_bindings.h"
 #include "control/orders/squad_orders.h"
 #include "control/player_input.h"
@@ -33,6 +34,7 @@
 #include "support/harness.h"
 #include "support/village_by_input.h"
 #include "support/village_campaign.h"
+#include "world/game_timer.h"
 #include "world/pause_state.h"
 
 namespace w9 {
@@ -189,6 +191,41 @@ TEST_F(SquadOrdersByInputTest, NumberKeysChooseTheMainMercenary) {
         EXPECT_EQ(MainSelectedCharacter(), squad[number - 1]) << number;
         for (Monster* member : squad)
             EXPECT_EQ(member->Selected(), member == squad[number - 1]) << number;
+    }
+}
+
+// A fallen man keeps his number and his greyed portrait: the number keys still find the living by
+// the numbers they had, his own selects nobody, and Tab passes over him.
+TEST_F(SquadOrdersByInputTest, AFallenManKeepsHisNumber) {
+    squad[1]->RequestDeath();
+    game.RunFrames(2);
+    ASSERT_TRUE(squad[1]->IsDead());
+    EXPECT_EQ(SquadInNumberOrder(), squad);
+    EXPECT_EQ(SquadNumberOf(*squad[2]), 3);
+    Press('3');
+    EXPECT_EQ(MainSelectedCharacter(), squad[2]);
+    Press('2');
+    EXPECT_EQ(MainSelectedCharacter(), squad[2]) << "the fallen is not selected";
+    Press('1');
+    Press(VirtualKey::Tab);
+    EXPECT_EQ(MainSelectedCharacter(), squad[2]);
+    for (int number = 1; number <= 3; ++number) {
+        const PortraitControl* portrait = MainHudWindow()->PortraitOf(squad[number - 1]->Id());
+        ASSERT_NE(portrait, nullptr) << number;
+        EXPECT_EQ(portrait->Number, number);
+    }
+}
+
+// Faster and slower answer the keypad's + and - and the main row's = and - alike.
+TEST_F(SquadOrdersByInputTest, TheGameSpeedKeysWorkOnTheKeypadAndTheMainRow) {
+    const std::pair<int, float> steps[] = {{VirtualKey::Plus, 1.5f},
+                                           {VirtualKey::Add, 2.25f},
+                                           {VirtualKey::Minus, 1.5f},
+                                           {VirtualKey::Subtract, 1.0f},
+                                           {VirtualKey::Minus, 1 / 1.5f}};
+    for (auto [key, speed] : steps) {
+        Press(key);
+        EXPECT_FLOAT_EQ(FindGameTimer()->Velocity(), speed) << key;
     }
 }
 

@@ -396,6 +396,22 @@ TEST_F(CampaignRoadTest, OnlyEscapeAndTheKeysWhileTheLineupLoadsAreKeptFromTheCo
     game.RunFrames(1);
     EXPECT_FALSE(screen.OnKey(VirtualKey::Back));
     EXPECT_EQ(screen.Nickname().Text(), "A");
+    // A digit that chooses a candidate, as the keyboard sends it (the key, then the letter it
+    // types), leaves the nickname alone; away from the line-up it is part of the name.
+    game.Press('3');
+    game.Type('3');
+    game.RunFrames(1);
+    EXPECT_EQ(screen.Chosen(), 3);
+    EXPECT_EQ(screen.Nickname().Text(), "A");
+    MovePointer(512, 700);
+    game.Press('3');
+    game.Type('3');
+    game.RunFrames(1);
+    EXPECT_EQ(screen.Chosen(), 3);
+    EXPECT_EQ(screen.Nickname().Text(), "A3");
+    game.Press(VirtualKey::Back);
+    game.RunFrames(1);
+    MovePointer(512, 200);
 
     // Held through the real input, the arrows move neither the game's camera nor, away from the
     // line-up, the line-up's.
