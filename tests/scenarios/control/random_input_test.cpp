@@ -29,13 +29,17 @@ constexpr int EventsBetweenEscapes = 250;
 constexpr int EscapePresses = 5;
 
 // The modes the pointer alone leads to over the tactical screen: what lies under it decides them,
-// and the next move of the pointer leaves them.
+// and the next move of the pointer leaves them. Over an enemy the weapon in hand chooses among
+// the ways to attack him.
 bool FollowsThePointer(ControllerMode mode) {
     switch (mode) {
         case ControllerMode::Idle:
         case ControllerMode::Select:
         case ControllerMode::Move:
         case ControllerMode::Attack:
+        case ControllerMode::Melee:
+        case ControllerMode::KnifeThrow:
+        case ControllerMode::LauncherAim:
         case ControllerMode::Interface:
         case ControllerMode::Interact:
         case ControllerMode::Talk:
