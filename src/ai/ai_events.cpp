@@ -141,10 +141,16 @@ void SpottedEnemy(int side, int group, Monster* spotter, Monster* enemy) {
                 LengthSquared(spotter->Position() - enemy->Position()) < 225 &&
                 spotter->SeesCharacter(*enemy, false))
                 spotter->CancelActions(CancelScope::KeepUncancellable);
-            for (MonsterId id : SideMemberIds(side)) {
-                Monster* member = FindMonsterById(id, true);
+            // Walked in place, by index, as OtherMemberCovers walks them: starting an attack
+            // makes and deletes no character.
+            MonsterRegistry* registry = Characters();
+            const std::vector<Monster*> none;
+            const std::vector<Monster*>& all = registry ? registry->InOrder() : none;
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                Monster* member = all[i];
                 // The distance first: most members are farther than 5 m from the enemy.
-                if (!member || LengthSquared(member->Position() - enemy->Position()) >= 25)
+                if (member->SideIndex() != side ||
+                    LengthSquared(member->Position() - enemy->Position()) >= 25)
                     continue;
                 if (HasPersonalOrder(*member) || member->IsIncapacitated()) continue;
                 // A clear line is enough: the member need not have noticed the enemy yet.

@@ -185,15 +185,8 @@ bool ModelInstance::IsRealBone(int index) const {
     return !Actor->Type().Bones.GetBone(index).Dummy;
 }
 
-Matrix4 ModelInstance::AdjustedSnapPose(int bone) const {
-    const ActorType& type = Actor->Type();
-    Matrix4 m = type.SnapPose(bone);
-    const AttachSettings& a = type.Attach;
-    if (a.RotateX != 0) RotateMatrixX(m, a.RotateX);
-    if (a.RotateY != 0) RotateMatrixY(m, a.RotateY);
-    if (a.RotateZ != 0) RotateMatrixZ(m, a.RotateZ);
-    if (a.Scale != 1) ScaleMatrixAxes(m, a.Scale);
-    return m;
+const Matrix4& ModelInstance::AdjustedSnapPose(int bone) const {
+    return Actor->Type().AdjustedSnapPose(bone);
 }
 
 void ModelInstance::SetAnimated(bool on) {

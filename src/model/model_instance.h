@@ -229,7 +229,7 @@ public:
 private:
     void ReadHoldOffset(PackageReader* package, const std::string& fileName);
     // The snap-pose matrix of a bone with the actor's attach turns and scale.
-    Matrix4 AdjustedSnapPose(int bone) const;
+    const Matrix4& AdjustedSnapPose(int bone) const;
     void LookUpStandardPoints();
     const ModelInstance& Root() const;
 

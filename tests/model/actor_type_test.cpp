@@ -120,6 +120,48 @@ TEST_F(ActorTest, TheSkinAndThePointsFollowThePose) {
     EXPECT_FALSE(model.AttachChild(&model, -1));
 }
 
+// The kept snap poses against the snap pose turned and scaled afresh: every bone (and one out
+// of range), again after the attach settings change and after the snap clip does.
+TEST_F(ActorTest, TheKeptSnapPoseIsTheSnapPoseTurnedByTheAttachSettings) {
+    Write(SmallActor());
+    std::shared_ptr<ActorType> type = GetActorType("ACTORS\\SMALL");
+    ASSERT_TRUE(type);
+    auto afresh = [&](int bone) {
+        Matrix4 m = type->SnapPose(bone);
+        const AttachSettings& a = type->Attach;
+        m = Matrix4::RotationX(a.RotateX) * m;
+        m = Matrix4::RotationY(a.RotateY) * m;
+        m = Matrix4::RotationZ(a.RotateZ) * m;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column) m.M[row][column] *= a.Scale;
+        return m;
+    };
+    auto expectAllKept = [&](const char* when) {
+        for (int bone : {0, 1, 2, -1, 7}) {
+            SCOPED_TRACE(testing::Message() << when << ", bone " << bone);
+            Matrix4 expected = afresh(bone);
+            for (int row = 0; row < 4; ++row)
+                for (int column = 0; column < 4; ++column)
+                    EXPECT_NEAR(type->AdjustedSnapPose(bone).M[row][column],
+                                expected.M[row][column], 1e-6f);
+        }
+    };
+    expectAllKept("as read");
+    AttachSettings read = type->Attach;
+    type->Attach.RotateX = 0;
+    type->Attach.RotateZ = 0.5f;
+    type->Attach.Scale = 2;
+    expectAllKept("turned otherwise");
+    AnimationClip* snap = type->SnapClip;
+    AnimationClip* bend = type->FindTypeClip("BEND");
+    ASSERT_TRUE(bend);
+    type->SnapClip = bend;
+    expectAllKept("another snap clip");
+    type->SnapClip = snap;
+    type->Attach = read;
+    expectAllKept("put back");
+}
+
 TEST_F(ActorTest, ADamagedClipEntryGivesAnEmptyClip) {
     Write(SmallActor(), "bend.act.def");
     std::shared_ptr<ActorType> type = GetActorType("ACTORS\\SMALL");

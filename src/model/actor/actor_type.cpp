@@ -428,6 +428,31 @@ Matrix4 ActorType::SnapPose(int bone) const {
     return SnapClip->Pose(0, bone);
 }
 
+const Matrix4& ActorType::AdjustedSnapPose(int bone) const {
+    AdjustedSnapPoses& kept = m_AdjustedSnap;
+    if (kept.Clip != SnapClip || !(kept.Attach == Attach)) {
+        kept.Clip = SnapClip;
+        kept.Attach = Attach;
+        kept.Poses.clear();
+        kept.Known.clear();
+    }
+    std::size_t at = bone < 0 ? 0 : std::size_t(bone) + 1;  // slot 0: every bone out of range
+    if (at >= kept.Poses.size()) {
+        kept.Poses.resize(at + 1);
+        kept.Known.resize(at + 1, 0);
+    }
+    if (!kept.Known[at]) {
+        Matrix4 m = SnapPose(bone);
+        if (Attach.RotateX != 0) RotateMatrixX(m, Attach.RotateX);
+        if (Attach.RotateY != 0) RotateMatrixY(m, Attach.RotateY);
+        if (Attach.RotateZ != 0) RotateMatrixZ(m, Attach.RotateZ);
+        if (Attach.Scale != 1) ScaleMatrixAxes(m, Attach.Scale);
+        kept.Poses[at] = m;
+        kept.Known[at] = 1;
+    }
+    return kept.Poses[at];
+}
+
 bool ActorType::CopyAnimationsFrom(std::string_view actorName, AnimationSetTable& into) {
     std::string name = UpperCased(actorName);
     if (name == m_Name) return false;  // a copy of itself

@@ -58,6 +58,8 @@ struct AttachSettings {
     float RotateZ = 0;
     float Scale = 1;
     bool Invert = true;
+
+    bool operator==(const AttachSettings&) const = default;
 };
 
 // Stored values: the gaits in the order of the speed table.
@@ -184,6 +186,10 @@ public:
 
     // The snap pose of a bone (frame 0 of "DEFAULT SNAP"); the identity without one.
     Matrix4 SnapPose(int bone) const;
+    // The snap pose turned and scaled by the attach settings, as the points of a model are read
+    // through it. Read for every point of every body several times a frame, so each bone's is
+    // worked out once and kept while the snap clip and the settings stay what they were.
+    const Matrix4& AdjustedSnapPose(int bone) const;
 
 private:
     friend class ActorTypeReader;
@@ -192,6 +198,13 @@ private:
     // Upper-cased name -> clip; shared with actors that copy this one's animations.
     std::shared_ptr<std::map<std::string, std::unique_ptr<AnimationClip>>> m_Clips;
     std::shared_ptr<ActorType> m_Borrowed;  // the actor whose clips these are
+    struct AdjustedSnapPoses {
+        const AnimationClip* Clip = nullptr;
+        AttachSettings Attach;
+        std::vector<Matrix4> Poses;
+        std::vector<std::uint8_t> Known;
+    };
+    mutable AdjustedSnapPoses m_AdjustedSnap;
 };
 
 // What a character gives its actor for clip variants: the adjustment of a clip for the weapon

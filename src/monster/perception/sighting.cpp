@@ -121,8 +121,17 @@ void MonsterPerception::UpdateComputerSideSighting(int side, float step) {
     MonsterId& spotter = m_SpottedBy[std::size_t(side)];
     if (const Monster* old = FindMonsterById(spotter); !old || !old->SeesCharacter(self, true))
         spotter = {};
-    std::vector<Monster*> members = MembersOf(side);
-    for (Monster* member : members) {
+    // Every character looks at every other each frame: the members are walked in place, by
+    // index, without a copy (a sight test or an event it posts makes, kills and deletes no one).
+    MonsterRegistry* registry = Characters();
+    const std::vector<Monster*> none;
+    const std::vector<Monster*>& all = registry ? registry->InOrder() : none;
+    auto isMember = [&](const Monster* character) {
+        return character->SideIndex() == side && !character->IsDead();
+    };
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        Monster* member = all[i];
+        if (!isMember(member)) continue;
         bool noticing = !IsSeenByFriendOf(side);
         if (!member->SeesCharacter(self, noticing)) continue;
         spotter = member->Id();
@@ -130,7 +139,9 @@ void MonsterPerception::UpdateComputerSideSighting(int side, float step) {
         if (enemy)
             PostAiEvent(side, member->AssignedToGroup(), AiEventKind::SpottedEnemy, member, &self);
         if (m_LastSeen[std::size_t(side)] >= NotSeenForLong) {
-            for (Monster* watcher : members) {
+            for (std::size_t k = 0; k < all.size(); ++k) {
+                Monster* watcher = all[k];
+                if (!isMember(watcher)) continue;
                 if (!watcher->SeesCharacter(self, false) || !enemy) continue;
                 PostAiEvent(side, watcher->AssignedToGroup(), AiEventKind::SpottedEnemy, watcher,
                             &self);
