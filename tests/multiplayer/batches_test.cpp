@@ -123,6 +123,8 @@ TEST_F(IncomingQueueTest, KindsThatNeverTravelThatWayAreSkippedAndTheRestOfTheBa
         {MessageKind::ShotFired, false, true},       {MessageKind::ActionCancelled, true, true},
         {MessageKind::ThrowLaunched, false, true},   {MessageKind::EffortSpent, false, true},
         {MessageKind::SeenBySide, false, true},      {MessageKind::MedikitUsed, true, true},
+        {MessageKind::Explosion, false, true},       {MessageKind::WaitForCharacter, false, true},
+        {MessageKind::StopWaitingFor, false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MayArriveAt(WireEnd::Server, c.Kind), c.AtServer) << int(c.Kind);

@@ -149,6 +149,10 @@ TEST(MatchStep, TheServerEndsAFightAndEveryPeerHearsWhoWon) {
     sides->SetRelation(0, 1, Relation::Enemy);
     sides->Side(0)->Player.AssignedToRole = 0;
     sides->Side(1)->Player.AssignedToRole = 1;
+    // A side's colour is its role's team colour, not the role's number.
+    sides->CurrentScenario().Roles.resize(2);
+    sides->CurrentScenario().Roles[0].Color = 4;
+    sides->CurrentScenario().Roles[1].Color = 2;
     Monster& host = registry->Create({}, "Merc", true);
     host.SetSideIndex(0);
     Monster& guest = registry->Create({}, "Merc", true);
@@ -166,7 +170,7 @@ TEST(MatchStep, TheServerEndsAFightAndEveryPeerHearsWhoWon) {
     StepMatch(0.1f);
     EXPECT_EQ(CurrentNetworkGameState(), NetworkGameState::None);
     ASSERT_EQ(outlet.Sent.size(), 2u);
-    EXPECT_EQ(outlet.Sent[1], (std::pair<int, std::vector<std::uint8_t>>{-1, {16, 0, 0}}));
+    EXPECT_EQ(outlet.Sent[1], (std::pair<int, std::vector<std::uint8_t>>{-1, {16, 0, 4}}));
     EXPECT_EQ(PauseSideInfo{}.Members, DescribeSideForPause(1).Members);
     EXPECT_EQ(DescribeSideForPause(0).Members, 1);
     EXPECT_EQ(DescribeSideForPause(0).IdleMembers, 1);

@@ -1,6 +1,7 @@
 // The start of a network match on the baked village: the roles of the sides become characters
 // with ids in slot order, colours make friends and enemies, a computer side's soldiers follow its
-// AI level and make their AI groups, and the host, ready with the computer, starts the match.
+// AI level and make their AI groups, and the host, ready with the computer, starts the match. On
+// the farm the trophy and the scenario's items are laid out and the computer makes for the trophy.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,13 +9,16 @@
 #include "ai/ai_group.h"
 #include "ai/squad_ai_state.h"
 #include "app/application.h"
+#include "items/item.h"
 #include "level/level_frame.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "multiplayer/match/match_start.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/scenario/scenario.h"
 #include "multiplayer/scenario/scenario_start.h"
 #include "multiplayer/side_manager.h"
+#include "physics/ground_object.h"
 #include "support/harness.h"
 #include "support/village_campaign.h"
 #include "world/game_mode.h"
@@ -48,7 +52,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(game.Start());
         game.RunFrames(1);
-        std::optional<Scenario> scenario = LoadScenarioFile("Scenarios\\VillageFight.w9s");
+        std::optional<Scenario> scenario = LoadScenarioFile(file);
         ASSERT_TRUE(scenario);
         sides().CurrentScenario() = *scenario;
         SetNetworkRole(NetworkRole::Server);
@@ -74,6 +78,7 @@ protected:
     }
 
     GameHarness game{BakedGameOptions()};
+    const char* file = "Scenarios\\VillageFight.w9s";
     int computer = -1;
 };
 
@@ -132,6 +137,74 @@ TEST_F(ScenarioStartInTheVillage, AHostWithoutARoleWatchesEveryoneInTheRolesColo
     EXPECT_EQ(SideRelation(computer, second), Relation::Enemy);
     game.RunFrames(2);
     EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MultiplayerCountdown);
+}
+
+// The trophy match on the farm, its host against a computer side.
+class ScenarioStartOnTheFarm : public ScenarioStartInTheVillage {
+protected:
+    ScenarioStartOnTheFarm() { file = "Scenarios\\FarmTrophy.w9s"; }
+
+    static std::vector<const GroundObject*> LyingItems(std::string_view type) {
+        std::vector<const GroundObject*> found;
+        for (const std::unique_ptr<PhysicsBody>& body : FindBodyLists()->GroundObjects.Bodies()) {
+            const auto* object =
+                body->IsGroundObject() ? static_cast<GroundObject*>(body.get()) : nullptr;
+            if (object && object->GetItem() && object->GetItem()->Type().Name == type)
+                found.push_back(object);
+        }
+        return found;
+    }
+};
+
+TEST_F(ScenarioStartOnTheFarm, TheTrophyLiesAtOneOfItsPlacesAndTheComputerGoesForIt) {
+    sides().Side(0)->Player.AssignedToRole = 0;
+    sides().Side(computer)->Player.AssignedToRole = 1;
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    game.RunFrames(2);
+    ASSERT_EQ(CurrentNetworkGameState(), NetworkGameState::Playing);
+
+    // The trophy takes the id that the start names, and its place is drawn from that.
+    std::vector<const GroundObject*> trophies = LyingItems(TrophyItemName);
+    ASSERT_EQ(trophies.size(), 1u);
+    std::int32_t start = trophies[0]->Id();
+    const ScenarioRules& rules = sides().CurrentScenario().Rules;
+    const Vector3& place = rules.InitialPlaces[std::size_t(TrophyPlaceIndex(start, 3))];
+    EXPECT_NEAR(trophies[0]->Position.X, place.X, 0.5f);
+    EXPECT_NEAR(trophies[0]->Position.Z, place.Z, 0.5f);
+    EXPECT_EQ(rules.TrophyOwner, NoOwner);
+    EXPECT_EQ(rules.TimeLeftToOwn, rules.TimeToOwn);
+    // The scenario's own items lie on the ground after the trophy.
+    ASSERT_EQ(LyingItems("Field Medikit").size(), 1u);
+    ASSERT_EQ(LyingItems("RG-4 Grenade").size(), 1u);
+    EXPECT_GT(LyingItems("Field Medikit")[0]->Id(), start);
+
+    // Every group of the computer side makes for the trophy's place.
+    SideAiState* ai = SquadAi() ? SquadAi()->Side(computer) : nullptr;
+    ASSERT_NE(ai, nullptr);
+    int groups = 0;
+    for (int index = 0; index < int(ai->Groups.size()); ++index) {
+        const AiGroup* group = ai->Group(index);
+        if (!group) continue;
+        ++groups;
+        ASSERT_FALSE(group->Behaviour().Route.empty());
+        const Vector3& last = group->Behaviour().Route.back().Get()->Position;
+        EXPECT_EQ(last.X, place.X);
+        EXPECT_EQ(last.Z, place.Z);
+    }
+    EXPECT_GT(groups, 0);
+}
+
+TEST(TrophyPlace, EveryPeerDrawsTheSamePlaceFromTheStartAndEveryPlaceCanCome) {
+    std::vector<int> seen(3, 0);
+    for (std::int32_t start = 0; start < 60; ++start) {
+        int place = TrophyPlaceIndex(start, 3);
+        ASSERT_GE(place, 0);
+        ASSERT_LT(place, 3);
+        EXPECT_EQ(place, TrophyPlaceIndex(start, 3));
+        ++seen[std::size_t(place)];
+    }
+    for (int count : seen) EXPECT_GT(count, 0);
+    EXPECT_EQ(TrophyPlaceIndex(12345, 1), 0);
 }
 
 }  // namespace

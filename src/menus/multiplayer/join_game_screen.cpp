@@ -115,6 +115,9 @@ JoinGameScreen::JoinGameScreen() : MenuScreen(ScreenId::JoinGame) {
                  m_HostPanel->Y + LayoutY(22));
     m_Table.SetRowHeight(float(LayoutY(22)));
     m_Table.DefaultColour = White;
+    // The selected host's row lies on the amber selection plate: dark text reads there.
+    m_Table.SelectedColour = 0xFF1E1F12u;
+    m_Table.CursorSelectedColour = 0xFF1E1F12u;
 
     FindGameMode()->SetType(GameType::Multiplayer);
     // A game played before is over: the session starts in its lobby.

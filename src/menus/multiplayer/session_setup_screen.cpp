@@ -38,6 +38,9 @@ constexpr std::string_view Folder = "Menu\\Multiplayer\\SessionConfiguring\\";
 constexpr float RowTop = 116;
 constexpr float RowStep = 23.5f;
 constexpr float SoldierColumn = 66.8f;
+// The corner of the map preview's plan, inside its frame.
+constexpr float PreviewX = 525 + 4;
+constexpr float PreviewY = 87 + 4;
 constexpr int SameColourText = 554;
 constexpr int NoOwnRoleText = 555;
 constexpr int LeaveHostText = 557;
@@ -64,6 +67,16 @@ constexpr Argb Grey = 0xFF8C8C8Cu;
 constexpr Argb White = 0xFFFFFFFFu;
 
 SideManager& TheSides() { return *Sides(); }
+
+// The banner that a waiting lobby shows in the middle of the screen, under its text.
+void DrawWaitingPicture() {
+    TextureCache* cache = Installed<TextureCache>::Find();
+    TextureResource* banner =
+        cache ? cache->GetBmpTexture("Main\\Multiplayer\\Waiting.w9b", "HUD\\") : nullptr;
+    if (!banner) return;
+    Installed<OverlayQueue>::Get().QueueSprite(banner, float(ScreenWidth() - banner->Width) / 2,
+                                               float(ScreenHeight() - banner->Height) / 2);
+}
 
 TextureResource* Picture(std::string_view name) {
     TextureCache* cache = Installed<TextureCache>::Find();
@@ -113,6 +126,8 @@ SessionSetupScreen::SessionSetupScreen() : MenuScreen(ScreenId::SessionSetup) {
     AddFormPicture(*this, 40.6f, 30, Folder, "SessionConfiguringBackground.w9b");
     m_TabContents =
         AddFormPicture(*this, 69.53125f, 94.53125f, Folder, "MultiplayerTabContents.w9b");
+    AddFormPicture(*this, 525, 87, Folder, "MapPreview.w9b");
+    AddFormPicture(*this, 522, 248, Folder, "MatchSettings.w9b");
     for (int row = 0; row < MaxRows; ++row) {
         float y = RowTop + RowStep * float(row);
         m_NameButtons[std::size_t(row)] =
@@ -185,8 +200,8 @@ SessionSetupScreen::SessionSetupScreen() : MenuScreen(ScreenId::SessionSetup) {
                                [this] { ChooseSelectedScenario(); });
     m_CancelButton = AddFormButton(*this, 421.09375f, 500.78125f, Folder, "ScenarioCancelBtn",
                                    false, [this] { ShowScenarioTab(false); });
-    m_Hour = m_Boxes.Add(*this, 670.3125f, 273.4375f, 18, 2, 6);
-    m_Minute = m_Boxes.Add(*this, 695.3125f, 273.4375f, 18, 2, 6);
+    m_Hour = m_Boxes.Add(*this, 670.3125f, 273.4375f, 18, 2, 2);
+    m_Minute = m_Boxes.Add(*this, 695.3125f, 273.4375f, 18, 2, 2);
     m_TimeLimit = m_Boxes.Add(*this, 665.625f, 297.65625f, 57.8125f, 5, 6);
     m_PauseTime = m_Boxes.Add(*this, 665.625f, 320.3125f, 57.8125f, 5, 6);
     for (EditBox* box : {m_Hour, m_Minute, m_TimeLimit, m_PauseTime}) box->DigitsOnly = true;
@@ -206,6 +221,8 @@ SessionSetupScreen::SessionSetupScreen() : MenuScreen(ScreenId::SessionSetup) {
         float scale = SlowMotionScaleAt(s);
         SendToAll(BuildSlowMotionSetting(MessageKind::SettingChanged, scale > 0, scale));
     };
+    // Only the host changes the match settings; a player sees them under a veil.
+    m_Disabler = AddFormPicture(*this, 533.6f, 270.313f, Folder, "Disabler.w9b");
     m_ChatLines.InitInControl(*m_ChatPanel, 0, 0, 2);
     m_Information.Init(LayoutX(190), LayoutY(73), LayoutX(538), LayoutY(426), 2);
     AddTitleBackground();
@@ -478,6 +495,7 @@ void SessionSetupScreen::UpdateControls() {
     m_OkButton->Disabled = m_SelectedEntry < 0;
     for (EditBox* box : {m_Hour, m_Minute, m_TimeLimit, m_PauseTime}) box->Disabled = !IsHost();
     m_PenaltyBox->Disabled = m_ByTeamBox->Disabled = !IsHost();
+    m_Disabler->Hidden = IsHost();
     m_Chat->Y = LayoutY(scenarioTab ? 407.5f : 364);
     m_ChatPanel->Y = LayoutY(scenarioTab ? 421.5f : 378);
     m_ChatLines.Y = m_ChatPanel->Y;
@@ -566,7 +584,7 @@ void SessionSetupScreen::DrawBrowser() {
 void SessionSetupScreen::DrawSettings() {
     const Scenario& scenario = TheSides().CurrentScenario();
     DrawText(LayoutX(688), LayoutY(274), ":", Black, 6);
-    DrawText(LayoutX(728), LayoutY(299), GetLocalString(MinutesText), Black, 2);
+    DrawText(LayoutX(726), LayoutY(299), GetLocalString(MinutesText), Black, 2);
     float s = SliderPositionFor(scenario.Rules.SlowMotion, scenario.Rules.SlowMotionScale);
     int thumb = m_Slider->X + int(s * float(m_Slider->Width));
     std::string factor = "-";
@@ -589,8 +607,22 @@ void SessionSetupScreen::DrawSettings() {
     m_Information.AddLine(
         std::string(GetLocalString(SectorLabel)) + (shown ? shown->Sector : scenario.Sector), Black,
         2);
-    m_Information.AddLine(shown ? shown->Desc : scenario.Desc, Black, 1);
+    m_Information.AddLine(shown ? shown->Desc : scenario.Desc, Black, 2);
     m_Information.Draw(0);
+}
+
+// The plan of the scenario's level beside the settings: the current scenario's with its soldiers
+// on the players' tab, the selected entry's on the scenario tab.
+void SessionSetupScreen::DrawMapPreview(float frameTime) {
+    const SideManager& sides = TheSides();
+    if (!m_ScenarioTab->Checked) {
+        m_Preview.DrawPlan(sides.CurrentScenario().Sector, PreviewX, PreviewY);
+        m_Preview.DrawSigns(sides, sides.CurrentScenario(), m_SelectedRow, PreviewX, PreviewY,
+                            frameTime);
+    } else if (m_SelectedEntry >= 0 && m_SelectedEntry < int(m_List->Entries().size())) {
+        m_Preview.DrawPlan(m_List->Entries()[std::size_t(m_SelectedEntry)].Sector, PreviewX,
+                           PreviewY);
+    }
 }
 
 void SessionSetupScreen::Draw(float frameTime) {
@@ -600,7 +632,8 @@ void SessionSetupScreen::Draw(float frameTime) {
     UpdateControls();
     MenuScreen::Draw(frameTime);
     if (m_WaitingForScenario) {
-        DrawCentred(ScreenWidth() / 2, ScreenHeight() / 2, GetLocalString(WaitingText), Black, 2);
+        DrawWaitingPicture();
+        DrawCentred(ScreenWidth() / 2, ScreenHeight() / 2, GetLocalString(WaitingText), White, 2);
         return;
     }
     if (m_ScenarioTab->Checked) {
@@ -610,6 +643,7 @@ void SessionSetupScreen::Draw(float frameTime) {
         DrawSoldiers();
     }
     DrawSettings();
+    DrawMapPreview(frameTime);
     m_ChatLines.Draw(frameTime);
     if (!IsHost() && m_Starting) {
         m_Countdown -= frameTime;
@@ -618,9 +652,10 @@ void SessionSetupScreen::Draw(float frameTime) {
             Start();
             return;
         }
-        DrawCentred(ScreenWidth() / 2, ScreenHeight() / 2,
+        DrawWaitingPicture();
+        DrawCentred(ScreenWidth() / 2, ScreenHeight() / 2 - GetTextHeight("H", 5) / 2,
                     std::string(GetLocalString(CountdownText)) + std::to_string(int(m_Countdown)),
-                    Black, 5);
+                    White, 5);
     }
     if (m_FirstFrame && !IsDedicatedServer() && (IsHost() || TheSides().Count() > 1)) {
         m_FirstFrame = false;

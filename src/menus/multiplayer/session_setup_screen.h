@@ -14,6 +14,7 @@
 #include "gui/text_list.h"
 #include "menus/menu_screen.h"
 #include "menus/multiplayer/form_controls.h"
+#include "menus/multiplayer/map_preview.h"
 #include "multiplayer/scenario/scenario_list.h"
 #include "multiplayer/wire/lobby_settings.h"
 #include "multiplayer/wire/session_screen_link.h"
@@ -75,6 +76,7 @@ private:
     void DrawSoldiers();
     void DrawSettings();
     void DrawBrowser();
+    void DrawMapPreview(float frameTime);
     void SyncSettingBoxes();
     void TakeSettingBoxes();
     void ChooseFirstScenario();
@@ -110,7 +112,9 @@ private:
     GuiControl* m_ByTeamBox = nullptr;
     GuiControl* m_Slider = nullptr;
     GuiControl* m_TabContents = nullptr;
+    GuiControl* m_Disabler = nullptr;
     std::unique_ptr<ScenarioList> m_List;
+    MapPreview m_Preview;
     int m_SelectedRow = NoRow;
     int m_SelectedEntry = -1;
     int m_BrowserTop = 0;

@@ -110,12 +110,13 @@ void AddMatchFigures(TextList& text) {
     text.AddLine(FormatDataText(GetLocalString(MatchTimeText), clock).Text, Ink, LineFont);
     text.AddLine(FormatDataText(GetLocalString(RunningText), fmt::format("{:3.1f}%", share)).Text,
                  Ink, LineFont);
+    // The bytes of the match's messages, as this machine sent and received them.
     const SideManager* sides = Sides();
     const NetworkSession* session = sides ? sides->Session() : nullptr;
-    int sent = session ? session->Traffic().Messages : 0;
-    int batches = session ? session->Traffic().Batches : 0;
+    int sent = session ? int(session->MatchTraffic().BytesSent) : 0;
+    int received = session ? int(session->MatchTraffic().BytesReceived) : 0;
     text.AddLine(FormatDataText(GetLocalString(SentText), sent).Text, Ink, LineFont);
-    text.AddLine(FormatDataText(GetLocalString(ReceivedText), batches).Text, Ink, LineFont);
+    text.AddLine(FormatDataText(GetLocalString(ReceivedText), received).Text, Ink, LineFont);
 }
 
 }  // namespace

@@ -132,8 +132,11 @@ bool ApplyClock(ScenarioRules& rules, const MessageNode& node) {
 
 int SideColour(const SideManager& sides, int side) {
     const MPSide* found = sides.Side(side);
+    const std::vector<ScenarioRole>& roles = sides.CurrentScenario().Roles;
     int role = found ? found->Player.AssignedToRole : -1;
-    return role >= 0 && role < ColourCount ? role : NoColour;
+    if (role < 0 || role >= int(roles.size())) return NoColour;
+    int colour = roles[std::size_t(role)].Color;
+    return colour >= 0 && colour < ColourCount ? colour : NoColour;
 }
 
 std::vector<MatchSide> SnapshotMatchSides(const SideManager& sides) {

@@ -18,7 +18,7 @@ inline constexpr float ClockMessageSeconds = 8.0f;
 
 // What the rules see of every side now.
 std::vector<MatchSide> SnapshotMatchSides(const SideManager& sides);
-// The colour of a side: its role's (roles are numbered by their colours), none without a role.
+// The colour of a side: its role's team colour, none without a role.
 int SideColour(const SideManager& sides, int side);
 
 // The frame's rules step and, on the server, the test for the end; only while a match runs.

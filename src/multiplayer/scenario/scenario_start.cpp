@@ -24,6 +24,7 @@
 #include "monster/monster_registry.h"
 #include "monster/perception/squad_member_table.h"
 #include "multiplayer/network_game.h"
+#include "multiplayer/scenario/scenario_placing.h"
 #include "multiplayer/side_manager.h"
 
 namespace w9 {
@@ -98,26 +99,13 @@ void PlaceSide(SideManager& sides, Scenario& scenario, int side, const SoldierMo
     sides.Roster().push_back(std::move(entry));
 }
 
-// A computer side attacking a place walks to the level's check point there (or the nearest one)
-// and then onto the place itself.
 BehaviourInfo BehaviourOf(const ScenarioRole& role) {
     switch (role.AIType) {
         case RoleAiType::Default: return BehaviourInfo{int(BehaviourKind::Default), {}};
         case RoleAiType::Hold: return BehaviourInfo{int(BehaviourKind::Flanking), {}};
         case RoleAiType::AttackPlace: break;
     }
-    BehaviourInfo info{int(BehaviourKind::Route), {}};
-    if (const CheckPoint* near = FindCheckPointAt(role.AttackPlace, true)) {
-        auto copy = std::make_unique<CheckPoint>();
-        copy->Position = near->Position;
-        copy->Axis[0] = near->Axis[0];
-        copy->Axis[1] = near->Axis[1];
-        info.Route.push_back(CheckPointRef{nullptr, std::move(copy)});
-    }
-    auto place = std::make_unique<CheckPoint>();
-    place->Position = role.AttackPlace;
-    info.Route.push_back(CheckPointRef{nullptr, std::move(place)});
-    return info;
+    return RouteToPlace(role.AttackPlace);
 }
 
 void MakeComputerGroups(SideManager& sides, const Scenario& scenario) {
@@ -150,6 +138,23 @@ void SelectFirstLocalMember() {
     }
 }
 
+}  // namespace
+
+BehaviourInfo RouteToPlace(const Vector3& target) {
+    BehaviourInfo info{int(BehaviourKind::Route), {}};
+    if (const CheckPoint* near = FindCheckPointAt(target, true)) {
+        auto copy = std::make_unique<CheckPoint>();
+        copy->Position = near->Position;
+        copy->Axis[0] = near->Axis[0];
+        copy->Axis[1] = near->Axis[1];
+        info.Route.push_back(CheckPointRef{nullptr, std::move(copy)});
+    }
+    auto place = std::make_unique<CheckPoint>();
+    place->Position = target;
+    info.Route.push_back(CheckPointRef{nullptr, std::move(place)});
+    return info;
+}
+
 std::unique_ptr<Item> MakeScenarioItem(const std::string& text) {
     TextReader line = TextReader::OverMemory(text, "scenario item");
     std::vector<FileError> errors;
@@ -157,8 +162,6 @@ std::unique_ptr<Item> MakeScenarioItem(const std::string& text) {
     if (!item) LogMessage(LogLevel::Important, "A scenario names an unknown item: {}", text);
     return item;
 }
-
-}  // namespace
 
 float AiLevelSkillFactor(int aiLevel) {
     switch (aiLevel) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "multiplayer/player_record.h"
+#include "multiplayer/scenario/scenario_summary.h"
 #include "multiplayer/session/network_session.h"
 #include "multiplayer/wire/batches.h"
 
@@ -63,6 +64,10 @@ public:
     bool Connected() const;
     bool Connecting() const;
     bool Searching() const;
+
+    // The host's choice of scenario that this machine lacks and has asked the host for; its
+    // settings apply once the file has come.
+    std::optional<ScenarioSummary> AwaitedScenario;
 
 private:
     ClientSession(std::unique_ptr<NetClient> client, NetClient& clientRef);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "multiplayer/message_outlet.h"
+#include "multiplayer/session/traffic_statistics.h"
 #include "platform/net/faulty_link.h"
 #include "platform/net/net_devices.h"
 #include "platform/net/net_transport.h"
@@ -49,6 +50,10 @@ public:
     // reorders what this machine sends.
     void InjectFaults(FaultPlan plan);
     const TrafficCounts& Traffic() const { return m_Traffic; }
+    // What the messages of the match under way weigh, by kind; counted as they are packed and as
+    // they are read.
+    TrafficStatistics& MatchTraffic() { return m_MatchTraffic; }
+    const TrafficStatistics& MatchTraffic() const { return m_MatchTraffic; }
 
     // Installs the session as the side manager's outlet, keeping the one it replaces; done when
     // the session takes its place.
@@ -69,6 +74,7 @@ private:
     MessageOutlet* m_Previous = nullptr;
     bool m_Installed = false;
     TrafficCounts m_Traffic;
+    TrafficStatistics m_MatchTraffic;
 };
 
 // The session of this machine, if any.

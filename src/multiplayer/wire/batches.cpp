@@ -3,6 +3,7 @@
 #include "core/files/byte_writer.h"
 #include "monster/world_facts.h"
 #include "multiplayer/match/match_step.h"
+#include "multiplayer/session/network_session.h"
 #include "multiplayer/side_manager.h"
 #include "multiplayer/wire/incoming_queue.h"
 #include "multiplayer/wire/message_processing.h"
@@ -24,6 +25,8 @@ bool OutgoingBatch::Add(const MessageNode& node) {
     node.Pack(out);
     if (!Takes(out.Offset())) return false;
     Add(out.Data());
+    if (NetworkSession* session = CurrentNetworkSession())
+        session->MatchTraffic().CountSent(node.Kind, out.Offset());
     return true;
 }
 

@@ -1,7 +1,8 @@
 // The commands that a machine hands the machine that runs a side's characters (message kind 12):
-// a stun, whether a character is shown, pause time given away, and the steps of a melee attack
-// that the deciding machine chose. A player of another machine only says whether its own
-// characters are shown and gives away its own pause time.
+// a stun, whether a character is shown, pause time given away, lying down for a character that
+// cannot walk, and the steps of a melee attack that the deciding machine chose. A player of
+// another machine only says whether its own characters are shown and gives away its own pause
+// time.
 #include <cmath>
 
 #include "core/base/log.h"
@@ -74,6 +75,7 @@ bool ApplyToCharacter(const Arrival& arrival, int subKind, ByteReader& in) {
     switch (subKind) {
         case StunMessage: return ApplyStun(*character, in);
         case VisibilityMessage: return ApplyVisibility(*character, in);
+        case LieDownMessage: character->SetPose(Pose::Lay); return true;
         case MeleeReachMessage: character->RequeueMeleeAttack(); return true;
         case MeleeReactionMessage: return ApplyMeleeReaction(*character, in);
         case MeleeHitMessage: return ApplyMeleeHit(*character, in);

@@ -1,6 +1,6 @@
 // The messages of a running match that every peer applies alike: shots and their hits, world
-// effects that end, blast waves on bodies and lamps, deaths, the walk and place of a character,
-// who sees it, and the effort it spends.
+// effects that end, explosions, blast waves on bodies and lamps, deaths, the walk and place of a
+// character, who waits for whom, who sees it, and the effort it spends.
 #include <cmath>
 
 #include "core/base/installed.h"
@@ -15,6 +15,7 @@
 #include "multiplayer/wire/arrival.h"
 #include "physics/body_state.h"
 #include "scene/effects/effect_world.h"
+#include "scene/effects/explosion.h"
 #include "scene/effects/ground_explosives.h"
 #include "scene/effects/throw_record.h"
 #include "world/command_queue.h"
@@ -73,6 +74,47 @@ bool ApplyBodyBlastHit(const Arrival& arrival) {
     std::int32_t wave = in.I32();
     std::uint32_t seed = in.U32();
     return in.Ok() && ApplyObjectBlastHit(body, wave, seed);
+}
+
+// A character waits for a walker to pass, as the server decided; its queue changes only where it
+// is run.
+bool ApplyBlocker(const Arrival& arrival) {
+    ByteReader in(arrival.Node.Payload, "blocker");
+    Monster* walker = FindMonsterById(MonsterId{in.I32()});
+    Monster* blocker = FindMonsterById(MonsterId{in.I32()});
+    float seconds = in.F32();
+    if (!in.Ok() || !walker || !blocker || !std::isfinite(seconds)) return false;
+    walker->AddBlockerLocal(*blocker, seconds);
+    return true;
+}
+
+bool ApplyBlockerEnd(const Arrival& arrival) {
+    ByteReader in(arrival.Node.Payload, "blocker end");
+    Monster* walker = FindMonsterById(MonsterId{in.I32()});
+    MonsterId blocker{in.I32()};
+    bool removePauses = in.U8() != 0;
+    bool force = in.U8() != 0;
+    if (!in.Ok() || !walker) return false;
+    walker->RemoveBlocker(blocker, removePauses, force);
+    return true;
+}
+
+// An explosive went off on the server: it goes off here with the same seed, and the fragments
+// strike the characters that the server's fragments struck.
+bool ApplyExplosionMessage(const Arrival& arrival) {
+    EffectWorld* world = CurrentEffectWorld();
+    ExplosionSite* site = FindLevelExplosionSite();
+    if (!world || !site) return false;
+    auto known = [](std::int32_t character, std::int32_t) {
+        return FindMonsterById(MonsterId{character}) != nullptr;
+    };
+    std::optional<ExplosionRecord> record =
+        UnpackExplosionRecord(std::as_bytes(std::span(arrival.Node.Payload)), known);
+    if (!record || !std::isfinite(record->Position.X) || !std::isfinite(record->Position.Y) ||
+        !std::isfinite(record->Position.Z))
+        return false;
+    ApplyExplosion(*world, *site, *record);
+    return true;
 }
 
 bool ApplyLampHit(const Arrival& arrival) {
@@ -232,6 +274,9 @@ bool ApplyFightMessage(const Arrival& arrival) {
         case MessageKind::EffectRemoved: return ApplyEffectRemoved(arrival);
         case MessageKind::BlastHitBody: return ApplyBodyBlastHit(arrival);
         case MessageKind::LevelObjectHit: return ApplyLampHit(arrival);
+        case MessageKind::Explosion: return ApplyExplosionMessage(arrival);
+        case MessageKind::WaitForCharacter: return ApplyBlocker(arrival);
+        case MessageKind::StopWaitingFor: return ApplyBlockerEnd(arrival);
         case MessageKind::CharacterDied: return ApplyDeath(arrival);
         case MessageKind::MoveModeChanged: return ApplyMoveMode(arrival);
         case MessageKind::ThrowRequest: return ApplyThrowRequest(arrival);

@@ -1,6 +1,7 @@
 #include "multiplayer/wire/incoming_queue.h"
 
 #include "core/base/log.h"
+#include "multiplayer/session/network_session.h"
 #include "multiplayer/side_manager.h"
 #include "multiplayer/wire/batches.h"
 
@@ -20,15 +21,18 @@ bool IsTransportKind(MessageKind kind) {
     }
 }
 
-// What only the server decides and tells: the sides, the start and end of a match, the settings,
-// the scenario file, the clock, the pause state, the confirmation and end of actions, and the
-// shots, hits, strikes, throws, efforts and sightings that a client's characters leave to it.
+// What only the server decides and tells: the sides, the start and end of a match, who waits for
+// whom, the settings, the scenario file, the clock, the pause state, the confirmation and end of
+// actions, and the shots, hits, strikes, explosions, throws, efforts and sightings that a client's
+// characters leave to it.
 bool OnlyServerSends(MessageKind kind) {
     switch (kind) {
         case MessageKind::SideTable:
         case MessageKind::GameOptions:
         case MessageKind::GameStart:
         case MessageKind::GameOver:
+        case MessageKind::WaitForCharacter:
+        case MessageKind::StopWaitingFor:
         case MessageKind::SettingChanged:
         case MessageKind::ActionTiming:
         case MessageKind::ScenarioFile:
@@ -38,6 +42,7 @@ bool OnlyServerSends(MessageKind kind) {
         case MessageKind::ShotFired:
         case MessageKind::ProjectileHit:
         case MessageKind::StrikeApplied:
+        case MessageKind::Explosion:
         case MessageKind::ThrowLaunched:
         case MessageKind::EffortSpent:
         case MessageKind::SeenBySide:
@@ -132,6 +137,8 @@ std::optional<ReceivedMessage> IncomingQueue::ReadFrom(Entry& batch, WireEnd end
         return std::nullopt;
     }
     --batch.Left;
+    if (NetworkSession* session = CurrentNetworkSession())
+        session->MatchTraffic().CountReceived(node->Kind, batch.Offset - start);
     if (!PassesAt(end, *node)) {
         LogMessage(LogLevel::Note, "Network: a message of kind {} from player {} ignored",
                    static_cast<int>(node->Kind), batch.FromPlayer);

@@ -10,6 +10,7 @@
 #include "multiplayer/network_game.h"
 #include "multiplayer/scenario/scenario_list.h"
 #include "multiplayer/scenario/scenario_summary.h"
+#include "multiplayer/session/client_session.h"
 #include "multiplayer/side_manager.h"
 #include "multiplayer/wire/message_processing.h"
 #include "multiplayer/wire/session_screen_link.h"
@@ -112,6 +113,8 @@ bool ChooseScenario(SideManager& sides, const ScenarioSummary& summary) {
             current = Scenario{};
             current.GUID = summary.GUID;
             if (CurrentNetworkRole() == NetworkRole::Client) {
+                // The settings are the scenario's once its file has come.
+                if (ClientSession* client = FindClientSession()) client->AwaitedScenario = summary;
                 MessageNode ask = MessageNode::Make(MessageKind::ScenarioRequest);
                 ask.Payload.assign(summary.GUID.begin(), summary.GUID.end());
                 ask.Payload.resize(ScenarioSummary::GuidBytes, 0);
@@ -121,6 +124,7 @@ bool ChooseScenario(SideManager& sides, const ScenarioSummary& summary) {
             return false;
         }
         current = std::move(*read);
+        if (ClientSession* client = FindClientSession()) client->AwaitedScenario.reset();
     }
     summary.ApplyTo(current);
     if (SessionScreenLink* screen = CurrentSessionScreen()) screen->OnScenarioChosen(true);

@@ -135,6 +135,9 @@ bool ApplyMessage(const MessageNode& node) {
         case MessageKind::EffectRemoved:
         case MessageKind::BlastHitBody:
         case MessageKind::LevelObjectHit:
+        case MessageKind::Explosion:
+        case MessageKind::WaitForCharacter:
+        case MessageKind::StopWaitingFor:
         case MessageKind::CharacterDied:
         case MessageKind::MoveModeChanged:
         case MessageKind::ThrowRequest:

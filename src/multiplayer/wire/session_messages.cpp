@@ -11,16 +11,19 @@
 #include "gui/message_box.h"
 #include "gui/message_log.h"
 #include "monster/monster.h"
+#include "multiplayer/match/match_start.h"
 #include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/replay/gameplay_recorder.h"
 #include "multiplayer/scenario/scenario_summary.h"
+#include "multiplayer/session/network_session.h"
 #include "multiplayer/session/server_session.h"
 #include "multiplayer/side_manager.h"
 #include "multiplayer/wire/arrival.h"
 #include "multiplayer/wire/batches.h"
 #include "multiplayer/wire/lobby_settings.h"
 #include "multiplayer/wire/message_processing.h"
+#include "multiplayer/wire/scenario_transfer.h"
 #include "multiplayer/wire/session_screen_link.h"
 #include "multiplayer/wire/side_table.h"
 #include "physics/ground_object.h"
@@ -157,6 +160,8 @@ bool ApplyGameStart(const MessageNode& node) {
     // Every peer numbers the ground objects of the match from the server's counter.
     if (CurrentNetworkRole() == NetworkRole::Client) SetNextGroundObjectId(nextObject);
     SetNetworkGameState(NetworkGameState::Playing);
+    if (NetworkSession* session = CurrentNetworkSession()) session->MatchTraffic() = {};
+    if (SideManager* sides = Sides()) StartMatchRules(*sides, nextObject);
     SwitchScreen(IsLocalSideEliminated() ? ScreenId::MultiplayerCountdown : ScreenId::MainHud);
     AddLogLine(GetLocalString(MatchBeginsText), Yellow);
     return true;
@@ -266,10 +271,8 @@ bool ApplySessionMessage(const Arrival& arrival) {
         case MessageKind::GameStart: return ApplyGameStart(node);
         case MessageKind::SettingRequest: return ApplySettingRequest(*sides, arrival);
         case MessageKind::SettingChanged: return ApplySettingChanged(*sides, node);
-        case MessageKind::ScenarioRequest:
-            LogMessage(LogLevel::Note, "Network: side {} asks for a scenario this host lacks",
-                       node.Sender);
-            return false;
+        case MessageKind::ScenarioRequest: return ApplyScenarioRequest(arrival);
+        case MessageKind::ScenarioFile: return ApplyScenarioFile(arrival);
         case MessageKind::ChatLine: return ApplyChatLine(arrival);
         default: return false;
     }

@@ -19,6 +19,7 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
+#include "multiplayer/match/check_place_ring.h"
 #include "platform/gfx/device.h"
 #include "render/textures/texture_cache.h"
 #include "render/world/queued_primitives.h"
@@ -253,6 +254,7 @@ void DrawScenePass(const CameraView& view) {
         model->UpdateFromParent(true);
     }
     level->QueueZoneMarkers();
+    QueueCheckPlaceRing();
     for (ModelInstance* model : level->Models().Instances()) {
         RenderCandidate c;
         WorldBoxOf(*model, c.BoxMin, c.BoxMax);

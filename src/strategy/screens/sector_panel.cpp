@@ -15,6 +15,10 @@
 #include "menus/menu_screen.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
+#include "monster/world_facts.h"
+#include "multiplayer/match/scenario_description.h"
+#include "multiplayer/network_game.h"
+#include "multiplayer/side_manager.h"
 #include "quest/key_places.h"
 #include "render/overlay/font_table.h"
 #include "render/overlay/overlay_queue.h"
@@ -90,6 +94,12 @@ void StrategicMapScreen::LoadLevelPicture(const StratSector& sector) {
     std::string name = "LevelPics\\" + sector.PackName + ".w9b";
     m_LevelPicture = GetBmpTexture(name, "HUD\\");
     if (SectorMapTables* tables = FindSectorMapTables()) tables->Select(sector.Id());
+    // In a network match the panel tells the match instead of the sector.
+    NetworkRole role = CurrentNetworkRole();
+    const SideManager* sides = Sides();
+    if (IsMultiplayerGame() && sides &&
+        (role == NetworkRole::Client || role == NetworkRole::Server))
+        return DescribeScenario(*sides, m_SectorDescription);
     m_SectorDescription.FreeLines();
     m_SectorDescription.AddLine(sector.Description, White, 1);
 }

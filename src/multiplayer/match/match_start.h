@@ -1,0 +1,20 @@
+// The start of a match's rules, run on every peer when the server's start arrives: a check place
+// begins unheld; the "Golden Trophy" is dropped at one of its places with the object id that the
+// server's start names, and the host's computer sides go after it; then the items that the
+// scenario lays on the ground.
+#pragma once
+
+#include <cstdint>
+
+namespace w9 {
+
+class SideManager;
+
+// The trophy's start place among the count: a draw of the game's generator seeded with the
+// start's object id, so that every peer picks the same place.
+int TrophyPlaceIndex(std::int32_t startValue, int placeCount);
+// The rules begin; the start value is the server's next ground-object id, which every peer's
+// next ground object takes.
+void StartMatchRules(SideManager& sides, std::int32_t startValue);
+
+}  // namespace w9
