@@ -4,17 +4,22 @@
 // the farm the trophy and the scenario's items are laid out and the computer makes for the trophy.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "ai/ai_group.h"
 #include "ai/squad_ai_state.h"
 #include "app/application.h"
+#include "gui/message_box.h"
 #include "items/item.h"
 #include "level/level_frame.h"
+#include "menus/multiplayer/statistics_window.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/match/match_start.h"
 #include "multiplayer/network_game.h"
+#include "multiplayer/replay/gameplay_recorder.h"
 #include "multiplayer/scenario/scenario.h"
 #include "multiplayer/scenario/scenario_start.h"
 #include "multiplayer/side_manager.h"
@@ -122,6 +127,34 @@ TEST_F(ScenarioStartInTheVillage, RolesBecomeCharactersInSlotOrderAndTheHostStar
     game.RunFrames(2);
     EXPECT_EQ(CurrentNetworkGameState(), NetworkGameState::Playing);
     EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
+}
+
+TEST_F(ScenarioStartInTheVillage, EveryMatchIsRecordedAndTheFiguresAskWhetherToKeepIt) {
+    sides().Side(0)->Player.AssignedToRole = 0;
+    sides().Side(computer)->Player.AssignedToRole = 1;
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    game.RunFrames(2);
+    ASSERT_EQ(CurrentNetworkGameState(), NetworkGameState::Playing);
+    ASSERT_TRUE(IsRecording()) << "the match is recorded from its start";
+    EXPECT_FALSE(RecordAwaitsChoice()) << "not while the match runs";
+    for (int answer : {BoxAnswer::Yes, BoxAnswer::No}) {
+        SCOPED_TRACE(answer);
+        if (!IsRecording()) {
+            Recorder().SetName(std::nullopt);
+            Recorder().StartRecording();
+        }
+        game.RunFrames(5);
+        std::filesystem::path file =
+            game.Folder() / "Saves" / "GamePlay" / (Recorder().Name() + ".rsv");
+        SetNetworkGameState(NetworkGameState::None);
+        ASSERT_TRUE(RecordAwaitsChoice());
+        StatisticsWindow window;
+        window.SetAnswer(answer);
+        window.OnModalEnd();
+        EXPECT_FALSE(IsRecording());
+        EXPECT_EQ(std::filesystem::exists(file), answer == BoxAnswer::Yes);
+        SetNetworkGameState(NetworkGameState::Playing);
+    }
 }
 
 TEST_F(ScenarioStartInTheVillage, AHostWithoutARoleWatchesEveryoneInTheRolesColours) {

@@ -200,8 +200,8 @@ SessionSetupScreen::SessionSetupScreen() : MenuScreen(ScreenId::SessionSetup) {
                                [this] { ChooseSelectedScenario(); });
     m_CancelButton = AddFormButton(*this, 421.09375f, 500.78125f, Folder, "ScenarioCancelBtn",
                                    false, [this] { ShowScenarioTab(false); });
-    m_Hour = m_Boxes.Add(*this, 670.3125f, 273.4375f, 18, 2, 2);
-    m_Minute = m_Boxes.Add(*this, 695.3125f, 273.4375f, 18, 2, 2);
+    m_Hour = m_Boxes.Add(*this, 670.3125f, 273.4375f, 22, 2, 2);
+    m_Minute = m_Boxes.Add(*this, 695.3125f, 273.4375f, 22, 2, 2);
     m_TimeLimit = m_Boxes.Add(*this, 665.625f, 297.65625f, 57.8125f, 5, 6);
     m_PauseTime = m_Boxes.Add(*this, 665.625f, 320.3125f, 57.8125f, 5, 6);
     for (EditBox* box : {m_Hour, m_Minute, m_TimeLimit, m_PauseTime}) box->DigitsOnly = true;

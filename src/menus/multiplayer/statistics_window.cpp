@@ -121,6 +121,12 @@ void AddMatchFigures(TextList& text) {
 
 }  // namespace
 
+bool RecordAwaitsChoice() {
+    const SideManager* sides = Sides();
+    return sides && IsMultiplayerGame() && sides->GameState() == NetworkGameState::None &&
+           Recorder().State() == RecorderState::Recording;
+}
+
 std::string HitsText(int hits, int shots) {
     int percent = shots > 0 ? hits * 100 / shots : 0;
     return FormatDataText(GetLocalString(HitsFormat), hits, shots, percent).Text;
@@ -139,7 +145,8 @@ int FirstStatisticsPage(std::span<const RosterEntry> roster, int localKey, bool 
     return -1;
 }
 
-StatisticsWindow::StatisticsWindow() : MessageBoxWindow(BoxAnswer::Ok) {
+StatisticsWindow::StatisticsWindow()
+    : MessageBoxWindow(RecordAwaitsChoice() ? BoxAnswer::Yes | BoxAnswer::No : BoxAnswer::Ok) {
     const SideManager* sides = Sides();
     if (sides) {
         const MPSide* local = sides->Side(sides->LocalSide());
@@ -147,6 +154,7 @@ StatisticsWindow::StatisticsWindow() : MessageBoxWindow(BoxAnswer::Ok) {
                                      local && local->Player.AssignedToRole != -1);
         m_AfterMatch = IsMultiplayerGame() && sides->GameState() == NetworkGameState::None;
     }
+    m_AsksToKeep = RecordAwaitsChoice();
     ShowPage();
 }
 
@@ -163,8 +171,8 @@ void StatisticsWindow::ShowPage() {
         AddTotals(text, fighters);
     }
     AddMatchFigures(text);
-    if (m_AfterMatch && Recorder().State() == RecorderState::Recording)
-        text.AddLine(std::string(GetLocalString(RecordText)) + " " + Recorder().Name(), Ink,
+    if (m_AsksToKeep)
+        text.AddLine(std::string(GetLocalString(RecordText)) + " " + Recorder().Name() + "?", Ink,
                      TitleFont);
 }
 
@@ -177,15 +185,17 @@ bool StatisticsWindow::OnKey(int code) {
         return true;
     }
     if (code == 'Q') {
-        SetAnswer(BoxAnswer::Ok);
+        SetAnswer(m_AsksToKeep ? BoxAnswer::Yes : BoxAnswer::Ok);
         return true;
     }
     return MessageBoxWindow::OnKey(code);
 }
 
 void StatisticsWindow::OnModalEnd() {
-    // The record of a match that is over is kept under the name it has.
-    if (m_AfterMatch && Recorder().State() == RecorderState::Recording) Recorder().Stop(true);
+    // The record of a match that is over is kept, under the name it has, when the player says so;
+    // else it goes.
+    if (m_AsksToKeep && Recorder().State() == RecorderState::Recording)
+        Recorder().Stop(Answer() == BoxAnswer::Yes);
 }
 
 void OpenMultiplayerStatistics() {

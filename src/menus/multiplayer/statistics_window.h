@@ -1,7 +1,7 @@
 // The figures of a network match, over the match or after it: one page for each side of the
 // match's roster, with a line for each of its characters (hits of shots, kills, treatments and
-// score), the side's totals and the match's time and traffic. Tab goes to the next side. A match
-// that is over and was recorded may keep its record.
+// score), the side's totals and the match's time and traffic. Tab goes to the next side. After
+// a match the window asks whether to keep its record: Yes keeps it, No lets it go.
 #pragma once
 
 #include <span>
@@ -31,6 +31,8 @@ struct FighterFigures {
 std::string HitsText(int hits, int shots);
 // "+1.5", "-0.5", or "0" for nothing.
 std::string ScoreText(float score);
+// A match is over and its record under way waits for the player to keep it or let it go.
+bool RecordAwaitsChoice();
 // The roster entry shown first: the local side's, else the first side with a role; -1 for none.
 int FirstStatisticsPage(std::span<const RosterEntry> roster, int localKey, bool localHasRole);
 
@@ -47,6 +49,7 @@ private:
 
     int m_Page = -1;
     bool m_AfterMatch = false;
+    bool m_AsksToKeep = false;
 };
 
 // Opens the window over whatever is shown and runs it until it is answered.

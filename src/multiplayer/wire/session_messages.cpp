@@ -10,6 +10,7 @@
 #include "core/settings/local_strings.h"
 #include "gui/message_box.h"
 #include "gui/message_log.h"
+#include "level/level_frame.h"
 #include "monster/monster.h"
 #include "multiplayer/match/match_start.h"
 #include "multiplayer/message_outlet.h"
@@ -162,6 +163,12 @@ bool ApplyGameStart(const MessageNode& node) {
     SetNetworkGameState(NetworkGameState::Playing);
     if (NetworkSession* session = CurrentNetworkSession()) session->MatchTraffic() = {};
     if (SideManager* sides = Sides()) StartMatchRules(*sides, nextObject);
+    // Every match is recorded from its level's start, under the next numbered name; the
+    // statistics window at its end asks whether to keep the record.
+    if (Recorder().State() == RecorderState::Idle && IsLevelLoaded()) {
+        Recorder().SetName(std::nullopt);
+        Recorder().StartRecording();
+    }
     SwitchScreen(IsLocalSideEliminated() ? ScreenId::MultiplayerCountdown : ScreenId::MainHud);
     AddLogLine(GetLocalString(MatchBeginsText), Yellow);
     return true;
