@@ -17,6 +17,7 @@
 #include "multiplayer/wire/arrival.h"
 #include "multiplayer/wire/batches.h"
 #include "multiplayer/wire/message_processing.h"
+#include "strategy/screens/strategic_map_screen.h"
 #include "world/game_mode.h"
 #include "world/game_requests.h"
 #include "world/game_timer.h"
@@ -213,6 +214,10 @@ void OnMultiplayerCharacterDeath(int side) {
             if (Monster* member = FindMonsterById(id); member && !member->IsDead())
                 member->QueueVictory(FinalVictorySeconds);
     }
+    // The map's sector panel counts the enemies left.
+    const GameMode* mode = FindGameMode();
+    StrategicMapScreen* map = CurrentStrategicMap();
+    if (map && mode && mode->Screen() == ScreenId::StrategicMap) map->RefreshMatchDescription();
 }
 
 PauseSideInfo DescribeSideForPause(int side) {

@@ -104,6 +104,11 @@ void StrategicMapScreen::LoadLevelPicture(const StratSector& sector) {
     m_SectorDescription.AddLine(sector.Description, White, 1);
 }
 
+void StrategicMapScreen::RefreshMatchDescription() {
+    const SideManager* sides = Sides();
+    if (IsMultiplayerGame() && sides) DescribeScenario(*sides, m_SectorDescription);
+}
+
 void StrategicMapScreen::DrawSectorPanel(float frameTime) {
     MapInfoMode mode = InfoMode();
     if (!IsLevelLoaded() && mode != MapInfoMode::Sector) return;

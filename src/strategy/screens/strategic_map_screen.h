@@ -58,6 +58,8 @@ public:
     void OnMouseWheel(float delta) override;
 
     void SetInfoMode(MapInfoMode mode);
+    // In a network match the sector panel tells the match again (after a death changed it).
+    void RefreshMatchDescription();
     MapInfoMode InfoMode() const;
     // The message bar is brought back to the top of the log after a line came in.
     void ResetInfoScrollbar();
