@@ -1,5 +1,6 @@
 #include "ai/ai_group.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ai/ai_frame.h"
@@ -9,6 +10,7 @@
 #include "core/base/installed.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "quest/quest_state.h"
 #include "world/command_queue.h"
 
 namespace w9 {
@@ -165,6 +167,17 @@ float WeaponRoleWeight(int role, const Monster* character) {
     return WeaponRoleWeightForClass(role, HeldWeaponClass(*character));
 }
 
+namespace {
+
+float LevelFactor() {
+    // The game level the characters' skills were raised for; the start of the game counts as
+    // the first level, so that the rating is not wiped out there.
+    QuestState* quests = Installed<QuestState>::Find();
+    return float(std::max(1, quests ? int(quests->Variables().CurrentGameLevel) : 0));
+}
+
+}  // namespace
+
 float RoleSuitability(int role, const Monster& character) {
     const CharacterAi& ai = AiOf(character);
     float armour = character.Body().GetArmourValue(character.Inventory()) + 0.01f;
@@ -174,8 +187,8 @@ float RoleSuitability(int role, const Monster& character) {
     float weapon = WeaponRoleWeight(role, &character) + 0.01f;
     switch (role) {
         case 0:
-            return weapon * std::pow(1.0f / exposure, 1.5f) * std::pow(armour, 1.2f) /
-                   std::pow(rating, 1.2f);
+            return weapon * std::pow(1.0f / exposure, 1.5f) * std::pow(armour, 1.2f) *
+                   LevelFactor() / std::pow(rating, 1.2f);
         case 1: return armour * std::pow(experience, 1.5f) * std::pow(weapon, 1.2f);
         case 2: return 1;
         default: return 0;

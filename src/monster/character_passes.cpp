@@ -98,8 +98,12 @@ void LoadSectorActorsIntoLevel(int sector) {
             JoinSide(*character);
             // The roster made it without a model or kit: both come with it into the level.
             character->EnterLevel(true);
+            // One who came into the sector while the player was elsewhere stands where it came
+            // in, not where it last stood in another sector.
+            if (entry->PendingPlace) character->PlaceAtPlace(*entry->PendingPlace);
             character->PlaceModel(true);
         }
+        entry->PendingPlace.reset();
         entry->Left = false;
         RunSectorTasks(*entry);
     }

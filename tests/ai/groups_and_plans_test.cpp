@@ -1,10 +1,12 @@
 #include <memory>
+#include <tuple>
 
 #include "ai/ai_fixture.h"
 #include "ai/ai_group.h"
 #include "ai/plans/plan.h"
 #include "ai/squad_ai_save.h"
 #include "ai/subplans/sub_plan.h"
+#include "quest/quest_state.h"
 
 namespace w9 {
 namespace {
@@ -80,6 +82,19 @@ TEST_F(GroupTest, RolesFollowTheWeightsAndZeroSkillsShareNothing) {
     EXPECT_FLOAT_EQ(AiOf(idle).Skill12Share, 1);
     // Role 2 is always 1 and ties go to the later role, so a weak character takes role 2.
     EXPECT_EQ(GetBestRole(idle), 2);
+}
+
+TEST_F(GroupTest, TheGameLevelRaisesTheFrontRole) {
+    // Unrated and unarmed, but as quick and seasoned as can be: the front role's rating is
+    // 0.02 x (1 / 0.11)^1.5 = 0.548 times the level, and role 2 always rates 1.
+    Monster& veteran = Make();
+    veteran.Skills()[Skill::EXP] = 100;
+    veteran.Skills()[Skill::REA] = 100;
+    for (auto [level, role, rating] : {std::tuple{0, 2, 0.548f}, {1, 2, 0.548f}, {2, 0, 1.096f}}) {
+        Quests().Variables().CurrentGameLevel = level;
+        EXPECT_NEAR(RoleSuitability(0, veteran), rating, 0.002f) << level;
+        EXPECT_EQ(GetBestRole(veteran), role) << level;
+    }
 }
 
 TEST_F(GroupTest, AMemberlessPlanSavesNoGroupAndTheListLoadsTopFirst) {

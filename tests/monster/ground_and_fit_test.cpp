@@ -1,5 +1,5 @@
-// The ground under characters and whether they fit at a point, on a small baked level with a
-// house (its floor 0.15 above the ground) and a row of sandbags.
+// The ground under characters, whether they fit at a point and what a blast reaches of them, on a
+// small baked level with a house (its floor 0.15 above the ground) and a row of sandbags.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +12,8 @@
 #include "control/camera/game_camera.h"
 #include "core/base/installed.h"
 #include "core/files/package_reader.h"
+#include "level/geometry/trace.h"
+#include "level/level.h"
 #include "level/loaded_levels.h"
 #include "monster/character_fixture.h"
 #include "multiplayer/side_manager.h"
@@ -195,6 +197,24 @@ TEST_F(GroundAndFit, AMissPassesBesideTheBodyByAtLeastHalfItsPoseBox) {
         EXPECT_GE(std::fabs(miss.Y - aimed.Y), 0.85f - 1e-4f);
         EXPECT_NEAR(miss.Z, aimed.Z, 1e-4f);
     }
+}
+
+TEST_F(GroundAndFit, ABlastBeyondLowCoverReachesAStandingManByHisHeadAndNotALyingOne) {
+    // The sandbags stand 0.85 high across z = 10 (x 10.6 and 10 meet a bag in every layer); the
+    // blasts go off low, 3 m before them.
+    Monster& standing = Make({10.6f, 0, 11});
+    Monster& lying = Make({10, 0, 11});
+    lying.SetPose(Pose::Lay);
+    lying.SetCollisionBox(PoseBoxOf(PoseBoxKind::Lay));
+    const Vector3 beforeStanding{10.6f, 0.3f, 7}, beforeLying{10, 0.3f, 7};
+    TraceResult hit;
+    ASSERT_TRUE(CurrentLevel()->Geometry().TraceSegment(beforeStanding, standing.GetAnchorPoint(),
+                                                        trace_mask::Ground, trace_mode::None, hit));
+    EXPECT_TRUE(standing.CanSee(beforeStanding));
+    EXPECT_FALSE(lying.CanSee(beforeLying));
+    // In the open both are in its reach.
+    EXPECT_TRUE(standing.CanSee({10.6f, 0.3f, 13}));
+    EXPECT_TRUE(lying.CanSee({10, 0.3f, 13}));
 }
 
 }  // namespace

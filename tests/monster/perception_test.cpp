@@ -145,6 +145,42 @@ TEST_F(Perception, AScopeShowsItsOwnFieldOfView) {
     EXPECT_FLOAT_EQ(viewer.GetViewHalfAngle(), 8 * 0.008726646f);  // half the field, in radians
 }
 
+TEST_F(Perception, TheConcealmentIndicatorWeighsPoseGaitBusinessAndLight) {
+    struct Case {
+        Pose PoseValue;
+        MoveMode Mode;
+        bool Busy;    // reloading: noticed 1.1 times as soon
+        float Light;  // on the character, without camouflage
+        float Expected;
+    };
+    // 0.1 / (activity x pose-and-gait visibility)^2 + (1 - light)^2.
+    for (const Case& c : {
+             Case{Pose::Stand, MoveMode::Walk, false, 0.5f, 0.1f / 9 + 0.25f},
+             Case{Pose::Lay, MoveMode::Walk, false, 0.5f, 0.1f / (3.8f * 3.8f) + 0.25f},
+             Case{Pose::Sit, MoveMode::Run, true, 1, 0.1f / (1.1f * 3.9f * 1.1f * 3.9f)},
+             Case{Pose::Stand, MoveMode::Walk, false, 0, 1},  // dark
+             Case{Pose::Lay, MoveMode::Run, false, 1, 1},     // a gait that shows nothing
+         }) {
+        Monster& man = Make({4, 0, 4});
+        man.SetPose(c.PoseValue);
+        man.SetWalkType(c.Mode);
+        if (c.Busy) man.EnqueueActions(List({ActionNode{action::Reload{}}}));
+        man.Visibility().StaticLight = c.Light;
+        man.Visibility().DynamicLight = 0;
+        man.Visibility().LightDirty = false;
+        EXPECT_NEAR(man.GetConcealmentIndicator(), c.Expected, 1e-4f)
+            << int(c.PoseValue) << " " << int(c.Mode) << " " << c.Light;
+    }
+    // Camouflage takes the light's share: skill 100 and a full suit leave 1 - 0.7 of it.
+    Monster& hidden = Make({6, 0, 6});
+    hidden.Skills()[Skill::CAM] = 100;
+    hidden.HearVisCam[0] = 1;
+    hidden.Visibility().StaticLight = 1;
+    hidden.Visibility().DynamicLight = 0;
+    hidden.Visibility().LightDirty = false;
+    EXPECT_NEAR(hidden.GetConcealmentIndicator(), 0.1f / 9 + 0.7f * 0.7f, 1e-4f);
+}
+
 TEST_F(Perception, TheAimTimeAtAPointIsTheTimeToNoticeSomeoneStandingThere) {
     Monster& watcher = Viewer();  // facing +z
     // At 5 m in the inner cone, fully lit, on a night without a sky: D = 1.5 x 5 = 7.5 is

@@ -1,5 +1,6 @@
-// Putting characters on a place of the sector, facing along a walk that came from elsewhere, and
-// the weapon points of an empty hand.
+// Putting characters on a place of the sector (also one a named character came in by while the
+// player was elsewhere), facing along a walk that came from elsewhere, and the weapon points of
+// an empty hand.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,6 +8,8 @@
 
 #include "core/math/angles.h"
 #include "monster/character_fixture.h"
+#include "monster/character_passes.h"
+#include "monster/roster/sector_roster.h"
 #include "multiplayer/side_manager.h"
 
 namespace w9 {
@@ -49,6 +52,26 @@ TEST_F(SectorPlacement, OthersWithoutALevelStandAtTheMiddleUnplaced) {
     Monster& stranger = Make({50, 0, 50});
     EXPECT_FALSE(stranger.PlaceAtPlace(Place));
     ExpectNear(stranger.Position(), {10, 0, 6});
+}
+
+TEST_F(SectorPlacement, ANamedCharacterThatCameInWhileThePlayerWasAwayAppearsWhereItCameIn) {
+    Monster& scout = Make({50, 0, 50});
+    SectorActorEntry entry;
+    entry.Id = scout.Id();
+    entry.Sector = 3;
+    SectorActorEntry& named = m_Roster->Add(std::move(entry));
+    // No level is loaded: the player is not in sector 5, so the place waits.
+    named.SetSector(5, &Place);
+    ASSERT_TRUE(named.PendingPlace.has_value());
+    EXPECT_EQ(*named.PendingPlace, Place);
+    LoadSectorActorsIntoLevel(5);
+    ExpectNear(scout.Position(), {10, 0, 6});
+    EXPECT_FALSE(named.PendingPlace.has_value());
+
+    // Taken out of the sector again, it forgets a place it was still to come in by.
+    named.SetSector(6, &Place);
+    RemoveFromSector(named, false);
+    EXPECT_FALSE(named.PendingPlace.has_value());
 }
 
 TEST_F(SectorPlacement, ACharacterFacesAlongTheFirstWalkOfItsQueue) {

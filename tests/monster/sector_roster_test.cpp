@@ -223,7 +223,7 @@ TEST_F(Roster, ATaskTakesAQuestGroupOutOfTheLevel) {
     EXPECT_FALSE(QuestGroups().Find(id));  // the emptied group goes
 }
 
-TEST_F(Roster, AHiredCharacterJoinsTheLocalSideWithTheHerosAttitudes) {
+TEST_F(Roster, AHiredCharacterJoinsTheLocalSideWithItsSkillsAsItsFirstAndTheHerosAttitudes) {
     Installed<SideManager> sides;
     int village = sides->AddSide(true);
     Monster& hero = m_Registry->Create({}, "Merc", true);
@@ -237,8 +237,13 @@ TEST_F(Roster, AHiredCharacterJoinsTheLocalSideWithTheHerosAttitudes) {
     recruit.SetQuestSide(GlobalSide::Merc);
     recruit.SetSideIndex(village);
     recruit.Actions().push_back(ActionNode{action::Wait{}});
+    // A skill a quest raised before the hiring stays, and what he learns is counted from it.
+    recruit.Skills().InitialValues[int(Skill::SHT)] = 40;
+    recruit.Skills()[Skill::SHT] = 55;
 
     ivo.JoinPlayer();
+    EXPECT_EQ(recruit.Skills()[Skill::SHT], 55);
+    EXPECT_EQ(recruit.Skills().Initial(Skill::SHT), 55);
     EXPECT_TRUE(recruit.TempNpc);
     EXPECT_EQ(recruit.QuestSide(), GlobalSide::Player);
     EXPECT_EQ(recruit.SideIndex(), sides->LocalSide());

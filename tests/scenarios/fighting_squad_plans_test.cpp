@@ -1,5 +1,6 @@
 // The plans of groups at war, played in the yard: the sweeps of the three AI levels, the attack
-// and the flank attack on an enemy in sight, and the retreat of the hurt and the disarmed.
+// and the flank attack on an enemy in sight, and the retreat of the hurt and the disarmed, who
+// rejoin the fight armed and steady again.
 #include "ai/actiongraph/reload_step.h"
 #include "ai/plans/area_sweep_plans.h"
 #include "ai/subplans/sub_plan.h"
@@ -169,7 +170,13 @@ TEST_F(FightingPlansTest, TheHurtRetreatToTheWayOutAndTheDisarmedLookForWeapons)
     Item* magazine = unarmed.GiveItemByName("AR-7 Magazine");
     ASSERT_NE(magazine, nullptr);
     magazine->SetRounds(magazine->GetRoundCapacity(), FindItemTypeByName("5.6mm Rounds"));
+    // Still shaken by a fright (adrenaline at 4, swinging back over 13 s) he stays with the
+    // disarmed until it wears off; his wounds do not count for that.
+    unarmed.SetAdrenaline({4, 4, 13.333333f, 0, 0, 0, 0});
     ASSERT_TRUE(TryReloadWeapon(unarmed));
+    Play(5);
+    EXPECT_EQ(TopPlanType(unarmed), PlanType::NoWeapon);
+    EXPECT_LT(unarmed.Steadiness(), 0.5f);
     EXPECT_TRUE(PlayUntil(10 * 60, [&] {
         PlanType type = TopPlanType(unarmed);
         return type != PlanType::NoWeapon && type != PlanType::None;

@@ -36,7 +36,7 @@ namespace {
 
 constexpr float ReplanTime = 8.0f;
 constexpr float LostAwareness = 3.0f;
-constexpr float SteadyArms = 0.5f;
+constexpr float Steady = 0.5f;
 constexpr float RouteScale = 0.2f;
 constexpr float CloseSq = 100.0f;
 constexpr float ExposingChance = 0.25f;
@@ -177,7 +177,7 @@ bool RetreatPlan::LookForWeapons(float frameTime) {
         GroupMember* member = FindGroupMember(Group(), id);
         Monster* character = member ? member->Find() : nullptr;
         if (!character) continue;
-        bool steady = character->ArmCondition() >= SteadyArms;
+        bool steady = character->Steadiness() >= Steady;
         if (character->IsHeldWeaponReady() && steady) {
             // Armed again: back to a normal group. The lists change, so the update ends here.
             ChooseGroupForCharacter(*character);

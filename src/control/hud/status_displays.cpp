@@ -276,7 +276,7 @@ void MainHud::DrawBodyIcons(float frameTime) {
         Sprite(pictures.EyeIndicator[SenseIndicatorLevel(sight)], static_cast<float>(LayoutX(60)),
                static_cast<float>(LayoutY(493)));
     }
-    float visibility = std::clamp(main->GetLightLevel(), 0.0f, 1.0f);
+    float visibility = main->GetConcealmentIndicator();
     Sprite(pictures.CameraIndicator, static_cast<float>(LayoutX(4)),
            static_cast<float>(LayoutY((1 - visibility) * 65 + 461)));
 

@@ -31,6 +31,8 @@ constexpr std::uint32_t PointSightMask = trace_mask::Ground | trace_mask::Models
 constexpr std::uint32_t CharacterLineMask =
     trace_mask::Ground | trace_mask::Models | trace_mask::Unread16;
 constexpr std::int32_t SightMode = 2;
+// What stands between a point in the open and a body: the level's solid faces.
+constexpr std::uint32_t BodyLineMask = trace_mask::Ground | trace_mask::Unread16;
 constexpr float PointSightRaise = 0.1f;
 constexpr float YawTolerance = 0.03f;
 constexpr float ComputerSightReach = 20.0f;
@@ -207,9 +209,30 @@ bool MonsterPerception::CanSee(const Monster& other) const {
     return !Blocked(eye, other.GetEyePoint(), CharacterLineMask);
 }
 
+bool MonsterPerception::CanSee(const Vector3& point) const {
+    const LevelGeometry* geometry = Geometry();
+    if (!geometry) return true;
+    const Monster& self = SelfOf(*this);
+    TraceResult hit;
+    if (!geometry->TraceSegment(point, self.GetAnchorPoint(), BodyLineMask, trace_mode::None, hit))
+        return true;
+    return !geometry->TraceSegment(point, GetEyePoint(), BodyLineMask, trace_mode::None, hit);
+}
+
 float MonsterPerception::GetStealth() const {
     const Monster& self = SelfOf(*this);
     return float(self.Skills()[Skill::CAM]) * 0.005f + self.HearVisCam[0] * 0.5f;
+}
+
+float MonsterPerception::GetConcealmentIndicator() const {
+    const Monster& self = SelfOf(*this);
+    float exposure =
+        ActivityFactor(self) *
+        PoseMoveVisibility(int(PoseClass(int(self.CurrentPose()))), int(self.CurWalkType()));
+    if (exposure <= 0) return 1;  // a pose and gait that show nothing
+    float camouflage = float(self.Skills()[Skill::CAM]) * 0.0035f + self.HearVisCam[0] * 0.35f;
+    float dark = 1 - GetLightLevel() * (1 - camouflage);
+    return std::clamp(0.1f / (exposure * exposure) + dark * dark, 0.0f, 1.0f);
 }
 
 float MonsterPerception::GetLightLevel() const {

@@ -62,6 +62,9 @@ public:
     bool SeesCharacter(const Monster& other, bool wantNoticed = true) const;
     bool CheckFireLine(const Monster& other, bool wantNoticed, bool checkFits) const;
     bool CanSee(const Monster& other) const;
+    // Whether something at the point (a blast) has a clear line to the middle of the body or,
+    // over low cover, to the head.
+    bool CanSee(const Vector3& point) const;
     // A ray from the eye to the point (raised by 0.1) is clear of level and smoke.
     bool IsPointInSight(const Vector3& point, bool checkFacing = false) const;
     Vector3 GetEyePoint() const;
@@ -90,6 +93,9 @@ public:
     // The light on the character, at most 1; the static part is cached until it moves.
     float GetLightLevel() const;
     float GetStealth() const;
+    // How well the character is hidden, for the HUD: 1 well hidden, 0 in full view. Its pose
+    // and gait, what it is busy with and the light on it against its camouflage.
+    float GetConcealmentIndicator() const;
 
     // The viewer's countdown to noticing this character, started or refreshed by a clear line.
     void UpdateSeeMeEntry(const Monster& viewer) const;

@@ -141,8 +141,12 @@ Monster* SectorActorEntry::Character() const { return FindMonsterById(Id, true);
 void SectorActorEntry::SetSector(int sector, const std::array<Vector3, 4>* place) {
     if (sector == Sector) return;
     Sector = sector;
-    if (Monster* character = Character(); character && IsPlayerInLoadedSector(sector))
+    if (Monster* character = Character(); character && IsPlayerInLoadedSector(sector)) {
         character->EnterSector(place);
+        return;
+    }
+    PendingPlace.reset();
+    if (place) PendingPlace = *place;
 }
 
 void SectorActorEntry::GoToPlace(const KeyPlace& place, bool atOnce) {
@@ -192,6 +196,8 @@ void SectorActorEntry::GoToCharacter(SectorActorEntry& other, bool atOnce) {
 void SectorActorEntry::JoinPlayer() {
     Monster* character = Character();
     if (!character) return;
+    // What it can learn with the player is counted from the skills it is hired with.
+    character->Skills().InitialValues = character->Skills().Values;
     character->TempNpc = character->QuestSide() == GlobalSide::Merc;
     character->SetQuestSide(GlobalSide::Player);
     character->UpdateNameLabel();
@@ -376,6 +382,7 @@ void RemoveFromSector(SectorActorEntry& entry, bool save) {
     const int sector = entry.Sector;
     if (character) PostQuestEvent("Character " + character->Name() + " left sector");
     PostQuestEvent("Sector " + SectorName(sector) + " left by character");
+    entry.PendingPlace.reset();
     bool slotKept = false;
     if (character && IsPlayerInLoadedSector(sector)) {
         character->LeaveSector(false, save);

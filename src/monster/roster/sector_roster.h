@@ -65,6 +65,9 @@ struct SectorActorEntry {
     std::deque<RosterTask> Tasks;
     bool Available = false;
     bool Left = false;  // out of its sector
+    // Where the character is to appear when its sector is next entered (the corners of the
+    // place it came in by), or none.
+    std::optional<std::array<Vector3, 4>> PendingPlace;
 
     Monster* Character() const;
     // A false flag is always kept; a true one only while the character can be reached.
@@ -73,7 +76,7 @@ struct SectorActorEntry {
     }
 
     // The character moves to the sector; into the loaded one where the player is, it enters the
-    // level at once (at the place, when one is given).
+    // level at once (at the place, when one is given), else the place waits for its entry.
     void SetSector(int sector, const std::array<Vector3, 4>* place = nullptr);
     // Where the player is in the place's sector the character comes into that sector and walks
     // to the place (is put there with atOnce, or in the tutorial is sent and put there when no
@@ -83,8 +86,9 @@ struct SectorActorEntry {
     // The same with another roster character as the goal: it is approached, or brought within
     // 2 m of it.
     void GoToCharacter(SectorActorEntry& other, bool atOnce);
-    // The character is hired: it joins the local side with the player's quest side, stops what
-    // it was doing and takes the attitudes of the main character (the roster's id 0).
+    // The character is hired: the skills it has now become those it started with, it joins the
+    // local side with the player's quest side, stops what it was doing and takes the attitudes of
+    // the main character (the roster's id 0).
     void JoinPlayer();
     // Out of the player's strategic squad; the character dies now where the player is in its
     // sector, else when a level of its sector is entered.

@@ -23,7 +23,7 @@ constexpr int HalfSwingLeft = 2;
 constexpr int RecoveryTimer = 5;
 constexpr int RecoveryLength = 6;
 
-constexpr float MaxLevel = 6.0f;
+constexpr float MaxLevel = AdrenalineLimit;
 constexpr float StunLevel = 4.0f;
 // Kind 4 pushes only below this level.
 constexpr float SoftImpulseCeiling = 3.5f;

@@ -76,6 +76,10 @@ float MonsterVitals::ArmCondition() const {
     return condition;
 }
 
+float MonsterVitals::Steadiness() const {
+    return 1 - std::clamp(m_Adrenaline[0], 0.0f, AdrenalineLimit) / AdrenalineLimit;
+}
+
 bool MonsterVitals::CannotWalk() const { return m_Body.LegsWounded || m_Body.Energy <= 0; }
 
 float MonsterVitals::BreathCost() const {

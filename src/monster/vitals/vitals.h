@@ -25,6 +25,8 @@ struct BlastRecord;
 struct DeathRecord;
 
 inline constexpr int AdrenalineValueCount = 7;
+// The adrenaline level stays within -6 .. 6.
+inline constexpr float AdrenalineLimit = 6.0f;
 
 // The strategic squads, the quest groups and the pairwise attitudes forget a character by id.
 void ForgetInGroupRecords(int character, bool keepSquads);
@@ -53,6 +55,9 @@ public:
     bool CannotAct() const { return IsDead() || IsIncapacitated(); }
     // How well the arms still serve, 0 to 1.
     float ArmCondition() const;
+    // How steady the character is, 0 to 1: the fright of a hit (the adrenaline it raised) takes
+    // it away, and it comes back as the fright wears off.
+    float Steadiness() const;
     bool IsBlastShocked() const;
     // The energy the current walk type and pose cost per second.
     float BreathCost() const;

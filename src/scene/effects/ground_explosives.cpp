@@ -70,8 +70,6 @@ void TellKeyPlaces(std::string_view itemName, const Vector3& at) {
 constexpr std::uint32_t FragmentMask = trace_mask::LevelAndModels;
 constexpr std::int32_t FragmentMode = trace_mode::Characters | trace_mode::SceneObjects;
 constexpr std::uint32_t ReplayedFragmentMask = trace_mask::LevelOnly;
-// What hides a body from the blast: the trace from the body to the centre.
-constexpr std::uint32_t WaveSightMask = trace_mask::Ground | trace_mask::Unread16;
 // What shields a lamp from a blast: walls and the level's objects.
 constexpr std::uint32_t LampBlockMask =
     trace_mask::Solid | trace_mask::SeeThrough | trace_mask::Class7;
@@ -133,10 +131,6 @@ Monster* TakeFromThrow(std::int32_t objectId) {
         }
     }
     return nullptr;
-}
-
-Vector3 BoxCentreOf(const Monster& character) {
-    return character.Position() + character.CollisionBox().Centre();
 }
 
 bool InsideBox(const Monster& character, const Vector3& point) {
@@ -435,8 +429,7 @@ public:
         switch (target.What) {
             case Kind::Character: {
                 Monster* character = FindMonsterById(MonsterId(std::int32_t(target.Key)), false);
-                return character && !level->TraceSegment(centre, BoxCentreOf(*character),
-                                                         WaveSightMask, trace_mode::None, result);
+                return character && character->CanSee(centre);
             }
             case Kind::Lamp:
                 return !level->TraceSegment(centre, target.Position, LampBlockMask,
