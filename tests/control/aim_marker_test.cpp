@@ -1,10 +1,11 @@
 // The sight laid over a hostile character when the pointer finds him: a turning sequence in the
 // picture of the main character's way of aiming, at what he fires at, while his weapon can fire;
-// a still sight on the body when it cannot.
+// a still sight on the body when it cannot; the picture of the way of aiming at a point.
 #include <memory>
 
 #include "control/controller/cursor_markers.h"
 #include "control/controller/player_controller.h"
+#include "control/orders/player_orders.h"
 #include "core/base/installed.h"
 #include "gui/gui_window.h"
 #include "items/container.h"
@@ -124,6 +125,39 @@ TEST_F(AimMarkerTest, AnEmptyWeaponShowsAStillSightOnTheBody) {
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->Textures.size(), 1u);
     ExpectNear(marker->Position, enemy.ModelBoxCentre());
+}
+
+TEST_F(AimMarkerTest, TheAimPictureFollowsTheWayOfAimingAndTheUnderBarrelWeaponsShowTheLaunchers) {
+    EXPECT_EQ(GetFireModeCursorPicture(false).Picture, nullptr);  // nobody selected
+    Monster& main = Shooter(10);
+    struct Case {
+        FireMode Aim;
+        TriggerMode Trigger;
+        int PointIcon, TargetIcon;
+    };
+    for (const Case& c : {Case{FireMode::SnapFire, TriggerMode::Single, 11, 6},
+                          Case{FireMode::RoughFire, TriggerMode::WeaponBurst, 10, 5},
+                          Case{FireMode::AimFire, TriggerMode::Single, 9, 4},
+                          Case{FireMode::AimOptFire, TriggerMode::TunedBurst, 8, 3},
+                          Case{FireMode::Launcher, TriggerMode::Single, 12, 7},
+                          Case{FireMode::SnapFire, TriggerMode::UnderBarrel, 12, 7},
+                          Case{FireMode::AimFire, TriggerMode::GrenadeLauncher, 12, 7},
+                          Case{FireMode::RoughFire, TriggerMode::Bayonet, 12, 7}}) {
+        main.CursorAimingType = c.Aim;
+        main.CursorBurstType = c.Trigger;
+        const CommandIcon& point = m_Icons->Icons[std::size_t(c.PointIcon)];
+        const CommandIcon& target = m_Icons->Icons[std::size_t(c.TargetIcon)];
+        EXPECT_EQ(GetFireModeCursorPicture(false).Picture, point.Picture) << int(c.Aim);
+        EXPECT_FLOAT_EQ(GetFireModeCursorPicture(false).Scale, point.Scale) << int(c.Aim);
+        EXPECT_FLOAT_EQ(GetFireModeCursorPicture(true).Scale, target.Scale) << int(c.Aim);
+    }
+    // The point aim lays the picture of the way of aiming: rough aim's, 0.6 x 0.0375 x 0.5.
+    main.CursorAimingType = FireMode::RoughFire;
+    main.CursorBurstType = TriggerMode::Single;
+    m_Controller.SetMode(M::AimAtPoint);
+    auto* aim = m_Effects.world->ResolveAs<ParticleEffect>(m_Controller.Params().Aim.AimMarker);
+    ASSERT_NE(aim, nullptr);
+    EXPECT_FLOAT_EQ(aim->Particle().WidthScale, 0.6f * 0.0375f * 0.5f);
 }
 
 }  // namespace

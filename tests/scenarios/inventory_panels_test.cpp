@@ -3,6 +3,8 @@
 // and sold, and no item or round appears or vanishes on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/application.h"
 #include "app/screen_switch.h"
 #include "control/camera.h"
@@ -15,6 +17,8 @@
 #include "control/inventory/item_info_screen.h"
 #include "control/inventory/item_model_view.h"
 #include "control/inventory/item_panels.h"
+#include "control/inventory/item_pictures.h"
+#include "control/inventory/pocket_view.h"
 #include "control/inventory/shop_window.h"
 #include "control/player_input.h"
 #include "control/screen_projection.h"
@@ -467,6 +471,52 @@ TEST_F(InventoryPanelsTest, TheShopRefusesADealThePartyCannotPayAndMakesOneItCan
     shop->Leave();
     game.RunFrames(1);
     EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
+}
+
+TEST_F(InventoryPanelsTest, APocketItemTellsOfItselfOnceThePointerRestsOnIt) {
+    CurrentItemPanels()->SetInventoryOpen(true);
+    game.RunFrames(1);
+    PocketView* vest = InventoryPocketView(PocketKind::Vest);
+    PocketView* bag = InventoryPocketView(PocketKind::Bag);
+    ASSERT_TRUE(vest && bag);
+    ASSERT_FALSE(vest->GetPocket()->Items().empty());
+    const PlacedItem& magazine = vest->GetPocket()->Items().front();
+    MainHud* hud = MainHudWindow();
+    ASSERT_NE(hud, nullptr);
+
+    // A pointer passing over pockets shows nothing until it rests 0.1 s on one item.
+    EXPECT_FALSE(hud->SetHoverItem(nullptr, *bag, 0.05f, false));
+    EXPECT_FALSE(hud->SetHoverItem(magazine.Held.get(), *vest, 0.05f, false));
+    EXPECT_FALSE(hud->SetHoverItem(magazine.Held.get(), *vest, 0.05f, false));
+    EXPECT_EQ(vest->Control().Hint, nullptr);
+    EXPECT_TRUE(hud->SetHoverItem(magazine.Held.get(), *vest, 0.05f, false));
+    ASSERT_NE(vest->Control().Hint, nullptr);
+    EXPECT_EQ(vest->Control().Hint->Text, DescribeItem(*magazine.Held));
+    // Forced, an empty place of the bag tells nothing at once.
+    EXPECT_TRUE(hud->SetHoverItem(nullptr, *bag, 0, true));
+    EXPECT_EQ(bag->Control().Hint, nullptr);
+
+    // The pointer itself, resting on the magazine for a few frames, gives the same hint.
+    vest->Control().SetHint("");
+    int x = 0, y = 0;
+    PocketCellPoint(*vest, magazine.X, magazine.Y, x, y);
+    game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+    game.RunFrames(15);
+    ASSERT_NE(vest->Control().Hint, nullptr);
+    EXPECT_EQ(vest->Control().Hint->Text, DescribeItem(*magazine.Held));
+}
+
+TEST_F(InventoryPanelsTest, TheInformationPanelOpensBesideAnOpenGroundWindow) {
+    CurrentItemPanels()->SetGroundOpen(true);
+    game.RunFrames(2);
+    GroundWindow* ground = CurrentItemPanels()->Ground();
+    ASSERT_NE(ground, nullptr);
+    ASSERT_TRUE(PassItemToActiveScreen(*hero->ItemInHand()));
+    ItemInfoScreen* info = CurrentItemPanels()->Info();
+    ASSERT_NE(info, nullptr);
+    const int right = ground->X + ground->Width;
+    EXPECT_EQ(info->X, right + info->Width <= ScreenWidth() ? right : ground->X - info->Width);
+    EXPECT_EQ(info->Y, std::max(0, ground->Y));
 }
 
 TEST_F(InventoryPanelsTest, TheInformationPanelShowsTheRifleItsPlacesAndARoundStackAtATime) {

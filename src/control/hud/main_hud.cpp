@@ -12,6 +12,8 @@
 #include "control/hud/pause_controls.h"
 #include "control/input/key_bindings.h"
 #include "control/inventory/item_panels.h"
+#include "control/inventory/item_pictures.h"
+#include "control/inventory/pocket_view.h"
 #include "control/player_input.h"
 #include "core/base/installed.h"
 #include "core/settings/local_strings.h"
@@ -19,6 +21,7 @@
 #include "gui/hint_popup.h"
 #include "gui/message_log.h"
 #include "gui/scroll_bar.h"
+#include "items/container.h"
 #include "items/item.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
@@ -39,6 +42,8 @@ namespace w9 {
 namespace {
 
 constexpr std::string_view HudFolder = "HUD\\";
+// How long the pointer rests on a pocket item before its hint tells of it.
+constexpr float HoverRestSeconds = 0.1f;
 constexpr float LeaveBlinkPeriod = 0.3f;
 constexpr float LeaveBlinkTime = 1000000.0f;
 constexpr float SlowMotionBlinkPeriod = 0.5f;
@@ -503,6 +508,7 @@ void MainHud::Draw(float frameTime) {
         std::vector<GuiControl*> controls;
         for (std::size_t i = 0; i < Children.Size(); ++i) controls.push_back(Children.At(i));
         m_Slide.Step(controls, frameTime);
+        HoverPocketItem(frameTime);
     }
     if (ConsoleInfo* log = Installed<ConsoleInfo>::Find()) {
         log->StampSeconds = ConsoleVars().ConsoleTime;
@@ -528,6 +534,40 @@ void MainHud::Draw(float frameTime) {
     if (HintPopup* popup = Popup()) popup->Update(frameTime);
     if (IsSelectedControlled()) DrawControlCounter();
     StepNewEnemyMarks(frameTime);
+}
+
+void MainHud::HoverPocketItem(float frameTime) {
+    const int x = PointerX(), y = PointerY();
+    GuiControl* hit = HitTest(x, y, true, false);
+    auto* view = hit ? dynamic_cast<PocketView*>(hit->Pocket) : nullptr;
+    if (!view) return;
+    const PlacedItem* placed = view->ItemAt(x, y);
+    SetHoverItem(placed ? placed->Held.get() : nullptr, *view, frameTime, false);
+}
+
+bool MainHud::SetHoverItem(const Item* item, PocketView& view, float frameTime, bool force) {
+    const Pocket* pocket = view.GetPocket();
+    if (!force) {
+        if (item != m_HoverSeenItem || pocket != m_HoverSeenPocket) {
+            m_HoverSeenItem = item;
+            m_HoverSeenPocket = pocket;
+            m_HoverCountdown = HoverRestSeconds;
+            return false;
+        }
+        m_HoverCountdown -= frameTime;
+        if (m_HoverCountdown > 0) return false;
+        m_HoverCountdown = HoverRestSeconds;
+    }
+    if (item == m_HoverShownItem && pocket == m_HoverShownPocket) return true;
+    m_HoverShownItem = item;
+    m_HoverShownPocket = pocket;
+    // A pocket has no hint of its own: without an item it tells nothing.
+    if (item) {
+        SetControlHint(view.Control(), DescribeItem(*item));
+    } else {
+        view.Control().SetHint("");
+    }
+    return true;
 }
 
 SpriteRect MainHud::PoseMarkerRect(const Monster& main) const {

@@ -23,8 +23,11 @@
 
 namespace w9 {
 
+class Item;
 class Monster;
 class NodeConfiguration;
+class Pocket;
+class PocketView;
 class ScrollBar;
 struct MonsterBody;
 
@@ -123,9 +126,15 @@ public:
         auto found = m_Portraits.find(member);
         return found == m_Portraits.end() ? nullptr : found->second.get();
     }
+    // The item of a pocket under the pointer (or none): once the pointer has rested on the same
+    // one for 0.1 s (at once when forced) its description becomes the pocket's hint. True when
+    // the hint now tells of that item.
+    bool SetHoverItem(const Item* item, PocketView& view, float frameTime, bool force);
 
 private:
     GuiControl* AddSlotControl(int slot);
+    // Finds the pocket item under the pointer for the hint.
+    void HoverPocketItem(float frameTime);
     void ConnectButtons();
     void CreateFireTrigger();
     void PlaceFireTrigger(bool saveMode);
@@ -181,6 +190,12 @@ private:
     SpeedMessage m_SpeedMessage;
     float m_SkillBlink = 0;
     float m_BodyHintTimer = 0;
+    // The item and pocket the pointer rests on, and those the hint tells of; compared only.
+    const Item* m_HoverSeenItem = nullptr;
+    const Pocket* m_HoverSeenPocket = nullptr;
+    const Item* m_HoverShownItem = nullptr;
+    const Pocket* m_HoverShownPocket = nullptr;
+    float m_HoverCountdown = 0;
 };
 
 // Where the main HUD is found while it exists: the HUD enters itself when it is made and leaves

@@ -55,12 +55,20 @@ void ItemPanelHost::ShowItemInfo(const Item& item) {
         m_Info = info.get();
         Children.Append(m_Info, std::move(info));
     }
-    // Next to the cursor, moved left or up so that the whole panel stays on the screen.
-    int x = PointerX() + static_cast<int>(std::lround(20 * ScreenScaleX()));
-    int y = PointerY() + static_cast<int>(std::lround(20 * ScreenScaleY()));
     int width = m_Info->Width, height = m_Info->Height;
-    m_Info->X = std::max(0, std::min(x, ScreenWidth() - width));
-    m_Info->Y = std::max(0, std::min(y, ScreenHeight() - height));
+    if (m_Ground && !m_Ground->Hidden && dynamic_cast<MainHud*>(&m_Window)) {
+        // Beside the ground-items window on the main screen: right of it when the panel fits
+        // there, else left of it, at its top.
+        int right = m_Ground->X + m_Ground->Width;
+        m_Info->X = right + width <= ScreenWidth() ? right : m_Ground->X - width;
+        m_Info->Y = std::max(0, m_Ground->Y);
+    } else {
+        // Next to the cursor, moved left or up so that the whole panel stays on the screen.
+        int x = PointerX() + static_cast<int>(std::lround(20 * ScreenScaleX()));
+        int y = PointerY() + static_cast<int>(std::lround(20 * ScreenScaleY()));
+        m_Info->X = std::max(0, std::min(x, ScreenWidth() - width));
+        m_Info->Y = std::max(0, std::min(y, ScreenHeight() - height));
+    }
     m_Info->Hidden = false;
     m_Info->SetItem(&item, true);
 }

@@ -8,6 +8,7 @@
 #include "control/controller/cursor_targets.h"
 #include "control/controller/player_controller.h"
 #include "control/orders/player_orders.h"
+#include "monster/selection.h"
 
 namespace w9 {
 namespace {
@@ -36,7 +37,27 @@ constexpr int IconSight = 9;
 constexpr int IconEmptySight = 29;
 constexpr float SightSizeFactor = 0.0375f;
 
+// The two picture sets, by their first icon: optical, aimed, rough, snap, then the launcher (the
+// target set shows one picture for optical and plain aim).
+constexpr int TargetSetFirstIcon = 3;
+constexpr int PointSetFirstIcon = 8;
+constexpr int LauncherInSet = 4;
+
 }  // namespace
+
+CommandIcon GetFireModeCursorPicture(bool targetSet) {
+    if (!MainSelectedCharacter()) return {};
+    const int first = targetSet ? TargetSetFirstIcon : PointSetFirstIcon;
+    const int aimKind = int(MainAimKind());
+    const TriggerMode trigger = MainTriggerMode();
+    const bool launcherPicture = trigger == TriggerMode::UnderBarrel ||
+                                 trigger == TriggerMode::GrenadeLauncher ||
+                                 trigger == TriggerMode::Bayonet;
+    if (launcherPicture || aimKind == int(FireMode::Launcher))
+        return GetCommandIcon(first + LauncherInSet);
+    if (aimKind < int(FireMode::SnapFire) || aimKind > int(FireMode::AimOptFire)) return {};
+    return GetCommandIcon(first + int(FireMode::AimOptFire) - aimKind);
+}
 
 EffectHandle CreateAimMarker(PlayerController& controller) {
     int target = controller.Params().Target.Character;

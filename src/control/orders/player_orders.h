@@ -8,6 +8,7 @@
 // and applies none), the one without applies them as they come, as a click does.
 #pragma once
 
+#include "control/controller/cursor_markers.h"
 #include "control/controller_mode.h"
 #include "scene/effects/effect_world.h"
 
@@ -68,6 +69,10 @@ void ShowTargetMarker(PlayerController& controller);
 // The sight over the mode's target (or the point under the cursor): turning, in the picture of
 // the main character's way of aiming, while the weapon can fire; still otherwise.
 EffectHandle CreateAimMarker(PlayerController& controller);
+// The picture (with its marker scale) of the main character's chosen way of aiming, from the
+// set for aiming at a character or the one for aiming at a point; the launcher's picture for
+// the under-barrel weapons and the bayonet. No picture and scale 1 without a main character.
+CommandIcon GetFireModeCursorPicture(bool targetSet);
 void OrderTalkTo(PlayerController& controller, int character);
 void OrderTalkTo(PlayerController& controller, int character, OrderEffects& effects);
 // Posts the text of a quest object near the main character.

@@ -164,7 +164,7 @@ public:
         } else {
             a.SpotMarker = IconMarker(ground, IconRedSpot, SpotSize);
         }
-        const CommandIcon& picture = GetCommandIcon(IconAimed);
+        CommandIcon picture = GetFireModeCursorPicture(false);
         a.AimMarker =
             MakeTextureMarker(aim, picture.Picture, AimFactor * picture.Scale * IconSizeFactor,
                               FlatMarkerOrientation);

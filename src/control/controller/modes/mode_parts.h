@@ -31,7 +31,6 @@ inline constexpr int IconMine = 15;
 inline constexpr int IconSnapAim = 11;
 inline constexpr int IconPickUp = 24;
 inline constexpr int IconHand = 25;
-inline constexpr int IconAimed = 9;
 
 // Marker styles: the depth bias over the ground.
 inline constexpr int StyleThree = 3;

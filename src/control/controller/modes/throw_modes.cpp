@@ -108,7 +108,9 @@ public:
         }
         a.NoAmmoMarker = ScaledIconMarker(at, IconNoAmmo, IconSizeFactor);
         a.DisabledMarker = IconMarker(at, IconDisabled, SpotSize);
-        a.AimMarker = ScaledIconMarker(at, ready ? IconAimed : IconSnapAim, IconSizeFactor);
+        CommandIcon aim = ready ? GetFireModeCursorPicture(false) : GetCommandIcon(IconSnapAim);
+        a.AimMarker =
+            MakeTextureMarker(at, aim.Picture, aim.Scale * IconSizeFactor, FlatMarkerOrientation);
         for (EffectHandle mark : {a.AimMarker, a.NoAmmoMarker, a.DisabledMarker})
             KeepMarkerLegible(mark);
     }
