@@ -239,6 +239,10 @@ void Item::SetStacks(std::vector<RoundStack> stacks) {
     }
 }
 
+bool IsDoubleClip(const ItemType& clip) {
+    return clip.Kind == ItemKind::Clip && (clip.ForceDouble || !clip.PartnerClip.empty());
+}
+
 bool ClipFitsWeapon(const ItemType& weapon, const ItemType& clip) {
     if (weapon.Kind != ItemKind::Weapon || clip.Kind != ItemKind::Clip) return false;
     if (weapon.Clips.empty()) return !weapon.Calibre.empty() && weapon.Calibre == clip.Calibre;

@@ -282,6 +282,10 @@ struct ItemType {
     std::string SecondForm = {};
     // A clip's other form: the type it can be changed into, empty for none.
     std::string OtherForm = {};
+    // A double clip (two clips joined, turned over when the first is spent): named by the type
+    // of its partner clip, or marked as one.
+    std::string PartnerClip = {};
+    bool ForceDouble = false;
     // A laser or a light: how far it reaches (metres) and whether its beam shows to the eye.
     float Reach = 30;
     bool BeamVisible = true;
@@ -413,6 +417,8 @@ bool IsItemFlagged(const Item& item, int kind);
 bool IsRocket(const ItemType& ammo);
 
 bool ClipFitsWeapon(const ItemType& weapon, const ItemType& clip);
+// A clip that is two joined: a burst stops where its first half is spent, to turn it over.
+bool IsDoubleClip(const ItemType& clip);
 bool AmmoFitsClip(const ItemType& clip, const ItemType& ammo);
 // Swaps the clip into the weapon: on success clip holds the weapon's old clip (or none).
 bool LoadClipIntoWeapon(Item& weapon, std::unique_ptr<Item>& clip);

@@ -270,6 +270,10 @@ bool ItemDatabase::ReadKey(TextReader& reader, const std::string& key, ItemType&
         (key == "FirstForm"    ? type.FirstForm
          : key == "SecondForm" ? type.SecondForm
                                : type.OtherForm) = reader.ReadDelimited('"');
+    } else if (key == "PartnerClip") {
+        type.PartnerClip = reader.ReadDelimited('"');
+    } else if (key == "ForceDouble") {
+        type.ForceDouble = reader.GetInt() != 0;
     } else if (key == "Distance") {
         type.Reach = reader.GetFloat();
         return type.Reach >= 0 && type.Reach <= 1000;

@@ -160,5 +160,19 @@ TEST_F(AimMarkerTest, TheAimPictureFollowsTheWayOfAimingAndTheUnderBarrelWeapons
     EXPECT_FLOAT_EQ(aim->Particle().WidthScale, 0.6f * 0.0375f * 0.5f);
 }
 
+TEST_F(AimMarkerTest, AReloadTurnsTheStillSightOverTheTargetIntoTheTurningOne) {
+    Monster& main = Shooter(0);
+    main.CursorAimingType = FireMode::AimFire;
+    Monster& enemy = Make({6, 0, 6});
+    const BillboardParticle* still = AttackMarkerOn(enemy);
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(still->Textures.size(), 1u);
+    main.ItemInHand()->Clip()->SetRounds(10, &m_Ammo);
+    RefreshAimMarker(m_Controller);
+    auto* turning = m_Effects.world->ResolveAs<ParticleEffect>(m_Controller.Params().Target.Marker);
+    ASSERT_NE(turning, nullptr);
+    EXPECT_EQ(turning->Particle().Textures.size(), 18u);
+}
+
 }  // namespace
 }  // namespace w9

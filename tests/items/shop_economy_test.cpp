@@ -215,6 +215,8 @@ TEST(StarterItems, LoadWithoutErrorsAndATraderSellsThem) {
     const ItemType* twin = types.Find("AR-7 Twin Magazine");
     ASSERT_TRUE(twin);
     EXPECT_EQ(types.Find(twin->OtherForm), types.Find("AR-7 Magazine"));
+    EXPECT_TRUE(IsDoubleClip(*twin));
+    EXPECT_FALSE(IsDoubleClip(*types.Find("AR-7 Magazine")));
     const ItemType* kit = types.Find("Gunsmith Kit");
     ASSERT_TRUE(kit);
     ASSERT_EQ(kit->Conversions.size(), 2u);

@@ -256,6 +256,39 @@ TEST_F(FiringTest, AFireOrderQueuesTurnAimFireAtAndOneNodePerRound) {
     }
 }
 
+TEST_F(FiringTest, ABurstFromADoubleClipStopsAtItsHalfAndTurnsTheClipOver) {
+    m_Clip.ForceDouble = true;  // 30 rounds: its first half is spent with 15 left
+    struct Case {
+        int Rounds;
+        std::size_t Shots;
+        bool Turned;
+    };
+    for (const Case& c :
+         {Case{17, 2, true}, Case{16, 1, true}, Case{20, 3, false}, Case{10, 3, false}}) {
+        Monster& character = Armed(c.Rounds);
+        character.CursorBurstType = TriggerMode::WeaponBurst;  // three rounds
+        Vector3 point{0, 1, 10};
+        character.QueueFireAction(nullptr, point, false, false, false, GameRandom());
+        std::vector<ActionKind> expected{ActionKind::Turn, ActionKind::Aim, ActionKind::FireAt};
+        expected.insert(expected.end(), c.Shots, ActionKind::FireAtCharacter);
+        if (c.Turned) expected.push_back(ActionKind::Reload);
+        EXPECT_EQ(Kinds(character), expected) << c.Rounds;
+    }
+
+    // The last round of the cut burst keeps the turn from being cancelled.
+    Monster& character = Armed(16);
+    character.CursorBurstType = TriggerMode::WeaponBurst;
+    Vector3 point{0, 1, 10};
+    character.QueueFireAction(nullptr, point, false, false, false, GameRandom());
+    ActionList& queue = character.Actions();
+    while (!queue.front().Is(ActionKind::FireAtCharacter)) queue.pop_front();
+    ASSERT_TRUE(std::next(queue.begin())->Is(ActionKind::Reload));
+    EXPECT_TRUE(std::next(queue.begin())->Cancellable);
+    character.ExecuteFireAtCharacter(queue.front(), 0.01f);
+    EXPECT_FALSE(std::next(queue.begin())->Cancellable);
+    EXPECT_TRUE(queue.front().As<action::FireAtCharacter>()->Plan->Option & ShotFlags::Fired);
+}
+
 TEST_F(FiringTest, FireModesChangeWithThePoseTheQueueEndsIn) {
     ItemType machineGun = m_Rifle;
     machineGun.Firing.Class = WeaponClass::MachineGun;

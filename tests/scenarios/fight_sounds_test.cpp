@@ -61,9 +61,9 @@ bool EnemyAbout() {
 class FightSoundsTest : public VillageByInput {
 protected:
     // A seed on which the patrol holds out long enough for the battle music and the south
-    // sentry, walking his round, does not keep the alarm up after it falls (3 and 4 of the seeds
-    // 0 to 13; on 1 and 7 he does).
-    FightSoundsTest() : VillageByInput(3) {}
+    // sentry, walking his round, does not keep the alarm up after it falls (4, 10 and 12 of the
+    // seeds 0 to 13; on 1, 3 and 7 he does).
+    FightSoundsTest() : VillageByInput(4) {}
 
     double Now() { return double(game.App().FrameSteps()) / FramesPerSecond; }
 

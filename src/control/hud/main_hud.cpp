@@ -545,6 +545,12 @@ void MainHud::HoverPocketItem(float frameTime) {
     SetHoverItem(placed ? placed->Held.get() : nullptr, *view, frameTime, false);
 }
 
+void MainHud::ClearHoverItem() {
+    m_HoverSeenItem = m_HoverShownItem = nullptr;
+    m_HoverSeenPocket = m_HoverShownPocket = nullptr;
+    m_HoverCountdown = 0;
+}
+
 bool MainHud::SetHoverItem(const Item* item, PocketView& view, float frameTime, bool force) {
     const Pocket* pocket = view.GetPocket();
     if (!force) {

@@ -130,6 +130,8 @@ public:
     // one for 0.1 s (at once when forced) its description becomes the pocket's hint. True when
     // the hint now tells of that item.
     bool SetHoverItem(const Item* item, PocketView& view, float frameTime, bool force);
+    // Forgets the item the pointer rested on (a newly chosen character shows its own).
+    void ClearHoverItem();
 
 private:
     GuiControl* AddSlotControl(int slot);

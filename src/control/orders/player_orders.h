@@ -69,6 +69,9 @@ void ShowTargetMarker(PlayerController& controller);
 // The sight over the mode's target (or the point under the cursor): turning, in the picture of
 // the main character's way of aiming, while the weapon can fire; still otherwise.
 EffectHandle CreateAimMarker(PlayerController& controller);
+// After a reload the aim marker of the point aim (at a fresh aim height) or of the attack is
+// laid again, now that the weapon can fire.
+void RefreshAimMarker(PlayerController& controller);
 // The picture (with its marker scale) of the main character's chosen way of aiming, from the
 // set for aiming at a character or the one for aiming at a point; the launcher's picture for
 // the under-barrel weapons and the bayonet. No picture and scale 1 without a main character.

@@ -190,6 +190,21 @@ ActionNode TurnTowardPoint(Monster& shooter, bool fromNow, const Vector3& point)
     return turn;
 }
 
+// A burst from a double clip stops where the clip's first half is spent; the clip is turned over
+// (a Reload of the weapon) before the other half fires. True when the burst was cut.
+bool CutAtDoubleClipHalf(const Item* weapon, int rounds, int& shots) {
+    const Item* clip = weapon ? weapon->Clip() : nullptr;
+    if (!clip || !IsDoubleClip(clip->Type())) return false;
+    const int half = clip->Type().Capacity / 2 + 1;
+    if (rounds < half || rounds - shots >= half) return false;
+    shots = rounds - half + 1;
+    return true;
+}
+
+ActionNode TurnClipOver(const Monster& self) {
+    return ActionNode{action::Reload{false, false}, self.Position(), self.Position(), 0};
+}
+
 void MonsterCombat::QueueFireAction(Monster* target, Vector3& point, bool replace, bool launcher,
                                     bool repeat, Random& random) {
     Monster& self = SelfOf(*this);
@@ -203,6 +218,7 @@ void MonsterCombat::QueueFireAction(Monster* target, Vector3& point, bool replac
 
     int rounds = weapon->GetRounds();
     int shots = ShotsOfTrigger(self, *type, rounds, launcher, random);
+    const bool turnClip = !launcher && CutAtDoubleClipHalf(weapon, rounds, shots);
 
     FireMode rememberedMode = self.CursorAimingType;
     if (launcher) self.CursorAimingType = FireMode::SnapFire;
@@ -243,6 +259,7 @@ void MonsterCombat::QueueFireAction(Monster* target, Vector3& point, bool replac
         self.SetActionDuration(shot);
         shotNodes.push_back(std::move(shot));
     }
+    if (turnClip) shotNodes.push_back(TurnClipOver(self));
 
     FireRecord record;
     record.PointMode = pointMode;
@@ -275,6 +292,7 @@ void MonsterCombat::QueueFireActionAt(Monster* target, const Vector3& from, cons
     float perShot = type ? type->Firing.FireTime : UnarmedShotTime;
     int loaded = weapon ? weapon->GetRounds() : 0;
     int shots = self.IsComputerSide() && rounds >= 0 ? rounds : TunedBurst(self, loaded, random);
+    const bool turnClip = CutAtDoubleClipHalf(weapon, loaded, shots);
     sweep = std::max(sweep, ShortestSweepShots * perShot);
     if (sweep > 0 && shots > 0 && float(shots) * perShot < sweep) perShot = sweep / float(shots);
 
@@ -322,6 +340,7 @@ void MonsterCombat::QueueFireActionAt(Monster* target, const Vector3& from, cons
         shotNodes.push_back(std::move(shot));
         along = NextSweepStep(along, sweep, perShot, forward, random);
     }
+    if (turnClip) shotNodes.push_back(TurnClipOver(self));
 
     FireRecord record;
     record.PointMode = !targetMode;

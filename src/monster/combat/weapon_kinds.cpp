@@ -1,6 +1,7 @@
 // What the weapon kinds of the queue do each frame: the FireAt node aims and lays out the burst,
 // each round node fires its planned shot, the Aim node raises the weapon, the Reload node plays
 // the reload, the ReLock node clears a jam, and the weapon commands of the player's orders.
+#include <algorithm>
 #include <cmath>
 
 #include "ai/actiongraph/action_graph_runner.h"
@@ -8,6 +9,8 @@
 #include "ai/squad_ai_state.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
+#include "control/controller/player_controller.h"
+#include "control/orders/player_orders.h"
 #include "core/math/angles.h"
 #include "core/math/random.h"
 #include "items/container.h"
@@ -21,6 +24,7 @@
 #include "monster/facet.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/selection.h"
 #include "monster/world_facts.h"
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/item_messages.h"
@@ -119,6 +123,17 @@ bool MonsterCombat::ExecuteFireAtCharacter(ActionNode& node, float /*slice*/) {
     self.SetWeaponRaised(false);
     node.Divisible = false;
     node.Cancellable = false;
+    // A burst cut at the half of a double clip goes on to turn the clip over, whatever follows.
+    const Item* held = self.ItemInHand();
+    if (const Item* clip = held ? held->Clip() : nullptr; clip && IsDoubleClip(clip->Type())) {
+        ActionList& queue = self.Actions();
+        auto next = std::find_if(queue.begin(), queue.end(),
+                                 [&](const ActionNode& queued) { return &queued == &node; });
+        if (next != queue.end() && ++next != queue.end() && next->Is(ActionKind::Reload)) {
+            next->Divisible = false;
+            next->Cancellable = false;
+        }
+    }
 
     bool moreFire = false;
     for (const ActionNode& other : self.Actions())
@@ -236,6 +251,9 @@ void MonsterCombat::FinishReload(ActionNode& node) {
     PlaySoundAtCharacter(self, weapon->Firing.ReloadSound);
     // The other players see the weapon with its new magazine.
     ReportPocketContent(self, PocketKind::Hands);
+    if (PlayerController* controller = FindPlayerController();
+        controller && &self == MainSelectedCharacter())
+        RefreshAimMarker(*controller);
 }
 
 bool MonsterCombat::ExecuteReLock(ActionNode& node, float /*slice*/) {

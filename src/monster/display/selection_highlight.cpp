@@ -37,7 +37,10 @@ void MonsterAppearance::ApplySelectionHighlight(bool announce) {
     }
     m_Selected = true;
     if (announce && OnMainHud()) {
-        if (MainHud* hud = MainHudWindow()) hud->OnMainSelectedChanged();
+        if (MainHud* hud = MainHudWindow()) {
+            hud->ClearHoverItem();
+            hud->OnMainSelectedChanged();
+        }
     }
 }
 

@@ -36,6 +36,22 @@ bool MainWeaponEmpty(bool& blocked) {
     return empty;
 }
 
+// The aim height over the point under the cursor: a share of the pose of the hostile character
+// there, or the main character's weapon height.
+float PointAimOffset(const PlayerController& c) {
+    int hostile = HostileCharacterAt(c.CursorX(), c.CursorY());
+    return hostile >= 0 ? HostileAimShare * CharacterPoseHeight(hostile) : MainWeaponHeight();
+}
+
+// The picture of the way of aiming laid at the aimed point.
+EffectHandle PointAimMarker(const Vector3& at) {
+    CommandIcon picture = GetFireModeCursorPicture(false);
+    EffectHandle marker = MakeTextureMarker(
+        at, picture.Picture, AimFactor * picture.Scale * IconSizeFactor, FlatMarkerOrientation);
+    KeepMarkerLegible(marker);
+    return marker;
+}
+
 class AttackMode : public ModeHandler {
 public:
     void Enter(PlayerController& c, const ModeParams* restored) override {
@@ -145,9 +161,7 @@ public:
         if (restored) {
             c.AimOffset = restored->Aim.SavedAimOffset;
         } else {
-            int hostile = HostileCharacterAt(c.CursorX(), c.CursorY());
-            c.AimOffset =
-                hostile >= 0 ? HostileAimShare * CharacterPoseHeight(hostile) : MainWeaponHeight();
+            c.AimOffset = PointAimOffset(c);
         }
         Vector3 aim = c.GetCursorWorldPoint(c.AimOffset);
         Vector3 ground = c.GetGroundPointBelow(aim, GroundLift);
@@ -164,14 +178,10 @@ public:
         } else {
             a.SpotMarker = IconMarker(ground, IconRedSpot, SpotSize);
         }
-        CommandIcon picture = GetFireModeCursorPicture(false);
-        a.AimMarker =
-            MakeTextureMarker(aim, picture.Picture, AimFactor * picture.Scale * IconSizeFactor,
-                              FlatMarkerOrientation);
+        a.AimMarker = PointAimMarker(aim);
         a.NoAmmoMarker = ScaledIconMarker(aim, IconNoAmmo, IconSizeFactor);
         a.DisabledMarker = IconMarker(aim, IconDisabled, SpotSize);
-        for (EffectHandle mark : {a.AimMarker, a.NoAmmoMarker, a.DisabledMarker})
-            KeepMarkerLegible(mark);
+        for (EffectHandle mark : {a.NoAmmoMarker, a.DisabledMarker}) KeepMarkerLegible(mark);
         bool blocked = false;
         bool empty = MainWeaponEmpty(blocked);
         ShowMarker(a.AimMarker, !empty);
@@ -321,6 +331,20 @@ void AddFireModes(ModeTable& table) {
     table.Add<AttackMode>(M::Attack);
     table.Add<AimAtPointMode>(M::AimAtPoint);
     table.Add<FireLineMode>(M::FireLine);
+}
+
+void RefreshAimMarker(PlayerController& controller) {
+    PlayerController* c = &controller;
+    if (c->Mode() == M::AimAtPoint) {
+        ModeAim& a = c->Params().Aim;
+        RemoveMarker(a.AimMarker);
+        c->AimOffset = PointAimOffset(*c);
+        a.AimMarker = PointAimMarker(c->GetCursorWorldPoint(c->AimOffset));
+    } else if (c->Mode() == M::Attack) {
+        ModeTarget& t = c->Params().Target;
+        RemoveMarker(t.Marker);
+        t.Marker = CreateAimMarker(*c);
+    }
 }
 
 }  // namespace w9
