@@ -52,14 +52,9 @@ void OfferForHire(QuestState&, ScriptArguments arguments, ScriptValue&) {
 // A model name from a program names a file inside the game folder or nothing.
 void ChangeModel(QuestState&, ScriptArguments arguments, ScriptValue&) {
     SectorActorEntry* entry = FindSectorActorByName(arguments.Text(0));
-    Monster* character = entry ? entry->Character() : nullptr;
     std::string model = arguments.Text(1);
-    if (!character || model.empty() || !GamePath(model).IsValid()) return;
-    if (!character->ModelName().empty()) {
-        character->SetModelName(model);
-    } else {
-        character->ReplaceModel(model);
-    }
+    if (!entry || model.empty() || !GamePath(model).IsValid()) return;
+    entry->SetModelFile(model);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ void PutAtKeyPlace(QuestState&, ScriptArguments arguments, ScriptValue&) {
 // Where the player is the character walks the sector's route; elsewhere it leaves its sector.
 void FollowRouteOrLeave(SectorActorEntry& entry) {
     if (IsPlayerInLoadedSector(entry.Sector)) {
-        if (Monster* character = entry.Character()) AssignSectorRouteOrder(*character);
+        entry.FollowSectorRoute();
     } else {
         RemoveFromSector(entry, true);
     }

@@ -80,12 +80,7 @@ Vector3 EntryPointFrom(const StratSector& sector, Vector2 from) {
 
 bool MemberMayLeaveSector(int member) {
     const SectorActorEntry* entry = SectorActors().Find(MonsterId(member));
-    if (!entry || entry->Sector < 0) return true;
-    StratSector* sector = SectorOf(entry->Sector);
-    if (!sector || sector->IsFreeOfEnemies()) return true;
-    const Monster* character = FindMonsterById(MonsterId(member));
-    return character && IsLevelOfSector(entry->Sector) &&
-           FindExitArea(*sector, character->Position()) != nullptr;
+    return !entry || entry->IsReachable();
 }
 
 namespace {

@@ -97,16 +97,6 @@ TEST(RosterTasks, TaskLinesAndSideSlotsReadBack) {
     EXPECT_EQ(SavedSideSlot::Load(in), (SavedSideSlot{7, 2, 3}));
 }
 
-TEST(RosterEntry, AvailabilityIsSetOnlyWhenReachable) {
-    SectorActorEntry entry;
-    entry.SetAvailable(true, false);
-    EXPECT_FALSE(entry.Available);
-    entry.SetAvailable(true, true);
-    EXPECT_TRUE(entry.Available);
-    entry.SetAvailable(false, true);
-    EXPECT_FALSE(entry.Available);
-}
-
 TEST(RosterFiles, TheTutorialReadsItsOwnMainCharacter) {
     EXPECT_EQ(SectorActorFileName("mAIn", true), "Tutorial_Main");
     EXPECT_EQ(SectorActorFileName("Main", false), "Main");

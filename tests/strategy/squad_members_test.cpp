@@ -147,6 +147,18 @@ TEST_F(SquadMembersTest, ASectorIsNotFreeWhileACharacterThereIsTheEnemyOfThePlay
     EXPECT_TRUE(farm->IsFreeOfEnemies());
     bandit.SetAttitudeToSide(GlobalSide::Player, Relation::Enemy);
     EXPECT_FALSE(farm->IsFreeOfEnemies());
+
+    // Someone in a sector the player cannot enter freely cannot be marked available; someone in
+    // no sector always can, and the flag is always cleared.
+    SectorActorEntry& there = *SectorActors().Find(bandit.Id());
+    EXPECT_FALSE(there.IsReachable());
+    there.SetAvailable(true);
+    EXPECT_FALSE(there.Available);
+    SectorActorEntry& free = *SectorActors().Find(MonsterId(0));
+    free.SetAvailable(true);
+    EXPECT_TRUE(free.Available);
+    free.SetAvailable(false);
+    EXPECT_FALSE(free.Available);
 }
 
 TEST_F(SquadMembersTest, ASavedSquadKeepsItsRecordAndTakesItsIdInTheFreeTable) {

@@ -164,10 +164,34 @@ void SectorActorEntry::GoToPlace(const KeyPlace& place, bool atOnce) {
         }
         return;
     }
-    if (IsPlayerInLoadedSector(Sector)) AssignSectorRouteOrder(*character);
+    if (IsPlayerInLoadedSector(Sector)) FollowSectorRoute();
     Tasks.clear();
     Tasks.push_back(
         {int(atOnce ? RosterTaskKind::PutAtPlace : RosterTaskKind::WalkToPlace), place.Id});
+}
+
+bool SectorActorEntry::IsReachable() const {
+    if (Sector < 0) return true;
+    StratWorld* world = StrategicWorld();
+    StratSector* sector = world ? world->Sector(Sector) : nullptr;
+    if (!sector || sector->IsFreeOfEnemies()) return true;
+    const Monster* character = Character();
+    return character && LoadedSector() == Sector &&
+           FindExitArea(*sector, character->Position()) != nullptr;
+}
+
+void SectorActorEntry::SetModelFile(const std::string& file) {
+    Monster* character = Character();
+    if (!character) return;
+    if (!character->ModelName().empty()) {
+        character->SetModelName(file);
+    } else {
+        character->ReplaceModel(file);
+    }
+}
+
+void SectorActorEntry::FollowSectorRoute() {
+    if (Monster* character = Character()) AssignSectorRouteOrder(*character);
 }
 
 void SectorActorEntry::GoToCharacter(SectorActorEntry& other, bool atOnce) {
@@ -186,7 +210,7 @@ void SectorActorEntry::GoToCharacter(SectorActorEntry& other, bool atOnce) {
         }
         return;
     }
-    if (IsPlayerInLoadedSector(Sector)) AssignSectorRouteOrder(*character);
+    if (IsPlayerInLoadedSector(Sector)) FollowSectorRoute();
     Tasks.clear();
     Tasks.push_back(
         {int(atOnce ? RosterTaskKind::PutNearCharacter : RosterTaskKind::WalkToCharacter),

@@ -70,10 +70,18 @@ struct SectorActorEntry {
     std::optional<std::array<Vector3, 4>> PendingPlace;
 
     Monster* Character() const;
+    // Whether the player can reach the character: it is in no sector, or its sector is free of
+    // enemies, or (in the loaded level of its sector) it stands in one of the sector's places.
+    bool IsReachable() const;
     // A false flag is always kept; a true one only while the character can be reached.
-    void SetAvailable(bool available, bool reachable) {
-        if (!available || reachable) Available = available;
+    void SetAvailable(bool available) {
+        if (!available || IsReachable()) Available = available;
     }
+    // The character's body model becomes that file: at once in the level, else when it next
+    // enters one.
+    void SetModelFile(const std::string& file);
+    // The character walks its sector's route.
+    void FollowSectorRoute();
 
     // The character moves to the sector; into the loaded one where the player is, it enters the
     // level at once (at the place, when one is given), else the place waits for its entry.
