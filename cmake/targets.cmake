@@ -192,6 +192,8 @@ function(w9_fuzz_targets)
     w9_setup_target(w9_fuzz_support)
     target_include_directories(w9_fuzz_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(w9_fuzz_support PUBLIC w9_core)
+    # The game's texts are read from their source.
+    target_compile_definitions(w9_fuzz_support PRIVATE W9_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     add_custom_target(w9_fuzz)
 
     if(NOT W9_FUZZ AND TARGET vestrel-bake)

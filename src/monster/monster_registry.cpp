@@ -87,7 +87,7 @@ void MonsterRegistry::Clear() {
 
 bool MonsterRegistry::Renumber(Monster& character, MonsterId id) {
     if (character.Id() == id) return true;
-    if (!id || m_Characters.contains(id)) return false;
+    if (!id || id.Value >= MaxSavedId || m_Characters.contains(id)) return false;
     auto found = m_Characters.find(character.Id());
     if (found == m_Characters.end()) return false;
     std::unique_ptr<Monster> owned = std::move(found->second);

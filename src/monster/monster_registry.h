@@ -45,7 +45,11 @@ public:
     // Frees every character at once.
     void Clear();
 
-    // Gives the character the id it was saved with; false when another character has it.
+    // Saved ids lie below this: the ids above it stay free for the characters made after the
+    // one of the highest id, whatever a save says.
+    static constexpr std::int32_t MaxSavedId = 1 << 30;
+    // Gives the character the id it was saved with; false when another character has it or the
+    // id is not below MaxSavedId.
     bool Renumber(Monster& character, MonsterId id);
     // The sight-line cache of the side members.
     SquadMemberTable& SightPairs() { return m_SightPairs; }

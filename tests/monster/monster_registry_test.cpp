@@ -41,6 +41,14 @@ TEST_F(RegistryTest, ASavedIdIsTakenBackAndNewIdsFollowIt) {
     EXPECT_TRUE(m_Registry->Renumber(loaded, MonsterId{40}));
     EXPECT_EQ(m_Registry->Find(MonsterId{40}), &loaded);
     EXPECT_EQ(Make().Id().Value, 41);
+
+    // A save's id near the integer limit would leave no id for the characters made later.
+    for (std::int32_t id : {2147483647, 1 << 30}) {
+        EXPECT_FALSE(m_Registry->Renumber(loaded, MonsterId{id}));
+        EXPECT_EQ(m_Registry->Find(MonsterId{40}), &loaded);
+    }
+    EXPECT_TRUE(m_Registry->Renumber(loaded, MonsterId{(1 << 30) - 1}));
+    EXPECT_EQ(Make().Id().Value, 1 << 30);
 }
 
 }  // namespace
