@@ -96,6 +96,43 @@ TEST(GfxImage, BmpOfTheMostNegativeHeightIsRefused) {
     EXPECT_FALSE(DecodeImage(bmp, "tall.bmp", error));
 }
 
+// A BMP is refused before decoding when its bytes cannot hold the rows its header claims, in the
+// oldest header (16-bit sides) and in the header with colour masks alike.
+TEST(GfxImage, BmpMustHoldTheRowsItsHeaderClaims) {
+    // 24-bit, 2 x 1 under the 12-byte header: blue, red, then two bytes of padding.
+    std::vector<std::byte> core = Bytes({'B', 'M'});
+    Put32(core, 14 + 12 + 8);
+    Put32(core, 0);
+    Put32(core, 14 + 12);
+    Put32(core, 12);
+    for (int v : {2, 0, 1, 0, 1, 0, 24, 0}) core.push_back(std::byte(v));  // sides, planes, bits
+    for (int v : {255, 0, 0, 0, 0, 255, 0, 0}) core.push_back(std::byte(v));
+    std::string error;
+    auto image = DecodeImage(core, "core.bmp", error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->At(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(image->At(1, 0), 0xFFFF0000u);
+
+    // 2560 x 3072 pixels claimed by the same 34 bytes.
+    core[18] = std::byte(0x00), core[19] = std::byte(0x0A);
+    core[20] = std::byte(0x00), core[21] = std::byte(0x0C);
+    EXPECT_FALSE(DecodeImage(core, "core.bmp", error));
+    EXPECT_NE(error.find("cut off"), std::string::npos) << error;
+
+    // 4096 rows claimed by two rows' bytes: 32-bit with colour masks (compression 3), and 24-bit
+    // of a compression that the decoder does not know and reads as plain rows.
+    auto masked = SmallBmp();
+    masked[28] = std::byte(32);
+    masked[30] = std::byte(3);
+    auto odd = SmallBmp();
+    for (int i = 30; i < 34; ++i) odd[i] = std::byte(0xFF);
+    for (auto* bmp : {&masked, &odd}) {
+        (*bmp)[22] = std::byte(0x00), (*bmp)[23] = std::byte(0x10);
+        EXPECT_FALSE(DecodeImage(*bmp, "tall.bmp", error));
+        EXPECT_NE(error.find("cut off"), std::string::npos) << error;
+    }
+}
+
 TEST(GfxImage, JpegDecodesThroughLibjpeg) {
     // Encode a flat 16 x 8 picture of one colour and read it back.
     jpeg_compress_struct info;

@@ -59,16 +59,31 @@ std::size_t TgaPixelBytes(std::span<const std::byte> bytes) {
     return std::max<std::size_t>(1, (Little(bytes, 16, 1) + 7) / 8);
 }
 
+// The BMP compressions that the decoder refuses (run-length, and a JPEG or PNG inside); it reads
+// the pixels of any other value, however odd, as plain rows.
+bool BmpDecoderRefuses(std::uint32_t compression) {
+    constexpr std::uint32_t RunLength8 = 1, RunLength4 = 2, FirstEmbedded = 4;
+    return compression == RunLength8 || compression == RunLength4 ||
+           (compression >= FirstEmbedded && compression < 0x80000000u);
+}
+
+// The header of the oldest BMPs, with 16-bit sides and no compression field.
+constexpr std::uint32_t BmpCoreHeaderBytes = 12;
+
 // The bytes an uncompressed BMP or TGA needs for its pixels; 0 when the file is compressed (the
-// decoder then finds a short file by itself).
+// decoder then finds a short file by itself). Missing header bytes read as 0.
 std::size_t UncompressedLength(std::span<const std::byte> bytes, ImageFormat format) {
-    if (format == ImageFormat::Bmp && bytes.size() >= 34 && Little(bytes, 30, 4) == 0) {
-        std::size_t width = Little(bytes, 18, 4);
+    if (format == ImageFormat::Bmp) {
+        bool core = Little(bytes, 14, 4) == BmpCoreHeaderBytes;
+        if (!core && BmpDecoderRefuses(Little(bytes, 30, 4))) return 0;
+        // A side beyond the device's is refused anyway; held to one more, the product cannot
+        // wrap.
+        std::size_t width = std::min<std::size_t>(Little(bytes, 18, core ? 2 : 4), MaxSide + 1);
         // A negative height stores the rows top first; its magnitude is the height.
-        std::uint32_t storedHeight = Little(bytes, 22, 4);
-        std::size_t height =
-            storedHeight & 0x80000000u ? 0x100000000u - storedHeight : storedHeight;
-        std::size_t bits = Little(bytes, 28, 2);
+        std::uint32_t storedHeight = core ? Little(bytes, 20, 2) : Little(bytes, 22, 4);
+        std::size_t height = std::min<std::size_t>(
+            storedHeight & 0x80000000u ? 0x100000000u - storedHeight : storedHeight, MaxSide + 1);
+        std::size_t bits = Little(bytes, core ? 24 : 28, 2);
         std::size_t stride = (width * bits + 31) / 32 * 4;
         return Little(bytes, 10, 4) + stride * height;
     }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@
 #include "multiplayer/message_node.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/player_record.h"
+#include "multiplayer/replay/camera_records.h"
 #include "multiplayer/replay/recorded_events.h"
 #include "multiplayer/side_manager.h"
 #include "multiplayer/wire/batches.h"
@@ -44,6 +46,8 @@
 #include "render/overlay/glyph_atlas.h"
 #include "save/records/character_record.h"
 #include "scene/effects/throw_record.h"
+#include "scene/light_maps/baked_light_sources.h"
+#include "scene/light_maps/light_map_composer.h"
 #include "script/script_engine.h"
 
 namespace fs = std::filesystem;
@@ -180,6 +184,29 @@ std::string SmallMarks(std::string_view marks) {
 
 std::span<const std::uint8_t> AsBytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// A level's baked light for the light-map target: its sources, its planes and the blend files
+// of its first light map at the fifth time slot, each cut to its first few kilobytes (a blend
+// file cut short leaves the rest of the texels to the ambient light).
+void AddLevelLight(SeedFolder& seeds, PackageReader& package) {
+    constexpr std::size_t KeptBytes = 4096;
+    constexpr int Slot = 5;
+    std::vector<std::vector<std::uint8_t>> parts;
+    for (const std::string& name :
+         {std::string("Torch.ini"), std::string("LMPInfo"), SunBlendName(Slot, 0),
+          MoonBlendName(Slot, 0), LightBlendName(FirstLampSource, 0)}) {
+        std::vector<std::uint8_t> bytes =
+            package.ReadEntry(name).value_or(std::vector<std::uint8_t>{});
+        if (bytes.size() > KeptBytes) bytes.resize(KeptBytes);
+        parts.push_back(std::move(bytes));
+    }
+    if (parts[0].empty() && parts[1].empty()) return;
+    std::vector<std::span<const std::uint8_t>> spans(parts.begin(), parts.end());
+    std::vector<std::uint8_t> seed{0};
+    std::vector<std::uint8_t> joined = fuzz::JoinParts(spans);
+    seed.insert(seed.end(), joined.begin(), joined.end());
+    seeds.Add("light_maps", seed);
 }
 
 // A level cut down to a few of its smaller pieces (and the doors, windows and switches among
@@ -411,6 +438,15 @@ void AddRecords(SeedFolder& seeds) {
           PackScriptCallEvent(7, 12, arguments), PackPositionEvent(2, {1, 0, -3})})
         events.push_back({0.25f, std::move(packed)});
     seeds.Add("event_file", WriteEventFile(events));
+
+    // Its camera path: a start, a walk up the lane turning round past the half turn, and a
+    // sample at the same moment as the one before it.
+    std::list<CameraRecord> camera;
+    camera.push_back({{{0, 12, -30}, {0.6f, 0, 0}}, 0});
+    camera.push_back({{{2, 10, -20}, {0.5f, 3.0f, 0}}, 1.0f});
+    camera.push_back({{{4, 10, -10}, {0.5f, -3.0f, 0.1f}}, 0.5f});
+    camera.push_back({{{4, 9, -10}, {0.4f, -3.0f, 0}}, 0});
+    seeds.Add("camera_path", PackCameraRecords(camera));
 }
 
 // A wounded soldier sitting with orders queued, as a save writes him: the whole record read
@@ -484,6 +520,7 @@ int main(int argc, char** argv) {
             std::string folder = Lower(file.parent_path().filename().string());
             if (package.HasEntry(LevelIndexEntry)) {
                 AddSmallLevel(seeds, package, out / ".scratch");
+                AddLevelLight(seeds, package);
             } else if (folder == "monsters") {
                 AddPair(seeds, "actor", file, index);
                 AddClips(seeds, package);
