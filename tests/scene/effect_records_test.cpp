@@ -9,6 +9,8 @@
 #include "physics/ground_object.h"
 #include "scene/effect_test_world.h"
 #include "scene/effects/effect_blocks.h"
+#include "scene/effects/explosion.h"
+#include "scene/effects/particle_emitter.h"
 #include "scene/effects/smoke_clouds.h"
 #include "scene/effects/thrown_explosive.h"
 #include "support/damaged_files.h"
@@ -146,6 +148,81 @@ TEST(EffectRecords, DamagedBlocksAreRefusedAndTimersOfNothingAreDropped) {
             return read;
         },
         {.MaxCuts = 512, .FlippedCopies = 300});
+}
+
+// A flying shell that leaves a trail, and a smoke grenade.
+struct Flying : ExplosiveCarrier {
+    explicit Flying(std::int32_t id) : id(id) {}
+    std::int32_t ObjectId() const override { return id; }
+    OwnerMotion Motion() const override { return {{1, 2, 3}, {6, 0, 0}}; }
+    void GoOff() override {}
+    std::int32_t id;
+};
+
+ExplosiveValues Shell(ExplosiveType type) {
+    ExplosiveValues v = HandGrenade();
+    v.Type = type;
+    v.SmokeDuration = 9;
+    return v;
+}
+
+int Count(const std::string& text, std::string_view word) {
+    int found = 0;
+    for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++found;
+    return found;
+}
+
+TEST(EffectRecords, TrailsAndCloudsFollowTheirGrenadesAgainAndTheFireOfABlastGoesOn) {
+    EffectTestWorld scene;
+    EffectWorld& world = *scene.world;
+    Flying shell(5), smoker(6);
+    auto trailing = std::make_unique<LiveExplosive>(shell, Shell(ExplosiveType::AirBurst));
+    auto smoking = std::make_unique<LiveExplosive>(smoker, Shell(ExplosiveType::Smoke));
+    trailing->Arm(world);
+    smoking->Arm(world);
+    StartExplosionSprites(world, {0, 1, 0});
+    scene.Frames(4, 0.05f);
+    std::string saved = Written(world);
+    EXPECT_EQ(Count(saved, "\nParticleSystem "), 2);
+    EXPECT_GT(Count(saved, "\nParticle "), 2);
+    EXPECT_EQ(Count(saved, "\nOwner  5"), 1);
+    trailing.reset();
+    smoking.reset();
+    world.DestroyAll();
+
+    ASSERT_TRUE(Read(world, saved));
+    Flying shellAgain(5), smokerAgain(6);
+    LiveExplosive trail(shellAgain, Shell(ExplosiveType::AirBurst));
+    LiveExplosive smoke(smokerAgain, Shell(ExplosiveType::Smoke));
+    trail.Restore(world);
+    smoke.Restore(world);
+    EXPECT_EQ(Written(world), saved);
+    auto* emitter = world.ResolveAs<ParticleEmitter>(trail.SmokeTrail());
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_TRUE(emitter->Owner);
+    auto* cloud = world.ResolveAs<SmokeCloudEffect>(smoke.Smoke());
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_TRUE(cloud->Cloud().HasOwner());
+    // The trail goes on making smoke behind the shell, and the blast's emitter makes the rest of
+    // its twenty sprites and ends.
+    const float lastParticle = emitter->LastId;
+    scene.Frames(2, 0.05f);
+    EXPECT_GT(emitter->LastId, lastParticle);
+    scene.Frames(40, 0.05f);
+    EXPECT_EQ(Count(Written(world), "\nParticleSystem "), 1);
+
+    // A damaged emitter or particle is refused.
+    for (auto [from, to] :
+         {std::pair<std::string_view, std::string_view>{"SystemType  1", "SystemType  2"},
+          {"ParticlesLeft  -1", "ParticlesLeft  -7"},
+          {"Age  ", "Age  nan "}}) {
+        std::string damaged = saved;
+        ASSERT_NE(damaged.find(from), std::string::npos) << from;
+        damaged.replace(damaged.find(from), from.size(), to);
+        world.DestroyAll();
+        EXPECT_FALSE(Read(world, damaged)) << to;
+    }
+    world.DestroyAll();
 }
 
 }  // namespace

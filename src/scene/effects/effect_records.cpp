@@ -1,7 +1,8 @@
 // The world's effects in a save: the id counter, the marks on the level's surfaces and the
-// entries that a save keeps (rounds in flight, smoke, blast waves and the timers of explosives),
-// each made again by its own maker and then given back its serial, id and flags. Every other
-// entry (sounds, flashes, sparks, particles) is what a moment shows and is not kept.
+// entries that a save keeps (rounds in flight, particles and their emitters, smoke, blast waves
+// and the timers of explosives), each made again by its own maker and then given back its serial,
+// id and flags. Every other entry (sounds, flashes, sparks) is what a moment shows and is not
+// kept.
 //
 // Entries are written oldest first, so that reading, which puts each at the head of its list,
 // gives the lists their order again.
@@ -21,6 +22,8 @@
 #include "scene/effects/blast_wave.h"
 #include "scene/effects/effect_blocks.h"
 #include "scene/effects/ground_explosives.h"
+#include "scene/effects/particle_emitter.h"
+#include "scene/effects/particle_records.h"
 #include "scene/effects/smoke_clouds.h"
 
 namespace w9 {
@@ -36,6 +39,8 @@ bool Finite(const Vector3& v) { return Finite(v.X) && Finite(v.Y) && Finite(v.Z)
 // The keyword of a kept entry, or empty for one that a save does not keep.
 std::string_view KeywordOf(const EffectEntry& entry) {
     switch (entry.Type()) {
+        case EffectType::Particle: return "Particle";
+        case EffectType::ParticleEmitter: return "ParticleSystem";
         case EffectType::Projectile: return "ShootData";
         case EffectType::BlastArea: return "ExplosionWave";
         case EffectType::SmokeCloud: return entry.InSecondList() ? "" : "Smoke";
@@ -252,6 +257,10 @@ void WriteEntry(const EffectEntry& entry, std::string_view keyword, TextStream& 
     out.WriteKeyword(keyword);
     Effect& effect = entry.Behaviour();
     switch (entry.Type()) {
+        case EffectType::Particle: WriteParticle(static_cast<const Particle&>(effect), out); break;
+        case EffectType::ParticleEmitter:
+            WriteParticleSystem(static_cast<const ParticleEmitter&>(effect), out);
+            break;
         case EffectType::Projectile: static_cast<const Projectile&>(effect).Write(out); break;
         case EffectType::BlastArea: static_cast<const ExplosionWave&>(effect).Write(out); break;
         case EffectType::SmokeCloud:
@@ -265,6 +274,8 @@ void WriteEntry(const EffectEntry& entry, std::string_view keyword, TextStream& 
 
 // The entry of the record that follows the keyword, or null for a damaged record.
 EffectEntry* ReadEntry(EffectWorld& effects, std::string_view keyword, TextReader& in) {
+    if (keyword == "Particle") return ReadParticle(effects, in);
+    if (keyword == "ParticleSystem") return ReadParticleSystem(effects, in);
     if (keyword == "ShootData") return effects.Resolve(Projectile::Read(in));
     if (keyword == "ExplosionWave") return ReadWave(effects, in);
     if (keyword == "Smoke") return effects.Resolve(ReadSmokeCloud(in, effects, nullptr));
@@ -272,7 +283,8 @@ EffectEntry* ReadEntry(EffectWorld& effects, std::string_view keyword, TextReade
     return nullptr;
 }
 
-constexpr std::string_view EntryKeywords[] = {"ShootData", "ExplosionWave", "Smoke", "Timer"};
+constexpr std::string_view EntryKeywords[] = {"Particle",      "ParticleSystem", "ShootData",
+                                              "ExplosionWave", "Smoke",          "Timer"};
 
 }  // namespace
 

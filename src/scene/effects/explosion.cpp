@@ -123,16 +123,33 @@ Vector3 FragmentDirection() {
     return Normalize(direction);
 }
 
-BillboardParticle BuildExplosionSpriteTemplate(const EffectPictures& pictures,
-                                               const Vector3& position, float size) {
+namespace {
+
+BillboardParticle SpriteTemplate(const EffectPictures& pictures, const Vector3& position,
+                                 float width, float height) {
     BillboardParticle particle;
     particle.Position = position;
     particle.Textures = pictures.Explosion;
     particle.FrameTime = 0.05f;
     particle.FrameMode = ParticleFrameMode::Once;
-    particle.WidthScale = size * float(2 + RandomInt(4));
-    particle.HeightScale = size * float(2 + RandomInt(4));
+    particle.WidthScale = width;
+    particle.HeightScale = height;
     return particle;
+}
+
+}  // namespace
+
+BillboardParticle BuildExplosionSpriteTemplate(const EffectPictures& pictures,
+                                               const Vector3& position, float size) {
+    float width = size * float(2 + RandomInt(4));
+    float height = size * float(2 + RandomInt(4));
+    return SpriteTemplate(pictures, position, width, height);
+}
+
+EmitterParts ExplosionSpriteParts(const EffectPictures& pictures, const Vector3& position) {
+    float side = SpriteSize * RebuiltSpriteFactor;
+    return {SpriteTemplate(pictures, position, side, side), SpawnExplosionSprite,
+            StepExplosionSprite};
 }
 
 void StartExplosionSprites(EffectWorld& world, const Vector3& position) {

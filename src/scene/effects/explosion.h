@@ -17,6 +17,7 @@
 #include "items/item.h"
 #include "scene/effects/effect_blocks.h"
 #include "scene/effects/effect_world.h"
+#include "scene/effects/particle_emitter.h"
 
 namespace w9 {
 
@@ -120,6 +121,8 @@ BillboardParticle BuildExplosionSpriteTemplate(const EffectPictures& pictures,
                                                const Vector3& position, float size);
 // The sprite emitter of a blast: 20 sprites, one every 0.015 s.
 void StartExplosionSprites(EffectWorld& world, const Vector3& position);
+// The parts of a rebuilt emitter of the fire sprites.
+EmitterParts ExplosionSpriteParts(const EffectPictures& pictures, const Vector3& position);
 
 // A fragment's direction: level-ish, 0.15 to 0.65 upwards.
 Vector3 FragmentDirection();

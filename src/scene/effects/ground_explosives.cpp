@@ -32,6 +32,7 @@
 #include "quest/key_places.h"
 #include "quest/quest_events.h"
 #include "scene/effects/blast_wave.h"
+#include "scene/effects/smoke_clouds.h"
 #include "scene/effects/thrown_explosive.h"
 #include "scene/scene_frame.h"
 #include "world/game_mode.h"
@@ -680,6 +681,11 @@ void RestoreArmedExplosives() {
         auto* timer = world->ResolveAs<EffectTimer>(handle);
         if (timer && IsExplosiveTimer(timer->Kind()) && !timer->HasCallback())
             world->Remove(handle);
+        // A cloud whose grenade is gone stays where it is; a trail goes with its grenade.
+        auto* smoke = world->ResolveAs<SmokeCloudEffect>(handle);
+        if (smoke && !smoke->Cloud().HasOwner()) smoke->Cloud().ForgetOwner();
+        auto* trail = world->ResolveAs<ParticleEmitter>(handle);
+        if (trail && trail->Kind == EmitterKind::FuseSmoke && !trail->Owner) world->Remove(handle);
     }
 }
 

@@ -70,6 +70,7 @@ public:
     Vector3 LerpEmitter;  // birth position of the particle being made
     // The body whose travel drives the emission; forgotten once it has gone.
     EmitterOwner Owner;
+    std::int32_t OwnerId = -1;   // the ground object of that body, for saves; -1 for none
     std::int32_t ParticlesLeft;  // -1 and 0 mean no limit
     float TimeToNewEntity = 0;   // without owner: seconds to the next; with: travel time unspent
     float DistRate;              // without owner: seconds between particles; with: per metre
@@ -82,6 +83,18 @@ public:
 private:
     EffectWorld& m_World;
 };
+
+// What the emitters of one kind make: the picture their particles start from, how one is made
+// and how it changes. A loaded game rebuilds its emitters and particles from these.
+struct EmitterParts {
+    BillboardParticle Template;
+    ParticleEmitter::Spawn Spawn;
+    ParticleStep Step;
+};
+
+// The sides of a sprite grow by a whole factor of 2 to 5 drawn when its emitter starts; a
+// rebuilt emitter takes the mean, so that a load draws nothing from the game's generator.
+inline constexpr float RebuiltSpriteFactor = 3.5f;
 
 // Registers the emitter (game time, pauses) and returns it.
 ParticleEmitter& CreateParticleEmitter(EffectWorld& world, EmitterKind kind,

@@ -125,6 +125,9 @@ public:
     bool HasWalls() const { return m_WallsBuilt; }
     // Whether the emitters may still make clusters.
     bool Emitting() const;
+    // The owner found again after a load, which kept only its id.
+    void SetOwner(EmitterOwner owner) { m_Owner = std::move(owner); }
+    bool HasOwner() const { return static_cast<bool>(m_Owner); }
     // The owner has gone: the emitters stay where they are.
     void ForgetOwner() {
         m_Owner = nullptr;

@@ -2,11 +2,13 @@
 #include "scene/render/camera_view.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/base/installed.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
+#include "core/math/random.h"
 #include "platform/gfx/device.h"
 #include "render/textures/texture_cache.h"
 #include "scene/scene_frame.h"
@@ -21,6 +23,14 @@ namespace {
 // Saved clouds are rebuilt for at most this much simulation time: a cloud is gone long before.
 constexpr float MaxRebuiltSeconds = 300.0f;
 constexpr float RebuildStep = 0.1f;
+
+// The seed of a cloud's rebuild: the same record gives the same cloud.
+std::uint32_t RebuildSeed(std::int32_t ownerId, const Vector3& origin, float elapsed) {
+    std::uint32_t seed = static_cast<std::uint32_t>(ownerId);
+    for (float value : {origin.X, origin.Y, origin.Z, elapsed})
+        seed = seed * 31u + std::bit_cast<std::uint32_t>(value);
+    return seed;
+}
 
 void BuildVertices(const SmokeCloud& cloud, const Vector3& right, const Vector3& up,
                    std::uint8_t grey, std::vector<SmokeVertex>& out) {
@@ -189,19 +199,24 @@ EffectHandle ReadSmokeCloud(TextReader& reader, EffectWorld& world,
     float emitterLife = reader.GetFloat();
     float fadeIn = reader.GetFloat();
     EmitterOwner owner = ownerId != -1 && lookup ? lookup(ownerId) : EmitterOwner{};
+    bool resolved = static_cast<bool>(owner);
     auto cloud =
         std::make_unique<SmokeCloud>(origin, std::move(owner), smoke::ClusterInterval, 1.0f,
                                      emitterLife, fadeIn, world.Surroundings().Geometry());
-    cloud->OwnerId = owner ? ownerId : -1;
+    cloud->OwnerId = resolved || !lookup ? ownerId : -1;
     // A damaged or hostile save may give any number: the rebuild is bounded.
     if (std::isfinite(elapsed) && elapsed > 0) {
         float until = std::min(elapsed, MaxRebuiltSeconds);
+        Random& random = GameRandom();
+        const std::uint32_t kept = random.State();
+        random.Seed(RebuildSeed(ownerId, origin, elapsed));
         // The last step takes what is left, so that the cloud is as old as it was saved.
         for (float done = 0; done < until;) {
             float step = std::min(RebuildStep, until - done);
             cloud->Update(step);
             done += step;
         }
+        random.Seed(kept);
     }
     EffectEntry& entry = world.Add(EffectType::SmokeCloud,
                                    std::make_unique<SmokeCloudEffect>(world, std::move(cloud)));

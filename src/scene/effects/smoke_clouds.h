@@ -72,7 +72,10 @@ void DrawSmokeClouds(gfx::Device& device, const CameraView& view, bool paused, f
 // The save's record of a cloud: owner id, origin, elapsed, emitter life, fade-in time.
 void WriteSmokeCloud(TextStream& stream, const SmokeCloud& cloud);
 // Rebuilds a saved cloud by running it for its elapsed time (at most a few minutes of it) in
-// steps of 0.1; the owner is resolved by id (none when it no longer resolves).
+// steps of 0.1, drawing from a generator seeded by the record, so that a cloud loaded twice is the
+// same cloud and the game's own draws are left as they were. The owner is resolved by id (none
+// when it no longer resolves); without a lookup the id is kept for the explosive that owns the
+// cloud to take it back.
 using SmokeOwnerLookup = std::function<EmitterOwner(std::int32_t)>;
 EffectHandle ReadSmokeCloud(TextReader& reader, EffectWorld& world, const SmokeOwnerLookup& lookup);
 

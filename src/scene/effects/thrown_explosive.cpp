@@ -52,6 +52,26 @@ void StepFuseSmoke(Particle& p, float dt) {
                                  false);
 }
 
+BillboardParticle FuseSmokeTemplate(const EffectPictures& pictures, const Vector3& at, float width,
+                                    float height) {
+    BillboardParticle smokeTemplate;
+    smokeTemplate.Position = at;
+    smokeTemplate.Textures = pictures.Explosion;
+    smokeTemplate.FrameTime = 0.06f;
+    smokeTemplate.Red = smokeTemplate.Green = smokeTemplate.Blue = 0.57f;
+    smokeTemplate.WidthScale = width;
+    smokeTemplate.HeightScale = height;
+    smokeTemplate.Visible = false;  // drawn by its step, turned by its twist
+    return smokeTemplate;
+}
+
+void SpawnFuseSmoke(ParticleEmitter& e) {
+    Particle& p = e.CreateParticle(StepFuseSmoke);
+    p.Billboard.Visible = false;
+    p.Direction = TurnedDirection(RandomUnit() * 6.2831855f, RandomUnit() * 1.5707964f);
+    p.Speed = RandomUnit() * 0.4f;
+}
+
 }  // namespace
 
 void LiveExplosive::Arm(EffectWorld& world) {
@@ -142,36 +162,51 @@ void LiveExplosive::Restore(EffectWorld& world) {
             default: break;
         }
     }
+    // The trail and the cloud of the explosive follow its object again.
+    for (EffectHandle handle : world.Entries()) {
+        auto* trail = world.ResolveAs<ParticleEmitter>(handle);
+        if (!trail || trail->Kind != EmitterKind::FuseSmoke || trail->Owner ||
+            trail->OwnerId != m_Carrier.ObjectId())
+            continue;
+        FollowWithTrail(*trail);
+        m_SmokeTrail = handle;
+    }
+    for (EffectHandle handle : world.Entries()) {
+        auto* smoke = world.ResolveAs<SmokeCloudEffect>(handle);
+        if (!smoke || smoke->Cloud().OwnerId != m_Carrier.ObjectId() || smoke->Cloud().HasOwner())
+            continue;
+        ExplosiveCarrier* carrier = &m_Carrier;
+        smoke->Cloud().SetOwner([carrier] { return std::optional(carrier->Motion()); });
+        m_Smoke = handle;
+    }
 }
 
 void LiveExplosive::StartFuseSmoke(EffectWorld& world) {
     Vector3 at = m_Carrier.Motion().Position;
-    BillboardParticle smokeTemplate;
-    smokeTemplate.Position = at;
-    smokeTemplate.Textures = world.Pictures().Explosion;
-    smokeTemplate.FrameTime = 0.06f;
-    smokeTemplate.Red = smokeTemplate.Green = smokeTemplate.Blue = 0.57f;
     // Each side grows by a whole factor of 2 to 5, as the blast's sprites do: a trail that can
     // shrink to nothing would not be seen at all.
-    smokeTemplate.WidthScale = FuseSmokeSize * float(2 + RandomInt(4));
-    smokeTemplate.HeightScale = FuseSmokeSize * float(2 + RandomInt(4));
-    smokeTemplate.Visible = false;  // drawn by its step, turned by its twist
+    float width = FuseSmokeSize * float(2 + RandomInt(4));
+    float height = FuseSmokeSize * float(2 + RandomInt(4));
+    ParticleEmitter& emitter = CreateParticleEmitter(
+        world, EmitterKind::FuseSmoke, at, -1, FuseSmokeSize, FuseSmokeRate,
+        FuseSmokeTemplate(world.Pictures(), at, width, height), SpawnFuseSmoke, &m_SmokeTrail);
+    FollowWithTrail(emitter);
+}
+
+void LiveExplosive::FollowWithTrail(ParticleEmitter& emitter) {
     ExplosiveCarrier* carrier = &m_Carrier;
     LiveExplosive* live = this;
-    ParticleEmitter& emitter = CreateParticleEmitter(
-        world, EmitterKind::FuseSmoke, at, -1, FuseSmokeSize, FuseSmokeRate, smokeTemplate,
-        [](ParticleEmitter& e) {
-            Particle& p = e.CreateParticle(StepFuseSmoke);
-            p.Billboard.Visible = false;
-            p.Direction = TurnedDirection(RandomUnit() * 6.2831855f, RandomUnit() * 1.5707964f);
-            p.Speed = RandomUnit() * 0.4f;
-        },
-        &m_SmokeTrail);
     emitter.Owner = [carrier] { return std::optional(carrier->Motion()); };
+    emitter.OwnerId = m_Carrier.ObjectId();
     emitter.FollowStep = [carrier, live](ParticleEmitter& e, float) {
         e.Emitter = carrier->Motion().Position;
         if (live->m_FlightSound) carrier->MoveFlightSound();
     };
+}
+
+EmitterParts FuseSmokeParts(const EffectPictures& pictures, const Vector3& at) {
+    float side = FuseSmokeSize * RebuiltSpriteFactor;
+    return {FuseSmokeTemplate(pictures, at, side, side), SpawnFuseSmoke, StepFuseSmoke};
 }
 
 bool LiveExplosive::HandleContact(const Vector3& contact) {

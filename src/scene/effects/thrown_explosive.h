@@ -32,6 +32,9 @@ public:
     virtual void StopFlightSound() {}
 };
 
+// The parts of a rebuilt smoke trail of a burning fuse.
+EmitterParts FuseSmokeParts(const EffectPictures& pictures, const Vector3& at);
+
 class LiveExplosive {
 public:
     LiveExplosive(ExplosiveCarrier& carrier, ExplosiveValues values)
@@ -63,6 +66,8 @@ public:
 
 private:
     void StartFuseSmoke(EffectWorld& world);
+    // The trail follows this explosive's object.
+    void FollowWithTrail(ParticleEmitter& emitter);
     void FuseRunsOut();
     void DelayRunsOut();
 
