@@ -91,13 +91,12 @@ std::optional<std::string> ReadObjects(TextReader& in, GroundObjectList& list) {
         std::unique_ptr<Item> item = ReadItemRecord(in);
         if (!item) return "an item on the ground is damaged";
         std::string model = GroundModelOf(*item);
+        // Set down first and then given its record, so that it moves on as it was moving.
         auto object = std::make_unique<GroundObject>(Vector3{}, model, std::move(item), false);
+        PlaceGroundObject({}, *object, {}, false);
         object->Load(in);
         if (!in.HasMoreData()) return "cut short in an object";
-        Vector3 position = object->Position;
-        bool revealed = object->Revealed;
-        auto uncollidable = object->UncollidableActor;
-        PlaceGroundObject(uncollidable, list, std::move(object), position, revealed);
+        list.Add(std::move(object));
     }
     return std::nullopt;
 }

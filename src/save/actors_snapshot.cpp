@@ -134,6 +134,11 @@ Monster* ReadCharacter(TextReader& in, bool basic) {
                    in.Name(), model);
         return nullptr;
     }
+    // A named character that the game was set up with gives way to the saved one.
+    if (Monster* setUp = id ? registry->Find(id) : nullptr; setUp && SectorActors().Find(id)) {
+        registry->RequestDelete(setUp->Id());
+        registry->DeleteRequested();
+    }
     if (!id || registry->Find(id) || registry->IsDeletePending(id)) {
         LogMessage(LogLevel::Important, "{}: a saved character has the id {} of another", in.Name(),
                    id.Value);

@@ -18,7 +18,9 @@ namespace w9 {
 namespace {
 
 // "Count" with every character of the group and "RealCount" with the records that follow; the
-// named characters go to the snapshot's text instead (the dead ones nowhere).
+// living named characters go to the snapshot's text instead. A named character who died lies in
+// the level like any other body, and his record leaves the snapshot, which would bring him back
+// as he was before.
 void WriteGroup(TextStream& out, const std::vector<MonsterId>& ids, std::string& snapshot,
                 bool dead) {
     MonsterRegistry& registry = *Characters();
@@ -29,14 +31,17 @@ void WriteGroup(TextStream& out, const std::vector<MonsterId>& ids, std::string&
         if (!character) continue;
         if (!SectorActors().Find(id)) {
             inBlock.push_back(character);
-        } else if (!dead) {
-            for (const SnapshotRecord& record : ListSnapshotRecords(snapshot)) {
-                if (record.Id != id) continue;
-                snapshot.erase(record.Begin, record.End - record.Begin);
-                break;
-            }
-            WriteCharacter(*character, kept, true);
+            continue;
         }
+        for (const SnapshotRecord& record : ListSnapshotRecords(snapshot)) {
+            if (record.Id != id) continue;
+            snapshot.erase(record.Begin, record.End - record.Begin);
+            break;
+        }
+        if (dead)
+            inBlock.push_back(character);
+        else
+            WriteCharacter(*character, kept, true);
     }
     out.WriteKeyword("Count");
     out.WriteInt(static_cast<int>(ids.size()));
@@ -76,7 +81,12 @@ void ReadNamedCharacters(int sector) {
         SectorActorEntry* entry = SectorActors().Find(record.Id);
         // A record of someone the roster does not know stays unread.
         if (!entry) continue;
-        bool inLevel = sector >= 0 && entry->Sector == sector;
+        // Only a record written in the level has its details: one of the level's sector that was
+        // written without them is of someone who had not come into the level yet.
+        std::string_view recordText =
+            std::string_view(text).substr(record.Begin, record.End - record.Begin);
+        bool detailed = FindLineKeyword(recordText, "DetailedInformation") != std::string::npos;
+        bool inLevel = sector >= 0 && entry->Sector == sector && detailed;
         // The character the game was set up with gives way to the saved one.
         bool withSide = false;
         if (Monster* old = entry->Character()) {
@@ -84,8 +94,7 @@ void ReadNamedCharacters(int sector) {
             Characters()->RequestDelete(old->Id());
             Characters()->DeleteRequested();
         }
-        TextReader reader = TextReader::OverMemory(
-            std::string_view(text).substr(record.Begin, record.End - record.Begin));
+        TextReader reader = TextReader::OverMemory(recordText);
         reader.SkipWord();
         Monster* character = ReadCharacter(reader, !inLevel);
         if (!character) continue;

@@ -90,6 +90,8 @@ public:
     void SetSlowMotionMode(bool on) { m_SlowMotion = on; }
     float SlowFactor() const { return m_SlowFactor; }
     float Countdown() const { return m_Countdown; }
+    // The scheduled pause of a loaded game, as its save kept it.
+    void RestoreCountdown(float seconds) { m_Countdown = seconds; }
 
     void SetAutoPauseLock(bool locked) { m_AutoPauseLock = locked; }
     bool AutoPauseLocked() const { return m_AutoPauseLock; }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/application.h"
 #include "control/controller/player_controller.h"
 #include "control/inventory/carried_item.h"
 #include "control/inventory/ground_window.h"
@@ -19,6 +20,7 @@
 #include "monster/selection.h"
 #include "quest/game_functions.h"
 #include "quest/quest_state.h"
+#include "save/game_entry.h"
 #include "strategy/squads/strat_car.h"
 #include "strategy/strat_squad.h"
 #include "support/harness.h"
@@ -66,6 +68,25 @@ TEST_F(SquadCarTest, TheSquadsCarStandsInTheLevelAndTakesItsPlaceFromTheLevel) {
     EXPECT_NE(object->Id(), squad.Id() + CarObjectIdBase);
     EXPECT_FLOAT_EQ(object->Position.X, 5);
     PlayUnpaused(game, 2);
+}
+
+TEST_F(SquadCarTest, ALoadedGameHasTheCarsOfTheSquadsInTheLevel) {
+    ASSERT_FALSE(StratSquads().empty());
+    StratSquad& squad = *StratSquads().front();
+    squad.SetCarByName("Field Car");
+    squad.CreateCarObject();
+    const int carId = squad.Id() + CarObjectIdBase;
+    ASSERT_NE(CurrentLevel()->FindSceneObject(carId), nullptr);
+    const Vector3 place = CurrentLevel()->FindSceneObject(carId)->Position;
+    ASSERT_TRUE(SaveGame("Car", SaveKind::Quick));
+    ASSERT_TRUE(game.App().PostLoadGame("FastSave1.nsv"));
+    game.RunFrames(1);
+    ASSERT_TRUE(game.App().GameInProgress());
+    const SceneObject* car = CurrentLevel()->FindSceneObject(carId);
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->File(), "jeep.act");
+    EXPECT_EQ(car->State, SceneObject::CarState);
+    EXPECT_TRUE(VectorsWithin(car->Position, place, 1e-3f));
 }
 
 TEST_F(SquadCarTest, TheGroundWindowOpensTheTrunkOfACarNearByAndFillsAndEmptiesIt) {

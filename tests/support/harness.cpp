@@ -34,6 +34,7 @@ GameHarness::GameHarness(HarnessOptions options)
     : m_Options(std::move(options)), m_Made(std::filesystem::file_time_type::clock::now()) {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "game";
+    name += m_Options.FolderSuffix;
     std::replace(name.begin(), name.end(), '/', '_');
     m_Folder = TestFolder(name);
     if (m_Options.Source.empty()) {

@@ -36,6 +36,9 @@ struct HarnessOptions {
     // Error lines that the test expects (with the call stacks that follow them), which do not
     // fail the test.
     std::vector<std::string> ExpectedErrors;
+    // Added to the test's name for its folder: two harnesses of one test, in two processes, each
+    // keep a folder of their own.
+    std::string FolderSuffix;
 };
 
 class GameHarness {

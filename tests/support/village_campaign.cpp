@@ -17,10 +17,12 @@
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/selection.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
 #include "platform/system/virtual_keys.h"
 #include "quest/quest_groups.h"
+#include "scene/effects/effect_world.h"
 #include "strategy/sector.h"
 #include "strategy/strat_squad.h"
 #include "strategy/strategic_world.h"
@@ -104,6 +106,18 @@ void PlayUnpaused(GameHarness& game, int frames) {
         FindPause()->SwitchAllOff();
         game.RunFrames(1);
     }
+}
+
+void WaitForTheFirstRounds(GameHarness& game) {
+    Monster* hero = MainSelectedCharacter();
+    ASSERT_NE(hero, nullptr);
+    hero->SetPosition(GroundAt(31, 20));
+    for (int frame = 0; frame < 3600; ++frame) {
+        PlayUnpaused(game, 1);
+        EffectWorld* effects = CurrentEffectWorld();
+        if (effects && effects->FindNextByType(EffectType::Projectile)) return;
+    }
+    FAIL() << "nobody fired";
 }
 
 namespace {

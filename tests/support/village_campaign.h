@@ -43,6 +43,10 @@ Vector3 GroundAt(float x, float z);
 // Runs frames one by one, each after lifting the pause, the hard pause and the automatic pause.
 void PlayUnpaused(GameHarness& game, int frames);
 
+// The hero waits on the north patrol's way in plain view until its first rounds fly (a minute at
+// most). Use it under ASSERT_NO_FATAL_FAILURE.
+void WaitForTheFirstRounds(GameHarness& game);
+
 // Once the hero has said that the village is won, the outro of the village after the fight plays
 // in the middle of the game; this waits for it, runs through its two pictures with Space and sees
 // the game go on in the village where it was. Use it under ASSERT_NO_FATAL_FAILURE.

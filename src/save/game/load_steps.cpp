@@ -5,8 +5,11 @@
 #include <array>
 
 #include "ai/squad_ai.h"
+#include "control/controller/player_controller.h"
 #include "core/base/log.h"
 #include "core/settings/local_strings.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "multiplayer/network_game.h"
@@ -15,6 +18,7 @@
 #include "save/game/temporary_files.h"
 #include "save/load_fixups.h"
 #include "save/records/level_block.h"
+#include "strategy/strat_squad.h"
 #include "strategy/strategic_map_values.h"
 #include "world/game_mode.h"
 #include "world/game_requests.h"
@@ -130,9 +134,17 @@ void FinishLoading(SaveReadContext& load) {
     if (mode.Is(ScreenId::StrategicMap) && mode.Type() != GameType::Multiplayer) {
         pause.SetAutoPause(CurrentMapValues().TimeButtonState == 1);
     }
+    // The cars of the squads that stand in the loaded level are not kept in its block.
+    if (const Level* level = CurrentLevel()) {
+        for (const auto& squad : StratSquads()) {
+            if (squad->SectorId == level->SectorIndex()) squad->CreateCarObject();
+        }
+    }
     // A network game goes on alone as a campaign.
     if (mode.Type() == GameType::Multiplayer) mode.SetType(GameType::Campaign);
     SetNetworkGameState(NetworkGameState::Playing);
+    // What lies under the pointer is found again in the loaded level.
+    if (PlayerController* controller = FindPlayerController()) controller->ForgetCursorTrace();
     SetAiEventPosting(true);
 }
 

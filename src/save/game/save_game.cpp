@@ -18,6 +18,7 @@
 #include "monster/selection.h"
 #include "multiplayer/replay/gameplay_recorder.h"
 #include "physics/ground_object.h"
+#include "save/actors_snapshot.h"
 #include "save/game/save_blocks.h"
 #include "save/game/save_names.h"
 #include "save/game/save_package.h"
@@ -128,6 +129,8 @@ std::string MainText(const SaveWriteOptions& options, std::vector<std::uint8_t>&
         if (block.Write) block.Write(save);
     }
     scriptState = std::move(save.ScriptState);
+    // Named characters that came into the game since the snapshot was last written travel too.
+    CompleteActorsSnapshot();
     std::string text(out.Text());
     text += '\n';
     text += OtherWorldsMarker;

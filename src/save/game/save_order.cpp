@@ -59,9 +59,13 @@ int RequiredInt(SaveReadContext& load, std::string_view key) {
 }
 
 void WriteStart(SaveWriteContext& save) {
-    // The padding's length comes from the clock, so that the same game gives the same text.
-    const GameTimer* timer = FindGameTimer();
-    Random random(timer ? static_cast<std::uint32_t>(timer->GlobalTime()) : 1);
+    // The padding's length comes from the ids that the save keeps exactly, so that the same game
+    // gives the same text and a loaded game the text it was loaded from; the game's own
+    // generator is left as it is.
+    std::uint32_t seed = static_cast<std::uint32_t>(Characters()->NextId().Value);
+    std::int32_t objects = NextGroundObjectId();
+    SetNextGroundObjectId(objects);
+    Random random(seed * 31u + static_cast<std::uint32_t>(objects));
     save.Out.WriteKeyword("START");
     save.Out.WriteQuoted(std::string(StartPadding + random.Int(StartPaddingRange), 'a'));
 }
@@ -182,7 +186,9 @@ void ReadClock(SaveReadContext& load) {
     if (load.Require("TimeManager")) FindGameTimer()->Read(load.In);
     if (!load.Require("TimeBeforeSwitchToPaused")) return;
     float countdown = load.In.GetFloat();
-    if (std::isfinite(countdown) && countdown > 0) FindPause()->ScheduleHardPause(countdown);
+    // A save is made hard-paused or not: the countdown is kept either way (one that has run
+    // out stays below 0, where it does nothing).
+    FindPause()->RestoreCountdown(std::isfinite(countdown) ? countdown : 0);
 }
 
 // The portraits' flash after a change of the main character is not kept over a save.

@@ -4,12 +4,7 @@
 // reverses come back in their order after two loads, so the text is compared after two.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <regex>
-#include <sstream>
 #include <string>
 
 #include "app/application.h"
@@ -22,46 +17,13 @@
 #include "save/load_fixups.h"
 #include "scene/effects/effect_world.h"
 #include "support/harness.h"
+#include "support/save_texts.h"
 #include "support/village_campaign.h"
 #include "world/game_mode.h"
 #include "world/pause_state.h"
 
 namespace w9 {
 namespace {
-
-// Every save and every load counts itself in the statistics; the rest must be as it was.
-std::string WithoutCounts(const std::string& text) {
-    static const std::regex counts("\n(Saves|LoadsCount)  -?[0-9]+");
-    return std::regex_replace(text, counts, "\n$1  #");
-}
-
-// The two texts hold the same words, and the same numbers to the six digits that saves keep (a
-// box recomputed from a read position may come out one in the last digit apart).
-void ExpectSameSave(const std::string& first, const std::string& second) {
-    std::istringstream a(first), b(second);
-    std::string x, y;
-    std::string before;  // the last words, to show where the saves part
-    while (true) {
-        bool moreA = static_cast<bool>(a >> x), moreB = static_cast<bool>(b >> y);
-        if (!moreA || !moreB) {
-            EXPECT_EQ(moreA, moreB) << "one save ends first, after ..." << before;
-            return;
-        }
-        if (x != y) {
-            char* endX = nullptr;
-            char* endY = nullptr;
-            double u = std::strtod(x.c_str(), &endX), v = std::strtod(y.c_str(), &endY);
-            bool numbers = *endX == 0 && *endY == 0 && !x.empty() && !y.empty();
-            double scale = std::max({1.0, std::abs(u), std::abs(v)});
-            if (!numbers || std::abs(u - v) > 1e-5 * scale) {
-                ADD_FAILURE() << "the saves part after ..." << before << "\n: " << x << " against "
-                              << y;
-                return;
-            }
-        }
-        before = (before + " " + x).substr(before.size() > 200 ? before.size() - 200 : 0);
-    }
-}
 
 class SaveRoundTripTest : public testing::Test {
 protected:
@@ -114,17 +76,7 @@ TEST_F(SaveRoundTripTest, OnTheTutorialsRange) {
 TEST_F(SaveRoundTripTest, InTheVillageFightWithRoundsInTheAir) {
     ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
     SetEnemyKillCountdown(0);
-    // The hero waits on the north patrol's way in plain view until its first rounds fly.
-    Monster* hero = MainSelectedCharacter();
-    ASSERT_NE(hero, nullptr);
-    hero->SetPosition(GroundAt(31, 20));
-    bool flying = false;
-    for (int frame = 0; frame < 3600 && !flying; ++frame) {
-        PlayUnpaused(game, 1);
-        EffectWorld* effects = CurrentEffectWorld();
-        flying = effects && effects->FindNextByType(EffectType::Projectile);
-    }
-    ASSERT_TRUE(flying) << "nobody fired";
+    ASSERT_NO_FATAL_FAILURE(WaitForTheFirstRounds(game));
     ASSERT_NO_FATAL_FAILURE(ExpectSameAfterTwoLoads(true));
 }
 
