@@ -143,6 +143,8 @@ void FinishLoading(SaveReadContext& load) {
     // A network game goes on alone as a campaign.
     if (mode.Type() == GameType::Multiplayer) mode.SetType(GameType::Campaign);
     SetNetworkGameState(NetworkGameState::Playing);
+    // Spent cases fall alike in every game loaded from the save: their generator starts again.
+    Characters()->CaseRandom.Seed(MonsterRegistry::SpentCaseSeed);
     // What lies under the pointer is found again in the loaded level.
     if (PlayerController* controller = FindPlayerController()) controller->ForgetCursorTrace();
     SetAiEventPosting(true);

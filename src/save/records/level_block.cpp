@@ -20,6 +20,7 @@
 #include "level/level_state.h"
 #include "level/loaded_levels.h"
 #include "monster/character_passes.h"
+#include "monster/perception/squad_member_table.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
 #include "physics/ground_object_records.h"
@@ -151,6 +152,9 @@ std::optional<std::string> ReadLevelContents(TextReader& in, int sector, bool en
     LoadSquadAi(in, entering);
     if (!in.FindKeyword("EndOfLevel")) return "\"EndOfLevel\" missing";
     ResolveLoadFixups(true);
+    // The sight lines between the level's characters are traced afresh.
+    FreeSquadMemberTable();
+    BuildSquadMemberTable();
     if (entering) RegroupLevelSides();
     return std::nullopt;
 }

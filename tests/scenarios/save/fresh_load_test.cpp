@@ -2,7 +2,10 @@
 // saved at three moments (before contact; with rounds in the air and grenades thrown; after the
 // last enemy fell) and each save is loaded into a process of its own that has run nothing else,
 // as after a restart: the save it writes is the save it loaded (after two loads, since a load
-// reverses some lists).
+// reverses some lists). The game that saved loads its save as well, and then both play 600
+// frames on from the same seed without input: their saves are the same again, so nothing that a
+// load keeps of the game before it, or of the process, shows. (Saves keep floats to six digits,
+// so a game that was never loaded is not the comparison.)
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "core/math/random.h"
 #include "items/item.h"
 #include "items/item_database.h"
 #include "monster/character_passes.h"
@@ -39,6 +43,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string MomentName = "Moment";
+constexpr int PlayedFrames = 600;
+constexpr std::uint32_t PlaySeed = 600;
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -64,6 +70,11 @@ void Load(GameHarness& game, const std::string& name) {
     ASSERT_TRUE(game.App().GameInProgress()) << name << " did not load";
 }
 
+void PlayOn(GameHarness& game) {
+    SeedRandom(PlaySeed);
+    PlayUnpaused(game, PlayedFrames);
+}
+
 // Loads the save twice, so that the lists that a load reverses are in their order again, and
 // answers what the game saves then.
 std::string LoadTwice(GameHarness& game, const std::string& name) {
@@ -75,8 +86,8 @@ std::string LoadTwice(GameHarness& game, const std::string& name) {
     return SaveHardPaused("Twice");
 }
 
-// The copy in a fresh process: loads the save of the moment and writes what it saves after two
-// loads to "loaded.txt".
+// The copy in a fresh process: loads the save of the moment, writes what it saves after two
+// loads to "loaded.txt" and, after playing on, to "played.txt".
 void RunLoadedCopy(const fs::path& exchange, int moment) {
     HarnessOptions options = BakedGameOptions();
     options.FolderSuffix = ".loaded" + std::to_string(moment);
@@ -91,6 +102,8 @@ void RunLoadedCopy(const fs::path& exchange, int moment) {
     std::string loaded = LoadTwice(game, MomentName);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     WriteText(exchange / "loaded.txt", loaded);
+    PlayOn(game);
+    WriteText(exchange / "played.txt", SaveHardPaused("Played"));
 }
 
 // A process forked before any game runs in this one, which waits until the save of its moment is
@@ -144,24 +157,39 @@ private:
     int m_Status = -1;
 };
 
-// Effects that a save does not keep (sounds) start again after a load and take the next serials
-// of the effect world, so its counter is left out.
-std::string WithoutEffectSerial(const std::string& text) {
-    static const std::regex serial("\nNextEIUID  [0-9]+");
-    return std::regex_replace(text, serial, "\nNextEIUID  #");
+// The markers of the controller, which a save does not keep, are made again after a load in a
+// process that has not made them yet and take the next serials of the effect world; so the
+// serials of effects are left out.
+std::string WithoutEffectSerials(const std::string& text) {
+    static const std::regex serial("\n(NextEIUID|GEIID)  [0-9]+");
+    return std::regex_replace(text, serial, "\n$1  #");
 }
 
-// Saves this game as the moment, lets its copy load it and compares.
+// Saves this game as the moment, lets its copy load it, loads it too, plays on beside the copy
+// and compares.
 void CompareWithLoadedCopy(GameHarness& game, LoadedCopy& copy) {
     std::string saved = SaveHardPaused(MomentName);
     fs::copy_file(game.Folder() / "Saves" / (MomentName + ".nsv"), copy.Exchange() / "moment.nsv",
                   fs::copy_options::overwrite_existing);
     copy.Go();
+    LoadTwice(game, MomentName);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    PlayOn(game);
+    std::string played = SaveHardPaused("Played");
     // Beside the copy's, to be compared by eye when they differ.
     WriteText(copy.Exchange() / "saved here.txt", saved);
+    WriteText(copy.Exchange() / "played here.txt", played);
     ASSERT_EQ(copy.Wait(), 0) << "the loaded copy failed";
-    ExpectSameSave(WithoutEffectSerial(saved),
-                   WithoutEffectSerial(ReadText(copy.Exchange() / "loaded.txt")));
+    {
+        SCOPED_TRACE("saved after the load");
+        ExpectSameSave(WithoutEffectSerials(saved),
+                       WithoutEffectSerials(ReadText(copy.Exchange() / "loaded.txt")));
+    }
+    {
+        SCOPED_TRACE("saved after playing on");
+        ExpectSameSave(WithoutEffectSerials(played),
+                       WithoutEffectSerials(ReadText(copy.Exchange() / "played.txt")));
+    }
 }
 
 // Drops a live grenade of that type from a height, so that it is in the air when the game saves.
@@ -173,7 +201,7 @@ void ThrowLiveGrenade(const char* type, const Vector3& at) {
     DetonateThrownItem(*object);
 }
 
-TEST(FreshLoadTest, TheVillageFightSavedAtThreeMomentsLoadsAsItWasInAFreshProcess) {
+TEST(FreshLoadTest, TheVillageFightLoadsAsItWasInAFreshProcessAndPlaysOnAlike) {
     fs::path exchange = TestFolder("FreshLoadTest.exchange");
     std::vector<std::unique_ptr<LoadedCopy>> copies;
     for (int moment = 0; moment < 3; ++moment) {
