@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/files/text_reader.h"
+#include "gui/gui_context.h"
 #include "gui/scroll_bar.h"
 #include "level/level.h"
 #include "level/level_frame.h"
@@ -25,6 +26,7 @@
 #include "strategy/strategic_world.h"
 #include "support/harness.h"
 #include "support/village_campaign.h"
+#include "world/console_variables.h"
 #include "world/game_mode.h"
 #include "world/game_requests.h"
 #include "world/game_timer.h"
@@ -233,6 +235,17 @@ TEST_F(StrategicMapScreenTest, TheSquadsPanelShowsTheSquadsValues) {
     EXPECT_FLOAT_EQ(squad->AlertnessMod, 1.0f);
 }
 
+TEST_F(StrategicMapScreenTest, TheMessageLogStandsUnderTheMap) {
+    AddStrategicMessage("Squad 2 destroyed");
+    const TextList& log = CurrentMapValues().Messages;
+    ASSERT_GT(log.LineCount(), 0);
+    EXPECT_EQ(log.Lines().back().Source, "Squad 2 destroyed");
+    const GuiControl& area = *map->MapArea();
+    EXPECT_GE(log.X, area.X);
+    EXPECT_GE(log.Y, area.Y + area.Height - 2);
+    EXPECT_LE(log.Y + log.Height, ScreenHeight());
+}
+
 TEST_F(StrategicMapScreenTest, TimeOfDayShortensSightAtNight) {
     struct Case {
         int Hour, Minute;
@@ -254,6 +267,13 @@ TEST_F(StrategicMapScreenTest, TheSectorPanelShowsTheLoadedSector) {
     EXPECT_NE(
         map->SectorDescription().Lines().front().Source.find(village->Description.substr(0, 10)),
         std::string::npos);
+    // Under the description a line and a game tip, unless the console turned tips off.
+    ASSERT_EQ(map->SectorDescription().LineCount(), 3);
+    ConsoleVars().ShowTips = 0;
+    map->ForgetLevelPicture();
+    game.RunFrames(1);
+    EXPECT_EQ(map->SectorDescription().LineCount(), 1);
+    ConsoleVars().ShowTips = 1;
     // Tab goes on to the squads panel from the sector panel.
     game.Press(VirtualKey::Tab);
     game.RunFrames(1);

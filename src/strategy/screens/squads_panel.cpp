@@ -14,6 +14,8 @@
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "menus/menu_screen.h"
+#include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "render/overlay/font_table.h"
 #include "render/overlay/overlay_queue.h"
@@ -259,7 +261,7 @@ void StrategicMapScreen::DrawSquadsPanel(float frameTime) {
                           GridLabel(squad->Position), White, 6);
         overlay.QueueText(static_cast<int>(px + 86 * sx), static_cast<int>(y + 32 * sy),
                           GridLabel(squad->LongDestination), White, 6);
-        if (!squad->Waypoints.empty()) {
+        if (squad->PathLength >= 0) {
             overlay.QueueText(static_cast<int>(px + 138 * sx), static_cast<int>(y + 32 * sy),
                               ArrivalText(squad->PathLength), White, 6);
         }
@@ -304,7 +306,19 @@ void StrategicMapScreen::DrawSquadsPanel(float frameTime) {
                 portrait->Width = LayoutX(51);
                 portrait->Height = LayoutY(71);
             }
-            if (!squad->SelectedForTravel(member)) QueueAt(memberShadow, cx, cy);
+            bool travels = squad->SelectedForTravel(member);
+            if (const Monster* character = FindMonsterById(MonsterId(member), true)) {
+                // The face in colour for a member who travels, the dimmed one for one who stays.
+                const TextureResource* face = travels || !character->FaceDisabledPicture()
+                                                  ? character->FacePicture()
+                                                  : character->FaceDisabledPicture();
+                if (face && face->Width > 0 && face->Height > 0) {
+                    overlay.QueueSpriteScaled(const_cast<TextureResource*>(face), cx, cy,
+                                              static_cast<float>(LayoutX(51)) / face->Width,
+                                              static_cast<float>(LayoutY(71)) / face->Height);
+                }
+            }
+            if (!travels) QueueAt(memberShadow, cx, cy);
             std::string name = members.Name(member);
             int width = GetTextWidth(name, 0);
             overlay.QueueText(static_cast<int>(cx + (39 * sx - width) / 2),

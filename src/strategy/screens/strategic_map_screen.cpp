@@ -92,8 +92,9 @@ std::unique_ptr<GuiControl> MakeControl(float x, float y, std::string_view norma
 
 std::unique_ptr<GuiControl> MakeArea(float x, float y, float width, float height) {
     auto control = std::make_unique<GuiControl>();
-    control->X = LayoutX(x);
-    control->Y = LayoutY(y);
+    // Its home is where it stands: the lists placed inside it take their place from there.
+    control->X = control->HomeX = LayoutX(x);
+    control->Y = control->HomeY = LayoutY(y);
     control->Width = LayoutX(width);
     control->Height = LayoutY(height);
     return control;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/math/random.h"
 #include "core/math/vector.h"
 #include "gui/gui_window.h"
 #include "gui/text_list.h"
@@ -164,6 +165,11 @@ private:
     struct QuestEntry;
     void ShowQuestDescription(const QuestEntry& entry);
     void LoadLevelPicture(const StratSector& sector);
+    // On the level's plan: the dead (and a network match's trophies or check place), the
+    // characters of every side, and a network game's pause.
+    void DrawPlanDead();
+    void DrawPlanCharacters(std::string& hint);
+    void DrawPlanPauseMessage();
 
     bool m_Overview = false;
     std::uint8_t m_PauseAtOpening = 0;  // pause + hard pause x 2 + automatic pause x 4
@@ -226,6 +232,13 @@ private:
     QuestEntry* m_SelectedQuest = nullptr;
     TextureResource* m_LevelPicture = nullptr;
     int m_LevelPictureSector = -1;
+    // The line over the game tip in the sector's description; X0 -1 while there is none.
+    struct {
+        int X0 = -1;
+        int X1 = -1;
+        int Y = -1;
+    } m_TipLine;
+    Random m_TipRandom;  // tips are the view's own choice, not the game's draw
     float m_SquadsScroll = 0;
     std::string m_FrameHint;
     std::string m_LastMapHint;
