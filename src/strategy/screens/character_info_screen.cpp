@@ -11,8 +11,10 @@
 #include "control/controller/context_menu.h"
 #include "control/controller/cursor_targets.h"
 #include "control/inventory/character_model_view.h"
+#include "control/inventory/item_hover_hint.h"
 #include "control/inventory/item_panels.h"
 #include "control/inventory/item_pictures.h"
+#include "control/inventory/pocket_view.h"
 #include "control/talk.h"
 #include "core/base/data_format.h"
 #include "core/base/installed.h"
@@ -22,6 +24,7 @@
 #include "gui/gui_context.h"
 #include "gui/message_box.h"
 #include "gui/scroll_bar.h"
+#include "items/container.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "menus/character_creation.h"
@@ -237,6 +240,7 @@ CharacterInfoScreen::~CharacterInfoScreen() {
         pause->SetAutoPause(m_SavedAutoPause);
     }
     if (Monster* main = FindMonsterById(m_SavedMainId)) SelectMainCharacter(main);
+    if (m_ItemHint) m_ItemHint->Show(nullptr, nullptr, 0, true);
     m_View.reset();
     m_Figure.reset();
     Children.Clear();
@@ -480,8 +484,9 @@ void CharacterInfoScreen::DrawCharacterList() {
     ListCharacters();
     TextureResource* plate = GetTexture("bmp\\HUD\\NewStratMap\\PersInfoPanel.w9b");
     TextureResource* shadow = GetTexture("bmp\\HUD\\NewStratMap\\PersInfoPanelShadow.w9b");
-    float panelWidth = plate ? static_cast<float>(plate->Width) * ScreenScaleX() : FX(184);
-    float panelHeight = plate ? static_cast<float>(plate->Height) * ScreenScaleY() : FY(94);
+    // A picture's size is already the size it is drawn at on this screen.
+    float panelWidth = plate ? plate->Width : FX(184);
+    float panelHeight = plate ? plate->Height : FY(94);
     float x = FX(ListArea.X), y = m_ListTop;
     float areaTop = FY(ListArea.Y), areaBottom = areaTop + FY(ListArea.Height);
     int font = FontSlot();
@@ -596,11 +601,22 @@ void CharacterInfoScreen::Draw(float frameTime) {
     UpdateListScroll();
     DrawTables();
     UpdateTableHints();
+    ShowHoveredItem(frameTime);
     // The background is drawn first, by hand: it is the first child only for the hit test.
     bool hidden = DefaultControl->Hidden;
     DefaultControl->Hidden = true;
     GuiWindow::Draw(frameTime);
     DefaultControl->Hidden = hidden;
+}
+
+void CharacterInfoScreen::ShowHoveredItem(float frameTime) {
+    int x = PointerX(), y = PointerY();
+    GuiControl* control = HitTest(x, y, true, true);
+    auto* pocket = control ? dynamic_cast<PocketView*>(control->Pocket) : nullptr;
+    const PlacedItem* placed = pocket ? pocket->ItemAt(x, y) : nullptr;
+    if (!m_ItemHint) m_ItemHint = std::make_unique<ItemHoverHint>();
+    m_ItemHint->Show(placed ? placed->Held.get() : nullptr, pocket ? control : nullptr, frameTime,
+                     false);
 }
 
 bool CharacterInfoScreen::OnKey(int code) {

@@ -19,6 +19,8 @@
 
 namespace w9 {
 
+class ItemHoverHint;
+
 class CharacterModelView;
 class Monster;
 class ScrollBar;
@@ -99,10 +101,13 @@ private:
     void DrawTables();
     void UpdateListScroll();
     void UpdateTableHints();
+    // The pocket under the cursor tells of the item there.
+    void ShowHoveredItem(float frameTime);
     Panel& PanelFor(MonsterId character);
     void Leave();
 
     ScreenId m_Return = ScreenId::MainHud;
+    std::unique_ptr<ItemHoverHint> m_ItemHint;
     bool m_SavedPause = false, m_SavedHardPause = false, m_SavedAutoPause = false;
     bool m_HoldsPause = false;
     Monster* m_SavedMain = nullptr;
