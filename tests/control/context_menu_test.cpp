@@ -187,6 +187,19 @@ protected:
     PlayerController m_Controller{m_Host};
 };
 
+TEST_F(ContextMenuTest, AGrenadeLauncherIsRaisedFromTheMenuOnTheMainScreenOnly) {
+    m_Rifle.HandType = HandsClass::GrenadeLauncher;
+    for (bool main : {true, false}) {
+        m_Host.Main = main;
+        OpenMenu();
+        ASSERT_EQ(m_Controller.Mode(), ControllerMode::ContextMenu);
+        const std::vector<MenuEntry>& entries = m_Controller.Params().Menu.Entries;
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries[0].Command == MenuCommand::RaiseLauncher, main) << main;
+        m_Controller.HandleInput(KeyInput{VirtualKey::Escape});
+    }
+}
+
 TEST_F(ContextMenuTest, AnItemInHandOffersItsPartsAndTheDrop) {
     OpenMenu();
     ASSERT_EQ(m_Controller.Mode(), ControllerMode::ContextMenu);

@@ -110,6 +110,8 @@ void AddWeaponEntries(std::vector<MenuEntry>& entries, const Item& item, bool in
     HandsClass hand = item.Type().GetHandType();
     if (item.Clip() && hand != LauncherHandType && hand != MountedHandType)
         entries.push_back(Entry(MenuCommand::TakeOutClip));
+    if (screen.MainScreen && hand == LauncherHandType)
+        entries.push_back(Entry(MenuCommand::RaiseLauncher));
     for (const auto& attachment : item.Attachments()) {
         if (std::optional<MenuCommand> detach = DetachCommand(attachment->Type().AttachmentKindOf))
             entries.push_back(Entry(*detach));

@@ -25,6 +25,7 @@ enum class MenuCommand : int {
     DetachBipod = 5,
     DetachSilencer = 6,
     DetachLauncher = 7,
+    RaiseLauncher = 8,  // the HUD's take-aim button, for a grenade launcher
     UnloadLauncher = 9,
     DetachBayonet = 10,
     Information = 12,

@@ -7,6 +7,7 @@
 #include "control/actionmodeler/action_modeler_screen.h"
 #include "control/controller/context_menu.h"
 #include "control/controller/player_controller.h"
+#include "control/hud/main_hud.h"
 #include "control/inventory/carried_item.h"
 #include "control/inventory/ground_window.h"
 #include "control/inventory/item_info_screen.h"
@@ -363,6 +364,12 @@ void Carry(PlayerController& controller, GuiControl* panel, const MenuEntry& ent
                 main->DropItemInHand(nullptr);
             return;
         case MenuCommand::SwapWeapon: SwapHeldWeapon(); return;
+        case MenuCommand::RaiseLauncher:
+            if (MainHud* hud = MainHudWindow(); hud && screen.MainScreen) {
+                if (GuiControl* takeAim = hud->Slot(HudSlot::TakeAim))
+                    controller.ClickControl(*takeAim);
+            }
+            return;
         case MenuCommand::ExchangeRounds:
             if (item.Kind() == ItemKind::Clip && main && &owner == main) OpenClipExchange(item);
             return;

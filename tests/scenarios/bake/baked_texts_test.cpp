@@ -38,7 +38,8 @@ TEST(BakedTexts, KeyCommandsAndItemMenuEntriesHaveTextsOfTheirOwn) {
          {MenuCommand::Unload, MenuCommand::TakeOutClip, MenuCommand::DetachScope,
           MenuCommand::DetachLaser, MenuCommand::DetachLight, MenuCommand::DetachBipod,
           MenuCommand::DetachSilencer, MenuCommand::DetachLauncher, MenuCommand::DetachBayonet,
-          MenuCommand::Use, MenuCommand::DropInHand, MenuCommand::SwapWeapon}) {
+          MenuCommand::RaiseLauncher, MenuCommand::Use, MenuCommand::DropInHand,
+          MenuCommand::SwapWeapon}) {
         const std::string* text =
             Installed<LocalStringTable>::Find()->Find(MenuCommandText(int(command)));
         ASSERT_NE(text, nullptr) << "no text for the menu command " << int(command);
