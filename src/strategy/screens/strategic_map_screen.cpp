@@ -1,12 +1,16 @@
 #include "strategy/screens/strategic_map_screen.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "audio/game_sounds.h"
 #include "audio/music_manager.h"
 #include "control/input/key_bindings.h"
 #include "core/base/installed.h"
+#include "core/math/angles.h"
 #include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
 #include "gui/hint_popup.h"
@@ -17,6 +21,8 @@
 #include "menus/menu_screen.h"
 #include "monster/character_passes.h"
 #include "monster/selection.h"
+#include "multiplayer/scenario/scenario.h"
+#include "multiplayer/side_manager.h"
 #include "platform/system/virtual_keys.h"
 #include "render/overlay/font_table.h"
 #include "render/overlay/overlay_queue.h"
@@ -574,6 +580,7 @@ void StrategicMapScreen::Draw(float frameTime) {
     if (IsLevelLoaded() || mode != MapInfoMode::Overview) DrawDate();
     if (mode == MapInfoMode::Overview) {
         if (HintPopup* popup = Popup()) popup->Update(frameTime);
+        DrawMatchLayout();
         return;
     }
     ApplyTimeFlow();
@@ -590,6 +597,43 @@ void StrategicMapScreen::Draw(float frameTime) {
         m_QuestDescription.Draw(frameTime);
     }
     if (HintPopup* popup = Popup()) popup->Update(frameTime);
+}
+
+void StrategicMapScreen::DrawMatchLayout() {
+    SideManager* sides = Sides();
+    if (!Multiplayer() || !IsLevelLoaded() || !sides) return;
+    const Scenario& scenario = sides->CurrentScenario();
+    if (!scenario.Loaded) return;
+    OverlayQueue& overlay = Installed<OverlayQueue>::Get();
+    // The level spans -100 .. 100 on both axes across the map background.
+    auto toMap = [this](const Vector3& at) {
+        return Vector2{(100 - at.X) * static_cast<float>(m_MapBack->Width) * 0.005f +
+                           static_cast<float>(m_MapBack->X),
+                       (at.Z + 100) * static_cast<float>(m_MapBack->Height) * 0.005f +
+                           static_cast<float>(m_MapBack->Y)};
+    };
+    for (int index = 0; index < sides->Count(); ++index) {
+        const MPSide* side = sides->Side(index);
+        int role = side ? side->Player.AssignedToRole : -1;
+        if (role < 0 || role >= static_cast<int>(scenario.Roles.size())) continue;
+        const ScenarioRole& played = scenario.Roles[static_cast<std::size_t>(role)];
+        TextureResource* sprite = GetTexture(fmt::format(
+            "bmp\\HUD\\Menu\\Multiplayer\\SessionConfiguring\\SoldierColor{}.w9b", played.Color));
+        if (!sprite) continue;
+        for (std::size_t slot = 0; slot < played.Soldiers.size(); ++slot) {
+            if (slot < played.SoldierEnabled.size() && !played.SoldierEnabled[slot]) continue;
+            const ScenarioSoldier& soldier = played.Soldiers[slot];
+            Vector2 point = toMap(soldier.Pos);
+            float angle = std::numbers::pi_v<float> / 2 - HeadingTo(soldier.Pos, soldier.Target);
+            overlay.QueueSpriteRotated(sprite, point.X - sprite->Width / 2,
+                                       point.Y - sprite->Height / 2, 1, 1, angle);
+        }
+    }
+    if (scenario.Rules.GameType == MatchType::CheckPlace && m_FightSign) {
+        Vector2 point = LevelPointToMap(scenario.Rules.CheckPlaceCenter);
+        overlay.QueueSprite(m_FightSign, point.X - m_FightSign->Width / 2,
+                            point.Y - m_FightSign->Height / 2);
+    }
 }
 
 void StrategicMapScreen::DrawDate() {

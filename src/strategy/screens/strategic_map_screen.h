@@ -136,6 +136,8 @@ private:
     void RefreshSquadHints();
     void DrawFilters();
     void DrawDate();
+    // A network game's overview: where each side's soldiers start, facing their first point.
+    void DrawMatchLayout();
     void ApplyTimeFlow();
     void SyncWaypointFlags();
     void ReplanFromFlags(int squad);
