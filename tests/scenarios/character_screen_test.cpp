@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "control/inventory/character_model_view.h"
+#include "control/inventory/item_panels.h"
 #include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
 #include "monster/monster.h"
@@ -92,6 +93,19 @@ TEST_F(CharacterScreenTest, TheScreenOpensOnTheHeroWithThePartysValues) {
     game.RunFrames(2);
     EXPECT_TRUE(FindGameMode()->Is(ScreenId::MainHud));
     EXPECT_EQ(MainSelectedCharacter(), hero);
+}
+
+TEST_F(CharacterScreenTest, TheInventoryKeyOpensTheSelectedCharactersPockets) {
+    CharacterInfoScreen* screen = OpenOnHero();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(IsInventoryOpen());
+    game.Press('I');
+    game.RunFrames(1);
+    EXPECT_TRUE(IsInventoryOpen());
+    EXPECT_EQ(MainSelectedCharacter(), hero);
+    game.Press('I');
+    game.RunFrames(1);
+    EXPECT_FALSE(IsInventoryOpen());
 }
 
 TEST_F(CharacterScreenTest, APanelsSleepButtonPutsTheTiredOfItsSquadToSleepAndWakesThem) {

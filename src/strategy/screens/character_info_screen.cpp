@@ -10,6 +10,7 @@
 #include "control/camera.h"
 #include "control/controller/context_menu.h"
 #include "control/controller/cursor_targets.h"
+#include "control/input/key_bindings.h"
 #include "control/inventory/character_model_view.h"
 #include "control/inventory/item_hover_hint.h"
 #include "control/inventory/item_panels.h"
@@ -628,6 +629,16 @@ bool CharacterInfoScreen::OnKey(int code) {
     if (code == VirtualKey::Tab) {
         if (m_SectorButton && !m_SectorButton->Hidden) SwitchScreen(ScreenId::StrategicMap);
         return true;
+    }
+    KeyBindings* keys = FindKeyBindings();
+    int command = keys ? keys->CommandForKey(code) : code;
+    // No quick save or load from here: the screen holds the game stopped for the squad's looks.
+    if (command == static_cast<int>(KeyCommand::QuickSave) ||
+        command == static_cast<int>(KeyCommand::QuickLoad)) {
+        return true;
+    }
+    if (command == static_cast<int>(KeyCommand::Inventory) && m_Selected.Value >= 0) {
+        if (GuiControl* button = PanelFor(m_Selected).Inventory) ClickControl(*button);
     }
     return GuiWindow::OnKey(code);
 }
