@@ -8,6 +8,7 @@
 #include "control/talk.h"
 #include "quest/game_functions.h"
 #include "quest/quest_state.h"
+#include "strategy/ai/ai_squads.h"
 #include "strategy/ai_manager.h"
 #include "strategy/sector.h"
 #include "strategy/strat_squad.h"
@@ -45,17 +46,6 @@ StratOrder& QuestOrder(StratSide& side, OrderKind kind, int sector, float priori
     order.Values.Urgency = order.OuterUrgency;
     order.QuestText = text;
     return order;
-}
-
-// The squad leaves whatever order it followed or waited for and takes this one.
-void MoveSquadToOrder(StratSide& side, const StratAISquad& squad, StratOrder& target) {
-    for (StratOrder& order : side.Orders) {
-        if (std::erase(order.AssignedSquads, squad.Id) > 0)
-            order.AssignedStrength -= squad.Strength;
-        std::erase(order.DeferredSquads, squad.Id);
-    }
-    target.AssignedSquads.push_back(squad.Id);
-    target.AssignedStrength += squad.Strength;
 }
 
 // The further values of a quest order: the fewest and most members it wants, and how many
@@ -102,8 +92,9 @@ void SendNewPatrol(QuestState&, ScriptArguments arguments, ScriptValue& result) 
                                    QuestPatrolUrgency, arguments.Text(4));
     order.Values.MinMercs = static_cast<float>(strength);
     order.Values.MaxMercs = static_cast<float>(strength);
+    const int orderId = order.Id;
     StratAISquad& squad = side->AddSquad(start->X, start->Y, strength);
-    MoveSquadToOrder(*side, squad, order);
+    SetSquadOrder(*side, squad, orderId);
     result.SetInt(squad.Id);
 }
 
@@ -114,7 +105,7 @@ void SendSquadOnPatrol(QuestState&, ScriptArguments arguments, ScriptValue&) {
     if (!squad || squad->Removed || !sector) return;
     StratOrder& order = QuestOrder(*side, OrderKind::Patrol, sector->Id(), QuestPatrolPriority,
                                    QuestPatrolUrgency, arguments.Text(3));
-    MoveSquadToOrder(*side, *squad, order);
+    SetSquadOrder(*side, *squad, order.Id);
 }
 
 // The squad of the mercenary who talks now gets a new car of the type.

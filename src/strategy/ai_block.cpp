@@ -1,6 +1,6 @@
 // The strategic AI's block of a save: the four sides in slot order, each with its squads and, for
-// a computer side, its orders. Squads and orders are read in front of those read before them, so
-// that their lists turn round at every load, as the format has always done. Squads and orders
+// a computer side, its orders. Lists are read back in the order they were written, so that a game
+// loaded plays on as the game that saved it (the lists' order decides ties). Squads and orders
 // name each other by ids, which are resolved once every side is read.
 #include <algorithm>
 #include <array>
@@ -12,6 +12,7 @@
 #include "core/files/game_path.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
+#include "strategy/ai/ai_squads.h"
 #include "strategy/ai_manager.h"
 #include "strategy/sector.h"
 #include "strategy/strategic_world.h"
@@ -44,12 +45,11 @@ void WriteIds(TextStream& out, const std::vector<int>& ids) {
     for (int id : ids) out.WriteInt(id);
 }
 
-// Each id in front of those read before it.
 bool ReadIds(TextReader& in, std::vector<int>& ids) {
     int count = in.GetInt();
     if (count < 0 || count > MaxSavedIds) return false;
     ids.clear();
-    for (int i = 0; i < count; ++i) ids.insert(ids.begin(), in.GetInt());
+    for (int i = 0; i < count; ++i) ids.push_back(in.GetInt());
     return true;
 }
 
@@ -179,6 +179,9 @@ Damage ReadOrderValues(StratOrder& order, const OrderCoefficients& kind, TextRea
         order.QuestCounter = in.GetInt();
         order.QuestText = in.ReadDelimited();
         order.Unbreakable = !in.TestKeyword("Unbreakable") || in.GetInt() != 0;
+    }
+    // A defence wants as many members as its sector's defence factor asked for when it was made.
+    if (order.Quest || order.Kind == OrderKind::Defend) {
         order.Values.MinMercs = static_cast<float>(minMercs);
         order.Values.MaxMercs = static_cast<float>(maxMercs);
     }
@@ -239,7 +242,7 @@ Damage ReadSide(StratSide& side, int slot, const AIManager& manager, TextReader&
         auto squad = std::make_unique<StratAISquad>();
         squad->Side = side.Index;
         if (Damage damage = ReadSquad(*squad, in)) return damage;
-        side.Squads.insert(side.Squads.begin(), std::move(squad));
+        side.Squads.push_back(std::move(squad));
     }
     if (IsPlayerSide(side)) {
         // Its last id is not kept: the next one follows the highest read.
@@ -254,8 +257,11 @@ Damage ReadSide(StratSide& side, int slot, const AIManager& manager, TextReader&
         if (!in.TestKeyword("TargetID")) return "\"TargetID\" missing in an order";
         int target = in.GetInt();
         StratOrder order;
+        order.Id = side.NextOrderId++;
         order.Kind = static_cast<OrderKind>(HasOrderClass(kind) ? kind : 1);
         order.Values = manager.Coefficients(order.Kind);
+        order.BasePriority = order.Values.MaxPriority;
+        order.BaseUrgency = order.Values.Urgency;
         SetOrderKindValues(order);
         bool kept = HasOrderClass(kind);
         if (kept && TargetsSquad(order.Kind)) {
@@ -270,17 +276,19 @@ Damage ReadSide(StratSide& side, int slot, const AIManager& manager, TextReader&
             complete = false;
             continue;
         }
-        side.Orders.insert(side.Orders.begin(), std::move(order));
+        side.Orders.push_back(std::move(order));
     }
     if (!in.TestKeyword("LastSquadID")) return "\"LastSquadID\" missing";
     side.NextSquadId = in.GetInt();
+    // A side is saved between two steps, when its orders have just been handed out.
+    side.Redistribute = side.OrdersChanged = false;
     for (const auto& squad : side.Squads)
         if (squad->Id >= side.NextSquadId) return "a squad id not yet given out";
     return std::nullopt;
 }
 
 // Once every side is read: the enemies of the squads, the targets of chases and retreats, and the
-// squads on each order.
+// squads on each order, which take it (or wait for it) and find their way again.
 void ResolveReferences(StratSide& side, const AIManager& manager) {
     for (auto& squad : side.Squads)
         if (squad->Enemy >= 0 && !manager.FindSquadByCode(squad->Enemy)) squad->Enemy = -1;
@@ -288,10 +296,19 @@ void ResolveReferences(StratSide& side, const AIManager& manager) {
         if (TargetsSquad(order.Kind) && !manager.FindSquadByCode(order.TargetSquad))
             order.Closed = true;
         std::erase_if(order.DeferredSquads, [&](int id) { return !side.FindSquad(id); });
+        for (int id : order.DeferredSquads) side.FindSquad(id)->DeferredOrder = order.Id;
         if (!order.DeferredSquads.empty()) order.Deferred = true;
         std::erase_if(order.AssignedSquads, [&](int id) { return !side.FindSquad(id); });
-        for (int id : order.AssignedSquads) order.AssignedStrength += side.FindSquad(id)->Strength;
+        for (int id : order.AssignedSquads) {
+            StratAISquad& squad = *side.FindSquad(id);
+            order.AssignedStrength += squad.Strength;
+            if (std::find(order.DeferredSquads.begin(), order.DeferredSquads.end(), id) ==
+                order.DeferredSquads.end())
+                squad.Order = order.Id;
+        }
     }
+    for (auto& squad : side.Squads)
+        if (squad->Order >= 0) RebuildSquadRoute(side, *squad);
 }
 
 }  // namespace
@@ -303,6 +320,9 @@ void WriteStratAIBlock(TextStream& out) {
     for (int slot = 0; slot < StratSideSlots; ++slot) {
         if (const StratSide* side = manager->Side(slot)) WriteSide(*side, *manager, out);
     }
+    out.WriteKeyword("StratDraws");
+    out.WriteInt(static_cast<int>(manager->DrawState()));
+    out.WriteFloat(manager->AttackCountdown());
 }
 
 std::optional<std::string> ReadStratAIBlock(TextReader& in) {
@@ -320,6 +340,12 @@ std::optional<std::string> ReadStratAIBlock(TextReader& in) {
         manager->ReplaceSide(slot, std::move(sides[slot]));
     for (int slot = 0; slot < StratSideSlots; ++slot)
         ResolveReferences(*manager->Side(slot), *manager);
+    // Saves written before the sides kept their own numbers go on with the numbers as they are.
+    if (in.TestKeyword("StratDraws")) {
+        auto state = static_cast<std::uint32_t>(in.GetInt());
+        float countdown = in.GetFloat();
+        if (std::isfinite(countdown)) manager->RestoreDraws(state, countdown);
+    }
     if (!complete) {
         LogMessage(LogLevel::Note, "{}: an order names no sector; the sides' orders are read again",
                    in.Name());

@@ -9,6 +9,7 @@
 #include "core/files/game_path.h"
 #include "core/files/text_reader.h"
 #include "quest/global_sides.h"
+#include "strategy/ai/ai_squads.h"
 #include "strategy/strategic_game.h"
 #include "strategy/strategic_world.h"
 
@@ -19,6 +20,7 @@ namespace {
 constexpr std::array<int, StratSideSlots> GlobalCodes = {1001, 1005, 1006, 1007};
 constexpr float AttackCheckPeriod = 2.0f;  // strategic time units
 constexpr int AttackSquadSize = 12;
+constexpr float MaxAiStep = 0.05f;  // time units
 
 // The manager is made at world set-up and again for every new single-player game.
 std::unique_ptr<AIManager>& Owner() {
@@ -74,11 +76,36 @@ StratAISquad& StratSide::AddSquad(float x, float y, int strength) {
     return *Squads.front();
 }
 
-StratAISquad* StratSide::FindSquad(int id) {
-    for (auto& squad : Squads) {
-        if (squad->Id == id) return squad.get();
+namespace {
+
+// The slot of the id by the table, made again from the list when the table is out of date.
+template <typename List, typename IdOf>
+int FindSlot(const List& list, std::vector<int>& slots, int id, IdOf idOf) {
+    if (id < 0) return -1;
+    auto holds = [&](int slot) {
+        return slot >= 0 && slot < static_cast<int>(list.size()) && idOf(list[slot]) == id;
+    };
+    if (id < static_cast<int>(slots.size()) && holds(slots[id])) return slots[id];
+    int highest = -1;
+    for (const auto& entry : list) highest = std::max(highest, idOf(entry));
+    slots.assign(static_cast<std::size_t>(highest + 1), -1);
+    for (int slot = 0; slot < static_cast<int>(list.size()); ++slot) {
+        int each = idOf(list[slot]);
+        if (each >= 0 && slots[each] < 0) slots[each] = slot;
     }
-    return nullptr;
+    return id < static_cast<int>(slots.size()) && holds(slots[id]) ? slots[id] : -1;
+}
+
+}  // namespace
+
+StratAISquad* StratSide::FindSquad(int id) {
+    int slot = FindSlot(Squads, m_SquadSlots, id, [](const auto& squad) { return squad->Id; });
+    return slot < 0 ? nullptr : Squads[slot].get();
+}
+
+StratOrder* StratSide::FindOrder(int id) {
+    int slot = FindSlot(Orders, m_OrderSlots, id, [](const StratOrder& order) { return order.Id; });
+    return slot < 0 ? nullptr : &Orders[slot];
 }
 
 std::unique_ptr<StratAISquad> StratSide::DetachSquad(int id) {
@@ -88,21 +115,6 @@ std::unique_ptr<StratAISquad> StratSide::DetachSquad(int id) {
     std::unique_ptr<StratAISquad> squad = std::move(*found);
     Squads.erase(found);
     return squad;
-}
-
-StratOrder& StratSide::GetOrCreateOrder(OrderKind kind, int sector, float outerPriority,
-                                        float outerUrgency) {
-    for (StratOrder& order : Orders) {
-        if (!order.Closed && order.Kind == kind && order.TargetSector == sector) return order;
-    }
-    StratOrder order;
-    order.Kind = kind;
-    order.TargetSector = sector;
-    order.OuterPriority = outerPriority;
-    order.OuterUrgency = outerUrgency;
-    if (AIManager* manager = StrategicAi()) order.Values = manager->Coefficients(kind);
-    SetOrderKindValues(order);
-    return Orders.emplace_back(order);
 }
 
 void SetOrderKindValues(StratOrder& order) {
@@ -125,11 +137,21 @@ void SetOrderKindValues(StratOrder& order) {
     order.ClosesWithTarget = values.ClosesWithTarget;
 }
 
-void StratSide::RemoveDeadAndClosed() {
-    std::erase_if(Squads, [](const auto& squad) { return squad->Removed || squad->Strength <= 0; });
+void SightingGrid::Clear() {
+    for (auto& cell : m_Cells) cell.clear();
 }
 
-AIManager::AIManager() {
+int SightingGrid::CellOf(float coordinate) {
+    if (!(coordinate > 0)) return 0;
+    return std::min(static_cast<int>(coordinate / CellSize), Cells - 1);
+}
+
+void SightingGrid::Add(StratAISquad& squad) {
+    m_Cells[CellOf(squad.X) * Cells + CellOf(squad.Y)].push_back(&squad);
+}
+
+// The strategic numbers start from the game's seed without drawing from the game's numbers.
+AIManager::AIManager() : m_Draws(GameRandom().State()) {
     for (int kind = 0; kind < OrderKindLimit; ++kind)
         m_Coefficients[kind] = BuiltInCoefficients(kind);
     TextReader coefficients{GamePath(std::string(OrderCoefficientsFile)), true};
@@ -144,7 +166,9 @@ void AIManager::LoadSides(TextReader& reader) { ReadSidesFile(reader, false); }
 void AIManager::RefreshSides(TextReader& reader) { ReadSidesFile(reader, true); }
 
 void AIManager::ReplaceSide(int index, std::unique_ptr<StratSide> side) {
-    if (index >= 0 && index < StratSideSlots) m_Sides[index] = std::move(side);
+    if (index < 0 || index >= StratSideSlots) return;
+    m_Sides[index] = std::move(side);
+    if (m_Sides[index]) m_Sides[index]->Manager = this;
 }
 
 void AIManager::ReadSidesFile(TextReader& reader, bool refresh) {
@@ -180,6 +204,7 @@ void AIManager::ReadSidesFile(TextReader& reader, bool refresh) {
             continue;
         }
         m_Sides[index] = std::make_unique<StratSide>(index, name);
+        m_Sides[index]->Manager = this;
         m_Sides[index]->Hint = std::move(hint);
         m_Sides[index]->ReadSideFile(file, false);
     }
@@ -191,6 +216,7 @@ void AIManager::FillEmptySlots() {
         if (m_Sides[i]) continue;
         LogMessage(LogLevel::Note, "{} defines no side {}; it stays empty", AiManagerFile, i);
         m_Sides[i] = std::make_unique<StratSide>(i, std::string(Names[i]));
+        m_Sides[i]->Manager = this;
     }
 }
 
@@ -240,6 +266,13 @@ void AIManager::ReleaseSides() {
 }
 
 void AIManager::Update(float s) {
+    // Squads walk at most MaxSpeed units in a time unit: a long step is cut into steps that
+    // cannot jump past a waypoint.
+    int steps = s > MaxAiStep ? static_cast<int>(std::ceil(s / MaxAiStep)) : 1;
+    for (int i = 0; i < steps; ++i) Step(s / static_cast<float>(steps));
+}
+
+void AIManager::Step(float s) {
     StratWorld* world = StrategicWorld();
     m_Countdown -= s;
     if (m_Countdown <= 0 && world) {
@@ -259,9 +292,13 @@ void AIManager::Update(float s) {
             if (StratSector* sector = world->Sector(id)) sector->Presence.fill(0);
         }
     }
+    m_Grid.Clear();
     for (auto& side : m_Sides) {
         if (!side) continue;
-        for (auto& squad : side->Squads) squad->SeenThisStep.fill(false);
+        for (auto& squad : side->Squads) {
+            squad->SeenThisStep.fill(false);
+            if (!squad->Removed) m_Grid.Add(*squad);
+        }
     }
     for (auto& side : m_Sides) {
         if (side) side->Update(s);
@@ -273,6 +310,8 @@ void AIManager::Update(float s) {
     for (auto& side : m_Sides) {
         if (side) side->CheckOrders();
     }
+    // The grid points at squads that may go now.
+    m_Grid.Clear();
     for (auto& side : m_Sides) {
         if (side) side->RemoveDeadAndClosed();
     }
@@ -287,24 +326,9 @@ bool Sights(const StratAISquad& a, const StratAISquad& b, float va, float vb) {
 
 void StratSide::Update(float s) {
     if (Index != static_cast<int>(StratSideIndex::Player)) return UpdateComputerSide(s);
-    AIManager* manager = StrategicAi();
-    StratWorld* world = StrategicWorld();
-    if (!manager || !world) return;
-    const TerrainLayers& terrain = world->Terrain();
     // The mirror squads of the player's squads only look out.
-    for (auto& mirror : Squads) {
-        if (mirror->Removed) continue;
-        float va = terrain.VisibilityAt(mirror->X, mirror->Y);
-        for (int i = 0; i < StratSideSlots; ++i) {
-            StratSide* other = manager->Side(i);
-            if (!other || other == this) continue;
-            for (auto& squad : other->Squads) {
-                if (squad->Removed) continue;
-                float vb = terrain.VisibilityAt(squad->X, squad->Y);
-                if (Sights(*mirror, *squad, va, vb)) squad->SeenThisStep[Index] = true;
-            }
-        }
-    }
+    for (auto& mirror : Squads)
+        if (!mirror->Removed) UpdateAiSquad(*this, *mirror, s);
 }
 
 int AreSquadsHostile(const StratAISquad& a, const StratAISquad& b) {

@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/math/random.h"
+#include "strategy/strategic_world.h"
+
 namespace w9 {
 
 class TextReader;
@@ -56,6 +59,32 @@ inline constexpr int InLevel = 3;   // standing in the loaded sector as characte
 }  // namespace ai_squad
 
 // A squad of a side as one point on the map.
+struct StratAISquad;
+
+// The living squads of every side in square cells of the map, rebuilt at every step, so that
+// sighting and counting neighbours look only at the cells within reach.
+class SightingGrid {
+public:
+    static constexpr float CellSize = 50.0f;  // world units
+    static constexpr int Cells = 21;          // over the map and its margin
+
+    void Clear();
+    void Add(StratAISquad& squad);
+    // Every squad within the radius of the point by cells (the caller measures the distance).
+    template <typename Visit>
+    void ForEachNear(float x, float y, float radius, Visit&& visit) const {
+        int x0 = CellOf(x - radius), x1 = CellOf(x + radius);
+        int y0 = CellOf(y - radius), y1 = CellOf(y + radius);
+        for (int cx = x0; cx <= x1; ++cx)
+            for (int cy = y0; cy <= y1; ++cy)
+                for (StratAISquad* squad : m_Cells[cx * Cells + cy]) visit(*squad);
+    }
+
+private:
+    static int CellOf(float coordinate);
+    std::array<std::vector<StratAISquad*>, Cells * Cells> m_Cells;
+};
+
 struct StratAISquad {
     int Id = -1;
     int Side = 0;
@@ -84,18 +113,18 @@ struct StratAISquad {
     int FullStrength = 0;  // resting brings it back up to this
     int HostileNear = 0;
     int FriendlyNear = 0;
-    bool Working = false;  // its order's arrival has run
-    int Enemy = -1;        // the code of the squad it fights, -1 for none
+    bool Working = false;    // its order's arrival has run
+    int Enemy = -1;          // the code of the squad it fights, -1 for none
+    int Order = -1;          // ids of its side's orders, -1 for none
+    int DeferredOrder = -1;  // the order it comes back to after a chase
+    StratRoute Route;        // to its order's target point
 
     // The code that names the squad across saves: side index x 1000 + id.
     int Code() const { return Side * 1000 + Id; }
-    // One member fewer; the squad is dead when none is left.
-    void LoseMember() {
-        if (--Strength <= 0) Removed = true;
-    }
 };
 
 struct StratOrder {
+    int Id = -1;  // within its side, not kept by saves
     OrderKind Kind = OrderKind::Rest;
     int TargetSector = -1;
     int TargetSquad = -1;  // Chase and Retreat: the code of the squad
@@ -114,11 +143,16 @@ struct StratOrder {
     int QuestCounter = 0;
     std::string QuestText;
     bool Unbreakable = false;
-    float RouteBlend = 0;  // squads weigh their routes by 1 - this
+    float RouteBlend = 0;    // squads weigh their routes by 1 - this
+    float BasePriority = 0;  // the kind's priority and urgency when the order was made
+    float BaseUrgency = 0;
+    float Readiness = 0;  // a patrol's, 0 to 3
 };
 
 // The values that an order of the kind starts with besides its coefficients.
 void SetOrderKindValues(StratOrder& order);
+
+class AIManager;
 
 class StratSide {
 public:
@@ -127,10 +161,12 @@ public:
     // A new squad at the head of the list, with the side's next id.
     StratAISquad& AddSquad(float x, float y, int strength);
     StratAISquad* FindSquad(int id);
+    StratOrder* FindOrder(int id);
     // The squad is taken out of the list and handed back.
     std::unique_ptr<StratAISquad> DetachSquad(int id);
-    // The open order of the kind on the sector, else a new one with the outer values.
-    StratOrder& GetOrCreateOrder(OrderKind kind, int sector, float outerPriority = 0,
+    // The open order of the kind on the target (a sector id, or for a chase or a retreat the code
+    // of a squad), else a new one with the outer values at the head of the list.
+    StratOrder& GetOrCreateOrder(OrderKind kind, int target, float outerPriority = 0,
                                  float outerUrgency = 0);
     // The side's own file: in full mode its money, production centre, base and orders; in
     // refresh mode only its orders.
@@ -146,9 +182,16 @@ public:
     std::string Name;
     std::string Hint;
     std::vector<std::unique_ptr<StratAISquad>> Squads;  // newest first
-    std::vector<StratOrder> Orders;
+    std::vector<StratOrder> Orders;                     // newest first
     int NextSquadId = 0;
-    int NextProducedSize = 0;
+    int NextOrderId = 0;
+    int NextProducedSize = -1;  // members of the squad being saved for, -1 not chosen yet
+    float MemberCost = 6;       // money per member of a new squad
+    bool Redistribute = true;   // hand the orders out at the next step
+    bool OrdersChanged = true;
+    // The manager whose order values the side's new orders take, once it holds the side (else
+    // the game's manager).
+    const AIManager* Manager = nullptr;
     float Money = 0;
     int ProductionCenter = -1;  // sector ids
     int Base = -1;
@@ -157,6 +200,11 @@ public:
 
 private:
     void UpdateComputerSide(float s);
+
+    // Where each id stood in its list when last looked up; a slot that no longer holds its id
+    // has the table made again, so that the lists may change in any way between look-ups.
+    std::vector<int> m_SquadSlots;
+    std::vector<int> m_OrderSlots;
 };
 
 class AIManager {
@@ -182,14 +230,29 @@ public:
     StratAISquad* FindSquadByCode(int code) const;
     const OrderCoefficients& Coefficients(OrderKind kind) const;
     void ReleaseSides();
+    // The computer sides' own numbers, apart from the game's, so that the strategic world
+    // running beside a fight never changes the fight's draws. Saved with the sides.
+    Random& Draws() { return m_Draws; }
+    std::uint32_t DrawState() const { return m_Draws.State(); }
+    // Time units to the next look at the sectors that can be attacked.
+    float AttackCountdown() const { return m_Countdown; }
+    void RestoreDraws(std::uint32_t state, float countdown) {
+        m_Draws.Seed(state);
+        m_Countdown = countdown;
+    }
+    // Who stands where on the map in this step.
+    const SightingGrid& Grid() const { return m_Grid; }
 
     float TimeRndFight = 0.00000001f;  // game hours
     float MovingCoef = 0.0000003f;
 
 private:
     void ReadSidesFile(TextReader& reader, bool refresh);
+    void Step(float s);
 
     std::array<std::unique_ptr<StratSide>, StratSideSlots> m_Sides;
+    Random m_Draws;
+    SightingGrid m_Grid;
     std::array<OrderCoefficients, OrderKindLimit> m_Coefficients;
     float m_Countdown = 0;
 };

@@ -30,6 +30,7 @@
 #include "quest/quest_events.h"
 #include "quest/quest_state.h"
 #include "quest/relations.h"
+#include "strategy/ai/ai_squads.h"
 #include "strategy/ai_manager.h"
 #include "strategy/level_squad_records.h"
 #include "strategy/sector.h"
@@ -458,7 +459,7 @@ void OnSquadMemberDied(std::int32_t character, bool lose) {
     AIManager* manager = StrategicAi();
     StratSide* side = manager ? manager->Side(record->Object) : nullptr;
     StratAISquad* squad = side ? side->FindSquad(record->Key) : nullptr;
-    if (squad && lose) squad->LoseMember();
+    if (squad && lose) LoseSquadMember(*squad);
     if (!record->Members.empty()) return;
     if (squad && record->CombatMode && squad->Strength <= 0) {
         PostQuestEvent(fmt::format("Squad {} destroyed", record->Key));

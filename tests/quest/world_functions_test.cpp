@@ -209,7 +209,7 @@ TEST_F(WorldFunctionsTest, QuestOrdersAndPatrolsAreGivenToTheSides) {
     Call(115, 1006, "Hill", 1, 30, 1, 2, 4, "Hold the hill");
     Call(114, 1003, "Ford", 5, 40, 2, 6, 3, "nobody's");
     ASSERT_EQ(general->Orders.size(), 2u);
-    const StratOrder& attack = general->Orders[0];
+    const StratOrder& attack = general->Orders[1];  // newest first
     EXPECT_EQ(attack.Kind, OrderKind::AttackLocation);
     EXPECT_EQ(attack.TargetSector, m_Ford->Id());
     EXPECT_TRUE(attack.Quest);
@@ -219,8 +219,8 @@ TEST_F(WorldFunctionsTest, QuestOrdersAndPatrolsAreGivenToTheSides) {
     EXPECT_FLOAT_EQ(attack.Values.MinMercs, 1);
     EXPECT_FLOAT_EQ(attack.Values.MaxMercs, 4);
     EXPECT_EQ(attack.QuestCounter, 2);
-    EXPECT_EQ(general->Orders[1].Kind, OrderKind::Defend);
-    EXPECT_FLOAT_EQ(general->Orders[1].Values.Urgency, 30);
+    EXPECT_EQ(general->Orders[0].Kind, OrderKind::Defend);
+    EXPECT_FLOAT_EQ(general->Orders[0].Values.Urgency, 30);
 
     const int id = Call(117, 1006, "Hill", "Ford", 4, "Patrol the ford").AsInt();
     StratAISquad* squad = general->FindSquad(id);
@@ -229,21 +229,21 @@ TEST_F(WorldFunctionsTest, QuestOrdersAndPatrolsAreGivenToTheSides) {
     EXPECT_EQ(squad->Strength, 4);
     EXPECT_FLOAT_EQ(squad->X, 300);
     EXPECT_FLOAT_EQ(squad->Y, 200);
-    const StratOrder& patrol = general->Orders.back();
+    const StratOrder& patrol = general->Orders.front();
     EXPECT_EQ(patrol.Kind, OrderKind::Patrol);
     EXPECT_EQ(patrol.AssignedSquads, std::vector<int>{id});
     EXPECT_FLOAT_EQ(patrol.Values.MinMercs, 4);
     EXPECT_FLOAT_EQ(patrol.Values.Urgency, 20);
 
     Call(118, 1006, id, "Hill", "Patrol the hill");
-    const StratOrder& hill = general->Orders.back();
+    const StratOrder& hill = general->Orders.front();
     EXPECT_EQ(hill.TargetSector, m_Hill->Id());
     EXPECT_EQ(hill.AssignedSquads, std::vector<int>{id});
-    EXPECT_TRUE(general->Orders[2].AssignedSquads.empty()) << "the squad left the ford's patrol";
+    EXPECT_TRUE(general->Orders[1].AssignedSquads.empty()) << "the squad left the ford's patrol";
 
     Call(116, 1006, "Hold the hill");
-    EXPECT_TRUE(general->Orders[1].Closed);
-    EXPECT_FALSE(general->Orders[0].Closed);
+    EXPECT_TRUE(general->Orders[2].Closed);
+    EXPECT_FALSE(general->Orders[3].Closed);
 }
 
 }  // namespace

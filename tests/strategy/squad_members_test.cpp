@@ -216,13 +216,19 @@ TEST_F(SquadMembersTest, MirrorSquadsSightComputerSquadsByTheirExposureAndAlertn
     EXPECT_FLOAT_EQ(mirror->Alertness, 20);
     mirror->Strength = 1;  // as for a squad of one
     StratSide& militia = *StrategicAi()->Side(1);
+    // Two sectors keep the militia's squads on the map while the player has a squad.
+    for (const char* name : {"Post", "Mill"}) {
+        StratSector* sector = world.CreateSector(name);
+        sector->OwnerSide = 1;
+        sector->Income = 5;
+    }
     // Range 100 x 20 / (163.333 - 44.4) + 10 = 26.8 world units.
     StratAISquad& near = militia.AddSquad(126, 100, 4);
     StratAISquad& far = militia.AddSquad(128, 100, 4);
     StrategicAi()->Update(0.001f);
     EXPECT_TRUE(near.SeenBy[0]);
     EXPECT_FALSE(far.SeenBy[0]);
-    EXPECT_FALSE(mirror->SeenBy[1]);  // computer sides do not look out yet
+    EXPECT_TRUE(mirror->SeenBy[1]);  // and the militia, as alert, sees the mirror
 
     // The mirror of a squad without members has no strength: the step removes it.
     StratSquad& empty = AddStratSquad(std::make_unique<StratSquad>(true, 300, 300));

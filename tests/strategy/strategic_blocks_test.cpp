@@ -171,9 +171,9 @@ TEST_F(StrategicBlocksTest, EachBlockComesBackAndIsSavedAgainToTheSameText) {
         const std::string text = block.Save();
         block.Forget();
         ASSERT_NE(block.Save(), text);
-        // The computer sides' lists turn round at every load: two loads give the text again.
         ASSERT_EQ(block.Load(text), std::nullopt);
         const std::string once = block.Save();
+        EXPECT_EQ(once, text);
         block.Forget();
         ASSERT_EQ(block.Load(once), std::nullopt);
         EXPECT_EQ(block.Save(), text);
@@ -264,8 +264,8 @@ TEST_F(StrategicBlocksTest, TheAiBlockKeepsSidesSquadsOrdersAndTheirReferences) 
     EXPECT_EQ(militia.ProductionCenter, 1);
     EXPECT_EQ(militia.NextSquadId, 2);
     ASSERT_EQ(militia.Squads.size(), 2u);
-    // Newest first when written, so the hunter (made first) comes first now.
-    const StratAISquad& hunter = *militia.Squads[0];
+    // Newest first, as written: the guard, then the hunter.
+    const StratAISquad& hunter = *militia.Squads[1];
     EXPECT_EQ(hunter.Strength, 7);
     EXPECT_EQ(hunter.State, ai_squad::Fighting);
     EXPECT_EQ(hunter.Enemy, manager.Side(2)->Squads[0]->Code());
@@ -273,7 +273,7 @@ TEST_F(StrategicBlocksTest, TheAiBlockKeepsSidesSquadsOrdersAndTheirReferences) 
     EXPECT_TRUE(hunter.SeenBy[0]);
     EXPECT_TRUE(hunter.AttackedByPlayer);
     ASSERT_EQ(militia.Orders.size(), 3u);
-    const StratOrder& quest = militia.Orders[0];
+    const StratOrder& quest = militia.Orders[0];  // newest first, as written
     EXPECT_TRUE(quest.Quest && quest.Unbreakable);
     EXPECT_EQ(quest.QuestText, "Hold the 'mill'");  // a quote would end the text
     EXPECT_FLOAT_EQ(quest.RouteBlend, 0.9f);
@@ -311,7 +311,7 @@ TEST_F(StrategicBlocksTest, TheAiBlockDropsWhatNamesNothingAndRefusesWhatIsOutOf
     ASSERT_EQ(StrategicAi()->Side(1)->Orders.size(), 3u);
     EXPECT_TRUE(StrategicAi()->Side(1)->Orders[1].Closed);
     ForgetAiState();
-    ASSERT_EQ(LoadAi(with("TargetID  2", "TargetID  77")), std::nullopt);
+    ASSERT_EQ(LoadAi(with("TargetID  2 ", "TargetID  77 ")), std::nullopt);
     EXPECT_EQ(StrategicAi()->Side(1)->Orders.size(), 2u);
 
     const std::pair<std::string, std::string> refused[] = {
