@@ -28,8 +28,6 @@ constexpr Argb SelectedChoiceColour = 0xFFFFFFFFu;
 constexpr float HistoryWheelStep = 40;
 constexpr float ScrollerStep = 8;
 // The faces: the player's character mirrored beside the answers, the other beside the history.
-constexpr float PlayerFaceX = 704, PlayerFaceY = 470;
-constexpr float PartnerFaceX = 9, PartnerFaceY = 379;
 constexpr float LargePlayerFaceScale = 1.0f, PlayerFaceScale = 2.1f;
 constexpr float LargePartnerFaceScale = 0.75f, PartnerFaceScale = 1.2f;
 
@@ -44,22 +42,46 @@ std::unique_ptr<GuiControl> Panel(float x, float y, std::string_view picture) {
                                         std::string_view{});
 }
 
-void DrawFace(const Monster& character, float x, float y, float largeScale, float scale,
-              bool mirrored) {
+// Where a face may stand, in layout units: beside the history up to where its text starts, and
+// above the plate of the player's name.
+struct FaceBox {
+    float X, Y, Width, Height;
+};
+constexpr FaceBox PartnerFace{9, 379, 58, 81};
+constexpr FaceBox PlayerFace{704, 470, 96, 101};
+
+// The face a character shows on the talk screen: the large one when it has one.
+const TextureResource* TalkFace(const Monster& character, bool& large) {
+    large = character.LargeFacePicture() != nullptr;
+    return large ? character.LargeFacePicture() : character.FacePicture();
+}
+
+// The face at its scale, made smaller where it would run out of its box. Pictures are made at
+// the screen's size: the scale applies to them as they are.
+std::optional<SpriteRect> FaceRect(const Monster* character, const FaceBox& box, float largeScale,
+                                   float scale) {
+    bool large = false;
+    const TextureResource* face = character ? TalkFace(*character, large) : nullptr;
+    if (!face) return std::nullopt;
+    float w = std::max(1.0f, static_cast<float>(face->Width));
+    float h = std::max(1.0f, static_cast<float>(face->Height));
+    float s = std::min({large ? largeScale : scale, box.Width * ScreenScaleX() / w,
+                        box.Height * ScreenScaleY() / h});
+    auto x = static_cast<float>(LayoutX(box.X)), y = static_cast<float>(LayoutY(box.Y));
+    return SpriteRect{x, x + w * s, y, y + h * s};
+}
+
+void DrawFace(const Monster& character, const SpriteRect& rect, bool mirrored) {
     OverlayQueue* overlay = Overlay();
-    if (!overlay) return;
-    const TextureResource* large = character.LargeFacePicture();
-    const TextureResource* face = large ? large : character.FacePicture();
-    if (!face) return;
-    float s = large ? largeScale : scale;
+    bool large = false;
+    const TextureResource* face = TalkFace(character, large);
+    if (!overlay || !face || face->Width <= 0) return;
+    float s = rect.Width() / static_cast<float>(face->Width);
     auto* picture = const_cast<TextureResource*>(face);
-    float sx = s * ScreenScaleX(), sy = s * ScreenScaleY();
     if (mirrored) {
-        overlay->QueueSpriteFlipped(picture, static_cast<float>(LayoutX(x)),
-                                    static_cast<float>(LayoutY(y)), sx, sy, FlipLeftRight);
+        overlay->QueueSpriteFlipped(picture, rect.Left, rect.Top, s, s, FlipLeftRight);
     } else {
-        overlay->QueueSpriteScaled(picture, static_cast<float>(LayoutX(x)),
-                                   static_cast<float>(LayoutY(y)), sx, sy);
+        overlay->QueueSpriteScaled(picture, rect.Left, rect.Top, s, s);
     }
 }
 
@@ -232,7 +254,7 @@ void TalkWindow::DrawPlayerSide(float frameTime) {
     if (m_Choices) m_Choices->Draw(frameTime);
     const Monster* player = FindMonsterById(m_PlayerCharacter);
     if (!player) return;
-    DrawFace(*player, PlayerFaceX, PlayerFaceY, LargePlayerFaceScale, PlayerFaceScale, true);
+    if (std::optional<SpriteRect> rect = FaceRectOf(true)) DrawFace(*player, *rect, true);
     const FontTable* fonts = Installed<FontTable>::Find();
     OverlayQueue* overlay = Overlay();
     if (!fonts || !overlay) return;
@@ -250,10 +272,16 @@ void TalkWindow::DrawPartnerSide(float frameTime) {
         // While the thumb is dragged the history follows it.
         if (!m_Scroller->Hidden && m_Scroller->Pressed) ScrollHistoryToBar();
     }
-    if (const Monster* partner = FindMonsterById(m_Partner)) {
-        DrawFace(*partner, PartnerFaceX, PartnerFaceY, LargePartnerFaceScale, PartnerFaceScale,
-                 false);
-    }
+    const Monster* partner = FindMonsterById(m_Partner);
+    if (std::optional<SpriteRect> rect = FaceRectOf(false)) DrawFace(*partner, *rect, false);
+}
+
+std::optional<SpriteRect> TalkWindow::FaceRectOf(bool player) const {
+    if (player)
+        return FaceRect(FindMonsterById(m_PlayerCharacter), PlayerFace, LargePlayerFaceScale,
+                        PlayerFaceScale);
+    return FaceRect(FindMonsterById(m_Partner), PartnerFace, LargePartnerFaceScale,
+                    PartnerFaceScale);
 }
 
 TalkWindow* CurrentTalkWindow() {

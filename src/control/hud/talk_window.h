@@ -13,6 +13,7 @@
 
 #include "gui/gui_window.h"
 #include "gui/text_list.h"
+#include "render/textures/texture_resource.h"
 #include "world/game_mode.h"
 #include "world/monster_id.h"
 
@@ -67,6 +68,10 @@ public:
 
     // The screen that opens when the talk ends: the main HUD, or the shop opened during it.
     ScreenId ReturnScreen = ScreenId::MainHud;
+
+    // Where the face of the player's character (or of the other) is drawn on the screen; none
+    // without a face.
+    std::optional<SpriteRect> FaceRectOf(bool player) const;
 
     GuiControl& ChoicePanel() const { return *m_ChoicePanel; }
     GuiControl& HistoryPanel() const { return *m_HistoryPanel; }

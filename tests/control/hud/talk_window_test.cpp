@@ -25,6 +25,7 @@
 #include "quest/quest_events.h"
 #include "quest/quest_groups.h"
 #include "quest/quest_state.h"
+#include "render/overlay/font_table.h"
 #include "strategy/strategic_map_values.h"
 #include "support/harness.h"
 #include "support/village_campaign.h"
@@ -121,6 +122,31 @@ TEST_F(TalkTest, KeysAnswerByNumberOrBySelectionAndGoOnWithoutAnswers) {
     EXPECT_LT(window->History()->LineCount(), TalkWindow::HistoryLimit);
     // The newest line shows: the history is scrolled to its foot.
     EXPECT_LT(window->History()->ScrollOffset, 0);
+}
+
+// The two faces keep to their places: the other's beside the history, clear of where its lines
+// and the answers start, and the player's inside the screen, above the plate of his name.
+TEST_F(TalkTest, TheFacesLeaveTheTextsClear) {
+    ASSERT_TRUE(SwitchScreen(ScreenId::Talk));
+    TalkWindow* window = CurrentTalkWindow();
+    ASSERT_NE(window, nullptr);
+    Monster& partner = Villager("Hanne Vos");
+    Monster& player = *MainSelectedCharacter();
+    window->Open(partner.Id(), player.Id());
+    window->AddHistoryLine("Hanne Vos: Good day.", TalkWindow::SpeakerColour);
+    window->ShowChoices({"One", "Two"});
+    std::optional<SpriteRect> other = window->FaceRectOf(false);
+    std::optional<SpriteRect> own = window->FaceRectOf(true);
+    ASSERT_TRUE(other && own) << "both have faces";
+    EXPECT_GT(other->Width(), 0);
+    EXPECT_LE(other->Right, static_cast<float>(window->History()->X));
+    EXPECT_LE(other->Bottom, static_cast<float>(window->Choices()->Y));
+    EXPECT_GT(own->Width(), 0);
+    EXPECT_LE(own->Right, static_cast<float>(ScreenWidth()));
+    EXPECT_LE(own->Bottom, static_cast<float>(ScreenHeight()));
+    const int longestAnswer = std::max(GetTextWidth("1) One", 2), GetTextWidth("2) Two", 2));
+    EXPECT_GE(own->Left, static_cast<float>(window->Choices()->X + longestAnswer));
+    window->Draw(0.016f);
 }
 
 // The reward taken by its number, then a key to go on after her thanks.
