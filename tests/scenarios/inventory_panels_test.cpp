@@ -22,7 +22,10 @@
 #include "control/inventory/shop_window.h"
 #include "control/player_input.h"
 #include "control/screen_projection.h"
+#include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
+#include "gui/gui_window.h"
+#include "gui/hint_popup.h"
 #include "gui/scroll_bar.h"
 #include "items/container.h"
 #include "items/item.h"
@@ -542,6 +545,42 @@ TEST_F(InventoryPanelsTest, TheInformationPanelShowsTheRifleItsPlacesAndARoundSt
     // All seven lines of the rifle's figures, down to its burst, stand inside their well.
     EXPECT_GT(info->FiguresBottom(), static_cast<float>(info->Y));
     EXPECT_LE(info->FiguresBottom(), info->FiguresWellFoot());
+    // Four figures carry the rating words of their hints, over the figures and in the panel:
+    // balance, readiness, wear and dirt, and the two fire times (a rifle fires both ways).
+    std::vector<std::string> words;
+    for (int id = 373; id <= 378; ++id) words.emplace_back(GetLocalString(id));
+    auto isWord = [&](std::string_view text) {
+        return std::find(words.begin(), words.end(), text) != words.end();
+    };
+    for (int holder = 1; holder <= 4; ++holder) {
+        const GuiControl& hint = info->RatingHint(holder);
+        ASSERT_FALSE(hint.Hidden) << holder;
+        ASSERT_NE(hint.Hint, nullptr) << holder;
+        EXPECT_GE(hint.X, info->X);
+        EXPECT_LE(hint.X + hint.Width, info->X + info->Width);
+        EXPECT_GE(hint.Y, info->Y);
+        EXPECT_LE(hint.Y + hint.Height, static_cast<int>(info->FiguresWellFoot()) + 1);
+        const std::string& text = hint.Hint->Text;
+        std::size_t slash = text.find(" / ");
+        if (holder == 3) {
+            ASSERT_NE(slash, std::string::npos);
+            EXPECT_TRUE(isWord(text.substr(0, slash))) << text;
+            EXPECT_TRUE(isWord(text.substr(slash + 3))) << text;
+        } else if (holder == 4) {
+            ASSERT_EQ(text.back(), ' ');
+            slash = text.find("/ ");
+            ASSERT_NE(slash, std::string::npos) << text;
+            EXPECT_TRUE(isWord(text.substr(0, slash - 1))) << text;
+            EXPECT_TRUE(isWord(text.substr(slash + 2, text.size() - slash - 3))) << text;
+        } else {
+            EXPECT_TRUE(isWord(text)) << text;
+        }
+    }
+    // The point over the balance figure tells its rating.
+    const GuiControl& balance = info->RatingHint(1);
+    const HintText* told = GetHintAtPoint(balance.X + balance.Width / 2, balance.Y + 1);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->Text, balance.Hint->Text);
 
     // The panel lies over the pose slider's column; the slider's marker stays beneath it.
     MainHud* hud = MainHudWindow();
@@ -640,6 +679,12 @@ TEST_F(InventoryPanelsTest, TheInformationPanelTurnsTheModelAndTheWheelScrollsTh
     ScrollBar* bar = info->Scroller();
     ASSERT_FALSE(bar->Hidden);
     EXPECT_EQ(bar->Position, bar->Maximum);
+    auto ClickAt = [&](int x, int y) {
+        game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+        game.Events().Push(MouseEvent{MouseMessage::LeftDown, x, y});
+        game.Events().Push(MouseEvent{MouseMessage::LeftUp, x, y});
+        game.RunFrames(1);
+    };
     auto wheel = [&](int notches) {
         int x = info->X + info->Width / 2, y = info->Y + info->Height - 20;
         game.Events().Push(MouseEvent{MouseMessage::Wheel, x, y, 0, 0, notches * WheelStep});
@@ -653,6 +698,28 @@ TEST_F(InventoryPanelsTest, TheInformationPanelTurnsTheModelAndTheWheelScrollsTh
     EXPECT_EQ(bar->Position, bar->Maximum);
     wheel(-100);
     EXPECT_EQ(bar->Position, 0);
+    // At its end a click on the lower half starts nothing; one on the upper half rolls it back
+    // towards its start, and a second click stops it where it is.
+    const ViewRect text = info->DescriptionRect();
+    ASSERT_LT(text.Top, text.Bottom);
+    const int midX = (text.Left + text.Right) / 2;
+    ClickAt(midX, text.Bottom - 3);
+    EXPECT_EQ(info->DescriptionSpeed(), 0);
+    ClickAt(midX, text.Top + 3);
+    EXPECT_GT(info->DescriptionSpeed(), 0);
+    game.RunFrames(60);
+    const float rolled = bar->Position;
+    EXPECT_GT(rolled, 20);
+    ClickAt(midX, text.Top + 3);
+    EXPECT_EQ(info->DescriptionSpeed(), 0);
+    game.RunFrames(30);
+    EXPECT_NEAR(bar->Position, rolled, 0.01f);
+    // Rolled down from the lower half, it stops by itself at the end.
+    ClickAt(midX, text.Bottom - 3);
+    EXPECT_LT(info->DescriptionSpeed(), 0);
+    game.RunFrames(5 * 60);
+    EXPECT_EQ(bar->Position, 0);
+    EXPECT_EQ(info->DescriptionSpeed(), 0);
     // With the graph shown there is no description, and nothing for the wheel.
     ClickControl(*info->GraphButton());
     game.RunFrames(1);
@@ -661,6 +728,64 @@ TEST_F(InventoryPanelsTest, TheInformationPanelTurnsTheModelAndTheWheelScrollsTh
     EXPECT_FALSE(ScrollHudPanel(10));
     // The panel keeps the item it showed before; that must not be the one made here.
     info->SetItem(rifle, true);
+    info->Close();
+    game.RunFrames(1);
+}
+
+// A carbine with a scope, a suppressor and a laser shows the three on its model, the laser with
+// its beam; the parts' boxes widen the framing, and the rifle's own model keeps its box. A laser
+// alone shows its own beam. The grid button shows the graph's grid without its curves, and the
+// graph and the grid take each other's place.
+TEST_F(InventoryPanelsTest, TheModelShowsTheFittedPartsAndTheGridButtonShowsTheBareGrid) {
+    ItemInfoScreen* info = OpenInformationOn(*hero->ItemInHand());
+    ASSERT_NE(info, nullptr);
+    auto bare = std::make_unique<Item>(*FindItemTypeByName("AR-7 Carbine"));
+    info->SetItem(bare.get(), true);
+    ASSERT_NE(info->ModelView(), nullptr);
+    EXPECT_EQ(info->ModelView()->PartCount(), 0u);
+    const float bareOrbit = info->ModelView()->Framing().OrbitDistance;
+
+    auto fitted = std::make_unique<Item>(*FindItemTypeByName("AR-7 Carbine"));
+    for (const char* name : {"Scope x4", "Suppressor", "LS-3 Laser"}) {
+        auto part = std::make_unique<Item>(*FindItemTypeByName(name));
+        ASSERT_TRUE(AttachItem(*fitted, part)) << name;
+    }
+    info->SetItem(fitted.get(), true);
+    ItemModelView* view = info->ModelView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->PartCount(), 3u);
+    EXPECT_EQ(view->BeamCount(), 1u);
+    // The suppressor lengthens the carbine by most of its 18 cm.
+    EXPECT_GT(view->Framing().OrbitDistance, bareOrbit * 1.1f);
+    info->SetItem(bare.get(), true);
+    EXPECT_FLOAT_EQ(info->ModelView()->Framing().OrbitDistance, bareOrbit);
+
+    auto laser = std::make_unique<Item>(*FindItemTypeByName("LS-3 Laser"));
+    info->SetItem(laser.get(), true);
+    ASSERT_NE(info->ModelView(), nullptr);
+    EXPECT_EQ(info->ModelView()->PartCount(), 0u);
+    EXPECT_EQ(info->ModelView()->BeamCount(), 1u);
+
+    info->SetItem(fitted.get(), true);
+    game.RunFrames(2);  // the parts and the beam are drawn, over the frame
+    ASSERT_FALSE(info->GridButton()->Hidden);
+    ClickControl(*info->GridButton());
+    game.RunFrames(1);
+    EXPECT_TRUE(info->ShowsGridOnly());
+    EXPECT_FALSE(info->ShowsGraph());
+    EXPECT_TRUE(info->Scroller()->Hidden);
+    ClickControl(*info->GraphButton());
+    game.RunFrames(1);
+    EXPECT_TRUE(info->ShowsGraph());
+    EXPECT_FALSE(info->ShowsGridOnly());
+    ClickControl(*info->GraphButton());
+    game.RunFrames(1);
+    EXPECT_FALSE(info->ShowsGraph());
+    EXPECT_FALSE(info->ShowsGridOnly());
+    // Items with no graph have neither button.
+    info->SetItem(laser.get(), true);
+    EXPECT_TRUE(info->GridButton()->Hidden);
+    EXPECT_TRUE(info->GraphButton()->Hidden);
     info->Close();
     game.RunFrames(1);
 }

@@ -17,6 +17,7 @@
 #include "core/base/installed.h"
 #include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
+#include "gui/gui_window.h"
 #include "gui/scroll_bar.h"
 #include "items/container.h"
 #include "items/hit_chance.h"
@@ -116,6 +117,9 @@ constexpr float FiguresWellBottom = 294, LowerWellTop = 297;
 // A weapon's page is the longest: reach, range, wear, fire times, readiness, balance, burst.
 constexpr int MostFigureLines = 7;
 constexpr float DescriptionLeft = 16, DescriptionTop = 283, DescriptionBottom = 420;
+constexpr float DescriptionWidth = 260;
+// Layout pixels a second that a clicked description rolls by.
+constexpr float DescriptionRollSpeed = 30;
 constexpr float GraphLeft = 24, GraphTop = 284, GraphWidth = 257, GraphBottom = 410;
 constexpr float ModelLeft = 24, ModelTop = 46, ModelWidth = 249, ModelHeight = 76;
 // A quarter turn a second while the pointer rests on the model.
@@ -173,6 +177,8 @@ std::unique_ptr<GuiControl> Button(float x, float y, std::string_view name,
     };
     return button;
 }
+
+void Uncheck(GuiControl& toggle) { toggle.Checked = toggle.Pressed = false; }
 
 bool HasScope(const Item& weapon) { return weapon.FindAttachment(AttachmentKind::Scope); }
 
@@ -270,8 +276,11 @@ ItemInfoScreen::ItemInfoScreen(float x, float y)
         11, 191, "BackButton", [this] { StepBack(); }, true));
     m_Forward = add(Button(
         36, 191, "ForwardButton", [this] { StepForward(); }, true));
-    m_GraphButton = add(Button(68, 191, "DamageBut", nullptr));
+    // The graph and the bare grid to read it by: one at a time.
+    m_GraphButton = add(Button(68, 191, "DamageBut", [this] { Uncheck(*m_GridButton); }));
     m_GraphButton->Toggle = true;
+    m_GridButton = add(Button(84, 191, "GridBut", [this] { Uncheck(*m_GraphButton); }));
+    m_GridButton->Toggle = true;
     auto scroller =
         std::make_unique<ScrollBar>(0, 0, "InfoScreen\\Scroller.w9b", "InfoScreen\\Scroller.w9b");
     scroller->Thumb = scroller->ThumbPressed = InfoPicture("ScrollerPimpa.w9b");
@@ -281,9 +290,15 @@ ItemInfoScreen::ItemInfoScreen(float x, float y)
     scroller->OffsetY = LayoutY(DescriptionTop);
     m_Scroller = scroller.get();
     AddChild(std::move(scroller));
+    for (GuiControl*& holder : m_StatHints) {
+        holder = add(std::make_unique<GuiControl>());
+        holder->Hidden = true;
+    }
     m_PartDrop = std::make_unique<PartDrop>(*this);
     Pocket = m_PartDrop.get();
-    OnLeftPress = [this](GuiControl&) { TakePartAt(PointerX(), PointerY()); };
+    OnLeftPress = [this](GuiControl&) {
+        if (!ToggleDescriptionScroll(PointerX(), PointerY())) TakePartAt(PointerX(), PointerY());
+    };
     SetItem(nullptr, true);
 }
 
@@ -399,7 +414,9 @@ void ItemInfoScreen::SetItem(const Item* item, bool keepOpen) {
     m_Description = item ? item->Type().Description : std::vector<std::string>{};
     // A new description is read from its start.
     m_Scroller->Minimum = m_Scroller->Maximum = m_Scroller->Position = 0;
-    m_GraphButton->Hidden = true;
+    m_DescriptionSpeed = 0;
+    m_DescriptionRect = {};
+    m_GraphButton->Hidden = m_GridButton->Hidden = true;
     m_Back->Hidden = m_Forward->Hidden = true;
     if (!item) {
         SetSource({}, nullptr);
@@ -419,7 +436,7 @@ void ItemInfoScreen::SetItem(const Item* item, bool keepOpen) {
                     ComputeHitChanceCurve(MainSelectedCharacter(), *item, CurveModes[kind]);
             }
             if (!HasScope(*item)) m_Curves.pop_back();
-            m_GraphButton->Hidden = false;
+            m_GraphButton->Hidden = m_GridButton->Hidden = false;
             m_PlaceShown[0] = true;
             for (AttachmentKind kind : type.Attachments)
                 if (int place = PlaceOfKind[static_cast<std::size_t>(kind)])
@@ -615,13 +632,31 @@ float ItemInfoScreen::FigureLineHeight() {
 }
 
 void ItemInfoScreen::DrawLine(int line, std::string_view label, std::string_view value,
-                              float valueColumn) {
+                              float valueColumn, int hintHolder, std::string_view hint) {
     float lineHeight = FigureLineHeight();
     float x = static_cast<float>(X) + FX(16);
     float y = m_LinesTop + static_cast<float>(line) * lineHeight;
     QueueText(x, y, label, LabelColour, StatFont);
     QueueText(x + valueColumn, y, value, White, StatFont);
     m_StatsBottom = std::max(m_StatsBottom, y + lineHeight);
+    if (hintHolder > 0 && m_PlacingHints)
+        PlaceRatingHint(hintHolder, x + valueColumn, y, value, hint);
+}
+
+void ItemInfoScreen::PlaceRatingHint(int holder, float x, float y, std::string_view value,
+                                     std::string_view hint) {
+    GuiControl& control = *m_StatHints[static_cast<std::size_t>(holder - 1)];
+    control.X = static_cast<int>(x);
+    control.Y = static_cast<int>(y);
+    control.OffsetX = control.X - X;
+    control.OffsetY = control.Y - Y;
+    control.Width = std::max(1, GetTextWidth(value, StatFont));
+    control.Height = std::max(1, static_cast<int>(FigureLineHeight()));
+    control.Hidden = false;
+    if (GuiWindow* window = CurrentWindow())
+        window->SetControlHint(control, hint);
+    else
+        control.SetHint(hint);
 }
 
 float ItemInfoScreen::FiguresWellFoot() const {
@@ -645,17 +680,16 @@ void ItemInfoScreen::DrawStatistics(const Item& item, const HitChanceCurve* figu
             if (firing.Class == WeaponClass::Grenade) {
                 const GrenadeData& grenade = type.Grenade;
                 float width = column(Text::FuseAndDelay);
+                int holder = 1;
                 if (grenade.Fragments > 0)
                     DrawLine(line++, GetLocalString(Text::Fragments),
                              fmt::format("{}", grenade.Fragments) +
                                  Local(Text::ToMetres, static_cast<int>(grenade.FragmentRange)) +
-                                 std::string(GetLocalString(Text::Around)) + "  (" +
-                                 RatingWord(type, WeaponProperty::GrenadeReach) + ")",
-                             width);
+                                 std::string(GetLocalString(Text::Around)),
+                             width, holder++, RatingWord(type, WeaponProperty::GrenadeReach));
                 DrawLine(line++, GetLocalString(Text::BlastRadius),
-                         Local(Text::ToMetres, static_cast<int>(grenade.Radius)) + "  (" +
-                             RatingWord(type, WeaponProperty::GrenadeRadius) + ")",
-                         width);
+                         Local(Text::ToMetres, static_cast<int>(grenade.Radius)), width, holder,
+                         RatingWord(type, WeaponProperty::GrenadeRadius));
                 float delay = (grenade.DelayMin + grenade.DelayMax) / 2;
                 DrawLine(line++, GetLocalString(Text::FuseAndDelay),
                          Local(Text::Seconds, (grenade.FuseMin + grenade.FuseMax) / 2.0) +
@@ -678,10 +712,10 @@ void ItemInfoScreen::DrawStatistics(const Item& item, const HitChanceCurve* figu
                 }
                 DrawLine(line++, GetLocalString(Text::WearAndDirt),
                          Local(Text::Pair, static_cast<int>(type.Resource * 0.01f),
-                               static_cast<int>(type.DirtResource * 0.001f)) +
-                             "  (" + RatingWord(type, WeaponProperty::Resource) + " / " +
-                             RatingWord(type, WeaponProperty::DirtResource) + ")",
-                         width);
+                               static_cast<int>(type.DirtResource * 0.001f)),
+                         width, 3,
+                         RatingWord(type, WeaponProperty::Resource) + " / " +
+                             RatingWord(type, WeaponProperty::DirtResource));
                 std::string times =
                     (firing.Single
                          ? Local(Text::FireTimeValue, static_cast<double>(firing.SingleFireTime)) +
@@ -690,16 +724,21 @@ void ItemInfoScreen::DrawStatistics(const Item& item, const HitChanceCurve* figu
                     (firing.Burst ? " " + Local(Text::FireTimeValue,
                                                 static_cast<double>(firing.BurstFireTime))
                                   : std::string(" - "));
+                // The missing mode adds nothing to the hint.
+                std::string timesHint =
+                    (firing.Single ? RatingWord(type, WeaponProperty::SingleFireTime) + " "
+                                   : std::string()) +
+                    "/ " +
+                    (firing.Burst ? RatingWord(type, WeaponProperty::BurstFireTime) + " "
+                                  : std::string());
                 DrawLine(line++, GetLocalString(Text::FireTime), times,
-                         column(Text::FireTimeColumn));
+                         column(Text::FireTimeColumn), 4, timesHint);
                 DrawLine(line++, GetLocalString(Text::ReadyLabel),
-                         Local(Text::ReadyValue, static_cast<double>(firing.PrepareTime)) + "  (" +
-                             RatingWord(type, WeaponProperty::PrepareTime) + ")",
-                         width);
+                         Local(Text::ReadyValue, static_cast<double>(firing.PrepareTime)), width, 2,
+                         RatingWord(type, WeaponProperty::PrepareTime));
                 DrawLine(line++, GetLocalString(Text::Balance),
-                         fmt::format("{}  ({})", static_cast<int>(firing.Balance * 100),
-                                     RatingWord(type, WeaponProperty::Balance)),
-                         width);
+                         fmt::format("{}", static_cast<int>(firing.Balance * 100)), width, 1,
+                         RatingWord(type, WeaponProperty::Balance));
                 if (firing.CutOff >= 1)
                     DrawLine(line++, GetLocalString(Text::Burst),
                              Local(Text::BurstRounds, firing.CutOff), width);
@@ -733,8 +772,16 @@ void ItemInfoScreen::DrawStatistics(const Item& item, const HitChanceCurve* figu
             float width = column(Text::DeviceReach);
             switch (type.AttachmentKindOf) {
                 case AttachmentKind::Scope:
+                    // A scope reaches as far as it lets one notice; one without that figure
+                    // keeps the reach of a plain sight.
                     DrawLine(line++, GetLocalString(Text::DeviceReach),
-                             Local(Text::Metres, static_cast<int>(type.Reach)), width);
+                             Local(Text::Metres,
+                                   static_cast<int>(firing.SightRange > 0 ? firing.SightRange
+                                                                          : type.Reach)),
+                             width);
+                    if (firing.FieldOfView > 0)
+                        DrawLine(line++, GetLocalString(Text::ViewAngle),
+                                 fmt::format("{:3.2f} ", firing.FieldOfView), width);
                     break;
                 case AttachmentKind::Laser:
                 case AttachmentKind::Light:
@@ -819,14 +866,21 @@ void ItemInfoScreen::DrawStatistics(const Item& item, const HitChanceCurve* figu
     }
 }
 
+void ItemInfoScreen::DrawGrid() {
+    // The graph keeps its foot, with its caption under it inside the well, and is as tall as
+    // the figures above leave it.
+    float top = LowerTop(GraphTop);
+    float bottom = static_cast<float>(Y) + FY(GraphBottom);
+    DrawStretched(InfoPicture("Setka.w9b"), static_cast<float>(X) + FX(GraphLeft), top,
+                  FX(GraphWidth), bottom - top);
+}
+
 void ItemInfoScreen::DrawGraph() {
     auto left = static_cast<float>(X) + FX(GraphLeft);
     float top = LowerTop(GraphTop);
-    // The graph keeps its foot, with its caption under it inside the well, and is as tall as
-    // the figures above leave it.
     float bottom = static_cast<float>(Y) + FY(GraphBottom);
     float height = bottom - top;
-    DrawStretched(InfoPicture("Setka.w9b"), left, top, FX(GraphWidth), height);
+    DrawGrid();
     OverlayQueue* overlay = Installed<OverlayQueue>::Find();
     float labelY = top + FY(4);
     // The fall-off is drawn last, over the chances of the aim kinds.
@@ -878,12 +932,39 @@ void ItemInfoScreen::DrawDescription(float frameTime) {
         bar.Hidden = false;
         bar.Draw(frameTime);
     }
+    m_DescriptionRect = {static_cast<int>(x), static_cast<int>(x + FX(DescriptionWidth)),
+                         static_cast<int>(top), static_cast<int>(bottom)};
+    if (hidden <= 0) m_DescriptionSpeed = 0;
+    if (m_DescriptionSpeed != 0) {
+        // Rolls on by itself until it reaches the end it rolls to.
+        // Kept apart from the bar, whose snapping near its ends would eat parts of a pixel.
+        m_RolledTo = std::clamp(m_RolledTo + m_DescriptionSpeed * frameTime, 0.0f, bar.Maximum);
+        bar.Position = m_RolledTo;
+        if (bar.Position <= 0 || bar.Position >= bar.Maximum) m_DescriptionSpeed = 0;
+    }
     float y = top - (hidden > 0 ? bar.Maximum - bar.Position : 0);
     for (const std::string& line : m_Description) {
         if (y + lineHeight > bottom) break;
         if (y >= top) QueueText(x, y, line, DescriptionColour, NameFont);
         y += lineHeight;
     }
+}
+
+bool ItemInfoScreen::ToggleDescriptionScroll(int x, int y) {
+    if (Hidden || !m_DescriptionRect.Contains(x, y) || m_Scroller->Hidden) return false;
+    if (m_DescriptionSpeed != 0) {
+        m_DescriptionSpeed = 0;
+        return true;
+    }
+    // The upper half rolls back towards the start, the lower half on towards the end, each only
+    // while there is more text that way.
+    const ScrollBar& bar = *m_Scroller;
+    bool upper = y < (m_DescriptionRect.Top + m_DescriptionRect.Bottom) / 2;
+    float step = FY(DescriptionRollSpeed);
+    if (upper && bar.Position < bar.Maximum) m_DescriptionSpeed = step;
+    if (!upper && bar.Position > 0) m_DescriptionSpeed = -step;
+    m_RolledTo = bar.Position;
+    return true;
 }
 
 bool ItemInfoScreen::SetCompareItem(const Item& item) {
@@ -919,9 +1000,16 @@ void ItemInfoScreen::Draw(float frameTime) {
     DrawHeader();
     m_StatsBottom = 0;
     m_LinesTop = static_cast<float>(Y) + FY(StatsTop);
+    // The hints lie over the shown item's own figures, never over a compared one's.
+    for (GuiControl* holder : m_StatHints) holder->Hidden = true;
+    m_PlacingHints = true;
     DrawStatistics(*m_Item, m_Curves.empty() ? nullptr : &m_Curves.back());
+    m_PlacingHints = false;
+    m_DescriptionRect = {};  // only a description drawn this frame takes clicks
     if (ShowsGraph() && !m_Curves.empty())
         DrawGraph();
+    else if (ShowsGridOnly())
+        DrawGrid();
     else if (m_Compare)
         DrawComparison();
     else

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "control/inventory/item_model_view.h"
 #include "gui/gui_control.h"
 #include "items/item.h"
 #include "monster/actions/action_records.h"
@@ -20,7 +21,6 @@
 namespace w9 {
 
 class ItemModelView;
-struct ViewRect;
 class Monster;
 class ScrollBar;
 
@@ -105,7 +105,16 @@ public:
     GuiControl* CloseButton() const { return m_Close; }
     GuiControl* BackButton() const { return m_Back; }
     GuiControl* ForwardButton() const { return m_Forward; }
+    // The grid of the graph alone, without its curves.
+    bool ShowsGridOnly() const {
+        return m_GridButton && !m_GridButton->Hidden && m_GridButton->Checked;
+    }
     GuiControl* GraphButton() const { return m_GraphButton; }
+    GuiControl* GridButton() const { return m_GridButton; }
+    // The rating hint holder (1 to 4) over a figure of the shown weapon.
+    const GuiControl& RatingHint(int holder) const {
+        return *m_StatHints[static_cast<std::size_t>(holder - 1)];
+    }
     // Whether attachment place p (1 to 7) is shown for the item.
     bool PlaceShown(int place) const { return m_PlaceShown[static_cast<std::size_t>(place)]; }
     // Where attachment place p (1 to 7) stands on the screen.
@@ -120,6 +129,13 @@ public:
     // The mouse wheel over the open panel moves the description by that many pixels (towards
     // its start for a positive amount); false when there is nothing to scroll.
     bool Scroll(float amount);
+    // A click on a description taller than its area starts it rolling, up from the upper half
+    // or down from the lower one, while there is more that way; a second click stops it. False
+    // for a point outside the description.
+    bool ToggleDescriptionScroll(int x, int y);
+    // Pixels a second the description rolls by: towards its start when positive, 0 at rest.
+    float DescriptionSpeed() const { return m_DescriptionSpeed; }
+    const ViewRect& DescriptionRect() const { return m_DescriptionRect; }
     // Screen pixels below the last line of figures drawn, and the foot of the picture's well
     // that holds them.
     float FiguresBottom() const { return m_StatsBottom; }
@@ -134,6 +150,7 @@ private:
     void SyncArrows();
     void DrawPlaces();
     void DrawHeader();
+    void DrawGrid();
     void DrawGraph();
     void DrawDescription(float frameTime);
     void MakeModelView();
@@ -145,7 +162,11 @@ private:
     // well of the picture and below the figures.
     float LowerTop(float layoutTop) const;
     static float FigureLineHeight();
-    void DrawLine(int line, std::string_view label, std::string_view value, float valueColumn);
+    // A line of figures; a rating hint holder (1 to 4) over its value tells the rating word.
+    void DrawLine(int line, std::string_view label, std::string_view value, float valueColumn,
+                  int hintHolder = 0, std::string_view hint = {});
+    void PlaceRatingHint(int holder, float x, float y, std::string_view value,
+                         std::string_view hint);
 
     class PartDrop;
 
@@ -170,6 +191,14 @@ private:
     GuiControl* m_Back = nullptr;
     GuiControl* m_Forward = nullptr;
     GuiControl* m_GraphButton = nullptr;
+    GuiControl* m_GridButton = nullptr;
+    // Blank controls over four of the figures, whose hints rate them among the weapons of the
+    // class; shown only where the shown item's page puts them.
+    std::array<GuiControl*, 4> m_StatHints = {};
+    bool m_PlacingHints = false;
+    ViewRect m_DescriptionRect;
+    float m_DescriptionSpeed = 0;
+    float m_RolledTo = 0;  // the rolling description's place, to parts of a pixel
     ScrollBar* m_Scroller = nullptr;
 };
 

@@ -6,11 +6,15 @@
 
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
+#include "core/base/installed.h"
 #include "gui/gui_context.h"
 #include "items/item.h"
 #include "model/model_cache.h"
 #include "model/model_instance.h"
 #include "platform/gfx/device.h"
+#include "render/textures/texture_cache.h"
+#include "render/world/queued_primitives.h"
+#include "scene/effects/laser_sight.h"
 
 namespace w9 {
 
@@ -27,6 +31,10 @@ constexpr float StartingVerticalFov = 0.7853982f;
 constexpr gfx::Color ShowcaseAmbient = 0xFF8C8C8Cu;
 constexpr gfx::ColorF KeyLight{1.0f, 1.0f, 0.95f, 0};
 constexpr float QuarterTurn = 1.5707964f;
+// A fitted laser's beam shows this far from its muzzle.
+constexpr float FittedBeamLength = 0.3f;
+constexpr std::string_view MuzzlePoint = "FLASH";
+constexpr std::string_view BeamTargetPoint = "FLASH_TARGET";
 
 float VerticalFov() {
     const Camera* camera = FindCamera();
@@ -46,6 +54,48 @@ BoundingBox TurnedBox(const BoundingBox& box, const Matrix4& turn) {
     BoundingBox turned;
     turned.Set(low, high);
     return turned;
+}
+
+void GrowBox(BoundingBox& box, const Vector3& p) {
+    box.Min = {std::min(box.Min.X, p.X), std::min(box.Min.Y, p.Y), std::min(box.Min.Z, p.Z)};
+    box.Max = {std::max(box.Max.X, p.X), std::max(box.Max.Y, p.Y), std::max(box.Max.Z, p.Z)};
+}
+
+// A named point of a rigid model in the model's own space.
+std::optional<Matrix4> LocalPoint(const ModelInstance& model, int index) {
+    if (!model.NamedPoints || index < 0 || index >= model.NamedPoints->Count()) return std::nullopt;
+    return model.NamedPoints->Matrices[static_cast<std::size_t>(index)];
+}
+
+std::optional<Vector3> LocalPointPosition(const ModelInstance& model, std::string_view name) {
+    std::optional<Matrix4> at = LocalPoint(model, model.FindPoint(name));
+    if (!at) return std::nullopt;
+    return TransformPoint({0, 0, 0}, *at);
+}
+
+// The beam of a laser's model: from its muzzle to its aim point, cut to that length when given.
+std::optional<Beam> LaserBeamOf(const ModelInstance& laser, const ItemType& type,
+                                std::optional<float> length) {
+    std::optional<Vector3> from = LocalPointPosition(laser, MuzzlePoint);
+    std::optional<Vector3> to = LocalPointPosition(laser, BeamTargetPoint);
+    if (!from || !to || LengthSquared(*to - *from) <= 0) return std::nullopt;
+    Beam beam;
+    beam.From = *from;
+    beam.To = length ? *from + Normalize(*to - *from) * *length : *to;
+    beam.Visible = type.BeamVisible;
+    return beam;
+}
+
+bool IsLaser(const ItemType& type) {
+    return type.Kind == ItemKind::Attachment && type.AttachmentKindOf == AttachmentKind::Laser;
+}
+
+std::unique_ptr<ActorEntity> ModelOfType(const ItemType& type) {
+    const std::string& name = type.ModelName;
+    if (name.empty() || !ModelFileExists(name)) return nullptr;
+    auto entity = std::make_unique<ActorEntity>(name, 0, 0, false, false);
+    if (!entity->Model()) return nullptr;
+    return entity;
 }
 
 }  // namespace
@@ -112,25 +162,66 @@ void SetUpShowcase(gfx::Device& device, const Vector3& eye, const Vector3& forwa
 }
 
 ItemModelView::ItemModelView(const ViewRect& rect, const Item& item) : m_Rect(rect) {
-    const std::string& name = item.Type().ModelName;
-    if (name.empty() || !ModelFileExists(name)) return;
-    m_Model = std::make_unique<ActorEntity>(name, 0, 0, false, false);
-    if (!m_Model->Model()) {
-        m_Model.reset();
-        return;
-    }
+    m_Model = ModelOfType(item.Type());
+    if (!m_Model) return;
+    ModelInstance& model = *m_Model->Model();
+    if (item.Kind() == ItemKind::Weapon) AttachParts(item);
+    if (IsLaser(item.Type())) m_OwnBeam = LaserBeamOf(model, item.Type(), std::nullopt);
     // Turned as the type lays it down, and drawn where the view puts it, never in the level.
     const Vector3& turns = item.Type().BackRotation;
-    ModelInstance& model = *m_Model->Model();
     Matrix4 turn =
         Matrix4::RotationX(turns.X) * Matrix4::RotationY(turns.Y) * Matrix4::RotationZ(turns.Z);
     // The view frames the long side as the width: an item modelled front to back (a rifle with
     // its barrel along z) is laid across, so that at rest the view shows its side, muzzle right.
-    BoundingBox box = TurnedBox(model.CurrentBox, turn);
+    BoundingBox box = TurnedBox(ModelBox(), turn);
     if (box.Max.Z - box.Min.Z > box.Max.X - box.Min.X)
         turn = turn * Matrix4::RotationY(QuarterTurn);
     model.SetWorldMatrix(turn);
     Fit();
+}
+
+void ItemModelView::AttachParts(const Item& weapon) {
+    const ModelInstance& model = *m_Model->Model();
+    for (const auto& part : weapon.Attachments()) {
+        const ItemType& type = part->Type();
+        std::optional<Matrix4> at = LocalPoint(
+            model, model.FindWeaponPartPoint(static_cast<WeaponPartKind>(type.AttachmentKindOf)));
+        std::unique_ptr<ActorEntity> entity = at ? ModelOfType(type) : nullptr;
+        if (!entity) continue;  // built in, or the weapon has no place for it on its model
+        PartModel placed{std::move(entity), *at, std::nullopt};
+        if (IsLaser(type))
+            placed.LaserBeam = LaserBeamOf(*placed.Entity->Model(), type, FittedBeamLength);
+        m_Parts.push_back(std::move(placed));
+    }
+    // The magazine hangs under the weapon when its type has a model of its own.
+    const Item* clip = weapon.Clip();
+    std::optional<Matrix4> mag = LocalPoint(model, model.Point(StandardPoint::Magazine));
+    std::unique_ptr<ActorEntity> entity = clip && mag ? ModelOfType(clip->Type()) : nullptr;
+    if (entity) {
+        entity->Model()->Visible = model.Visible;
+        m_Parts.push_back({std::move(entity), *mag, std::nullopt});
+    }
+}
+
+BoundingBox ItemModelView::ModelBox() const {
+    // A copy: the weapon's own box stays as its type's model has it.
+    BoundingBox box = m_Model->Model()->CurrentBox;
+    for (const PartModel& part : m_Parts) {
+        const BoundingBox& own = part.Entity->Model()->CurrentBox;
+        for (int corner = 0; corner < 8; ++corner) {
+            Vector3 p{corner & 1 ? own.Max.X : own.Min.X, corner & 2 ? own.Max.Y : own.Min.Y,
+                      corner & 4 ? own.Max.Z : own.Min.Z};
+            GrowBox(box, TransformPoint(p, part.OnWeapon));
+        }
+    }
+    box.Refresh();
+    return box;
+}
+
+std::size_t ItemModelView::BeamCount() const {
+    std::size_t count = m_OwnBeam ? 1 : 0;
+    for (const PartModel& part : m_Parts) count += part.LaserBeam ? 1 : 0;
+    return count;
 }
 
 ItemModelView::~ItemModelView() = default;
@@ -138,8 +229,7 @@ ItemModelView::~ItemModelView() = default;
 bool ItemModelView::Ok() const { return m_Model && m_Model->Model(); }
 
 void ItemModelView::Fit() {
-    const ModelInstance& model = *m_Model->Model();
-    BoundingBox box = TurnedBox(model.CurrentBox, model.WorldMatrix);
+    BoundingBox box = TurnedBox(ModelBox(), m_Model->Model()->WorldMatrix);
     const float tanHalfY = std::tan(VerticalFov() / 2);
     const int w = std::max(1, ScreenWidth()), h = std::max(1, ScreenHeight());
     const float tanHalfX = tanHalfY * static_cast<float>(w) / static_cast<float>(h);
@@ -161,10 +251,39 @@ bool ItemModelView::Render(gfx::Device& device) {
 
     gfx::StateBlock saved = device.CaptureState(gfx::StateMask::All());
     SetUpShowcase(device, eye, forward, right);
-    m_Model->Model()->Draw(device);
+    ModelInstance& weapon = *m_Model->Model();
+    weapon.Draw(device);
+    for (PartModel& part : m_Parts) {
+        ModelInstance& model = *part.Entity->Model();
+        model.SetWorldMatrix(part.OnWeapon * weapon.WorldMatrix);
+        model.Draw(device);
+    }
+    DrawBeams(device);
     device.SetTexture(0, {});
     device.Apply(saved);
     return true;
+}
+
+void ItemModelView::DrawBeams(gfx::Device& device) {
+    TextureCache* textures = Installed<TextureCache>::Find();
+    if (!textures || BeamCount() == 0) return;
+    PrimitiveQueue queue;
+    auto queueBeam = [&](const Beam& beam, const Matrix4& world) {
+        DrawLaserSight(queue, *textures, m_BeamPicture, TransformPoint(beam.From, world),
+                       TransformPoint(beam.To, world), beam.Visible);
+    };
+    const Matrix4& weapon = m_Model->Model()->WorldMatrix;
+    if (m_OwnBeam) queueBeam(*m_OwnBeam, weapon);
+    for (const PartModel& part : m_Parts)
+        if (part.LaserBeam) queueBeam(*part.LaserBeam, part.OnWeapon * weapon);
+    device.SetTransform(gfx::Transform::World, gfx::Matrix4::Identity());
+    device.Enable(gfx::State::Lighting, false);
+    PrimitiveQueue::SetPassStates(device);
+    device.Enable(gfx::State::Blend, true);
+    device.SetState(gfx::State::SrcBlend, gfx::BlendFactor::SrcAlpha);
+    device.SetState(gfx::State::DestBlend, gfx::BlendFactor::InvSrcAlpha);
+    for (const QueuedPrimitive& primitive : queue.ColouredTextured())
+        PrimitiveQueue::Draw(device, primitive);
 }
 
 }  // namespace w9
