@@ -467,6 +467,42 @@ void ItemDatabase::Clear() {
 
 const ItemType* FindItemTypeByName(std::string_view name) { return ItemTypes().Find(name); }
 
+const ItemType* FirstAmmoForClip(const ItemType& clip) {
+    const ItemDatabase& types = ItemTypes();
+    for (int i = 0; i < types.Count(); ++i)
+        if (const ItemType* ammo = types.At(i); ammo && AmmoFitsClip(clip, *ammo)) return ammo;
+    return nullptr;
+}
+
+void FillWithDefaultRounds(Item& item) {
+    switch (item.Kind()) {
+        case ItemKind::Ammunition:
+            if (item.GetRounds() == 0) item.SetRounds(item.Type().Capacity);
+            return;
+        case ItemKind::Clip:
+            if (item.GetRounds() > 0) return;
+            if (const ItemType* ammo = FirstAmmoForClip(item.Type()))
+                item.SetRounds(item.Type().Capacity, ammo);
+            return;
+        case ItemKind::Weapon: {
+            if (Item* clip = item.Clip()) return FillWithDefaultRounds(*clip);
+            const ItemDatabase& types = ItemTypes();
+            for (int i = 0; i < types.Count(); ++i) {
+                const ItemType* clipType = types.At(i);
+                if (!clipType || clipType->Kind != ItemKind::Clip ||
+                    !ClipFitsWeapon(item.Type(), *clipType))
+                    continue;
+                auto clip = std::make_unique<Item>(*clipType);
+                FillWithDefaultRounds(*clip);
+                LoadClipIntoWeapon(item, clip);
+                return;
+            }
+            return;
+        }
+        default: return;
+    }
+}
+
 ItemDatabase LoadItemDatabase() {
     ItemDatabase database;
     TextReader list(GamePath("INI\\Items\\Items."));

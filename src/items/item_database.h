@@ -46,5 +46,11 @@ const ItemDatabase& ItemTypes();
 // The item files of the game folder, read into a database.
 ItemDatabase LoadItemDatabase();
 const ItemType* FindItemTypeByName(std::string_view name);
+// The first ammunition type of the database that a clip of that type takes; null for none.
+const ItemType* FirstAmmoForClip(const ItemType& clip);
+// A weapon as a gift or a delivery comes: a weapon without a clip gets the first clip it takes,
+// a clip without rounds is filled to its capacity with the first ammunition it takes, and an
+// ammunition box is full. A clip, weapon or box already holding rounds is left as it is.
+void FillWithDefaultRounds(Item& item);
 
 }  // namespace w9

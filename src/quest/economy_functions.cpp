@@ -164,6 +164,8 @@ void GiveItemInCondition(QuestState&, ScriptArguments arguments, ScriptValue&) {
     Monster* character = FindMonsterByName(arguments.Text(2));
     Item* given = character ? character->GiveItemByName(arguments.Text(0)) : nullptr;
     if (!given) return;
+    // A weapon comes loaded, with a full clip of the first rounds it takes.
+    if (given->Kind() == ItemKind::Weapon) FillWithDefaultRounds(*given);
     given->Durability = static_cast<float>(arguments.Int(1)) * 0.01f * given->Type().Resource;
     given->Cleanliness = given->Type().DirtResource;
 }

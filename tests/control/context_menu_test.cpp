@@ -351,6 +351,36 @@ TEST_F(ContextMenuTest, TheLightAndTheLaserOfTheWeaponInHandAreSwitchedOnTheMain
     EXPECT_FALSE(m_Held->IsLightOn());
 }
 
+// A jammed weapon in hand offers to clear the jam, on the main screen only; the entry queues
+// the re-lock that works the bolt. A weapon that is not jammed offers nothing of the kind.
+TEST_F(ContextMenuTest, AJammedWeaponInHandIsWorkedFreeFromTheMenu) {
+    auto offers = [&] {
+        OpenMenu();
+        const std::vector<MenuEntry>& entries = m_Controller.Params().Menu.Entries;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].Command == MenuCommand::ClearJam) return static_cast<int>(i);
+        return -1;
+    };
+    for (bool main : {false, true}) {
+        m_Host.Main = main;
+        m_Held->Jammed = false;
+        EXPECT_EQ(offers(), -1);
+        m_Controller.HandleInput(KeyInput{VirtualKey::Escape});
+        m_Held->Jammed = true;
+        int entry = offers();
+        EXPECT_EQ(entry >= 0, main);
+        if (entry < 0) {
+            m_Controller.HandleInput(KeyInput{VirtualKey::Escape});
+            continue;
+        }
+        ASSERT_TRUE(m_Main->Actions().empty());
+        CursorAt(50, 40 + 7 + entry * 18 + 5);
+        m_Controller.HandleInput(ClickInput{ClickKind::Left});
+        ASSERT_FALSE(m_Main->Actions().empty());
+        EXPECT_TRUE(m_Main->Actions().back().Is(ActionKind::ReLock));
+    }
+}
+
 TEST_F(ContextMenuTest, APlateComesOutOfTheArmourOntoTheCursor) {
     ItemType vestType{.Name = "Vest", .Kind = ItemKind::BodyArmour};
     ItemType plateType{.Name = "Plate", .Kind = ItemKind::SlotArmour};

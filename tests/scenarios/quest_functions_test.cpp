@@ -102,6 +102,11 @@ TEST_F(QuestFunctionsTest, MoneyShopStockAndTheHerosKit) {
     Call(GiveInCondition, "P-9 Pistol", 50, name);
     EXPECT_EQ(Call(InHandName, name).AsText(), "P-9 Pistol") << "into the free hands";
     EXPECT_EQ(Call(InHandCondition, name).AsInt(), 50);
+    // It comes loaded, its magazine full.
+    const Item* clip = hero->ItemInHand()->Clip();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_GT(clip->GetRoundCapacity(), 0);
+    EXPECT_EQ(clip->GetRounds(), clip->GetRoundCapacity());
 }
 
 TEST_F(QuestFunctionsTest, AProgramSeesTheHardPauseAndTheDate) {

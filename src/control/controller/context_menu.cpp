@@ -127,6 +127,8 @@ void AddWeaponEntries(std::vector<MenuEntry>& entries, const Item& item, bool in
         entries.push_back(Entry(MenuCommand::SecondForm));
     if (!controlled && CanSling(*main, item)) entries.push_back(Entry(MenuCommand::SwapWeapon));
     if (inShop) return;
+    // Only the main screen works the bolt.
+    if (screen.MainScreen && item.Jammed) entries.push_back(Entry(MenuCommand::ClearJam));
     if (screen.MainScreen) AddDeviceEntries(entries, item);
     if (screen.Multiplayer || !main->Inventory()) return;
     if (const Item* kit = FindRepairToolkit(*main->Inventory(), item))

@@ -56,6 +56,7 @@ enum class MenuCommand : int {
     LaserOn = 42,
     LightOff = 43,
     LaserOff = 44,
+    ClearJam = 45,  // the jammed weapon in hand is worked free
     ChangeClipForm = 46,
     SecondForm = 47,
     FirstForm = 48,

@@ -295,6 +295,10 @@ void CarryOnHeldWeapon(MenuCommand command, const MenuEntry& entry, Monster& mai
         case MenuCommand::FirstForm: SwitchForm(main, weapon, weapon.Type().FirstForm); return;
         case MenuCommand::SecondForm: SwitchForm(main, weapon, weapon.Type().SecondForm); return;
         case MenuCommand::Convert: ConvertWeapon(main, weapon, entry.Text); return;
+        // The bolt is worked by hand; whether that frees the round depends on the weapon's state.
+        case MenuCommand::ClearJam:
+            if (weapon.Jammed) main.QueueReLock(false);
+            return;
         default: return;
     }
 }
@@ -307,7 +311,8 @@ bool IsHeldWeaponCommand(MenuCommand command) {
         case MenuCommand::LaserOff:
         case MenuCommand::FirstForm:
         case MenuCommand::SecondForm:
-        case MenuCommand::Convert: return true;
+        case MenuCommand::Convert:
+        case MenuCommand::ClearJam: return true;
         default: return false;
     }
 }

@@ -84,14 +84,9 @@ ShopAnswer PayForOrder(ShopEconomy& economy, int balance, std::unique_ptr<Item> 
 
 std::unique_ptr<Item> NewOrderedItem(const ItemType& type) {
     auto item = std::make_unique<Item>(type);
-    if (type.Kind == ItemKind::Ammunition) item->SetRounds(type.Capacity);
-    if (type.Kind != ItemKind::Clip) return item;
-    const ItemDatabase& types = ItemTypes();
-    for (int i = 0; i < types.Count(); ++i)
-        if (const ItemType* ammo = types.At(i); ammo && AmmoFitsClip(type, *ammo)) {
-            item->SetRounds(type.Capacity, ammo);
-            break;
-        }
+    // A clip and a box come with their rounds; a weapon is delivered as it is.
+    if (type.Kind == ItemKind::Ammunition || type.Kind == ItemKind::Clip)
+        FillWithDefaultRounds(*item);
     return item;
 }
 

@@ -39,7 +39,7 @@ TEST(BakedTexts, KeyCommandsAndItemMenuEntriesHaveTextsOfTheirOwn) {
           MenuCommand::DetachLaser, MenuCommand::DetachLight, MenuCommand::DetachBipod,
           MenuCommand::DetachSilencer, MenuCommand::DetachLauncher, MenuCommand::DetachBayonet,
           MenuCommand::RaiseLauncher, MenuCommand::Use, MenuCommand::DropInHand,
-          MenuCommand::SwapWeapon}) {
+          MenuCommand::SwapWeapon, MenuCommand::ClearJam}) {
         const std::string* text =
             Installed<LocalStringTable>::Find()->Find(MenuCommandText(int(command)));
         ASSERT_NE(text, nullptr) << "no text for the menu command " << int(command);
