@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/base/installed.h"
 #include "items/item_database.h"
 
 namespace w9 {
@@ -214,7 +215,11 @@ PlacedItem UnpackItem(ByteReader& in, const ItemTypeLookup& types) {
 }
 
 const ItemTypeLookup& GameItemTypes() {
-    static const ItemTypeLookup types = [](int index) { return ItemTypes().At(index); };
+    // Without the game's item list (a reader of messages alone) no type is known.
+    static const ItemTypeLookup types = [](int index) -> const ItemType* {
+        const ItemDatabase* database = Installed<ItemDatabase>::Find();
+        return database ? database->At(index) : nullptr;
+    };
     return types;
 }
 

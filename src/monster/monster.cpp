@@ -5,6 +5,7 @@
 #include "core/math/random.h"
 #include "monster/display/path_display.h"
 #include "monster/selection.h"
+#include "monster/vitals/energy_marks.h"
 #include "monster/world_facts.h"
 
 namespace w9 {
@@ -49,6 +50,7 @@ void Monster::Update(float step, float animationStep) {
 
     ApplyExhaustionFloor();
     CoolDownInventory(step);
+    const float energyBefore = Body().Energy;
 
     // Adrenaline of either sign speeds the character up.
     float a = Adrenaline()[0];
@@ -109,6 +111,7 @@ void Monster::Update(float step, float animationStep) {
             SampleAdrenaline(step);
         }
     }
+    ReportEnergyCrossing(*this, energyBefore);
     FreeRemovedActions();
 }
 

@@ -106,6 +106,25 @@ std::optional<ItemLocation> UnpackItemLocation(ByteReader& in) {
     return location;
 }
 
+std::unique_ptr<Item> TakeItemLike(Monster& character, const Item& item) {
+    ItemContainer* inventory = character.Inventory();
+    if (!inventory) return nullptr;
+    auto packed = [](const Item& of) {
+        ByteWriter out;
+        PackItem(out, of);
+        return out.Take();
+    };
+    const std::vector<std::uint8_t> wanted = packed(item);
+    for (const Pocket& pocket : inventory->Pockets())
+        for (const PlacedItem& placed : pocket.Items())
+            if (placed.Held && packed(*placed.Held) == wanted) {
+                const Item* found = placed.Held.get();
+                if (found == character.ItemInHand()) character.AttachHandModel(nullptr);
+                return inventory->Remove(found);
+            }
+    return nullptr;
+}
+
 MessageNode BuildItemMovedMessage(int character, const ItemLocation& location, const Item* item) {
     MessageNode node = MessageNode::Make(MessageKind::ItemMoved);
     ByteWriter out;

@@ -23,6 +23,10 @@ Item* FindItemAt(const ItemLocation& location, Monster& character);
 // A packed location read back; none (and the reader failed) when cut short.
 std::optional<ItemLocation> UnpackItemLocation(ByteReader& in);
 
+// Takes out of the character's pockets the first item that packs as the given one does (its
+// copy on this peer); none when no pocket holds one.
+std::unique_ptr<Item> TakeItemLike(Monster& character, const Item& item);
+
 // The item now at the location (none: the place was emptied), in its packed form.
 MessageNode BuildItemMovedMessage(int character, const ItemLocation& location, const Item* item);
 // The content of the character's pocket of that kind changed: the others are told what its first

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/files/byte_writer.h"
+#include "items/item_packing.h"
 #include "monster/actions/action_packing.h"
 #include "monster/combat/shot_record.h"
 #include "scene/effects/throw_record.h"
@@ -210,6 +211,33 @@ MessageNode BuildItemInHandMessage(int character) {
     out.I32(character);
     out.U8(0);
     return WithPayload(MessageKind::ThrowRequest, out);
+}
+
+MessageNode BuildSightingAlertMessage(int spotter, int spotted, int flags) {
+    ByteWriter out;
+    out.I32(spotter);
+    out.I32(spotted);
+    out.I32(flags);
+    return WithPayload(MessageKind::SightingAlert, out);
+}
+
+MessageNode BuildBelongingThrowMessage(int character, const Item& item) {
+    ByteWriter out;
+    out.I32(character);
+    out.U8(1);
+    PackItem(out, item);
+    return WithPayload(MessageKind::ThrowRequest, out);
+}
+
+MessageNode BuildBelongingLaunchMessage(int thrower, const Item& item, std::int32_t object,
+                                        std::span<const std::uint8_t> bodyState) {
+    ByteWriter out;
+    out.I32(thrower);
+    out.U8(1);
+    PackItem(out, item);
+    out.I32(object);
+    out.Bytes(bodyState);
+    return WithPayload(MessageKind::ThrowLaunched, out);
 }
 
 MessageNode BuildKnifeThrowMessage(int thrower, std::span<const std::uint8_t> bodyState,

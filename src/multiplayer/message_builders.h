@@ -16,6 +16,7 @@
 namespace w9 {
 
 struct ActionNode;
+class Item;
 struct ShotRecord;
 struct ThrowRecord;
 
@@ -86,6 +87,13 @@ MessageNode BuildCharacterRecordMessage(MessageKind kind, int character,
 MessageNode BuildGrenadeThrowMessage(int thrower, std::int32_t object,
                                      std::span<const std::uint8_t> bodyState);
 MessageNode BuildItemInHandMessage(int character);
+MessageNode BuildSightingAlertMessage(int spotter, int spotted, int flags);
+// An item that leaves a character from elsewhere than its hands, carried in the message: a thrown
+// belonging of a dead man (kind 40 from his player, kind 39 from the server with the object's
+// id and body state).
+MessageNode BuildBelongingThrowMessage(int character, const Item& item);
+MessageNode BuildBelongingLaunchMessage(int thrower, const Item& item, std::int32_t object,
+                                        std::span<const std::uint8_t> bodyState);
 MessageNode BuildKnifeThrowMessage(int thrower, std::span<const std::uint8_t> bodyState,
                                    std::int32_t object);
 MessageNode BuildAdrenalineMessage(int character, int kind, float amount);

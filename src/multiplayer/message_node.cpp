@@ -117,16 +117,18 @@ std::optional<std::size_t> WalkPayload(MessageKind kind, std::span<const std::ui
             in.Skip(24);
             return 25 + 6 * std::size_t{in.U8()};
         }
-        case MessageKind::ThrowLaunched: {
-            in.I32();
-            // The thrown item itself is not read here: the thrower's hands hold it.
-            if (in.U8() != 0) return std::nullopt;
-            return 9 + BodyStateSize;
-        }
+        case MessageKind::ThrowLaunched:
         case MessageKind::ThrowRequest: {
             in.I32();
-            if (in.U8() != 0) return std::nullopt;
-            return 5;
+            // Without the item in the message, the thrower's hands hold it.
+            std::size_t item = 0;
+            if (in.U8() != 0) {
+                std::size_t start = in.Offset();
+                if (!UnpackItem(in).Held) return std::nullopt;
+                item = in.Offset() - start;
+            }
+            if (kind == MessageKind::ThrowRequest) return 5 + item;
+            return 9 + item + BodyStateSize;
         }
         case MessageKind::ItemDropped: return 8 + BodyStateSize;
         case MessageKind::EffortSpent: return 9;

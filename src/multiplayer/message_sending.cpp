@@ -85,6 +85,19 @@ void SendGrenadeThrowMessage(int thrower, std::int32_t object,
 
 void SendItemInHandMessage(int character) { BroadcastMessage(BuildItemInHandMessage(character)); }
 
+void SendBelongingThrowMessage(int character, const Item& item) {
+    BroadcastMessage(BuildBelongingThrowMessage(character, item));
+}
+
+void SendBelongingLaunchMessage(int thrower, const Item& item, std::int32_t object,
+                                std::span<const std::uint8_t> state) {
+    BroadcastMessage(BuildBelongingLaunchMessage(thrower, item, object, state));
+}
+
+void SendSightingAlert(int side, int spotter, int spotted, int flags) {
+    SendMessageToSide(side, BuildSightingAlertMessage(spotter, spotted, flags));
+}
+
 void SendKnifeThrowMessage(int thrower, std::int32_t object, std::span<const std::uint8_t> state) {
     BroadcastMessage(BuildKnifeThrowMessage(thrower, state, object));
 }
@@ -101,6 +114,25 @@ void SendDeathMessage(int character, std::span<const std::uint8_t> record) {
 void SendCharacterMessage(int side, int subKind, std::span<const std::uint8_t> payload) {
     if (std::optional<MessageNode> node = BuildCharacterCommandMessage(subKind, payload))
         SendMessageToSide(side, *node);
+}
+
+void SendMeetingMessage(int partner, const Monster& mover, const Vector3& point) {
+    if (!mover.HasSide()) return;
+    ByteWriter out;
+    out.I32(partner);
+    out.I32(mover.Id().Value);
+    out.F32(point.X);
+    out.F32(point.Y);
+    out.F32(point.Z);
+    SendCharacterMessage(mover.SideIndex(), MeetingMessage, out.Data());
+}
+
+void SendEnergyMessage(int character, float energy) {
+    ByteWriter out;
+    out.I32(character);
+    out.F32(energy);
+    if (std::optional<MessageNode> node = BuildCharacterCommandMessage(EnergyMessage, out.Data()))
+        BroadcastMessage(*node);
 }
 
 void SendStunMessage(int character, float seconds, bool cancel) {

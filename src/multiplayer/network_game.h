@@ -15,6 +15,9 @@ namespace w9 {
 
 // Friend 0, Enemy 1, Neutral 2.
 enum class Relation : std::uint8_t;
+class Item;
+class Monster;
+struct Vector3;
 
 // Stored values of the network role.
 enum class NetworkRole : int { None = 1, Client = 2, Server = 3 };
@@ -47,9 +50,10 @@ int SideKind(int side);
 Relation SideRelation(int from, int to);
 bool IsLocalSideEliminated();
 // A member of the side died in a multiplayer game: a local side that is out of the match stops
-// every pause and watches from the spectator's window, and the members of every side run here that
-// has no enemy left strike the victory pose.
-void OnMultiplayerCharacterDeath(int side);
+// every pause and watches from the spectator's window, the dead man's belongings fall about him
+// when his side is run here, and the members of every side run here that has no enemy left strike
+// the victory pose.
+void OnMultiplayerCharacterDeath(Monster& character, int side);
 PauseSideInfo DescribeSideForPause(int side);
 // The name of a side as its player chose it.
 std::string SideName(int side);
@@ -72,14 +76,31 @@ void SendGrenadeThrowMessage(int thrower, std::int32_t object, std::span<const s
 void SendKnifeThrowMessage(int thrower, std::int32_t object, std::span<const std::uint8_t> state);
 // A client lets the item in its character's hands go (message kind 40).
 void SendItemInHandMessage(int character);
+// A belonging of the character, out of its pockets, thrown down: a client asks the server (kind
+// 40), and the server tells every peer how it flies (kind 39, with the object's id and state).
+void SendBelongingThrowMessage(int character, const Item& item);
+void SendBelongingLaunchMessage(int thrower, const Item& item, std::int32_t object,
+                                std::span<const std::uint8_t> state);
+// The server tells the spotter's side that it noticed the character, with the spotting flags
+// (message kind 28).
+void SendSightingAlert(int side, int spotter, int spotted, int flags);
+// The mover, run on another machine, is to step aside to the point and meet the partner there.
+void SendMeetingMessage(int partner, const Monster& mover, const Vector3& point);
+// The energy of a character run here crossed one of the marks that the other machines hear of.
+void SendEnergyMessage(int character, float energy);
 // Sub-kinds of the character messages.
 inline constexpr int StunMessage = 0;
+// A meeting planned for another machine's character: the partner's id, the mover's id and the
+// point (three floats).
+inline constexpr int MeetingMessage = 1;
 // Whether a character (its id, then a byte) is shown to the side.
 inline constexpr int VisibilityMessage = 2;
 // A side gives another part of its pause time: the giver's and the taker's side numbers (a byte
 // each) and the seconds (a float). Sent to side 0, whose machine keeps the budgets.
 inline constexpr int PauseShareMessage = 3;
 // A character that cannot walk lies down (its id).
+// The energy of a character (its id, then a float), from the machine that runs it.
+inline constexpr int EnergyMessage = 4;
 inline constexpr int LieDownMessage = 5;
 inline constexpr int MeleeReachMessage = 6;
 inline constexpr int MeleeReactionMessage = 7;
@@ -98,8 +119,10 @@ void SendStunMessage(int character, float seconds, bool cancel);
 void SendAdrenalineMessage(int character, int kind, float amount);
 // The death of a character (by id) with its record (message kind 49).
 void SendDeathMessage(int character, std::span<const std::uint8_t> record);
-// The local side's pause budget ran out: the message log, "Real-Time" on screen and the grenade
-// rule of the game settings.
+// The local side's pause budget ran out: the message log, "Real-Time" on screen and, with the
+// match's pause-out penalty, a grenade of this type in the hands of each member who holds
+// anything.
+inline constexpr std::string_view PenaltyGrenadeType = "RG-4 Grenade";
 void AnnounceRealTime();
 
 // The level of a network game is loaded and its scenario placed here: the server counts its own

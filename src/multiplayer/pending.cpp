@@ -6,6 +6,5 @@
 namespace w9 {
 
 bool NetworkHoldsSimulation() { return false; }
-void AnnounceRealTime() {}
 
 }  // namespace w9

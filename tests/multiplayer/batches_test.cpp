@@ -124,7 +124,8 @@ TEST_F(IncomingQueueTest, KindsThatNeverTravelThatWayAreSkippedAndTheRestOfTheBa
         {MessageKind::ThrowLaunched, false, true},   {MessageKind::EffortSpent, false, true},
         {MessageKind::SeenBySide, false, true},      {MessageKind::MedikitUsed, true, true},
         {MessageKind::Explosion, false, true},       {MessageKind::WaitForCharacter, false, true},
-        {MessageKind::StopWaitingFor, false, true},
+        {MessageKind::StopWaitingFor, false, true},  {MessageKind::SightingAlert, false, true},
+        {MessageKind::ThrowRequest, true, true},     {MessageKind::CharacterCommand, true, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MayArriveAt(WireEnd::Server, c.Kind), c.AtServer) << int(c.Kind);

@@ -8,6 +8,7 @@
 #include "core/base/installed.h"
 #include "core/files/byte_writer.h"
 #include "fuzz/support/small_items.h"
+#include "items/item.h"
 #include "monster/actions/action_node.h"
 #include "monster/combat/shot_record.h"
 #include "multiplayer/item_messages.h"
@@ -105,7 +106,7 @@ TEST(EveryKind, PacksAndReadsBackTheSameMessage) {
         nodes.push_back(*BuildActionNodeMessage(kind, 1, wait));
     nodes.push_back(BuildActionStepMessage(MessageKind::ActionFinished, 1, 12));
     nodes.push_back(BuildBodyMotionMessage(1, {1, 2, 3}, {0, 1.5f, 0}));
-    nodes.push_back(FromSide(MessageKind::SightingAlert, 1, Bytes(12, 1)));
+    nodes.push_back(BuildSightingAlertMessage(1, 2, 5));
     nodes.push_back(BuildShotMessage(1, shot, true, false, 3, 40));
     nodes.push_back(BuildEffectMessage(MessageKind::EffectRemoved, 40));
     nodes.push_back(BuildImpactMessage(40, impact.Data()));
@@ -120,6 +121,9 @@ TEST(EveryKind, PacksAndReadsBackTheSameMessage) {
         BuildCharacterRecordMessage(MessageKind::ObjectPushed, 1, std::array<std::uint8_t, 28>{}));
     nodes.push_back(BuildGrenadeThrowMessage(1, 8, Encoded(moving)));
     nodes.push_back(BuildItemInHandMessage(1));
+    Item belonging(*items->Find("Rounds"));
+    nodes.push_back(BuildBelongingThrowMessage(1, belonging));
+    nodes.push_back(BuildBelongingLaunchMessage(1, belonging, 8, Encoded(moving)));
     nodes.push_back(BuildKnifeThrowMessage(1, Encoded(BodyState{}), 8));
     nodes.push_back(BuildAdrenalineMessage(1, 4, 2.5f));
     nodes.push_back(BuildBodyStateMessage(body));

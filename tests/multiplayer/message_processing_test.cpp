@@ -3,10 +3,15 @@
 // and how a remote action catches up with the server's time.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/base/installed.h"
 #include "core/files/byte_reader.h"
 #include "core/files/byte_writer.h"
 #include "core/math/random.h"
+#include "fuzz/support/small_items.h"
+#include "items/container.h"
+#include "items/item.h"
 #include "items/item_database.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -19,6 +24,7 @@
 #include "multiplayer/wire/message_processing.h"
 #include "multiplayer/wire/side_table.h"
 #include "physics/body_state.h"
+#include "physics/ground_object.h"
 #include "support/damaged_files.h"
 #include "support/network_messages.h"
 #include "world/command_queue.h"
@@ -260,6 +266,48 @@ TEST_F(ServerTest, APlayerReportsTheDeathAndTheWalkOnlyOfItsOwnCharacters) {
     EXPECT_EQ(m_Outlet.Sent[0].second[0], int(MessageKind::MoveModeChanged));
 }
 
+// A player asks the server to throw down what its dead man carried: only its own man's, and only
+// what the server's copy of him carries, so that no player makes an item of its own.
+TEST_F(ServerTest, APlayerThrowsDownOnlyWhatItsOwnDeadManCarries) {
+    Installed<ItemDatabase> items(fuzz::SmallItemList());
+    Installed<BodyLists> bodies;
+    m_Sides->SetGameState(NetworkGameState::Playing);
+    auto carrying = [&](int side, std::string_view type) -> Monster& {
+        Monster& man = m_Registry->Create({}, "Merc", true);
+        man.SetSideIndex(side);
+        auto inventory = std::make_unique<ItemContainer>();
+        inventory->AddPocket({PocketKind::Bag, 6, 6, false, {}});
+        auto item = std::make_unique<Item>(*items->Find(type));
+        inventory->Put(item);
+        man.SetInventory(std::move(inventory));
+        return man;
+    };
+    Monster& own = carrying(2, "Rounds");
+    Monster& other = carrying(3, "Rounds");
+    auto throwFrom2 = [](const Monster& man, std::string_view type) {
+        MessageNode node =
+            BuildBelongingThrowMessage(man.Id().Value, Item(*ItemTypes().Find(type)));
+        node.Sender = 2;
+        return ApplyMessage(node);
+    };
+    EXPECT_FALSE(throwFrom2(other, "Rounds")) << "another side's man";
+    EXPECT_FALSE(throwFrom2(own, "Shells")) << "what he does not carry";
+    EXPECT_TRUE(m_Outlet.Sent.empty());
+    EXPECT_EQ(bodies->GroundObjects.Bodies().size(), 0u);
+
+    EXPECT_TRUE(throwFrom2(own, "Rounds"));
+    EXPECT_TRUE(own.Inventory()->FindPocket(PocketKind::Bag)->Empty());
+    EXPECT_FALSE(other.Inventory()->FindPocket(PocketKind::Bag)->Empty());
+    ASSERT_EQ(bodies->GroundObjects.Bodies().size(), 1u);
+    // Every player hears where it flies, with the item in the message.
+    ASSERT_EQ(m_Outlet.Sent.size(), 1u);
+    EXPECT_EQ(m_Outlet.Sent[0].first, -1);
+    const Bytes& launch = m_Outlet.Sent[0].second;
+    ASSERT_GT(launch.size(), 7u);
+    EXPECT_EQ(launch[0], int(MessageKind::ThrowLaunched));
+    EXPECT_EQ(launch[6], 1) << "the item travels in the message";
+}
+
 TEST_F(ServerTest, APlayerCommandsNoStunOrBlowAndShowsOnlyItsOwnCharacters) {
     m_Sides->SetGameState(NetworkGameState::Playing);
     Monster& own = m_Registry->Create({}, "Merc", true);
@@ -285,6 +333,22 @@ TEST_F(ServerTest, APlayerCommandsNoStunOrBlowAndShowsOnlyItsOwnCharacters) {
     EXPECT_TRUE(other.Actions().empty());
     EXPECT_FALSE(command(VisibilityMessage, with(id(other), {1})));
     EXPECT_TRUE(command(VisibilityMessage, with(id(own), {1})));
+
+    // Energy: only of its own man, and the server tells the other player.
+    EXPECT_FALSE(command(EnergyMessage, with(id(other), test::FloatBytes(12.5f))));
+    EXPECT_FALSE(command(EnergyMessage, with(id(own), test::FloatBytes(NAN))));
+    EXPECT_TRUE(m_Outlet.Sent.empty());
+    EXPECT_TRUE(command(EnergyMessage, with(id(own), test::FloatBytes(12.5f))));
+    EXPECT_EQ(own.Body().Energy, 12.5f);
+    EXPECT_EQ(other.Body().Energy, 100.0f);
+    ASSERT_EQ(m_Outlet.Sent.size(), 1u);
+    EXPECT_EQ(m_Outlet.Sent[0].first, 3);
+    // A meeting: the walker is the sender's own, the one to step aside is run on this machine.
+    Bytes point = test::Join({test::FloatBytes(1), test::FloatBytes(0), test::FloatBytes(2)});
+    EXPECT_FALSE(command(MeetingMessage, test::Join({id(other), id(own), point})));
+    EXPECT_FALSE(command(MeetingMessage, test::Join({id(own), id(other), point})))
+        << "the other player's man steps aside on his own machine";
+    EXPECT_TRUE(other.Actions().empty());
 }
 
 TEST_F(ServerTest, ChatLinesReachThoseWhoMayReadThemAndCommandsOnlyWorkInTheLobby) {

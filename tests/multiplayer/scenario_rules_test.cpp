@@ -180,7 +180,7 @@ TEST(MatchStep, TheServerEndsAFightAndEveryPeerHearsWhoWon) {
     // The guest's side, run on its own machine, is left to it; the host's side has no enemy left.
     sides->SetGameState(NetworkGameState::Playing);
     guest.SetSideIndex(NoSide);
-    OnMultiplayerCharacterDeath(1);
+    OnMultiplayerCharacterDeath(guest, 1);
     ASSERT_TRUE(host.Head());
     EXPECT_TRUE(host.Head()->Is(ActionKind::Victory));
     InstallMessageOutlet(previous);

@@ -4,12 +4,16 @@
 // the farm the trophy and the scenario's items are laid out and the computer makes for the trophy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "ai/ai_group.h"
 #include "ai/squad_ai_state.h"
 #include "app/application.h"
+#include "gui/edit_box.h"
+#include "gui/gui_control.h"
 #include "gui/message_box.h"
 #include "items/item.h"
 #include "level/level_frame.h"
@@ -18,6 +22,7 @@
 #include "monster/monster_registry.h"
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/match/match_start.h"
+#include "multiplayer/match/match_step.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/replay/gameplay_recorder.h"
 #include "multiplayer/scenario/scenario.h"
@@ -137,24 +142,115 @@ TEST_F(ScenarioStartInTheVillage, EveryMatchIsRecordedAndTheFiguresAskWhetherToK
     ASSERT_EQ(CurrentNetworkGameState(), NetworkGameState::Playing);
     ASSERT_TRUE(IsRecording()) << "the match is recorded from its start";
     EXPECT_FALSE(RecordAwaitsChoice()) << "not while the match runs";
-    for (int answer : {BoxAnswer::Yes, BoxAnswer::No}) {
-        SCOPED_TRACE(answer);
+    // The name box starts with the record's own name; a name that is no plain file name gives
+    // the next numbered one.
+    struct Case {
+        bool Keep;
+        std::string Typed;
+        std::string Kept;
+    };
+    const Case cases[] = {{true, "", ""},
+                          {false, "", ""},
+                          {true, "Village rematch", "Village rematch"},
+                          {true, "..\\..\\Escaped", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed + (c.Keep ? " kept" : " let go"));
         if (!IsRecording()) {
             Recorder().SetName(std::nullopt);
             Recorder().StartRecording();
         }
         game.RunFrames(5);
-        std::filesystem::path file =
-            game.Folder() / "Saves" / "GamePlay" / (Recorder().Name() + ".rsv");
+        std::string numbered = Recorder().Name();
         SetNetworkGameState(NetworkGameState::None);
         ASSERT_TRUE(RecordAwaitsChoice());
         StatisticsWindow window;
-        window.SetAnswer(answer);
+        ASSERT_NE(window.NameBox(), nullptr) << "after the match the record may be kept";
+        EXPECT_EQ(window.NameBox()->Text(), numbered);
+        EXPECT_TRUE(window.KeepsRecord()) << "the keep button starts down";
+        if (!c.Typed.empty()) window.NameBox()->SetText(c.Typed);
+        if (!c.Keep) ClickControl(*window.KeepButton());
         window.OnModalEnd();
         EXPECT_FALSE(IsRecording());
-        EXPECT_EQ(std::filesystem::exists(file), answer == BoxAnswer::Yes);
+        std::string name = c.Typed.empty() ? numbered : c.Kept;
+        if (name.empty()) {
+            name = Recorder().Name();
+            EXPECT_EQ(name.find_first_of("\\/."), std::string::npos) << name;
+        }
+        EXPECT_EQ(Recorder().Name(), name);
+        std::filesystem::path folder = game.Folder() / "Saves" / "GamePlay";
+        EXPECT_EQ(std::filesystem::exists(folder / (name + ".rsv")), c.Keep);
+        EXPECT_FALSE(std::filesystem::exists(game.Folder() / "Escaped.rsv"));
+        EXPECT_FALSE(std::filesystem::exists(game.Folder() / "Saves" / "Escaped.rsv"));
         SetNetworkGameState(NetworkGameState::Playing);
     }
+    StatisticsWindow during;
+    EXPECT_EQ(during.NameBox(), nullptr) << "not while the match runs";
+}
+
+TEST(StatisticsTabs, TabGoesToTheNextSideOfTheRosterAndWraps) {
+    // (selected, roster count) -> next
+    const int cases[][3] = {{0, 3, 1}, {1, 3, 2}, {2, 3, 0},  {-1, 3, 0},
+                            {0, 1, 0}, {7, 8, 0}, {0, 0, -1}, {5, 12, 6}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NextStatisticsPage(c[0], c[1]), c[2]) << c[0] << " of " << c[1];
+}
+
+TEST_F(ScenarioStartInTheVillage, ADeadMansBelongingsFallAboutHimAndHeKeepsWhatHeWears) {
+    sides().Side(0)->Player.AssignedToRole = 0;
+    sides().Side(computer)->Player.AssignedToRole = 1;
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    game.RunFrames(2);
+    ASSERT_EQ(CurrentNetworkGameState(), NetworkGameState::Playing);
+    Monster& dead = Character(0);
+    ASSERT_NE(dead.ItemInHand(), nullptr);
+    std::vector<std::string> carried;
+    for (const Item* item : BelongingsToThrow(dead)) carried.push_back(item->Type().Name);
+    ASSERT_FALSE(carried.empty());
+    auto lyingNear = [&](const Vector3& at) {
+        std::vector<std::string> names;
+        for (const std::unique_ptr<PhysicsBody>& body : FindBodyLists()->GroundObjects.Bodies()) {
+            const auto* object =
+                body->IsGroundObject() ? static_cast<GroundObject*>(body.get()) : nullptr;
+            if (object && object->GetItem() && VectorDistance(object->Position, at) < 3)
+                names.push_back(object->GetItem()->Type().Name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    std::vector<std::string> before = lyingNear(dead.Position());
+
+    dead.Die();
+    game.RunFrames(120);
+    ASSERT_TRUE(dead.IsDead());
+    EXPECT_TRUE(BelongingsToThrow(dead).empty()) << "he carries nothing more";
+    EXPECT_EQ(dead.ItemInHand(), nullptr);
+    std::vector<std::string> after = lyingNear(dead.Position());
+    std::vector<std::string> expected = before;
+    expected.insert(expected.end(), carried.begin(), carried.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(after, expected) << "everything he carried lies about him";
+}
+
+TEST_F(ScenarioStartInTheVillage, ASideOutOfPauseTimeHoldsGrenadesWhereTheRulesPunishIt) {
+    sides().Side(0)->Player.AssignedToRole = 0;
+    sides().Side(computer)->Player.AssignedToRole = 1;
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    game.RunFrames(2);
+    auto held = [&](int side) {
+        std::vector<std::string> names;
+        for (MonsterId id : sides().Members(side))
+            if (const Item* item = Character(id.Value).ItemInHand())
+                names.push_back(item->Type().Name);
+        return names;
+    };
+    std::vector<std::string> before = held(0);
+    ASSERT_FALSE(before.empty());
+    AnnounceRealTime();
+    EXPECT_EQ(held(0), before) << "without the penalty the hands keep what they hold";
+    sides().CurrentScenario().Rules.PauseOutPenalty = true;
+    AnnounceRealTime();
+    EXPECT_EQ(held(0), std::vector<std::string>(before.size(), std::string(PenaltyGrenadeType)));
+    EXPECT_NE(held(computer), held(0)) << "only the side out of time";
 }
 
 TEST_F(ScenarioStartInTheVillage, AHostWithoutARoleWatchesEveryoneInTheRolesColours) {

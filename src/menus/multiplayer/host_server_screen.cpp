@@ -31,6 +31,9 @@ constexpr int CardsText = 532;
 constexpr int ComputerNameText = 535;
 constexpr int HostFailedText = 536;
 constexpr int NoProviderText = 855;
+// Stored values of the provider last chosen.
+constexpr int CardProvider = 0;
+constexpr int ModemProvider = 1;
 constexpr Argb Green = 0xFF00FF00u;
 constexpr Argb Yellow = 0xFFFFFF00u;
 constexpr Argb White = 0xFFFFFFFFu;
@@ -104,7 +107,11 @@ HostServerScreen::HostServerScreen() : MenuScreen(ScreenId::HostServer) {
         m_TcpIp->Checked = m_TcpIp->Pressed = true;
         const Config* config = Installed<Config>::Find();
         m_Device = config ? config->LastDeviceIndex : 0;
-        if (config && config->LastPort != 0) m_Port->SetText(std::to_string(config->LastPort));
+        // A modem chosen last time is not to be had here: the card takes over, and the port
+        // remembered for the modem's game is not the card's.
+        bool modemLast = config && config->LastProvider == ModemProvider;
+        if (config && config->LastPort != 0 && !modemLast)
+            m_Port->SetText(std::to_string(config->LastPort));
     }
     m_Modem->Disabled = true;
     BuildInformation();
@@ -176,7 +183,7 @@ bool HostServerScreen::Host() {
         return false;
     }
     if (Config* config = Installed<Config>::Find()) {
-        config->LastProvider = 0;
+        config->LastProvider = CardProvider;
         config->LastDeviceIndex = std::max(0, m_Device);
         config->LastPlayerName = local->Player.PlayerName;
         config->LastPort = settings.Port;

@@ -122,7 +122,7 @@ JoinGameScreen::JoinGameScreen() : MenuScreen(ScreenId::JoinGame) {
     FindGameMode()->SetType(GameType::Multiplayer);
     // A game played before is over: the session starts in its lobby.
     SetNetworkGameState(NetworkGameState::None);
-    m_PreviousLink = SetSessionScreen(this);
+    SetSessionScreen(this);
     const Config* config = Installed<Config>::Find();
     m_Address->SetText(config ? config->LastAddress : std::string{});
     const SideManager* sides = Sides();
@@ -142,7 +142,8 @@ JoinGameScreen::JoinGameScreen() : MenuScreen(ScreenId::JoinGame) {
 
 JoinGameScreen::~JoinGameScreen() {
     if (ClientSession* client = Client(); client && !client->Connected()) client->CancelAll();
-    if (CurrentSessionScreen() == this) SetSessionScreen(m_PreviousLink);
+    // A screen gone is nobody's to listen: the one it replaced may be gone too.
+    if (CurrentSessionScreen() == this) SetSessionScreen(nullptr);
 }
 
 void JoinGameScreen::TakeFreshPlayerRecord() {

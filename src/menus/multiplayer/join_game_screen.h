@@ -68,7 +68,6 @@ private:
     TextTable m_Table;
     int m_Selected = -1;
     float m_RunningTime = 0;
-    SessionScreenLink* m_PreviousLink = nullptr;
 };
 
 }  // namespace w9

@@ -227,7 +227,7 @@ SessionSetupScreen::SessionSetupScreen() : MenuScreen(ScreenId::SessionSetup) {
     m_Information.Init(LayoutX(190), LayoutY(73), LayoutX(538), LayoutY(426), 2);
     AddTitleBackground();
 
-    m_PreviousLink = SetSessionScreen(this);
+    SetSessionScreen(this);
     ChooseFirstScenario();
     // The player takes the first free role at once: the host now, a client once the host has told
     // it the sides.
@@ -236,7 +236,8 @@ SessionSetupScreen::SessionSetupScreen() : MenuScreen(ScreenId::SessionSetup) {
 }
 
 SessionSetupScreen::~SessionSetupScreen() {
-    if (CurrentSessionScreen() == this) SetSessionScreen(m_PreviousLink);
+    // A screen gone is nobody's to listen: the one it replaced may be gone too.
+    if (CurrentSessionScreen() == this) SetSessionScreen(nullptr);
 }
 
 bool SessionSetupScreen::IsHost() const { return CurrentNetworkRole() != NetworkRole::Client; }
@@ -616,6 +617,8 @@ void SessionSetupScreen::DrawSettings() {
 void SessionSetupScreen::DrawMapPreview(float frameTime) {
     const SideManager& sides = TheSides();
     if (!m_ScenarioTab->Checked) {
+        // A scenario whose file has not come yet has no level to show.
+        if (!sides.CurrentScenario().Loaded) return;
         m_Preview.DrawPlan(sides.CurrentScenario().Sector, PreviewX, PreviewY);
         m_Preview.DrawSigns(sides, sides.CurrentScenario(), m_SelectedRow, PreviewX, PreviewY,
                             frameTime);

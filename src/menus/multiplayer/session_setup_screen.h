@@ -122,7 +122,6 @@ private:
     bool m_Starting = false;
     float m_Countdown = 0;
     bool m_FirstFrame = false;
-    SessionScreenLink* m_PreviousLink = nullptr;
 };
 
 }  // namespace w9

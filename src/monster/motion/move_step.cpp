@@ -14,6 +14,7 @@
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "monster/world_facts.h"
+#include "multiplayer/network_game.h"
 
 namespace w9 {
 namespace {
@@ -323,7 +324,16 @@ float MonsterMotion::QueueMeeting(Monster& partner, const Vector3& point) {
 }
 
 float SendMeeting(Monster& partner, Monster& mover, const Vector3& point) {
-    return mover.QueueMeeting(partner, point);
+    if (mover.IsRunHere()) return mover.QueueMeeting(partner, point);
+    // The mover's own machine plans the meeting; here a copy of its queue gives the time.
+    float duration = 0;
+    {
+        ActionQueue::SetAside parked(mover);
+        mover.Actions() = parked.Parked();
+        duration = mover.QueueMeeting(partner, point);
+    }
+    SendMeetingMessage(partner.Id().Value, mover, point);
+    return duration;
 }
 
 void MonsterMotion::ReleasePassedBlockers() {

@@ -33,6 +33,13 @@ constexpr std::string_view EnemySound = "GUI\\Enemy.WAV";
 // The player record type of the sides the manager makes.
 constexpr int ManagedSideType = 1;
 
+// The spotter's machine shows its player the sighting; in a network game that may be another
+// machine, and the server's own side hears it through its queue like the others.
+void ReportSpotting(Monster& spotter, Monster& spotted, int flags) {
+    if (!IsMultiplayerGame()) return spotter.OnSpotted(spotted, flags);
+    SendSightingAlert(spotter.SideIndex(), spotter.Id().Value, spotted.Id().Value, flags);
+}
+
 bool OnReplayPanel() {
     GameMode* mode = FindGameMode();
     return mode && mode->Is(ScreenId::ReplayPanel);
@@ -214,7 +221,7 @@ void MonsterPerception::UpdateHumanSideSighting(int side, float step) {
                     else if (renewed)
                         flags = spotting_flag::Renewed |
                                 (CameraRulePauses(RenewedSightingEvent) ? spotting_flag::Pause : 0);
-                    if (flags) member->OnSpotted(self, flags);
+                    if (flags) ReportSpotting(*member, self, flags);
                     reported = true;
                 }
                 first = false;
@@ -231,7 +238,7 @@ void MonsterPerception::UpdateHumanSideSighting(int side, float step) {
             watcher->RemarkEnemySighted();
             if (CameraRulePauses(NewSightingEvent)) pause = true;
         }
-        if (pause && firstMember) firstMember->OnSpotted(self, spotting_flag::Pause);
+        if (pause && firstMember) ReportSpotting(*firstMember, self, spotting_flag::Pause);
     }
     if (IsSeenByFriendOf(side)) {
         m_LastSeen[i] = 0;

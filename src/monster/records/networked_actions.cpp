@@ -215,15 +215,19 @@ void ReportFinishedHead(Monster& character) {
 }
 
 void OnActionFinished(Monster& character, std::int32_t actionId) {
-    if (IsRemotePlayers(character)) {
+    // The head runs out here as it ran out where it was decided: a walk ends at its end point,
+    // wherever this machine's copy of it had come to.
+    auto completeHead = [&] {
+        if (!character.HasActions()) return;
+        character.FinishHeadAction(actionId);
         if (character.HasActions()) character.PopHeadAction();
-        return;
-    }
+    };
+    if (IsRemotePlayers(character)) return completeHead();
     // The announced copy stands in for a head that has gone meanwhile.
     ActionNode* head = character.Head();
     if (character.SentAction && (!head || head->NetworkId != actionId))
         character.Actions().push_front(*character.SentAction);
-    if (character.HasActions()) character.PopHeadAction();
+    completeHead();
     ForgetAnnouncedAction(character);
 }
 

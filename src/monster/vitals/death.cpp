@@ -219,7 +219,7 @@ void MonsterVitals::ProcessDeath(const DeathRecord* record) {
     if (ModelInstance* model = self.Model()) model->Visible = true;
     self.SetAssignedToGroup(-1);
 
-    if (IsMultiplayerGame()) OnMultiplayerCharacterDeath(side);
+    if (IsMultiplayerGame()) OnMultiplayerCharacterDeath(self, side);
     if (!IsMultiplayerGame() && !IsReplayPlaying() && !IsReplayPaused() && localSide &&
         CurrentLevel() && !PlayerSquadInLevelSector() && SectorActors().HasPlayerSide()) {
         if (GameRequests* requests = FindGameRequests()) {

@@ -1,12 +1,16 @@
 // The small per-frame upkeep of a character's body and senses: the floor under the energy of an
-// exhausted member of the player's side, the skills' growth cooldowns, the recovery of hearing
-// and sight, the fading of camouflage and the computer's short immunities.
+// exhausted member of the player's side, the energy marks that a network game shares, the skills'
+// growth cooldowns, the recovery of hearing and sight, the fading of camouflage and the computer's
+// short immunities.
 #include <algorithm>
+#include <array>
 
 #include "ai/squad_ai.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
+#include "monster/vitals/energy_marks.h"
 #include "monster/world_facts.h"
+#include "multiplayer/network_game.h"
 
 namespace w9 {
 namespace {
@@ -19,7 +23,24 @@ constexpr float SenseRecovery = 0.01f;
 // Camouflage paint wears off in a day.
 constexpr float CamouflageFade = 0.0000115741f;
 
+// Shares of the maximum energy whose crossing the other machines of a network game hear of.
+constexpr std::array<float, 4> EnergyMarks{0.0f, 0.1f, 0.3f, 0.5f};
+
+int EnergyBand(float energy, float maximum) {
+    int band = 0;
+    for (float mark : EnergyMarks)
+        if (energy > mark * maximum) ++band;
+    return band;
+}
+
 }  // namespace
+
+void ReportEnergyCrossing(const Monster& character, float before) {
+    const MonsterBody& body = character.Body();
+    if (!IsMultiplayerGame() || !character.IsRunHere() || body.Dead()) return;
+    if (EnergyBand(before, body.MaxEnergy) == EnergyBand(body.Energy, body.MaxEnergy)) return;
+    SendEnergyMessage(character.Id().Value, body.Energy);
+}
 
 void MonsterVitals::ApplyExhaustionFloor() {
     const Monster& self = SelfOf(*this);

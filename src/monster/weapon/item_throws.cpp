@@ -13,6 +13,7 @@
 #include "monster/combat/combat.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
+#include "monster/weapon/belonging_throw.h"
 #include "monster/world_facts.h"
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
@@ -40,11 +41,10 @@ GroundObject* ArmedObjectOf(const Item& item) {
     return body && body->IsGroundObject() ? static_cast<GroundObject*>(body) : nullptr;
 }
 
-}  // namespace
-
-GroundObject* MonsterWeapon::ThrowGrenade(std::unique_ptr<Item> item, const Matrix4* hand,
-                                          const Vector3* velocity) {
-    Monster& self = SelfOf(*this);
+// The item leaves the character in flight; an item that was not in the hands travels in the
+// message that tells the other peers of the throw.
+GroundObject* Toss(Monster& self, std::unique_ptr<Item> item, const Matrix4* hand,
+                   const Vector3* velocity, bool fromHands) {
     if (!item || CurrentNetworkRole() == NetworkRole::Client || Replaying()) return nullptr;
     Vector3 start = hand ? hand->Translation() : self.Position() + self.CollisionBox().Centre();
     float angle = (RandomUnit() - 0.4f) * QuarterTurn + self.Heading();
@@ -69,12 +69,28 @@ GroundObject* MonsterWeapon::ThrowGrenade(std::unique_ptr<Item> item, const Matr
         id = armed->Id();
         if (WarnsNeutrals(self)) WarnNeutralsOfThrow(self, start);
     }
-    GroundObject* thrown = LaunchThrownObject(std::move(item), id, state);
+    GroundObject* thrown = self.LaunchThrownObject(std::move(item), id, state);
     if (thrown && (IsMultiplayerGame() || IsRecording())) {
         thrown->SetSyncInterval(ThrowSyncInterval);
-        SendGrenadeThrowMessage(self.Id().Value, thrown->Id(), state.Encode());
+        if (fromHands || !thrown->GetItem()) {
+            SendGrenadeThrowMessage(self.Id().Value, thrown->Id(), state.Encode());
+        } else {
+            SendBelongingLaunchMessage(self.Id().Value, *thrown->GetItem(), thrown->Id(),
+                                       state.Encode());
+        }
     }
     return thrown;
+}
+
+}  // namespace
+
+GroundObject* MonsterWeapon::ThrowGrenade(std::unique_ptr<Item> item, const Matrix4* hand,
+                                          const Vector3* velocity) {
+    return Toss(SelfOf(*this), std::move(item), hand, velocity, true);
+}
+
+GroundObject* ThrowBelonging(Monster& owner, std::unique_ptr<Item> item) {
+    return Toss(owner, std::move(item), nullptr, nullptr, false);
 }
 
 GroundObject* MonsterWeapon::LaunchThrownObject(std::unique_ptr<Item> item, std::int32_t id,

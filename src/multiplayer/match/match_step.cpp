@@ -6,9 +6,11 @@
 #include "core/files/byte_reader.h"
 #include "core/settings/local_strings.h"
 #include "gui/message_box.h"
+#include "items/container.h"
 #include "items/item.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/weapon/belonging_throw.h"
 #include "monster/world_facts.h"
 #include "multiplayer/message_builders.h"
 #include "multiplayer/message_outlet.h"
@@ -129,7 +131,46 @@ bool ApplyClock(ScenarioRules& rules, const MessageNode& node) {
     return true;
 }
 
+// What a dead man wears stays on him.
+bool StaysOnBody(PocketKind kind) {
+    return kind == PocketKind::BodyPic || kind == PocketKind::Head || kind == PocketKind::Face;
+}
+
 }  // namespace
+
+std::vector<const Item*> BelongingsToThrow(const Monster& character) {
+    std::vector<const Item*> thrown;
+    const ItemContainer* inventory = character.Inventory();
+    if (!inventory) return thrown;
+    for (const Pocket& pocket : inventory->Pockets()) {
+        for (std::size_t i = 0; i < pocket.Items().size(); ++i) {
+            const Item* item = pocket.Items()[i].Held.get();
+            if (!item || (i == 0 && StaysOnBody(pocket.Rules().Kind))) continue;
+            // An armed grenade goes off where it lies; its object is already in the world.
+            if (IsItemFlagged(*item, 1)) continue;
+            if (thrown.size() == MaxBelongingsThrown) return thrown;
+            thrown.push_back(item);
+        }
+    }
+    return thrown;
+}
+
+void ThrowDownBelongings(Monster& character) {
+    ItemContainer* inventory = character.Inventory();
+    if (!inventory) return;
+    bool client = CurrentNetworkRole() == NetworkRole::Client;
+    for (const Item* belonging : BelongingsToThrow(character)) {
+        if (belonging == character.ItemInHand()) character.AttachHandModel(nullptr);
+        std::unique_ptr<Item> item = inventory->Remove(belonging);
+        if (!item) continue;
+        // The server throws for every peer; a player asks it to.
+        if (client) {
+            SendBelongingThrowMessage(character.Id().Value, *item);
+        } else {
+            ThrowBelonging(character, std::move(item));
+        }
+    }
+}
 
 int SideColour(const SideManager& sides, int side) {
     const MPSide* found = sides.Side(side);
@@ -201,13 +242,14 @@ bool IsLocalSideEliminated() {
                 .Over;
 }
 
-void OnMultiplayerCharacterDeath(int side) {
+void OnMultiplayerCharacterDeath(Monster& character, int side) {
     SideManager* sides = Sides();
     if (!sides || !IsMultiplayerGame()) return;
     if (side == sides->LocalSide() && IsLocalSideEliminated()) {
         if (PauseState* pause = FindPause()) pause->SwitchAllOff();
         SwitchScreen(ScreenId::MultiplayerCountdown);
     }
+    if (!IsRemotePlayerSide(side)) ThrowDownBelongings(character);
     for (int index = 0; index < sides->Count(); ++index) {
         if (IsRemotePlayerSide(index) || sides->CountEnemiesOf(index) >= 1) continue;
         for (MonsterId id : sides->Members(index))

@@ -1,7 +1,8 @@
 // The commands that a machine hands the machine that runs a side's characters (message kind 12):
-// a stun, whether a character is shown, pause time given away, lying down for a character that
-// cannot walk, and the steps of a melee attack that the deciding machine chose. A player of
-// another machine only says whether its own characters are shown and gives away its own pause
+// a stun, a meeting to step aside for a walker, whether a character is shown, its energy, pause
+// time given away, lying down for a character that cannot walk, and the steps of a melee attack
+// that the deciding machine chose. A player of another machine only speaks of its own characters:
+// whether they are shown, their energy, the walker of a meeting; and gives away its own pause
 // time.
 #include <cmath>
 
@@ -9,6 +10,7 @@
 #include "core/files/byte_reader.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/motion/motion.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/wire/arrival.h"
 #include "world/pause_state.h"
@@ -69,12 +71,34 @@ bool ApplyPauseShare(const Arrival& arrival, ByteReader& in) {
     return true;
 }
 
+// The walker's machine asks the machine that runs the blocker to step it aside.
+bool ApplyMeeting(const Arrival& arrival, ByteReader& in) {
+    Monster* partner = CharacterOfSender(arrival, in.I32());
+    Monster* mover = FindMonsterById(MonsterId{in.I32()});
+    Vector3 point{in.F32(), in.F32(), in.F32()};
+    if (!in.Ok() || !partner || !mover || !mover->IsRunHere()) return false;
+    if (!std::isfinite(point.X) || !std::isfinite(point.Y) || !std::isfinite(point.Z)) return false;
+    SendMeeting(*partner, *mover, point);
+    return true;
+}
+
+// The machine that runs the character tells what its energy came to; the server passes on what
+// a player tells of its own.
+bool ApplyEnergy(const Arrival& arrival, Monster& character, ByteReader& in) {
+    float energy = in.F32();
+    if (!in.Ok() || !std::isfinite(energy) || character.IsRunHere()) return false;
+    character.Body().ChangeEnergy(energy);
+    if (arrival.FromRemotePlayer) SendToOtherRemotePlayers(arrival.Node);
+    return true;
+}
+
 bool ApplyToCharacter(const Arrival& arrival, int subKind, ByteReader& in) {
     Monster* character = CharacterOfSender(arrival, in.I32());
     if (!in.Ok() || !character) return false;
     switch (subKind) {
         case StunMessage: return ApplyStun(*character, in);
         case VisibilityMessage: return ApplyVisibility(*character, in);
+        case EnergyMessage: return ApplyEnergy(arrival, *character, in);
         case LieDownMessage: character->SetPose(Pose::Lay); return true;
         case MeleeReachMessage: character->RequeueMeleeAttack(); return true;
         case MeleeReactionMessage: return ApplyMeleeReaction(*character, in);
@@ -96,8 +120,10 @@ bool ApplyCharacterCommand(const Arrival& arrival) {
     if (!in.Ok()) return false;
     ByteReader command(bytes, "character command");
     if (subKind == PauseShareMessage) return ApplyPauseShare(arrival, command);
+    if (subKind == MeetingMessage) return ApplyMeeting(arrival, command);
     // The deciding machine alone stuns and strikes.
-    if (arrival.FromRemotePlayer && subKind != VisibilityMessage) return false;
+    if (arrival.FromRemotePlayer && subKind != VisibilityMessage && subKind != EnergyMessage)
+        return false;
     return ApplyToCharacter(arrival, subKind, command);
 }
 

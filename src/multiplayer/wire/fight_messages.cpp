@@ -10,6 +10,9 @@
 #include "monster/combat/shot_record.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/perception/perception.h"
+#include "monster/weapon/belonging_throw.h"
+#include "multiplayer/item_messages.h"
 #include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/wire/arrival.h"
@@ -25,6 +28,8 @@ namespace {
 
 // The kinds of effort are 0 to 4.
 constexpr int MaxEffortKind = 4;
+constexpr int AllSpottingFlags = spotting_flag::Sound | spotting_flag::Pause |
+                                 spotting_flag::NewSighting | spotting_flag::Renewed;
 
 bool ApplyShot(const Arrival& arrival) {
     std::span<const std::uint8_t> payload = arrival.Node.Payload;
@@ -156,9 +161,19 @@ bool ApplyThrowRequest(const Arrival& arrival) {
     ByteReader in(arrival.Node.Payload, "throw request");
     std::int32_t id = in.I32();
     bool carriesItem = in.U8() != 0;
-    Monster* thrower = in.Ok() && !carriesItem ? CharacterOfSender(arrival, id) : nullptr;
+    Monster* thrower = in.Ok() ? CharacterOfSender(arrival, id) : nullptr;
     if (!thrower || !arrival.AtServer) return false;
-    return thrower->DropItemInHand(nullptr) != nullptr;
+    if (!carriesItem) return thrower->DropItemInHand(nullptr) != nullptr;
+    // A belonging of a dead man: only what his body holds here is thrown, so that a player makes
+    // no item of his own.
+    PlacedItem named = UnpackItem(in);
+    std::unique_ptr<Item> item = named.Held ? TakeItemLike(*thrower, *named.Held) : nullptr;
+    if (!item) {
+        LogMessage(LogLevel::Note, "Network: side {} throws an item that {} does not carry",
+                   arrival.Node.Sender, thrower->Name());
+        return false;
+    }
+    return ThrowBelonging(*thrower, std::move(item)) != nullptr;
 }
 
 // A medikit's use names the kit by where it lies; the users of kits do not yet take one from the
@@ -199,6 +214,18 @@ bool ApplySpotter(const Arrival& arrival) {
     return true;
 }
 
+// The server saw a member of this machine's side notice an enemy: the sound, pause and camera
+// that the sighting asks for.
+bool ApplySightingAlert(const Arrival& arrival) {
+    ByteReader in(arrival.Node.Payload, "sighting alert");
+    Monster* spotter = FindMonsterById(MonsterId{in.I32()});
+    Monster* spotted = FindMonsterById(MonsterId{in.I32()});
+    std::int32_t flags = in.I32();
+    if (!in.Ok() || !spotter || !spotted || flags <= 0 || flags > AllSpottingFlags) return false;
+    spotter->OnSpotted(*spotted, flags);
+    return true;
+}
+
 bool ApplyEffort(const Arrival& arrival) {
     ByteReader in(arrival.Node.Payload, "effort");
     Monster* character = FindMonsterById(MonsterId{in.I32()});
@@ -224,17 +251,22 @@ bool LaunchFromHands(Monster& thrower, std::int32_t object, const BodyState& sta
     return thrower.LaunchThrownObject(std::move(item), object, state) != nullptr;
 }
 
-// The server threw the item in the thrower's hands.
+// The server threw the item in the thrower's hands, or the one the message carries: this peer's
+// copy of it leaves the thrower's pockets, where it is still there.
 bool ApplyThrowLaunched(const Arrival& arrival) {
     std::span<const std::uint8_t> payload = arrival.Node.Payload;
     ByteReader in(payload, "throw");
     Monster* thrower = FindMonsterById(MonsterId{in.I32()});
     bool carriesItem = in.U8() != 0;
+    PlacedItem carried = carriesItem ? UnpackItem(in) : PlacedItem{};
     std::int32_t object = in.I32();
     std::optional<BodyState> state =
         in.Ok() ? BodyState::Decode(payload.subspan(in.Offset())) : std::nullopt;
-    if (!thrower || carriesItem || !state) return false;
-    return LaunchFromHands(*thrower, object, *state);
+    if (!thrower || !state || (carriesItem && !carried.Held)) return false;
+    if (!carriesItem) return LaunchFromHands(*thrower, object, *state);
+    std::unique_ptr<Item> own = TakeItemLike(*thrower, *carried.Held);
+    return thrower->LaunchThrownObject(own ? std::move(own) : std::move(carried.Held), object,
+                                       *state) != nullptr;
 }
 
 // A knife thrown from the hands; a player throws only its own characters' knives.
@@ -280,6 +312,7 @@ bool ApplyFightMessage(const Arrival& arrival) {
         case MessageKind::CharacterDied: return ApplyDeath(arrival);
         case MessageKind::MoveModeChanged: return ApplyMoveMode(arrival);
         case MessageKind::ThrowRequest: return ApplyThrowRequest(arrival);
+        case MessageKind::SightingAlert: return ApplySightingAlert(arrival);
         case MessageKind::ThrowLaunched: return ApplyThrowLaunched(arrival);
         case MessageKind::StrikeApplied: return ApplyGrenadeThrow(arrival);
         case MessageKind::ItemDropped: return ApplyKnifeThrow(arrival);

@@ -46,6 +46,7 @@ bool OnlyServerSends(MessageKind kind) {
         case MessageKind::ThrowLaunched:
         case MessageKind::EffortSpent:
         case MessageKind::SeenBySide:
+        case MessageKind::SightingAlert:
         case MessageKind::PauseStateSync: return true;
         default: return false;
     }

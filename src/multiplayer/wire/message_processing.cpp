@@ -146,6 +146,7 @@ bool ApplyMessage(const MessageNode& node) {
         case MessageKind::ItemDropped:
         case MessageKind::CharacterPlacement:
         case MessageKind::SeenBySide:
+        case MessageKind::SightingAlert:
         case MessageKind::EffortSpent:
         case MessageKind::MedikitUsed: return MatchRunning() && ApplyFightMessage(arrival);
         case MessageKind::GameOver:
