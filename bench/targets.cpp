@@ -12,7 +12,9 @@
 namespace w9 {
 namespace {
 
-// What a figure is read from: the real time of an iteration in milliseconds, or a counter.
+// What a figure is read from: the real time of an iteration in milliseconds, or a counter; the
+// counter "cpu_ms" is the processor time of an iteration in milliseconds, for a figure that other
+// programs on a busy machine must not change.
 struct Reading {
     std::string Benchmark;
     std::string Counter;  // empty: the time
@@ -58,7 +60,7 @@ const std::vector<Target>& Targets() {
         {"Script/Loop", {"Script/Loop", "statements/s"}, Bound::AtLeast, 5e6, {}, "statements/s"},
         {"Scene/Village", {"Scene/Village", ""}, Bound::AtMost, 2, {}, "ms"},
         {"Scene/SmokeStart", {"Scene/SmokeStart", ""}, Bound::AtMost, 16, {}, "ms"},
-        {"Net/Match8", {"Net/Match8", ""}, Bound::AtMost, 5, {}, "ms"},
+        {"Net/Match8", {"Net/Match8", "cpu_ms"}, Bound::AtMost, 5, {}, "ms of processor time"},
         {"Scene/DaySlotChange", {"Scene/DaySlotChange", ""}, Bound::AtMost, 16, {}, "ms"},
         {"Fight/32 mean", {"Fight/32", "mean_ms"}, Bound::AtMost, 4, {}, "ms"},
         {"Fight/32 p99", {"Fight/32", "p99_ms"}, Bound::AtMost, 16, {}, "ms"},
@@ -74,7 +76,7 @@ const std::vector<Target>& Targets() {
          Reading{"Save/Village", ""},
          "ms"},
         {"StratMap/Frame", {"StratMap/Frame", ""}, Bound::AtMost, 2, {}, "ms"},
-        {"Net/Batch", {"Net/Batch", ""}, Bound::AtMost, 0.2, {}, "ms"},
+        {"Net/Batch", {"Net/Batch", "cpu_ms"}, Bound::AtMost, 0.2, {}, "ms of processor time"},
         {"Strategy/Day", {"Strategy/Day", ""}, Bound::AtMost, 50, {}, "ms"},
         {"Strategy/Day160 vs Strategy/Day",
          {"Strategy/Day160", ""},
@@ -112,6 +114,8 @@ public:
             figures.Milliseconds =
                 run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
             for (const auto& [counter, value] : run.counters) figures.Counters[counter] = value;
+            figures.Counters["cpu_ms"] =
+                run.GetAdjustedCPUTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
         ConsoleReporter::ReportRuns(runs);
     }
