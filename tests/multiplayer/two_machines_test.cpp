@@ -174,13 +174,15 @@ HarnessOptions MachineOptions(std::string suffix) {
     return options;
 }
 
-// Every man of the side walks to a point a little off where he stands.
+// Every man of the side but the first walks to a point a little off where he stands; the first
+// stands, so that where the host's side shoots him down he lies on both machines alike.
 void OrderSideAbout(int side, float dx) {
     const SideManager* sides = Sides();
     if (!sides) return;
     float offset = 0;
-    for (MonsterId id : sides->Members(side))
-        if (Monster* man = FindMonsterById(id)) {
+    std::vector<MonsterId> members = sides->Members(side);
+    for (std::size_t i = 1; i < members.size(); ++i)
+        if (Monster* man = FindMonsterById(members[i])) {
             Vector3 to = man->Position() + Vector3{dx, 0, offset};
             man->OrderMoveTo(to, 0, 0);
             offset += 1.5f;
