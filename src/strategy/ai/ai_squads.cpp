@@ -63,14 +63,15 @@ void TakeFirstWaypoint(StratAISquad& squad) {
     squad.TargetY = squad.Route.empty() ? squad.Y : squad.Route.front().Y;
 }
 
-// The order's values for the squad from its place: working off, free, the route made anew.
-void StartOnOrder(StratSide& side, StratAISquad& squad) {
+// The order's values for the squad from its place: working off, free, the route made anew (or
+// left to be made by the caller).
+void StartOnOrder(StratSide& side, StratAISquad& squad, bool planRoute = true) {
     squad.Working = false;
     if (squad.Order >= 0) squad.SectorId = -1;
     squad.TimeOnOrder = 0;
     squad.State = ai_squad::Free;
-    RebuildSquadRoute(side, squad);
-    TakeFirstWaypoint(squad);
+    if (!planRoute) return squad.Route.clear();
+    PlanSquadRoute(side, squad);
 }
 
 bool GameTimeRuns() {
@@ -86,7 +87,7 @@ void Move(StratSide& side, StratAISquad& squad, float s) {
         float p = world ? world->Terrain().PassabilityAt(squad.X, squad.Y) : 0;
         p = std::max(p, 10.0f);
         float dx = squad.Route.front().X - squad.X, dy = squad.Route.front().Y - squad.Y;
-        float length = std::hypot(dx, dy);
+        float length = MapDistance(dx, dy);
         if (length > 0) {
             vx = dx / length * p * 0.1f;
             vy = dy / length * p * 0.1f;
@@ -98,15 +99,15 @@ void Move(StratSide& side, StratAISquad& squad, float s) {
                             StrategicAi()->Draws().Unit() * 0.033333335f;
     vx *= scale;
     vy *= scale;
-    float speed = std::hypot(vx, vy);
+    float speed = MapDistance(vx, vy);
     if (speed > MaxSpeed) {
         vx *= MaxSpeed / speed;
         vy *= MaxSpeed / speed;
     }
     squad.X = std::clamp(squad.X + vx * s, MinPosition, MaxPosition);
     squad.Y = std::clamp(squad.Y + vy * s, MinPosition, MaxPosition);
-    if (!squad.Route.empty() && std::hypot(squad.Route.front().X - squad.X,
-                                           squad.Route.front().Y - squad.Y) < WaypointRadius) {
+    if (!squad.Route.empty() && MapDistance(squad.Route.front().X - squad.X,
+                                            squad.Route.front().Y - squad.Y) < WaypointRadius) {
         squad.Route.erase(squad.Route.begin());
         if (!squad.Route.empty()) {
             squad.TargetX = squad.Route.front().X;
@@ -119,7 +120,7 @@ void Move(StratSide& side, StratAISquad& squad, float s) {
     if (order) squad.Fatigue += s * order->FatigueFactor;
     if (squad.Working || !order || squad.State != ai_squad::Free || !squad.Route.empty()) return;
     Vector2 target = OrderTargetPoint(side, *order);
-    if (std::hypot(target.X - squad.X, target.Y - squad.Y) >= ArrivalRadius || !GameTimeRuns())
+    if (MapDistance(target.X - squad.X, target.Y - squad.Y) >= ArrivalRadius || !GameTimeRuns())
         return;
     squad.X = target.X;
     squad.Y = target.Y;
@@ -168,7 +169,7 @@ void Sight(StratSide& side, StratAISquad& a) {
     manager->Grid().ForEachNear(a.X, a.Y, reach, [&](StratAISquad& b) {
         if (b.Side == a.Side || b.Removed) return;
         if (!Sights(a, b, va, terrain.VisibilityAt(b.X, b.Y))) return;
-        float d = std::hypot(a.X - b.X, a.Y - b.Y);
+        float d = MapDistance(a.X - b.X, a.Y - b.Y);
         int relation = AreSquadsHostile(a, b);
         if (side.Index != PlayerSide) HandleSighting(side, a, b, d, relation);
         b.SeenThisStep[side.Index] = true;
@@ -189,7 +190,7 @@ void FightStep(StratSide& side, StratAISquad& squad, float s) {
     int hostile = 0, friendly = 0;
     manager->Grid().ForEachNear(squad.X, squad.Y, NeighbourRadius, [&](StratAISquad& other) {
         if (&other == &squad || other.Removed) return;
-        if (std::hypot(other.X - squad.X, other.Y - squad.Y) >= NeighbourRadius) return;
+        if (MapDistance(other.X - squad.X, other.Y - squad.Y) >= NeighbourRadius) return;
         int relation = AreSquadsHostile(squad, other);
         if (relation == Enemy) hostile += other.Strength;
         if (relation == Friend) friendly += other.Strength;
@@ -269,7 +270,7 @@ void KeepChaseOnLeash(StratSide& side, StratAISquad& squad) {
     if (!AttacksOrDefends(deferred) || !current || current->Kind != OrderKind::Chase) return;
     const StratWorld* world = StrategicWorld();
     const StratSector* sector = world ? world->Sector(deferred->TargetSector) : nullptr;
-    if (!sector || std::hypot(sector->X - squad.X, sector->Y - squad.Y) <= ChaseLeash) return;
+    if (!sector || MapDistance(sector->X - squad.X, sector->Y - squad.Y) <= ChaseLeash) return;
     int chaseId = current->Id;
     SetSquadOrder(side, squad, -1);
     if (StratOrder* chase = side.FindOrder(chaseId); chase && chase->AssignedStrength <= 0)
@@ -284,7 +285,10 @@ void FollowOrder(StratSide& side, StratAISquad& squad, float s) {
         SetSquadOrder(side, squad, -1);
         return;
     }
-    if (OrderDistanceToSquad(side, *order, squad) < NearTargetRadius) {
+    // Near its target point the squad keeps to it as it moves (a chased squad runs); a retreat
+    // measures its distance from the threat, but leads to the base.
+    Vector2 target = OrderTargetPoint(side, *order);
+    if (MapDistance(target.X - squad.X, target.Y - squad.Y) < NearTargetRadius) {
         RebuildSquadRoute(side, squad);
         TakeFirstWaypoint(squad);
     }
@@ -307,7 +311,7 @@ void RebuildSquadRoute(StratSide& side, StratAISquad& squad) {
     StratOrder* order = CurrentOrder(side, squad);
     if (!order) return;
     Vector2 target = OrderTargetPoint(side, *order);
-    float d = std::hypot(target.X - squad.X, target.Y - squad.Y);
+    float d = MapDistance(target.X - squad.X, target.Y - squad.Y);
     StratWorld* world = StrategicWorld();
     if (d > DirectRouteRadius && world) {
         squad.Route = world->FindRoute(1 - order->RouteBlend, squad.X, squad.Y, target.X, target.Y);
@@ -316,9 +320,14 @@ void RebuildSquadRoute(StratSide& side, StratAISquad& squad) {
     squad.Route.push_back(StratWaypoint{target.X, target.Y});
 }
 
+void PlanSquadRoute(StratSide& side, StratAISquad& squad) {
+    RebuildSquadRoute(side, squad);
+    TakeFirstWaypoint(squad);
+}
+
 void ResumeSquadOrder(StratSide& side, StratAISquad& squad) { StartOnOrder(side, squad); }
 
-void SetSquadOrder(StratSide& side, StratAISquad& squad, int orderId) {
+void SetSquadOrder(StratSide& side, StratAISquad& squad, int orderId, bool planRoute) {
     StratOrder* next = orderId < 0 ? nullptr : side.FindOrder(orderId);
     bool hadDeferred = squad.DeferredOrder >= 0;
     if (StratOrder* current = CurrentOrder(side, squad)) {
@@ -341,16 +350,17 @@ void SetSquadOrder(StratSide& side, StratAISquad& squad, int orderId) {
     }
     squad.Order = next ? next->Id : -1;
     if (next) AssignSquad(*next, squad);
-    StartOnOrder(side, squad);
     StratOrder* deferred = DeferredOrderOf(side, squad);
-    if (!hadDeferred || !deferred) return;
+    const bool resumes = hadDeferred && deferred;
+    StartOnOrder(side, squad, planRoute && !resumes);
+    if (!resumes) return;
     // Back to the order that waited; the order taken in its place lets the squad go.
     if (next && next != deferred) UnassignSquad(*next, squad);
     std::erase(deferred->DeferredSquads, squad.Id);
     deferred->Deferred = false;
     squad.DeferredOrder = -1;
     squad.Order = deferred->Id;
-    StartOnOrder(side, squad);
+    StartOnOrder(side, squad, planRoute);
 }
 
 void StartSquadFight(StratAISquad& a, StratAISquad& b) {

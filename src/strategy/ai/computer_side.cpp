@@ -117,7 +117,7 @@ void Merge(StratSide& side) {
             StratOrder* qOrder = CurrentOrder(side, q);
             if (!qOrder || !SameTask(*pOrder, *qOrder)) continue;
             if (static_cast<float>(p.Strength + q.Strength) >= pOrder->Values.MaxMercs) continue;
-            if (std::hypot(p.X - q.X, p.Y - q.Y) >= MergeRadius) continue;
+            if (MapDistance(p.X - q.X, p.Y - q.Y) >= MergeRadius) continue;
             p.Strength += q.Strength;
             float sum = static_cast<float>(p.Strength);
             float t = static_cast<float>(q.Strength);
@@ -134,7 +134,7 @@ void Distribute(StratSide& side, float s) {
         return;
     for (std::size_t i = 0; i < side.Orders.size(); ++i) {
         StratOrder& order = side.Orders[i];
-        if (order.Closed || order.Deferred) continue;
+        if (order.Closed || order.Deferred || !TakesAnySquad(side, order)) continue;
         StratAISquad* best = nullptr;
         float bestScore = 0;
         for (auto& squad : side.Squads) {
@@ -147,11 +147,15 @@ void Distribute(StratSide& side, float s) {
             }
         }
         if (!best) continue;
-        SetSquadOrder(side, *best, order.Id);
+        // A squad may take several orders in one pass: it finds its way once, to the last.
+        SetSquadOrder(side, *best, order.Id, false);
         best->TimeOnOrder = HeldThisPass;
     }
-    for (auto& squad : side.Squads)
-        if (squad->TimeOnOrder == HeldThisPass) squad->TimeOnOrder = 0;
+    for (auto& squad : side.Squads) {
+        if (squad->TimeOnOrder != HeldThisPass) continue;
+        squad->TimeOnOrder = 0;
+        PlanSquadRoute(side, *squad);
+    }
     side.NotDistributedFor = 0;
     side.Redistribute = side.OrdersChanged = false;
 }

@@ -54,7 +54,7 @@ bool ForceHidden(int sectorId) {
     return !sector || sector->ForceHidden;
 }
 
-float Distance(Vector2 a, float x, float y) { return std::hypot(a.X - x, a.Y - y); }
+float Distance(Vector2 a, float x, float y) { return MapDistance(a.X - x, a.Y - y); }
 
 // The strength the side's orders of the kinds on the sector hold, with delta more.
 int HeldOnSector(const StratSide& side, int sectorId, bool defendToo) {
@@ -230,53 +230,85 @@ float ValueForStrength(StratSide& side, StratOrder& order, int delta, const Stra
     }
 }
 
-bool CanAccept(StratSide& side, const StratOrder& order, const StratAISquad& squad) {
+bool TakesAnySquad(StratSide& side, const StratOrder& order) {
+    if (order.Closed) return false;
+    if (order.Kind != OrderKind::Chase && order.Kind != OrderKind::Retreat) return true;
+    const StratAISquad* target = TargetSquad(order);
+    if (!target) return false;
+    if (order.Kind == OrderKind::Retreat) return true;
+    return order.TimeAssigned <= ChaseMaxTimeAssigned && target->SeenBy[side.Index];
+}
+
+namespace {
+
+bool OnSquad(const StratOrder& order) {
+    return order.Kind == OrderKind::Chase || order.Kind == OrderKind::Retreat;
+}
+
+// The same rules with a chase's or a retreat's target squad looked up once.
+bool CanAcceptWith(StratSide& side, const StratOrder& order, const StratAISquad& squad,
+                   const StratAISquad* target) {
     if (order.Closed) return false;
     switch (order.Kind) {
         case OrderKind::Ambush:
         case OrderKind::Defend: return !ForceHidden(order.TargetSector);
         case OrderKind::AttackLocation:
             return !Owns(side, order.TargetSector) && !ForceHidden(order.TargetSector);
-        case OrderKind::Chase: {
-            const StratAISquad* target = TargetSquad(order);
+        case OrderKind::Chase:
             if (!target || order.TimeAssigned > ChaseMaxTimeAssigned) return false;
-            if (std::hypot(target->X - squad.X, target->Y - squad.Y) > 2 * order.Values.Urgency)
+            if (MapDistance(target->X - squad.X, target->Y - squad.Y) > 2 * order.Values.Urgency)
                 return false;
             return target->SeenBy[side.Index];
-        }
-        case OrderKind::Retreat: {
+        case OrderKind::Retreat:
             // While the threat is an enemy that has the squad in sight.
-            const StratAISquad* target = TargetSquad(order);
-            return target && AreSquadsHostile(squad, *target) == Enemy &&
-                   squad.SeenBy[target->Side];
-        }
+            return target && squad.SeenBy[target->Side] &&
+                   AreSquadsHostile(squad, *target) == Enemy;
         default: return true;
     }
 }
 
+float DistanceWith(StratSide& side, StratOrder& order, const StratAISquad& squad,
+                   const StratAISquad* target) {
+    if (order.Kind == OrderKind::Retreat)
+        return target ? MapDistance(target->X - squad.X, target->Y - squad.Y) : 0;
+    if (order.Kind == OrderKind::Chase)
+        return target ? MapDistance(target->X - squad.X, target->Y - squad.Y)
+                      : MapDistance(squad.X, squad.Y);
+    return Distance(OrderTargetPoint(side, order), squad.X, squad.Y);
+}
+
+}  // namespace
+
+bool CanAccept(StratSide& side, const StratOrder& order, const StratAISquad& squad) {
+    return CanAcceptWith(side, order, squad, OnSquad(order) ? TargetSquad(order) : nullptr);
+}
+
 float ScoreSquad(StratSide& side, StratOrder& order, const StratAISquad& squad) {
-    if (order.Closed) return -1;
+    if (order.Closed || squad.DeferredOrder >= 0) return -1;
     StratOrder* current = CurrentOrder(side, squad);
     if (current && squad.TimeOnOrder < current->Values.MinChangeTime &&
         order.Values.MaxPriority < current->Values.MaxPriority)
         return -1;
-    if (squad.DeferredOrder >= 0 || !CanAccept(side, order, squad)) return -1;
+    const StratAISquad* target = OnSquad(order) ? TargetSquad(order) : nullptr;
+    if (!CanAcceptWith(side, order, squad, target)) return -1;
     switch (order.Kind) {
         case OrderKind::AttackLocation:
             if (Owns(side, order.TargetSector)) return 0;
             break;
-        case OrderKind::Chase: {
-            const StratAISquad* target = TargetSquad(order);
+        case OrderKind::Chase:
             if (!target || AreSquadsHostile(squad, *target) != Enemy) return 0;
             break;
-        }
         case OrderKind::Rest:
             if (squad.Losses < RestMinLosses || squad.Fatigue < RestMinFatigue) return 0;
             break;
         default: break;
     }
+    float d = DistanceWith(side, order, squad, target);
+    float urgency = order.Values.Urgency;
+    // Out of reach the worth need not be weighed, unless a chase takes its priority from it.
+    bool chases = order.Kind == OrderKind::Chase || (current && current->Kind == OrderKind::Chase);
+    if (d > urgency && !chases) return 0;
     float g = ValueForStrength(side, order, squad.Strength, squad);
-    float d = OrderDistanceToSquad(side, order, squad);
     if (order.Kind == OrderKind::Patrol && d < PatrolMinDistance) return 0;
     float v = g;
     if (current) {
@@ -289,7 +321,6 @@ float ScoreSquad(StratSide& side, StratOrder& order, const StratAISquad& squad) 
             v = ratio >= NearTheSameDistance ? 0 : g;
         }
     }
-    float urgency = order.Values.Urgency;
     if (d > urgency) return 0;
     // An order without urgency weighs no distance (and scores only on its target point).
     float k = urgency > 0 && urgency < NoDistanceFactorUrgency ? 1 / urgency : 0;
@@ -308,11 +339,7 @@ Vector2 OrderTargetPoint(StratSide& side, StratOrder& order) {
 }
 
 float OrderDistanceToSquad(StratSide& side, StratOrder& order, const StratAISquad& squad) {
-    if (order.Kind == OrderKind::Retreat) {
-        const StratAISquad* target = TargetSquad(order);
-        return target ? std::hypot(target->X - squad.X, target->Y - squad.Y) : 0;
-    }
-    return Distance(OrderTargetPoint(side, order), squad.X, squad.Y);
+    return DistanceWith(side, order, squad, OnSquad(order) ? TargetSquad(order) : nullptr);
 }
 
 void UpdateOrder(StratSide& /*side*/, StratOrder& order, float s) {

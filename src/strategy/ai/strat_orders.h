@@ -23,6 +23,8 @@ float ValueForStrength(StratSide& side, StratOrder& order, int delta, const Stra
 // reach or of no use, more the better it fits.
 float ScoreSquad(StratSide& side, StratOrder& order, const StratAISquad& squad);
 bool CanAccept(StratSide& side, const StratOrder& order, const StratAISquad& squad);
+// False when the order would refuse every squad (a chase of a squad out of sight).
+bool TakesAnySquad(StratSide& side, const StratOrder& order);
 // Where the order leads on the map.
 Vector2 OrderTargetPoint(StratSide& side, StratOrder& order);
 float OrderDistanceToSquad(StratSide& side, StratOrder& order, const StratAISquad& squad);
