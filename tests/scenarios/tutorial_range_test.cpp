@@ -16,6 +16,7 @@
 #include "core/math/vector.h"
 #include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
+#include "gui/message_log.h"
 #include "items/item.h"
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
@@ -227,6 +228,30 @@ TEST_F(TutorialRangeTest, XShowsTheHintsInTheHelpWindowUntilItsOkIsClicked) {
     PlayUnpaused(game, 300);
     EXPECT_EQ(ShownHelpWindow(), nullptr);
     EXPECT_LT(Length(hero->Position() - standing), 0.01f) << "the click was the window's";
+}
+
+// The tutorial keeps no saves and has no map: F5, F6 and M say so in the message log, and the
+// range stays on the screen.
+TEST_F(TutorialRangeTest, TheSaveAndMapKeysSayWhyTheyDoNothing) {
+    const std::vector<ConsoleInfo::Line>& lines = Installed<ConsoleInfo>::Get().Lines();
+    auto count = [&lines](std::string_view text) {
+        int n = 0;
+        for (const ConsoleInfo::Line& line : lines) n += line.Text == text;
+        return n;
+    };
+    constexpr int F5 = 116, F6 = 117;
+    game.Press(F5);
+    game.RunFrames(2);
+    EXPECT_EQ(count("The tutorial keeps no saves."), 1);
+    game.Press(F6);
+    game.RunFrames(2);
+    EXPECT_EQ(count("The tutorial keeps no saves."), 2);
+    EXPECT_EQ(CurrentWindow(), MainHudWindow()) << "no save window";
+    game.Press('M');
+    game.RunFrames(2);
+    EXPECT_EQ(count("The tutorial has no strategic map."), 1);
+    EXPECT_EQ(CurrentWindow(), MainHudWindow()) << "no map";
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
 }
 
 }  // namespace

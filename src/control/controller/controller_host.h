@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "core/math/vector.h"
 #include "level/geometry/trace.h"
@@ -80,6 +81,8 @@ public:
     virtual void OpenLoadScreen() {}
     virtual void TakeScreenshot() {}
     virtual void ShowTutorialHints() {}
+    // A line for the player in the message log at the top of the screen.
+    virtual void TellPlayer(std::string_view /*line*/) {}
     virtual void SelectSquadNumber(int /*number*/) {}
 };
 

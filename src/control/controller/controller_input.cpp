@@ -27,6 +27,8 @@ constexpr int Escape = VirtualKey::Escape;
 constexpr int TutorialHintsKey = 88;
 // The quest variable that keeps the tutorial's characters from talking.
 constexpr int TutorialNoTalkVariable = 1147;
+// F5 and F6 in the tutorial, which keeps no saves, say so instead of doing nothing.
+constexpr const char* TutorialKeepsNoSaves = "The tutorial keeps no saves.";
 
 using M = ControllerMode;
 
@@ -274,6 +276,8 @@ void PlayerController::RunKeyCommand(int code) {
     auto is = [command](KeyCommand c) { return command == static_cast<int>(c); };
     if (m_Host.WorldRunning()) {
         if (is(KeyCommand::QuickSave) && m_Host.CanSaveNow()) return m_Host.QuickSave();
+        if ((is(KeyCommand::QuickSave) || is(KeyCommand::SaveScreen)) && m_Host.Tutorial())
+            return m_Host.TellPlayer(TutorialKeepsNoSaves);
         if (m_Host.Tutorial() && code == TutorialHintsKey) return m_Host.ShowTutorialHints();
         int squad1 = static_cast<int>(KeyCommand::Squad1);
         if (command <= squad1 && command >= squad1 - 8) {

@@ -14,6 +14,7 @@
 #include "core/settings/local_strings.h"
 #include "core/settings/tips.h"
 #include "gui/gui_context.h"
+#include "gui/message_log.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "level/picking.h"
@@ -35,6 +36,7 @@ namespace {
 
 constexpr int QuickSaveText = 1046;
 constexpr int FirstMouseCode = 3;
+constexpr Argb NoticeColour = 0xFFFFFF00;
 
 std::string QuickSaveName() { return std::string(GetLocalString(QuickSaveText, "Quick save")); }
 
@@ -167,6 +169,10 @@ bool GameControllerHost::CanLoadNow() { return w9::CanLoadNow(); }
 void GameControllerHost::QuickSave() {
     Display().CaptureScreen(true);
     SaveGame(QuickSaveName(), SaveKind::Quick);
+}
+
+void GameControllerHost::TellPlayer(std::string_view line) {
+    if (ConsoleInfo* log = Installed<ConsoleInfo>::Find()) log->AddLine(line, NoticeColour);
 }
 
 void GameControllerHost::QuickLoad() {

@@ -48,6 +48,7 @@ public:
     bool CanSaveNow() override;
     bool CanLoadNow() override;
     void QuickSave() override;
+    void TellPlayer(std::string_view line) override;
     void QuickLoad() override;
     void OpenSaveScreen() override;
     void OpenLoadScreen() override;

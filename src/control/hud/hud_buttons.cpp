@@ -13,6 +13,7 @@
 #include "control/inventory/item_panels.h"
 #include "control/orders/squad_orders.h"
 #include "core/base/installed.h"
+#include "gui/message_log.h"
 #include "gui/scroll_bar.h"
 #include "items/item.h"
 #include "level/level.h"
@@ -49,6 +50,10 @@ void ReleaseBareFlip(GuiControl& control) {
     if (wasChecked) control.Pressed = false;
     control.Captured = false;
 }
+
+// The map button and its key in the tutorial, which has no strategic map, say so in the log.
+constexpr const char* TutorialHasNoMap = "The tutorial has no strategic map.";
+constexpr Argb NoticeColour = 0xFFFFFF00;
 
 // The weapon command of a planned raise of the weapon.
 constexpr int RaiseWeaponCommand = 3;
@@ -156,7 +161,11 @@ void MainHud::ConnectButtons() {
     });
     onRelease(HudSlot::StrategicMap, [](GuiControl& c) {
         ReleaseButton(c);
-        if (FindGameMode()->Type() == GameType::Tutorial) return;
+        if (FindGameMode()->Type() == GameType::Tutorial) {
+            if (ConsoleInfo* log = Installed<ConsoleInfo>::Find())
+                log->AddLine(TutorialHasNoMap, NoticeColour);
+            return;
+        }
         SwitchScreen(ScreenId::StrategicMap);
     });
     onRelease(HudSlot::TakeAim, [](GuiControl& c) {
