@@ -88,7 +88,7 @@ void DrawEnemyTag(PortraitControl& tag, const Monster& enemy, float frameTime) {
     tag.DrawPictures(frameTime);
     OverlayQueue* overlay = Installed<OverlayQueue>::Find();
     if (!overlay) return;
-    std::string text = fmt::format("{:4.1f} m", Length(enemy.Position() - main->Position()));
+    std::string text = EnemyTagDistanceText(Length(enemy.Position() - main->Position()));
     int edge = static_cast<int>(std::lround(EnemyTagEdge * ScreenScaleX()));
     TagTextPlace place = PlaceEnemyTagText(
         text, tag.X, tag.Y, tag.Width, tag.Height, edge, [](std::string_view line, int font) {
@@ -101,6 +101,12 @@ void DrawEnemyTag(PortraitControl& tag, const Monster& enemy, float frameTime) {
 }
 
 }  // namespace
+
+std::string EnemyTagDistanceText(float metres) {
+    // Written with tenths, 99.95 m would read "100.0 m": whole metres start there.
+    if (metres >= 99.95f) return fmt::format("{:.0f} m", metres);
+    return fmt::format("{:4.1f} m", metres);
+}
 
 TagTextPlace PlaceEnemyTagText(
     std::string_view text, int x, int y, int width, int height, int edge,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -36,9 +37,13 @@ struct PortraitPlace {
 };
 std::vector<PortraitPlace> LayoutPortraits(std::vector<MonsterId> members, float scaleY);
 
+// An enemy tag's distance: tenths of a metre below 100 m, whole metres from there on, so that
+// every tag's text fits its frame in the tag's font.
+std::string EnemyTagDistanceText(float metres);
+
 // Where an enemy tag's distance text goes: centred in the frame in the tag's font, or in the
-// smaller font when it would run over the frame's edges there (three-figure distances); the
-// frame keeps the size of its picture. The measure gives a text's width and height in a font.
+// smaller font when it would still run over the frame's edges there; the frame keeps the size of
+// its picture. The measure gives a text's width and height in a font.
 struct TagTextPlace {
     int Font = 0;
     int X = 0;

@@ -31,9 +31,20 @@ TEST(SquadPortraits, MembersStandByAscendingIdFromTheTop) {
     EXPECT_EQ(scaled[1].Y, 107);
 }
 
+// A tag gives tenths of a metre below 100 m and whole metres from there, so that a far enemy's
+// tag keeps the font of the others.
+TEST(SquadPortraits, AnEnemyTagsDistanceDropsTheTenthsFromAHundredMetres) {
+    const std::pair<float, const char*> cases[] = {{2.0f, " 2.0 m"},
+                                                   {47.54f, "47.5 m"},
+                                                   {99.94f, "99.9 m"},
+                                                   {99.96f, "100 m"},
+                                                   {131.8f, "132 m"}};
+    for (auto [metres, text] : cases) EXPECT_EQ(EnemyTagDistanceText(metres), text) << metres;
+}
+
 // A tag's frame is the 61 x 30 of its picture on a screen 1024 wide, 4 pixels of it edge; the
-// tag's font takes 8 pixels a letter, the small one 5: "47.5 m" fits, "131.8 m" takes the small
-// font and stays inside the frame, centred either way.
+// tag's font takes 8 pixels a letter, the small one 5: "47.5 m" and "132 m" fit, a longer text
+// takes the small font and stays inside the frame, centred either way.
 TEST(SquadPortraits, AnEnemyTagsDistanceStaysInsideItsFrame) {
     auto measure = [](std::string_view text, int font) {
         int letter = font == EnemyTagFont ? 8 : 5;
@@ -47,7 +58,7 @@ TEST(SquadPortraits, AnEnemyTagsDistanceStaysInsideItsFrame) {
     };
     for (Case c :
          {Case{"47.5 m", EnemyTagFont, 966, 408}, Case{"131.8 m", EnemyTagSmallFont, 973, 409},
-          Case{" 2.0 m", EnemyTagFont, 966, 408}}) {
+          Case{" 2.0 m", EnemyTagFont, 966, 408}, Case{"132 m", EnemyTagFont, 970, 408}}) {
         TagTextPlace place = PlaceEnemyTagText(c.Text, 960, 400, 61, 30, 4, measure);
         EXPECT_EQ(place.Font, c.Font) << c.Text;
         EXPECT_EQ(place.X, c.X) << c.Text;
