@@ -182,7 +182,6 @@ void Application::DrawTacticalFrame(bool strategicMapShown) {
     }
     if (HasSelectedCharacter() && m_World.Mode->Is(ScreenId::MainHud)) UpdateViewAreaOfSelected();
     DrawSmokeClouds(view);
-    UpdateVisionOverlays();
     UpdateConsoleWindow(real);
     FlushOverlay();
     DrawItemModelView();
@@ -192,6 +191,9 @@ void Application::DrawTacticalFrame(bool strategicMapShown) {
 void Application::DrawTacticalScene(const CameraView& view) {
     GameTimer& timer = *FindGameTimer();
     float real = timer.RealFrameTime();
+    // The tints of the main mercenary's eyes are queued first: they colour the view of the field,
+    // and the HUD drawn over them stays readable.
+    UpdateVisionOverlays();
     if (GuiWindow* screen = m_World.Gui->Current) screen->Draw(real);
     DrawControllerCursor();
     if (ShowsFramesPerSecond()) QueueFramesPerSecond(timer.Rates().PerSecond, 3);
