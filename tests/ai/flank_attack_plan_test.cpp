@@ -32,14 +32,17 @@ TEST_F(FlankTest, ByDayTheAttackGivesUpWithinSevenToTwelveSecondsUnseen) {
     EXPECT_FALSE(plan.Update(12.5f));
 }
 
-TEST_F(FlankTest, AMemberShortOfRoundsThrowsInsteadOfFlanking) {
+// A clear line to the enemy is enough for a member to take him as his target, whichever way the
+// member faces: with his back turned to the enemy he fights him all the same.
+TEST_F(FlankTest, AMemberWithAClearLineFightsTheEnemyBehindHisBack) {
     Monster& enemy = Make({40, 0, 0});
-    Monster& unarmed = Member({0, 0, 0});
+    Monster& member = Member({0, 0, 0});
+    member.SetOrientationFromVector({0, 1.5707964f, 0});  // toward -x, away from the enemy
     FlankAttackPlan plan(m_Group, Targets({enemy.Id()}));
     ASSERT_EQ(plan.SubPlans().size(), 1u);
     SubPlan& only = *plan.SubPlans().front();
-    EXPECT_EQ(only.Type(), SubPlanType::Grenade);
-    EXPECT_TRUE(FindMember(only.Members(), unarmed.Id()));
+    EXPECT_EQ(only.Type(), SubPlanType::Fire);
+    EXPECT_TRUE(FindMember(only.Members(), member.Id()));
     EXPECT_TRUE(plan.FlankPositions().empty()) << "no level, no positions";
 }
 

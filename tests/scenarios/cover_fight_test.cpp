@@ -132,16 +132,15 @@ bool RowPoint(const GroundWindow& ground, int row, int& x, int& y) {
     return false;
 }
 
-// On a seed where the squad wins (11 of the seeds 0 to 13: all but 0, 1 and 10).
+// On a seed where the squad wins.
 TEST(CoverFightTest, OnTheEasyLevelACrouchedSquadBehindTheSandbagsBeatsTheNorthPatrol) {
     GameHarness game{EasyWinOptions()};
     std::vector<Monster*> north;
     ASSERT_NO_FATAL_FAILURE(WinTheFirstFight(game, north));
 }
 
-// Without the easy level's help the patrol shoots back, and the squad in cover still wins: on a
-// seed where it does (8 of the seeds 0 to 13 win, now that the south sentry walks his round: 0,
-// 1, 4 to 8 and 13).
+// Without the easy level's help the patrol shoots back harder, and the squad in cover still wins:
+// on a seed where it does.
 TEST(CoverFightTest, OnTheNormalLevelACrouchedSquadBehindTheSandbagsBeatsTheNorthPatrol) {
     HarnessOptions options = BakedGameOptions();
     options.Seed = 4;
@@ -216,10 +215,10 @@ TEST(CoverFightTest, AfterTheWinTheHeroLootsADeadMilitiamanThroughTheGroundWindo
     EXPECT_EQ(CountItems(*body), bodyItems - 1);
 }
 
-// A game in which it falls, as it does in 6 of the seeds 0 to 13 (0, 3, 5, 7, 9 and 11).
+// A game in which it falls, as it does on the seeds 0, 1, 2 and 4.
 TEST(CoverFightTest, OnTheNormalLevelASquadStandingInTheOpenFieldFalls) {
     HarnessOptions options = BakedGameOptions();
-    options.Seed = 3;
+    options.Seed = 1;
     GameHarness game{options};
     ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game, NormalLevel));
     std::vector<Monster*> party = PlayerParty();

@@ -60,10 +60,10 @@ bool EnemyAbout() {
 
 class FightSoundsTest : public VillageByInput {
 protected:
-    // A seed on which the patrol holds out long enough for the battle music and the south
-    // sentry, walking his round, does not keep the alarm up after it falls (4, 10 and 12 of the
-    // seeds 0 to 13; on 1, 3 and 7 he does).
-    FightSoundsTest() : VillageByInput(4) {}
+    // A seed on which the squad wins, the patrol holds out long enough for the battle music and
+    // the south sentry, walking his round, does not keep the alarm up after it falls (7 of the
+    // seeds 0 to 8; on 1 he does).
+    FightSoundsTest() : VillageByInput(7) {}
 
     double Now() { return double(game.App().FrameSteps()) / FramesPerSecond; }
 

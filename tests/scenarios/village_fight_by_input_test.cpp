@@ -2,9 +2,10 @@
 // menus, the difficulty box, the line-up and the questionnaire lead into the village; there the
 // squad is selected, crouched and walked behind the sandbags, and each member in turn aims at a
 // militiaman with a right click and fires with a left click until the north patrol lies dead (on
-// the easy and the normal level). A hero who walks alone up to the patrol instead falls, and the
-// game ends in the main menu. The pointer on a militiaman lays the sight of the way of aiming on
-// him.
+// the easy and the normal level), the patrol firing back. A hero who walks alone up to the patrol
+// instead falls, and the game ends in the main menu. The pointer on a militiaman lays the sight of
+// the way of aiming on him.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "monster/monster_registry.h"
 #include "monster/pose.h"
 #include "monster/selection.h"
+#include "monster/stats/commentator.h"
 #include "monster/world_facts.h"
 #include "platform/system/events.h"
 #include "platform/system/virtual_keys.h"
@@ -54,12 +56,25 @@ protected:
     VillageFightByInputOnNormal() : VillageFightByInputTest(GetParam()) {}
 };
 
-// A game on the easy level that the squad wins (as it does on every one of the seeds 0 to 13).
+// A game on the easy level that the squad wins.
 class VillageFightByInputOnEasy : public VillageFightByInputTest {
 protected:
     VillageFightByInputOnEasy() : VillageFightByInputTest(3) {}
 };
 
+// The militiamen of the patrol who pulled a trigger in the fight.
+int ShootersOf(const std::vector<Monster*>& patrol, std::string& shots) {
+    int shooters = 0;
+    for (const Monster* man : patrol) {
+        int made = man->Stats().GetValue(StatisticCode::ShotsMade);
+        shots += fmt::format(" {}:{}", man->Name(), made);
+        shooters += made > 0;
+    }
+    return shooters;
+}
+
+// The first fight as the README advises it, on the easy level: the squad wins, and the patrol
+// answers its fire.
 TEST_F(VillageFightByInputOnEasy, TheSquadInCoverBeatsTheNorthPatrol) {
     ASSERT_NO_FATAL_FAILURE(StartCampaignByClicks(true));
     EXPECT_EQ(BeginnerBonusKills(), 3) << "the easy level's help";
@@ -67,6 +82,8 @@ TEST_F(VillageFightByInputOnEasy, TheSquadInCoverBeatsTheNorthPatrol) {
     ASSERT_NO_FATAL_FAILURE(FightFromCover(north));
     EXPECT_TRUE(Living(north).empty());
     EXPECT_TRUE(OnScreen(ScreenId::MainHud));
+    std::string shots;
+    EXPECT_GE(ShootersOf(north, shots), 2) << "shots of the patrol:" << shots;
 }
 
 TEST_P(VillageFightByInputOnNormal, TheSquadInCoverBeatsTheNorthPatrol) {
@@ -76,12 +93,14 @@ TEST_P(VillageFightByInputOnNormal, TheSquadInCoverBeatsTheNorthPatrol) {
     ASSERT_NO_FATAL_FAILURE(FightFromCover(north));
     EXPECT_TRUE(Living(north).empty());
     EXPECT_TRUE(OnScreen(ScreenId::MainHud));
+    std::string shots;
+    EXPECT_GE(ShootersOf(north, shots), 2) << "shots of the patrol:" << shots;
 }
 
-// Games that the squad wins: on the normal level the same play from cover wins more than half of
-// the games (8 of the seeds 0 to 13: 0, 1, 3, 5, 7, 9, 10 and 13), and a rifle round in the head
-// of a man who aims over the sandbags kills him.
-INSTANTIATE_TEST_SUITE_P(Seeds, VillageFightByInputOnNormal, testing::Values(3u, 5u, 7u));
+// Games that the squad wins: on the normal level, where the whole patrol turns to the squad's
+// fire, the same play from cover wins some of the games (5 of the seeds 0 to 13: 1, 7, 8, 11 and
+// 12), and a rifle round in the head of a man who aims over the sandbags kills him.
+INSTANTIATE_TEST_SUITE_P(Seeds, VillageFightByInputOnNormal, testing::Values(1u, 7u, 8u));
 
 // A game in which the hero who walks up to the patrol alone falls, as he does on most seeds (4, 6
 // and 7 among them; since the south sentry walks his round, not on 3).

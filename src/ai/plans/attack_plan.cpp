@@ -246,7 +246,8 @@ TargetChoice ChooseTarget(Monster& m, MemberList& targets, bool launcherStaysAtH
             h = HitChanceAt(m, *t, choice.AimMode, d);
         }
         choice.Greatest = std::max(choice.Greatest, h);
-        if (!m.SeesCharacter(*t)) continue;
+        // A clear line is enough: a member who faces away turns to the target he fights.
+        if (!m.SeesCharacter(*t, false)) continue;
         bool fires = m.CountFiringPoses(*t, false) > 0;
         if (launcher && !choice.Launcher && d > 30 && choice.BestChance <= 0.6f &&
             HoldsSniperWeapon(*t) && fires)
