@@ -9,6 +9,8 @@
 #include "items/container.h"
 #include "items/item.h"
 #include "monster/monster.h"
+#include "multiplayer/gameplay_recorder.h"
+#include "multiplayer/item_messages.h"
 #include "multiplayer/network_game.h"
 
 namespace w9 {
@@ -61,9 +63,7 @@ void BorrowClip(Monster& character, Item& weapon, CharacterAi& ai) {
     }
 }
 
-}  // namespace
-
-void ReviewCharacterWeapons(Monster& character, OrderList& orders) {
+void ReviewWeapons(Monster& character, OrderList& orders) {
     SquadAiState* state = SquadAi();
     if (!state) return;
     CharacterAi& ai = AiOf(character);
@@ -126,6 +126,19 @@ void ReviewCharacterWeapons(Monster& character, OrderList& orders) {
     if (!held || !IsWeapon(*held)) return;
     ReloadFromInventory(character, *held, ai);
     if (ai.OrderTimer >= 0) BorrowClip(character, *held, ai);
+}
+
+}  // namespace
+
+void ReviewCharacterWeapons(Monster& character, OrderList& orders) {
+    const Item* held = character.ItemInHand();
+    int rounds = held ? held->GetRounds() : -1;
+    ReviewWeapons(character, orders);
+    // The review loads, swaps and borrows by hand, with no action that a record would keep: a
+    // recording keeps what the hands hold now.
+    const Item* now = character.ItemInHand();
+    if (IsRecording() && (now != held || (now && now->GetRounds() != rounds)))
+        ReportPocketContent(character, PocketKind::Hands);
 }
 
 }  // namespace w9

@@ -162,7 +162,7 @@ public:
     void SkipNextScreenDraw() { m_SkipScreenDraw = true; }
     // The next presented frame is captured into LastScreenshot(), whole or as a thumbnail 256
     // pixels wide (what saves keep).
-    void RequestScreenshot(bool thumbnail = true) {
+    void RequestScreenshot(bool thumbnail = true) override {
         m_ScreenshotRequested = true;
         m_ScreenshotThumbnail = thumbnail;
     }

@@ -113,6 +113,7 @@ void Application::SimulateTactical(float gameTime, float scaledRealTime) {
     UpdateSceneObjects(gameTime);
     UpdatePerception();
     UpdateCharacters(gameTime, scaledRealTime);
+    HoldRecordedMessagesForNextFrame();
     CountTimeInLevel(gameTime);
     TickCharacters(gameTime);
 }

@@ -14,6 +14,7 @@
 #include "monster/roster/sector_roster.h"
 #include "monster/selection.h"
 #include "monster/world_facts.h"
+#include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
 #include "strategy/strat_squad.h"
@@ -29,8 +30,11 @@ void UpdateCharacters(float gameFrameTime, float scaledRealTime) {
     RemoveExpiredCorpses();
     registry->DeleteRequested();
     for (Monster* character : CharactersInSideOrder()) {
+        int id = character->Id().Value;
+        BeginCharacterStepOfRecord(id);
         character->Update(gameFrameTime, scaledRealTime);
         character->PlaceModel(true);
+        EndCharacterStepOfRecord(id);
     }
 }
 

@@ -78,12 +78,10 @@ void Monster::Update(float step, float animationStep) {
         head->Remaining = head->Total = UnboundedCut;
     CheckBreath();
 
-    float queueStep = s;
-    if (ReplayTimeAhead > 0) {
-        float ahead = std::min(ReplayTimeAhead, s);
-        queueStep -= ahead;
-        ReplayTimeAhead -= ahead;
-    }
+    // What a replay ran ahead belongs to this frame alone: a finished head whose replayed copy had
+    // more time left than the recorded one must not hold the character still in later frames.
+    float queueStep = s - std::clamp(ReplayTimeAhead, 0.0f, s);
+    ReplayTimeAhead = 0;
     float lastSlice = RunQueue(queueStep);
     if (!LeftTheLevel()) {
         SimulateBody(s);

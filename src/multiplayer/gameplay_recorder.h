@@ -10,10 +10,15 @@
 namespace w9 {
 
 struct ActionNode;
+struct MessageNode;
 
 bool IsReplayPlaying();
 bool IsReplayPaused();
 bool IsRecording();
+// A game that is recorded or replayed runs alike wherever its camera looks: the detail that the
+// camera's distance spares elsewhere (the animation of idle characters, the aim of the arms)
+// is worked out in full for every character.
+bool CameraFreeSimulation();
 // A replay drives the camera as it was recorded.
 bool ReplayDrivesCamera();
 // The speed of the world while a replay plays.
@@ -21,6 +26,18 @@ float ReplayedVelocity();
 // The replay's viewer has every character drawn, also those the player's side does not see.
 bool ReplayShowsAll();
 void RecordPauseChange();
+// A message of a recorded kind that this machine sends, which a network client leaves to what
+// it receives; and one that it received or applied.
+void RecordSentMessage(const MessageNode& node);
+void RecordReceivedMessage(const MessageNode& node);
+// The step of one character in the frame: a recording marks the messages made in it, which took
+// effect for the characters stepped after it; a replay applies those messages once the same
+// character's step has run.
+void BeginCharacterStepOfRecord(int character);
+void EndCharacterStepOfRecord(int character);
+// From here to the end of the frame (the squad AI) the messages that a recording keeps take
+// effect in the next frame: a replay plays them after this frame.
+void HoldRecordedMessagesForNextFrame();
 // A game function call of a quest program, with the seed drawn just before it acts.
 void RecordGameFunction(std::uint32_t seed, int code, std::span<const ScriptValue> arguments);
 // Events of a character (by id): an action started, the action it ran has ended, its head
@@ -29,6 +46,8 @@ void RecordActionStarted(int character, const ActionNode& node);
 void RecordActionEnded(int character);
 void RecordActionsFinished(int character);
 void RecordCharacterPosition(int character, const Vector3& position);
+// A fresh id for an action node of a recorded game outside a network game.
+std::int32_t TakeRecordedActionId();
 void StopRecording();
 void FreeRecorderBuffers();
 

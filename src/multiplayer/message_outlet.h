@@ -1,6 +1,7 @@
 // Where the messages that the game builds go: the transport of a network game sends them to the
-// other players, the recorder keeps those of the recorded kinds. Whoever carries messages
-// installs an outlet in the side manager; without one a message goes nowhere.
+// other players. Whoever carries messages installs an outlet in the side manager; without one a
+// message goes no further than this machine. A recording under way keeps those of the recorded
+// kinds whatever carries them.
 #pragma once
 
 #include "multiplayer/message_node.h"
@@ -14,8 +15,6 @@ public:
     virtual void Send(const MessageNode& node) = 0;
     // To the player of one side.
     virtual void SendToSide(int side, const MessageNode& node) = 0;
-    // Into the recording under way.
-    virtual void Record(const MessageNode& node) = 0;
 };
 
 // Installs the outlet (null for none) in the side manager and gives back the one it replaces;

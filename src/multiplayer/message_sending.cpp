@@ -22,15 +22,14 @@ MessageOutlet* CurrentOutlet() {
 
 void Deliver(const MessageNode& node, int side) {
     MessageOutlet* outlet = CurrentOutlet();
-    if (!outlet) return;
-    if (IsMultiplayerGame()) {
+    if (outlet && IsMultiplayerGame()) {
         if (side == NoSide) {
             outlet->Send(node);
         } else {
             outlet->SendToSide(side, node);
         }
     }
-    if (IsRecording() && IsRecordedKind(node.Kind)) outlet->Record(node);
+    RecordSentMessage(node);
 }
 
 }  // namespace
@@ -47,10 +46,7 @@ void SendMessageToSide(int side, const MessageNode& node) {
     Deliver(node, side);
 }
 
-void RecordAppliedMessage(const MessageNode& node) {
-    MessageOutlet* outlet = CurrentOutlet();
-    if (outlet && IsRecording() && IsRecordedKind(node.Kind)) outlet->Record(node);
-}
+void RecordAppliedMessage(const MessageNode& node) { RecordReceivedMessage(node); }
 
 void SendPauseRequest(PauseKind kind, bool on) {
     BroadcastMessage(BuildPauseRequestMessage(kind, on));
@@ -147,22 +143,20 @@ void SendStunMessage(int character, float seconds, bool cancel) {
 
 void SendToSidesAndRecord(const MessageNode& node, int first, int second) {
     MessageOutlet* outlet = CurrentOutlet();
-    if (!outlet) return;
-    if (IsMultiplayerGame()) {
+    if (outlet && IsMultiplayerGame()) {
         if (first != NoSide) outlet->SendToSide(first, node);
         if (second != NoSide && second != first) outlet->SendToSide(second, node);
     }
-    if (IsRecording() && IsRecordedKind(node.Kind)) outlet->Record(node);
+    RecordSentMessage(node);
 }
 
 void SendToOtherPlayers(const MessageNode& node, int exceptSide) {
     MessageOutlet* outlet = CurrentOutlet();
-    if (!outlet) return;
-    if (IsMultiplayerGame())
+    if (outlet && IsMultiplayerGame())
         for (int side = 0; side < SideCount(); ++side)
             if (side != LocalSideIndex() && side != exceptSide && !IsComputerSideIndex(side))
                 outlet->SendToSide(side, node);
-    if (IsRecording() && IsRecordedKind(node.Kind)) outlet->Record(node);
+    RecordSentMessage(node);
 }
 
 void SendToSideAndRecord(int side, int kind, std::span<const std::uint8_t> payload) {

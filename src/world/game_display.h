@@ -32,6 +32,8 @@ public:
     // Captures the back buffer now, whole or as a thumbnail 256 pixels wide (what saves keep);
     // false when it cannot be read.
     virtual bool CaptureScreen(bool thumbnail) = 0;
+    // The next frame is captured as it is presented, before the buffers swap.
+    virtual void RequestScreenshot(bool thumbnail) = 0;
     // Writes the last capture as a JPEG picture; false when it cannot.
     virtual bool WriteScreenshotJpeg(const GamePath& file) const = 0;
     // The same as a 24-bit BMP picture.

@@ -117,7 +117,17 @@ TEST_F(CharacterTest, TheRecorderKeepsEachActionOnceWithTheIdsOfWhatItWillMake) 
     EXPECT_FALSE(thrower.RecordedAction);
     thrower.PopHeadAction();
     thrower.Actions().push_back(ActionNode{action::Wait{}});
-    RecordHeadAction(thrower, 0);  // a kind that is not replayed is not kept
+    RecordHeadAction(thrower, 0);  // a replay runs no squad AI: every head is kept
+    ASSERT_TRUE(thrower.RecordedAction);
+    std::int32_t wait = thrower.Head()->NetworkId;
+    EXPECT_NE(wait, -1);
+    thrower.PopHeadAction();
+    thrower.Actions().push_back(ActionNode{action::Wait{}});
+    RecordHeadAction(thrower, 0);  // another wait in its place is another action
+    ASSERT_TRUE(thrower.RecordedAction);
+    EXPECT_NE(thrower.RecordedAction->NetworkId, wait);
+    thrower.PopHeadAction();
+    RecordHeadAction(thrower, 0);  // nothing after it: the action has ended
     EXPECT_FALSE(thrower.RecordedAction);
 }
 
@@ -127,7 +137,6 @@ public:
     void SendToSide(int side, const MessageNode& node) override {
         Sent.push_back({side, node.Kind});
     }
-    void Record(const MessageNode&) override {}
     std::vector<std::pair<int, MessageKind>> Sent;
 };
 

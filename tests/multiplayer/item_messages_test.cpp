@@ -69,7 +69,6 @@ TEST_F(ItemMessages, TheHandsAreToldAboutAndTakeTheSameLoadedWeapon) {
     struct Outlet : MessageOutlet {
         void Send(const MessageNode& node) override { Sent.push_back(node.Packed()); }
         void SendToSide(int, const MessageNode&) override {}
-        void Record(const MessageNode&) override {}
         std::vector<Bytes> Sent;
     } outlet;
     MessageOutlet* previous = InstallMessageOutlet(&outlet);

@@ -41,6 +41,7 @@ TEST(RecordedEvents, EachTypePacksToItsBytesAndDecodesBack) {
          {8, 4, 3, 2, 1, 0x34, 0x12, 2, 0, 2, 0, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 1, 2, 'a', 'b'}},
         {"position", PackPositionEvent(3, {1.0f, -2.0f, 0.5f}),
          Join({{9, 3, 0, 0, 0}, FloatBytes(1.0f), FloatBytes(-2.0f), FloatBytes(0.5f)})},
+        {"made in a step", PackMadeInStepEvent(260), {10, 4, 1, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -75,7 +76,8 @@ TEST(RecordedEvents, MalformedEventsAreNotDecoded) {
     Bytes cases[] = {
         {},
         {0},
-        {10},
+        {11},
+        {10, 4, 1, 0},                                        // step mark cut off
         {7, 0},                                               // the marker carries nothing
         {2, 1, 0, 0, 0},                                      // cursor cut off
         {4, 5, 0, 0, 0, 1, 0, 0, 0, 0},                       // wrong flag

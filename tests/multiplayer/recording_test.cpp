@@ -1,6 +1,6 @@
 // Recording in the village: "rec start" and "rec stop" keep a record under the next numbered
 // name, a package with the start save, the events from the start marker on and the
-// description, and a second record takes the next number.
+// description, which names the village; a second record takes the next number.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -73,7 +73,8 @@ TEST_F(RecordingInTheVillage, RecTwiceKeepsNumberedRecords) {
         std::optional<std::vector<std::uint8_t>> description = package.ReadEntry(base + ".dsc");
         ASSERT_TRUE(description);
         std::string text(description->begin(), description->end());
-        EXPECT_NE(text.find("\"" + expected + " [0.0"), std::string::npos) << text;
+        // A numbered record is listed by the sector it was made in.
+        EXPECT_NE(text.find("\"Ashgrove [0.0"), std::string::npos) << text;
         EXPECT_FALSE(fs::exists(game.Folder() / "Saves" / "__temp__.nsv"));
     }
     console->Execute("rec start ../outside");

@@ -42,7 +42,6 @@ public:
     void SendToSide(int side, const MessageNode& node) override {
         Sent.push_back({side, node.Packed()});
     }
-    void Record(const MessageNode&) override {}
     std::vector<std::pair<int, std::vector<std::uint8_t>>> Sent;
 };
 

@@ -135,6 +135,8 @@ ReplayPanel::ReplayPanel() : GuiWindow(static_cast<int>(ScreenId::ReplayPanel)) 
     bar->Minimum = 0;
     bar->Maximum = 1;
     bar->Position = ReplayBarPositionOf(recorder.PlaybackSpeed());
+    // The thumb's track is measured on the pictures: without it the thumb stays at the left.
+    bar->UpdateVisibility();
     m_Speed = AddControl(std::move(bar));
 
     auto timeline = std::make_unique<GuiControl>();
@@ -215,6 +217,7 @@ void ReplayPanel::UpdateControls() {
     m_Play->Disabled = state == RecorderState::Recording;
     m_Stop->Disabled = state == RecorderState::Idle;
     m_Pause->Disabled = !playing;
+    m_ShowAll->Disabled = !recorder.ShowAllAllowed();
     m_Speed->SetVisible(playing || paused);
 
     if (m_Speed->Captured || m_Speed->Pressed) {

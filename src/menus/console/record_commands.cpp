@@ -1,5 +1,7 @@
 // The console's command of the game recorder: "rec" alone tells what the recorder does, "rec
-// start [name]" records from here on, "rec stop" keeps the record, "rec play name" plays one.
+// start [name]" records from here on, "rec stop" keeps the record, "rec play name" plays one and
+// "rec render folder rate" writes the playback's pictures at that frame rate.
+#include <optional>
 #include <string>
 
 #include "menus/console/console_commands.h"
@@ -57,7 +59,14 @@ void Rec(Words words) {
         if (recorder.Name() != name || !recorder.OpenRecording(true))
             Print("File '" + name + "' does not exist.");
     } else if (EqualsIgnoringCase(command, "render")) {
-        Print("Usage: rec render <directory name> <frame rate>");
+        std::optional<float> rate =
+            words.size() == 4 ? ParseConsoleNumber<float>(words[3]) : std::nullopt;
+        if (!rate || !(*rate >= 1) || !IsPlainRecordName(words[2]))
+            return Print("Usage: rec render <directory name> <frame rate>");
+        if (recorder.State() != RecorderState::Playing && recorder.State() != RecorderState::Paused)
+            return Print("No recording is being played.");
+        if (Console* console = FindConsole()) console->Hide();
+        recorder.RenderFrames(words[2], *rate);
     } else if (EqualsIgnoringCase(command, "sound")) {
         Print("Compile project with SOUND_RECORDER #defined please.");
     } else {

@@ -16,6 +16,7 @@
 #include "monster/animation/character_animation.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
+#include "multiplayer/gameplay_recorder.h"
 
 namespace w9 {
 namespace {
@@ -77,6 +78,7 @@ std::uint64_t CharacterAim::HeldItemIdentity() const {
 Vector3 CharacterAim::Position() const { return m_Character.Position(); }
 
 float CharacterAim::CameraDistanceSquared() const {
+    if (CameraFreeSimulation()) return 0;
     Vector3 offset = m_Character.Position() - CurrentMeshHooks().CameraPosition();
     return Dot(offset, offset);
 }

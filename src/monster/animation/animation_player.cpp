@@ -17,6 +17,7 @@
 #include "monster/animation/character_animation.h"
 #include "monster/facet.h"
 #include "monster/monster.h"
+#include "multiplayer/gameplay_recorder.h"
 
 namespace w9 {
 
@@ -279,7 +280,7 @@ void MonsterAnimation::UpdateAnimation(float step, float animationStep, bool for
     if (step > 0 || force) NeedsAnimationUpdate = true;
 
     bool down = self.IsDead() || self.IsIncapacitated();
-    if (!force && NeedsAnimationUpdate) {
+    if (!force && NeedsAnimationUpdate && !CameraFreeSimulation()) {
         Vector3 offset = self.Position() - CurrentMeshHooks().CameraPosition();
         float squared = Dot(offset, offset);
         int detail = squared > DetailThreeSquared ? 3

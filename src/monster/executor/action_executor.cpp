@@ -201,7 +201,7 @@ bool ActionExecutor::ExecuteAction(float slice, bool forced) {
         if (!runsHalf) return Epilogue(false);
         slice *= 0.5f;
     }
-    if (head && IsRecording()) RecordHeadAction(self, slice);
+    if (IsRecording()) RecordHeadAction(self, slice);
     if (head) result = Dispatch(*head, slice);
     return Epilogue(result);
 }

@@ -32,15 +32,21 @@ void AssignActionObjectIds(ActionNode& node) {
 void RecordHeadAction(Monster& character, float slice) {
     if (IsGamePaused()) return;
     ActionNode* head = character.Head();
+    // Outside a network game a node has no id of its own: the recorder gives it one, so that a
+    // head replaced by another of its kind is told apart.
+    if (head && head->NetworkId == -1 && !IsMultiplayerGame())
+        head->NetworkId = TakeRecordedActionId();
     if (character.RecordedAction && head && IsSameAction(*character.RecordedAction, *head)) return;
     int id = character.Id().Value;
+    // An action that ended with nothing after it ends in the record too.
     if (character.RecordedAction) {
         RecordActionEnded(id);
         RecordCharacterPosition(id, character.Position());
         character.RecordedAction.reset();
     }
-    if (!head || !IsReportedKind(*head)) return;
-    if (!IsMultiplayerGame()) AssignActionObjectIds(*head);
+    if (!head) return;
+    // A replay runs no squad AI: every head is kept, also those that do not go over the network.
+    if (!IsMultiplayerGame() && IsReportedKind(*head)) AssignActionObjectIds(*head);
     character.RecordedAction = *head;
     RecordCharacterPosition(id, character.Position());
     // The replay takes this frame's slice off the node again as it runs it.

@@ -60,7 +60,6 @@ void FinishHead(const DecodedEvent& decoded) {
         // The recorded game ran the rest of that frame on the next action.
         character->ReplayTimeAhead += left;
     }
-    character->ChooseFireMode(character->AimMode());
 }
 
 void SetPauseFlags(std::uint8_t flags) {
@@ -93,6 +92,8 @@ void PlayRecordedEvent(const RecordedEvent& event) {
         case RecordedEventType::ActionsFinished: return FinishHead(*decoded);
         case RecordedEventType::Pause: return SetPauseFlags(decoded->PauseFlags);
         case RecordedEventType::StartMarker: return;
+        // The recorder's player places what follows.
+        case RecordedEventType::MadeInStep: return;
         case RecordedEventType::ScriptCall: return CallGameFunction(*decoded);
         case RecordedEventType::CharacterPosition:
             if (Monster* character = Character(decoded->Character))

@@ -9,23 +9,32 @@
 
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
+#include "control/controller/player_controller.h"
 #include "core/base/log.h"
 #include "core/files/file_io.h"
 #include "core/files/game_folder.h"
 #include "core/files/game_path.h"
 #include "core/files/package.h"
 #include "core/files/text_stream.h"
+#include "core/settings/local_strings.h"
 #include "gui/gui_window.h"
+#include "gui/message_box.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
 #include "monster/actions/action_node.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/world_facts.h"
 #include "multiplayer/gameplay_recorder.h"
-#include "multiplayer/message_outlet.h"
+#include "multiplayer/message_node.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/replay/event_playback.h"
 #include "save/game/save_names.h"
 #include "save/game_entry.h"
+#include "strategy/sector.h"
+#include "strategy/strategic_world.h"
+#include "world/game_display.h"
+#include "world/game_mode.h"
 #include "world/game_requests.h"
 #include "world/game_timer.h"
 #include "world/pause_state.h"
@@ -47,6 +56,8 @@ constexpr float DueTolerance = 1e-4f;
 constexpr float LongestSeekFrame = 5.0f;
 // The speed of the world once a playback has run out.
 constexpr float AfterPlaybackSpeed = 0.2f;
+constexpr std::string_view UnplacedRecordTitle = "Gameplay";
+constexpr int RecordRenderedText = 951;
 
 std::string RecordPath(std::string_view name, std::string_view extension) {
     return std::string(RecordFolder) + std::string(name) + std::string(extension);
@@ -123,6 +134,19 @@ std::optional<fs::path> WritableFile(std::string_view path) {
     return folder->WritePath(GamePath(path));
 }
 
+// The title that the load window lists: a numbered record is named for the sector it was made
+// in, or "Gameplay" outside a level or the strategic world.
+std::string TitleOf(std::string_view name) {
+    if (!name.starts_with('0')) return std::string(name);
+    const Level* level = CurrentLevel();
+    const StratWorld* world = StrategicWorld();
+    const StratSector* sector = world && level ? world->Sector(level->SectorIndex()) : nullptr;
+    if (!sector) return std::string(UnplacedRecordTitle);
+    return !sector->DisplayName.empty() ? sector->DisplayName
+           : !sector->Name.empty()      ? sector->Name
+                                        : std::string(UnplacedRecordTitle);
+}
+
 void RemoveFile(std::string_view path) {
     GameFolder* folder = GameFolder::Current();
     if (!folder) return;
@@ -131,18 +155,6 @@ void RemoveFile(std::string_view path) {
         fs::remove(*file, ignored);
     }
 }
-
-// While a game is recorded outside a network game, the messages that the game builds come here.
-class RecordingOutlet : public MessageOutlet {
-public:
-    void Send(const MessageNode&) override {}
-    void SendToSide(int, const MessageNode&) override {}
-    void Record(const MessageNode& node) override { Recorder().Append(PackMessageEvent(node)); }
-};
-
-RecordingOutlet LocalOutlet;
-MessageOutlet* ReplacedOutlet = nullptr;
-bool OutletInstalled = false;
 
 }  // namespace
 
@@ -215,15 +227,14 @@ void GameplayRecorder::StartRecording() {
     }
     m_Position = m_Length = m_SinceLastEvent = 0.0f;
     m_PlaybackSpeed = 1.0f;
+    m_HoldingMessages = false;
+    m_HeldMessages.clear();
+    m_StepCharacter = -1;
     m_State = RecorderState::Recording;
     // Every action under way is recorded anew as it next runs.
     if (MonsterRegistry* characters = Characters()) {
         for (MonsterId id : characters->Ids())
             if (Monster* character = characters->Find(id)) character->RecordedAction.reset();
-    }
-    if (!IsMultiplayerGame() && !OutletInstalled) {
-        ReplacedOutlet = InstallMessageOutlet(&LocalOutlet);
-        OutletInstalled = true;
     }
     Append(PackStartMarker());
     // The loaded start save is held paused: the playback begins as the game ran.
@@ -231,12 +242,8 @@ void GameplayRecorder::StartRecording() {
 }
 
 void GameplayRecorder::Stop(bool write) {
-    if (OutletInstalled) {
-        InstallMessageOutlet(ReplacedOutlet);
-        ReplacedOutlet = nullptr;
-        OutletInstalled = false;
-    }
     if (m_State == RecorderState::Recording && write) {
+        AppendHeldMessages();
         // A record plays for as long as it was recorded, not only up to its last event.
         Append(PackStartMarker());
         WriteFiles();
@@ -244,6 +251,10 @@ void GameplayRecorder::Stop(bool write) {
     if (m_State == RecorderState::Playing || m_State == RecorderState::Paused) SetTimeScale(0);
     m_State = RecorderState::Idle;
     m_Position = 0.0f;
+    m_HoldingMessages = false;
+    m_HeldMessages.clear();
+    m_StepCharacter = m_MarkedStep = -1;
+    m_StepMessages.clear();
 }
 
 void GameplayRecorder::Append(std::vector<std::uint8_t> packed) {
@@ -257,6 +268,64 @@ void GameplayRecorder::Append(std::vector<std::uint8_t> packed) {
     m_Events.push_back({0.0f, std::move(packed)});
 }
 
+void GameplayRecorder::AppendMessage(std::vector<std::uint8_t> packed) {
+    if (m_State != RecorderState::Recording) return;
+    if (m_HoldingMessages) {
+        m_HeldMessages.push_back(std::move(packed));
+        return;
+    }
+    if (m_StepCharacter != -1) Append(PackMadeInStepEvent(m_StepCharacter));
+    Append(std::move(packed));
+}
+
+void GameplayRecorder::BeginCharacterStep(int character) {
+    if (m_State == RecorderState::Recording) m_StepCharacter = character;
+}
+
+void GameplayRecorder::EndCharacterStep(int character) {
+    m_StepCharacter = -1;
+    if (m_State == RecorderState::Playing || m_State == RecorderState::Paused)
+        PlayStepMessages(character);
+}
+
+void GameplayRecorder::PlayStepMessages(int character) {
+    // Playing may stop the playback and free the events.
+    for (std::size_t i = 0; i < m_StepMessages.size() && !m_Events.empty();) {
+        if (character != -1 && m_StepMessages[i].first != character) {
+            ++i;
+            continue;
+        }
+        std::size_t event = m_StepMessages[i].second;
+        m_StepMessages.erase(m_StepMessages.begin() + static_cast<std::ptrdiff_t>(i));
+        if (event < m_Events.size()) PlayRecordedEvent(m_Events[event]);
+    }
+    if (m_Events.empty()) m_StepMessages.clear();
+}
+
+void GameplayRecorder::PlayNextEvent() {
+    std::size_t index = m_CurrentEvent++;
+    RecordedEvent& event = m_Events[index];
+    m_NextEventDelay += event.Delay;
+    if (event.Type() == RecordedEventType::MadeInStep) {
+        std::optional<DecodedEvent> decoded = DecodeEvent(event.Bytes);
+        m_MarkedStep = decoded ? decoded->Character : -1;
+        return;
+    }
+    if (m_MarkedStep != -1 && event.Type() == RecordedEventType::Message) {
+        m_StepMessages.emplace_back(m_MarkedStep, index);
+        m_MarkedStep = -1;
+        return;
+    }
+    m_MarkedStep = -1;
+    PlayRecordedEvent(event);
+}
+
+void GameplayRecorder::AppendHeldMessages() {
+    m_HoldingMessages = false;
+    for (std::vector<std::uint8_t>& packed : m_HeldMessages) Append(std::move(packed));
+    m_HeldMessages.clear();
+}
+
 std::optional<CameraPose> GameplayRecorder::Update(float frameTime, float timeScale,
                                                    std::optional<CameraPose> camera) {
     if (!std::isfinite(frameTime) || frameTime < 0.0f) return std::nullopt;
@@ -267,6 +336,7 @@ std::optional<CameraPose> GameplayRecorder::Update(float frameTime, float timeSc
         m_Position += step;
         m_Length += step;
         m_SinceLastEvent += step;
+        AppendHeldMessages();
         return std::nullopt;
     }
     if (m_State != RecorderState::Playing) return std::nullopt;
@@ -287,15 +357,14 @@ std::optional<CameraPose> GameplayRecorder::Update(float frameTime, float timeSc
 }
 
 void GameplayRecorder::PlayEvents(float step, float& cameraStep) {
+    // Messages whose character made no step in the last frame (it left or died) come now.
+    PlayStepMessages(-1);
+    if (m_State != RecorderState::Playing) return;
     m_Position += step;
     m_NextEventDelay -= step;
     // An event may stop the playback (a lost level, the end of the game): the loop looks again
     // each time.
-    auto playNext = [this] {
-        RecordedEvent& event = m_Events[m_CurrentEvent++];
-        m_NextEventDelay += event.Delay;
-        PlayRecordedEvent(event);
-    };
+    auto playNext = [this] { PlayNextEvent(); };
     while (m_State == RecorderState::Playing && m_NextEventDelay < DueTolerance &&
            m_CurrentEvent < m_Events.size())
         playNext();
@@ -354,7 +423,6 @@ void GameplayRecorder::BeginPlayback(std::vector<RecordedEvent> events,
     m_Length = 0.0f;
     for (const RecordedEvent& event : m_Events) m_Length += event.Delay;
     m_Camera.SetRecords(std::move(camera));
-    SwitchScreen(ScreenId::ReplayPanel);
     if (PauseState* pause = FindPause()) pause->SwitchAllOff();
     // What the characters were about to do comes from the record now.
     if (MonsterRegistry* characters = Characters()) {
@@ -363,12 +431,16 @@ void GameplayRecorder::BeginPlayback(std::vector<RecordedEvent> events,
                 character->CancelActions(CancelScope::All);
     }
     m_CurrentEvent = 0;
+    m_MarkedStep = -1;
+    m_StepMessages.clear();
     m_Position = m_NextEventDelay = 0.0f;
     m_PlaybackSpeed = 1.0f;
     m_CameraEdit = false;
     m_CameraFollow = true;
     m_ShowAllAllowed = true;
     m_State = m_Autoplay ? RecorderState::Playing : RecorderState::Paused;
+    // The strip is built on what the playback is now.
+    SwitchScreen(ScreenId::ReplayPanel);
     // A looping playback shows the record alone.
     if (GuiWindow* panel = CurrentScreen(); panel && m_Autoplay) panel->SetHidden(true);
 }
@@ -402,6 +474,37 @@ void GameplayRecorder::SeekTo(float target) {
     m_PlaybackSpeed = speed;
 }
 
+int GameplayRecorder::RenderFrames(std::string_view folder, float framesPerSecond) {
+    GameTimer* timer = FindGameTimer();
+    GameDisplay* display = FindDisplay();
+    if (!timer || !display || !IsPlainRecordName(folder) || !(framesPerSecond >= 1) ||
+        !(m_State == RecorderState::Playing || m_State == RecorderState::Paused))
+        return 0;
+    if (PlayerController* controller = FindPlayerController()) controller->SetMouseLook(true);
+    if (GuiWindow* panel = CurrentScreen(); panel && panel->Id() == int(ScreenId::ReplayPanel))
+        panel->SetHidden(true);
+    m_Autoplay = false;
+    m_State = RecorderState::Playing;
+    float step = 1.0f / framesPerSecond;
+    // Every frame advances the playback, which ends with its events: the bound only guards a
+    // record whose frames would not move it on.
+    int most = static_cast<int>((m_Length - m_Position) * framesPerSecond) + 2;
+    int frame = 0;
+    while (m_State == RecorderState::Playing && frame < most) {
+        timer->OverrideNextFrameTime(step);
+        display->RequestScreenshot(false);
+        RunFrame();
+        std::string picture = fmt::format("{}\\{:06}.bmp", folder, frame);
+        if (!display->WriteScreenshotBmp(GamePath(picture))) {
+            LogMessage(LogLevel::Important, "Replay: the picture {} cannot be written", picture);
+            break;
+        }
+        ++frame;
+    }
+    ShowMessageBox(GetLocalString(RecordRenderedText, "The recording was written."), BoxAnswer::Ok);
+    return frame;
+}
+
 bool GameplayRecorder::SaveCameraRecords() {
     std::vector<std::uint8_t> bytes = PackCameraRecords(m_Camera.Records());
     if (std::optional<FileError> error =
@@ -429,7 +532,7 @@ bool GameplayRecorder::WriteFiles() {
         Package package(beside, true);
         const GameTimer* timer = FindGameTimer();
         std::string description =
-            RecordDescription(m_Name, m_Length, timer ? timer->FormatRealDate(false) : "");
+            RecordDescription(TitleOf(m_Name), m_Length, timer ? timer->FormatRealDate(false) : "");
         std::vector<std::uint8_t> events = WriteEventFile(m_Events);
         std::vector<std::uint8_t> camera = PackCameraRecords(m_Camera.Records());
         written =
@@ -483,6 +586,7 @@ void ContinueRecordPlayback() {
 bool IsRecording() { return Recorder().State() == RecorderState::Recording; }
 bool IsReplayPlaying() { return Recorder().State() == RecorderState::Playing; }
 bool IsReplayPaused() { return Recorder().State() == RecorderState::Paused; }
+bool CameraFreeSimulation() { return Recorder().State() != RecorderState::Idle; }
 
 void RecordPauseChange() {
     const PauseState* pause = FindPause();
@@ -492,6 +596,22 @@ void RecordPauseChange() {
                          (pause->AutoPause() ? PauseFlagAutomatic : 0);
     Recorder().Append(PackPauseEvent(flags));
 }
+
+void RecordSentMessage(const MessageNode& node) {
+    if (IsRecording() && IsRecordedKind(node.Kind) && CurrentNetworkRole() != NetworkRole::Client)
+        Recorder().AppendMessage(PackMessageEvent(node));
+}
+
+void RecordReceivedMessage(const MessageNode& node) {
+    if (IsRecording() && IsRecordedKind(node.Kind))
+        Recorder().AppendMessage(PackMessageEvent(node));
+}
+
+void HoldRecordedMessagesForNextFrame() { Recorder().HoldMessages(); }
+
+void BeginCharacterStepOfRecord(int character) { Recorder().BeginCharacterStep(character); }
+
+void EndCharacterStepOfRecord(int character) { Recorder().EndCharacterStep(character); }
 
 void RecordGameFunction(std::uint32_t seed, int code, std::span<const ScriptValue> arguments) {
     if (IsRecording()) Recorder().Append(PackScriptCallEvent(seed, code, arguments));
@@ -512,6 +632,8 @@ void RecordActionsFinished(int character) {
 void RecordCharacterPosition(int character, const Vector3& position) {
     if (IsRecording()) Recorder().Append(PackPositionEvent(character, position));
 }
+
+std::int32_t TakeRecordedActionId() { return Recorder().TakeActionId(); }
 
 bool ReplayDrivesCamera() {
     const GameplayRecorder& recorder = Recorder();

@@ -40,6 +40,14 @@ public:
     // Appends one packed event while recording; an event longer than the length field holds
     // is dropped.
     void Append(std::vector<std::uint8_t> packed);
+    // Appends a packed message, or keeps it for the start of the next frame while messages are
+    // held.
+    void AppendMessage(std::vector<std::uint8_t> packed);
+    void HoldMessages() { m_HoldingMessages = m_State == RecorderState::Recording; }
+    // The character whose step runs (-1 for none): while recording its messages are marked;
+    // while playing, at its end the messages made in the same step are applied.
+    void BeginCharacterStep(int character);
+    void EndCharacterStep(int character);
     // The frame step, with the real frame time, the game's time scale and, when there is one,
     // the camera's pose; answers the pose that playback gives the camera.
     std::optional<CameraPose> Update(float frameTime, float timeScale,
@@ -63,6 +71,10 @@ public:
     // Runs frames until the playback reaches the position; a playback only goes forward.
     void SeekTo(float target);
     bool Seeking() const { return m_Seeking; }
+    // Plays the record in hand to its end at the frame rate, frame by frame, writing each
+    // picture as "<folder>\<frame>.bmp" (six digits from 000000) in the game folder; the folder
+    // is a plain name. Answers the frames written.
+    int RenderFrames(std::string_view folder, float framesPerSecond);
 
     float PlaybackSpeed() const { return m_PlaybackSpeed; }
     void SetPlaybackSpeed(float speed) { m_PlaybackSpeed = speed; }
@@ -82,11 +94,16 @@ public:
     bool ShowAll() const { return m_ShowAll; }
     void SetShowAll(bool on) { m_ShowAll = on; }
     bool ShowAllAllowed() const { return m_ShowAllAllowed; }
+    // A fresh id for an action node of a recorded game; ids are not used again in a run.
+    std::int32_t TakeActionId() { return ++m_LastActionId; }
     // The record being opened had its start save loaded.
     bool LoadingStartSave() const { return m_LoadingStartSave; }
 
 private:
     void PlayEvents(float step, float& cameraStep);
+    void AppendHeldMessages();
+    void PlayStepMessages(int character);
+    void PlayNextEvent();
     void EndPlayback();
 
     RecorderState m_State = RecorderState::Idle;
@@ -108,6 +125,14 @@ private:
     bool m_ShowAll = false;
     bool m_ShowAllAllowed = false;
     bool m_LoadingStartSave = false;
+    std::int32_t m_LastActionId = 0;
+    bool m_HoldingMessages = false;
+    int m_StepCharacter = -1;
+    // While playing: the character named by the last step mark, whose step takes the next
+    // message, and the messages waiting for the steps of their characters (character, event).
+    int m_MarkedStep = -1;
+    std::vector<std::pair<int, std::size_t>> m_StepMessages;
+    std::vector<std::vector<std::uint8_t>> m_HeldMessages;
 };
 
 GameplayRecorder& Recorder();

@@ -85,11 +85,18 @@ std::vector<std::uint8_t> PackPositionEvent(int character, const Vector3& positi
     return out.Take();
 }
 
+std::vector<std::uint8_t> PackMadeInStepEvent(int character) {
+    ByteWriter out;
+    out.U8(static_cast<std::uint8_t>(RecordedEventType::MadeInStep));
+    out.I32(character);
+    return out.Take();
+}
+
 std::optional<DecodedEvent> DecodeEvent(std::span<const std::uint8_t> bytes) {
     ByteReader in(bytes, "event");
     DecodedEvent event;
     std::uint8_t type = in.U8();
-    if (!in.Ok() || type < 1 || type > 9) return std::nullopt;
+    if (!in.Ok() || type < 1 || type > 10) return std::nullopt;
     event.Type = static_cast<RecordedEventType>(type);
     switch (event.Type) {
         case RecordedEventType::Message: {
@@ -143,6 +150,7 @@ std::optional<DecodedEvent> DecodeEvent(std::span<const std::uint8_t> bytes) {
                 !std::isfinite(event.Position.Z))
                 return std::nullopt;
             break;
+        case RecordedEventType::MadeInStep: event.Character = in.I32(); break;
     }
     if (!in.Ok() || !in.AtEnd()) return std::nullopt;
     return event;

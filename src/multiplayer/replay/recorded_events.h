@@ -6,7 +6,9 @@
 //   6 the pause flags byte;        7 the start marker, nothing more;
 //   8 a game function call: seed, u16 code, u16 count, u16 count again, two unused bytes,
 //     then count packed values;
-//   9 character position: character id, x, y, z (floats).
+//   9 character position: character id, x, y, z (floats);
+//  10 made in a character's step: character id; the message that follows took effect there, and
+//     a replay applies it once that character's step has run.
 // The ".evt" file holds the events in order, each as {float delay to the next event, u16
 // length, the packed event}. A file is untrusted: reading refuses it whole when any event is cut
 // off, of an unknown type, not of its type's form, or has a delay that is not a finite number
@@ -39,6 +41,7 @@ enum class RecordedEventType : std::uint8_t {
     StartMarker = 7,
     ScriptCall = 8,
     CharacterPosition = 9,
+    MadeInStep = 10,
 };
 
 // The pause flags of a type 6 event.
@@ -67,6 +70,7 @@ std::vector<std::uint8_t> PackStartMarker();
 std::vector<std::uint8_t> PackScriptCallEvent(std::uint32_t seed, int code,
                                               std::span<const ScriptValue> arguments);
 std::vector<std::uint8_t> PackPositionEvent(int character, const Vector3& position);
+std::vector<std::uint8_t> PackMadeInStepEvent(int character);
 
 // The fields of a packed event that a player of the record needs; the message and the action
 // node stay packed in Bytes (from PayloadOffset on) until they are played.

@@ -23,10 +23,6 @@ void NetworkSession::BecomeOutlet() {
     m_Installed = true;
 }
 
-void NetworkSession::Record(const MessageNode& node) {
-    if (m_Previous) m_Previous->Record(node);
-}
-
 void NetworkSession::InjectFaults(FaultPlan plan) {
     m_Link = std::make_unique<FaultyLink>(std::move(m_Link), std::move(plan));
 }

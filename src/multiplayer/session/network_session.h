@@ -44,7 +44,6 @@ public:
     virtual void Poll() = 0;
 
     // A recording under way keeps what the outlet before the session kept.
-    void Record(const MessageNode& node) override;
 
     // Tests: from now on the connection passes through a wrapper that delays, loses and
     // reorders what this machine sends.

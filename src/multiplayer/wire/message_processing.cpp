@@ -7,6 +7,7 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/records/received_messages.h"
+#include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/match/match_step.h"
 #include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
@@ -77,6 +78,14 @@ bool IsRemotePlayerSide(int side) {
 
 bool MatchRunning() { return CurrentNetworkGameState() == NetworkGameState::Playing; }
 
+namespace {
+
+// A record of a game outside a match keeps the messages that a match sends, and its replay
+// applies them as a match does.
+bool FightMessagesApply() { return MatchRunning() || IsReplayPlaying() || IsReplayPaused(); }
+
+}  // namespace
+
 void SendToOtherRemotePlayers(const MessageNode& node) {
     for (int side = 0; side < SideCount(); ++side)
         if (side != node.Sender && IsRemotePlayerSide(side)) SendMessageToSide(side, node);
@@ -119,9 +128,10 @@ bool ApplyMessage(const MessageNode& node) {
         case MessageKind::Relay: return ApplyRelay(arrival);
         case MessageKind::PauseRequest: return ApplyPauseVote(arrival);
         case MessageKind::PauseStateSync: return ApplyPauseBlock(arrival);
-        case MessageKind::CharacterCommand: return MatchRunning() && ApplyCharacterCommand(arrival);
+        case MessageKind::CharacterCommand:
+            return FightMessagesApply() && ApplyCharacterCommand(arrival);
         case MessageKind::BodyStateSync:
-            return MatchRunning() && ApplyBodyStateMessage(node.Payload, !arrival.AtServer);
+            return FightMessagesApply() && ApplyBodyStateMessage(node.Payload, !arrival.AtServer);
         case MessageKind::ActionStarted:
         case MessageKind::ActionConfirmed:
         case MessageKind::ActionFinished:
@@ -129,7 +139,7 @@ bool ApplyMessage(const MessageNode& node) {
         case MessageKind::ActionTiming:
         case MessageKind::BlastHitCharacter:
         case MessageKind::ObjectPushed:
-        case MessageKind::ItemMoved: return MatchRunning() && ApplyCharacterMessage(node);
+        case MessageKind::ItemMoved: return FightMessagesApply() && ApplyCharacterMessage(node);
         case MessageKind::ShotFired:
         case MessageKind::ProjectileHit:
         case MessageKind::EffectRemoved:
@@ -148,7 +158,7 @@ bool ApplyMessage(const MessageNode& node) {
         case MessageKind::SeenBySide:
         case MessageKind::SightingAlert:
         case MessageKind::EffortSpent:
-        case MessageKind::MedikitUsed: return MatchRunning() && ApplyFightMessage(arrival);
+        case MessageKind::MedikitUsed: return FightMessagesApply() && ApplyFightMessage(arrival);
         case MessageKind::GameOver:
         case MessageKind::GameResult:
         case MessageKind::GameClock: return ApplyMatchMessage(arrival);

@@ -321,7 +321,6 @@ class CapturingOutlet : public MessageOutlet {
 public:
     void Send(const MessageNode& node) override { Sent.push_back(node.Clone()); }
     void SendToSide(int, const MessageNode& node) override { Sent.push_back(node.Clone()); }
-    void Record(const MessageNode&) override {}
     std::vector<MessageNode> Sent;
 };
 
