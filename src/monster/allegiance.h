@@ -65,6 +65,7 @@ public:
     // The side last left, NoSide while the character never left one: a fallen mercenary keeps
     // his place in the squad's numbering by it.
     int FormerSideIndex() const { return m_FormerSideIndex; }
+    void SetFormerSideIndex(int side) { m_FormerSideIndex = side; }
 
     GlobalSide QuestSide() const { return m_QuestSide; }
     GlobalSide SetQuestSide(GlobalSide side);

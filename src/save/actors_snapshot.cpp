@@ -107,7 +107,8 @@ void CompleteActorsSnapshot() {
     TextStream out = TextStream::Deferred();
     for (const auto& entry : SectorActors().Entries()) {
         const Monster* character = entry->Character();
-        if (!character) continue;
+        // The dead lie in the level's block; a record here would bring them back alive.
+        if (!character || character->IsDead()) continue;
         bool kept = false;
         for (const SnapshotRecord& record : records) kept = kept || record.Id == entry->Id;
         if (!kept) WriteCharacter(*character, out, false);
@@ -139,6 +140,9 @@ Monster* ReadCharacter(TextReader& in, bool basic) {
         registry->RequestDelete(setUp->Id());
         registry->DeleteRequested();
     }
+    // One that is on its way out (the roster let the set-up's characters go before the level's
+    // dead were read) goes now.
+    if (id && !registry->Find(id) && registry->IsDeletePending(id)) registry->DeleteRequested();
     if (!id || registry->Find(id) || registry->IsDeletePending(id)) {
         LogMessage(LogLevel::Important, "{}: a saved character has the id {} of another", in.Name(),
                    id.Value);

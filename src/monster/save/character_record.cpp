@@ -332,6 +332,16 @@ const RecordKey BasicRow[] = {
          c.SetSideIndex(side);
          return true;
      }},
+    // Kept by a fallen mercenary, who holds his number and portrait in the squad by it.
+    {"FormerSideIndex",
+     [](const Monster& c, TextStream& out) { out.WriteInt(c.FormerSideIndex()); },
+     [](Monster& c, TextReader& in, const ReadState&) {
+         int side = in.GetInt();
+         if (side != NoSide && (side < 0 || side >= MaxSides)) return false;
+         c.SetFormerSideIndex(side);
+         return true;
+     },
+     true, [](const Monster& c) { return c.FormerSideIndex() != NoSide; }},
     {"SideType", [](const Monster& c, TextStream& out) { out.WriteInt(c.SideType()); },
      [](Monster& c, TextReader& in, const ReadState&) {
          c.SetSideType(in.GetInt());

@@ -26,11 +26,13 @@
 #include "level/level_frame.h"
 #include "monster/animation/character_animation.h"
 #include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "monster/pose.h"
 #include "monster/selection.h"
 #include "physics/ground_object.h"
 #include "platform/system/events.h"
 #include "platform/system/virtual_keys.h"
+#include "save/game_entry.h"
 #include "support/harness.h"
 #include "support/village_by_input.h"
 #include "support/village_campaign.h"
@@ -195,7 +197,8 @@ TEST_F(SquadOrdersByInputTest, NumberKeysChooseTheMainMercenary) {
 }
 
 // A fallen man keeps his number and his greyed portrait: the number keys still find the living by
-// the numbers they had, his own selects nobody, and Tab passes over him.
+// the numbers they had, his own selects nobody, and Tab passes over him; a save made as he lies
+// there brings all of it back.
 TEST_F(SquadOrdersByInputTest, AFallenManKeepsHisNumber) {
     squad[1]->RequestDeath();
     game.RunFrames(2);
@@ -209,11 +212,25 @@ TEST_F(SquadOrdersByInputTest, AFallenManKeepsHisNumber) {
     Press('1');
     Press(VirtualKey::Tab);
     EXPECT_EQ(MainSelectedCharacter(), squad[2]);
-    for (int number = 1; number <= 3; ++number) {
-        const PortraitControl* portrait = MainHudWindow()->PortraitOf(squad[number - 1]->Id());
-        ASSERT_NE(portrait, nullptr) << number;
-        EXPECT_EQ(portrait->Number, number);
-    }
+    auto expectNumbers = [](const std::vector<MonsterId>& ids) {
+        for (int number = 1; number <= 3; ++number) {
+            const PortraitControl* portrait = MainHudWindow()->PortraitOf(ids[number - 1]);
+            ASSERT_NE(portrait, nullptr) << number;
+            EXPECT_EQ(portrait->Number, number);
+        }
+    };
+    std::vector<MonsterId> ids;
+    for (const Monster* member : squad) ids.push_back(member->Id());
+    expectNumbers(ids);
+
+    ASSERT_TRUE(SaveGame("Fallen", SaveKind::Player));
+    ASSERT_TRUE(game.App().PostLoadGame("Fallen.nsv"));
+    game.RunFrames(2);
+    ASSERT_TRUE(game.App().GameInProgress());
+    Monster* fallen = FindMonsterById(ids[1], true);
+    ASSERT_TRUE(fallen && fallen->IsDead());
+    EXPECT_EQ(SquadNumberOf(*fallen), 2);
+    expectNumbers(ids);
 }
 
 // Faster and slower answer the keypad's + and - and the main row's = and - alike.
