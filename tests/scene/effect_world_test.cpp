@@ -176,6 +176,24 @@ TEST_F(EffectWorldTest, StaleHandleRemovesNothing) {
     EXPECT_EQ(log, std::vector<std::string>{"a leaves"});
 }
 
+// Markers are numbered apart: the game's entries take the same serials however many markers
+// came and went, none takes a serial that an entry holds, and a loaded entry cannot claim a
+// marker's serial.
+TEST_F(EffectWorldTest, MarkersAreNumberedApartFromTheGamesEntries) {
+    EffectEntry& a = AddProbe("a");
+    EffectHandle marker =
+        world.AddMarker(EffectType::BillboardParticles, std::make_unique<Probe>("m", log)).Handle();
+    EffectEntry& b = AddProbe("b");
+    EXPECT_EQ(a.Serial(), 0);
+    EXPECT_EQ(b.Serial(), 1);
+    EXPECT_EQ(marker.Serial, EffectWorld::FirstMarkerSerial);
+    EXPECT_EQ(world.NextSerial(), 2);
+    EXPECT_FALSE(world.Renumber(b, EffectWorld::FirstMarkerSerial + 7));
+    ASSERT_TRUE(world.Renumber(b, 5));
+    world.SetNextSerial(5);
+    EXPECT_EQ(AddProbe("c").Serial(), 6) << "the serial that b holds is passed over";
+}
+
 TEST_F(EffectWorldTest, ParkedEntriesAreKeptAndFoundButNotStepped) {
     Probe* probe = nullptr;
     EffectEntry& entry = AddProbe("a", &probe);

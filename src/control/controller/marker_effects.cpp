@@ -26,7 +26,7 @@ EffectHandle StartMarker(const Vector3& at, std::vector<TextureResource*> pictur
     marker.FrameMode = ParticleFrameMode::Loop;
     marker.Orientation = ParticleOrientation::Angled;
     marker.AxisB = orientation;
-    return StartParticleEffect(*world, marker).Handle();
+    return StartParticleEffect(*world, marker, true).Handle();
 }
 
 std::vector<TextureResource*> Sequence(std::string_view baseName, std::string_view extension,

@@ -6,6 +6,7 @@
 
 #include "ai/squad_ai.h"
 #include "control/controller/player_controller.h"
+#include "control/controller_mode.h"
 #include "core/base/log.h"
 #include "core/settings/local_strings.h"
 #include "level/level.h"
@@ -145,8 +146,13 @@ void FinishLoading(SaveReadContext& load) {
     SetNetworkGameState(NetworkGameState::Playing);
     // Spent cases fall alike in every game loaded from the save: their generator starts again.
     Characters()->CaseRandom.Seed(MonsterRegistry::SpentCaseSeed);
-    // What lies under the pointer is found again in the loaded level.
+    // What lies under the pointer is found again in the loaded level, and the controller, which
+    // the load left without a mode when the screen stayed the same, lays its markers afresh.
     if (PlayerController* controller = FindPlayerController()) controller->ForgetCursorTrace();
+    if (CurrentControllerMode() == ControllerMode::None) {
+        ChangeControllerMode(mode.Is(ScreenId::MainHud) ? ControllerMode::Move
+                                                        : ControllerMode::Interface);
+    }
     SetAiEventPosting(true);
 }
 

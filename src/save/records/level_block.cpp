@@ -85,9 +85,11 @@ std::optional<std::string> ReadEffects(TextReader& in) {
     // entry takes the saved serial, as in the game that was saved, unless an entry holds it.
     if (in.TestKeyword("NextEIUID")) {
         int next = in.GetInt();
-        if (next < 0) return "\"NextEIUID\" is negative";
+        if (next < 0 || next >= EffectWorld::FirstMarkerSerial)
+            return "\"NextEIUID\" is out of range";
         for (const EffectHandle& entry : effects->Entries())
-            next = std::max(next, entry.Serial + 1);
+            if (entry.Serial < EffectWorld::FirstMarkerSerial)
+                next = std::max(next, entry.Serial + 1);
         effects->SetNextSerial(next);
     }
     return std::nullopt;

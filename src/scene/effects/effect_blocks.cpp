@@ -162,15 +162,17 @@ bool ParticleEffect::Update(float dt) {
     return m_Particle.Update(dt, world->Surroundings());
 }
 
-EffectEntry& StartParticleEffect(EffectWorld& world, const BillboardParticle& particleTemplate) {
+EffectEntry& StartParticleEffect(EffectWorld& world, const BillboardParticle& particleTemplate,
+                                 bool marker) {
     BillboardParticle particle = particleTemplate;
     particle.SpinAngle = 0;
     particle.Visible = true;
     particle.Frame = 0;
     particle.FrameClock = 0;
     particle.FrameStep = 1;
-    return world.Add(EffectType::BillboardParticles,
-                     std::make_unique<ParticleEffect>(std::move(particle)));
+    auto effect = std::make_unique<ParticleEffect>(std::move(particle));
+    if (marker) return world.AddMarker(EffectType::BillboardParticles, std::move(effect));
+    return world.Add(EffectType::BillboardParticles, std::move(effect));
 }
 
 bool EffectTimer::Update(float dt) {

@@ -106,8 +106,10 @@ private:
     BillboardParticle m_Particle;
 };
 
-// Starts a copy of the template at spin angle 0, frame 0, visible.
-EffectEntry& StartParticleEffect(EffectWorld& world, const BillboardParticle& particleTemplate);
+// Starts a copy of the template at spin angle 0, frame 0, visible; a marker is numbered apart
+// from the game's entries (EffectWorld::AddMarker).
+EffectEntry& StartParticleEffect(EffectWorld& world, const BillboardParticle& particleTemplate,
+                                 bool marker = false);
 
 // Who made a timer and what it is for; stored in saves.
 enum class TimerKind : std::int32_t {

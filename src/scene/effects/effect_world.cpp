@@ -1,6 +1,7 @@
 #include "scene/effects/effect_world.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "render/textures/texture_cache.h"
 #include "scene/effects/floating_texts.h"
@@ -22,7 +23,26 @@ void EffectWorld::LoadPictures() {
 EffectWorld::~EffectWorld() { DestroyAll(); }
 
 EffectEntry& EffectWorld::Add(EffectType type, std::unique_ptr<Effect> effect, EffectList list) {
-    auto entry = std::make_unique<EffectEntry>(m_NextSerial++, type, std::move(effect));
+    while (m_BySerial.contains(m_NextSerial)) ++m_NextSerial;
+    return Register(m_NextSerial++, type, std::move(effect), list);
+}
+
+EffectEntry& EffectWorld::AddMarker(EffectType type, std::unique_ptr<Effect> effect) {
+    while (m_BySerial.contains(m_NextMarkerSerial)) NextMarkerSerial();
+    std::int32_t serial = m_NextMarkerSerial;
+    NextMarkerSerial();
+    return Register(serial, type, std::move(effect), EffectList::Active);
+}
+
+void EffectWorld::NextMarkerSerial() {
+    m_NextMarkerSerial = m_NextMarkerSerial == std::numeric_limits<std::int32_t>::max()
+                             ? FirstMarkerSerial
+                             : m_NextMarkerSerial + 1;
+}
+
+EffectEntry& EffectWorld::Register(std::int32_t serial, EffectType type,
+                                   std::unique_ptr<Effect> effect, EffectList list) {
+    auto entry = std::make_unique<EffectEntry>(serial, type, std::move(effect));
     EffectEntry& added = *entry;
     added.UpdateCount = m_UpdatedThisFrame ? 0 : -1;
     m_BySerial[added.m_Serial] = &added;
@@ -32,7 +52,7 @@ EffectEntry& EffectWorld::Add(EffectType type, std::unique_ptr<Effect> effect, E
 
 bool EffectWorld::Renumber(EffectEntry& entry, std::int32_t serial) {
     if (serial == entry.m_Serial) return true;
-    if (serial < 0 || m_BySerial.contains(serial)) return false;
+    if (serial < 0 || serial >= FirstMarkerSerial || m_BySerial.contains(serial)) return false;
     m_BySerial.erase(entry.m_Serial);
     entry.m_Serial = serial;
     m_BySerial[serial] = &entry;

@@ -209,8 +209,14 @@ public:
     // frame's update is first stepped in the next frame, and so is one registered during or after.
     EffectEntry& Add(EffectType type, std::unique_ptr<Effect> effect,
                      EffectList list = EffectList::Active);
+    // The same for an entry that only shows the player something (the controller's markers). It
+    // is numbered apart, from FirstMarkerSerial on: a save keeps neither such entries nor their
+    // serials, so the game's entries are numbered alike in a game and in its loaded copy however
+    // many markers either made.
+    EffectEntry& AddMarker(EffectType type, std::unique_ptr<Effect> effect);
+    static constexpr std::int32_t FirstMarkerSerial = 1 << 30;
     // A loaded entry takes the serial it was saved with; false (and the serial it has) when
-    // another entry holds that serial or it is negative. The counter moves past it.
+    // another entry holds that serial or it is negative or a marker's. The counter moves past it.
     bool Renumber(EffectEntry& entry, std::int32_t serial);
 
     // Removes the entry (its effect leaves with finalTeardown false) and clears the handle; a
@@ -278,7 +284,7 @@ public:
     std::int32_t NextId() const { return m_NextId; }
     void SetNextId(std::int32_t id) { m_NextId = id; }
     std::int32_t TakeNextId() { return m_NextId++; }
-    // Saved as "NextEIUID": the serial the next entry takes.
+    // Saved as "NextEIUID": the serial the next entry takes (markers aside).
     std::int32_t NextSerial() const { return m_NextSerial; }
     void SetNextSerial(std::int32_t serial) { m_NextSerial = serial; }
 
@@ -289,6 +295,9 @@ private:
         return entry.m_InSecondList ? m_Second : m_Active;
     }
     EntryList::iterator Locate(const EffectEntry& entry);
+    EffectEntry& Register(std::int32_t serial, EffectType type, std::unique_ptr<Effect> effect,
+                          EffectList list);
+    void NextMarkerSerial();
     void Link(std::unique_ptr<EffectEntry> entry, EffectList list);
     // Takes the entry out of the world: its effect leaves, the removal message goes when due.
     void Drop(EffectEntry& entry, bool finalTeardown);
@@ -307,6 +316,7 @@ private:
     EffectPictures m_Pictures;
     std::int32_t m_NextId = 0;
     std::int32_t m_NextSerial = 0;
+    std::int32_t m_NextMarkerSerial = FirstMarkerSerial;
     bool m_UpdatedThisFrame = false;
 };
 

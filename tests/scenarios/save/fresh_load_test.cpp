@@ -3,8 +3,9 @@
 // last enemy fell) and each save is loaded into a process of its own that has run nothing else,
 // as after a restart: the save it writes is the save it loaded (after two loads, since a load
 // reverses some lists). The game that saved loads its save as well, and then both play 600
-// frames on from the same seed without input: their saves are the same again, so nothing that a
-// load keeps of the game before it, or of the process, shows. (Saves keep floats to six digits,
+// frames on from the same seed without input: their saves are the same again, to the serials of
+// the effects (which the markers laid after each load do not use up), so nothing that a load
+// keeps of the game before it, or of the process, shows. (Saves keep floats to six digits,
 // so a game that was never loaded is not the comparison.)
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -157,14 +157,6 @@ private:
     int m_Status = -1;
 };
 
-// The markers of the controller, which a save does not keep, are made again after a load in a
-// process that has not made them yet and take the next serials of the effect world; so the
-// serials of effects are left out.
-std::string WithoutEffectSerials(const std::string& text) {
-    static const std::regex serial("\n(NextEIUID|GEIID)  [0-9]+");
-    return std::regex_replace(text, serial, "\n$1  #");
-}
-
 // Saves this game as the moment, lets its copy load it, loads it too, plays on beside the copy
 // and compares.
 void CompareWithLoadedCopy(GameHarness& game, LoadedCopy& copy) {
@@ -182,13 +174,11 @@ void CompareWithLoadedCopy(GameHarness& game, LoadedCopy& copy) {
     ASSERT_EQ(copy.Wait(), 0) << "the loaded copy failed";
     {
         SCOPED_TRACE("saved after the load");
-        ExpectSameSave(WithoutEffectSerials(saved),
-                       WithoutEffectSerials(ReadText(copy.Exchange() / "loaded.txt")));
+        ExpectSameSave(saved, ReadText(copy.Exchange() / "loaded.txt"));
     }
     {
         SCOPED_TRACE("saved after playing on");
-        ExpectSameSave(WithoutEffectSerials(played),
-                       WithoutEffectSerials(ReadText(copy.Exchange() / "played.txt")));
+        ExpectSameSave(played, ReadText(copy.Exchange() / "played.txt"));
     }
 }
 
