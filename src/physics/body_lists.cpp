@@ -39,6 +39,12 @@ void GroundObjectList::Clear() {
     m_Bodies.clear();
 }
 
+bool GroundObjectList::ExchangeBodies(std::vector<std::unique_ptr<PhysicsBody>>& bodies) {
+    if (m_Walking) return false;
+    m_Bodies.swap(bodies);
+    return true;
+}
+
 void GroundObjectList::PurgeRemoved() {
     if (m_Walking) return;
     std::erase_if(m_Bodies, [](const std::unique_ptr<PhysicsBody>& b) { return b->RemoveMark; });

@@ -56,6 +56,12 @@ GroundObject::GroundObject(const Vector3& position, std::string_view modelName,
 
 GroundObject::~GroundObject() { GroundObject::ReleaseModel(); }
 
+void GroundObject::TakeId(std::int32_t id) {
+    SetId(id);
+    // Picking finds the object by the id its model names.
+    if (ModelInstance* instance = Instance()) instance->GroundObject = std::uint32_t(id) + 1;
+}
+
 void GroundObject::SetVisible(bool visible) { PhysicsBody::SetVisible(visible); }
 
 bool GroundObject::ReleaseModel() {
@@ -147,9 +153,20 @@ std::unique_ptr<GroundObject> GroundObject::Clone() {
     auto copy = std::make_unique<GroundObject>(Vector3{}, ModelName(), std::move(item), Revealed);
     // The copy takes this one's id instead of its own.
     if (BodyLists* lists = FindBodyLists()) --lists->NextGroundObjectId;
-    copy->SetId(Id());
+    copy->TakeId(Id());
     copy->Position = Position;
     copy->SetOrientationFromVector(Angles);
+    copy->SetMass(Mass, Rotates);  // at rest: the motion follows
+    copy->Moving = Moving;
+    copy->Velocity = Velocity;
+    copy->SpinAxis = SpinAxis;
+    copy->SpinRate = SpinRate;
+    copy->UncollidableActor = UncollidableActor;
+    copy->Master = Master;
+    copy->TakeFromGround = TakeFromGround;
+    copy->BoundBoxSet = BoundBoxSet;
+    copy->Box = Box;
+    if (Hidden) copy->Hide();
     SnapshotHidden = Hidden;
     return copy;
 }
@@ -183,7 +200,7 @@ void GroundObject::Load(TextReader& in) {
     in.ReadDelimited();  // the model, which the loader has made the object with
     PhysicsBody::Load(in);
     in.SkipKeyword("m_Id");
-    SetId(in.GetInt());
+    TakeId(in.GetInt());
     in.SkipKeyword("Hidden");
     Hidden = in.GetInt() != 0;
     in.SkipKeyword("BoundBoxSet");

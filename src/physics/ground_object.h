@@ -42,6 +42,8 @@ public:
     void Load(TextReader& in) override;
     bool IsGroundObject() const override { return true; }
 
+    // The object is known by the id from now on, and so is its model.
+    void TakeId(std::int32_t id);
     Item* GetItem() const { return m_Item.get(); }
     // A character picks the item up: the object forgets it and is marked for removal.
     std::unique_ptr<Item> ReleaseItem();
@@ -52,7 +54,9 @@ public:
     // Whether the player may pick it: seen by a member of the player's side (checked now and
     // then, more often when a member is near).
     bool IsPickable();
-    // A copy at the same place with the same id (for snapshots of the world around a test run).
+    // A copy at the same place, moving alike, with the same id, item and visibility; what hangs
+    // on this object (a live explosive's fuse) stays with it. Notes the hidden flag as
+    // SnapshotHidden.
     std::unique_ptr<GroundObject> Clone();
 
     MonsterId Master;
@@ -79,6 +83,9 @@ public:
     // The body leaves the list (and is handed back); null when it is not listed.
     std::unique_ptr<PhysicsBody> Remove(const PhysicsBody* body);
     void Clear();
+    // Trades the list's bodies for those of the vector, in their order; false (nothing traded)
+    // while the list is walked.
+    bool ExchangeBodies(std::vector<std::unique_ptr<PhysicsBody>>& bodies);
     void PurgeRemoved();
     void TickAll(float dt);
     void UpdatePhysicsAll(float dt);

@@ -6,6 +6,7 @@
 #include "control/controller/context_menu.h"
 #include "control/controller/player_controller.h"
 #include "control/inventory/carried_item.h"
+#include "control/orders/menu_replay.h"
 #include "control/orders/player_orders.h"
 #include "control/orders/shop_commands.h"
 #include "gui/gui_window.h"
@@ -525,6 +526,85 @@ TEST_F(ContextMenuTest, AMercenaryRowOffersInformationAndATalkOnTheMainScreen) {
         m_Controller.HandleInput(KeyInput{VirtualKey::Escape});
     }
     m_Window.RemoveChild(&row);
+}
+
+TEST_F(ContextMenuTest, ACommandGivenWhilePlanningIsTriedAtOnceAndDoneAgainByTheQueue) {
+    m_Main->RequestControl();
+    ASSERT_TRUE(m_Main->IsControlled());
+    OpenMenu();
+    CursorAt(50, 40 + 7 + 5);  // Detach the scope
+    m_Controller.HandleInput(ClickInput{ClickKind::Left});
+    EXPECT_EQ(m_Held->FindAttachment(AttachmentKind::Scope), nullptr);
+    ASSERT_NE(ItemOnCursor(), nullptr);
+    ReturnCarriedItem();
+    m_Main->Update(0, 0);
+    m_Main->LeaveControl();
+
+    // The pockets are as they were; the queue keeps the command on the rifle of the hands.
+    Item* rifle = m_Main->ItemInHand();
+    ASSERT_NE(rifle, nullptr);
+    EXPECT_NE(rifle->FindAttachment(AttachmentKind::Scope), nullptr);
+    EXPECT_TRUE(m_Main->Inventory()->FindPocket(PocketKind::Bag)->Empty());
+    const MenuCommandRecord* record = nullptr;
+    for (const ActionNode& node : m_Main->Actions())
+        if (const auto* command = node.As<action::WeaponCommand>(); command && command->Menu)
+            record = &*command->Menu;
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->Command, static_cast<int>(MenuCommand::DetachScope));
+    EXPECT_EQ(record->PocketKind, static_cast<int>(PocketKind::Hands));
+    EXPECT_EQ(record->ItemSerial, 0);
+
+    for (int i = 0; i < 10 && m_Main->HasActions(); ++i) m_Main->Update(0.05f, 0.05f);
+    EXPECT_FALSE(m_Main->HasActions());
+    EXPECT_EQ(rifle->FindAttachment(AttachmentKind::Scope), nullptr);
+    ASSERT_NE(m_Main->ItemInTransit(), nullptr);
+    EXPECT_EQ(m_Main->ItemInTransit()->Type().Name, "Scope");
+}
+
+TEST_F(ContextMenuTest, AReplayedCommandFindsItsItemByTypeAndPlaceAmongItsLikes) {
+    Pocket& bag = *m_Main->Inventory()->FindPocket(PocketKind::Bag);
+    ItemType clipType{.Name = "Magazine", .Kind = ItemKind::Clip};
+    clipType.Index = 31;
+    clipType.Capacity = 30;
+    ItemType ammo{.Name = "Rounds", .Kind = ItemKind::Ammunition};
+    ammo.Capacity = 50;
+    std::vector<Item*> clips;
+    for (int x : {0, 1, 2}) {
+        auto clip = std::make_unique<Item>(clipType);
+        clip->SetRounds(10 + x, &ammo);
+        clips.push_back(clip.get());
+        ASSERT_TRUE(bag.Put(clip, x, 0));
+    }
+    auto rifle = std::make_unique<Item>(m_Rifle);  // another type between them counts for none
+    ASSERT_TRUE(bag.Put(rifle, 0, 2));
+
+    std::optional<MenuCommandRecord> record =
+        RecordMenuCommand(*m_Main, *clips[2], static_cast<int>(MenuCommand::Unload));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->PocketKind, static_cast<int>(PocketKind::Bag));
+    EXPECT_EQ(record->ItemId, 31);
+    EXPECT_EQ(record->ItemSerial, 2);
+    EXPECT_EQ(FindRecordedItem(*m_Main, *record), clips[2]);
+    EXPECT_TRUE(ReplayMenuCommand(*m_Main, *record));
+    EXPECT_EQ(clips[2]->GetRounds(), 0);
+    EXPECT_EQ(clips[1]->GetRounds(), 11);
+    ASSERT_NE(m_Main->ItemInTransit(), nullptr);
+    EXPECT_EQ(m_Main->ItemInTransit()->GetRounds(), 12);
+
+    // An item that is gone, a pocket the character lacks and a command that is not replayed do
+    // nothing.
+    std::unique_ptr<Item> gone = bag.Remove(clips[2]);
+    EXPECT_FALSE(ReplayMenuCommand(*m_Main, *record));
+    MenuCommandRecord elsewhere = *record;
+    elsewhere.PocketKind = static_cast<int>(PocketKind::Belt);
+    elsewhere.ItemSerial = 0;
+    EXPECT_FALSE(ReplayMenuCommand(*m_Main, elsewhere));
+    MenuCommandRecord information = *record;
+    information.ItemSerial = 0;
+    information.Command = static_cast<int>(MenuCommand::Information);
+    EXPECT_FALSE(ReplayMenuCommand(*m_Main, information));
+    EXPECT_EQ(clips[0]->GetRounds(), 10);
+    EXPECT_FALSE(RecordMenuCommand(*m_Main, *gone, static_cast<int>(MenuCommand::Unload)));
 }
 
 }  // namespace

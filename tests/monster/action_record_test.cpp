@@ -68,6 +68,7 @@ TEST(ActionRecord, NodesOfEveryKindComeBackAsTheyWereWritten) {
         action::TalkTo{MonsterId(2), 3},
         action::CustomAction{44},
         action::MoveItem{MoveItemRecord{3, 1, true, 2, 62}},
+        action::WeaponCommand{weapon_command::ReplayMenuCommand, MenuCommandRecord{2, 5, 31, 1}},
         action::Victory{},
     };
     for (const ActionData& data : cases) {
@@ -100,6 +101,23 @@ TEST(ActionRecord, WhatTheNodesCarryIsKept) {
     ASSERT_TRUE(launch && launch->As<action::LaunchGrenade>()->Launch);
     EXPECT_TRUE(launch->As<action::LaunchGrenade>()->Launch->Ricochet);
     EXPECT_EQ(launch->As<action::LaunchGrenade>()->Launch->GroundObjectId, -1);
+
+    // A menu command given while planning: its four integers after "Options1".
+    const std::string menuText = Write(Node(
+        action::WeaponCommand{weapon_command::ReplayMenuCommand, MenuCommandRecord{56, 7, 31, 2}}));
+    EXPECT_NE(menuText.find("Options1  56 7 31 2"), std::string::npos) << menuText;
+    std::optional<ActionNode> menu = Read(menuText);
+    ASSERT_TRUE(menu && menu->As<action::WeaponCommand>()->Menu);
+    const MenuCommandRecord& record = *menu->As<action::WeaponCommand>()->Menu;
+    EXPECT_EQ(record.Command, 56);
+    EXPECT_EQ(record.PocketKind, 7);
+    EXPECT_EQ(record.ItemId, 31);
+    EXPECT_EQ(record.ItemSerial, 2);
+    // A reload step has no record.
+    std::optional<ActionNode> reload =
+        Read(Write(Node(action::WeaponCommand{weapon_command::ReloadNow, std::nullopt})));
+    ASSERT_TRUE(reload);
+    EXPECT_FALSE(reload->As<action::WeaponCommand>()->Menu);
 }
 
 TEST(ActionRecord, OlderAndOddFormsAreReadTheirOwnWay) {

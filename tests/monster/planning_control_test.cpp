@@ -9,6 +9,9 @@
 #include "monster/character_passes.h"
 #include "monster/selection.h"
 #include "physics/ground_object.h"
+#include "scene/effect_test_world.h"
+#include "scene/effects/ground_explosives.h"
+#include "scene/effects/placed_mines.h"
 #include "world/pause_state.h"
 
 namespace w9 {
@@ -212,6 +215,60 @@ TEST_F(PlanningControlTest, TheWorldAndThePocketsComeBackAsTheyWereWhenPlanningB
     // The pick-up itself is planned: it runs for real now.
     EXPECT_EQ(Kinds(c), (std::vector<ActionKind>{ActionKind::WeaponCommand, ActionKind::PickUp,
                                                  ActionKind::WeaponCommand}));
+}
+
+TEST_F(PlanningControlTest, ALiveGrenadeAndAPlacedChargeNearThePlannerAreStillLiveAfterIt) {
+    test::EffectTestWorld scene;
+    Installed<BodyLists> bodies;
+    ItemType grenade;
+    grenade.Name = "Grenade";
+    grenade.Kind = ItemKind::Weapon;
+    grenade.Weight = 450;
+    grenade.Firing.Class = WeaponClass::Grenade;
+    grenade.Grenade.Present = true;
+    grenade.Grenade.FuseMin = grenade.Grenade.FuseMax = 30;
+    ItemType mine;
+    mine.Name = "Mine";
+    mine.Kind = ItemKind::Mine;
+    mine.Mine.ActivationTime = 2;
+    ItemType stone;
+    stone.Name = "Stone";
+
+    GroundObject* live = DropItemToGround({}, std::make_unique<Item>(grenade), {1, 0, 0}, true);
+    ASSERT_NE(live, nullptr);
+    DetonateThrownItem(*live);
+    ASSERT_TRUE(IsArmedExplosive(*live));
+    GroundObject* carried = DropItemToGround({}, std::make_unique<Item>(stone), {0, 0, 2}, true);
+    carried->Hide();  // taken by someone before planning began
+    GroundObject* charge = PlantMine(std::make_unique<Item>(mine), nullptr, 30, {2, 0, 0}, true);
+    ASSERT_NE(charge, nullptr);
+    const std::int32_t liveId = live->Id(), carriedId = carried->Id(), chargeId = charge->Id();
+    const std::int32_t nextId = bodies->NextGroundObjectId;
+
+    Monster& c = MakeMain({0, 0, 0});
+    c.RequestControl();
+    ASSERT_TRUE(c.IsControlled());
+    // Planning works on stand-ins with the same ids; an object made meanwhile takes a new id.
+    auto* standIn = static_cast<GroundObject*>(bodies->GroundObjects.FindById(liveId));
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_NE(standIn, live);
+    EXPECT_FALSE(IsArmedExplosive(*standIn));
+    EXPECT_TRUE(live->Hidden);
+    GroundObject* made = DropItemToGround({}, std::make_unique<Item>(stone), {0, 0, 1}, true);
+    ASSERT_NE(made, nullptr);
+    EXPECT_GE(made->Id(), nextId);
+    c.LeaveControl();
+
+    ASSERT_EQ(bodies->GroundObjects.FindById(liveId), live);
+    EXPECT_TRUE(IsArmedExplosive(*live));
+    EXPECT_FALSE(live->Hidden);
+    EXPECT_EQ(bodies->GroundObjects.FindById(carriedId), carried);
+    EXPECT_TRUE(carried->Hidden);
+    EXPECT_EQ(bodies->GroundObjects.Count(), 2);  // the stone dropped while planning is gone
+    ASSERT_EQ(FindPlacedMine(chargeId), charge);
+    ASSERT_NE(MineStateOf(*charge), nullptr);
+    EXPECT_EQ(MineStateOf(*charge)->Stage, MineStage::Arming);
+    EXPECT_EQ(bodies->NextGroundObjectId, nextId);
 }
 
 }  // namespace

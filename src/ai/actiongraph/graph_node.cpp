@@ -392,6 +392,10 @@ ActionLink* ParametrizedAction::FindLinkByAuid(std::int32_t auid) {
 
 // Control -----------------------------------------------------------------------------------
 
+ActionValueType SwitchParameterType(ActionValueType produced) {
+    return produced == ActionValueType::Enemy ? ActionValueType::Boolean : produced;
+}
+
 ControlNode::ControlNode(ControlType control, bool loading)
     : ParametrizedAction(GraphNodeType::Control, ParamActionType::Control, loading),
       Control(control) {}
@@ -430,8 +434,7 @@ std::unique_ptr<StandartAction> ControlNode::SetInner(std::unique_ptr<StandartAc
     std::unique_ptr<StandartAction> old = std::move(Action);
     if (old) old->ResultReceiver = nullptr;
     producer->ResultReceiver = this;
-    ActionValueType type = producer->Value.Type;
-    if (type == ActionValueType::Enemy) type = ActionValueType::Boolean;
+    ActionValueType type = SwitchParameterType(producer->Value.Type);
     Parameter = {type, type == ActionValueType::Role ? -1 : 0, {}};
     Action = std::move(producer);
     MakeSwitchBranches();

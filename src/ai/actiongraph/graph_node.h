@@ -215,6 +215,10 @@ protected:
     bool AppendToChain(std::unique_ptr<StandartAction>& producer);
 };
 
+// The kind of parameter a "Switch" takes from a producer of the kind: an enemy is told apart
+// only by whether there is one.
+ActionValueType SwitchParameterType(ActionValueType produced);
+
 // A branch: "If" on the truth of its parameter, "Switch" on its value, "Goto" (never matches).
 class ControlNode : public ParametrizedAction {
 public:

@@ -237,7 +237,7 @@ void ActionModelerScreen::FillPalettes() {
           E::LightnessExceedLiminal, E::LookAtSomeEnemy, E::EncounteredEnemy, E::WeaponHasNoAmmo})
         events.emplace_back(MakeEventHandler(type));
     List(EditorList::Events).ShowOwnLinks();
-    List(EditorList::CustomActions).ShowOwnLinks();
+    FillCustomActions();
 }
 
 void ActionModelerScreen::FillCharacters() {

@@ -136,6 +136,9 @@ private:
     void BuildControls();
     void BuildLists();
     void FillPalettes();
+    // The custom actions of the files in "CustomActions\", in name order; a damaged file is
+    // logged and left out.
+    void FillCustomActions();
     void FillCharacters();
     void ShowSelectionContents(StandartAction* node);
     void OpenItem(GraphListView& list, const ListItem* item, ActionLink* link);

@@ -1,5 +1,9 @@
 // The editor's context-menu commands on the item under the cursor, opening the inside of an item,
-// the settings dialog, and writing the edited graph.
+// the settings dialog, the custom actions on disk, and writing the edited graph.
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 #include "ai/actiongraph/action_graph_runner.h"
 #include "ai/actiongraph/graph_file.h"
 #include "ai/actiongraph/graph_text.h"
@@ -8,6 +12,8 @@
 #include "control/actionmodeler/settings_dialog.h"
 #include "core/base/log.h"
 #include "core/files/file_io.h"
+#include "core/files/game_folder.h"
+#include "core/files/game_path.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "gui/message_box.h"
@@ -55,6 +61,46 @@ std::unique_ptr<CustomAction> WriteCustomActionFile(const StandartAction& node) 
         return nullptr;
     }
     return custom;
+}
+
+// The names of the custom-action files of the folder, in name order.
+std::vector<std::string> CustomActionFiles() {
+    std::vector<std::string> names;
+    GameFolder* games = GameFolder::Current();
+    std::optional<std::filesystem::path> disk =
+        games ? games->FindFolder(GamePath(CustomActionFolder)) : std::nullopt;
+    if (!disk) return names;
+    const std::string wanted = FoldCase(CustomActionExtension);
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(*disk, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::string name = entry->path().filename().string();
+        if (name.size() <= wanted.size() ||
+            FoldCase(name.substr(name.size() - wanted.size())) != wanted ||
+            !entry->is_regular_file(error))
+            continue;
+        names.push_back(std::move(name));
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+// The custom action a file holds; none (and the fault logged with the file and its place) when
+// it is damaged or holds another kind of node.
+std::unique_ptr<StandartAction> ReadCustomActionFile(const std::string& name) {
+    std::string path = std::string(CustomActionFolder) + name;
+    std::optional<std::vector<std::uint8_t>> bytes = ReadGameFile(GamePath(path));
+    if (!bytes) return nullptr;
+    NodeReadResult read = ReadNodeText(std::string(bytes->begin(), bytes->end()), path);
+    if (read.Error) {
+        LogMessage(LogLevel::Serious, "The custom action is refused: {}", read.Error->Text());
+        return nullptr;
+    }
+    if (!dynamic_cast<const CustomAction*>(read.Node.get())) {
+        LogMessage(LogLevel::Serious, "The custom action is refused: {} holds another step", path);
+        return nullptr;
+    }
+    return std::move(read.Node);
 }
 
 bool HasData(const StandartAction& node) {
@@ -133,6 +179,9 @@ bool ActionModelerScreen::RunCommand(EditorCommand command, int x, int y) {
             std::unique_ptr<CustomAction> saved = WriteCustomActionFile(*node);
             if (!saved) return false;
             ActionLinkList& palette = List(EditorList::CustomActions).OwnLinks();
+            // The file was written over: the palette shows the new one in the old one's place.
+            palette.remove_if(
+                [&](const ActionLink& old) { return old.Node && old.Node->Name == saved->Name; });
             palette.emplace_front(std::move(saved));
             List(EditorList::CustomActions).Layout();
             return true;
@@ -273,6 +322,15 @@ bool ActionModelerScreen::WriteGraph(const char* file) {
         return false;
     }
     return true;
+}
+
+void ActionModelerScreen::FillCustomActions() {
+    ActionLinkList& palette = List(EditorList::CustomActions).OwnLinks();
+    palette.clear();
+    for (const std::string& name : CustomActionFiles())
+        if (std::unique_ptr<StandartAction> custom = ReadCustomActionFile(name))
+            palette.emplace_back(std::move(custom));
+    List(EditorList::CustomActions).ShowOwnLinks();
 }
 
 }  // namespace w9

@@ -298,12 +298,18 @@ void GraphListView::GiveInsideBack() {
     switch (m_InsideKind) {
         case InsideKind::ParameterOwner: {
             auto* owner = static_cast<ParametrizedAction*>(m_InsideNode);
-            if (body && !owner->Action) {
-                // A chain of two or more producers is refused by SetInner; it goes back whole.
-                if (std::unique_ptr<StandartAction> refused = owner->SetInner(std::move(body))) {
-                    refused->ResultReceiver = owner;
-                    owner->Action = std::move(refused);
-                }
+            if (!body || owner->Action) break;
+            // A "Switch" whose producer now gives another kind of value takes it through
+            // SetInner, which makes the branches of that kind; otherwise the chain goes back as
+            // it stands, so that a "Switch" keeps its branches and what hangs under them, and a
+            // chain of two or more producers (which SetInner refuses) stays whole.
+            auto* control = dynamic_cast<ControlNode*>(owner);
+            bool newKind = control && control->Control == ControlType::Switch &&
+                           SwitchParameterType(body->Value.Type) != control->Parameter.Type;
+            if (newKind) body = owner->SetInner(std::move(body));
+            if (body) {
+                body->ResultReceiver = owner;
+                owner->Action = std::move(body);
             }
             break;
         }

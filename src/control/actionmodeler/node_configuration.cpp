@@ -120,7 +120,7 @@ void TakeFireOrder(SAFireData& data, const ActionList& orders, const Monster& ch
 ActionList DemonstratedOrders(ActionList queue) {
     queue.remove_if([](const ActionNode& node) {
         const auto* command = node.As<action::WeaponCommand>();
-        bool planMarker = command && command->Command == 0;
+        bool planMarker = command && command->Command == weapon_command::PlanMarker;
         return planMarker || node.Is(ActionKind::Reload) || node.Is(ActionKind::UseItem);
     });
     return queue;

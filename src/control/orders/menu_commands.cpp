@@ -15,6 +15,7 @@
 #include "control/inventory/item_pictures.h"
 #include "control/inventory/shop_window.h"
 #include "control/orders/item_orders.h"
+#include "control/orders/menu_replay.h"
 #include "control/orders/player_orders.h"
 #include "control/orders/shop_commands.h"
 #include "core/base/data_format.h"
@@ -317,47 +318,80 @@ bool IsHeldWeaponCommand(MenuCommand command) {
     }
 }
 
-void Carry(PlayerController& controller, GuiControl* panel, const MenuEntry& entry, Monster& owner,
-           Item& item) {
-    Monster* main = MainSelectedCharacter();
-    MenuCommand command = entry.Command;
-    MenuContext screen = ScreenOf(controller);
+// What a command that takes something out of the item brings out (none when nothing comes);
+// nothing for the other commands.
+std::optional<std::unique_ptr<Item>> TakeCommand(MenuCommand command, Monster& owner, Item& item,
+                                                 bool mainScreen) {
     if (std::optional<AttachmentKind> kind = DetachedKind(command))
-        return TakeOut(controller, panel, owner, Detach(owner, item, *kind));
-    if (IsHeldWeaponCommand(command)) {
-        bool form = command == MenuCommand::FirstForm || command == MenuCommand::SecondForm;
-        bool allowed = form                              ? true
-                       : command == MenuCommand::Convert ? !screen.Multiplayer && !screen.Shop
-                                                         : screen.MainScreen;
-        if (allowed && main && &owner == main && main->ItemInHand() == &item)
-            CarryOnHeldWeapon(command, entry, *main, item);
-        return;
-    }
+        return Detach(owner, item, *kind);
     switch (command) {
-        case MenuCommand::Unload: return TakeOut(controller, panel, owner, UnloadRounds(item));
+        case MenuCommand::Unload: return UnloadRounds(item);
         case MenuCommand::TakeOutClip:
         case MenuCommand::TakeOutContent: {
-            if (item.Kind() == ItemKind::Clip)
-                return TakeOut(controller, panel, owner, UnloadRounds(item));
+            if (item.Kind() == ItemKind::Clip) return UnloadRounds(item);
             std::unique_ptr<Item> clip = UnloadWeapon(item);
             if (clip && owner.ItemInHand() == &item) owner.AttachHandModel(&item);
-            TakeOut(controller, panel, owner, std::move(clip));
-            return;
+            return clip;
         }
         case MenuCommand::UnloadLauncher: {
             Item* launcher = item.Kind() == ItemKind::Weapon
                                  ? item.FindAttachment(AttachmentKind::ILauncher)
                                  : &item;
-            if (launcher) TakeOut(controller, panel, owner, UnloadRounds(*launcher));
-            return;
+            return launcher ? UnloadRounds(*launcher) : nullptr;
         }
-        case MenuCommand::DetachPlate: return TakeOut(controller, panel, owner, FirstPlate(item));
+        case MenuCommand::DetachPlate: return FirstPlate(item);
         case MenuCommand::ChangeClipForm: {
             const ItemType* form = FindItemTypeByName(item.Type().OtherForm);
-            if (screen.MainScreen && form)
-                TakeOut(controller, panel, owner, ChangeClipForm(item, *form));
-            return;
+            if (!mainScreen || !form) return std::unique_ptr<Item>{};
+            return ChangeClipForm(item, *form);
         }
+        default: return std::nullopt;
+    }
+}
+
+// Whether the held-weapon command may be carried out on this screen.
+bool HeldWeaponCommandAllowed(MenuCommand command, const MenuContext& screen) {
+    if (command == MenuCommand::FirstForm || command == MenuCommand::SecondForm) return true;
+    if (command == MenuCommand::Convert) return !screen.Multiplayer && !screen.Shop;
+    return screen.MainScreen;
+}
+
+// The commands that a character's queue carries out again when they were given while planning:
+// those that change the item. A conversion is not among them (its entry names the type it
+// converts into, which the record does not keep), nor are those that planning refuses.
+bool IsReplayedCommand(MenuCommand command) {
+    if (DetachedKind(command)) return true;
+    switch (command) {
+        case MenuCommand::Unload:
+        case MenuCommand::TakeOutClip:
+        case MenuCommand::TakeOutContent:
+        case MenuCommand::UnloadLauncher:
+        case MenuCommand::DetachPlate:
+        case MenuCommand::ChangeClipForm:
+        case MenuCommand::LightOn:
+        case MenuCommand::LightOff:
+        case MenuCommand::LaserOn:
+        case MenuCommand::LaserOff:
+        case MenuCommand::FirstForm:
+        case MenuCommand::SecondForm: return true;
+        default: return false;
+    }
+}
+
+void Carry(PlayerController& controller, GuiControl* panel, const MenuEntry& entry, Monster& owner,
+           Item& item) {
+    Monster* main = MainSelectedCharacter();
+    MenuCommand command = entry.Command;
+    MenuContext screen = ScreenOf(controller);
+    if (auto taken = TakeCommand(command, owner, item, screen.MainScreen))
+        return TakeOut(controller, panel, owner, std::move(*taken));
+    if (IsHeldWeaponCommand(command)) {
+        if (HeldWeaponCommandAllowed(command, screen) && main && &owner == main &&
+            main->ItemInHand() == &item)
+            CarryOnHeldWeapon(command, entry, *main, item);
+        return;
+    }
+    switch (command) {
         case MenuCommand::Repair:
             if (screen.Shop) RepairAtShop(*screen.Shop, owner, item);
             return;
@@ -543,7 +577,67 @@ void RunMenuCommand(PlayerController& controller) {
     if (!item || !owner) return;
     GuiControl* panel =
         WindowHolds(controller.Host().Screen(), menu.ControlAtMenu) ? menu.ControlAtMenu : nullptr;
+    // A command given while planning is tried out now and carried out again from the queue; the
+    // item is named before the command changes it.
+    std::optional<MenuCommandRecord> replay;
+    if (owner == MainSelectedCharacter() && owner->IsControlled() && IsReplayedCommand(command))
+        replay = RecordMenuCommand(*owner, *item, static_cast<int>(command));
     Carry(controller, panel, menu.Entries[chosen], *owner, *item);
+    if (replay) {
+        ActionList queued;
+        ActionNode& node =
+            queued.emplace_back(action::WeaponCommand{weapon_command::ReplayMenuCommand, *replay},
+                                Vector3{}, Vector3{}, 0);
+        node.Cancellable = true;
+        owner->EnqueueActions(std::move(queued));
+    }
+}
+
+std::optional<MenuCommandRecord> RecordMenuCommand(const Monster& owner, const Item& item,
+                                                   int command) {
+    const ItemContainer* inventory = owner.Inventory();
+    if (!inventory) return std::nullopt;
+    for (const Pocket& pocket : inventory->Pockets()) {
+        int serial = 0;
+        for (const PlacedItem& placed : pocket.Items()) {
+            if (placed.Held.get() == &item)
+                return MenuCommandRecord{command, static_cast<std::int32_t>(pocket.Rules().Kind),
+                                         item.Type().Index, serial};
+            if (&placed.Held->Type() == &item.Type()) ++serial;
+        }
+    }
+    return std::nullopt;
+}
+
+Item* FindRecordedItem(Monster& owner, const MenuCommandRecord& record) {
+    ItemContainer* inventory = owner.Inventory();
+    Pocket* pocket =
+        inventory ? inventory->FindPocket(static_cast<PocketKind>(record.PocketKind)) : nullptr;
+    if (!pocket) return nullptr;
+    int serial = 0;
+    for (const PlacedItem& placed : pocket->Items()) {
+        if (placed.Held->Type().Index != record.ItemId) continue;
+        if (serial++ == record.ItemSerial) return placed.Held.get();
+    }
+    return nullptr;
+}
+
+bool ReplayMenuCommand(Monster& owner, const MenuCommandRecord& record) {
+    auto command = static_cast<MenuCommand>(record.Command);
+    Item* item = IsReplayedCommand(command) ? FindRecordedItem(owner, record) : nullptr;
+    if (!item) return false;
+    // It was given on the main screen, where planning happens.
+    if (auto taken = TakeCommand(command, owner, *item, true)) {
+        if (!*taken) return true;
+        if (SoundManager* sounds = Installed<SoundManager>::Find())
+            sounds->PlaySoundAt(TakeOutSound, owner.Position(), TakeOutSoundNear, TakeOutSoundFar,
+                                0, nullptr, false, false);
+        owner.SetItemInTransit(std::move(*taken));
+        return true;
+    }
+    if (IsHeldWeaponCommand(command) && owner.ItemInHand() == item)
+        CarryOnHeldWeapon(command, MakeMenuEntry(command), owner, *item);
+    return true;
 }
 
 void DrawContextMenu(PlayerController& controller) {

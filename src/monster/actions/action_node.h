@@ -26,6 +26,15 @@ inline constexpr float UnboundedTime = 1000000.0f;
 // Whether a SetPose node first tests that the pose fits.
 enum class PoseCheck : int { Plain = 0, TestFirst = 1, TestFailed = 2 };
 
+// The commands of a WeaponCommand node, as stored.
+namespace weapon_command {
+inline constexpr int PlanMarker = 0;  // separates planned orders, does nothing
+inline constexpr int ReloadNow = 1;
+inline constexpr int ReissueOrder = 2;
+inline constexpr int ReadyWeapon = 3;
+inline constexpr int ReplayMenuCommand = 4;  // the menu command of the node's record
+}  // namespace weapon_command
+
 namespace action {
 
 struct Move {
@@ -154,7 +163,8 @@ struct MoveItem {
     MoveItemRecord Move;
 };
 struct WeaponCommand {
-    int Command = 0;  // 1 reload now, 2 re-issue the pending order, 3 ready the weapon
+    int Command = weapon_command::PlanMarker;
+    std::optional<MenuCommandRecord> Menu = std::nullopt;  // with ReplayMenuCommand
 };
 struct WakeUp {};
 struct Victory {};

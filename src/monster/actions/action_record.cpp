@@ -297,6 +297,14 @@ void SecondSlot(Io& io, T& data) {
             io.Key("Options1");
             io.Int(data.Action);
         }
+    } else if constexpr (std::is_same_v<Kind, action::WeaponCommand>) {
+        // A menu command given while planning: four bare integers.
+        slot(data.Menu, [&](auto& menu) {
+            io.Int(menu.Command);
+            io.Int(menu.PocketKind);
+            io.Int(menu.ItemId);
+            io.Int(menu.ItemSerial);
+        });
     } else if constexpr (std::is_same_v<Kind, action::LaunchGrenade>) {
         slot(data.Launch, [&](auto& launch) {
             io.Key("Angle");

@@ -124,6 +124,16 @@ struct MoveItemRecord {
     int PocketKind = 0;
 };
 
+// A context-menu command given on an item while planning, carried out again from the queue on
+// the same item: the item of the pocket with the type's index as its id and, as its serial, its
+// place among the pocket's items of that type (0 the first).
+struct MenuCommandRecord {
+    std::int32_t Command = 0;
+    std::int32_t PocketKind = 0;
+    std::int32_t ItemId = -1;
+    std::int32_t ItemSerial = 0;
+};
+
 // The two orientations of a PlayMotion node that turns the body while it plays.
 struct DirectionPair {
     Vector3 Origin;

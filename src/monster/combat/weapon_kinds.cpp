@@ -10,6 +10,7 @@
 #include "audio/game_sounds.h"
 #include "audio/sound_manager.h"
 #include "control/controller/player_controller.h"
+#include "control/orders/menu_replay.h"
 #include "control/orders/player_orders.h"
 #include "core/math/angles.h"
 #include "core/math/random.h"
@@ -269,11 +270,17 @@ bool MonsterCombat::ExecuteWeaponCommand(ActionNode& node, float /*slice*/) {
     if (self.IsControlled()) return true;
     auto& command = *node.As<action::WeaponCommand>();
     switch (command.Command) {
-        case 1:
+        case weapon_command::ReloadNow:
             self.PopHeadAction();
             TryReloadWeapon(self);
             return false;
-        case 3:
+        case weapon_command::ReplayMenuCommand: {
+            std::optional<MenuCommandRecord> menu = command.Menu;
+            self.PopHeadAction();
+            if (menu) ReplayMenuCommand(self, *menu);
+            return false;
+        }
+        case weapon_command::ReadyWeapon:
             if (IsCreeping(self.CurWalkType())) {
                 self.LowerWeapon(true);
             } else if (self.HoldsReadyingWeapon()) {

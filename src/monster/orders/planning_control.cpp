@@ -26,7 +26,7 @@ constexpr int MaxNodesPerPlanningFrame = 4096;
 
 // Separates the planned orders; it does nothing when it runs.
 ActionNode MakePlanMarker() {
-    ActionNode marker{action::WeaponCommand{0}, {}, {}, 0};
+    ActionNode marker{action::WeaponCommand{weapon_command::PlanMarker}, {}, {}, 0};
     marker.Total = 0;
     marker.Remaining = 0;
     marker.Cancellable = true;
@@ -36,7 +36,7 @@ ActionNode MakePlanMarker() {
 
 bool IsPlanMarker(const ActionNode& node) {
     const auto* command = node.As<action::WeaponCommand>();
-    return command && command->Command == 0;
+    return command && command->Command == weapon_command::PlanMarker;
 }
 
 void RestorePauses(int flags) {

@@ -330,5 +330,30 @@ TEST_F(ActionModelerTest, AClickOnAnotherMercenaryEditsHisGraph) {
     EXPECT_EQ(editor.List(EditorList::Tree).RootLink(), &RootLinkOf(*GraphOf(second)));
 }
 
+TEST_F(ActionModelerTest, ASwitchKeepsItsBranchesWhenItsParameterViewIsLeft) {
+    auto made = MakeControlNode(ControlType::Switch);
+    ControlNode& choice = *made;
+    ASSERT_EQ(choice.SetInner(MakeParametrizedAction(ParamActionType::GetRoleOfEnemy)), nullptr);
+    ASSERT_EQ(choice.Next.size(), 4u);
+    choice.Next.front().Node = MakeActionNode(GraphNodeType::Lay);  // the "Defender" branch
+    Root().Node = std::move(made);
+    ActionModelerScreen& editor = OpenEditor();
+    GraphListView& chain = editor.List(EditorList::ParameterChain);
+    ASSERT_EQ(chain.Items().size(), 1u);
+    auto producer = ItemPoint(EditorList::ParameterChain, 0);
+    ASSERT_TRUE(editor.RunCommand(EditorCommand::Open, producer.first, producer.second));
+    EXPECT_EQ(editor.List(EditorList::Tree).ShownInside(), InsideKind::ParameterOwner);
+
+    editor.GoUp();
+    EXPECT_EQ(editor.List(EditorList::Tree).RootLink(), &Root());
+    ASSERT_NE(choice.Action, nullptr);
+    EXPECT_EQ(choice.Action->ResultReceiver, &choice);
+    EXPECT_EQ(choice.Parameter.Type, ActionValueType::Role);
+    ASSERT_EQ(choice.Next.size(), 4u);
+    ASSERT_NE(choice.Next.front().Node, nullptr) << "what hung under the branch is kept";
+    EXPECT_EQ(choice.Next.front().Node->Type, GraphNodeType::Lay);
+    EXPECT_EQ(choice.Next.front().Options, 3);
+}
+
 }  // namespace
 }  // namespace w9

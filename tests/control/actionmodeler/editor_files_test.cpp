@@ -1,4 +1,5 @@
-// The editor's files: the graph written by X and a node saved as a custom action.
+// The editor's files: the graph written by X, a node saved as a custom action and the custom
+// actions on disk that the palette offers.
 #include "editor_fixture.h"
 #include "graph_fixture.h"
 #include "support/temp_folder.h"
@@ -71,6 +72,35 @@ TEST_F(EditorFilesTest, ANodeSavedAsACustomActionIsWrittenAndOfferedInThePalette
     Root().Node->Name = "..\\escape";
     EXPECT_FALSE(editor.RunCommand(EditorCommand::SaveAsCustomAction, root.first, root.second));
     EXPECT_EQ(editor.List(EditorList::CustomActions).Items().size(), 1u);
+}
+
+TEST_F(EditorFilesTest, ThePaletteOffersTheCustomActionsOnDiskAndLeavesOutDamagedFiles) {
+    // Two written by the editor, one cut off, one that is no custom action.
+    {
+        ActionModelerScreen& editor = OpenEditor();
+        Drag(ItemPoint(EditorList::Actions, FollowItem), LinkPoint(Root()));
+        auto root = LinkPoint(Root());
+        Root().Node->Name = "Walk";
+        ASSERT_TRUE(editor.RunCommand(EditorCommand::SaveAsCustomAction, root.first, root.second));
+        Root().Node->Name = "Aside";
+        ASSERT_TRUE(editor.RunCommand(EditorCommand::SaveAsCustomAction, root.first, root.second));
+        // Saved again under a name the palette shows: one entry for it.
+        ASSERT_TRUE(editor.RunCommand(EditorCommand::SaveAsCustomAction, root.first, root.second));
+        EXPECT_EQ(editor.List(EditorList::CustomActions).Items().size(), 2u);
+    }
+    std::string walk = m_Folder.Read("CustomActions/Walk.as");
+    m_Folder.Write("CustomActions/Cut.as", walk.substr(0, walk.size() / 2));
+    m_Folder.Write("CustomActions/Plain.as", walk.substr(walk.find("ParametrizedAction")));
+    m_Folder.Write("CustomActions/Notes.txt", walk);
+
+    ActionModelerScreen& editor = OpenEditor();
+    const std::vector<ListItem>& palette = editor.List(EditorList::CustomActions).Items();
+    ASSERT_EQ(palette.size(), 2u);
+    EXPECT_EQ(palette[0].Node->Name, "Aside");
+    EXPECT_EQ(palette[1].Node->Name, "Walk");
+    EXPECT_EQ(palette[1].Node->Type, GraphNodeType::Custom);
+    ASSERT_NE(palette[1].Node->Inner(), nullptr);
+    EXPECT_EQ(palette[1].Node->Inner()->Type, GraphNodeType::FollowPlayer);
 }
 
 }  // namespace
