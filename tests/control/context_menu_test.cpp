@@ -557,8 +557,11 @@ TEST_F(ContextMenuTest, ACommandGivenWhilePlanningIsTriedAtOnceAndDoneAgainByThe
     for (int i = 0; i < 10 && m_Main->HasActions(); ++i) m_Main->Update(0.05f, 0.05f);
     EXPECT_FALSE(m_Main->HasActions());
     EXPECT_EQ(rifle->FindAttachment(AttachmentKind::Scope), nullptr);
-    ASSERT_NE(m_Main->ItemInTransit(), nullptr);
-    EXPECT_EQ(m_Main->ItemInTransit()->Type().Name, "Scope");
+    // No step puts it down: it goes into the pockets rather than waiting in the hands.
+    EXPECT_EQ(m_Main->ItemInTransit(), nullptr);
+    const Pocket& bag = *m_Main->Inventory()->FindPocket(PocketKind::Bag);
+    ASSERT_EQ(bag.Items().size(), 1u);
+    EXPECT_EQ(bag.Items().front().Held->Type().Name, "Scope");
 }
 
 TEST_F(ContextMenuTest, AReplayedCommandFindsItsItemByTypeAndPlaceAmongItsLikes) {
@@ -585,11 +588,16 @@ TEST_F(ContextMenuTest, AReplayedCommandFindsItsItemByTypeAndPlaceAmongItsLikes)
     EXPECT_EQ(record->ItemId, 31);
     EXPECT_EQ(record->ItemSerial, 2);
     EXPECT_EQ(FindRecordedItem(*m_Main, *record), clips[2]);
+    // A placing step waits in the queue: the rounds are handed to it.
+    MoveItemRecord put;
+    put.PocketKind = static_cast<int>(PocketKind::Bag);
+    m_Main->Actions().push_back(ActionNode{action::MoveItem{put}, {}, {}, 0});
     EXPECT_TRUE(ReplayMenuCommand(*m_Main, *record));
     EXPECT_EQ(clips[2]->GetRounds(), 0);
     EXPECT_EQ(clips[1]->GetRounds(), 11);
     ASSERT_NE(m_Main->ItemInTransit(), nullptr);
     EXPECT_EQ(m_Main->ItemInTransit()->GetRounds(), 12);
+    m_Main->CancelActions(CancelScope::All);
 
     // An item that is gone, a pocket the character lacks and a command that is not replayed do
     // nothing.

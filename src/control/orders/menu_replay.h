@@ -19,7 +19,8 @@ std::optional<MenuCommandRecord> RecordMenuCommand(const Monster& owner, const I
 // The item of the character's pockets that the record names, or null.
 Item* FindRecordedItem(Monster& owner, const MenuCommandRecord& record);
 // The recorded command carried out again on its item; what it takes out of the item becomes the
-// character's item in transit. False when the item is not there (nothing is done).
+// character's item in transit when a step of the queue puts it down, else it goes into his
+// pockets (at his feet when they are full). False when the item is not there (nothing is done).
 bool ReplayMenuCommand(Monster& owner, const MenuCommandRecord& record);
 
 }  // namespace w9
