@@ -634,6 +634,27 @@ TEST_F(InventoryPanelsTest, TheInformationPanelShowsTheRifleItsPlacesAndARoundSt
     EXPECT_FALSE(IsInventoryOpen());
 }
 
+// A box of launcher rounds is told of as the grenades they are: the spread of their fragments
+// and their blast, each with its rating among the grenades, and their fuse.
+TEST_F(InventoryPanelsTest, TheInformationPanelTellsOfLauncherRoundsAsGrenades) {
+    Item rockets(*FindItemTypeByName("RL-1 Rocket"));
+    rockets.SetRounds(2);
+    ASSERT_TRUE(rockets.Type().Grenade.Present);
+    ItemInfoScreen* info = OpenInformationOn(rockets);
+    ASSERT_NE(info, nullptr);
+    game.RunFrames(1);
+    std::vector<std::string> words;
+    for (int id = 373; id <= 378; ++id) words.emplace_back(GetLocalString(id));
+    for (int holder : {1, 2}) {
+        const GuiControl& hint = info->RatingHint(holder);
+        ASSERT_FALSE(hint.Hidden) << holder;
+        ASSERT_NE(hint.Hint, nullptr) << holder;
+        EXPECT_NE(std::find(words.begin(), words.end(), hint.Hint->Text), words.end()) << holder;
+    }
+    EXPECT_TRUE(info->RatingHint(3).Hidden);
+    info->Close();
+}
+
 // The rifle's model turns on the panel while the pointer rests on it and comes round to face
 // the front when the pointer leaves; an item without a model leaves the rifle's turning. A long
 // description scrolls with the wheel, its start at the top, and the graph takes its place.
