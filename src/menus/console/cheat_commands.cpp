@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 
+#include "ai/actiongraph/sub_action_data.h"
 #include "ai/squad_ai_state.h"
 #include "audio/game_sounds.h"
 #include "audio/sound_effect.h"
@@ -24,6 +25,7 @@
 #include "core/settings/config.h"
 #include "items/body.h"
 #include "items/shop_economy.h"
+#include "level/geometry/level_geometry.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "level/picking.h"
@@ -196,14 +198,35 @@ constexpr std::array<std::pair<std::string_view, int>, 6> GraphEvents = {{
     {"WillBeHit", 6},
 }};
 
+// Where an offered event happens: the point typed after the kind and a word the command passes
+// over, or else the ground under the pointer.
+std::optional<Vector3> ThrownEventPoint(Words words) {
+    if (words.size() >= 6) {
+        std::optional<float> x = ParseConsoleNumber<float>(words[3]);
+        std::optional<float> y = ParseConsoleNumber<float>(words[4]);
+        std::optional<float> z = ParseConsoleNumber<float>(words[5]);
+        if (!x || !y || !z) return std::nullopt;
+        return Vector3{*x, *y, *z};
+    }
+    PlayerController* controller = FindPlayerController();
+    Level* level = CurrentLevel();
+    if (!controller || !level) return std::nullopt;
+    return ProjectPointToGround(level->Geometry(), controller->GetCursorWorldPoint());
+}
+
 void ThrowEvent(Words words) {
     if (words.size() < 2) return;
-    auto event = std::ranges::find(GraphEvents, std::string_view(words[1]),
-                                   &std::pair<std::string_view, int>::first);
+    auto kind = std::ranges::find(GraphEvents, std::string_view(words[1]),
+                                  &std::pair<std::string_view, int>::first);
     Monster* main = MainSelectedCharacter();
     SquadAiState* ai = SquadAi();
-    if (event == GraphEvents.end() || !main || !ai) return;
-    if (CharacterAi* record = ai->Find(main->Id())) record->Graph.HandleEvent(*main, event->second);
+    if (kind == GraphEvents.end() || !main || !ai) return;
+    CharacterAi* record = ai->Find(main->Id());
+    std::optional<Vector3> point = ThrownEventPoint(words);
+    if (!record || !point) return;
+    auto event = ActionGraphEvent::Make(static_cast<ActionGraphEventType>(kind->second));
+    event->Position = *point;
+    record->Graph.HandleEvent(std::move(event));
 }
 
 void DisplayMercPhrase(Words words) {

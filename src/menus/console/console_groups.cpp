@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/files/game_path.h"
 #include "core/files/text_reader.h"
 #include "menus/console/console_commands.h"
 #include "menus/console_window.h"
@@ -25,7 +26,10 @@ constexpr Vector3 GroupStart{-40, 0.1f, -40};
 void LoadConsoleGroup(std::string_view file) {
     SideManager* sides = Sides();
     if (!sides) return;
-    TextReader reader(GamePath("ActorsINI\\" + std::string(file)));
+    GamePath path("ActorsINI\\" + std::string(file));
+    if (!path.IsValid()) return;
+    // Group files are kept scrambled.
+    TextReader reader(path, true);
     if (!reader.HasSource()) return;
     int side = sides->AddSide(true);
     if (side < 0) return;

@@ -9,9 +9,15 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "ai/actiongraph/action_graph_runner.h"
+#include "ai/actiongraph/graph_node.h"
+#include "ai/squad_ai_state.h"
 #include "app/application.h"
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
+#include "control/controller/player_controller.h"
 #include "core/base/installed.h"
 #include "core/settings/config.h"
 #include "core/settings/game_complexity.h"
@@ -25,10 +31,13 @@
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "multiplayer/network_game.h"
+#include "multiplayer/side_manager.h"
+#include "platform/system/events.h"
 #include "strategy/sector.h"
 #include "strategy/strategic_world.h"
 #include "support/harness.h"
 #include "support/village_campaign.h"
+#include "world/game_display.h"
 #include "world/game_mode.h"
 #include "world/pause_state.h"
 
@@ -173,6 +182,67 @@ TEST_F(ConsoleCommandsInTheVillage, CheatsActOnTheVillageAndMarkTheGame) {
         {"UnconMe", "", [&] { return hero->IsIncapacitated(); }},
     });
     EXPECT_TRUE(CheatsUsed());
+}
+
+TEST_F(ConsoleCommandsInTheVillage, AGraphEventHappensWhereTheLineOrThePointerPutsIt) {
+    // The hero waits by a graph whose handler answers a sound.
+    ActionGraphRunner& runner = AiOf(*hero).Graph;
+    ActionLinkList handlers;
+    auto handler = MakeEventHandler(ActionGraphEventType::Sound);
+    handler->SwapInner(MakeActionNode(GraphNodeType::LookAround));
+    handlers.emplace_back(std::move(handler));
+    ActionLinkList graph(1);
+    graph.front().Node = MakeActionNode(GraphNodeType::LookAround);
+    std::get<SALookAroundData>(graph.front().Node->SAData).Time = 30;
+    runner.SetGraph(std::move(graph), std::move(handlers));
+    runner.Start();
+
+    // The point typed after the kind and a word passed over.
+    const Vector3 typed = hero->Position() + Vector3{6, 0, -4};
+    console->Execute(fmt::format("throwevent Sound - {} {} {}", typed.X, typed.Y, typed.Z));
+    EXPECT_LT(Length(runner.EventPosition - typed), 1e-3f);
+    game.RunFrames(40);
+
+    // Without one, the ground under the pointer, which stands away from the hero.
+    PlayerController* controller = FindPlayerController();
+    game.Events().Push(MouseEvent{MouseMessage::Move, ScreenWidth() / 4, ScreenHeight() / 4});
+    game.RunFrames(2);
+    runner.Reset();
+    runner.Start();
+    Vector3 pointed = controller->GetCursorWorldPoint();
+    console->Execute("throwevent Sound");
+    const Vector3 at = runner.EventPosition;
+    EXPECT_NEAR(at.X, pointed.X, 1e-3f);
+    EXPECT_NEAR(at.Z, pointed.Z, 1e-3f);
+    EXPECT_GT(Length(at - hero->Position()), 1.0f);
+    EXPECT_TRUE(CheatsUsed());
+}
+
+TEST_F(ConsoleCommandsInTheVillage, AGroupJoinsInARowOnAFriendlySideAndGoesWithIt) {
+    SideManager& sides = Installed<SideManager>::Get();
+    const int before = sides.Count();
+    console->Execute("lg CampGarrison.ini");
+    ASSERT_EQ(sides.Count(), before + 1);
+    const int side = before;
+    std::vector<MonsterId> members;
+    for (Monster* character : CharactersInSideOrder())
+        if (character->HasSide() && character->SideIndex() == side)
+            members.push_back(character->Id());
+    ASSERT_EQ(members.size(), 5u);  // the camp's sergeant and four men
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        Monster* member = FindMonsterById(members[i]);
+        ASSERT_NE(member, nullptr);
+        EXPECT_NEAR(member->Position().X, 2.5f * static_cast<float>(i) - 40, 1e-3f) << i;
+        EXPECT_NEAR(member->Position().Z, -40, 1e-3f) << i;
+    }
+    const int local = sides.LocalSide();
+    EXPECT_EQ(sides.RelationOf(side, local), Relation::Friend);
+    EXPECT_EQ(sides.RelationOf(local, side), Relation::Friend);
+    game.RunFrames(2);
+    console->Execute("ulg");
+    game.RunFrames(2);
+    // The side goes; its men stay in the level without a side of their own.
+    EXPECT_EQ(sides.Count(), before);
 }
 
 // The hire screen offers the named people of the sector, in the order named; a name of nobody
