@@ -373,6 +373,9 @@ public:
 
     // How often a medikit or stimulant has been used.
     int UseCount = 0;
+    // A mine set off from afar: the id of the controller it answers, -1 none. A planted mine
+    // keeps it, and gives it back to the item when it is cleared.
+    std::int32_t MineControllerId = -1;
     // Armour: the condition of a zone (0..1) and the plate fitted into it, if any.
     float ZoneCondition(int zone) const;
     void SetZoneCondition(int zone, float condition);

@@ -68,6 +68,9 @@ void WriteKindData(const Item& item, TextStream& out) {
         out.WriteKeyword("Cards");
         for (std::uint8_t count : item.CardCounts) out.WriteInt(count);
         out.WriteByte(item.CardsCombined ? 1 : 0);
+    } else if (kind == ItemKind::Mine && item.MineControllerId != -1) {
+        out.WriteKeyword("ControllerID");
+        out.WriteInt(item.MineControllerId);
     }
     if (!item.Attachments().empty()) {
         out.WriteKeyword("Attachments");
@@ -134,6 +137,8 @@ private:
             for (std::uint8_t& count : item.CardCounts)
                 count = static_cast<std::uint8_t>(m_In.GetInt());
             item.CardsCombined = m_In.GetInt() != 0;
+        } else if (kind == ItemKind::Mine && m_In.TestKeyword("ControllerID")) {
+            item.MineControllerId = m_In.GetInt();
         }
         if (m_In.TestKeyword("Attachments")) {
             int count = m_In.GetInt();

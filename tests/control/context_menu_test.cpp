@@ -306,6 +306,36 @@ TEST_F(ContextMenuTest, ACamouflageKitWithPaintLeftIsUsedByTheMainCharacter) {
     m_Controller.HandleInput(KeyInput{VirtualKey::Escape});
 }
 
+TEST_F(ContextMenuTest, AChargeThatAnswersADetonatorIsFreedOfItFromTheMenu) {
+    ItemType chargeType{.Name = "Charge", .Kind = ItemKind::Mine};
+    chargeType.Mine.Type = MineType::Controlled;
+    ItemType landType{.Name = "Land mine", .Kind = ItemKind::Mine};
+    for (ItemType* type : {&chargeType, &landType}) {
+        auto mine = std::make_unique<Item>(*type);
+        mine->MineControllerId = 7;
+        Item* shown = mine.get();
+        ASSERT_TRUE(m_Main->Inventory()->FindPocket(PocketKind::Bag)->Put(mine, 0, 0));
+        m_Pocket.Shown = shown;
+        OpenMenu();
+        const std::vector<MenuEntry>& entries = m_Controller.Params().Menu.Entries;
+        // Only a charge set off from afar answers a detonator.
+        ASSERT_EQ(entries.size(), type == &chargeType ? 2u : 1u) << type->Name;
+        if (type == &landType) {
+            m_Controller.HandleInput(KeyInput{VirtualKey::Escape});
+            continue;
+        }
+        EXPECT_EQ(entries[0].Command, MenuCommand::UnlinkController);
+        CursorAt(50, 40 + 7 + 5);
+        m_Controller.HandleInput(ClickInput{ClickKind::Left});
+        EXPECT_EQ(shown->MineControllerId, -1);
+        // Free, it offers nothing more than the information.
+        OpenMenu();
+        ASSERT_EQ(m_Controller.Params().Menu.Entries.size(), 1u);
+        m_Controller.HandleInput(KeyInput{VirtualKey::Escape});
+        m_Main->Inventory()->Remove(shown);
+    }
+}
+
 TEST_F(ContextMenuTest, TheLightAndTheLaserOfTheWeaponInHandAreSwitchedOnTheMainScreen) {
     m_Rifle.Attachments = {AttachmentKind::Scope, AttachmentKind::Light, AttachmentKind::Laser};
     ItemType lightType{.Name = "Light", .Kind = ItemKind::Attachment};

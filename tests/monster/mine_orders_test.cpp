@@ -100,6 +100,46 @@ TEST_F(MineOrders, AChargePlantedWithADetonatorAtHandGoesOffWhenThatDetonatorIsU
     EXPECT_EQ(DetonateLinkedCharges(remote), 0);  // gone off once
 }
 
+TEST_F(MineOrders, AClearedChargeStillAnswersItsDetonatorUntilItIsFreedOfIt) {
+    ItemType detonator{.Name = "Detonator", .Kind = ItemKind::Other};
+    detonator.Subtype = OtherSubtype::MineController;
+    Monster& sapper = Sapper({0, 0, 0}, true);
+    auto first = std::make_unique<Item>(detonator);
+    Item& remote = *first;
+    ASSERT_TRUE(sapper.Inventory()->FindPocket(PocketKind::Bag)->Put(first, 0, 0));
+    auto plant = [&] {
+        sapper.Actions().push_back(
+            ActionNode{action::PlantMine{0, -1}, {1, 0, 0}, {1, 0, 0}, 0.5f});
+        Run(sapper, 0.6f);
+        return OnlyPlacedId();
+    };
+    auto clear = [&](std::int32_t id) {
+        sapper.Actions().push_back(ActionNode{action::DisarmMine{id}, {1, 0, 0}, {1, 0, 0}, 0.5f});
+        Run(sapper, 0.6f);
+        m_Bodies->PlacedCharges.PurgeRemoved();
+        ASSERT_NE(sapper.ItemInHand(), nullptr);
+    };
+    clear(plant());
+    EXPECT_EQ(sapper.ItemInHand()->MineControllerId, remote.Id);
+
+    // With only another detonator at hand, the charge planted again still answers the first.
+    std::unique_ptr<Item> away = sapper.Inventory()->Remove(&remote);
+    auto second = std::make_unique<Item>(detonator);
+    Item& spare = *second;
+    ASSERT_TRUE(sapper.Inventory()->FindPocket(PocketKind::Bag)->Put(second, 0, 0));
+    std::int32_t again = plant();
+    EXPECT_EQ(MineStateOf(*FindPlacedMine(again))->ControllerId, remote.Id);
+    EXPECT_EQ(DetonateLinkedCharges(spare), 0);
+
+    // Freed of it, it takes the detonator at hand at its next planting.
+    clear(again);
+    sapper.ItemInHand()->MineControllerId = -1;
+    std::int32_t last = plant();
+    EXPECT_EQ(MineStateOf(*FindPlacedMine(last))->ControllerId, spare.Id);
+    EXPECT_EQ(DetonateLinkedCharges(*away), 0);
+    EXPECT_EQ(DetonateLinkedCharges(spare), 1);
+}
+
 TEST_F(MineOrders, AWireMineIsLaidEndToEndAndArmedByItsSecondNode) {
     m_Mine.Mine.Type = MineType::String;
     ItemType grenade{.Name = "Grenade", .Kind = ItemKind::Weapon};

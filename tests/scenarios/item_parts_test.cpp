@@ -3,6 +3,7 @@
 // rifle in the hero's hands holds it again.
 #include <gtest/gtest.h>
 
+#include "control/controller/context_menu.h"
 #include "control/controller/player_controller.h"
 #include "control/controller_mode.h"
 #include "control/inventory/carried_item.h"
@@ -99,6 +100,11 @@ TEST_F(ItemPartsTest, EveryWeaponButAGrenadeCanBeComparedWithTheRifleUntilAnothe
         Item other(*type);
         bool grenade = type->Firing.Class == WeaponClass::Grenade;
         EXPECT_EQ(OffersComparison(other), !grenade) << type->Name;
+        // The menu offers the comparison after the item's own information.
+        std::vector<MenuEntry> entries = BuildItemMenu(other, nullptr);
+        ASSERT_GE(entries.size(), grenade ? 1u : 2u);
+        EXPECT_EQ(entries[entries.size() - (grenade ? 1 : 2)].Command, MenuCommand::Information);
+        EXPECT_EQ(entries.back().Command == MenuCommand::Compare, !grenade) << type->Name;
         EXPECT_EQ(CompareWithShownItem(other), !grenade) << type->Name;
         if (grenade) continue;
         ++compared;

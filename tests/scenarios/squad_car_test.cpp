@@ -16,7 +16,9 @@
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "level/objects/scene_object.h"
+#include "menus/ingame/context_entries.h"
 #include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "quest/game_functions.h"
 #include "quest/quest_state.h"
@@ -137,6 +139,31 @@ TEST_F(SquadCarTest, TheGroundWindowOpensTheTrunkOfACarNearByAndFillsAndEmptiesI
     ASSERT_EQ(squad.Car()->Trunk().size(), 1u);
     EXPECT_EQ(squad.Car()->Trunk()[0].Stored.get(), magazine);
     game.RunFrames(1);
+}
+
+TEST_F(SquadCarTest, AMercenaryRowOffersTheWheelOfTheSquadsCarToOneWhoDoesNotDrive) {
+    ASSERT_FALSE(StratSquads().empty());
+    StratSquad& squad = *StratSquads().front();
+    ASSERT_GE(squad.MemberCount(), 2);
+    auto offersWheel = [](Monster& member) {
+        for (const MenuEntry& entry : BuildMercenaryMenu(&member, true))
+            if (entry.Command == MenuCommand::DriveCar) return true;
+        return false;
+    };
+    Monster* first = FindMonsterById(MonsterId{squad.Members()[0]});
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(offersWheel(*first));  // no car yet
+    squad.SetCarByName("Field Car");
+    for (int id : squad.Members()) {
+        Monster* member = FindMonsterById(MonsterId{id});
+        ASSERT_NE(member, nullptr);
+        EXPECT_EQ(offersWheel(*member), squad.Car()->Driver != id) << member->Name();
+    }
+    int other = squad.Members()[0] == squad.Car()->Driver ? squad.Members()[1] : squad.Members()[0];
+    Monster* passenger = FindMonsterById(MonsterId{other});
+    EXPECT_TRUE(CarryOutMercenaryCommand(MenuCommand::DriveCar, *passenger));
+    EXPECT_EQ(squad.Car()->Driver, other);
+    EXPECT_FALSE(offersWheel(*passenger));
 }
 
 TEST_F(SquadCarTest, AQuestGivesTheTalkingMercenarysSquadACar) {

@@ -222,6 +222,10 @@ std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner,
         if (!inShop && !item.Type().OtherForm.empty() && FindItemTypeByName(item.Type().OtherForm))
             entries.push_back(Entry(MenuCommand::ChangeClipForm));
     }
+    // A charge set off from afar that still answers a detonator can be freed of it.
+    if (ready && !inShop && item.Kind() == ItemKind::Mine &&
+        item.Type().Mine.Type == MineType::Controlled && item.MineControllerId != -1)
+        entries.push_back(Entry(MenuCommand::UnlinkController));
     if (ready && item.Kind() == ItemKind::Attachment &&
         item.Type().AttachmentKindOf == AttachmentKind::ILauncher && item.GetRounds() > 0)
         entries.push_back(Entry(MenuCommand::UnloadLauncher));
@@ -233,9 +237,13 @@ std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner,
             entries.push_back(Entry(MenuCommand::Order));
     }
     if (inHand && !controlled && !inShop) entries.push_back(Entry(MenuCommand::DropInHand));
-    if (OffersComparison(item)) entries.push_back(Entry(MenuCommand::Compare));
-    if (entries.size() >= MenuEntryLimit) entries.resize(MenuEntryLimit - 1);
+    // Every item tells of itself, and a weapon may then stand beside the one on the panel; a
+    // list too long loses its last item commands instead.
+    bool compares = OffersComparison(item);
+    std::size_t room = MenuEntryLimit - (compares ? 2 : 1);
+    if (entries.size() > room) entries.resize(room);
     entries.push_back(Entry(MenuCommand::Information));
+    if (compares) entries.push_back(Entry(MenuCommand::Compare));
     return entries;
 }
 
@@ -249,6 +257,10 @@ std::vector<MenuEntry> BuildBodyRowMenu(bool opened, bool dead) {
     entries.push_back(Entry(MenuCommand::CloseBody));
     if (dead) entries.push_back(Entry(MenuCommand::DropEverything));
     return entries;
+}
+
+std::vector<MenuEntry> BuildCarRowMenu(bool opened) {
+    return {Entry(opened ? MenuCommand::CloseBody : MenuCommand::OpenTrunk)};
 }
 
 const MenuPictures& LoadMenuPictures(MenuPictures& pictures) {

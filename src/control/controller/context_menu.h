@@ -45,12 +45,14 @@ enum class MenuCommand : int {
     EditorSettings = 25,
     ExchangeRounds = 26,  // a clip is refilled by hand in the exchange window
     SearchBody = 28,      // a body's row of the ground window opens into what it carries
-    CloseBody = 30,       // the opened body's rows close again
+    OpenTrunk = 29,       // a car's row of the ground window opens into its trunk
+    CloseBody = 30,       // the opened body's or trunk's rows close again
     MercenaryInfo = 31,
     TalkTo = 34,
     ExtendContract7 = 35,  // the contract of a hired mercenary runs 7, 14 or 21 days longer
     ExtendContract14 = 36,
     ExtendContract21 = 37,
+    UnlinkController = 38,  // a charge picked up again forgets the detonator it answered
     Use = 40,
     LightOn = 41,
     LaserOn = 42,
@@ -63,6 +65,7 @@ enum class MenuCommand : int {
     DetachPlate = 49,
     DropInHand = 50,
     SwapWeapon = 53,
+    DriveCar = 54,  // the mercenary of the row takes the wheel of the squad's car
     TakeOutContent = 56,
     DropEverything = 57,  // everything a dead character carries goes onto the ground
     Order = 59,
@@ -156,6 +159,8 @@ std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner,
 // The entries of a body's row in the ground window: an opened body's row closes, another opens;
 // a dead character's kit can be laid out on the ground.
 std::vector<MenuEntry> BuildBodyRowMenu(bool opened, bool dead);
+// The entries of a car's row: an opened trunk closes, a closed one opens.
+std::vector<MenuEntry> BuildCarRowMenu(bool opened);
 
 // The pictures, loaded once the texture cache exists.
 struct MenuPictures {

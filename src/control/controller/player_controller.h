@@ -97,6 +97,7 @@ struct ModeMenu {
     int MenuY = 0;
     int MenuTargetKind = 0;          // 0: nothing offers a menu
     int MenuTarget = -1;             // the character whose pocket holds the item
+    int MenuCarSquad = -1;           // a car's row of the ground window: the car's squad
     const Item* MenuItem = nullptr;  // compared with the pocket's items, never followed
     int ElementX = -1;  // the editor element's place under the cursor when the menu opened
     int ElementY = -1;

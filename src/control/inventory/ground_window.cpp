@@ -219,6 +219,11 @@ void GroundWindow::OpenBody(MonsterId body) {
     Refresh();
 }
 
+void GroundWindow::OpenCar(int squad) {
+    m_OpenedCar = squad;
+    Refresh();
+}
+
 Item* GroundWindow::RowItem(int entry) const {
     if (entry < 0 || entry >= static_cast<int>(m_Entries.size())) return nullptr;
     const GroundEntry& row = m_Entries[static_cast<std::size_t>(entry)];

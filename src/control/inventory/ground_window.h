@@ -66,6 +66,7 @@ public:
     void OpenBody(MonsterId body);
     // The squad whose car's trunk is open, -1 none; an item dropped on the list goes into it.
     int OpenedCar() const { return m_OpenedCar; }
+    void OpenCar(int squad);
     // The list shows nine rows from the first shown one; scrolling moves it by whole rows and
     // stops with the last row at the bottom. False when the list did not move.
     bool Scroll(int rows);

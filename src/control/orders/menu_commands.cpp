@@ -153,6 +153,27 @@ Item* GroundRowItem(GroundWindow& window, const Item* shown, Monster*& body) {
     return nullptr;
 }
 
+// The squad whose car the ground window's row under the cursor shows (not a trunk item's row),
+// or -1.
+int CarRowUnderCursor(PlayerController& controller, GroundWindow*& window) {
+    int row = GroundRowUnderCursor(controller, window);
+    if (row < 0) return -1;
+    const GroundEntry& entry = window->Entries()[static_cast<std::size_t>(row)];
+    return entry.What == GroundEntry::Kind::Car ? entry.CarSquad : -1;
+}
+
+// A command on a car's row of the ground window the menu was opened over.
+void CarryOnCarRow(PlayerController& controller, GuiControl* atMenu, MenuCommand command,
+                   int squad) {
+    if (!WindowHolds(controller.Host().Screen(), atMenu)) return;
+    GroundWindow* window = nullptr;
+    for (GuiControl* control = atMenu; control && !window; control = control->Parent)
+        window = dynamic_cast<GroundWindow*>(control);
+    if (!window) return;
+    if (command == MenuCommand::OpenTrunk) window->OpenCar(squad);
+    if (command == MenuCommand::CloseBody && window->OpenedCar() == squad) window->OpenCar(-1);
+}
+
 std::vector<MenuEntry> BodyRowMenu(const GroundWindow& window, MonsterId body) {
     Monster* character = FindMonsterById(body, true);
     if (!character) return {};
@@ -403,6 +424,7 @@ void Carry(PlayerController& controller, GuiControl* panel, const MenuEntry& ent
                 main->DropItemInHand(nullptr);
             return;
         case MenuCommand::SwapWeapon: SwapHeldWeapon(); return;
+        case MenuCommand::UnlinkController: item.MineControllerId = -1; return;
         case MenuCommand::RaiseLauncher:
             if (MainHud* hud = MainHudWindow(); hud && screen.MainScreen) {
                 if (GuiControl* takeAim = hud->Slot(HudSlot::TakeAim))
@@ -458,6 +480,7 @@ int FindMenuTarget(PlayerController& controller) {
     menu.MenuTargetKind = 0;
     menu.MenuTarget = -1;
     menu.MenuItem = nullptr;
+    menu.MenuCarSquad = -1;
     if (ActionModelerScreen* editor = CurrentActionModeler()) {
         int x = controller.CursorX(), y = controller.CursorY();
         if (editor->CommandsAt(x, y).empty()) return 0;
@@ -473,6 +496,11 @@ int FindMenuTarget(PlayerController& controller) {
         if (body && !BodyRowMenu(*window, body).empty()) {
             menu.MenuTargetKind = WindowRow;
             menu.MenuTarget = body.Value;
+            return menu.MenuTargetKind;
+        }
+        if (int squad = CarRowUnderCursor(controller, window); squad >= 0) {
+            menu.MenuTargetKind = WindowRow;
+            menu.MenuCarSquad = squad;
             return menu.MenuTargetKind;
         }
         // An item's row offers what the item offers, as one lying apart from any pocket.
@@ -515,7 +543,9 @@ void OpenContextMenu(PlayerController& controller) {
     if (menu.MenuTargetKind == WindowRow) {
         GroundWindow* window = GroundWindowUnderCursor(controller);
         Monster* body = nullptr;
-        if (window && menu.MenuItem) {
+        if (window && menu.MenuCarSquad >= 0) {
+            menu.Entries = BuildCarRowMenu(window->OpenedCar() == menu.MenuCarSquad);
+        } else if (window && menu.MenuItem) {
             if (Item* lying = GroundRowItem(*window, menu.MenuItem, body))
                 menu.Entries = BuildItemMenu(*lying, nullptr, ScreenOf(controller));
         } else if (window) {
@@ -557,6 +587,8 @@ void RunMenuCommand(PlayerController& controller) {
     controller.PopMode();
     if (chosen < 0) return;
     MenuCommand command = menu.Entries[chosen].Command;
+    if (menu.MenuTargetKind == WindowRow && menu.MenuCarSquad >= 0)
+        return CarryOnCarRow(controller, menu.ControlAtMenu, command, menu.MenuCarSquad);
     if (menu.MenuTargetKind == WindowRow && menu.MenuItem)
         return CarryOnGroundItem(controller, menu, menu.Entries[chosen]);
     if (menu.MenuTargetKind == WindowRow)

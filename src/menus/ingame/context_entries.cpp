@@ -15,6 +15,8 @@
 #include "quest/quest_events.h"
 #include "quest/quest_state.h"
 #include "strategy/screens/character_info_screen.h"
+#include "strategy/squads/strat_car.h"
+#include "strategy/strat_squad.h"
 #include "world/game_mode.h"
 #include "world/game_requests.h"
 
@@ -56,6 +58,13 @@ void ExtendContract(Monster& character, int index) {
     PostQuestEvent(fmt::format("{} continue contract for {} days", character.Name(), days));
 }
 
+// The car of the character's player squad, when another member drives it.
+StratCar* CarDrivenByAnother(const Monster& character) {
+    StratSquad* squad = FindStratSquadOf(character.Id().Value);
+    StratCar* car = squad ? squad->Car() : nullptr;
+    return car && car->Driver != character.Id().Value ? car : nullptr;
+}
+
 }  // namespace
 
 std::vector<MenuEntry> BuildContainerMenu(const MenuContainerSource& container, bool shopScreen) {
@@ -91,6 +100,7 @@ std::vector<MenuEntry> BuildMercenaryMenu(Monster* character, bool mainHud) {
             entries.push_back(MakeMenuEntry(C::ExtendContract21));
         }
     }
+    if (CarDrivenByAnother(*character)) entries.push_back(MakeMenuEntry(C::DriveCar));
     return entries;
 }
 
@@ -110,6 +120,9 @@ bool CarryOutMercenaryCommand(MenuCommand command, Monster& character) {
         case C::ExtendContract7: ExtendContract(character, 0); return true;
         case C::ExtendContract14: ExtendContract(character, 1); return true;
         case C::ExtendContract21: ExtendContract(character, 2); return true;
+        case C::DriveCar:
+            if (StratCar* car = CarDrivenByAnother(character)) car->Driver = character.Id().Value;
+            return true;
         default: return false;
     }
 }

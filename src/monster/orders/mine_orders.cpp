@@ -70,9 +70,12 @@ void MonsterOrders::PlaceMine(const Vector3& point, int mode) {
     GroundObject* object =
         PlantMine(std::move(mine), &self, float(self.Skills()[Skill::SAP]), point, false);
     if (!object) return;
-    // A mine set off from afar answers the controller its planter carries.
-    if (Item* controller = inventory ? FindMineController(*inventory) : nullptr)
-        if (MineState* state = MineStateOf(*object)) LinkMineToController(*state, *controller);
+    // A mine set off from afar answers the controller its planter carries, unless it still
+    // answers the one it was linked to before.
+    MineState* state = MineStateOf(*object);
+    if (Item* controller = inventory ? FindMineController(*inventory) : nullptr;
+        controller && state && state->ControllerId == -1)
+        LinkMineToController(*state, *controller);
     if (mode == PlantWithString) {
         Vector3 end;
         bool first = true;

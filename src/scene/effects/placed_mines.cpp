@@ -176,6 +176,7 @@ GroundObject* PlantMine(std::unique_ptr<Item> item, const Monster* planter, floa
     if (!item || item->Kind() != ItemKind::Mine || !lists) return nullptr;
     MineData data = item->Type().Mine;
     std::string model = item->Type().ModelName;
+    std::int32_t controller = item->MineControllerId;
     auto object = std::make_unique<GroundObject>(Vector3{}, model, std::move(item), true);
     auto mine = std::make_unique<PlacedMine>(*object, data);
     PlacedMine& state = *mine;
@@ -184,6 +185,7 @@ GroundObject* PlantMine(std::unique_ptr<Item> item, const Monster* planter, floa
     GroundObject& placed = PlaceGroundObject(owner, lists->PlacedCharges, std::move(object),
                                              position + Vector3{0, ObjectLift, 0}, true);
     state.State.Plant(position, sapperSkill, silent);
+    state.State.ControllerId = controller;
     return &placed;
 }
 
@@ -315,7 +317,9 @@ std::unique_ptr<Item> ClearMine(GroundObject& object) {
     mine->ReleaseWireTrapModels();
     object.Hide();
     object.RemoveMark = true;
-    return object.ReleaseItem();
+    std::unique_ptr<Item> item = object.ReleaseItem();
+    if (item) item->MineControllerId = mine->State.ControllerId;
+    return item;
 }
 
 void StepPlacedMines(float dt) {

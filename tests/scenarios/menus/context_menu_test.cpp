@@ -12,12 +12,17 @@
 #include "gui/gui_window.h"
 #include "items/item.h"
 #include "items/item_database.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
+#include "level/objects/scene_object.h"
 #include "menus/ingame/clip_exchange_panel.h"
 #include "menus/ingame/clip_exchange_window.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
 #include "platform/system/events.h"
 #include "strategy/screens/character_info_screen.h"
+#include "strategy/squads/strat_car.h"
+#include "strategy/strat_squad.h"
 #include "support/harness.h"
 #include "support/village_campaign.h"
 #include "world/game_requests.h"
@@ -133,6 +138,44 @@ TEST_F(ContextMenuScenario, AMagazineOnTheGroundIsUnloadedFromItsRow) {
     EXPECT_EQ(ItemOnCursor()->GetRounds(), 12);
     EXPECT_EQ(ground->Entries().front().Shown->GetRounds(), 0);
     AbandonCarrying();
+}
+
+TEST_F(ContextMenuScenario, ACarsRowOpensAndClosesItsTrunkFromItsMenu) {
+    ASSERT_FALSE(StratSquads().empty());
+    StratSquad& squad = *StratSquads().front();
+    squad.SetCarByName("Field Car");
+    squad.CreateCarObject();
+    const SceneObject* car = CurrentLevel()->FindSceneObject(squad.Id() + CarObjectIdBase);
+    ASSERT_NE(car, nullptr);
+    auto stored = std::make_unique<Item>(*FindItemTypeByName("AR-7 Magazine"));
+    ASSERT_TRUE(squad.Car()->AddToTrunk(stored, 0));
+    hero->SetPosition(car->Position + Vector3{2, 0, 0});
+    CurrentItemPanels()->SetGroundOpen(true);
+    game.RunFrames(2);
+    GroundWindow* ground = CurrentItemPanels()->Ground();
+    ASSERT_NE(ground, nullptr);
+    int row = -1;
+    for (std::size_t i = 0; i < ground->Entries().size(); ++i)
+        if (ground->Entries()[i].What == GroundEntry::Kind::Car) row = static_cast<int>(i);
+    ASSERT_GE(row, 0);
+    const int x = ground->X + ground->Width / 2;
+    int y = ground->Y;
+    while (y < ground->Y + ground->Height && ground->EntryAt(x, y) != row) ++y;
+    ASSERT_EQ(ground->EntryAt(x, y), row);
+
+    PlayerController* controller = FindPlayerController();
+    for (MenuCommand offered : {MenuCommand::OpenTrunk, MenuCommand::CloseBody}) {
+        RightClick(x, y + 2);
+        ASSERT_EQ(controller->Mode(), ControllerMode::ContextMenu);
+        const ModeMenu& menu = controller->Params().Menu;
+        ASSERT_EQ(menu.Entries.size(), 1u);
+        EXPECT_EQ(menu.Entries[0].Command, offered);
+        LeftClick(menu.MenuX + 10, menu.MenuY + static_cast<int>(7 * ScreenScaleY()) + 4);
+        bool open = offered == MenuCommand::OpenTrunk;
+        EXPECT_EQ(ground->OpenedCar(), open ? squad.Id() : -1);
+        // The open trunk lists the magazine below the car's row.
+        EXPECT_EQ(ground->Entries().size(), static_cast<std::size_t>(row) + (open ? 2 : 1));
+    }
 }
 
 }  // namespace
