@@ -113,7 +113,7 @@ void Application::SimulateTactical(float gameTime, float scaledRealTime) {
     UpdateSceneObjects(gameTime);
     UpdatePerception();
     UpdateCharacters(gameTime, scaledRealTime);
-    HoldRecordedMessagesForNextFrame();
+    MarkRecordedMessagesAfterSteps();
     CountTimeInLevel(gameTime);
     TickCharacters(gameTime);
 }

@@ -8,6 +8,7 @@
 #include "level/level_frame.h"
 #include "menus/console.h"
 #include "monster/character_passes.h"
+#include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
 #include "render/world/device_matrix.h"
 #include "scene/scene_frame.h"
@@ -79,6 +80,9 @@ void Application::RunFrame() {
     if (IsModalLoopRunning()) return;
     timer = FindGameTimer();  // the frame may have ended the game
     float gameTime = timer ? timer->GameFrameTime() : 0;
+    // What a replay keeps for the end of the frame (the hits of the effects) comes before the
+    // wounds bleed, as it came in the recorded game.
+    PlayRecordedMessagesAfterSteps();
     if (gameTime > 0) UpdateMemberStatusEffects(gameTime);
     if (IsWaitingOnPlayer()) return;
     ProcessCommands();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "core/math/vector.h"
@@ -35,9 +36,11 @@ void RecordReceivedMessage(const MessageNode& node);
 // character's step has run.
 void BeginCharacterStepOfRecord(int character);
 void EndCharacterStepOfRecord(int character);
-// From here to the end of the frame (the squad AI) the messages that a recording keeps take
-// effect in the next frame: a replay plays them after this frame.
-void HoldRecordedMessagesForNextFrame();
+// From here to the end of the frame (the squad AI, the effects' hits) the characters' steps are
+// over: a recording marks the messages it keeps so, and a replay applies them at the end of the
+// frame's world step, before the wounds of the frame bleed.
+void MarkRecordedMessagesAfterSteps();
+void PlayRecordedMessagesAfterSteps();
 // A game function call of a quest program, with the seed drawn just before it acts.
 void RecordGameFunction(std::uint32_t seed, int code, std::span<const ScriptValue> arguments);
 // Events of a character (by id): an action started, the action it ran has ended, its head
@@ -46,6 +49,10 @@ void RecordActionStarted(int character, const ActionNode& node);
 void RecordActionEnded(int character);
 void RecordActionsFinished(int character);
 void RecordCharacterPosition(int character, const Vector3& position);
+// A walk step of a character held where it stood by another in the way, with the step's answer;
+// a replay holds the character's next walk step of the frame alike (none: the step is free).
+void RecordHeldStep(int character, bool answer);
+std::optional<bool> TakeReplayedHeldStep(int character);
 // A fresh id for an action node of a recorded game outside a network game.
 std::int32_t TakeRecordedActionId();
 void StopRecording();

@@ -42,6 +42,8 @@ TEST(RecordedEvents, EachTypePacksToItsBytesAndDecodesBack) {
         {"position", PackPositionEvent(3, {1.0f, -2.0f, 0.5f}),
          Join({{9, 3, 0, 0, 0}, FloatBytes(1.0f), FloatBytes(-2.0f), FloatBytes(0.5f)})},
         {"made in a step", PackMadeInStepEvent(260), {10, 4, 1, 0, 0}},
+        {"made after the steps", PackMadeInStepEvent(AfterStepsMark), {10, 0xFE, 0xFF, 0xFF, 0xFF}},
+        {"held step", PackHeldStepEvent(260, true), {11, 4, 1, 0, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -59,6 +61,10 @@ TEST(RecordedEvents, EachTypePacksToItsBytesAndDecodesBack) {
     ASSERT_TRUE(where);
     EXPECT_EQ(where->Character, 3);
     EXPECT_FLOAT_EQ(where->Position.Y, -2.0f);
+    std::optional<DecodedEvent> held = DecodeEvent(cases[10].Packed);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->Character, 260);
+    EXPECT_TRUE(held->Answer);
 }
 
 TEST(RecordedEvents, AStartedActionCarriesItsNode) {
@@ -76,8 +82,10 @@ TEST(RecordedEvents, MalformedEventsAreNotDecoded) {
     Bytes cases[] = {
         {},
         {0},
-        {11},
+        {12},
         {10, 4, 1, 0},                                        // step mark cut off
+        {11, 4, 1, 0, 0},                                     // held step without its answer
+        {11, 4, 1, 0, 0, 2},                                  // an answer that is not one
         {7, 0},                                               // the marker carries nothing
         {2, 1, 0, 0, 0},                                      // cursor cut off
         {4, 5, 0, 0, 0, 1, 0, 0, 0, 0},                       // wrong flag

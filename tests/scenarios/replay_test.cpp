@@ -179,8 +179,8 @@ void ExpectTheSameFight(const RecordedFight& fight, const Playback& playback) {
     }
 }
 
-// The wounds and deaths at the end of the fight, which the replay does not yet give exactly: the
-// wounds of the replayed hits bleed a little apart from the recorded ones.
+// The wounds and deaths at the end of the fight: the replayed hits wound in the frames they
+// wounded in, and the wounds bleed as they bled.
 void ExpectTheSameWounds(const RecordedFight& fight, const Playback& playback) {
     const Snapshot& end = playback.Seconds[fight.Seconds.size() - 1];
     for (const auto& [id, state] : fight.End) {
@@ -211,7 +211,7 @@ TEST_P(ReplayOfTheFight, EveryoneStandsWhereTheyStoodToTheEnd) {
     }
 }
 
-TEST_P(ReplayOfTheFight, DISABLED_TheWoundedBleedAsTheyBled) {
+TEST_P(ReplayOfTheFight, TheWoundedBleedAsTheyBled) {
     fs::path keep = TestFolder("replay_wounds_" + std::to_string(GetParam()));
     RecordedFight fight;
     ASSERT_NO_FATAL_FAILURE(RecordFight(GetParam(), keep, fight));
@@ -222,7 +222,7 @@ TEST_P(ReplayOfTheFight, DISABLED_TheWoundedBleedAsTheyBled) {
     ExpectTheSameWounds(fight, playback);
 }
 
-INSTANTIATE_TEST_SUITE_P(ThreeSeeds, ReplayOfTheFight, testing::Values(2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(FourSeeds, ReplayOfTheFight, testing::Values(2u, 3u, 4u, 7u));
 
 // Seeks on a record of twelve and a half seconds: one behind the playback does nothing, one ahead
 // plays on to it in frames of at most five seconds and leaves the playback paused as it was, and

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/math/angles.h"
 
@@ -14,6 +15,7 @@
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
 #include "monster/world_facts.h"
+#include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
 
 namespace w9 {
@@ -54,6 +56,8 @@ bool BlocksStep(const Vector3& point, const Vector3& a, const Vector3& b, float 
     float clamped = std::min(t, 1.0f);
     return Length(point - (a + step * clamped)) < clearance;
 }
+
+bool ReplayHoldsSteps() { return IsReplayPlaying() || IsReplayPaused(); }
 
 const ActionNode* FirstMove(const Monster& character) {
     for (const ActionNode& node : character.Actions())
@@ -112,68 +116,87 @@ bool MonsterMotion::StepMove() {
         head->Total = head->Remaining;
         return true;
     }
+    // A replay is told where a walk was held and what the step answered then: it does not look
+    // for blockers itself, since what it keeps of the characters' queues (their heads) is not
+    // what the recorded game looked at.
+    if (ReplayHoldsSteps()) {
+        std::optional<bool> held = TakeReplayedHeldStep(self.Id().Value);
+        if (!held) {
+            UpdateFootsteps(p0);
+            return true;
+        }
+        self.SetPosition(p0);
+        return *held;
+    }
     Monster* blocker = FindBlockingCharacter(self, p0);
     if (!blocker) {
         UpdateFootsteps(p0);
         return true;
     }
-    auto giveUp = [&]() {
-        self.ClearQueueForBlocker(*blocker);
-        self.SetPosition(p0);
-        return true;
-    };
-    auto wait = [&]() {
-        self.SetPosition(p0);
-        return false;
-    };
+    // Every way of meeting a blocker holds the walker where he stood.
+    auto meetBlocker = [&]() -> bool {
+        auto giveUp = [&]() {
+            self.ClearQueueForBlocker(*blocker);
+            self.SetPosition(p0);
+            return true;
+        };
+        auto wait = [&]() {
+            self.SetPosition(p0);
+            return false;
+        };
 
-    if ((blocker->IsOnLadder() && blocker->SideType() != 2) || blocker->SeesAsEnemy(self)) {
-        self.SetPosition(p0);
-        if (self.IsComputerSide()) return false;
-        self.ClearQueueForBlocker(*blocker);
-        return true;
-    }
-    float r = std::max(self.CollisionSize(), blocker->CollisionSize());
-    auto lastMoveGoal = [&]() -> std::optional<Vector3> {
-        for (auto it = self.Actions().rbegin(); it != self.Actions().rend(); ++it)
-            if (it->Is(ActionKind::Move)) return it->Destination;
-        return std::nullopt;
-    };
-    auto replan = [&](const Vector3& goal, bool goalIsHead) {
-        self.SetPosition(p0);
-        return ReplanAround(*blocker, goal, goalIsHead);
-    };
-    if (head->Is(ActionKind::PlayMotion)) {
-        if (auto goal = lastMoveGoal()) return replan(*goal, false);
-    } else if (Length(head->Destination - p0) >= r) {
-        return replan(head->Destination, true);
-    }
+        if ((blocker->IsOnLadder() && blocker->SideType() != 2) || blocker->SeesAsEnemy(self)) {
+            self.SetPosition(p0);
+            if (self.IsComputerSide()) return false;
+            self.ClearQueueForBlocker(*blocker);
+            return true;
+        }
+        float r = std::max(self.CollisionSize(), blocker->CollisionSize());
+        auto lastMoveGoal = [&]() -> std::optional<Vector3> {
+            for (auto it = self.Actions().rbegin(); it != self.Actions().rend(); ++it)
+                if (it->Is(ActionKind::Move)) return it->Destination;
+            return std::nullopt;
+        };
+        auto replan = [&](const Vector3& goal, bool goalIsHead) {
+            self.SetPosition(p0);
+            return ReplanAround(*blocker, goal, goalIsHead);
+        };
+        if (head->Is(ActionKind::PlayMotion)) {
+            if (auto goal = lastMoveGoal()) return replan(*goal, false);
+        } else if (Length(head->Destination - p0) >= r) {
+            return replan(head->Destination, true);
+        }
 
-    bool farEnd = Length(self.GetQueuedEndPosition() - p0) >= r;
-    auto askAside = [&]() {
-        return StepAsideSideways(self, *blocker, r) || StepAsideForward(self, *blocker, r);
-    };
-    if (blocker->IsMovingOrWaitingForMeet()) {
-        const ActionNode* other = blocker->Head();
-        if (!other || !other->Is(ActionKind::Move) ||
-            Length(other->Destination - blocker->Position()) >= r)
-            return wait();
+        bool farEnd = Length(self.GetQueuedEndPosition() - p0) >= r;
+        auto askAside = [&]() {
+            return StepAsideSideways(self, *blocker, r) || StepAsideForward(self, *blocker, r);
+        };
+        if (blocker->IsMovingOrWaitingForMeet()) {
+            const ActionNode* other = blocker->Head();
+            if (!other || !other->Is(ActionKind::Move) ||
+                Length(other->Destination - blocker->Position()) >= r)
+                return wait();
+            if (farEnd)
+                if (auto goal = lastMoveGoal()) return replan(*goal, false);
+            if (self.IsComputerSide()) {
+                if (Length(blocker->GetQueuedEndPosition() - blocker->Position()) >= r)
+                    return wait();
+                self.SetPosition(p0);
+                if (askAside()) return false;
+            }
+            return giveUp();
+        }
         if (farEnd)
             if (auto goal = lastMoveGoal()) return replan(*goal, false);
         if (self.IsComputerSide()) {
-            if (Length(blocker->GetQueuedEndPosition() - blocker->Position()) >= r) return wait();
             self.SetPosition(p0);
             if (askAside()) return false;
         }
         return giveUp();
-    }
-    if (farEnd)
-        if (auto goal = lastMoveGoal()) return replan(*goal, false);
-    if (self.IsComputerSide()) {
-        self.SetPosition(p0);
-        if (askAside()) return false;
-    }
-    return giveUp();
+    };
+    bool answer = meetBlocker();
+    if (IsRecording()) RecordHeldStep(self.Id().Value, answer);
+    return answer;
 }
 
 bool MonsterMotion::ReplanAround(Monster& blocker, const Vector3& goal, bool goalIsHead) {

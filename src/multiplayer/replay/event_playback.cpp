@@ -92,8 +92,9 @@ void PlayRecordedEvent(const RecordedEvent& event) {
         case RecordedEventType::ActionsFinished: return FinishHead(*decoded);
         case RecordedEventType::Pause: return SetPauseFlags(decoded->PauseFlags);
         case RecordedEventType::StartMarker: return;
-        // The recorder's player places what follows.
-        case RecordedEventType::MadeInStep: return;
+        // The recorder's player places what follows, and keeps the held steps for the steps.
+        case RecordedEventType::MadeInStep:
+        case RecordedEventType::HeldStep: return;
         case RecordedEventType::ScriptCall: return CallGameFunction(*decoded);
         case RecordedEventType::CharacterPosition:
             if (Monster* character = Character(decoded->Character))

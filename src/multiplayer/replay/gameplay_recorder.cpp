@@ -227,8 +227,6 @@ void GameplayRecorder::StartRecording() {
     }
     m_Position = m_Length = m_SinceLastEvent = 0.0f;
     m_PlaybackSpeed = 1.0f;
-    m_HoldingMessages = false;
-    m_HeldMessages.clear();
     m_StepCharacter = -1;
     m_State = RecorderState::Recording;
     // Every action under way is recorded anew as it next runs.
@@ -243,7 +241,6 @@ void GameplayRecorder::StartRecording() {
 
 void GameplayRecorder::Stop(bool write) {
     if (m_State == RecorderState::Recording && write) {
-        AppendHeldMessages();
         // A record plays for as long as it was recorded, not only up to its last event.
         Append(PackStartMarker());
         WriteFiles();
@@ -251,10 +248,9 @@ void GameplayRecorder::Stop(bool write) {
     if (m_State == RecorderState::Playing || m_State == RecorderState::Paused) SetTimeScale(0);
     m_State = RecorderState::Idle;
     m_Position = 0.0f;
-    m_HoldingMessages = false;
-    m_HeldMessages.clear();
     m_StepCharacter = m_MarkedStep = -1;
     m_StepMessages.clear();
+    m_HeldSteps.clear();
 }
 
 void GameplayRecorder::Append(std::vector<std::uint8_t> packed) {
@@ -270,10 +266,6 @@ void GameplayRecorder::Append(std::vector<std::uint8_t> packed) {
 
 void GameplayRecorder::AppendMessage(std::vector<std::uint8_t> packed) {
     if (m_State != RecorderState::Recording) return;
-    if (m_HoldingMessages) {
-        m_HeldMessages.push_back(std::move(packed));
-        return;
-    }
     if (m_StepCharacter != -1) Append(PackMadeInStepEvent(m_StepCharacter));
     Append(std::move(packed));
 }
@@ -284,8 +276,19 @@ void GameplayRecorder::BeginCharacterStep(int character) {
 
 void GameplayRecorder::EndCharacterStep(int character) {
     m_StepCharacter = -1;
+    // A held step belongs to its frame.
+    std::erase_if(m_HeldSteps, [character](const auto& held) { return held.first == character; });
     if (m_State == RecorderState::Playing || m_State == RecorderState::Paused)
         PlayStepMessages(character);
+}
+
+std::optional<bool> GameplayRecorder::TakeHeldStep(int character) {
+    auto held = std::find_if(m_HeldSteps.begin(), m_HeldSteps.end(),
+                             [character](const auto& step) { return step.first == character; });
+    if (held == m_HeldSteps.end()) return std::nullopt;
+    bool answer = held->second;
+    m_HeldSteps.erase(held);
+    return answer;
 }
 
 void GameplayRecorder::PlayStepMessages(int character) {
@@ -311,6 +314,11 @@ void GameplayRecorder::PlayNextEvent() {
         m_MarkedStep = decoded ? decoded->Character : -1;
         return;
     }
+    if (event.Type() == RecordedEventType::HeldStep) {
+        if (std::optional<DecodedEvent> decoded = DecodeEvent(event.Bytes))
+            m_HeldSteps.emplace_back(decoded->Character, decoded->Answer);
+        return;
+    }
     if (m_MarkedStep != -1 && event.Type() == RecordedEventType::Message) {
         m_StepMessages.emplace_back(m_MarkedStep, index);
         m_MarkedStep = -1;
@@ -320,10 +328,13 @@ void GameplayRecorder::PlayNextEvent() {
     PlayRecordedEvent(event);
 }
 
-void GameplayRecorder::AppendHeldMessages() {
-    m_HoldingMessages = false;
-    for (std::vector<std::uint8_t>& packed : m_HeldMessages) Append(std::move(packed));
-    m_HeldMessages.clear();
+void GameplayRecorder::MarkMessagesAfterSteps() {
+    if (m_State == RecorderState::Recording) m_StepCharacter = AfterStepsMark;
+}
+
+void GameplayRecorder::PlayMessagesAfterSteps() {
+    if (m_State == RecorderState::Playing || m_State == RecorderState::Paused)
+        PlayStepMessages(AfterStepsMark);
 }
 
 std::optional<CameraPose> GameplayRecorder::Update(float frameTime, float timeScale,
@@ -336,7 +347,7 @@ std::optional<CameraPose> GameplayRecorder::Update(float frameTime, float timeSc
         m_Position += step;
         m_Length += step;
         m_SinceLastEvent += step;
-        AppendHeldMessages();
+        m_StepCharacter = -1;
         return std::nullopt;
     }
     if (m_State != RecorderState::Playing) return std::nullopt;
@@ -433,6 +444,7 @@ void GameplayRecorder::BeginPlayback(std::vector<RecordedEvent> events,
     m_CurrentEvent = 0;
     m_MarkedStep = -1;
     m_StepMessages.clear();
+    m_HeldSteps.clear();
     m_Position = m_NextEventDelay = 0.0f;
     m_PlaybackSpeed = 1.0f;
     m_CameraEdit = false;
@@ -607,7 +619,9 @@ void RecordReceivedMessage(const MessageNode& node) {
         Recorder().AppendMessage(PackMessageEvent(node));
 }
 
-void HoldRecordedMessagesForNextFrame() { Recorder().HoldMessages(); }
+void MarkRecordedMessagesAfterSteps() { Recorder().MarkMessagesAfterSteps(); }
+
+void PlayRecordedMessagesAfterSteps() { Recorder().PlayMessagesAfterSteps(); }
 
 void BeginCharacterStepOfRecord(int character) { Recorder().BeginCharacterStep(character); }
 
@@ -631,6 +645,14 @@ void RecordActionsFinished(int character) {
 
 void RecordCharacterPosition(int character, const Vector3& position) {
     if (IsRecording()) Recorder().Append(PackPositionEvent(character, position));
+}
+
+void RecordHeldStep(int character, bool answer) {
+    if (IsRecording()) Recorder().Append(PackHeldStepEvent(character, answer));
+}
+
+std::optional<bool> TakeReplayedHeldStep(int character) {
+    return Recorder().TakeHeldStep(character);
 }
 
 std::int32_t TakeRecordedActionId() { return Recorder().TakeActionId(); }

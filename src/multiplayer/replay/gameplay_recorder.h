@@ -40,14 +40,18 @@ public:
     // Appends one packed event while recording; an event longer than the length field holds
     // is dropped.
     void Append(std::vector<std::uint8_t> packed);
-    // Appends a packed message, or keeps it for the start of the next frame while messages are
-    // held.
+    // Appends a packed message, marked with the step it was made in.
     void AppendMessage(std::vector<std::uint8_t> packed);
-    void HoldMessages() { m_HoldingMessages = m_State == RecorderState::Recording; }
+    // From here to the end of the frame the characters' steps are over: while recording the
+    // messages are marked so; while playing, those messages are applied at the frame's end.
+    void MarkMessagesAfterSteps();
+    void PlayMessagesAfterSteps();
     // The character whose step runs (-1 for none): while recording its messages are marked;
     // while playing, at its end the messages made in the same step are applied.
     void BeginCharacterStep(int character);
     void EndCharacterStep(int character);
+    // While playing, the answer of the character's held walk step of this frame, once.
+    std::optional<bool> TakeHeldStep(int character);
     // The frame step, with the real frame time, the game's time scale and, when there is one,
     // the camera's pose; answers the pose that playback gives the camera.
     std::optional<CameraPose> Update(float frameTime, float timeScale,
@@ -101,7 +105,6 @@ public:
 
 private:
     void PlayEvents(float step, float& cameraStep);
-    void AppendHeldMessages();
     void PlayStepMessages(int character);
     void PlayNextEvent();
     void EndPlayback();
@@ -126,13 +129,14 @@ private:
     bool m_ShowAllAllowed = false;
     bool m_LoadingStartSave = false;
     std::int32_t m_LastActionId = 0;
-    bool m_HoldingMessages = false;
     int m_StepCharacter = -1;
     // While playing: the character named by the last step mark, whose step takes the next
-    // message, and the messages waiting for the steps of their characters (character, event).
+    // message, and the messages waiting for the steps of their characters (character, event);
+    // AfterStepsMark stands for the end of the frame.
     int m_MarkedStep = -1;
     std::vector<std::pair<int, std::size_t>> m_StepMessages;
-    std::vector<std::vector<std::uint8_t>> m_HeldMessages;
+    // The held walk steps of this frame (character, answer), in the order they were held.
+    std::vector<std::pair<int, bool>> m_HeldSteps;
 };
 
 GameplayRecorder& Recorder();

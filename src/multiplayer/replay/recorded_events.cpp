@@ -92,11 +92,19 @@ std::vector<std::uint8_t> PackMadeInStepEvent(int character) {
     return out.Take();
 }
 
+std::vector<std::uint8_t> PackHeldStepEvent(int character, bool answer) {
+    ByteWriter out;
+    out.U8(static_cast<std::uint8_t>(RecordedEventType::HeldStep));
+    out.I32(character);
+    out.U8(answer ? 1 : 0);
+    return out.Take();
+}
+
 std::optional<DecodedEvent> DecodeEvent(std::span<const std::uint8_t> bytes) {
     ByteReader in(bytes, "event");
     DecodedEvent event;
     std::uint8_t type = in.U8();
-    if (!in.Ok() || type < 1 || type > 10) return std::nullopt;
+    if (!in.Ok() || type < 1 || type > 11) return std::nullopt;
     event.Type = static_cast<RecordedEventType>(type);
     switch (event.Type) {
         case RecordedEventType::Message: {
@@ -151,6 +159,13 @@ std::optional<DecodedEvent> DecodeEvent(std::span<const std::uint8_t> bytes) {
                 return std::nullopt;
             break;
         case RecordedEventType::MadeInStep: event.Character = in.I32(); break;
+        case RecordedEventType::HeldStep: {
+            event.Character = in.I32();
+            std::uint8_t answer = in.U8();
+            if (answer > 1) return std::nullopt;
+            event.Answer = answer == 1;
+            break;
+        }
     }
     if (!in.Ok() || !in.AtEnd()) return std::nullopt;
     return event;

@@ -8,7 +8,10 @@
 //     then count packed values;
 //   9 character position: character id, x, y, z (floats);
 //  10 made in a character's step: character id; the message that follows took effect there, and
-//     a replay applies it once that character's step has run.
+//     a replay applies it once that character's step has run; AfterStepsMark for a message made
+//     after the characters' steps of the frame, which a replay applies at the frame's end;
+//  11 a walk held by a character in the way: character id, the step's answer byte (0 or 1); a
+//     replay holds that character's next step of the frame where it stood, with that answer.
 // The ".evt" file holds the events in order, each as {float delay to the next event, u16
 // length, the packed event}. A file is untrusted: reading refuses it whole when any event is cut
 // off, of an unknown type, not of its type's form, or has a delay that is not a finite number
@@ -42,12 +45,16 @@ enum class RecordedEventType : std::uint8_t {
     ScriptCall = 8,
     CharacterPosition = 9,
     MadeInStep = 10,
+    HeldStep = 11,
 };
 
 // The pause flags of a type 6 event.
 inline constexpr std::uint8_t PauseFlagPause = 1;
 inline constexpr std::uint8_t PauseFlagHard = 2;
 inline constexpr std::uint8_t PauseFlagAutomatic = 4;
+
+// The character of a type 10 event that marks a message made after the characters' steps.
+inline constexpr int AfterStepsMark = -2;
 
 // The length field bounds one packed event.
 inline constexpr std::size_t MaxRecordedEventBytes = 65535;
@@ -71,6 +78,7 @@ std::vector<std::uint8_t> PackScriptCallEvent(std::uint32_t seed, int code,
                                               std::span<const ScriptValue> arguments);
 std::vector<std::uint8_t> PackPositionEvent(int character, const Vector3& position);
 std::vector<std::uint8_t> PackMadeInStepEvent(int character);
+std::vector<std::uint8_t> PackHeldStepEvent(int character, bool answer);
 
 // The fields of a packed event that a player of the record needs; the message and the action
 // node stay packed in Bytes (from PayloadOffset on) until they are played.
@@ -80,6 +88,7 @@ struct DecodedEvent {
     int X = 0;
     int Y = 0;
     std::uint8_t PauseFlags = 0;
+    bool Answer = false;
     std::uint32_t Seed = 0;
     int Code = 0;
     std::vector<ScriptValue> Arguments;
