@@ -88,4 +88,22 @@ Item* MergeCardStacks(Item& into, Item& from, bool& changed, bool dryRun) {
     return nullptr;
 }
 
+bool DropItemOnto(Item& onto, std::unique_ptr<Item>& dropped) {
+    if (!dropped) return false;
+    bool changed = false;
+    if (CanCombineItems(onto, *dropped)) {
+        changed = CombineItems(onto, dropped) || dropped == nullptr;
+        if (dropped && dropped->Kind() == ItemKind::Ammunition && dropped->GetRounds() <= 0)
+            dropped.reset();
+        return changed;
+    }
+    if (onto.Kind() == ItemKind::BodyArmour && dropped->Kind() == ItemKind::SlotArmour)
+        return PutIntoCarrierSlot(onto, dropped, changed, false) != nullptr || changed;
+    if (IsCreditCard(onto.Type()) && IsCreditCard(dropped->Type())) {
+        if (MergeCardStacks(onto, *dropped, changed, false)) dropped.reset();
+        return changed || !dropped;
+    }
+    return false;
+}
+
 }  // namespace w9

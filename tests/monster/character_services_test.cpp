@@ -184,6 +184,42 @@ TEST_F(CharacterServices, AnItemTakenOutOfAPocketIsPutDownByTheNextPlacingMove) 
     }
 }
 
+// A put onto a lying item is the click on it: the two combine, or change places and the other
+// comes up for the next put; a take that nothing puts down leaves the item where it lies.
+TEST_F(CharacterServices, APutOntoALyingItemCombinesWithItOrSwapsItOut) {
+    ItemType rifleType;
+    rifleType.Name = "Rifle";
+    rifleType.Kind = ItemKind::Weapon;
+    rifleType.Attachments = {AttachmentKind::Bayonet};
+    Monster& merc = Carrier({0, 0, 0}, nullptr);
+    Pocket& bag = *merc.Inventory()->FindPocket(PocketKind::Bag);
+    auto stone = std::make_unique<Item>(m_Stone);
+    auto rifle = std::make_unique<Item>(rifleType);
+    auto knife = std::make_unique<Item>(m_Knife);
+    const Item* stoneItem = stone.get();
+    Item* rifleItem = rifle.get();
+    ASSERT_TRUE(bag.Put(stone, 0, 0) && bag.Put(rifle, 0, 2) && bag.Put(knife, 3, 3));
+    auto move = [](int x, int y, bool take) {
+        return ActionNode{action::MoveItem{{x, y, take, 0, int(PocketKind::Bag)}}, {}, {}, 0.2f};
+    };
+    auto at = [&](const Item* item) {
+        for (const PlacedItem& placed : bag.Items())
+            if (placed.Held.get() == item) return std::pair{placed.X, placed.Y};
+        return std::pair{-1, -1};
+    };
+    for (ActionNode node : {move(3, 3, true), move(0, 2, false), move(0, 0, true),
+                            move(0, 2, false), move(3, 0, false), move(0, 2, true)})
+        merc.Actions().push_back(node);
+    merc.Actions().push_back(Turn(0, 1, 1));
+    Run(merc, 2.0f);
+    EXPECT_NE(rifleItem->FindAttachment(AttachmentKind::Bayonet), nullptr);
+    EXPECT_EQ(at(stoneItem), (std::pair{0, 2}));
+    EXPECT_EQ(at(rifleItem), (std::pair{3, 0}));
+    EXPECT_EQ(bag.Items().size(), 2u);
+    EXPECT_EQ(merc.ItemInTransit(), nullptr);
+    EXPECT_FALSE(merc.HasActions());
+}
+
 TEST_F(CharacterServices, AThrowOfAnItemWithNothingToShowSendsNothingAndKeepsGoing) {
     ItemType nameless;  // no name, no model: no ground object can be made for it
     Monster& thrower = Carrier({0, 0, 0}, nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "app/application.h"
 #include "app/screen_switch.h"
@@ -62,6 +63,18 @@ Tally Count(const Monster& character) {
             tally.Rounds += placed.Held->GetRounds();
         }
     return tally;
+}
+
+// The pockets as a layout to compare: each item by pocket, place, type and rounds.
+std::string Layout(const Monster& character) {
+    std::string text;
+    for (const Pocket& pocket : character.Inventory()->Pockets())
+        for (const PlacedItem& placed : pocket.Items())
+            text += std::to_string(static_cast<int>(pocket.Rules().Kind)) + " " +
+                    std::to_string(placed.X) + "," + std::to_string(placed.Y) + " " +
+                    placed.Held->Type().Name + " " + std::to_string(placed.Held->GetRounds()) +
+                    "\n";
+    return text;
 }
 
 class InventoryPanelsTest : public testing::Test {
@@ -161,6 +174,52 @@ TEST_F(InventoryPanelsTest, CarriedItemsFillAMagazineLoadTheRifleAndGoToTheGroun
     const Tally after = Count(*hero);
     EXPECT_EQ(after.Items, before.Items);
     EXPECT_EQ(after.Rounds, before.Rounds);
+}
+
+// While the hero plans his orders the clicks on his pockets are made at once and kept in his
+// queue; planning ends with the pockets as they were, and the queue makes the same clicks again:
+// the box fills the magazine, the rest goes back, the magazine goes into the rifle.
+TEST_F(InventoryPanelsTest, PocketClicksWhilePlanningAreTriedOutAndMadeAgainByTheQueue) {
+    auto box = std::make_unique<Item>(*FindItemTypeByName("5.6mm Rounds"));
+    box->SetRounds(120);
+    ASSERT_TRUE(hero->Inventory()->FindPocket(PocketKind::Bag)->Put(box, 0, 0));
+    Pocket* vestPocket = hero->Inventory()->FindPocket(PocketKind::Vest);
+    ASSERT_TRUE(vestPocket && !vestPocket->Items().empty());
+    vestPocket->Items().front().Held->SetRounds(0);
+    ASSERT_NE(hero->ItemInHand(), nullptr);
+    UnloadWeapon(*hero->ItemInHand());
+    const std::string before = Layout(*hero);
+
+    CurrentItemPanels()->SetInventoryOpen(true);
+    game.RunFrames(1);
+    hero->RequestControl();
+    game.RunFrames(1);
+    ASSERT_TRUE(hero->IsControlled());
+    PocketView* bag = InventoryPocketView(PocketKind::Bag);
+    PocketView* vest = InventoryPocketView(PocketKind::Vest);
+    PocketView* hands = InventoryPocketView(PocketKind::Hands);
+    ASSERT_TRUE(bag && vest && hands);
+    const PlacedItem& magazine = vest->GetPocket()->Items().front();
+    const int magX = magazine.X, magY = magazine.Y;
+    PickAt(*bag, 0, 0);
+    ASSERT_TRUE(DropAt(*vest, magX, magY));
+    ASSERT_TRUE(DropAt(*bag, 1, 1));
+    PickAt(*vest, magX, magY);
+    ASSERT_TRUE(DropAt(*hands, 0, 0));
+    game.RunFrames(1);
+    ASSERT_EQ(hero->ItemInHand()->GetRounds(), 30);
+    const std::string planned = Layout(*hero);
+    ASSERT_NE(planned, before);
+
+    hero->LeaveControl();
+    EXPECT_EQ(Layout(*hero), before);
+    int clicks = 0;
+    for (const ActionNode& node : hero->Actions()) clicks += node.Is(ActionKind::MoveItem);
+    EXPECT_EQ(clicks, 5);
+    for (int i = 0; i < 20 && hero->HasActions(); ++i) PlayUnpaused(game, 3);
+    EXPECT_FALSE(hero->HasActions());
+    EXPECT_EQ(Layout(*hero), planned);
+    EXPECT_EQ(hero->ItemInTransit(), nullptr);
 }
 
 // The armour place of the inventory has the hero's own figure to show; the village doctor's

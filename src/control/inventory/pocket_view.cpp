@@ -11,6 +11,7 @@
 #include "items/item.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/selection.h"
 #include "render/textures/texture_cache.h"
 
 namespace w9 {
@@ -19,8 +20,30 @@ namespace {
 
 TextureResource* Picture(std::string_view name) { return GetBmpTexture(name, "HUD\\Inventory\\"); }
 
-bool IsEmptyAmmunitionBox(const Item& item) {
-    return item.Kind() == ItemKind::Ammunition && item.GetRounds() <= 0;
+// The main character while he plans his orders, when the pocket is his.
+Monster* PlanningOwner(MonsterId owner) {
+    Monster* main = MainSelectedCharacter();
+    return main && main->Id() == owner && main->IsControlled() ? main : nullptr;
+}
+
+// A click on a pocket of the planning character is made at once and kept in his queue, which
+// makes it again on the same cell when the planned orders are carried out: a take-out lifts the
+// item into his hands, a put-away lays what his hands hold onto the cell.
+void QueuePlannedClick(Monster& planner, const Pocket& pocket, int cellX, int cellY, bool take) {
+    MoveItemRecord move{cellX, cellY, take, 0, static_cast<int>(pocket.Rules().Kind)};
+    ActionList queued;
+    queued.emplace_back(action::MoveItem{move}, Vector3{}, Vector3{}, 0).Cancellable = true;
+    planner.EnqueueActions(std::move(queued));
+}
+
+// A put-away is kept only for an item that the planning character's queue has in his hands then:
+// one taken out of his own pockets.
+Monster* PlanningPutAway(MonsterId owner) {
+    Monster* planner = PlanningOwner(owner);
+    const CarriedItemSource& source = CarriedSource();
+    return planner && source.From == CarriedItemSource::Place::Inventory && source.Owner == owner
+               ? planner
+               : nullptr;
 }
 
 }  // namespace
@@ -146,6 +169,8 @@ bool PocketView::PickAt(PlayerController& controller, int x, int y) {
     float top = pocket->Rules().Single ? by + (bh - h) / 2 : by;
     CarriedItemSource source{
         CarriedItemSource::Place::Inventory, m_Owner, m_Index, placed->X, placed->Y, &m_Control};
+    if (Monster* planner = PlanningOwner(m_Owner))
+        QueuePlannedClick(*planner, *pocket, placed->X, placed->Y, true);
     std::unique_ptr<Item> item = pocket->Remove(placed->Held.get());
     RefreshHands();
     PickUpItem(controller, std::move(item), source, static_cast<int>(std::lround(left)) - x,
@@ -155,21 +180,13 @@ bool PocketView::PickAt(PlayerController& controller, int x, int y) {
 
 bool PocketView::CombineOrSwap(PlayerController& controller, Pocket& pocket,
                                const PlacedItem& target) {
+    Monster* planner = PlanningPutAway(m_Owner);
+    int x = target.X;
+    int y = target.Y;
     std::unique_ptr<Item> carried = TakeCarriedItem();
     Item& onto = *target.Held;
-    bool changed = false;
-    bool placed = false;
-    if (CanCombineItems(onto, *carried)) {
-        placed = CombineItems(onto, carried) || carried == nullptr;
-        if (carried && IsEmptyAmmunitionBox(*carried)) carried.reset();
-        changed = placed;
-    } else if (onto.Kind() == ItemKind::BodyArmour && carried->Kind() == ItemKind::SlotArmour) {
-        placed = PutIntoCarrierSlot(onto, carried, changed, false) != nullptr;
-    } else if (IsCreditCard(onto.Type()) && IsCreditCard(carried->Type())) {
-        if (MergeCardStacks(onto, *carried, changed, false)) carried.reset();
-        placed = changed || !carried;
-    }
-    if (placed || changed) {
+    if (DropItemOnto(onto, carried)) {
+        if (planner) QueuePlannedClick(*planner, pocket, x, y, false);
         RefreshHands();
         if (!carried) {
             EndCarrying(controller);
@@ -180,10 +197,9 @@ bool PocketView::CombineOrSwap(PlayerController& controller, Pocket& pocket,
         return true;
     }
     // The two change places: the carried item goes where the other lay, which comes up.
-    int x = target.X;
-    int y = target.Y;
     std::unique_ptr<Item> lifted = pocket.Remove(&onto);
     if (pocket.Put(carried, x, y)) {
+        if (planner) QueuePlannedClick(*planner, pocket, x, y, false);
         RefreshHands();
         ReturnToCursor(std::move(lifted));
         return true;
@@ -198,6 +214,7 @@ bool PocketView::DropCarried(PlayerController& controller, int x, int y) {
     Item* carried = ItemOnCursor();
     if (!pocket || !carried) return false;
     if (const PlacedItem* target = ItemAt(x, y)) return CombineOrSwap(controller, *pocket, *target);
+    Monster* planner = PlanningPutAway(m_Owner);
     std::unique_ptr<Item> item = TakeCarriedItem();
     int cellX = 0, cellY = 0;
     if (!pocket->Rules().Single) {
@@ -207,6 +224,7 @@ bool PocketView::DropCarried(PlayerController& controller, int x, int y) {
                static_cast<float>(y + carry.GrabOffsetY) + CellHeight() / 2, cellX, cellY);
     }
     if (pocket->Put(item, cellX, cellY) || (pocket->Rules().Single && pocket->PutAnywhere(item))) {
+        if (planner) QueuePlannedClick(*planner, *pocket, cellX, cellY, false);
         RefreshHands();
         EndCarrying(controller);
         return true;

@@ -29,6 +29,7 @@
 #include "menus/ingame/clip_exchange_window.h"
 #include "menus/ingame/context_entries.h"
 #include "monster/character_passes.h"
+#include "monster/executor/item_moves.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
@@ -641,21 +642,6 @@ std::optional<MenuCommandRecord> RecordMenuCommand(const Monster& owner, const I
     return std::nullopt;
 }
 
-namespace {
-
-// Whether the queue, from its head, comes to a step that puts an item in transit down (a placing
-// move between pockets, a throw that has no item yet) before one that takes an item up.
-bool PutDownFollows(const Monster& owner) {
-    for (const ActionNode& node : owner.Actions()) {
-        if (const auto* move = node.As<action::MoveItem>()) return !move->Move.Take;
-        if (const auto* thrown = node.As<action::ThrowItem>()) return !thrown->Throw.Thrown;
-        if (node.Is(ActionKind::PickUp)) return false;
-    }
-    return false;
-}
-
-}  // namespace
-
 Item* FindRecordedItem(Monster& owner, const MenuCommandRecord& record) {
     ItemContainer* inventory = owner.Inventory();
     Pocket* pocket =
@@ -679,14 +665,7 @@ bool ReplayMenuCommand(Monster& owner, const MenuCommandRecord& record) {
         if (SoundManager* sounds = Installed<SoundManager>::Find())
             sounds->PlaySoundAt(TakeOutSound, owner.Position(), TakeOutSoundNear, TakeOutSoundFar,
                                 0, nullptr, false, false);
-        // A step of the queue that puts an item down takes it from the hands; with none, it goes
-        // into the pockets (or at the feet), so that it is not left in the hands for ever.
-        if (PutDownFollows(owner)) {
-            owner.SetItemInTransit(std::move(*taken));
-        } else if (ItemContainer* inventory = owner.Inventory();
-                   !inventory || !inventory->Put(*taken)) {
-            owner.DropItemAtFeet(std::move(*taken));
-        }
+        KeepTakenItem(owner, std::move(*taken));
         return true;
     }
     if (IsHeldWeaponCommand(command) && owner.ItemInHand() == item)
