@@ -5,6 +5,7 @@
 
 #include "core/base/installed.h"
 #include "core/settings/game_complexity.h"
+#include "menus/menu_pictures.h"
 #include "platform/system/virtual_keys.h"
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_cache.h"
@@ -18,17 +19,7 @@ constexpr std::string_view Folder = "GameComplexity\\";
 constexpr std::string_view LevelNames[DifficultyDialog::LevelCount] = {"Easy", "Normal", "Hard",
                                                                        "Custom"};
 
-TextureResource* DialogPicture(std::string_view name) {
-    TextureCache* cache = Installed<TextureCache>::Find();
-    return cache ? cache->GetBmpTexture(std::string(Folder) + std::string(name), "HUD\\") : nullptr;
-}
-
-void UsePicture(GuiControl& control, TextureResource* normal, TextureResource* pressed) {
-    control.Picture.Normal = normal;
-    control.Picture.Pressed = pressed;
-    control.Width = normal ? static_cast<int>(normal->Width) : 0;
-    control.Height = normal ? static_cast<int>(normal->Height) : 0;
-}
+TextureResource* DialogPicture(std::string_view name) { return InterfacePicture(Folder, name); }
 
 }  // namespace
 

@@ -2,13 +2,16 @@
 
 #include <utility>
 
+#include "core/base/log.h"
 #include "core/files/byte_writer.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
 #include "physics/body_lists.h"
 #include "physics/ground_object.h"
+#include "scene/effects/ground_explosives.h"
 
 namespace w9 {
 namespace {
@@ -57,6 +60,32 @@ std::unique_ptr<Item> TakeLiveExplosive(std::unique_ptr<Item> item, Monster& cha
     object->Hide();
     return object->GetItem()->Clone();
 }
+
+// The item command that arms a grenade; the server fills in the id.
+constexpr std::int32_t NoIdYet = -1;
+
+// The grenade becomes a hidden live object of the id with its fuse running, which goes with the
+// character; the pocket keeps its likeness, which names that object.
+bool ArmInPockets(Monster& character, Item& item, std::int32_t id) {
+    if (!MayArmInPockets(item) || id < 0 || GroundObjectWithId(id)) return false;
+    GroundObject* object =
+        DropItemToGround(character.Id(), item.Clone(), character.Position(), false);
+    if (!object) return false;
+    object->SetId(id);
+    object->Master = character.Id();
+    object->Hide();
+    DetonateThrownItem(*object);
+    const Item* live = object->GetItem();
+    if (!live || !live->Explosive || !live->Explosive->Armed) {
+        object->RemoveMark = true;
+        return false;
+    }
+    item.Explosive->Armed = true;
+    item.Explosive->GroundObjectId = id;
+    return true;
+}
+
+bool Replaying() { return IsReplayPlaying() || IsReplayPaused(); }
 
 }  // namespace
 
@@ -185,6 +214,53 @@ bool ApplyItemMovedMessage(const MessageNode& node, const ItemTypeLookup& types)
     }
     if (location->PocketKind == static_cast<int>(PocketKind::Hands))
         character->AttachHandModel(character->ItemInHand());
+    return true;
+}
+
+bool MayArmInPockets(const Item& item) {
+    return item.Explosive && !item.Explosive->Armed && item.Explosive->GroundObjectId == -1 &&
+           item.Type().Firing.Class == WeaponClass::Grenade;
+}
+
+bool RequestItemCommand(Monster& character, Item& item) {
+    ItemLocation location = DescribeItemLocation(item, character);
+    if (!MayArmInPockets(item) || location.PocketKind == 0) return false;
+    if (CurrentNetworkRole() == NetworkRole::Client) {
+        character.PendingItem = &item;
+        SendMessageToSide(0, BuildItemCommandMessage(character.Id().Value, NoIdYet, location));
+        return true;
+    }
+    std::int32_t id = NextGroundObjectId();
+    if (!ArmInPockets(character, item, id)) return false;
+    BroadcastMessage(BuildItemCommandMessage(character.Id().Value, id, location));
+    return true;
+}
+
+bool ApplyItemCommandMessage(const MessageNode& node) {
+    if (node.Kind != MessageKind::ItemCommand) return false;
+    ByteReader in(node.Payload, "item command");
+    Monster* character = FindMonsterById(MonsterId{in.I32()});
+    std::optional<ItemLocation> location = UnpackItemLocation(in);
+    std::int32_t id = in.I32();
+    if (!in.Ok() || !location || !character) return false;
+    if (character->IsRunHere()) character->PendingItem = nullptr;
+    Item* item = FindItemAt(*location, *character);
+    if (CurrentNetworkRole() != NetworkRole::Server) {
+        // A client arms what the server armed, under the server's id; a game played back does
+        // the same.
+        return item && id != NoIdYet && ArmInPockets(*character, *item, id);
+    }
+    if (character->SideIndex() != node.Sender) return false;
+    if (Replaying()) return false;
+    std::int32_t chosen = NextGroundObjectId();
+    if (!item || !ArmInPockets(*character, *item, chosen)) {
+        LogMessage(LogLevel::Note, "Network: side {} cannot arm an item of {} there", node.Sender,
+                   character->Name());
+        SendMessageToSide(node.Sender,
+                          BuildItemCommandMessage(character->Id().Value, NoIdYet, *location));
+        return false;
+    }
+    BroadcastMessage(BuildItemCommandMessage(character->Id().Value, chosen, *location));
     return true;
 }
 

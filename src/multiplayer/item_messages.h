@@ -38,4 +38,17 @@ bool ApplyItemMovedMessage(const MessageNode& node);
 // The same with the item made from the types given.
 bool ApplyItemMovedMessage(const MessageNode& node, const ItemTypeLookup& types);
 
+// A grenade in a character's pockets whose pin may be pulled: a thrown one that is not live yet.
+bool MayArmInPockets(const Item& item);
+// The character pulls the pin of the grenade in its pockets (the item command, message kind 51).
+// The machine that decides (a server, or a game without a network) arms it at once under a new
+// ground-object id and tells the others; a client asks the server and waits for its word, the
+// item pending meanwhile. False when the item may not be armed.
+bool RequestItemCommand(Monster& character, Item& item);
+// A received item command: the grenade at the location in the character's pockets is armed with
+// the id that the server chose. On the server a player names only its own side's characters,
+// and one whose grenade cannot be armed hears so (value -1), which ends its wait. False when the
+// message was ignored.
+bool ApplyItemCommandMessage(const MessageNode& node);
+
 }  // namespace w9

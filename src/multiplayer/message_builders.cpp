@@ -167,13 +167,13 @@ MessageNode BuildImpactMessage(std::int32_t effectId, std::span<const std::uint8
     return WithPayload(MessageKind::ProjectileHit, out);
 }
 
-MessageNode BuildBodyStatusMessage(int character, std::int32_t first, std::int32_t second,
-                                   std::uint8_t flag) {
+MessageNode BuildBodyStatusMessage(int character, float health, float maxHealth,
+                                   std::uint8_t flags) {
     ByteWriter out;
     out.I32(character);
-    out.I32(second);
-    out.I32(first);
-    out.U8(flag);
+    out.F32(maxHealth);
+    out.F32(health);
+    out.U8(flags);
     Zeros(out, 3);
     return WithPayload(MessageKind::HealthChanged, out);
 }

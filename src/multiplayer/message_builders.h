@@ -75,9 +75,10 @@ MessageNode BuildExplosionMessage(std::span<const std::uint8_t> record);
 MessageNode BuildBlastHitMessage(MessageKind kind, std::int32_t target, std::int32_t waveId,
                                  std::uint32_t seed);
 MessageNode BuildImpactMessage(std::int32_t effectId, std::span<const std::uint8_t> record);
-// The character's health state: the two values (sent second first) and a flag.
-MessageNode BuildBodyStatusMessage(int character, std::int32_t first, std::int32_t second,
-                                   std::uint8_t flag);
+// The character's health state: its health and maximum health (sent maximum first) and the
+// flags of its wounds (`health_flag`).
+MessageNode BuildBodyStatusMessage(int character, float health, float maxHealth,
+                                   std::uint8_t flags);
 MessageNode BuildThrowMessage(int thrower, std::span<const std::uint8_t> throwRecord);
 // A 28-byte record of a character (the knife hit: seed, angle, knife, speed, point).
 MessageNode BuildCharacterRecordMessage(MessageKind kind, int character,

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -126,6 +127,10 @@ public:
     std::vector<RosterEntry>& Roster() { return m_Roster; }
     const std::vector<RosterEntry>& Roster() const { return m_Roster; }
 
+    // The cares with a medical kit that each character (by id) received in the match under way.
+    std::map<int, int>& Treatments() { return m_Treatments; }
+    const std::map<int, int>& Treatments() const { return m_Treatments; }
+
     // The messages that wait to be applied here.
     IncomingQueue& Incoming() { return m_Incoming; }
 
@@ -147,6 +152,7 @@ private:
     std::int32_t m_NextActionId = 0;
     Scenario m_Scenario;
     std::vector<RosterEntry> m_Roster;
+    std::map<int, int> m_Treatments;
     NetworkRole m_Role{1};            // none
     NetworkGameState m_GameState{0};  // none
     MessageOutlet* m_Outlet = nullptr;

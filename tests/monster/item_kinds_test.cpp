@@ -3,9 +3,16 @@
 #include "character_fixture.h"
 #include "core/settings/game_complexity.h"
 #include "items/container.h"
+#include "items/health_state.h"
 #include "items/item.h"
+#include "multiplayer/match/treatments.h"
+#include "multiplayer/message_node.h"
+#include "multiplayer/message_outlet.h"
+#include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
 #include "physics/ground_object.h"
+#include "support/network_messages.h"
+#include "world/game_mode.h"
 
 namespace w9 {
 namespace {
@@ -95,6 +102,7 @@ TEST_F(FirstAid, TheBudgetHealsWholeWoundsInOrderAndEatsIntoTheNext) {
     float slice = 5 / medic.Skills().GetHealingRate(1);
     MonsterId slot = patient.Id();
     EXPECT_FALSE(medic.TreatCharacter(slot, slice, true));
+    EXPECT_EQ(TreatmentsOf(patient.Id()), 1) << "a care counts once, for the patient";
     const auto& wounds = patient.Body().Wounds;
     ASSERT_EQ(wounds.size(), 3u);
     EXPECT_TRUE(wounds[0].Empty());
@@ -113,6 +121,58 @@ TEST_F(FirstAid, TheBudgetHealsWholeWoundsInOrderAndEatsIntoTheNext) {
     patient.SetPosition({5, 0, 0});
     EXPECT_TRUE(medic.TreatCharacter(slot, slice, false));
     EXPECT_FALSE(slot);
+    EXPECT_EQ(TreatmentsOf(patient.Id()), 1);
+    EXPECT_EQ(TreatmentsOf(medic.Id()), 0) << "later steps of a care count nothing";
+}
+
+// Care runs on every machine of a network game, each in its own frames; at its end the machine
+// that runs the patient tells the others what it left of his body. Where the patient is another
+// machine's, that machine tells it.
+TEST_F(FirstAid, TheMachineThatRunsThePatientTellsWhatTheCareLeft) {
+    Installed<GameMode> mode;
+    mode->SetType(GameType::Multiplayer);
+    test::CapturingOutlet outlet;
+    MessageOutlet* previous = InstallMessageOutlet(&outlet);
+    m_Sides->SetRole(NetworkRole::Server);
+    m_Sides->AddPlayerSide(5, "Ann");
+    m_Type.Kind = ItemKind::Other;
+    m_Type.Medicine.Medikit = true;
+    m_Type.Medicine.Heal = 100;
+    for (int patientSide : {0, 1}) {
+        SCOPED_TRACE(patientSide);
+        outlet.Sent.clear();
+        Monster& medic = Member({0, 0, 0});
+        Monster& patient = Member({1, 0, 0});
+        patient.SetSideIndex(patientSide);
+        auto kit = std::make_unique<Item>(m_Type);
+        ASSERT_TRUE(medic.Inventory()->FindPocket(PocketKind::Hands)->Put(kit, 0, 0));
+        patient.Body().Health = 60;
+        patient.Body().Wounds = {Wound{BodyPart::Legs, 2, 2}};
+        patient.Body().LegsWounded = true;
+        patient.Body().HeadWounded = true;
+        ActionList care;
+        care.push_back(ActionNode{action::Revive{patient.Id()}, {}, {}, 0});
+        medic.SetActionDuration(care.back());
+        medic.EnqueueActions(std::move(care));
+        Run(medic, 3);
+        ASSERT_TRUE(patient.Body().Wounds.empty()) << "the care closed the wound";
+        std::vector<std::vector<std::uint8_t>> told;
+        for (const auto& [side, bytes] : outlet.Sent)
+            if (bytes[0] == int(MessageKind::HealthChanged)) told.push_back(bytes);
+        if (patientSide == 1) {
+            EXPECT_TRUE(told.empty()) << "the patient's own machine tells it";
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u);
+        // With no enemy about the care binds the wounded limbs too.
+        std::uint8_t flags = health_flag::WoundsClosed;
+        EXPECT_EQ(told[0], test::Join({{32, 0},
+                                       {std::uint8_t(patient.Id().Value), 0, 0, 0},
+                                       test::FloatBytes(100),
+                                       test::FloatBytes(60),
+                                       {flags, 0, 0, 0}}));
+    }
+    InstallMessageOutlet(previous);
 }
 
 TEST_F(FirstAid, AKitBringsAPatientWithoutWoundsRoundByTheDifficulty) {

@@ -63,7 +63,7 @@ TEST(MessageNode, BuildersLayOutTheirPayloadsAndReadBackByteForByte) {
          {26, 64, 4, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
         {"health",
          BuildBodyStatusMessage(1, 10, 20, 1),
-         {32, 64, 1, 0, 0, 0, 20, 0, 0, 0, 10, 0, 0, 0, 1, 0, 0, 0}},
+         {32, 64, 1, 0, 0, 0, 0, 0, 0xA0, 0x41, 0, 0, 0x20, 0x41, 1, 0, 0, 0}},
         {"knife hit", BuildCharacterRecordMessage(MessageKind::ObjectPushed, 5, knife),
          Join({{38, 64, 5, 0, 0, 0, 0xAB}, Bytes(26, 0), {0xCD}})},
         {"throw request", BuildItemInHandMessage(9), {40, 64, 9, 0, 0, 0, 0}},

@@ -11,6 +11,7 @@
 #include "core/math/random.h"
 #include "fuzz/support/small_items.h"
 #include "items/container.h"
+#include "items/health_state.h"
 #include "items/item.h"
 #include "items/item_database.h"
 #include "monster/monster.h"
@@ -264,6 +265,66 @@ TEST_F(ServerTest, APlayerReportsTheDeathAndTheWalkOnlyOfItsOwnCharacters) {
     ASSERT_EQ(m_Outlet.Sent.size(), 1u);
     EXPECT_EQ(m_Outlet.Sent[0].first, 3);
     EXPECT_EQ(m_Outlet.Sent[0].second[0], int(MessageKind::MoveModeChanged));
+}
+
+// What care left of a body comes from the machine that runs the man: a player tells only of its
+// own side's men and only a living body's state, and the server passes it on to the others.
+TEST_F(ServerTest, APlayerTellsTheHealthOnlyOfItsOwnMenAndOnlyOfALivingBody) {
+    m_Sides->SetGameState(NetworkGameState::Playing);
+    Monster& own = m_Registry->Create({}, "Merc", true);
+    own.SetSideIndex(2);
+    Monster& other = m_Registry->Create({}, "Merc", true);
+    other.SetSideIndex(3);
+    auto told = [](const Monster& man, float health, float maximum, std::uint8_t flags) {
+        MessageNode node = BuildBodyStatusMessage(man.Id().Value, health, maximum, flags);
+        node.Sender = 2;
+        return node;
+    };
+    for (Monster* man : {&own, &other}) {
+        man->Body().Health = 50;
+        man->Body().Wounds = {Wound{BodyPart::Legs, 5, 5}};
+    }
+    struct Case {
+        const char* What;
+        float Health;
+        float Maximum;
+        std::uint8_t Flags;
+    };
+    const Case refused[] = {{"no health left", 0, 100, 0},
+                            {"more than the maximum", 120, 100, 0},
+                            {"not a number", std::nanf(""), 100, 0},
+                            {"an endless maximum", 50, INFINITY, 0},
+                            {"unknown flags", 70, 100, 0x40}};
+    for (const Case& c : refused) {
+        EXPECT_FALSE(ApplyMessage(told(own, c.Health, c.Maximum, c.Flags))) << c.What;
+        EXPECT_EQ(own.Body().Health, 50) << c.What;
+    }
+    EXPECT_FALSE(ApplyMessage(told(other, 90, 100, health_flag::WoundsClosed)));
+    EXPECT_EQ(other.Body().Health, 50);
+    EXPECT_EQ(other.Body().Wounds.size(), 1u);
+    EXPECT_TRUE(m_Outlet.Sent.empty());
+
+    EXPECT_TRUE(ApplyMessage(told(own, 90, 110, health_flag::Head | health_flag::WoundsClosed)));
+    EXPECT_EQ(own.Body().Health, 90);
+    EXPECT_EQ(own.Body().MaxHealth, 110);
+    EXPECT_TRUE(own.Body().HeadWounded);
+    EXPECT_FALSE(own.Body().LegsWounded);
+    EXPECT_TRUE(own.Body().Wounds.empty());
+    ASSERT_EQ(m_Outlet.Sent.size(), 1u);
+    EXPECT_EQ(m_Outlet.Sent[0].first, 3) << "passed on to the other player";
+    EXPECT_EQ(m_Outlet.Sent[0].second[0], int(MessageKind::HealthChanged));
+    // Open wounds stay open unless the state says they are closed.
+    own.Body().Wounds = {Wound{BodyPart::Legs, 5, 5}};
+    EXPECT_TRUE(ApplyMessage(told(own, 80, 110, health_flag::Legs)));
+    EXPECT_EQ(own.Body().Wounds.size(), 1u);
+    EXPECT_TRUE(own.Body().LegsWounded);
+    // Nobody tells this machine about a man it runs itself.
+    Monster& hosts = m_Registry->Create({}, "Merc", true);
+    hosts.SetSideIndex(0);
+    MessageNode aboutHosts = BuildBodyStatusMessage(hosts.Id().Value, 10, 100, 0);
+    aboutHosts.Sender = 0;
+    EXPECT_FALSE(ApplyMessage(aboutHosts));
+    EXPECT_EQ(hosts.Body().Health, 100);
 }
 
 // A player asks the server to throw down what its dead man carried: only its own man's, and only

@@ -6,7 +6,9 @@
 #include "app/application.h"
 #include "core/base/installed.h"
 #include "core/settings/config.h"
+#include "gui/edit_box.h"
 #include "level/level_frame.h"
+#include "menus/multiplayer/host_server_screen.h"
 #include "menus/multiplayer/session_setup_screen.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
@@ -26,6 +28,20 @@ TEST(NetworkScreens, AHostOpensALobbyTakesARoleWithTheComputerAndStartsTheMatch)
     Installed<Config>::Get().NetDefaultPort = 0;
     ASSERT_TRUE(SwitchScreen(ScreenId::HostServer));
     game.RunFrames(1);
+    // A click in a box gives it the typing, as a player picks the box to fill in.
+    auto* host = dynamic_cast<HostServerScreen*>(CurrentScreen());
+    ASSERT_NE(host, nullptr);
+    for (EditBox* box : {&host->Password(), &host->SessionName()}) {
+        game.Click(box->X + box->Width / 2, box->Y + box->Height / 2);
+        game.RunFrames(1);
+        EXPECT_TRUE(box->Focused);
+        EXPECT_FALSE(host->PlayerName().Focused);
+    }
+    game.Press(VirtualKey::End);
+    game.Press('X');
+    game.Type('X');
+    game.RunFrames(1);
+    EXPECT_EQ(host->SessionName().Text().back(), 'X');
     game.Press(VirtualKey::Return);
     game.RunFrames(2);
     auto* lobby = dynamic_cast<SessionSetupScreen*>(CurrentScreen());

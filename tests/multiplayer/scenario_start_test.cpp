@@ -15,12 +15,15 @@
 #include "gui/edit_box.h"
 #include "gui/gui_control.h"
 #include "gui/message_box.h"
+#include "items/container.h"
 #include "items/item.h"
+#include "items/item_database.h"
 #include "level/level_frame.h"
 #include "menus/multiplayer/statistics_window.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "multiplayer/gameplay_recorder.h"
+#include "multiplayer/item_messages.h"
 #include "multiplayer/match/match_start.h"
 #include "multiplayer/match/match_step.h"
 #include "multiplayer/network_game.h"
@@ -28,8 +31,11 @@
 #include "multiplayer/scenario/scenario.h"
 #include "multiplayer/scenario/scenario_start.h"
 #include "multiplayer/side_manager.h"
+#include "multiplayer/wire/message_processing.h"
 #include "physics/ground_object.h"
+#include "render/textures/texture_resource.h"
 #include "support/harness.h"
+#include "support/network_messages.h"
 #include "support/village_campaign.h"
 #include "world/game_mode.h"
 #include "world/game_requests.h"
@@ -118,6 +124,13 @@ TEST_F(ScenarioStartInTheVillage, RolesBecomeCharactersInSlotOrderAndTheHostStar
     EXPECT_FALSE(Character(3).VisibleToSide(0)) << "an enemy is hidden until seen";
     EXPECT_NE(Character(3).NameLabel(), nullptr);
     EXPECT_NE(Character(0).ItemInHand(), nullptr) << "the rifle is in the hands";
+    // Every soldier shows a face on the portraits and the match's figures.
+    for (const RosterEntry& entry : roster)
+        for (int id = entry.FirstId; id <= entry.LastId; ++id) {
+            const TextureResource* face = Character(id).FacePicture();
+            EXPECT_TRUE(face && !face->Failed) << Character(id).Name();
+            EXPECT_NE(Character(id).FaceDisabledPicture(), nullptr) << Character(id).Name();
+        }
 
     // Four soldiers make three groups, of two, one and one.
     SideAiState* ai = SquadAi() ? SquadAi()->Side(computer) : nullptr;
@@ -229,6 +242,103 @@ TEST_F(ScenarioStartInTheVillage, ADeadMansBelongingsFallAboutHimAndHeKeepsWhatH
     expected.insert(expected.end(), carried.begin(), carried.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(after, expected) << "everything he carried lies about him";
+}
+
+// A pin pulled in the pockets: the server arms the grenade as a hidden live object under a new
+// id that goes with the man and tells the players, the pocket keeps its likeness, and the
+// grenade goes off in his hands when its fuse has burnt. A player names only its own men; a
+// client arms what the server armed under the server's id, and a refusal ends its wait.
+TEST_F(ScenarioStartInTheVillage, APulledPinArmsTheGrenadeWhereItLiesAndItGoesOffThere) {
+    sides().Side(0)->Player.AssignedToRole = 0;
+    sides().Side(computer)->Player.AssignedToRole = 1;
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    game.RunFrames(2);
+    ASSERT_EQ(CurrentNetworkGameState(), NetworkGameState::Playing);
+    test::CapturingOutlet outlet;
+    MessageOutlet* previous = InstallMessageOutlet(&outlet);
+    Monster& man = Character(sides().Roster()[0].FirstId);
+    auto give = [&]() -> Item* {
+        auto grenade = std::make_unique<Item>(*FindItemTypeByName("RG-4 Grenade"));
+        Item* given = grenade.get();
+        return man.Inventory()->Put(grenade) ? given : nullptr;
+    };
+    Item* grenade = give();
+    ASSERT_NE(grenade, nullptr);
+    ItemLocation where = DescribeItemLocation(*grenade, man);
+    ASSERT_NE(where.PocketKind, 0);
+    EXPECT_TRUE(MayArmInPockets(*grenade));
+    ASSERT_NE(man.ItemInHand(), nullptr);
+    EXPECT_FALSE(MayArmInPockets(*man.ItemInHand())) << "his rifle has no pin";
+
+    // What has no pin is refused, and the asker hears so.
+    ItemLocation hands = DescribeItemLocation(*man.ItemInHand(), man);
+    MessageNode noPin = BuildItemCommandMessage(man.Id().Value, -1, hands);
+    noPin.Sender = 0;
+    EXPECT_FALSE(ApplyMessage(noPin));
+    ASSERT_EQ(outlet.Sent.size(), 1u);
+    EXPECT_EQ(outlet.Sent[0].first, 0);
+    EXPECT_EQ(outlet.Sent[0].second, noPin.Packed());
+    outlet.Sent.clear();
+
+    // A player of another side cannot pull it.
+    MessageNode forged = BuildItemCommandMessage(man.Id().Value, -1, where);
+    forged.Sender = std::uint8_t(computer);
+    EXPECT_FALSE(ApplyMessage(forged));
+    EXPECT_FALSE(IsItemFlagged(*grenade, 1));
+
+    std::int32_t id = FindBodyLists()->NextGroundObjectId;  // the id the server gives next
+    ASSERT_TRUE(RequestItemCommand(man, *grenade));
+    EXPECT_TRUE(IsItemFlagged(*grenade, 1)) << "the likeness names the live object";
+    EXPECT_EQ(grenade->Explosive->GroundObjectId, id);
+    const PhysicsBody* body = FindBodyLists()->GroundObjects.FindById(id);
+    ASSERT_NE(body, nullptr);
+    ASSERT_TRUE(body->IsGroundObject());
+    const auto& live = static_cast<const GroundObject&>(*body);
+    EXPECT_TRUE(live.Hidden);
+    EXPECT_EQ(live.Master, man.Id());
+    ASSERT_EQ(outlet.Sent.size(), 1u);
+    EXPECT_EQ(outlet.Sent[0].first, -1) << "every player hears of it";
+    EXPECT_EQ(outlet.Sent[0].second, BuildItemCommandMessage(man.Id().Value, id, where).Packed());
+    EXPECT_FALSE(MayArmInPockets(*grenade));
+    EXPECT_FALSE(RequestItemCommand(man, *grenade)) << "a pin is pulled once";
+
+    // A client: a refusal ends the wait; the server's word arms its copy under the server's id.
+    SetNetworkRole(NetworkRole::Client);
+    Item* second = give();
+    ASSERT_NE(second, nullptr);
+    ItemLocation secondAt = DescribeItemLocation(*second, man);
+    outlet.Sent.clear();
+    ASSERT_TRUE(RequestItemCommand(man, *second));
+    EXPECT_EQ(man.PendingItem, second) << "it waits for the server";
+    EXPECT_FALSE(IsItemFlagged(*second, 1));
+    ASSERT_EQ(outlet.Sent.size(), 1u);
+    EXPECT_EQ(outlet.Sent[0].first, 0) << "asked of the server";
+    MessageNode refused = BuildItemCommandMessage(man.Id().Value, -1, secondAt);
+    refused.Sender = 0;
+    EXPECT_FALSE(ApplyMessage(refused));
+    EXPECT_EQ(man.PendingItem, nullptr);
+    EXPECT_FALSE(IsItemFlagged(*second, 1));
+    MessageNode armed = BuildItemCommandMessage(man.Id().Value, 90000, secondAt);
+    armed.Sender = 0;
+    EXPECT_TRUE(ApplyMessage(armed));
+    EXPECT_EQ(second->Explosive->GroundObjectId, 90000);
+    EXPECT_NE(FindBodyLists()->GroundObjects.FindById(90000), nullptr);
+    SetNetworkRole(NetworkRole::Server);
+    InstallMessageOutlet(previous);
+
+    // The fuse burns in his pockets, and the grenade goes off with him. Only the place of the
+    // likeness is looked at: once gone it is no more.
+    auto carried = [&] {
+        for (const Pocket& pocket : man.Inventory()->Pockets())
+            for (const PlacedItem& placed : pocket.Items())
+                if (placed.Held.get() == grenade) return true;
+        return false;
+    };
+    float health = man.Body().Health;
+    for (int frame = 0; frame < 30 * 10 && carried(); ++frame) game.RunFrames(1);
+    EXPECT_FALSE(carried()) << "it has gone off";
+    game.RunFrames(30);  // the blast and its fragments reach him
+    EXPECT_TRUE(man.IsDead() || man.Body().Health < health || !man.Body().Wounds.empty());
 }
 
 TEST_F(ScenarioStartInTheVillage, ASideOutOfPauseTimeHoldsGrenadesWhereTheRulesPunishIt) {

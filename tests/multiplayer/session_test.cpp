@@ -259,8 +259,14 @@ TEST_F(ServerSessionTest, BatchesSplitByTargetDeliveryAndRoom) {
     Session()->SendTo(timing, firstKey, false);
     Session()->SendTo(ready, firstKey, false);
     // A large message goes alone.
-    Session()->SendTo(BuildChatMessage(std::string(20000, 'x'), false), firstKey, false);
+    MessageNode chat = BuildChatMessage(std::string(20000, 'x'), false);
+    Session()->SendTo(chat, firstKey, false);
     Session()->Flush();
+    // The match's figures count what went out, once for each message sent.
+    const TrafficStatistics& traffic = Session()->MatchTraffic();
+    EXPECT_EQ(traffic.Sent[std::size_t(MessageKind::SideReady)].Messages, 303);
+    EXPECT_EQ(traffic.BytesSent,
+              303 * ready.Packed().size() + timing.Packed().size() + chat.Packed().size());
 
     ASSERT_TRUE(PumpUntil({&first, &second}, [&] {
         return Packets(first.Events).size() == 6 && Packets(second.Events).size() == 3;
@@ -501,6 +507,7 @@ TEST_F(ClientSessionTest, ConnectGivesTheKeyAndMessagesReachTheHostInBatches) {
     Session().Send(MessageNode::Make(MessageKind::SideReady));
     Session().Send(BuildActionTimeSyncMessage(3, 4, 0.5f));
     Session().Send(MessageNode::Make(MessageKind::SideReady));
+    EXPECT_EQ(Session().MatchTraffic().Sent[std::size_t(MessageKind::SideReady)].Messages, 2);
     const int other = m_Sides->AddPlayerSide(9, "Other");
     Session().SendToSide(other, MessageNode::Make(MessageKind::GameClock));
     // The server runs a computer side: what is meant for it goes there too.

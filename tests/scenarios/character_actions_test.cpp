@@ -15,6 +15,7 @@
 #include "level/level.h"
 #include "level/nav/check_point.h"
 #include "monster/executor/action_tally.h"
+#include "multiplayer/match/treatments.h"
 #include "physics/ground_object.h"
 #include "scenarios/arena_fixture.h"
 #include "scene/effects/placed_mines.h"
@@ -294,6 +295,8 @@ TEST_F(CharacterActionsTest, FirstAidStopsAFriendsBleeding) {
     hero->EnqueueActions(std::move(care));
     ASSERT_TRUE(PlayOut(*hero, 60));
     EXPECT_EQ(medikit->UseCount, 1);
+    EXPECT_EQ(TreatmentsOf(patient->Id()), 1) << "the patient received one care";
+    EXPECT_EQ(TreatmentsOf(hero->Id()), 0);
     EXPECT_FALSE(patient->Body().LeftArmWounded);
     for (const Wound& wound : patient->Body().Wounds) EXPECT_LE(wound.Bleeding, 0);
 }

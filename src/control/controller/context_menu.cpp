@@ -16,6 +16,7 @@
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
+#include "multiplayer/item_messages.h"
 #include "render/overlay/font_table.h"
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_cache.h"
@@ -237,6 +238,8 @@ std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner,
             entries.push_back(Entry(MenuCommand::Order));
     }
     if (inHand && !controlled && !inShop) entries.push_back(Entry(MenuCommand::DropInHand));
+    if (ready && owner == main && !controlled && !inShop && MayArmInPockets(item))
+        entries.push_back(Entry(MenuCommand::PullPin));
     // Every item tells of itself, and a weapon may then stand beside the one on the panel; a
     // list too long loses its last item commands instead.
     bool compares = OffersComparison(item);

@@ -64,6 +64,8 @@ enum class MenuCommand : int {
     FirstForm = 48,
     DetachPlate = 49,
     DropInHand = 50,
+    // The grenade's pin is pulled where it lies: its fuse runs while it is carried.
+    PullPin = 51,
     SwapWeapon = 53,
     DriveCar = 54,  // the mercenary of the row takes the wheel of the squad's car
     TakeOutContent = 56,

@@ -20,6 +20,7 @@
 #include "gui/edit_box.h"
 #include "gui/gui_context.h"
 #include "menus/console_window.h"
+#include "menus/multiplayer/statistics_window.h"
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -40,6 +41,7 @@ constexpr int EnterKey = 13;
 constexpr int EscapeKey = 27;
 constexpr int NumpadMultiplyKey = 106;
 constexpr int ChatKey = 'T';
+constexpr int FiguresKey = 'Q';
 constexpr int ActionModelerKey = 122;  // F11: the action-graph editor
 constexpr float SlowestSpeed = 0.2f;
 constexpr float FastestSpeed = 5.0f;
@@ -159,6 +161,10 @@ bool MainHud::OnKey(int code) {
         }
     }
     Monster* main = MainSelectedCharacter();
+    if (FindGameMode()->IsMultiplayer() && code == FiguresKey) {
+        OpenMultiplayerStatistics();
+        return true;
+    }
     if (FindGameMode()->IsMultiplayer() && code == ChatKey && OpenChatLine(ctrl)) return true;
     switch (code) {
         case EnterKey:

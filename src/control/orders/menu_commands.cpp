@@ -33,6 +33,7 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
+#include "multiplayer/item_messages.h"
 #include "render/overlay/font_table.h"
 #include "scene/effects/placed_mines.h"
 
@@ -423,6 +424,10 @@ void Carry(PlayerController& controller, GuiControl* panel, const MenuEntry& ent
         case MenuCommand::DropInHand:
             if (main && !IsSelectedControlled() && main->ItemInHand() == &item)
                 main->DropItemInHand(nullptr);
+            return;
+        case MenuCommand::PullPin:
+            if (main && &owner == main && !IsSelectedControlled() && main->IsReadyForCommand())
+                RequestItemCommand(*main, item);
             return;
         case MenuCommand::SwapWeapon: SwapHeldWeapon(); return;
         case MenuCommand::UnlinkController: item.MineControllerId = -1; return;

@@ -14,6 +14,13 @@
 #include "render/textures/texture_cache.h"
 
 namespace w9 {
+namespace {
+
+// Layout units: a line of the box's text with its margins, less than the rows of the forms lie
+// apart.
+constexpr float BoxHeight = 18;
+
+}  // namespace
 
 GuiControl* AddFormButton(GuiWindow& window, float x, float y, std::string_view folder,
                           std::string_view name, bool withDisabled, std::function<void()> action) {
@@ -65,7 +72,10 @@ EditBox* FormBoxes::Add(GuiWindow& window, float x, float y, float width, int ma
                         int fontSlot, Argb colour) {
     auto made = std::make_unique<EditBox>(LayoutX(x), LayoutY(y), 3, 2, LayoutX(width) - 6,
                                           std::string_view{}, "BlinkCursor.ifl", fontSlot, colour);
+    // The field's picture belongs to the screen's desk: the box itself has none to take its size
+    // from, and a box of no height takes no click.
     made->Width = LayoutX(width);
+    made->Height = LayoutY(BoxHeight);
     made->MaxLength = maxLength;
     EditBox* box = window.AddControl(std::move(made));
     box->OnLeftPress = [this, box](GuiControl&) {

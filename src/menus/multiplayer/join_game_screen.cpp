@@ -36,7 +36,6 @@ constexpr int RunningText = 577;
 constexpr int MillisecondsText = 578;
 constexpr int OtherVersionText = 1010;
 constexpr int OtherItemDataText = 1011;
-constexpr Argb Black = 0xFF000000u;
 constexpr Argb Yellow = 0xFFFFFF00u;
 constexpr Argb White = 0xFFFFFFFFu;
 constexpr int StatusFont = 2;
@@ -299,7 +298,8 @@ void JoinGameScreen::Draw(float frameTime) {
     }
     OverlayQueue& overlay = Installed<OverlayQueue>::Get();
     int x = m_HostPanel->X + (m_HostPanel->Width - GetTextWidth(status, StatusFont)) / 2;
-    overlay.QueueText(x, m_HostPanel->Y + LayoutY(3), status + dots, Black, StatusFont);
+    // Over the dark list the status reads in the list's own light ink.
+    overlay.QueueText(x, m_HostPanel->Y + LayoutY(3), status + dots, White, StatusFont);
     TextureCache* cache = Installed<TextureCache>::Find();
     for (int row = 0; cache && row < m_Table.RowCount(); ++row) {
         std::string name =

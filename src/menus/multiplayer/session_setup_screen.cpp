@@ -4,15 +4,19 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include <fmt/format.h>
 
+#include "control/inventory/item_pictures.h"
 #include "core/base/installed.h"
 #include "core/base/log.h"
 #include "core/settings/config.h"
 #include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
 #include "gui/message_box.h"
+#include "items/item.h"
+#include "items/item_database.h"
 #include "menus/multiplayer/statistics_window.h"
 #include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
@@ -38,6 +42,9 @@ constexpr std::string_view Folder = "Menu\\Multiplayer\\SessionConfiguring\\";
 constexpr float RowTop = 116;
 constexpr float RowStep = 23.5f;
 constexpr float SoldierColumn = 66.8f;
+// The doll place of the hands in a scenario's item list, and the size of their item's icon.
+constexpr int HandsPlace = 5;
+constexpr float HandsIconSize = 18;
 // The corner of the map preview's plan, inside its frame.
 constexpr float PreviewX = 525 + 4;
 constexpr float PreviewY = 87 + 4;
@@ -95,6 +102,18 @@ void DrawCentred(int centreX, int y, std::string_view text, Argb colour, int fon
 std::string CutTo(std::string text, int width, int font) {
     while (!text.empty() && GetTextWidth(text, font) > width) text.pop_back();
     return text;
+}
+
+// The first item that the soldier starts with in his hands, made of its type; none without one or
+// when its type is unknown here.
+std::optional<Item> HandsItemOf(const ScenarioSoldier& soldier) {
+    for (const ScenarioItem& item : soldier.Items) {
+        if (item.Into != HandsPlace) continue;
+        const ItemType* type = FindItemTypeByName(item.Item);
+        if (!type) return std::nullopt;
+        return std::optional<Item>(std::in_place, *type);
+    }
+    return std::nullopt;
 }
 
 int NumberIn(const EditBox& box) {
@@ -545,17 +564,30 @@ void SessionSetupScreen::DrawSoldiers() {
     const ScenarioRole* role = RoleOfSide(TheSides(), m_SelectedRow);
     if (!role) return;
     int column = LayoutX(SoldierColumn);
+    const GuiControl& panel = *m_SoldierPanel;
+    bool pointed = PointerX() >= panel.X && PointerX() < panel.X + panel.Width &&
+                   PointerY() >= panel.Y && PointerY() < panel.Y + panel.Height;
+    std::string hint;
     for (std::size_t slot = 0; slot < role->Soldiers.size(); ++slot) {
-        int x = m_SoldierPanel->X + int(slot) * column;
+        const ScenarioSoldier& soldier = role->Soldiers[slot];
+        int x = panel.X + int(slot) * column;
         bool enabled = role->SoldierEnabled[slot];
         if (TextureResource* figure = Picture(enabled ? "Mannequin.w9b" : "Mannequin_Disabled.w9b"))
             Installed<OverlayQueue>::Get().QueueSprite(figure, float(x + column / 2 - 20),
-                                                       float(m_SoldierPanel->Y));
+                                                       float(panel.Y));
+        std::optional<Item> held = HandsItemOf(soldier);
+        if (held) {
+            DrawItemPicture(*held, float(x + LayoutX(44)), float(panel.Y + LayoutY(8)),
+                            float(LayoutX(HandsIconSize)), float(LayoutY(HandsIconSize)));
+            if (pointed && (PointerX() - panel.X) / column == int(slot)) hint = DescribeItem(*held);
+        }
+        // A name too long for the title font is written whole in a smaller one before it is cut.
         int font = enabled ? 7 : 1;
-        DrawCentred(x + column / 2, m_SoldierPanel->Y + LayoutY(41),
-                    CutTo(role->Soldiers[slot].Name, column - 4, font), enabled ? White : Grey,
-                    font);
+        if (enabled && GetTextWidth(soldier.Name, font) > column - 4) font = 4;
+        DrawCentred(x + column / 2, panel.Y + LayoutY(41), CutTo(soldier.Name, column - 4, font),
+                    enabled ? White : Grey, font);
     }
+    SetControlHint(*m_SoldierPanel, hint);
 }
 
 void SessionSetupScreen::DrawBrowser() {

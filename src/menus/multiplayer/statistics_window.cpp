@@ -9,9 +9,11 @@
 #include "core/base/installed.h"
 #include "core/settings/local_strings.h"
 #include "gui/edit_box.h"
+#include "menus/menu_pictures.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/world_facts.h"
+#include "multiplayer/match/treatments.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/replay/gameplay_recorder.h"
 #include "multiplayer/session/network_session.h"
@@ -39,7 +41,8 @@ constexpr int RunningText = 546;
 constexpr int SentText = 547;
 constexpr int ReceivedText = 548;
 constexpr int TitleFont = 6;
-constexpr int LineFont = 1;
+// The card's lines in the plain font of lists: the outlined one of speech smudges on the card.
+constexpr int LineFont = 2;
 constexpr int NameBoxFont = 2;
 constexpr Argb Ink = 0xFF000000u;
 constexpr Argb Grey = 0xFF73776Au;
@@ -50,17 +53,7 @@ constexpr float CardsLeft = 14;
 constexpr float CardsTop = 45.3f;
 constexpr float LineStep = 15;
 
-TextureResource* StatsPicture(std::string_view name) {
-    TextureCache* cache = Installed<TextureCache>::Find();
-    return cache ? cache->GetBmpTexture(std::string(Folder) + std::string(name), "HUD\\") : nullptr;
-}
-
-void UsePicture(GuiControl& control, TextureResource* normal, TextureResource* pressed) {
-    control.Picture.Normal = normal;
-    control.Picture.Pressed = pressed;
-    control.Width = normal ? static_cast<int>(normal->Width) : 0;
-    control.Height = normal ? static_cast<int>(normal->Height) : 0;
-}
+TextureResource* StatsPicture(std::string_view name) { return InterfacePicture(Folder, name); }
 
 float Sx(float x) { return x * ScreenScaleX(); }
 float Sy(float y) { return y * ScreenScaleY(); }
@@ -88,6 +81,7 @@ FighterFigures FiguresOf(const Monster& character) {
     figures.Hits = stats.GetValue(StatisticCode::HitsMade);
     figures.Kills = stats.GetValue(StatisticCode::TotalKills);
     figures.CivilianKills = stats.GetValue(StatisticCode::CiviliansKilled);
+    figures.Treatments = TreatmentsOf(character.Id());
     figures.Score = stats.LuckScore();
     figures.Face = figures.Dead && character.FaceDisabledPicture() ? character.FaceDisabledPicture()
                                                                    : character.FacePicture();

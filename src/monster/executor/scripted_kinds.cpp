@@ -17,6 +17,9 @@
 #include "monster/monster_registry.h"
 #include "monster/motion/move_planning.h"
 #include "monster/roster/sector_roster.h"
+#include "monster/world_facts.h"
+#include "multiplayer/gameplay_recorder.h"
+#include "multiplayer/match/treatments.h"
 #include "quest/quest_events.h"
 #include "strategy/strat_squad.h"
 
@@ -195,9 +198,15 @@ bool MonsterOrders::ExecuteRevive(ActionNode& node, float slice) {
     }
     Monster* patient = FindMonsterById(revive.Patient, true);
     bool wasDown = patient && patient->IsIncapacitated();
+    bool hadWounds = patient && !patient->Body().Wounds.empty();
     bool done = TreatCharacter(revive.Patient, slice, firstCall);
     if (patient && wasDown && !patient->IsIncapacitated() && patient->IsLocalSide())
         patient->SayPhrase(RegainsConsciousnessPhrase);
+    // The care runs on every machine in its own frames; when its work on the wounds ends, the
+    // machine that runs the patient tells the others what it left.
+    if (done && hadWounds && !patient->IsDead() && patient->IsRunHere() &&
+        (IsMultiplayerGame() || IsRecording()))
+        SendHealthState(*patient);
     return done;
 }
 

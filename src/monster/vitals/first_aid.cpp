@@ -9,6 +9,7 @@
 #include "monster/facet.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "multiplayer/match/treatments.h"
 
 namespace w9 {
 namespace {
@@ -53,6 +54,7 @@ bool MonsterOrders::TreatCharacter(MonsterId& slot, float slice, bool firstCall)
     if (firstCall) {
         if (!self.HoldsUsableMedikit(true)) return end();
         ++self.ItemInHand()->UseCount;
+        CountTreatment(patient->Id());
         if (medicine.EffectTime > 0) patient->RestartAdrenalineFadeIn(medicine.EffectTime);
         if (medicine.EnergyFraction > 0) {
             float energy = body.Energy + medicine.EnergyFraction * body.MaxEnergy;

@@ -248,6 +248,7 @@ void PlaceScenario(SideManager& sides) {
     models.LoadGameFile();
     int localColour = LocalColour(sides, scenario);
     sides.Roster().clear();
+    sides.Treatments().clear();
     for (int side = 0; side < sides.Count(); ++side) {
         if (!RoleOf(sides, scenario, side)) continue;
         PlaceSide(sides, scenario, side, models, localColour);

@@ -150,6 +150,7 @@ void ClientSession::Send(const MessageNode& node) {
     }
     m_BatchGuaranteed = node.Guaranteed;
     m_Batch.Add(packed);
+    MatchTraffic().CountSent(node.Kind, packed.size());
 }
 
 void ClientSession::SendToSide(int side, const MessageNode& node) {

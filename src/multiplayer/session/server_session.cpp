@@ -196,6 +196,7 @@ void ServerSession::SendTo(const MessageNode& node, int playerKey, bool loopBack
     m_BatchTarget = playerKey;
     m_BatchGuaranteed = node.Guaranteed;
     m_Batch.Add(packed);
+    MatchTraffic().CountSent(node.Kind, packed.size());
 }
 
 void ServerSession::SendToSide(int side, const MessageNode& node) {

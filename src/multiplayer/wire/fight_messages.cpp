@@ -6,6 +6,7 @@
 #include "core/base/installed.h"
 #include "core/base/log.h"
 #include "core/files/byte_reader.h"
+#include "items/health_state.h"
 #include "monster/combat/projectile.h"
 #include "monster/combat/shot_record.h"
 #include "monster/monster.h"
@@ -186,6 +187,22 @@ bool ApplyMedikitUse(const Arrival& arrival) {
     return false;
 }
 
+// The machine that runs a character tells what care left of its body; care runs on every
+// machine, each in its own frames, so the amounts it closed differ a little. A player tells only
+// of its own side's characters, and the server passes it on.
+bool ApplyHealthState(const Arrival& arrival) {
+    ByteReader in(arrival.Node.Payload, "health state");
+    std::int32_t id = in.I32();
+    float maxHealth = in.F32();
+    float health = in.F32();
+    std::uint8_t flags = in.U8();
+    Monster* character = in.Ok() ? CharacterOfSender(arrival, id) : nullptr;
+    if (!character || character->IsRunHere() || character->IsDead()) return false;
+    if (!SetHealthState(character->Body(), health, maxHealth, flags)) return false;
+    if (arrival.FromRemotePlayer) SendToOtherRemotePlayers(arrival.Node);
+    return true;
+}
+
 // The server puts a character where it stands there, as after a cancelled action or a blast.
 bool ApplyPlacement(const Arrival& arrival) {
     ByteReader in(arrival.Node.Payload, "placement");
@@ -320,6 +337,7 @@ bool ApplyFightMessage(const Arrival& arrival) {
         case MessageKind::SeenBySide: return ApplySpotter(arrival);
         case MessageKind::EffortSpent: return ApplyEffort(arrival);
         case MessageKind::MedikitUsed: return ApplyMedikitUse(arrival);
+        case MessageKind::HealthChanged: return ApplyHealthState(arrival);
         default: return false;
     }
 }

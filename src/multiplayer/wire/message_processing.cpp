@@ -8,6 +8,7 @@
 #include "monster/monster_registry.h"
 #include "monster/records/received_messages.h"
 #include "multiplayer/gameplay_recorder.h"
+#include "multiplayer/item_messages.h"
 #include "multiplayer/match/match_step.h"
 #include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
@@ -158,7 +159,9 @@ bool ApplyMessage(const MessageNode& node) {
         case MessageKind::SeenBySide:
         case MessageKind::SightingAlert:
         case MessageKind::EffortSpent:
+        case MessageKind::HealthChanged:
         case MessageKind::MedikitUsed: return FightMessagesApply() && ApplyFightMessage(arrival);
+        case MessageKind::ItemCommand: return FightMessagesApply() && ApplyItemCommandMessage(node);
         case MessageKind::GameOver:
         case MessageKind::GameResult:
         case MessageKind::GameClock: return ApplyMatchMessage(arrival);
