@@ -19,6 +19,7 @@
 #include "monster/character_passes.h"
 #include "multiplayer/replay/gameplay_recorder.h"
 #include "platform/system/virtual_keys.h"
+#include "render/overlay/font_table.h"
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_cache.h"
 #include "render/textures/texture_resource.h"
@@ -49,6 +50,10 @@ constexpr int FieldText = 933;
 constexpr std::size_t LoadListed = 80;
 constexpr std::size_t SaveListed = 79;
 constexpr int VisibleRows = 11;
+// The slot behind a row lies this far below the row's top; the row's texts, the editor's too,
+// start this far inside the slot's left end (layout units).
+constexpr float SlotTop = 3;
+constexpr float SlotTextMargin = 2;
 // The screenshot lies this far inside its frame, in layout units.
 constexpr float PreviewMargin = 6;
 constexpr std::string_view SlotFolder = "HUD\\Menu\\Save\\";
@@ -56,6 +61,9 @@ constexpr std::string_view SlotFolder = "HUD\\Menu\\Save\\";
 constexpr std::string_view CapturedShot = "Saves\\Shots\\Temp.jpg";
 constexpr Argb TextBlack = 0xFF000000u;
 constexpr Argb EditingInk = 0xFF141414u;
+constexpr Argb PointedInk = 0xFF1E6E1Eu;
+constexpr int EditorFont = 6;
+constexpr int TableFont = 0;  // the columns' font
 // Typed characters that no file name holds.
 constexpr std::string_view DroppedCharacters = "*:<>?\"/\\|";
 
@@ -144,6 +152,12 @@ void SaveListScreen::SetScrollRange(int rows, bool atEnd) {
     m_Bar->SetVisible(hidden > 0);
 }
 
+float SaveListScreen::TextTopInRow(int fontSlot) const {
+    float slot = m_SlotBack ? static_cast<float>(m_SlotBack->Height) : m_Table.RowHeight;
+    float text = static_cast<float>(GetTextHeight("l", fontSlot));
+    return static_cast<float>(LayoutY(SlotTop)) + std::max(0.0f, (slot - text) / 2);
+}
+
 int SaveListScreen::TopRow() const { return static_cast<int>(m_Bar->Maximum - m_Bar->Position); }
 
 void SaveListScreen::OnMouseWheel(float delta) {
@@ -169,13 +183,18 @@ void SaveListScreen::SetPreview(int row, std::unique_ptr<TextureResource> pictur
 void SaveListScreen::BuildList(bool oldestFirst, std::size_t max) {
     const float scaleX = static_cast<float>(LayoutX(100)) / 100;
     std::vector<TableColumn> columns(3);
-    columns[0].Width = 230 * scaleX;
+    // The three columns fill the slot but for a margin at either end.
+    columns[0].Width = 226 * scaleX;
     columns[1].Width = 110 * scaleX;
-    columns[2].Width = 56 * scaleX;
+    columns[2].Width = 52 * scaleX;
     columns[2].Align = ColumnAlign::Right;
     m_Table.Init(std::move(columns), LayoutX(396), LayoutY(365), LayoutX(83), LayoutY(114));
     m_Table.SetRowHeight(static_cast<float>(LayoutY(33.8f)));
     m_Table.DefaultColour = TextBlack;
+    // The row under the pointer is told by its text, in a green dark enough to read on a slot.
+    m_Table.SelectedColour = PointedInk;
+    m_Table.TextOffsetX = static_cast<float>(LayoutX(SlotTextMargin));
+    m_Table.TextOffsetY = TextTopInRow(TableFont);
     m_Table.MarkMode = false;
     m_Files = ListSaveFiles(m_Folder, m_Extension, max, oldestFirst);
     m_Names.assign(m_Files.size(), std::string());
@@ -190,13 +209,18 @@ void SaveListScreen::BuildList(bool oldestFirst, std::size_t max) {
     Select(m_Files.empty() ? -1 : 0);
 }
 
+void SaveListScreen::HighlightRowAtPointer() {
+    m_Table.ScrollOffset = -static_cast<float>(TopRow()) * m_Table.RowHeight + 0.1f;
+    m_Table.SelectRowAtCursor();
+}
+
 void SaveListScreen::Select(int row) {
-    m_Table.SelectedRow = row;
+    m_Chosen = row;
     ScrollToSelected();
 }
 
 void SaveListScreen::ScrollToSelected() {
-    int row = m_Table.SelectedRow;
+    int row = m_Chosen;
     if (row < 0) return;
     // One row of margin: the selected row is neither the top one nor the last visible one.
     int top = TopRow();
@@ -236,7 +260,7 @@ void SaveListScreen::DrawList(int mark, TextureResource* markPicture, bool skipF
     OverlayQueue& overlay = Installed<OverlayQueue>::Get();
     auto slotY = [&](int row) {
         return static_cast<float>(m_Table.Y) + m_Table.RowTop(row) + m_Table.ScrollOffset +
-               static_cast<float>(LayoutY(3));
+               static_cast<float>(LayoutY(SlotTop));
     };
     const float slotX = static_cast<float>(m_Table.X - LayoutX(2));
     int top = TopRow();
@@ -368,6 +392,7 @@ void LoadWindow::Draw(float frameTime) {
     SaveListScreen::Draw(frameTime);
     if (Hidden()) return;
     DrawList(Selected(), m_SlotSelected, false);
+    HighlightRowAtPointer();
     if (IsUnreadable(Selected())) return m_Shade.Draw();
     DrawPreview(Selected());
 }
@@ -489,14 +514,18 @@ void SaveWindow::AddNewRow() {
     StartEditing();
 }
 
+int SaveWindow::EditorY(int row) const {
+    return m_Table.Y +
+           static_cast<int>(m_Table.RowTop(row) + m_Table.ScrollOffset + TextTopInRow(EditorFont));
+}
+
 void SaveWindow::StartEditing() {
     int row = Selected();
     if (row < 0) return;
     if (m_Editor) EndEditing(false);
     auto editor = std::make_unique<EditBox>(
-        m_Table.X - LayoutX(3),
-        m_Table.Y + static_cast<int>(m_Table.RowTop(row) + m_Table.ScrollOffset) + LayoutY(5),
-        LayoutX(5), 0, LayoutX(264), std::string_view{}, "BlinkCursor.ifl", 6, 0xFFFFFFFFu);
+        m_Table.X - LayoutX(3), EditorY(row), LayoutX(3 + SlotTextMargin), 0, LayoutX(264),
+        std::string_view{}, "BlinkCursor.ifl", EditorFont, 0xFFFFFFFFu);
     editor->SetText(m_Names[static_cast<std::size_t>(row)]);
     editor->SetFocus(true);
     m_Editor = AddControl(std::move(editor));
@@ -631,10 +660,11 @@ void SaveWindow::Draw(float frameTime) {
         float top = m_Table.RowTop(row) + m_Table.ScrollOffset;
         bool visible = top >= 0 && top <= static_cast<float>(VisibleRows - 1) * m_Table.RowHeight;
         DrawList(row, visible ? m_SlotEdit : nullptr, visible);
-        m_Editor->Y = m_Table.Y + static_cast<int>(top) + LayoutY(5);
+        m_Editor->Y = EditorY(row);
         if (visible) m_Editor->Draw(frameTime);
     } else {
         DrawList(row, m_SlotSelected, false);
+        HighlightRowAtPointer();
     }
     if (IsNewRowSelected()) m_Shade.Draw();
     DrawPreview(row);

@@ -26,7 +26,9 @@ public:
     const TextTable& Table() const { return m_Table; }
     // The listed files, with their extension, row by row.
     const std::vector<std::string>& Files() const { return m_Files; }
-    int Selected() const { return m_Table.SelectedRow; }
+    // The chosen row, which a click or the keys choose and the buttons act on; the table's own
+    // selected row is the one under the pointer, drawn in its own colour.
+    int Selected() const { return m_Chosen; }
     void Select(int row);
     // The row shown at the top of the list, and the scroll bar beside it.
     int TopRow() const;
@@ -49,12 +51,16 @@ protected:
     // and the screenshot of the selected row. mark: the row drawn marked, or -1.
     void DrawList(int mark, TextureResource* markPicture, bool skipFirstCellOfMark);
     void DrawPreview(int row);
+    // The table marks the row under the pointer (none off the rows); drawn with the table.
+    void HighlightRowAtPointer();
     // A picture of a row's screenshot (the save window's new row holds the captured screen).
     void SetPreview(int row, std::unique_ptr<TextureResource> picture);
     // Asks, then deletes the selected save with its picture; false when nothing was deleted.
     bool DeleteSelected();
     void Close();
     void ScrollToSelected();
+    // Where a row's text starts below the row's top: amid the row's slot.
+    float TextTopInRow(int fontSlot) const;
 
     GuiControl* m_Close = nullptr;
     GuiControl* m_List = nullptr;
@@ -73,6 +79,7 @@ protected:
     std::vector<std::string> m_Shots;
 
 private:
+    int m_Chosen = -1;
     // One per row, loaded when the row is first shown; the missing stay null.
     std::vector<std::unique_ptr<TextureResource>> m_Previews;
     std::vector<bool> m_PreviewTried;
@@ -126,6 +133,8 @@ private:
     // The new row shows its placeholder while another row is selected.
     void FollowNewRow();
     void StartEditing();
+    // The editor's top over a row, its text level with the table's.
+    int EditorY(int row) const;
     void EndEditing(bool accept);
     void SaveSelected();
 

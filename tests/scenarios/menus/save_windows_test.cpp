@@ -14,6 +14,7 @@
 #include "core/files/text_stream.h"
 #include "core/settings/config.h"
 #include "menus/save_windows.h"
+#include "platform/system/events.h"
 #include "platform/system/virtual_keys.h"
 #include "render/textures/jpeg_writer.h"
 #include "save/game/save_package.h"
@@ -171,6 +172,40 @@ TEST_F(SaveWindowsTest, ALongListScrollsWithTheSelectionAndShowsOnlyShotsOfTheSh
     EXPECT_TRUE(save->IsNewRowSelected());
     EXPECT_EQ(save->Bar().Maximum, 2);
     EXPECT_EQ(save->TopRow(), 2);
+}
+
+TEST_F(SaveWindowsTest, TheLoadWindowMarksTheRowUnderThePointerAndLoadsTheChosenOne) {
+    for (int i = 0; i < 3; ++i) WriteListedSave("Row" + std::to_string(i), "", i);
+    LoadWindow* load = Open<LoadWindow>(ScreenId::LoadGame);
+    ASSERT_NE(load, nullptr);
+    ASSERT_EQ(load->Files().size(), 3u);
+    const TextTable& table = load->Table();
+    auto pointAt = [&](int x, int y) {
+        game.Events().Push(MouseEvent{MouseMessage::Move, x, y});
+        game.RunFrames(2);
+    };
+    auto rowCentre = [&](int row) {
+        return static_cast<int>(static_cast<float>(table.Y) + table.ScrollOffset +
+                                table.RowTop(row) + table.RowHeight / 2);
+    };
+    const int x = table.X + 20;
+    // The pointer over a row marks it; the chosen row, and its picture, stay.
+    pointAt(x, rowCentre(2));
+    EXPECT_EQ(table.SelectedRow, 2);
+    EXPECT_EQ(load->Selected(), 0);
+    game.Press(VirtualKey::Down);
+    game.RunFrames(2);
+    EXPECT_EQ(load->Selected(), 1);
+    EXPECT_EQ(table.SelectedRow, 2);
+    // A click chooses; off the rows, on the way to the Load button, nothing is marked and the
+    // chosen row stays the one that the button loads.
+    game.Click(x, rowCentre(2));
+    game.RunFrames(2);
+    EXPECT_EQ(load->Selected(), 2);
+    const GuiControl& button = load->LoadButton();
+    pointAt(button.X + button.Width / 2, button.Y + button.Height / 2);
+    EXPECT_EQ(table.SelectedRow, -1);
+    EXPECT_EQ(load->Selected(), 2);
 }
 
 TEST_F(SaveWindowsTest, TheLoadWindowClosesIntoTheLevelOnlyWhereASquadOfThePlayerStands) {
