@@ -8,6 +8,7 @@
 #include "menus/console.h"
 #include "monster/character_passes.h"
 #include "save/game_entry.h"
+#include "world/command_queue.h"
 #include "world/console_variables.h"
 
 namespace w9 {
@@ -36,6 +37,11 @@ AutoSaveTrigger NextAutoSave(const Config& config, float elapsedSeconds, bool in
 }
 
 void AutoSaves::Step(float gameFrameTime) {
+    if (m_SectorEntered && !App().Commands().Has(CommandType::EnterLevel)) {
+        std::string name = std::move(*m_SectorEntered);
+        m_SectorEntered.reset();
+        return Write(name);
+    }
     const Config& config = Installed<Config>::Get();
     if (config.ASEnable && config.ASHourly) m_Elapsed += gameFrameTime;
     switch (NextAutoSave(config, m_Elapsed, m_InCombat, EnemiesNear())) {
@@ -49,6 +55,7 @@ void AutoSaves::Step(float gameFrameTime) {
 }
 
 void AutoSaves::Reset() {
+    m_SectorEntered.reset();
     m_Elapsed = 0;
     m_InCombat = EnemiesNear();
 }
@@ -57,7 +64,7 @@ void AutoSaves::OnEnterSector(std::string_view sectorName) {
     if (!AutoSavesOnEnteringSectors()) return;
     DataFormatResult name =
         FormatDataText(GetLocalString(EnterSectorSaveName, "Entered %s"), sectorName);
-    Write(name.Ok() ? std::string_view(name.Text) : sectorName);
+    m_SectorEntered = name.Ok() ? name.Text : std::string(sectorName);
 }
 
 void AutoSaves::Write(std::string_view name) {
@@ -70,9 +77,6 @@ void AutoSaves::Write(std::string_view name) {
 
 void RunAutoSaveStep(float gameFrameTime) { App().AutoSave().Step(gameFrameTime); }
 void ResetAutoSave() { App().AutoSave().Reset(); }
-void AutoSaveOnEnterSector(std::string_view sectorName) {
-    App().AutoSave().OnEnterSector(sectorName);
-}
 
 bool WriteEmergencySave() {
     if (!IsGameSessionActive() || !CanSaveNow()) return false;

@@ -2,6 +2,8 @@
 // and on entering a sector, as the settings ask.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace w9 {
@@ -22,6 +24,9 @@ public:
     void Step(float gameFrameTime);
     // After a game is loaded: the hour starts again, and combat is as the sides now stand.
     void Reset();
+    // A squad enters a sector on the strategic map (the strategic world asks through its
+    // requests). The save is written in the first tactical frame in the sector, once its level
+    // is loaded, so that loading it puts the squad there.
     void OnEnterSector(std::string_view sectorName);
 
 private:
@@ -29,10 +34,10 @@ private:
 
     float m_Elapsed = 0;  // game seconds since the last automatic save
     bool m_InCombat = false;
+    std::optional<std::string> m_SectorEntered;  // the name of the save that waits for the level
 };
 
 void RunAutoSaveStep(float gameFrameTime);
 void ResetAutoSave();
-void AutoSaveOnEnterSector(std::string_view sectorName);
 
 }  // namespace w9

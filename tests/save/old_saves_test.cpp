@@ -1,6 +1,7 @@
 // Old saves of three loose files packed into one package at start: saves and gameplay records,
 // a name that is taken, and sets that cannot be converted.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -48,6 +49,12 @@ TEST_F(OldSavesTest, ASaveBecomesOnePackageWithTheOldTime) {
     ConvertOldSaves({});
     fs::path package = folder.Path() / "Saves" / "Bridge.nsv";
     ASSERT_TRUE(fs::exists(package));
+    // Looked at before anything reads the package, which may touch its access time: it was
+    // last used when it was last written, the old save's time (checked below).
+    struct stat times {};
+    ASSERT_EQ(::stat(package.c_str(), &times), 0);
+    EXPECT_EQ(times.st_atim.tv_sec, times.st_mtim.tv_sec);
+    EXPECT_EQ(times.st_atim.tv_nsec, times.st_mtim.tv_nsec);
     EXPECT_EQ(Entry(package, "Saves\\Bridge.dsc"), "\nSave  \"Old\" ");
     EXPECT_EQ(Entry(package, "Saves\\Bridge.nsv"), "\nVersion  \"1.12\" ");
     EXPECT_EQ(Entry(package, "Saves\\Bridge.w9q"), "state");

@@ -1,10 +1,13 @@
 #include "core/files/file_io.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -119,6 +122,20 @@ std::optional<FileError> WriteFileReplacing(const fs::path& file,
 
 std::optional<FileError> WriteFileReplacing(const fs::path& file, std::string_view text) {
     return WriteFileReplacing(file, AsBytes(text));
+}
+
+bool SetFileTimes(const fs::path& file, fs::file_time_type moment) {
+    using namespace std::chrono;
+    auto since = duration_cast<nanoseconds>(file_clock::to_sys(moment).time_since_epoch());
+    timespec when{};
+    when.tv_sec = static_cast<time_t>(duration_cast<seconds>(since).count());
+    when.tv_nsec = static_cast<long>((since % seconds(1)).count());
+    if (when.tv_nsec < 0) {
+        when.tv_nsec += 1'000'000'000;
+        --when.tv_sec;
+    }
+    const timespec both[2] = {when, when};
+    return ::utimensat(AT_FDCWD, file.c_str(), both, 0) == 0;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadGameFile(const GamePath& path, FileError* error) {

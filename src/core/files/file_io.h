@@ -52,6 +52,10 @@ private:
     std::optional<FileError> m_Error;
 };
 
+// Gives the file the moment as its last access and last write time (this system keeps no
+// settable creation time). False when the file's times cannot be changed.
+bool SetFileTimes(const std::filesystem::path& file, std::filesystem::file_time_type moment);
+
 // The same through the installed game folder. Reads look under the data root first; writes go
 // to the game folder itself, making missing folders on the way.
 std::optional<std::vector<std::uint8_t>> ReadGameFile(const GamePath& path,

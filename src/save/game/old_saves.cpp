@@ -174,7 +174,9 @@ bool ConvertSet(const Pass& pass, const fs::path& folder, const fs::path& backup
                    backup.string());
         return false;
     }
-    fs::last_write_time(target, description.Time, error);
+    // The converted save lists where the old one did.
+    if (!SetFileTimes(target, description.Time))
+        LogMessage(LogLevel::Important, "The times of {} cannot be set", target.string());
     return true;
 }
 

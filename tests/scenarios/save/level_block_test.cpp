@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai_group.h"
+#include "ai/squad_ai_state.h"
 #include "app/application.h"
 #include "app/new_game.h"
 #include "core/files/text_reader.h"
@@ -18,6 +20,7 @@
 #include "level/level_frame.h"
 #include "level/loaded_levels.h"
 #include "monster/monster.h"
+#include "monster/monster_registry.h"
 #include "physics/ground_object.h"
 #include "physics/ground_object_records.h"
 #include "save/game/temporary_files.h"
@@ -38,6 +41,9 @@ struct LevelPicture {
     std::vector<std::string> GroundItems;  // type, id and place to the centimetre
     std::vector<std::string> Mines;
     std::vector<std::string> SceneObjects;
+    // The dead where they lie, and the squad AI's groups with their members.
+    std::vector<std::string> Dead;
+    std::vector<std::string> Groups;
     int Hour = 0;
     int Minute = 0;
 
@@ -70,6 +76,28 @@ LevelPicture Picture() {
     for (const auto& object : level.SceneObjectList())
         picture.SceneObjects.push_back(std::to_string(object->Id()) + " " + object->File() + " " +
                                        std::to_string(object->State));
+    for (MonsterId id : Characters()->Corpses()) {
+        const Monster* dead = FindMonsterById(id, true);
+        if (!dead) continue;
+        auto dm = [](float v) { return std::to_string(std::lround(v * 10)); };
+        Vector3 at = dead->Position();
+        picture.Dead.push_back(std::to_string(id.Value) + " " + dm(at.X) + " " + dm(at.Y) + " " +
+                               dm(at.Z));
+    }
+    std::sort(picture.Dead.begin(), picture.Dead.end());
+    if (const SquadAiState* ai = SquadAi()) {
+        for (std::size_t side = 0; side < ai->Sides.size(); ++side)
+            for (const auto& group : ai->Sides[side].Groups) {
+                if (!group) continue;
+                std::vector<int> members;
+                for (const GroupMember& member : group->Members())
+                    members.push_back(member.Character.Value);
+                std::sort(members.begin(), members.end());
+                std::string line = std::to_string(side) + ":" + std::to_string(group->Index());
+                for (int member : members) line += " " + std::to_string(member);
+                picture.Groups.push_back(line);
+            }
+    }
     Calendar date = FindGameTimer()->Date();
     picture.Hour = date.Hour;
     picture.Minute = date.Minute;
@@ -126,8 +154,13 @@ TEST_F(LevelBlockTest, AQuickSavedVillageLoadsWithItsLevelAsItWas) {
 }
 
 TEST_F(LevelBlockTest, ALeftSectorIsEnteredAgainAsItWasLeft) {
+    std::vector<Monster*> patrol = NorthPatrol();
+    ASSERT_GE(patrol.size(), 2u);
+    patrol.front()->Die();
     ASSERT_NO_FATAL_FAILURE(ChangeTheLevel());
     LevelPicture left = Picture();
+    ASSERT_EQ(left.Dead.size(), 1u);
+    ASSERT_FALSE(left.Groups.empty());
     const int sector = CurrentLevel()->SectorIndex();
 
     StoreLoadedSector();
@@ -139,6 +172,8 @@ TEST_F(LevelBlockTest, ALeftSectorIsEnteredAgainAsItWasLeft) {
 
     EXPECT_EQ(entered.Doors, left.Doors);
     EXPECT_EQ(entered.SceneObjects, left.SceneObjects);
+    EXPECT_EQ(entered.Dead, left.Dead);
+    EXPECT_EQ(entered.Groups, left.Groups);
     // Some of the items may be carried off, and every mine goes; what stays lies where it lay.
     EXPECT_TRUE(entered.Mines.empty());
     for (const std::string& item : entered.GroundItems)

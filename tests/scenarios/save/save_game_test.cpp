@@ -6,7 +6,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/application.h"
 #include "control/inventory/item_panels.h"
+#include "level/level.h"
+#include "level/level_frame.h"
+#include "level/loaded_levels.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
 #include "save/game/save_blocks.h"
@@ -109,6 +113,26 @@ TEST_F(SaveGameTest, QuickSavesFillTheirRing) {
     EXPECT_TRUE(fs::exists(game.Folder() / "Saves" / "FastSave2.nsv"));
     EXPECT_TRUE(ReadSavePackage("Saves\\FastSave2.nsv"));
     EXPECT_FALSE(fs::exists(game.Folder() / "Saves" / "FastSave1.nsv.new"));
+}
+
+TEST_F(SaveGameTest, ASquadEnteringASectorLeavesAnAutoSaveThatLoads) {
+    std::error_code ignored;
+    for (int slot = 1; slot <= 3; ++slot)
+        fs::remove(game.Folder() / "Saves" / ("AutoSave" + std::to_string(slot) + ".nsv"), ignored);
+    ASSERT_NO_FATAL_FAILURE(EnterSectorByOrder(game, "Crossroads"));
+    ASSERT_TRUE(fs::exists(game.Folder() / "Saves" / "AutoSave1.nsv"));
+    std::optional<SaveContents> save = ReadSavePackage("Saves\\AutoSave1.nsv");
+    ASSERT_TRUE(save);
+    EXPECT_NE(save->Description.find("Save  \"Auto Crossroads\""), std::string::npos)
+        << save->Description;
+
+    const int crossroads = CurrentLevel()->SectorIndex();
+    ASSERT_TRUE(game.App().PostLoadGame("AutoSave1.nsv"));
+    PlayUnpaused(game, 30);
+    ASSERT_TRUE(IsLevelLoaded());
+    EXPECT_EQ(CurrentLevel()->SectorIndex(), crossroads);
+    EXPECT_FALSE(PlayerParty().empty());
+    EXPECT_TRUE(game.ErrorLines().empty());
 }
 
 TEST_F(SaveGameTest, DamagedCopiesOfTheSaveAreRefusedOrRead) {
