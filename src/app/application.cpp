@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -69,6 +70,7 @@ Application::Application(const StartOptions& options, World& world)
 GameStatistics& Application::Statistics() { return *m_World.Statistics; }
 
 Application::~Application() {
+    if (Config* config = Installed<Config>::Find()) config->Hooks.ResetDevice = {};
     m_World.Screens->ReleaseAll();
     // What the world set up gives its resources back to the device, so it goes first.
     ReleaseWorld();
@@ -121,6 +123,7 @@ bool Application::Create(std::string& error) {
     SetDefaultRenderStates(*m_Device);
     if (!InitDeviceObjects(error)) return false;
     SetWorldProjection();
+    Installed<Config>::Get().Hooks.ResetDevice = [this] { RequestDeviceReset(); };
     // A window that was just shown is the active one until the system says otherwise: the logo
     // videos that play before the world is set up need frames, not a wait for events.
     m_Active = true;
@@ -146,8 +149,9 @@ bool Application::InitDeviceObjects(std::string&) {
 
 bool Application::RestoreLostDevice() {
     gfx::DeviceStatus status = m_Device->Status();
-    if (status == gfx::DeviceStatus::Ready) return true;
-    if (status != gfx::DeviceStatus::NotReset) return false;
+    bool wanted = std::exchange(m_DeviceResetWanted, false);
+    if (status == gfx::DeviceStatus::Ready && !wanted) return true;
+    if (status == gfx::DeviceStatus::Lost) return false;
     std::string error;
     if (m_Device->Reset(error)) {
         SetDefaultRenderStates(*m_Device);

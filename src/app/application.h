@@ -89,9 +89,12 @@ public:
     // Draws the tactical frame from the frame's view, as the last step left the world; drawing
     // changes nothing of it, so that it may be drawn again.
     void DrawTacticalFrame(bool strategicMapShown = false);
-    // Whether a frame may be drawn; resets a device that can be reset, and ends the game with an
-    // emergency save when that fails.
+    // Whether a frame may be drawn; resets a device that can be reset or that a setting asked to
+    // reset, and ends the game with an emergency save when that fails.
     bool RestoreLostDevice();
+    // Asks for the device to be reset before the next frame, as a change of the trees' alpha
+    // does; a frame being drawn is finished first.
+    void RequestDeviceReset() { m_DeviceResetWanted = true; }
     void HandleEvent(Event& event);
     void ConfirmQuit() override;
     void SettleLevel() override;
@@ -216,6 +219,7 @@ private:
 
     bool m_Running = true;
     bool m_Active = false;
+    bool m_DeviceResetWanted = false;
     int m_ScreenWidth = 800;
     int m_ScreenHeight = 600;
     float m_ScreenScaleX = 1.0f;

@@ -77,6 +77,7 @@ bool Device::Reset(std::string& error) {
     m_Backend->SetRenderTarget({}, {});
     m_Status = DeviceStatus::Ready;
     m_InScene = false;
+    ++m_Stats.Resets;
     return true;
 }
 

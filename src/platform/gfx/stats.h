@@ -12,6 +12,7 @@ struct GfxStats {
     std::uint64_t Triangles = 0;       // triangles drawn
     std::uint64_t TextureUploads = 0;  // dirty rectangles and levels sent to the back end
     std::uint64_t Frames = 0;          // presented frames
+    std::uint64_t Resets = 0;          // successful resets of the device
 };
 
 }  // namespace w9::gfx

@@ -6,6 +6,7 @@
 
 #include "app/bmp_file.h"
 #include "core/base/log.h"
+#include "core/settings/config.h"
 #include "level/level_frame.h"
 #include "scene/effects/effect_world.h"
 #include "strategy/level_squad_records.h"
@@ -38,6 +39,24 @@ TEST(FrameStep, ALostDeviceDrawsNothingUntilItIsReset) {
     EXPECT_EQ(game.App().FrameSteps(), before);
     game.RunFrames(1);
     EXPECT_EQ(game.App().FrameSteps(), before + 1);
+    EXPECT_TRUE(game.App().Running());
+}
+
+// A change of the trees' alpha resets the device once, between frames, and the game goes on.
+TEST(FrameStep, ChangingTheTreesAlphaResetsTheDeviceBeforeTheNextFrame) {
+    GameHarness game;
+    ASSERT_TRUE(game.Start());
+    game.RunFrames(1);
+    Config& config = Installed<Config>::Get();
+    std::uint64_t resets = game.App().Device().Stats().Resets;
+    config.SetOneBitAlphaTrees(config.OneBitAlphaTrees);  // no change
+    game.RunFrames(1);
+    EXPECT_EQ(game.App().Device().Stats().Resets, resets);
+    std::int64_t before = game.App().FrameSteps();
+    config.SetOneBitAlphaTrees(!config.OneBitAlphaTrees);
+    game.RunFrames(2);
+    EXPECT_EQ(game.App().Device().Stats().Resets, resets + 1);
+    EXPECT_EQ(game.App().FrameSteps(), before + 2);
     EXPECT_TRUE(game.App().Running());
 }
 
