@@ -52,7 +52,7 @@ EffectHandle PointAimMarker(const Vector3& at) {
     return marker;
 }
 
-class AttackMode : public ModeHandler {
+class AttackMode : public TargetModeBase {
 public:
     void Enter(PlayerController& c, const ModeParams* restored) override {
         ModeTarget& t = c.Params().Target;
@@ -69,7 +69,6 @@ public:
         SetMarkerStyle(t.SecondMarker, StyleThree);
         KeepMarkerLegible(t.SecondMarker);
     }
-    void Leave(PlayerController& c) override { RemoveTargetMarkers(c.Params()); }
     void Frame(PlayerController& c, const ModeFrame& frame) override {
         ModeTarget& t = c.Params().Target;
         int hostile = HostileCharacterAt(c.CursorX(), c.CursorY());
@@ -139,15 +138,6 @@ public:
     }
     void PreviewClick(PlayerController& c, OrderEffects& effects) override {
         OrderFire(c, effects);
-    }
-    void Save(const ModeParams& params, float, ModeParams& out) const override {
-        SaveTarget(params, out);
-    }
-    bool UsesMarker(const ModeParams& params, EffectHandle marker) const override {
-        return params.Target.Marker == marker || params.Target.SecondMarker == marker;
-    }
-    void ShowMarkers(PlayerController& c) override {
-        ShowMarker(c.Params().Target.Marker, !c.MouseLook());
     }
     bool ZoomsCamera() const override { return true; }
 };

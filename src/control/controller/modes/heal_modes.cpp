@@ -12,23 +12,13 @@ using namespace mode_marks;
 
 constexpr float HealCrossSize = 0.01875f;
 
-class HealModeBase : public ModeHandler {
+class HealModeBase : public TargetModeBase {
 public:
-    void Leave(PlayerController& c) override { RemoveTargetMarkers(c.Params()); }
     // The cross follows the cursor, turned with the camera.
     void Frame(PlayerController& c, const ModeFrame&) override {
         EffectHandle marker = c.Params().Target.Marker;
         MoveMarker(marker, c.GetCursorWorldPoint());
         TurnMarker(marker, HealMarkerOrientation + Vector3{0, c.Host().CameraAngles().Y, 0});
-    }
-    void Save(const ModeParams& params, float, ModeParams& out) const override {
-        SaveTarget(params, out);
-    }
-    bool UsesMarker(const ModeParams& params, EffectHandle marker) const override {
-        return params.Target.Marker == marker;
-    }
-    void ShowMarkers(PlayerController& c) override {
-        ShowMarker(c.Params().Target.Marker, !c.MouseLook());
     }
 
 protected:

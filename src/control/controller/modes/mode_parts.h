@@ -56,6 +56,24 @@ void ShowAimMarkers(const ModeParams& params, bool shown);
 // Whether the marker is one of the aim point's four, or of the path's two extra ones too.
 bool IsAimMarker(const ModeAim& aim, EffectHandle marker, bool withExtras);
 
+// A mode that lays the target group's markers: it takes them away when it is left, keeps the group
+// in a save and answers for both markers, and of the two it shows the one it chose last (the
+// second only where the mode shows it: a move that cannot be made, a choice that is refused).
+class TargetModeBase : public ModeHandler {
+public:
+    void Leave(PlayerController& c) override { RemoveTargetMarkers(c.Params()); }
+    void Save(const ModeParams& params, float, ModeParams& out) const override {
+        SaveTarget(params, out);
+    }
+    bool UsesMarker(const ModeParams& params, EffectHandle marker) const override {
+        return params.Target.Marker == marker || params.Target.SecondMarker == marker;
+    }
+    void ShowMarkers(PlayerController& c) override {
+        const ModeTarget& t = c.Params().Target;
+        ShowMarker(t.SecondShown ? t.SecondMarker : t.Marker, !c.MouseLook());
+    }
+};
+
 // The line group of a tripwire or a dragged burst: its start at the cursor, raised.
 void StartLine(PlayerController& c, const ModeParams* restored, float raise);
 void SaveLine(const ModeParams& params, ModeParams& out);

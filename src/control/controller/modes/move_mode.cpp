@@ -51,7 +51,7 @@ void EnterHeldItemMode(PlayerController& c) {
     }
 }
 
-class MoveMode : public ModeHandler {
+class MoveMode : public TargetModeBase {
 public:
     void Enter(PlayerController& c, const ModeParams* restored) override {
         SetUpDestinationMarkers(c, restored, MoveMarkerRaise, false);
@@ -114,16 +114,6 @@ public:
     }
     void PreviewClick(PlayerController& c, OrderEffects& effects) override {
         ClickGround(c, effects);
-    }
-    void Save(const ModeParams& params, float, ModeParams& out) const override {
-        SaveTarget(params, out);
-    }
-    bool UsesMarker(const ModeParams& params, EffectHandle marker) const override {
-        return params.Target.Marker == marker || params.Target.SecondMarker == marker;
-    }
-    void ShowMarkers(PlayerController& c) override {
-        const ModeTarget& t = c.Params().Target;
-        ShowMarker(t.SecondShown ? t.SecondMarker : t.Marker, !c.MouseLook());
     }
     bool ZoomsCamera() const override { return true; }
 };

@@ -14,7 +14,7 @@ using namespace mode_marks;
 constexpr float SelectSizeSmall = 0.0195f;
 constexpr float SelectSizeLarge = 0.0425f;
 
-class SelectMode : public ModeHandler {
+class SelectMode : public TargetModeBase {
 public:
     void Enter(PlayerController& c, const ModeParams* restored) override {
         ModeTarget& t = c.Params().Target;
@@ -32,7 +32,6 @@ public:
             c.PopMode();
         }
     }
-    void Leave(PlayerController& c) override { RemoveTargetMarkers(c.Params()); }
     void Frame(PlayerController& c, const ModeFrame&) override {
         int character = c.Params().Target.Character;
         if (character >= 0) FocusCharacterOnPiece(character);
@@ -71,25 +70,15 @@ public:
             c.PushAndEnter(M::Melee);
         }
     }
-    void Save(const ModeParams& params, float, ModeParams& out) const override {
-        SaveTarget(params, out);
-    }
-    bool UsesMarker(const ModeParams& params, EffectHandle marker) const override {
-        return params.Target.Marker == marker;
-    }
-    void ShowMarkers(PlayerController& c) override {
-        ShowMarker(c.Params().Target.Marker, !c.MouseLook());
-    }
     bool ZoomsCamera() const override { return true; }
 };
 
 // The action-graph editor's choice of an own character as the main one's target.
-class ChooseCharacterMode : public ModeHandler {
+class ChooseCharacterMode : public TargetModeBase {
 public:
     void Enter(PlayerController& c, const ModeParams* restored) override {
         SetUpDestinationMarkers(c, restored, HealCrossRaise, true);
     }
-    void Leave(PlayerController& c) override { RemoveTargetMarkers(c.Params()); }
     void Frame(PlayerController& c, const ModeFrame& frame) override {
         ControllerHost& host = c.Host();
         ModeTarget& t = c.Params().Target;
@@ -123,12 +112,6 @@ public:
     void PreviewClick(PlayerController& c, OrderEffects&) override {
         int own = OwnCharacterAt(c.CursorX(), c.CursorY());
         if (own >= 0 && own != MainCharacter()) c.Params().Target.Character = own;
-    }
-    void Save(const ModeParams& params, float, ModeParams& out) const override {
-        SaveTarget(params, out);
-    }
-    bool UsesMarker(const ModeParams& params, EffectHandle marker) const override {
-        return params.Target.Marker == marker || params.Target.SecondMarker == marker;
     }
     void ShowMarkers(PlayerController& c) override {
         const ModeTarget& t = c.Params().Target;

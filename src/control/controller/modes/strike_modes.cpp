@@ -15,19 +15,7 @@ constexpr float MeleeSpriteSize = 1.15f * 0.01f;
 constexpr float KnifeSpriteSize = 0.7f * 0.008f;
 constexpr int KnifeAimSkill = 50;
 
-class StrikeModeBase : public ModeHandler {
-public:
-    void Leave(PlayerController& c) override { RemoveTargetMarkers(c.Params()); }
-    void Save(const ModeParams& params, float, ModeParams& out) const override {
-        SaveTarget(params, out);
-    }
-    bool UsesMarker(const ModeParams& params, EffectHandle marker) const override {
-        return params.Target.Marker == marker || params.Target.SecondMarker == marker;
-    }
-    void ShowMarkers(PlayerController& c) override {
-        ShowMarker(c.Params().Target.Marker, !c.MouseLook());
-    }
-
+class StrikeModeBase : public TargetModeBase {
 protected:
     // The sprite over the target, and the sign shown while there is none.
     static void SetUp(PlayerController& c, EffectHandle marker) {
