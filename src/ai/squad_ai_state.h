@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "ai/actiongraph/action_graph_runner.h"
+#include "ai/actiongraph/graph_file.h"
 #include "ai/group_member.h"
 #include "ai/orders/personal_order.h"
 #include "core/math/vector.h"
 #include "world/monster_id.h"
 
 namespace w9 {
+
+class Level;
 
 class AiGroup;
 class Monster;
@@ -101,6 +104,9 @@ public:
     bool Destroying = false;  // set while the state goes: plans leave the characters' records be
     // Characters the route planner walks through rather than round, while a move is planned.
     std::vector<MonsterId> PlannerPassable;
+    // The designers' graph file as read for the level that was loaded then.
+    const Level* GraphFileLevel = nullptr;
+    std::vector<CharacterGraphText> GraphFileEntries;
 
     SideAiState* Side(int side);
     AiGroup* Group(int side, int index);

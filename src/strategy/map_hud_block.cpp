@@ -47,12 +47,6 @@ StrategicMapValues* FindStrategicMapValues() {
     return game ? &game->MapValues : nullptr;
 }
 
-StrategicMapValues& CurrentMapValues() {
-    static StrategicMapValues none;
-    StrategicMapValues* values = FindStrategicMapValues();
-    return values ? *values : none;
-}
-
 void SaveStrategicMapHud(TextStream& out) {
     StrategicMapValues none;
     const StrategicMapValues* found = FindStrategicMapValues();

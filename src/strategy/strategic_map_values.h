@@ -13,6 +13,8 @@
 
 namespace w9 {
 
+class StrategicMapScreen;
+
 // Which side panel the map shows; the overview is the main HUD's own view of a sector.
 enum class MapInfoMode : int { Squads = 0, Quests = 1, Sector = 2, Overview = 3 };
 
@@ -42,6 +44,9 @@ struct StrategicMapValues {
     float DragDistance = 0;
     // The map window drawn under the loading strip while a sector loads.
     std::unique_ptr<GuiWindow> LoadingBackdrop;
+    // The map screen open now, which enters itself when it is made and leaves when it goes; the
+    // windows drawn in the overview mode are not among them.
+    StrategicMapScreen* Shown = nullptr;
 
     // As at the start of a game; the message log keeps its layout.
     void Reset();
@@ -56,7 +61,5 @@ struct StrategicMapValues {
 
 // The values of the world's strategic game, or null without a world.
 StrategicMapValues* FindStrategicMapValues();
-// The same, or values of no game that nothing keeps, so that a screen always has some.
-StrategicMapValues& CurrentMapValues();
 
 }  // namespace w9

@@ -120,7 +120,7 @@ TEST_F(MessageFunctionsTest, BoxesAreBuiltLineByLineAndAnswerTheirButton) {
 TEST_F(MessageFunctionsTest, TheQuestLogKeepsItsNewestLinesAndTheHudShowsAHint) {
     for (int i = 1; i <= 31; ++i) Call(QuestLogLine, ("Line " + std::to_string(i)).c_str());
     // The map has not been opened: its log keeps the lines until a map window lays them out.
-    const auto& waiting = CurrentMapValues().WaitingMessages;
+    const auto& waiting = FindStrategicMapValues()->WaitingMessages;
     ASSERT_EQ(waiting.size(), StrategicMapValues::MessagesKept - 1u);
     EXPECT_EQ(waiting.front().first, "Line 3");
     EXPECT_EQ(waiting.back().first, "Line 31");

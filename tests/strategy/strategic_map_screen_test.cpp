@@ -237,7 +237,7 @@ TEST_F(StrategicMapScreenTest, TheSquadsPanelShowsTheSquadsValues) {
 
 TEST_F(StrategicMapScreenTest, TheMessageLogStandsUnderTheMap) {
     AddStrategicMessage("Squad 2 destroyed");
-    const TextList& log = CurrentMapValues().Messages;
+    const TextList& log = FindStrategicMapValues()->Messages;
     ASSERT_GT(log.LineCount(), 0);
     EXPECT_EQ(log.Lines().back().Source, "Squad 2 destroyed");
     const GuiControl& area = *map->MapArea();

@@ -18,17 +18,6 @@ namespace {
 
 constexpr float ShotHearingDistance = 60.0f;  // metres
 
-// The file as read for the level loaded now.
-struct LoadedGraphFile {
-    const Level* For = nullptr;
-    std::vector<CharacterGraphText> Entries;
-};
-
-LoadedGraphFile& Loaded() {
-    static LoadedGraphFile file;
-    return file;
-}
-
 }  // namespace
 
 std::optional<FileError> SplitGraphFile(std::string_view text, std::string_view name,
@@ -80,25 +69,25 @@ void GiveLevelGraphs() {
     SquadAiState* state = SquadAi();
     const Level* level = CurrentLevel();
     if (!state || !level) return;
-    LoadedGraphFile& file = Loaded();
-    if (file.For != level) {
-        file = {level, {}};
+    std::vector<CharacterGraphText>& entries = state->GraphFileEntries;
+    if (state->GraphFileLevel != level) {
+        state->GraphFileLevel = level;
+        entries.clear();
         if (std::optional<std::vector<std::uint8_t>> bytes =
                 ReadGameFile(GamePath(ActionGraphFile))) {
             std::string text(bytes->begin(), bytes->end());
-            if (std::optional<FileError> error =
-                    SplitGraphFile(text, ActionGraphFile, file.Entries)) {
+            if (std::optional<FileError> error = SplitGraphFile(text, ActionGraphFile, entries)) {
                 LogMessage(LogLevel::Serious, "The action graphs are refused: {}", error->Text());
-                file.Entries.clear();
+                entries.clear();
             }
         }
     }
-    if (file.Entries.empty()) return;
+    if (entries.empty()) return;
     for (Monster* character : CharactersInSideOrder()) {
         CharacterAi& ai = state->For(character->Id());
         if (ai.GraphLookedUp) continue;
         ai.GraphLookedUp = true;
-        for (const CharacterGraphText& entry : file.Entries)
+        for (const CharacterGraphText& entry : entries)
             if (entry.Character == character->Name()) GiveGraph(*character, entry);
     }
 }

@@ -132,8 +132,9 @@ void FinishLoading(SaveReadContext& load) {
     pause.SetHardPause(true);
     GameMode& mode = *FindGameMode();
     // On the strategic map, strategic time stays stopped while its play button shows.
-    if (mode.Is(ScreenId::StrategicMap) && mode.Type() != GameType::Multiplayer) {
-        pause.SetAutoPause(CurrentMapValues().TimeButtonState == 1);
+    const StrategicMapValues* map = FindStrategicMapValues();
+    if (map && mode.Is(ScreenId::StrategicMap) && mode.Type() != GameType::Multiplayer) {
+        pause.SetAutoPause(map->TimeButtonState == 1);
     }
     // The cars of the squads that stand in the loaded level are not kept in its block.
     if (const Level* level = CurrentLevel()) {

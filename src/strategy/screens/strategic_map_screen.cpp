@@ -69,8 +69,6 @@ constexpr float PlayBlinkPeriod = 0.8f;
 constexpr float FullTimeSpeed = 10000;
 constexpr float MapWheelStep = 20;
 
-StrategicMapScreen* g_Shown = nullptr;
-
 // A text of the screen; none, without a line in the log, where the game's texts lack it (the map
 // window under a loading strip is drawn on any game folder).
 std::string_view MapText(int id) {
@@ -133,11 +131,20 @@ bool AnyMemberMustStay() {
 
 }  // namespace
 
-StrategicMapScreen* CurrentStrategicMap() { return g_Shown; }
+StrategicMapScreen* CurrentStrategicMap() {
+    StrategicMapValues* values = FindStrategicMapValues();
+    return values ? values->Shown : nullptr;
+}
+
+StrategicMapValues& StrategicMapScreen::Values() const {
+    if (StrategicMapValues* values = FindStrategicMapValues()) return *values;
+    if (!m_OwnValues) m_OwnValues = std::make_unique<StrategicMapValues>();
+    return *m_OwnValues;
+}
 
 StrategicMapScreen::StrategicMapScreen(bool overview)
     : GuiWindow(static_cast<int>(ScreenId::StrategicMap)), m_Overview(overview) {
-    if (!overview) g_Shown = this;
+    if (!overview) Values().Shown = this;
     if (PauseState* pause = Pause())
         m_PauseAtOpening = static_cast<std::uint8_t>(pause->FlagsWord());
     GameTimer* timer = FindGameTimer();
@@ -158,12 +165,12 @@ StrategicMapScreen::StrategicMapScreen(bool overview)
     }
     OpenTimeControls();
     m_SquadsButton->Checked = m_SquadsButton->Pressed = true;
-    m_GridFilter->Checked = m_GridFilter->Pressed = CurrentMapValues().GridFilter;
-    m_SchematicFilter->Checked = m_SchematicFilter->Pressed = CurrentMapValues().SchematicFilter;
+    m_GridFilter->Checked = m_GridFilter->Pressed = Values().GridFilter;
+    m_SchematicFilter->Checked = m_SchematicFilter->Pressed = Values().SchematicFilter;
 
     m_TimeSlider->Minimum = 0;
     m_TimeSlider->Maximum = 1;
-    m_TimeSlider->Position = CurrentMapValues().TimeFlowingRate;
+    m_TimeSlider->Position = Values().TimeFlowingRate;
     m_SquadsBar->Minimum = 0;
     m_SquadsBar->Maximum = 10;
     m_SquadsBar->Position = 0;
@@ -172,9 +179,9 @@ StrategicMapScreen::StrategicMapScreen(bool overview)
     PlaceSectorLabels();
     m_QuestDescription.InitInControl(*m_QuestInfoPanel, 15, 15, 1);
 
-    TextList& messages = CurrentMapValues().Messages;
+    TextList& messages = Values().Messages;
     if (messages.Width == 0) messages.InitInControl(*m_MessageArea, 5, 5, 1);
-    CurrentMapValues().PlaceWaitingMessages();
+    Values().PlaceWaitingMessages();
     messages.AttachScrollBar(*m_MessageBar);
     ResetInfoScrollbar();
 
@@ -186,7 +193,8 @@ StrategicMapScreen::StrategicMapScreen(bool overview)
 StrategicMapScreen::~StrategicMapScreen() {
     // A window is deleted after the next one opens: when that is a map again (a load reopens
     // it), the pause and the clock are the new window's.
-    bool replacedByMap = g_Shown && g_Shown != this;
+    StrategicMapScreen* shown = Values().Shown;
+    bool replacedByMap = shown && shown != this;
     if (!m_Overview && !replacedByMap) {
         GameTimer* timer = FindGameTimer();
         if (timer) timer->SetVelocity(std::min(m_SpeedAtOpening, 1.0f));
@@ -205,11 +213,11 @@ StrategicMapScreen::~StrategicMapScreen() {
         if (!Multiplayer() && FindGameMode()->Is(ScreenId::CharacterInfo)) {
             SetPauseFlags(false, false, true);
         }
-        CurrentMapValues().ShownLevelPicture = -1;
+        Values().ShownLevelPicture = -1;
     }
     m_Flags.clear();
     m_Squads.clear();
-    if (g_Shown == this) g_Shown = nullptr;
+    if (shown == this) Values().Shown = nullptr;
 }
 
 void StrategicMapScreen::BuildControls(bool overview) {
@@ -228,17 +236,17 @@ void StrategicMapScreen::BuildControls(bool overview) {
     m_SchematicFilter = head(MakeControl(535, 35, "SchemaFilter.w9b", "SchemaFilter_Sel.w9b"));
     m_SchematicFilter->Toggle = true;
     m_SchematicFilter->Hidden = true;
-    m_SchematicFilter->OnLeftRelease = [](GuiControl& c) {
+    m_SchematicFilter->OnLeftRelease = [this](GuiControl& c) {
         ReleaseButton(c);
-        CurrentMapValues().SchematicFilter = c.Checked;
+        Values().SchematicFilter = c.Checked;
     };
     hint(m_SchematicFilter, text::SchematicFilterHint);
     m_GridFilter = head(MakeControl(535, 63, "GridFilter.w9b", "GridFilter_Sel.w9b"));
     m_GridFilter->Toggle = true;
     m_GridFilter->Hidden = true;
-    m_GridFilter->OnLeftRelease = [](GuiControl& c) {
+    m_GridFilter->OnLeftRelease = [this](GuiControl& c) {
         ReleaseButton(c);
-        CurrentMapValues().GridFilter = c.Checked;
+        Values().GridFilter = c.Checked;
     };
     hint(m_GridFilter, text::GridFilterHint);
 
@@ -274,10 +282,10 @@ void StrategicMapScreen::BuildControls(bool overview) {
 
     m_TimeSlider = static_cast<ScrollBar*>(
         head(MakeBar(428, 540, "TimeTrackBar.w9b", "TimeTrackBarPimpa.w9b", false)));
-    m_TimeSlider->OnLeftRelease = [](GuiControl& c) {
+    m_TimeSlider->OnLeftRelease = [this](GuiControl& c) {
         auto& bar = static_cast<ScrollBar&>(c);
         bar.ReleaseThumb();
-        CurrentMapValues().TimeFlowingRate = bar.Position;
+        Values().TimeFlowingRate = bar.Position;
         ClearButtonState(c);
     };
     hint(m_TimeSlider, text::TimeSliderHint);
@@ -362,7 +370,7 @@ void StrategicMapScreen::BuildControls(bool overview) {
 }
 
 void StrategicMapScreen::OpenTimeControls() {
-    StrategicMapValues& values = CurrentMapValues();
+    StrategicMapValues& values = Values();
     m_MapBack->Hidden = false;
     m_PauseButton->Hidden = values.TimeButtonState != 0;
     m_PlayButton->Hidden = values.TimeButtonState != 1;
@@ -372,7 +380,7 @@ void StrategicMapScreen::OpenTimeControls() {
 }
 
 MapInfoMode StrategicMapScreen::InfoMode() const {
-    return m_Overview ? MapInfoMode::Overview : CurrentMapValues().InfoMode;
+    return m_Overview ? MapInfoMode::Overview : Values().InfoMode;
 }
 
 GuiControl* StrategicMapScreen::ModeButton(MapInfoMode mode) const {
@@ -386,7 +394,7 @@ GuiControl* StrategicMapScreen::ModeButton(MapInfoMode mode) const {
 }
 
 void StrategicMapScreen::SetInfoMode(MapInfoMode mode) {
-    CurrentMapValues().InfoMode = mode;
+    Values().InfoMode = mode;
     m_PlayButton->BlinkTimeLeft = 0;
     m_PlayButton->BlinkPeriod = 0;
     m_SchematicFilter->Hidden = true;
@@ -428,7 +436,7 @@ void StrategicMapScreen::SetInfoMode(MapInfoMode mode) {
 }
 
 void StrategicMapScreen::ResetInfoScrollbar() {
-    TextList& messages = CurrentMapValues().Messages;
+    TextList& messages = Values().Messages;
     m_MessageBar->Minimum = 0;
     m_MessageBar->Maximum =
         static_cast<float>(std::max(0, messages.GetContentHeight() - messages.Height));
@@ -438,18 +446,19 @@ void StrategicMapScreen::ResetInfoScrollbar() {
 }
 
 void StrategicMapScreen::AddMessage(std::string_view text) {
-    CurrentMapValues().PostMessage(text, 0xffffffffu);
+    Values().PostMessage(text, 0xffffffffu);
     ResetInfoScrollbar();
 }
 
 void AddStrategicMessage(std::string_view text) {
     if (StrategicMapScreen* map = CurrentStrategicMap()) return map->AddMessage(text);
-    CurrentMapValues().PostMessage(text, 0xffffffffu);
+    if (StrategicMapValues* values = FindStrategicMapValues())
+        values->PostMessage(text, 0xffffffffu);
 }
 
 void StrategicMapScreen::StopTime() {
     if (Multiplayer()) return;
-    CurrentMapValues().TimeButtonState = 1;
+    Values().TimeButtonState = 1;
     SetPauseFlags(false, false, true);
     m_PauseButton->Hidden = true;
     m_PlayButton->Hidden = false;
@@ -471,7 +480,7 @@ void StrategicMapScreen::StartTime() {
         if (!squad->CanDepart()) return;
         squad->StartLeaving();
     }
-    CurrentMapValues().TimeButtonState = 0;
+    Values().TimeButtonState = 0;
     SetPauseFlags(false, false, false);
     m_PauseButton->Hidden = false;
     m_PlayButton->Hidden = true;
@@ -543,7 +552,7 @@ void StrategicMapScreen::OnMouseWheel(float delta) {
                         y >= m_MessageArea->Y && y < m_MessageArea->Y + m_MessageArea->Height;
     if (overMessages && !m_MessageBar->Hidden) {
         step(*m_MessageBar);
-        CurrentMapValues().Messages.ScrollFromBar(*m_MessageBar);
+        Values().Messages.ScrollFromBar(*m_MessageBar);
     }
 }
 
@@ -588,7 +597,7 @@ void StrategicMapScreen::Draw(float frameTime) {
     RefreshSquadHints();
     UpdateSquadsScroll();
 
-    TextList& messages = CurrentMapValues().Messages;
+    TextList& messages = Values().Messages;
     messages.Draw(frameTime);
     if (messages.GetContentHeight() <= messages.Height) m_MessageBar->Hidden = true;
     if (m_MessageBar->Pressed || m_MessageBar->Captured) messages.ScrollFromBar(*m_MessageBar);

@@ -173,7 +173,11 @@ private:
     void DrawPlanCharacters(std::string& hint);
     void DrawPlanPauseMessage();
 
+    // The values of the world's strategic game, or without one the window's own.
+    StrategicMapValues& Values() const;
+
     bool m_Overview = false;
+    mutable std::unique_ptr<StrategicMapValues> m_OwnValues;
     std::uint8_t m_PauseAtOpening = 0;  // pause + hard pause x 2 + automatic pause x 4
     float m_SpeedAtOpening = 1;
     bool m_StartedOnce = false;

@@ -213,7 +213,7 @@ bool StrategicMapScreen::SquadSelectable() const {
 void StrategicMapScreen::DrawWorldMap(float frameTime) {
     MapInfoMode mode = InfoMode();
     if (mode != MapInfoMode::Squads && mode != MapInfoMode::Quests) return;
-    StrategicMapValues& values = CurrentMapValues();
+    StrategicMapValues& values = Values();
     values.FrameCounter = (values.FrameCounter + 1) % 10000;
     m_FrameHint.clear();
     DrawTowns();
@@ -276,7 +276,7 @@ void StrategicMapScreen::DrawSectorSigns() {
             if (!label->Hint || label->Hint->Text != hint) SetControlHint(*label, hint);
         }
         if (!sector->IsFreeOfEnemies() && IsPlayerSquadInSector(id) &&
-            CurrentMapValues().FightSignTimer > 0.5f && m_FightSign) {
+            Values().FightSignTimer > 0.5f && m_FightSign) {
             overlay.QueueSprite(m_FightSign, static_cast<float>(label->X + LayoutX(2)),
                                 static_cast<float>(label->Y + LayoutY(1)));
         }
@@ -347,7 +347,7 @@ void StrategicMapScreen::PlaceSquadSigns() {
 }
 
 void StrategicMapScreen::RefreshSquadHints() {
-    StrategicMapValues& values = CurrentMapValues();
+    StrategicMapValues& values = Values();
     if (++values.HintCounter <= HintRefreshCalls && m_HintsMade) return;
     values.HintCounter = 0;
     m_HintsMade = true;
@@ -379,15 +379,15 @@ void StrategicMapScreen::DragWaypoint() {
                          static_cast<float>(m_MapArea->X + m_MapArea->Width - flag->Width));
     float y = std::clamp(pointer.Y - m_GrabOffset.Y, static_cast<float>(m_MapArea->Y),
                          static_cast<float>(m_MapArea->Y + m_MapArea->Height - flag->Height));
-    CurrentMapValues().DragDistance += Length(pointer - m_LastPointer);
+    Values().DragDistance += Length(pointer - m_LastPointer);
     m_LastPointer = pointer;
     flag->X = static_cast<int>(x);
     flag->Y = static_cast<int>(y);
     Vector2 point = FlagPoint(*flag);
     waypoint->X = point.X;
     waypoint->Y = point.Y;
-    if (CurrentMapValues().DragDistance > DragReplanPixels) {
-        CurrentMapValues().DragDistance = 0;
+    if (Values().DragDistance > DragReplanPixels) {
+        Values().DragDistance = 0;
         if (PassableWorldPoint(point)) ReplanFromFlags(m_DragSquad);
     }
 }
@@ -461,7 +461,7 @@ void StrategicMapScreen::OnFlagPress(GuiControl& control) {
     m_LastPointer = {static_cast<float>(PointerX()), static_cast<float>(PointerY())};
     m_DragStart = {static_cast<float>(control.X), static_cast<float>(control.Y)};
     m_GrabOffset = m_LastPointer - m_DragStart;
-    CurrentMapValues().DragDistance = 0;
+    Values().DragDistance = 0;
 }
 
 void StrategicMapScreen::OnFlagRelease(GuiControl& control) {

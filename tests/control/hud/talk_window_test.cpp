@@ -63,7 +63,7 @@ protected:
     void PressKey(int key) { game.Press(key); }
     bool LogHas(std::string_view line) {
         // The map was not opened: its quest log keeps the lines whole until a map lays them out.
-        const auto& lines = CurrentMapValues().WaitingMessages;
+        const auto& lines = FindStrategicMapValues()->WaitingMessages;
         return std::any_of(lines.begin(), lines.end(),
                            [&](const auto& entry) { return entry.first == line; });
     }
