@@ -93,11 +93,11 @@ void Application::ProcessCommands() {
                 return;
             case CommandType::CharacterDeath: {
                 const DeathRecord* record = std::get_if<DeathRecord>(&command->Payload);
-                ProcessCharacterDeath(command->Key, record);
+                ProcessCharacterDeath(MonsterId{command->Key}, record);
                 break;
             }
             case CommandType::RemoveCharacter:
-                RemoveCharacter(std::get<int>(command->Payload));
+                RemoveCharacter(MonsterId{std::get<int>(command->Payload)});
                 break;
             case CommandType::SwitchScreen:
                 SwitchScreen(std::get<ScreenId>(command->Payload));

@@ -81,8 +81,8 @@ void ReturnToMainMenu(std::string_view why) {
 
 void SetupFreshLevel(int sector) {
     LoadSectorActorsIntoLevel(sector);
-    int first = FirstLocalSideMember();
-    if (first >= 0) {
+    MonsterId first = FirstLocalSideMember();
+    if (first.IsValid()) {
         ChangeControllerMode(ControllerMode::Move);
         SelectAsMainCharacter(first);
         // The camera comes to the character the player starts with, on the range as well.
@@ -197,7 +197,7 @@ void StartNewGame() {
     bool network = type == GameType::Multiplayer;
     // Without one of the player's people in the level there is nothing to see or to command; a
     // network game may be watched without a side of one's own.
-    if (!network && FirstLocalSideMember() < 0)
+    if (!network && !FirstLocalSideMember().IsValid())
         return ReturnToMainMenu("nobody of the player's side is in " + level);
 
     // A game the player cannot see is no game: rather the menu than a screen that never goes.
@@ -234,8 +234,8 @@ void EnterSector(int sector, int fightKind) {
     }
     SwitchScreen(ScreenId::MainHud);
     ChangeControllerMode(ControllerMode::Move);
-    int first = FirstLocalSideMember();
-    if (first < 0) {
+    MonsterId first = FirstLocalSideMember();
+    if (!first.IsValid()) {
         return ReturnToMainMenu("nobody of the player's side entered the sector " +
                                 world->Sector(sector)->Name);
     }

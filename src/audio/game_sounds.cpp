@@ -58,7 +58,7 @@ PhraseSurroundings GamePhraseSurroundings() {
         return timer ? timer->GlobalRealTime() : 0.0;
     };
     world.CommonMinRelax = [] { return ConsoleVars().PhrasesCommonMinRelax; };
-    world.SpeakerName = [](int id) { return CharacterNameById(id); };
+    world.SpeakerName = [](int id) { return CharacterNameById(MonsterId{id}); };
     world.Say = [](std::string_view phrase, std::string_view speaker) {
         PostQuestEventWithName(phrase, speaker);
     };

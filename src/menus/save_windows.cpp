@@ -94,7 +94,7 @@ std::unique_ptr<GuiControl> Button(float x, float y, std::string_view folder,
 // load window also asks that one of the player's squads stands in the level's sector.
 ScreenId ScreenAfterClosing(bool squadInSector) {
     const Level* level = CurrentLevel();
-    if (!level || FirstLocalSideMember() < 0) return ScreenId::MainMenu;
+    if (!level || !FirstLocalSideMember().IsValid()) return ScreenId::MainMenu;
     if (squadInSector && !IsPlayerSquadInSector(level->SectorIndex())) return ScreenId::MainMenu;
     return ScreenId::MainHud;
 }

@@ -132,14 +132,14 @@ void PoseMembersAfterLoad() {
     }
 }
 
-int FirstLocalSideMember() {
+MonsterId FirstLocalSideMember() {
     for (Monster* character : CharactersInSideOrder()) {
-        if (character->IsLocalSide() && !character->IsDead()) return character->Id().Value;
+        if (character->IsLocalSide() && !character->IsDead()) return character->Id();
     }
-    return -1;
+    return MonsterId{};
 }
 
-bool LocalSideHasMembers() { return FirstLocalSideMember() >= 0; }
+bool LocalSideHasMembers() { return FirstLocalSideMember().IsValid(); }
 
 std::vector<int> PlayerSideCharacters() {
     std::vector<int> ids;
@@ -275,8 +275,8 @@ bool RemindOfEnemyPosition() {
     return true;
 }
 
-void ProcessCharacterDeath(int character, const DeathRecord* record) {
-    if (Monster* dying = FindMonsterById(MonsterId{character}, true)) dying->ProcessDeath(record);
+void ProcessCharacterDeath(MonsterId character, const DeathRecord* record) {
+    if (Monster* dying = FindMonsterById(character, true)) dying->ProcessDeath(record);
 }
 
 void MarkCorpsesDeadFromNow() {
@@ -335,10 +335,9 @@ void FreeGlobalCharacters() {
 
 // A roster character only leaves its sector; anyone else leaves its side, its group and every
 // list that knows it before it goes.
-void RemoveCharacter(int character) {
+void RemoveCharacter(MonsterId id) {
     MonsterRegistry* registry = Characters();
     if (!registry) return;
-    MonsterId id{character};
     if (SectorActorEntry* entry = SectorActors().Find(id)) return RemoveFromSector(*entry, true);
     Monster* leaving = registry->Find(id);
     if (!leaving) return;
@@ -347,8 +346,8 @@ void RemoveCharacter(int character) {
     registry->DeleteRequested();
 }
 
-std::optional<std::string> CharacterNameById(int id) {
-    if (Monster* character = FindMonsterById(MonsterId{id}, true)) return character->Name();
+std::optional<std::string> CharacterNameById(MonsterId id) {
+    if (Monster* character = FindMonsterById(id, true)) return character->Name();
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "world/command_queue.h"
+#include "world/monster_id.h"
 
 namespace w9 {
 
@@ -42,12 +43,12 @@ bool EnemySeenOrNone();
 bool RemindOfEnemyPosition();
 
 // Commands of the queue.
-void ProcessCharacterDeath(int character, const DeathRecord* record);
+void ProcessCharacterDeath(MonsterId character, const DeathRecord* record);
 // The corpses that have lain long enough go.
 void RemoveExpiredCorpses();
 // Every corpse counts its time from now, as when a level left standing comes back to life.
 void MarkCorpsesDeadFromNow();
-void RemoveCharacter(int character);
+void RemoveCharacter(MonsterId id);
 
 // Leaving a level.
 void FreeSquadMembers();
@@ -66,13 +67,14 @@ void RunSectorActorTasks();
 void PoseMembersAfterLoad();
 // The characters of the player's global side in the sector actors list, in list order.
 std::vector<int> PlayerSideCharacters();
-// The first member of the local side, or -1 when it has none.
-int FirstLocalSideMember();
-void SelectAsMainCharacter(int character);
+// The first member of the local side, or none.
+MonsterId FirstLocalSideMember();
+// Without an id the main selection is cleared; an id of nobody changes nothing.
+void SelectAsMainCharacter(MonsterId character);
 // Enemies killed before the first one is reported (a campaign starts it by difficulty).
 void SetEnemyKillCountdown(int count);
 
 // The name of the character with that id, or none when it has gone.
-std::optional<std::string> CharacterNameById(int id);
+std::optional<std::string> CharacterNameById(MonsterId id);
 
 }  // namespace w9

@@ -101,10 +101,10 @@ void SelectMainCharacter(Monster* chosen) {
     hud->OnMainSelectedChanged();
 }
 
-void SelectAsMainCharacter(int character) {
-    if (Monster* chosen = FindMonsterById(MonsterId{character})) {
+void SelectAsMainCharacter(MonsterId character) {
+    if (Monster* chosen = FindMonsterById(character)) {
         chosen->SelectAsMain();
-    } else if (character < 0) {
+    } else if (!character.IsValid()) {
         SelectMainCharacter(nullptr);
     }
 }

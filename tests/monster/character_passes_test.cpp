@@ -131,7 +131,7 @@ TEST_F(CharacterPassesTest, OneUnseenEnemyIsWorthAReminderWhenItCouldWalkToTheSe
         "Shut", folder.Path(), *levels);
     Monster& member = Make({-10, 0, -10});
     member.SetSideIndex(m_Local);
-    SelectAsMainCharacter(member.Id().Value);
+    SelectAsMainCharacter(member.Id());
     // Shut in a house without a door, the one enemy is no threat worth stopping for.
     Monster& enemy = Enemy({8, 0.2f, 8});
     EXPECT_FALSE(RemindOfEnemyPosition());

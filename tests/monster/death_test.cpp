@@ -20,7 +20,8 @@ struct DeathTest : CharacterTest {
         int deaths = 0;
         while (std::optional<Command> command = commands->TakeNext()) {
             if (command->Type != CommandType::CharacterDeath) continue;
-            ProcessCharacterDeath(command->Key, std::get_if<DeathRecord>(&command->Payload));
+            ProcessCharacterDeath(MonsterId{command->Key},
+                                  std::get_if<DeathRecord>(&command->Payload));
             ++deaths;
         }
         return deaths;

@@ -284,7 +284,8 @@ namespace {
 void RunDeaths(CommandQueue& commands) {
     while (std::optional<Command> command = commands.TakeNext())
         if (command->Type == CommandType::CharacterDeath)
-            ProcessCharacterDeath(command->Key, std::get_if<DeathRecord>(&command->Payload));
+            ProcessCharacterDeath(MonsterId{command->Key},
+                                  std::get_if<DeathRecord>(&command->Payload));
 }
 
 TEST_F(ProjectileTest, RoundsThatStrikeABodyWoundItUntilItDies) {

@@ -189,7 +189,7 @@ TEST_F(CampaignVillageTest, TheVillagePatrolsStandAgainstThePlayer) {
     // The fight goes on for a while without the sides coming apart.
     game.RunFrames(120);
     EXPECT_GE(LivingEnemiesOfPlayer().size(), 1u);
-    EXPECT_GE(FirstLocalSideMember(), 0);
+    EXPECT_TRUE(FirstLocalSideMember().IsValid());
 }
 
 TEST_F(CampaignVillageTest, ASecondCampaignMeetsTheSamePatrolsAndNoMore) {
@@ -233,7 +233,7 @@ TEST_F(CampaignVillageTest, WhenTheMainCharacterDiesTheFirstLeftTakesOverAndTheO
     ASSERT_TRUE(hero->IsDead());
     Monster* next = MainSelectedCharacter();
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->Id().Value, FirstLocalSideMember());
+    EXPECT_EQ(next->Id(), FirstLocalSideMember());
     EXPECT_TRUE(ivo->Selected());
     EXPECT_TRUE(maren->Selected());
     EXPECT_FALSE(hero->Selected());

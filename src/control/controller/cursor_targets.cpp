@@ -275,7 +275,7 @@ std::vector<Monster*> LocalSideMembers() {
     return members;
 }
 
-void SelectCharacterAsMain(int character) { SelectAsMainCharacter(character); }
+void SelectCharacterAsMain(int character) { SelectAsMainCharacter(MonsterId{character}); }
 
 void FocusCharacter(int character) {
     Level* level = CurrentLevel();

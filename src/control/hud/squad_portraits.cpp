@@ -230,7 +230,7 @@ void ReleasePortrait(PortraitControl& portrait) {
                     other->ClearSelectionHighlight();
                 }
             }
-            SelectAsMainCharacter(member->Id().Value);
+            SelectAsMainCharacter(member->Id());
         }
         PostTutorialEvent("Link Pressed");
     }

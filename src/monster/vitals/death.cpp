@@ -284,7 +284,7 @@ void MonsterAllegiance::DetachFromSide(bool) {
     m_AssignedToGroup = -1;
     // The first member left takes over the main selection; the others keep their highlight.
     if (wasMain) {
-        Monster* next = FindMonsterById(MonsterId{FirstLocalSideMember()});
+        Monster* next = FindMonsterById(FirstLocalSideMember());
         SelectMainCharacter(next);
         if (next) next->ApplySelectionHighlight(true);
     }

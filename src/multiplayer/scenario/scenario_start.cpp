@@ -128,11 +128,11 @@ void MakeComputerGroups(SideManager& sides, const Scenario& scenario) {
 }
 
 void SelectFirstLocalMember() {
-    int first = FirstLocalSideMember();
-    if (first < 0) return;
+    MonsterId first = FirstLocalSideMember();
+    if (!first.IsValid()) return;
     ChangeControllerMode(ControllerMode::Move);
     SelectAsMainCharacter(first);
-    if (Monster* main = FindMonsterById(MonsterId{first})) {
+    if (Monster* main = FindMonsterById(first)) {
         main->CancelActions(CancelScope::All);
         main->ShowCharacter();
     }

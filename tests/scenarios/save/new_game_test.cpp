@@ -93,7 +93,7 @@ TEST_F(NewGameTest, TheTutorialButtonLoadsTheRangeSector) {
     // The range's mercenary stands in the level for the player, under the tactical screen.
     EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
     EXPECT_TRUE(game.App().GameInProgress());
-    EXPECT_GE(FirstLocalSideMember(), 0);
+    EXPECT_TRUE(FirstLocalSideMember().IsValid());
     EXPECT_TRUE(StratSquads().empty());  // the tutorial has no strategic squads
 
     // The quest program made the range's mercenary, and the new game moved him to the range.
