@@ -12,6 +12,7 @@
 #include "ai/ai_group.h"
 #include "ai/squad_ai_state.h"
 #include "app/application.h"
+#include "control/hud/main_hud.h"
 #include "gui/edit_box.h"
 #include "gui/gui_control.h"
 #include "gui/message_box.h"
@@ -33,12 +34,15 @@
 #include "multiplayer/side_manager.h"
 #include "multiplayer/wire/message_processing.h"
 #include "physics/ground_object.h"
+#include "platform/system/virtual_keys.h"
 #include "render/textures/texture_resource.h"
+#include "strategy/screens/strategic_map_screen.h"
 #include "support/harness.h"
 #include "support/network_messages.h"
 #include "support/village_campaign.h"
 #include "world/game_mode.h"
 #include "world/game_requests.h"
+#include "world/pause_state.h"
 
 namespace w9 {
 namespace {
@@ -376,6 +380,40 @@ TEST_F(ScenarioStartInTheVillage, AHostWithoutARoleWatchesEveryoneInTheRolesColo
     EXPECT_EQ(SideRelation(computer, second), Relation::Enemy);
     game.RunFrames(2);
     EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MultiplayerCountdown);
+}
+
+// A side with no pause time left stays in the match: the HUD's map button shows the map inside
+// the HUD, over the level, and hides it again, as Escape does; with pause time it opens the map.
+TEST_F(ScenarioStartInTheVillage, WithoutPauseTimeTheMapButtonShowsTheMapInsideTheHud) {
+    sides().Side(0)->Player.AssignedToRole = 0;
+    sides().Side(computer)->Player.AssignedToRole = 1;
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    game.RunFrames(2);
+    ASSERT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
+    MainHud* hud = MainHudWindow();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(FindPause()->IsLocalBudgetExhausted());
+    const GuiControl& button = *hud->Slot(HudSlot::StrategicMap);
+    auto clickMap = [&] {
+        game.Click(button.X + button.Width / 2, button.Y + button.Height / 2);
+        game.RunFrames(2);
+    };
+    clickMap();
+    EXPECT_TRUE(hud->OverviewShown());
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
+    EXPECT_EQ(CurrentStrategicMap(), nullptr) << "no map screen opens";
+    clickMap();
+    EXPECT_FALSE(hud->OverviewShown());
+    clickMap();
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(1);
+    EXPECT_FALSE(hud->OverviewShown());
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainHud) << "Escape closed only the overview";
+
+    FindPause()->AddBudget(60);
+    clickMap();
+    EXPECT_FALSE(hud->OverviewShown());
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::StrategicMap);
 }
 
 // The trophy match on the farm, its host against a computer side.

@@ -159,11 +159,18 @@ void MainHud::ConnectButtons() {
         if (ItemPanelHost* panels = CurrentItemPanels())
             panels->SetGroundOpen(!panels->GroundOpen());
     });
-    onRelease(HudSlot::StrategicMap, [](GuiControl& c) {
+    onRelease(HudSlot::StrategicMap, [this](GuiControl& c) {
         ReleaseButton(c);
         if (FindGameMode()->Type() == GameType::Tutorial) {
             if (ConsoleInfo* log = Installed<ConsoleInfo>::Find())
                 log->AddLine(TutorialHasNoMap, NoticeColour);
+            return;
+        }
+        // A side that may not pause stays in the match: the map shows inside the HUD.
+        if (PauseState* pause = FindPause();
+            m_OverviewShown ||
+            (FindGameMode()->IsMultiplayer() && pause && pause->IsLocalBudgetExhausted())) {
+            ToggleOverview();
             return;
         }
         SwitchScreen(ScreenId::StrategicMap);

@@ -172,9 +172,11 @@ bool MainHud::OnKey(int code) {
             PostTutorialEvent("ENTER Key Pressed");
             return true;
         case EscapeKey:
-            // One thing closes at a time: the trigger panel, the item information, the
-            // inventory, the ground items; then the main menu.
-            if (FireTriggerOpen()) {
+            // One thing closes at a time: the overview, the trigger panel, the item information,
+            // the inventory, the ground items; then the main menu.
+            if (m_OverviewShown) {
+                ToggleOverview();
+            } else if (FireTriggerOpen()) {
                 CloseFireTrigger(false);
             } else if (CloseItemInfo()) {
                 // closed it, and nothing more

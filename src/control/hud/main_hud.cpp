@@ -32,6 +32,7 @@
 #include "monster/selection.h"
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_cache.h"
+#include "strategy/screens/strategic_map_screen.h"
 #include "strategy/sector.h"
 #include "world/console_variables.h"
 #include "world/game_mode.h"
@@ -500,6 +501,7 @@ void MainHud::Draw(float frameTime) {
     main->ReselectTime += frameTime;
     UpdateControls(frameTime);
     RefreshClipExchange(*this);
+    if (m_OverviewShown) DrawOverview(frameTime);
     DrawBodyIcons(frameTime);
     GuiWindow::Draw(frameTime);
     DrawPortraits(frameTime);
@@ -534,6 +536,15 @@ void MainHud::Draw(float frameTime) {
     if (HintPopup* popup = Popup()) popup->Update(frameTime);
     if (IsSelectedControlled()) DrawControlCounter();
     StepNewEnemyMarks(frameTime);
+}
+
+// The overview lies under the HUD's own controls, so that its buttons still answer over it.
+void MainHud::DrawOverview(float frameTime) {
+    if (!m_Overview) {
+        m_Overview = std::make_unique<StrategicMapScreen>(true);
+        m_Overview->SetHidden(false);
+    }
+    m_Overview->Draw(frameTime);
 }
 
 void MainHud::HoverPocketItem(float frameTime) {

@@ -106,6 +106,10 @@ public:
 
     GuiControl* Slot(HudSlot slot) const { return m_Slots[static_cast<int>(slot)]; }
     GuiControl* LeaveButton() const { return m_LeaveButton; }
+    // The HUD's own map window over the level of a network match, which the map button shows and
+    // hides in place of the map screen while the side may not pause; Escape hides it too.
+    void ToggleOverview() { m_OverviewShown = !m_OverviewShown; }
+    bool OverviewShown() const { return m_OverviewShown; }
     GuiControl* EnemyPauseMessage() const { return m_EnemyPauseMessage; }
     // The control whose normal picture has that name ("Main\PauseMessage.w9b"), or null.
     GuiControl* ControlByPicture(std::string_view picture) const;
@@ -159,6 +163,7 @@ private:
     void DrawControlCounter();
     void DrawRecordingSign();
     void RefreshLeaveButton();
+    void DrawOverview(float frameTime);
     void RefreshCameraLink();
     void RefreshWeaponControls(Monster& main);
     void RefreshCreepingWeapon(Monster& main);
@@ -187,6 +192,9 @@ private:
     std::map<MonsterId, std::unique_ptr<PortraitControl>> m_Portraits;
     MonsterId m_LastMain;
     std::unique_ptr<FireTriggerPanel> m_FireTrigger;
+    // Made when first shown, and kept while the HUD lives.
+    std::unique_ptr<GuiWindow> m_Overview;
+    bool m_OverviewShown = false;
     // The status displays' clocks: the slow-motion banner, the blink of a skill that grew lately
     // and the wait between hints of the bodies' icons.
     SpeedMessage m_SpeedMessage;
