@@ -48,8 +48,8 @@ int LayoutY(float y) { return static_cast<int>(std::floor(y * ScreenScaleY())); 
 
 std::unique_ptr<GuiControl> Area(float x, float y, float width, float height) {
     auto area = std::make_unique<GuiControl>();
-    area->X = LayoutX(x);
-    area->Y = LayoutY(y);
+    area->X = area->HomeX = LayoutX(x);
+    area->Y = area->HomeY = LayoutY(y);
     area->Width = LayoutX(width);
     area->Height = LayoutY(height);
     return area;

@@ -275,6 +275,26 @@ TEST_F(CampaignVillageTest, TheCameraGoesToAHiddenEnemyFromCloseBehindAndAbove) 
     EXPECT_NEAR(camera->Position().Z, expected.Z, 0.5f);
 }
 
+// Wherever the camera stands, from close by or from high above, showing a mercenary flies it to a
+// view of him at a slant, never straight down onto his helmet.
+TEST_F(CampaignVillageTest, ShowingAMercenaryLooksAtHimAtASlant) {
+    Camera* camera = FindCamera();
+    ASSERT_NE(camera, nullptr);
+    for (const Vector3& offset : {Vector3{0, 6, -10}, Vector3{15, 25, 15}, Vector3{-5, 40, 0}}) {
+        for (int id : PlayerSideCharacters()) {
+            Monster* member = FindMonsterById(MonsterId{id});
+            ASSERT_NE(member, nullptr);
+            camera->SetPosition(member->Position() + offset, true);
+            camera->SetAngles({-0.8f, 0.5f, 0});
+            member->CentreCameraOn();
+            for (int i = 0; i < 1000 && !AdvanceCameraPath(0.05f); ++i) {
+            }
+            EXPECT_GT(camera->Angles().Pitch, -1.2f) << member->Name() << " from " << offset.Y;
+            EXPECT_TRUE(member->IsInCameraView()) << member->Name() << " from " << offset.Y;
+        }
+    }
+}
+
 // The hero's orders planned under the hard pause are walked through at once, then confirmed: the
 // hero is back where it stood, the pauses are as they were, and once the game runs again the hero
 // walks the planned way.

@@ -58,12 +58,13 @@ std::vector<Monster*> SquadInNumberOrder() {
     std::vector<Monster*> squad;
     const MonsterRegistry* registry = Characters();
     // A body leaves its side as it falls; the number it had stays taken while it lies there.
-    auto fellHere = [&](const Monster& character) {
-        return registry && character.FormerSideIndex() == LocalSideIndex() &&
-               registry->IsCorpse(character.Id());
-    };
-    for (Monster* character : CharactersInSideOrder())
-        if (character->IsLocalSide() || fellHere(*character)) squad.push_back(character);
+    // When the sides are regrouped every body is laid with a living side, the enemies' with the
+    // player's when none of theirs is left: a body counts by the side it fell from alone.
+    for (Monster* character : CharactersInSideOrder()) {
+        bool corpse = registry && registry->IsCorpse(character->Id());
+        if (corpse ? character->FormerSideIndex() == LocalSideIndex() : character->IsLocalSide())
+            squad.push_back(character);
+    }
     std::sort(squad.begin(), squad.end(),
               [](const Monster* a, const Monster* b) { return a->Id() < b->Id(); });
     return squad;

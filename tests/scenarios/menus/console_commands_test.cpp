@@ -18,6 +18,8 @@
 #include "control/camera.h"
 #include "control/camera/game_camera.h"
 #include "control/controller/player_controller.h"
+#include "control/hud/main_hud.h"
+#include "control/orders/squad_orders.h"
 #include "core/base/installed.h"
 #include "core/settings/config.h"
 #include "core/settings/game_complexity.h"
@@ -33,6 +35,7 @@
 #include "multiplayer/network_game.h"
 #include "multiplayer/side_manager.h"
 #include "platform/system/events.h"
+#include "quest/attitude_list.h"
 #include "strategy/sector.h"
 #include "strategy/strategic_world.h"
 #include "support/harness.h"
@@ -245,6 +248,25 @@ TEST_F(ConsoleCommandsInTheVillage, AGroupJoinsInARowOnAFriendlySideAndGoesWithI
     EXPECT_EQ(sides.Count(), before);
 }
 
+// The fallen militia of KillAll stay off the squad column: the sides are regrouped when the
+// enemies are gone, and a side that takes another's number does not take its dead with it.
+TEST_F(ConsoleCommandsInTheVillage, KillAllLeavesTheSquadColumnToTheSquad) {
+    const std::vector<Monster*> squad = SquadInNumberOrder();
+    ASSERT_EQ(squad.size(), 3u);
+    const std::vector<Monster*> enemies = LivingEnemiesOfPlayer();
+    ASSERT_FALSE(enemies.empty());
+    console->Execute("KillAll");
+    PlayUnpaused(game, 5 * 60);
+    ASSERT_TRUE(LivingEnemiesOfPlayer().empty());
+    RebuildTeams();
+    game.RunFrames(2);
+    EXPECT_EQ(SquadInNumberOrder(), squad);
+    for (const Monster* member : squad)
+        EXPECT_NE(MainHudWindow()->PortraitOf(member->Id()), nullptr);
+    for (const Monster* enemy : enemies)
+        EXPECT_EQ(MainHudWindow()->PortraitOf(enemy->Id()), nullptr) << enemy->Name();
+}
+
 // The hire screen offers the named people of the sector, in the order named; a name of nobody
 // here is passed over, and names past the sixth are not read.
 TEST_F(ConsoleCommandsInTheVillage, HireCharOffersTheNamedPeople) {
@@ -256,6 +278,13 @@ TEST_F(ConsoleCommandsInTheVillage, HireCharOffersTheNamedPeople) {
     ASSERT_TRUE(offered[0].Valid);
     EXPECT_EQ(FindMonsterById(offered[0].Character)->Name(), "Ivo Brandt");
     for (std::size_t i = 1; i < offered.size(); ++i) EXPECT_FALSE(offered[i].Valid) << i;
+    // The biography and the kit are written in their panels under the row of faces.
+    hire->Draw(0);
+    const GuiControl& face = *hire->FaceSlot(0);
+    for (const TextList* list : {&hire->Biography(), &hire->Equipment()}) {
+        EXPECT_GE(list->X, face.X - face.Width);
+        EXPECT_GE(list->Y, face.Y + face.Height);
+    }
     EXPECT_TRUE(CheatsUsed());
 }
 
