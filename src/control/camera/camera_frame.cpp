@@ -192,7 +192,10 @@ bool UpdateCamera(float realFrameTime) {
     controls.AltHeld = display.Input().Keys().IsDown(0x12);
     controls.SetCursor = [&display](int x, int y) { display.Input().Cursor().Set(x, y); };
     bool rests = rig->View.UpdateKeys(realFrameTime, controls);
-    if (!rests) CameraMoved();
+    if (!rests) {
+        rig->LevelPose = false;
+        CameraMoved();
+    }
     return rests;
 }
 
@@ -233,6 +236,9 @@ void ResetCamera() {
     rig->Path.reset();
     rig->Shaker.Clear();
     rig->View.Reset();
+    // A pose of the level left means nothing in the next.
+    rig->View.Remembered.Valid = false;
+    rig->LevelPose = true;
     rig->BoundsOf = nullptr;
     rig->View.SetBoundsFromLevel(0);
     CameraMoved();
@@ -261,6 +267,7 @@ void ZoomCamera(float amount) {
     FollowLevel(*rig);
     Vector3 point = controller->GetCursorWorldPoint();
     rig->View.ZoomToward(point, amount, IsCommandKeyDown(KeyCommand::FastCamera));
+    rig->LevelPose = false;
     CameraMoved();
 }
 
@@ -269,7 +276,8 @@ void StartCameraFlight(const Vector3& eye, const Vector3& angles, const Vector3&
     if (!rig) return;
     FollowLevel(*rig);
     // The pose the player had is the one the jump key flies back to.
-    if (!rig->Path) RememberCameraPose(rig->View);
+    if (!rig->Path && !rig->LevelPose) RememberCameraPose(rig->View);
+    rig->LevelPose = false;
     rig->Path = std::make_unique<CameraPath>(rig->View);
     rig->Path->FindClearPosition(eye, {angles.X, angles.Y, angles.Z}, focus);
 }

@@ -40,6 +40,10 @@ struct CameraRig {
     // The console's "Sensitivity", radians per pixel; the camera's own default until it is set.
     float MouseLookSensitivity = CameraControls{}.Sensitivity;
     CameraView Frame;  // the view of the last frame
+    // The camera still stands where a new level put it, a pose the player never had: the flight
+    // that takes it away remembers nothing for the way back. Set with every new level, cleared by
+    // the first flight, by the player's own moves and by a loaded camera.
+    bool LevelPose = true;
 };
 
 // Null before the world is set up and after shutdown.

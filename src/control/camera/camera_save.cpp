@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "control/camera.h"
+#include "control/camera/camera_rig.h"
 #include "control/camera/game_camera.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
@@ -64,6 +65,7 @@ void ReadCameraBlock(SaveReadContext& load) {
                           AsAngles(pose.Angle), pose.AutomaticOffsetValid,
                           pose.AutomaticPos,    AsAngles(pose.AutomaticAngle)};
     camera->DisableAutoSlicing = noSlicing;
+    if (CameraRig* rig = FindCameraRig()) rig->LevelPose = false;
 }
 
 }  // namespace w9

@@ -117,7 +117,11 @@ void LookThroughEyes(const Monster& character) {
     float yaw = character.Orientation().Y;
     Vector3 ahead = eye + Vector3{-std::sin(yaw), 0, std::cos(yaw)};
     camera->SetPosition(eye, true);
-    camera->SetAngles({0, HeadingTo(eye, ahead), 0});
+    // While he aims the view tips up or down to what he aims at.
+    float pitch = character.WeaponRaised() && character.AimMode() != FireMode::None
+                      ? PitchTo(eye, character.AimPoint())
+                      : 0;
+    camera->SetAngles({pitch, HeadingTo(eye, ahead), 0});
 }
 
 }  // namespace

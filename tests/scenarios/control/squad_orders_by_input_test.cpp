@@ -196,6 +196,52 @@ TEST_F(SquadOrdersByInputTest, NumberKeysChooseTheMainMercenary) {
     }
 }
 
+// Num 0 flies the camera back to where the player had it. Where the squad came in, the camera
+// stands where the game put it and Num 0 keeps it there; after a number pressed twice it brings
+// the camera back to where it was before the flight.
+TEST_F(SquadOrdersByInputTest, NumZeroReturnsToThePlayersOwnView) {
+    Camera* camera = FindCamera();
+    ASSERT_NE(camera, nullptr);
+    const Vector3 start = camera->Position();
+    Press(VirtualKey::Numpad0);
+    EXPECT_FALSE(CameraPathRunning()) << "nothing of the player's to go back to";
+    PlayUnpaused(game, FramesPerSecond);
+    EXPECT_LT(VectorDistance(camera->Position(), start), 0.1f);
+
+    // The player's own view, high and to the side, then the flight to the hero and back.
+    camera->SetPosition(start + Vector3{12, 10, -6}, true);
+    const Vector3 own = camera->Position();
+    Press('1');
+    Press('1');
+    ASSERT_TRUE(CameraPathRunning());
+    PlayUnpaused(game, 4 * FramesPerSecond);
+    ASSERT_GT(VectorDistance(camera->Position(), own), 1.0f);
+    Press(VirtualKey::Numpad0);
+    PlayUnpaused(game, 4 * FramesPerSecond);
+    EXPECT_LT(VectorDistance(camera->Position(), own), 0.1f);
+}
+
+// E puts the camera at the hero's eyes, looking the way he faces: level, and while he aims, tipped
+// to the point he aims at.
+TEST_F(SquadOrdersByInputTest, TheEyeViewLooksWhereTheHeroAims) {
+    Monster* hero = MainSelectedCharacter();
+    Camera* camera = FindCamera();
+    ASSERT_NE(camera, nullptr);
+    Press('E');
+    EXPECT_LT(VectorDistance(camera->Position(), hero->GetEyePoint()), 0.05f);
+    EXPECT_FLOAT_EQ(camera->Angles().Pitch, 0);
+
+    const float yaw = hero->Orientation().Y;
+    const Vector3 aim =
+        hero->Position() + Vector3{-std::sin(yaw), 0, std::cos(yaw)} * 6.0f;  // on the ground
+    hero->SetWeaponRaised(true);
+    hero->SetAimModeOnly(FireMode::AimFire);
+    hero->SetAimPoint(aim);
+    Press('E');
+    EXPECT_NEAR(camera->Angles().Pitch, PitchTo(hero->GetEyePoint(), aim), 1e-3f);
+    EXPECT_LT(camera->Angles().Pitch, -0.1f) << "down to the ground ahead";
+}
+
 // A fallen man keeps his number and his greyed portrait: the number keys still find the living by
 // the numbers they had, his own selects nobody, and Tab passes over him; a save made as he lies
 // there brings all of it back.
