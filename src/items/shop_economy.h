@@ -102,6 +102,10 @@ public:
     float GlobalFactor = 1;
     float BuyFactor = 1;      // the player pays price x condition x this
     float SellFactor = 0.5f;  // the player gets price x condition x this
+    // How the quest opened the shop screen last (0 or 1), and whether the trunks of the party's
+    // cars standing there take part in the trade.
+    int ShopMode = 0;
+    bool CarItemsInTrade = false;
     std::vector<Shop> Shops;
 
     // Start money, then per shop: "Shop" quoted name, rows of quoted type, stock, price, up to

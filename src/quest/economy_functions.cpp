@@ -127,12 +127,23 @@ Monster* PartyMemberNamed(std::string_view name) {
 }
 
 // A trader's shop opens for the party member who speaks with him; the two per cents become what
-// the player pays and gets of the prices.
-void OpenTradersShop(QuestState&, ScriptArguments arguments, ScriptValue&) {
-    OpenShop(arguments.Text(0), arguments.Text(2), PartyMemberNamed(arguments.Text(1)));
+// the player pays and gets of the prices. The first form lets the party's cars take part when
+// asked; the second never does.
+void OpenShopInMode(ScriptArguments& arguments, int mode, bool carItems) {
     ShopEconomy& economy = GameEconomy();
+    economy.ShopMode = mode;
+    economy.CarItemsInTrade = carItems;
+    OpenShop(arguments.Text(0), arguments.Text(2), PartyMemberNamed(arguments.Text(1)));
     economy.BuyFactor = static_cast<float>(arguments.Int(3)) * 0.01f;
     economy.SellFactor = static_cast<float>(arguments.Int(4)) * 0.01f;
+}
+
+void OpenTradersShop(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    OpenShopInMode(arguments, 0, arguments.Int(5) == 1);
+}
+
+void OpenTradersShopWithoutCars(QuestState&, ScriptArguments arguments, ScriptValue&) {
+    OpenShopInMode(arguments, 1, false);
 }
 
 // The items in the character's pockets, at most the first hundred.
@@ -387,7 +398,7 @@ void AddEconomyFunctions(GameFunctionTable& table) {
     table[153].Run = ShopStock;
     table[154].Run = SetShopPrice;
     table[98].Run = OpenTradersShop;
-    table[102].Run = OpenTradersShop;
+    table[102].Run = OpenTradersShopWithoutCars;
     table[164].Run = GiveItemInCondition;
     table[165].Run = TakeItem;
     table[187].Run = CreditCardsOfClass;

@@ -101,6 +101,8 @@ Monster* MakeSoldier(PatrolRole role, int globalCode, const SoldierModelList& mo
     soldier.LoadLargeFace(GlobalSideName(globalCode));
     ApplyCharacterDetails(soldier, record);
     if (ModelInstance* model = soldier.Model()) model->SetDrawFlags(HiddenDrawFlags);
+    // Unseen until someone of the player's sights it.
+    soldier.SetVisible(false);
     return &soldier;
 }
 

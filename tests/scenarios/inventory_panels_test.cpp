@@ -41,6 +41,8 @@
 #include "platform/system/virtual_keys.h"
 #include "quest/game_function_call.h"
 #include "quest/quest_state.h"
+#include "strategy/squads/strat_car.h"
+#include "strategy/strat_squad.h"
 #include "support/harness.h"
 #include "support/pocket_points.h"
 #include "support/village_campaign.h"
@@ -900,6 +902,59 @@ TEST_F(InventoryPanelsTest, AQuestOpensTheShopForThePartyMemberWhoSpeaksWithTheT
     game.RunFrames(1);
     ASSERT_NE(dynamic_cast<ShopWindow*>(CurrentScreen()), nullptr);
     EXPECT_EQ(MainSelectedCharacter(), speaker);
+}
+
+// A quest that lets the cars take part opens the trunk of the squad's car beside the sale list:
+// what it holds sells, and what stays unsold is back in the trunk when the shop closes.
+TEST_F(InventoryPanelsTest, TheShopTradesWhatTheSquadsCarHoldsWhenTheQuestLetsIt) {
+    ASSERT_FALSE(StratSquads().empty());
+    StratCar& car = StratSquads().front()->SetCarByName("Field Car");
+    const ItemType* boxType = FindItemTypeByName("5.6mm Rounds");
+    ASSERT_NE(boxType, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<Item> box = std::make_unique<Item>(*boxType);
+        box->SetRounds(boxType->Capacity);
+        ASSERT_TRUE(car.AddToTrunk(box, 0));
+    }
+    ShopEconomy& economy = GameEconomy();
+    economy.Money = 100000;
+
+    // Without the cars' flag, and in the other form, the trunk stays shut.
+    CallGameFunction(Quests(), 98, "Ashgrove Store", hero->Name().c_str(), "", 100, 50, 0);
+    game.RunFrames(1);
+    auto* shop = dynamic_cast<ShopWindow*>(CurrentScreen());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->TrunkRows().empty());
+    shop->Leave();
+    game.RunFrames(1);
+    CallGameFunction(Quests(), 102, "Ashgrove Store", hero->Name().c_str(), "", 100, 50);
+    game.RunFrames(1);
+    EXPECT_TRUE(shop->TrunkRows().empty());
+    EXPECT_EQ(economy.ShopMode, 1);
+    shop->Leave();
+    game.RunFrames(1);
+
+    CallGameFunction(Quests(), 98, "Ashgrove Store", hero->Name().c_str(), "", 100, 50, 1);
+    game.RunFrames(1);
+    shop = dynamic_cast<ShopWindow*>(CurrentScreen());
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->TrunkRows().size(), 2u);
+    ASSERT_TRUE(shop->SellFromTrunk(0));
+    EXPECT_EQ(shop->TrunkRows().size(), 1u);
+    EXPECT_GT(shop->Balance(), 0) << "the trunk's box of rounds sells";
+    const int before = economy.Money;
+    const int gain = shop->Balance();
+    ASSERT_TRUE(shop->Deal());
+    EXPECT_EQ(economy.Money, before + gain);
+
+    // The other box goes up for sale and is taken back unsold.
+    ASSERT_TRUE(shop->SellFromTrunk(0));
+    EXPECT_TRUE(shop->TrunkRows().empty());
+    shop->Leave();
+    game.RunFrames(1);
+    ASSERT_EQ(car.Trunk().size(), 1u) << "the sold one is gone, the unsold one back";
+    EXPECT_EQ(&car.Trunk()[0].Stored->Type(), boxType);
+    EXPECT_FALSE(car.Trading());
 }
 
 }  // namespace

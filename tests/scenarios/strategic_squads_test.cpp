@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "level/level.h"
 #include "level/loaded_levels.h"
+#include "model/model_instance.h"
 #include "monster/allegiance.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
@@ -88,6 +89,8 @@ TEST_F(StrategicSquadsTest, ASquadInTheSectorComesInOnceAsSoldiersOfItsSide) {
         EXPECT_NE(soldier->AssignedToGroup(), -1) << "the squad is one AI group";
         EXPECT_GT(soldier->Body().MaxHealth, 0);
         EXPECT_NE(soldier->ItemInHand(), nullptr) << "the kit's rifle";
+        ASSERT_NE(soldier->Model(), nullptr);
+        EXPECT_FALSE(soldier->Model()->Visible) << "unseen until sighted";
     }
 
     Call(BringSquads, Militia);
@@ -118,6 +121,24 @@ TEST_F(StrategicSquadsTest, ASquadInTheSectorComesInOnceAsSoldiersOfItsSide) {
     PlayUnpaused(game, 2);
     EXPECT_EQ(FindSquadRecord(side, id), nullptr);
     EXPECT_EQ(StrategicAi()->SideByCode(Militia)->FindSquad(id), nullptr) << "no strength is left";
+}
+
+// The dead lie on the sector panel in pictures of their own figures: the patrol's soldiers in
+// theirs, the hero in his, and a figure that has none in the common marker.
+TEST_F(StrategicSquadsTest, TheFallenLieOnTheMapInPicturesOfTheirOwnFigures) {
+    StratAISquad& squad = SquadHere(2);
+    Call(BringSquads, Militia);
+    std::vector<Monster*> soldiers = Soldiers(squad);
+    ASSERT_EQ(soldiers.size(), 2u);
+    Monster* hero = MainSelectedCharacter();
+    ASSERT_NE(hero, nullptr);
+    const TextureResource* soldier = soldiers[0]->CorpsePicture();
+    ASSERT_NE(soldier, nullptr) << soldiers[0]->ModelName();
+    EXPECT_EQ(soldiers[1]->CorpsePicture(), soldier) << "one picture for one figure";
+    ASSERT_NE(hero->CorpsePicture(), nullptr) << hero->ModelName();
+    EXPECT_NE(hero->CorpsePicture(), soldier);
+    Monster& marker = Characters()->Create(Vector3{}, "voprosik", true);
+    EXPECT_EQ(marker.CorpsePicture(), nullptr);
 }
 
 TEST_F(StrategicSquadsTest, ALargeSquadWaitsForRoomUnlessThePlayerAttackedIt) {

@@ -90,12 +90,22 @@ TEST(CarTrunk, TakesItemsUntilFullAndTradesOnCopies) {
     EXPECT_EQ(car.RemoveFromTrunk(*firstItem), nullptr) << "no longer in the trunk";
     EXPECT_TRUE(car.AddToTrunk(light, 0));
 
-    // A committed trade keeps copies of the flagged items, flagged as traded.
+    // A committed trade keeps what the trade left in the trunk, a sale taken out and a purchase
+    // put in, and brings back the items held out of it.
     car.BeginTrade();
-    car.CommitTrade();
     ASSERT_EQ(car.Trunk().size(), 1u);
+    std::unique_ptr<Item> sold = car.RemoveFromTrunk(*car.Trunk()[0].Stored);
+    ASSERT_NE(sold, nullptr);
+    std::unique_ptr<Item> bought = Weighing(feather);
+    Item* boughtItem = bought.get();
+    ASSERT_TRUE(car.AddToTrunk(bought, 0));
+    car.CommitTrade();
+    ASSERT_EQ(car.Trunk().size(), 2u);
     EXPECT_EQ(car.Trunk()[0].Stored->Type().Name, "Kilo");
     EXPECT_EQ(car.Trunk()[0].Flag, 1);
+    EXPECT_EQ(car.Trunk()[1].Stored.get(), boughtItem);
+    EXPECT_EQ(car.Trunk()[1].Flag, 0);
+    EXPECT_FALSE(car.Trading());
 }
 
 class SquadCarTest : public ::testing::Test {

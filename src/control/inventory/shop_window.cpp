@@ -16,10 +16,14 @@
 #include "gui/gui_context.h"
 #include "gui/scroll_bar.h"
 #include "items/container.h"
+#include "level/level.h"
+#include "level/loaded_levels.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
 #include "platform/system/virtual_keys.h"
 #include "render/textures/texture_cache.h"
+#include "strategy/squads/strat_car.h"
+#include "strategy/strat_squad.h"
 #include "world/game_requests.h"
 
 namespace w9 {
@@ -39,6 +43,19 @@ constexpr int OfferRows = ShopWindow::OfferRows;
 constexpr float BarLeft = OfferLeft + RowWidth + 6, ArrowSize = 16;
 constexpr float SaleLeft = 430, SaleTop = 352, SaleWidth = 360;
 constexpr int SaleRows = 4;
+// The open trunks stand under the sale list, their rows under a title line.
+constexpr float TrunkTop = SaleTop + RowHeight * SaleRows + 46, TrunkRowsTop = TrunkTop + 16;
+constexpr int TrunkRowsShown = ShopWindow::TrunkRowsShown;
+
+// The car of the party's squad of that id, when it stands in the loaded sector.
+StratCar* CarOfSquadHere(int squadId) {
+    const Level* level = CurrentLevel();
+    if (!level) return nullptr;
+    for (const auto& squad : StratSquads()) {
+        if (squad->Id() == squadId && squad->SectorId == level->SectorIndex()) return squad->Car();
+    }
+    return nullptr;
+}
 
 int LayoutX(float x) { return static_cast<int>(std::lround(x * ScreenScaleX())); }
 int LayoutY(float y) { return static_cast<int>(std::lround(y * ScreenScaleY())); }
@@ -123,6 +140,13 @@ ShopWindow::ShopWindow()
     };
     m_SaleControl = AddControl(std::move(sale));
 
+    auto trunks = ListControl(SaleLeft + 10, TrunkRowsTop, SaleWidth - 20, TrunkRowsShown);
+    trunks->OnLeftPress = [this](GuiControl& c) {
+        if (!ItemOnCursor()) ClickTrunk(RowAt(c, PointerY(), TrunkRowsShown));
+    };
+    trunks->Hidden = true;
+    m_TrunkControl = AddControl(std::move(trunks));
+
     auto deal = std::make_unique<GuiControl>(LayoutX(24), LayoutY(520), "Shop\\DealBtn.w9b",
                                              "Shop\\DealBtn_Sel.w9b", std::string_view{});
     deal->Picture.Disabled = GetBmpTexture("DealBtn_Dis.w9b", "HUD\\Shop\\");
@@ -145,6 +169,7 @@ ShopWindow::ShopWindow()
 
 ShopWindow::~ShopWindow() {
     GiveBackSale();
+    CommitCarTrades();
     Children.Clear();
 }
 
@@ -154,6 +179,67 @@ void ShopWindow::SetTrader(std::string name, std::string greeting) {
     m_Offer.Buying.clear();
     m_Offer.BuyingItems.clear();
     m_FirstOffer = 0;
+    BeginCarTrades();
+}
+
+void ShopWindow::BeginCarTrades() {
+    CommitCarTrades();
+    const Level* level = CurrentLevel();
+    if (!GameEconomy().CarItemsInTrade || !level) return;
+    for (const auto& squad : StratSquads()) {
+        StratCar* car = squad->Car();
+        if (!car || squad->SectorId != level->SectorIndex() || car->Trading()) continue;
+        car->BeginTrade();
+        m_TradingCars.push_back(squad->Id());
+    }
+}
+
+void ShopWindow::CommitCarTrades() {
+    for (int squad : m_TradingCars) {
+        if (StratCar* car = CarOfSquadHere(squad)) car->CommitTrade();
+    }
+    m_TradingCars.clear();
+}
+
+std::vector<ShopWindow::TrunkRow> ShopWindow::TrunkRows() const {
+    std::vector<TrunkRow> rows;
+    for (int squad : m_TradingCars) {
+        const StratCar* car = CarOfSquadHere(squad);
+        if (!car) continue;
+        for (const TrunkItem& entry : car->Trunk()) rows.push_back({squad, entry.Stored.get()});
+    }
+    return rows;
+}
+
+bool ShopWindow::SellFromTrunk(int row) {
+    std::vector<TrunkRow> rows = TrunkRows();
+    if (row < 0 || row >= static_cast<int>(rows.size())) return false;
+    const TrunkRow& chosen = rows[static_cast<std::size_t>(row)];
+    StratCar* car = CarOfSquadHere(chosen.Squad);
+    std::unique_ptr<Item> item = car ? car->RemoveFromTrunk(*chosen.Stored) : nullptr;
+    if (!item) return false;
+    AddToSale(std::move(item));
+    m_SaleFromCar.back() = chosen.Squad;
+    return true;
+}
+
+void ShopWindow::ClickTrunk(int row) { SellFromTrunk(row); }
+
+bool ShopWindow::PutIntoTrunk(int squad, std::unique_ptr<Item>& item) {
+    if (std::find(m_TradingCars.begin(), m_TradingCars.end(), squad) == m_TradingCars.end())
+        return false;
+    StratCar* car = CarOfSquadHere(squad);
+    return car && car->AddToTrunk(item, 0);
+}
+
+void ShopWindow::GiveToCustomer(Monster& customer, std::unique_ptr<Item> item, int squad) {
+    if (squad >= 0 && PutIntoTrunk(squad, item)) return;
+    ItemContainer* inventory = customer.Inventory();
+    if (inventory && inventory->Put(item)) return;
+    for (int car : m_TradingCars) {
+        if (PutIntoTrunk(car, item)) return;
+    }
+    customer.DropItemAtFeet(std::move(item));
 }
 
 Shop* ShopWindow::FindTradersShop() const {
@@ -228,7 +314,10 @@ bool ShopWindow::TakeReadyItem(int row) {
 }
 
 void ShopWindow::AddToSale(std::unique_ptr<Item> item) {
-    if (item) m_Offer.Selling.push_back(std::move(item));
+    if (item) {
+        m_Offer.Selling.push_back(std::move(item));
+        m_SaleFromCar.push_back(-1);
+    }
     m_Message.clear();
 }
 
@@ -261,6 +350,10 @@ void ShopWindow::ClickSale(int row) {
     if (!controller || !main || row < 0 || row >= static_cast<int>(m_Offer.Selling.size())) return;
     std::unique_ptr<Item> item = std::move(m_Offer.Selling[static_cast<std::size_t>(row)]);
     m_Offer.Selling.erase(m_Offer.Selling.begin() + row);
+    const int car = m_SaleFromCar[static_cast<std::size_t>(row)];
+    m_SaleFromCar.erase(m_SaleFromCar.begin() + row);
+    // What came from a trunk goes back into it.
+    if (car >= 0 && PutIntoTrunk(car, item)) return;
     CarriedItemSource source{
         CarriedItemSource::Place::ShopSale, main->Id(), -1, 0, 0, m_SaleControl};
     int grabX = -LayoutX(ItemCellSize * static_cast<float>(item->Type().CellsWide) / 2);
@@ -281,10 +374,10 @@ bool ShopWindow::Deal() {
     }
     m_Offer.Buying.clear();
     m_Offer.BuyingItems.clear();
-    for (std::unique_ptr<Item>& item : result.Bought) {
-        ItemContainer* inventory = main->Inventory();
-        if (!inventory || !inventory->Put(item)) main->DropItemAtFeet(std::move(item));
-    }
+    m_SaleFromCar.clear();
+    for (std::unique_ptr<Item>& item : result.Bought) GiveToCustomer(*main, std::move(item));
+    // The trunks keep what the deal left in them.
+    BeginCarTrades();
     m_Message = result.Balance < 0 ? "Paid $ " + FormatMoney(-result.Balance)
                                    : "Received $ " + FormatMoney(result.Balance);
     return true;
@@ -292,17 +385,20 @@ bool ShopWindow::Deal() {
 
 void ShopWindow::GiveBackSale() {
     Monster* main = MainSelectedCharacter();
-    for (std::unique_ptr<Item>& item : m_Offer.Selling) {
-        if (!item || !main) continue;
-        ItemContainer* inventory = main->Inventory();
-        if (!inventory || !inventory->Put(item)) main->DropItemAtFeet(std::move(item));
+    for (std::size_t i = 0; i < m_Offer.Selling.size(); ++i) {
+        std::unique_ptr<Item>& item = m_Offer.Selling[i];
+        const int car = i < m_SaleFromCar.size() ? m_SaleFromCar[i] : -1;
+        if (!item || (car >= 0 && PutIntoTrunk(car, item))) continue;
+        if (main) GiveToCustomer(*main, std::move(item));
     }
     m_Offer.Selling.clear();
+    m_SaleFromCar.clear();
 }
 
 void ShopWindow::Leave() {
     if (ItemOnCursor()) return;
     GiveBackSale();
+    CommitCarTrades();
     m_Offer.Buying.clear();
     m_Offer.BuyingItems.clear();
     SwitchScreen(m_Return);
@@ -409,6 +505,33 @@ void ShopWindow::DrawSale() {
                       fmt::format("and {} more", m_Offer.Selling.size() - SaleRows), DimColour);
 }
 
+void ShopWindow::DrawTrunks() {
+    m_TrunkControl->Hidden = m_TradingCars.empty();
+    if (m_TradingCars.empty()) return;
+    std::vector<TrunkRow> rows = TrunkRows();
+    std::string title = "IN THE CAR  (click: put up for sale)";
+    if (rows.size() > TrunkRowsShown)
+        title += fmt::format("  {} more", rows.size() - TrunkRowsShown);
+    DrawSmallText(FX(SaleLeft + 16), FY(TrunkTop), title, TitleColour);
+    if (rows.empty()) {
+        DrawSmallText(FX(SaleLeft + 16), FY(TrunkRowsTop + 8), "empty", DimColour);
+        return;
+    }
+    const Shop* shop = FindTradersShop();
+    for (int i = 0; i < static_cast<int>(rows.size()) && i < TrunkRowsShown; ++i) {
+        const Item& item = *rows[static_cast<std::size_t>(i)].Stored;
+        float x = static_cast<float>(m_TrunkControl->X);
+        float y = static_cast<float>(m_TrunkControl->Y) + FY(RowHeight) * static_cast<float>(i);
+        DrawStretched(ShopPicture("Row.w9b"), x, y, static_cast<float>(m_TrunkControl->Width),
+                      FY(RowHeight - 1));
+        DrawItemPicture(item, x + 2, y + 1, FX(44), FY(RowHeight - 3));
+        DrawSmallText(x + FX(52), y + FY(8), item.Type().Name, TextColour);
+        if (shop)
+            DrawSmallText(x + FX(250), y + FY(8),
+                          fmt::format("$ {}", GameEconomy().SellPrice(*shop, item)), DimColour);
+    }
+}
+
 void ShopWindow::Draw(float frameTime) {
     if (Hidden()) return;
     if (ItemPanelHost* host = CurrentItemPanels(); host && CurrentWindow() == this) {
@@ -425,6 +548,7 @@ void ShopWindow::Draw(float frameTime) {
     if (!m_Greeting.empty()) DrawSmallText(FX(24), FY(40), "\"" + m_Greeting + "\"", TextColour);
     DrawOffers();
     DrawSale();
+    DrawTrunks();
     int balance = Balance();
     int money = GameEconomy().Money;
     DrawSmallText(FX(24), FY(420), "Money: $ " + FormatMoney(money), TextColour);

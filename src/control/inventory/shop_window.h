@@ -60,6 +60,19 @@ public:
     // The shop of the trader: the one of its name, else the first one.
     Shop* TradersShop() const { return FindTradersShop(); }
 
+    // When the quest lets the cars take part, the trunks of the party's cars standing in the
+    // sector are open beside the sale list: what they hold can be sold, and what is bought goes
+    // into them when the trader's customer has no room for it. The rows of the open trunks, the
+    // squad of each car with the item.
+    struct TrunkRow {
+        int Squad = -1;
+        const Item* Stored = nullptr;
+    };
+    std::vector<TrunkRow> TrunkRows() const;
+    static constexpr int TrunkRowsShown = 3;
+    // The item of the trunk row goes into the sale list; false when there is none.
+    bool SellFromTrunk(int row);
+
 private:
     class OfferList;
     class SaleList;
@@ -71,6 +84,15 @@ private:
     void DrawSale();
     void ClickSale(int row);
     void GiveBackSale();
+    void ClickTrunk(int row);
+    void DrawTrunks();
+    // The open trunks' trades: begun when the shop opens, kept at each deal and when it closes.
+    void BeginCarTrades();
+    void CommitCarTrades();
+    // Into the trunk of the squad's car, when it trades and has room; false otherwise.
+    bool PutIntoTrunk(int squad, std::unique_ptr<Item>& item);
+    // Into the customer's pockets, else into an open trunk, else at his feet.
+    void GiveToCustomer(Monster& customer, std::unique_ptr<Item> item, int squad = -1);
 
     std::string m_Trader;
     std::string m_Greeting;
@@ -80,6 +102,11 @@ private:
     GuiControl* m_OfferControl = nullptr;
     GuiControl* m_SaleControl = nullptr;
     GuiControl* m_DealButton = nullptr;
+    GuiControl* m_TrunkControl = nullptr;
+    // The squads whose cars trade, and for each item of the sale list the car it came from (-1:
+    // the customer's pockets).
+    std::vector<int> m_TradingCars;
+    std::vector<int> m_SaleFromCar;
     ScrollBar* m_OfferBar = nullptr;
     float m_OfferBarSetTo = 0;
     int m_FirstOffer = 0;

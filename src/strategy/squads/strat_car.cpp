@@ -16,7 +16,7 @@ namespace {
 
 constexpr float GramsPerKilogram = 1000;
 
-// Trade copies carry this flag once the trade is done.
+// The items held out of a trade carry this flag once it is done.
 constexpr std::uint8_t TradedFlag = 1;
 
 }  // namespace
@@ -112,10 +112,10 @@ void StratCar::CancelTrade() {
 
 void StratCar::CommitTrade() {
     if (!m_Trading) return;
-    m_Trunk.clear();
-    for (const TrunkItem& entry : m_Backup) {
+    // The trunk keeps what the trade left in it; the items held out of the trade join it again.
+    for (TrunkItem& entry : m_Backup) {
         if (entry.Flag != 0) {
-            m_Trunk.insert(m_Trunk.begin(), TrunkItem{entry.Stored->Clone(), TradedFlag});
+            m_Trunk.insert(m_Trunk.begin(), TrunkItem{std::move(entry.Stored), TradedFlag});
         }
     }
     m_Backup.clear();

@@ -68,8 +68,9 @@ public:
     // The two cars exchange what their trunks hold.
     void SwapTrunk(StratCar& other) { m_Trunk.swap(other.m_Trunk); }
 
-    // A trade works on copies of the unflagged items; cancelling puts the trunk back as it was,
-    // committing keeps copies of the items the trade flagged.
+    // A trade works on copies of the unflagged items, the flagged ones held out of it; cancelling
+    // puts the trunk back as it was, committing keeps what the trade left in the trunk and brings
+    // back the held-out items.
     void BeginTrade();
     void CancelTrade();
     void CommitTrade();

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ namespace w9 {
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 constexpr int Kills = 200;
 const std::string SaveName = "Again";
@@ -57,15 +59,12 @@ public:
 
     bool Started() const { return m_Pid > 0 && m_Pipe >= 0; }
 
-    // Waits for the start of the next save; answers the yields of the processor spent waiting.
-    long WaitForSave() {
-        long yields = 0;
+    // Waits for the start of the next save; answers the time spent waiting.
+    Clock::duration WaitForSave() {
+        const Clock::time_point start = Clock::now();
         char mark = 0;
-        while (::read(m_Pipe, &mark, 1) != 1) {
-            ::sched_yield();
-            ++yields;
-        }
-        return yields;
+        while (::read(m_Pipe, &mark, 1) != 1) ::sched_yield();
+        return Clock::now() - start;
     }
 
     void Kill() {
@@ -94,15 +93,17 @@ TEST_F(SaveKilledTest, AKilledSaveLeavesTheLastWholeOne) {
     const std::string path = "Saves\\" + SaveName + ".nsv";
     const fs::path beside = game.Folder() / "Saves" / (SaveName + ".nsv.new");
 
-    // How long one save lasts, in yields of a waiting process.
-    long perSave = 0;
+    // How long one save lasts. It is measured in time, not in yields of the waiting process: a
+    // yield costs next to nothing on an idle machine and a time slice on a busy one, so a count
+    // taken at one load and spent at another struck far too early or waited for minutes.
+    Clock::duration perSave{};
     {
         SavingCopy copy;
         ASSERT_TRUE(copy.Started());
         copy.WaitForSave();
         for (int i = 0; i < 3; ++i) perSave = std::max(perSave, copy.WaitForSave());
     }
-    ASSERT_GT(perSave, 0);
+    ASSERT_GT(perSave.count(), 0);
 
     // The windows list the same saves after every kill (the campaign's automatic ones too).
     const std::vector<std::string> listed = ListSaveFiles("Saves\\", "nsv");
@@ -113,10 +114,12 @@ TEST_F(SaveKilledTest, AKilledSaveLeavesTheLastWholeOne) {
         SavingCopy copy;
         ASSERT_TRUE(copy.Started());
         copy.WaitForSave();
-        for (auto spin = static_cast<long>(random.Unit() * static_cast<float>(perSave + 1));
-             spin > 0; --spin) {
+        // Anywhere in this save or the next: a save that runs longer than measured is still
+        // struck all through.
+        const auto wait = std::chrono::duration_cast<Clock::duration>(
+            perSave * (2.0 * static_cast<double>(random.Unit())));
+        for (const Clock::time_point until = Clock::now() + wait; Clock::now() < until;)
             ::sched_yield();
-        }
         copy.Kill();
         if (fs::exists(beside)) ++midWrite;
         ASSERT_TRUE(CanOpenSave(path)) << "after kill " << kill;
