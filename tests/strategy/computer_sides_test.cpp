@@ -132,6 +132,15 @@ TEST_F(ComputerSidesTest, OrdersScoreSquadsByWhatTheyStillNeedAndHowFarTheSquadI
         float score = ScoreSquad(militia, order, squad);
         EXPECT_TRUE(std::isfinite(score)) << c.What;
         EXPECT_FLOAT_EQ(score, c.Score) << c.What;
+        // The hand-out picks by the same score wherever it is above 0, and never elsewhere.
+        HandOutMemo memo;
+        float handOut = ScoreSquadForHandOut(militia, order, squad, OrderTargetSquad(order),
+                                             CurrentOrder(militia, squad), memo);
+        if (c.Score > 0) {
+            EXPECT_EQ(handOut, score) << c.What;
+        } else {
+            EXPECT_LE(handOut, 0) << c.What;
+        }
     }
 
     // Taking members away: worth the priority only while it leaves fewer than the least.

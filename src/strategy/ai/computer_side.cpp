@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "quest/quest_events.h"
 #include "strategy/ai/ai_squads.h"
@@ -132,23 +133,41 @@ void Distribute(StratSide& side, float s) {
     side.NotDistributedFor += s;
     if (side.NotDistributedFor <= DistributionPeriod && !side.Redistribute && !side.OrdersChanged)
         return;
+    HandOutMemo memo;
+    // The squads' current orders, kept up to date as squads take orders: the pass adds and
+    // removes no order or squad.
+    std::vector<StratOrder*> currents;
+    currents.reserve(side.Squads.size());
+    for (const auto& squad : side.Squads) currents.push_back(CurrentOrder(side, *squad));
+    // Taking an order leaves a squad alive and free: the squads that may take one stay these.
+    std::vector<std::size_t> free;
+    for (std::size_t j = 0; j < side.Squads.size(); ++j) {
+        if (Alive(*side.Squads[j]) && side.Squads[j]->State == ai_squad::Free) free.push_back(j);
+    }
     for (std::size_t i = 0; i < side.Orders.size(); ++i) {
         StratOrder& order = side.Orders[i];
         if (order.Closed || order.Deferred || !TakesAnySquad(side, order)) continue;
         StratAISquad* best = nullptr;
+        std::size_t bestIndex = 0;
         float bestScore = 0;
-        for (auto& squad : side.Squads) {
-            if (!Alive(*squad) || squad->State != ai_squad::Free || squad->Order == order.Id)
-                continue;
-            float score = ScoreSquad(side, order, *squad);
+        // Scoring moves no squad and changes no order's squads: the order's target squad and
+        // what the memo learns stay true until a squad takes the order.
+        const StratAISquad* target = OrderTargetSquad(order);
+        memo.Forget();
+        for (std::size_t j : free) {
+            StratAISquad& squad = *side.Squads[j];
+            if (squad.Order == order.Id) continue;
+            float score = ScoreSquadForHandOut(side, order, squad, target, currents[j], memo);
             if (score > bestScore) {
-                best = squad.get();
+                best = &squad;
+                bestIndex = j;
                 bestScore = score;
             }
         }
         if (!best) continue;
         // A squad may take several orders in one pass: it finds its way once, to the last.
         SetSquadOrder(side, *best, order.Id, false);
+        currents[bestIndex] = CurrentOrder(side, *best);
         best->TimeOnOrder = HeldThisPass;
     }
     for (auto& squad : side.Squads) {

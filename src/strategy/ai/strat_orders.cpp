@@ -194,14 +194,60 @@ StratOrder* DeferredOrderOf(StratSide& side, const StratAISquad& squad) {
     return squad.DeferredOrder < 0 ? nullptr : side.FindOrder(squad.DeferredOrder);
 }
 
-float ValueForStrength(StratSide& side, StratOrder& order, int delta, const StratAISquad& squad) {
+namespace {
+
+// Whether a squad of the side that no enemy troubles stands in the sector.
+bool SquadStandsIn(const StratSide& side, int sectorId) {
+    for (const auto& other : side.Squads) {
+        if (!other->Removed && other->SectorId == sectorId && other->HostileNear <= 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void HandOutMemo::Forget() {
+    for (auto& known : m_HeldKnown) known.fill(false);
+    m_Stands.fill(0);
+    m_PointOf = nullptr;
+}
+
+int HandOutMemo::HeldOnSector(const StratSide& side, int sectorId, bool defendToo) {
+    if (sectorId < 0 || sectorId >= Sectors) return w9::HeldOnSector(side, sectorId, defendToo);
+    const int kinds = defendToo ? 1 : 0;
+    if (!m_HeldKnown[kinds][sectorId]) {
+        m_Held[kinds][sectorId] = w9::HeldOnSector(side, sectorId, defendToo);
+        m_HeldKnown[kinds][sectorId] = true;
+    }
+    return m_Held[kinds][sectorId];
+}
+
+bool HandOutMemo::SquadStandsIn(const StratSide& side, int sectorId) {
+    if (sectorId < 0 || sectorId >= Sectors) return w9::SquadStandsIn(side, sectorId);
+    if (m_Stands[sectorId] == 0) m_Stands[sectorId] = w9::SquadStandsIn(side, sectorId) ? 2 : 1;
+    return m_Stands[sectorId] == 2;
+}
+
+Vector2 HandOutMemo::TargetPoint(StratSide& side, StratOrder& order) {
+    if (m_PointOf != &order) {
+        m_Point = OrderTargetPoint(side, order);
+        m_PointOf = &order;
+    }
+    return m_Point;
+}
+
+float ValueForStrength(StratSide& side, StratOrder& order, int delta, const StratAISquad& squad,
+                       HandOutMemo* memo) {
     if (order.Closed) return -1;
+    auto held = [&](bool defendToo) {
+        return memo ? memo->HeldOnSector(side, order.TargetSector, defendToo)
+                    : HeldOnSector(side, order.TargetSector, defendToo);
+    };
     switch (order.Kind) {
         case OrderKind::AttackLocation:
             return Owns(side, order.TargetSector) ? 0 : BaseValue(order, delta);
         case OrderKind::Defend:
-            if (HeldOnSector(side, order.TargetSector, false) + delta > order.Values.MaxMercs)
-                return 0;
+            if (held(false) + delta > order.Values.MaxMercs) return 0;
             return BaseValue(order, delta);
         case OrderKind::Chase: {
             // A chase of an enemy in the sector that the squad attacks or holds is worth that
@@ -217,13 +263,10 @@ float ValueForStrength(StratSide& side, StratOrder& order, int delta, const Stra
             return BaseValue(order, delta);
         }
         case OrderKind::Patrol: {
-            if (HeldOnSector(side, order.TargetSector, true) + delta > order.Values.MaxMercs)
+            if (held(true) + delta > order.Values.MaxMercs) return 0;
+            if (memo ? memo->SquadStandsIn(side, order.TargetSector)
+                     : SquadStandsIn(side, order.TargetSector))
                 return 0;
-            for (const auto& other : side.Squads) {
-                if (!other->Removed && other->SectorId == order.TargetSector &&
-                    other->HostileNear <= 0)
-                    return 0;
-            }
             return BaseValue(order, delta) * order.Readiness / MaxReadiness;
         }
         default: return BaseValue(order, delta);
@@ -283,13 +326,19 @@ bool CanAccept(StratSide& side, const StratOrder& order, const StratAISquad& squ
     return CanAcceptWith(side, order, squad, OnSquad(order) ? TargetSquad(order) : nullptr);
 }
 
-float ScoreSquad(StratSide& side, StratOrder& order, const StratAISquad& squad) {
-    if (order.Closed || squad.DeferredOrder >= 0) return -1;
-    StratOrder* current = CurrentOrder(side, squad);
+namespace {
+
+bool ChasesWith(const StratOrder& order, const StratOrder* current) {
+    return order.Kind == OrderKind::Chase || (current && current->Kind == OrderKind::Chase);
+}
+
+// The score with the order's target squad, the squad's current order and the distance between
+// them given; the memo, when there is one, answers the side's questions.
+float ScoreWith(StratSide& side, StratOrder& order, const StratAISquad& squad,
+                const StratAISquad* target, StratOrder* current, float d, HandOutMemo* memo) {
     if (current && squad.TimeOnOrder < current->Values.MinChangeTime &&
         order.Values.MaxPriority < current->Values.MaxPriority)
         return -1;
-    const StratAISquad* target = OnSquad(order) ? TargetSquad(order) : nullptr;
     if (!CanAcceptWith(side, order, squad, target)) return -1;
     switch (order.Kind) {
         case OrderKind::AttackLocation:
@@ -303,16 +352,15 @@ float ScoreSquad(StratSide& side, StratOrder& order, const StratAISquad& squad) 
             break;
         default: break;
     }
-    float d = DistanceWith(side, order, squad, target);
     float urgency = order.Values.Urgency;
     // Out of reach the worth need not be weighed, unless a chase takes its priority from it.
-    bool chases = order.Kind == OrderKind::Chase || (current && current->Kind == OrderKind::Chase);
+    bool chases = ChasesWith(order, current);
     if (d > urgency && !chases) return 0;
-    float g = ValueForStrength(side, order, squad.Strength, squad);
+    float g = ValueForStrength(side, order, squad.Strength, squad, memo);
     if (order.Kind == OrderKind::Patrol && d < PatrolMinDistance) return 0;
     float v = g;
     if (current) {
-        float l = ValueForStrength(side, *current, -squad.Strength, squad);
+        float l = ValueForStrength(side, *current, -squad.Strength, squad, memo);
         if (g != l) {
             v = g - l;
         } else {
@@ -325,6 +373,31 @@ float ScoreSquad(StratSide& side, StratOrder& order, const StratAISquad& squad) 
     // An order without urgency weighs no distance (and scores only on its target point).
     float k = urgency > 0 && urgency < NoDistanceFactorUrgency ? 1 / urgency : 0;
     return ((urgency - d) * k + 1) * v * static_cast<float>(squad.Strength);
+}
+
+}  // namespace
+
+float ScoreSquad(StratSide& side, StratOrder& order, const StratAISquad& squad) {
+    if (order.Closed || squad.DeferredOrder >= 0) return -1;
+    const StratAISquad* target = OnSquad(order) ? TargetSquad(order) : nullptr;
+    return ScoreWith(side, order, squad, target, CurrentOrder(side, squad),
+                     DistanceWith(side, order, squad, target), nullptr);
+}
+
+const StratAISquad* OrderTargetSquad(const StratOrder& order) {
+    return OnSquad(order) ? TargetSquad(order) : nullptr;
+}
+
+float ScoreSquadForHandOut(StratSide& side, StratOrder& order, const StratAISquad& squad,
+                           const StratAISquad* target, StratOrder* current, HandOutMemo& memo) {
+    if (order.Closed || squad.DeferredOrder >= 0) return -1;
+    const float d = OnSquad(order) ? DistanceWith(side, order, squad, target)
+                                   : Distance(memo.TargetPoint(side, order), squad.X, squad.Y);
+    // Beyond the urgency nothing but a chase scores, and a chase refuses a squad beyond twice
+    // its urgency from the target; the rules before those tests change nothing.
+    if (!ChasesWith(order, current) && d > order.Values.Urgency) return 0;
+    if (order.Kind == OrderKind::Chase && d > 2 * order.Values.Urgency) return -1;
+    return ScoreWith(side, order, squad, target, current, d, &memo);
 }
 
 Vector2 OrderTargetPoint(StratSide& side, StratOrder& order) {
