@@ -290,13 +290,14 @@ bool SquadWillEnterSector(const StratAISquad& squad, int sectorId) {
 
 bool BringSquadIntoLevel(StratAISquad& squad, bool withEntry, int entryKind, bool skipTest) {
     if (FindSquadRecord(squad.Side, squad.Id)) return false;
-    // How the player's man regards the side's soldiers already in the level.
+    // How the player's man regards the side's soldiers already in the level: the newest of the
+    // side's newest record.
     Relation known = Relation::None;
     if (LevelSquadRecords* records = SquadRecords()) {
         for (const LevelSquadRecord& record : records->All()) {
             if (record.Object != squad.Side || record.Members.empty()) continue;
             Monster* player = MainSelectedCharacter();
-            Monster* first = FindMonsterById(MonsterId{record.Members.front()});
+            Monster* first = FindMonsterById(MonsterId{record.Members.back()});
             if (player && first) known = RelationBetween(*player, *first);
             break;
         }

@@ -141,6 +141,29 @@ TEST_F(StrategicSquadsTest, TheFallenLieOnTheMapInPicturesOfTheirOwnFigures) {
     EXPECT_EQ(marker.CorpsePicture(), nullptr);
 }
 
+// A squad joining soldiers of its side in the level takes the side's part as the player's man
+// sees its newest soldier there: once he counts that one an enemy, the newcomers are enemies of
+// the player's people too.
+TEST_F(StrategicSquadsTest, NewcomersTakeThePartOfTheirSidesNewestSoldierInTheLevel) {
+    Monster* hero = MainSelectedCharacter();
+    ASSERT_NE(hero, nullptr);
+    Call(SquadsNeutralToPlayer, Militia);
+    StratAISquad& first = SquadHere(2);
+    Call(BringSquads, Militia);
+    std::vector<Monster*> there = Soldiers(first);
+    ASSERT_EQ(there.size(), 2u);
+    Attitudes().SetAttitude(hero->Id().Value, there.front()->Id().Value, Relation::Neutral);
+    Attitudes().SetAttitude(hero->Id().Value, there.back()->Id().Value, Relation::Enemy);
+
+    StratAISquad& second = SquadHere(2);
+    ASSERT_TRUE(BringSquadIntoLevel(second, false, 1, true));
+    std::vector<Monster*> newcomers = Soldiers(second);
+    ASSERT_EQ(newcomers.size(), 2u);
+    for (Monster* soldier : newcomers) {
+        EXPECT_EQ(soldier->AttitudeTo(GlobalSide::Player), Relation::Enemy);
+    }
+}
+
 TEST_F(StrategicSquadsTest, ALargeSquadWaitsForRoomUnlessThePlayerAttackedIt) {
     StratAISquad& first = SquadHere(6);
     Call(BringSquads, Militia);
