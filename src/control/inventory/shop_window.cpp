@@ -70,6 +70,19 @@ int RowAt(const GuiControl& list, int y, int rows) {
     return row < rows ? row : -1;
 }
 
+// A row of one of the party's lists: the item's picture, its name and what the shop pays for it.
+void DrawItemRow(const GuiControl& list, int row, const Item& item, const Shop* shop,
+                 Argb priceColour) {
+    float x = static_cast<float>(list.X);
+    float y = static_cast<float>(list.Y) + FY(RowHeight) * static_cast<float>(row);
+    DrawStretched(ShopPicture("Row.w9b"), x, y, static_cast<float>(list.Width), FY(RowHeight - 1));
+    DrawItemPicture(item, x + 2, y + 1, FX(44), FY(RowHeight - 3));
+    DrawSmallText(x + FX(52), y + FY(8), item.Type().Name, TextColour);
+    if (shop)
+        DrawSmallText(x + FX(250), y + FY(8),
+                      fmt::format("$ {}", GameEconomy().SellPrice(*shop, item)), priceColour);
+}
+
 std::unique_ptr<GuiControl> ListControl(float x, float y, float width, int rows) {
     auto list = std::make_unique<GuiControl>();
     list->X = LayoutX(x);
@@ -488,18 +501,9 @@ void ShopWindow::DrawSale() {
                   FY(RowHeight * SaleRows + 40));
     DrawSmallText(FX(SaleLeft + 16), FY(SaleTop + 9), "TO SELL  (drop items here)", TitleColour);
     const Shop* shop = FindTradersShop();
-    for (int i = 0; i < static_cast<int>(m_Offer.Selling.size()) && i < SaleRows; ++i) {
-        const Item& item = *m_Offer.Selling[static_cast<std::size_t>(i)];
-        float x = static_cast<float>(m_SaleControl->X);
-        float y = static_cast<float>(m_SaleControl->Y) + FY(RowHeight) * static_cast<float>(i);
-        DrawStretched(ShopPicture("Row.w9b"), x, y, static_cast<float>(m_SaleControl->Width),
-                      FY(RowHeight - 1));
-        DrawItemPicture(item, x + 2, y + 1, FX(44), FY(RowHeight - 3));
-        DrawSmallText(x + FX(52), y + FY(8), item.Type().Name, TextColour);
-        if (shop)
-            DrawSmallText(x + FX(250), y + FY(8),
-                          fmt::format("$ {}", GameEconomy().SellPrice(*shop, item)), GainColour);
-    }
+    for (int i = 0; i < static_cast<int>(m_Offer.Selling.size()) && i < SaleRows; ++i)
+        DrawItemRow(*m_SaleControl, i, *m_Offer.Selling[static_cast<std::size_t>(i)], shop,
+                    GainColour);
     if (m_Offer.Selling.size() > SaleRows)
         DrawSmallText(FX(SaleLeft + 16), FY(SaleTop + 30 + RowHeight * SaleRows),
                       fmt::format("and {} more", m_Offer.Selling.size() - SaleRows), DimColour);
@@ -518,18 +522,8 @@ void ShopWindow::DrawTrunks() {
         return;
     }
     const Shop* shop = FindTradersShop();
-    for (int i = 0; i < static_cast<int>(rows.size()) && i < TrunkRowsShown; ++i) {
-        const Item& item = *rows[static_cast<std::size_t>(i)].Stored;
-        float x = static_cast<float>(m_TrunkControl->X);
-        float y = static_cast<float>(m_TrunkControl->Y) + FY(RowHeight) * static_cast<float>(i);
-        DrawStretched(ShopPicture("Row.w9b"), x, y, static_cast<float>(m_TrunkControl->Width),
-                      FY(RowHeight - 1));
-        DrawItemPicture(item, x + 2, y + 1, FX(44), FY(RowHeight - 3));
-        DrawSmallText(x + FX(52), y + FY(8), item.Type().Name, TextColour);
-        if (shop)
-            DrawSmallText(x + FX(250), y + FY(8),
-                          fmt::format("$ {}", GameEconomy().SellPrice(*shop, item)), DimColour);
-    }
+    for (int i = 0; i < static_cast<int>(rows.size()) && i < TrunkRowsShown; ++i)
+        DrawItemRow(*m_TrunkControl, i, *rows[static_cast<std::size_t>(i)].Stored, shop, DimColour);
 }
 
 void ShopWindow::Draw(float frameTime) {
