@@ -27,13 +27,17 @@
 #include "fuzz/support/character_world.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/quiet_host.h"
+#include "fuzz/support/running_game.h"
 #include "fuzz/support/saved_items.h"
 #include "level/format/level_index.h"
+#include "level/geometry/trace.h"
 #include "level/level.h"
+#include "level/loaded_levels.h"
 #include "model/actor/actor_type.h"
 #include "monster/actions/action_packing.h"
 #include "monster/combat/shot_record.h"
 #include "monster/monster.h"
+#include "monster/selection.h"
 #include "multiplayer/message_builders.h"
 #include "multiplayer/message_node.h"
 #include "multiplayer/network_game.h"
@@ -44,6 +48,8 @@
 #include "multiplayer/wire/batches.h"
 #include "multiplayer/wire/side_table.h"
 #include "render/overlay/glyph_atlas.h"
+#include "save/game/save_package.h"
+#include "save/game_entry.h"
 #include "save/records/character_record.h"
 #include "scene/effects/throw_record.h"
 #include "scene/light_maps/baked_light_sources.h"
@@ -60,6 +66,10 @@ constexpr std::size_t LevelPieces = 6;
 constexpr std::size_t MarkPoints = 12;
 // The largest entry that a cut-down level keeps.
 constexpr std::size_t SmallEntryBytes = 16 * 1024;
+// A whole save of the village is larger than the other seeds.
+constexpr std::size_t MaxSaveBytes = 1024 * 1024;
+// Frames that the village plays before its second save, with the hero on the north patrol's way.
+constexpr int PlayedBeforeSave = 900;
 
 std::string Lower(std::string text) {
     for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -70,8 +80,9 @@ class SeedFolder {
 public:
     explicit SeedFolder(fs::path root) : m_Root(std::move(root)) {}
 
-    void Add(const std::string& target, std::span<const std::uint8_t> bytes) {
-        if (bytes.size() > MaxSeedBytes) {
+    void Add(const std::string& target, std::span<const std::uint8_t> bytes,
+             std::size_t limit = MaxSeedBytes) {
+        if (bytes.size() > limit) {
             fmt::print(stderr, "{}: a seed of {} bytes left out\n", target, bytes.size());
             return;
         }
@@ -492,6 +503,34 @@ void AddItemTables(SeedFolder& seeds, const fs::path& baked) {
             seeds.Add("item_tables", fuzz::JoinParts({*list, *bytes}));
 }
 
+// The campaign's village saved as it starts, and again once the north patrol has met the hero
+// on its way, each as the whole-save target's three parts.
+void AddWholeSaves(SeedFolder& seeds, const fs::path& baked, const fs::path& scratch) {
+    fuzz::RunningGame game(baked, scratch / "game");
+    if (!game.StartCampaign()) {
+        std::fputs("the campaign did not start: no whole-save seeds\n", stderr);
+        return;
+    }
+    auto addSave = [&](const std::string& name) {
+        if (!SaveGame(name, SaveKind::Player)) return;
+        std::optional<SaveContents> save = ReadSavePackage(std::string(SaveFolder) + name + ".nsv");
+        if (!save) return;
+        seeds.Add(
+            "whole_save",
+            fuzz::JoinParts({AsBytes(save->Main), AsBytes(save->Description), save->ScriptState}),
+            MaxSaveBytes);
+    };
+    addSave("Start");
+    if (Monster* hero = MainSelectedCharacter()) {
+        constexpr std::uint32_t GroundMask = 0x409F;
+        TraceResult hit;
+        if (CurrentLevel()->TraceSegment({31, 30, 20}, {31, -30, 20}, GroundMask, 0, hit))
+            hero->SetPosition(hit.Point);
+    }
+    game.Frames(PlayedBeforeSave);
+    addSave("Met");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -504,6 +543,8 @@ int main(int argc, char** argv) {
     fs::remove_all(out);
     fs::create_directories(out / ".scratch");
     SeedFolder seeds(out);
+    // The game runs first and alone: the other seeds install parts of the world of their own.
+    AddWholeSaves(seeds, baked, out / ".scratch");
 
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(baked))
