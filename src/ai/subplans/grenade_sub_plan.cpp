@@ -18,6 +18,7 @@
 #include "level/nav/check_point.h"
 #include "level/nav/edge_cost.h"
 #include "monster/combat/combat.h"
+#include "monster/display/standing_at.h"
 #include "monster/monster.h"
 
 namespace w9 {
@@ -35,22 +36,6 @@ Vector3 Flat(Vector3 v) {
     v.Y = 0;
     return v;
 }
-
-// The thrower stands at the position for the length of a test.
-class StandingAt {
-public:
-    StandingAt(Monster& character, const Vector3& position)
-        : m_Character(character), m_Position(character.Position()) {
-        character.SetPosition(position);
-    }
-    ~StandingAt() { m_Character.SetPosition(m_Position); }
-    StandingAt(const StandingAt&) = delete;
-    StandingAt& operator=(const StandingAt&) = delete;
-
-private:
-    Monster& m_Character;
-    Vector3 m_Position;
-};
 
 // The foot of the nearest door to the thrower that stands beside the target.
 std::optional<Vector3> DoorBeside(const Monster& thrower, const Vector3& target) {

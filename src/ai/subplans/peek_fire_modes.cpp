@@ -24,6 +24,7 @@
 #include "level/loaded_levels.h"
 #include "level/nav/edge_cost.h"
 #include "monster/combat/combat.h"
+#include "monster/display/standing_at.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 
@@ -183,15 +184,10 @@ void PeekFireSubPlan::MakeLeaderPeekOrders(Monster& member, OrderList& orders,
     OrderList attack;
     {
         // The attack is chosen as it would be from the firing point, turned to the enemies.
-        Vector3 position = member.Position();
-        Vector3 orientation = member.Orientation();
         ActionQueue::SetAside aside(member);
-        member.SetPosition(firingPoint);
-        member.SetOrientation({0, HeadingTo(firingPoint, Centroid(*frame.Enemies)), 0});
+        StandingAt there(member, firingPoint, HeadingTo(firingPoint, Centroid(*frame.Enemies)));
         ChooseAttackOrder(member, *frame.Enemies, frame.Grenades >= 2 ? 1 : 0, attack,
                           GameRandom());
-        member.SetPosition(position);
-        member.SetOrientation(orientation);
     }
     CountOrderAttackers(attack, *frame.Enemies);
     if (HasOrderOfType(attack, CharacterOrderType::GrenadeAtGroup)) ++frame.Grenades;
@@ -576,12 +572,11 @@ float PeekFireSubPlan::PlanLeaderGrenade(Monster& member, const MemberList& enem
         Vector3 own = member.Position();
         Vector3 aim;
         {
-            member.SetPosition(throwPoint);
+            StandingAt there(member, throwPoint);
             Vector3 toward = firing.Position + AxisSum(firing) * 0.3f;
             aim = throwPoint + Normalize(Flat(toward - throwPoint)) * distance;
             aim.Y = nearest->Position().Y + 0.3f;
             ComputeShotGeometry(member, aim, member.CurrentPose(), grenade);
-            member.SetPosition(own);
         }
         if (LengthSquared(member.Position() - aim) > 4 &&
             !member.IsPointInSight(Lifted(aim, 0.5f))) {
