@@ -125,6 +125,11 @@ TEST_F(CharacterRecordTest, ValuesOutOfTheirRangeAreRefusedOrMended) {
     ASSERT_NE(sliced, nullptr);
     EXPECT_EQ(sliced->ManualZone(), -1);
     EXPECT_EQ(sliced->ManualFloor(), 1);
+    // Familiarity with a weapon type is cut to its full 100 (and a negative one to none).
+    Monster* practised = Read(with("3 40", "3 250 7 -5"));
+    ASSERT_NE(practised, nullptr);
+    EXPECT_EQ(practised->WeaponAdoptationList.at(3), 100);
+    EXPECT_EQ(practised->WeaponAdoptationList.at(7), 0);
 
     const std::pair<const char*, const char*> refused[] = {
         {"SideIndex  2", "SideIndex  20"},

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <span>
@@ -33,6 +34,9 @@
 
 namespace w9 {
 namespace {
+
+// Full familiarity with a weapon type.
+constexpr int MaxAdoption = 100;
 
 // A queue longer than this is no queue a game makes.
 constexpr int MaxSavedActions = 4096;
@@ -563,7 +567,8 @@ const RecordKey BasicRow[] = {
          while (!in.TestKeyword("END_WAL")) {
              if (!in.HasMoreData()) return false;
              int type = in.GetInt();
-             c.WeaponAdoptationList[type] = in.GetInt();
+             // Familiarity is a share of 100 at most; a stored value beyond it is cut.
+             c.WeaponAdoptationList[type] = std::clamp(in.GetInt(), 0, MaxAdoption);
          }
          c.AttitudeState = in.GetInt();
          return true;
