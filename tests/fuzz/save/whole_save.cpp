@@ -31,6 +31,9 @@ w9::fuzz::RunningGame* Game() {
         std::fputs("whole_save: the campaign did not start\n", stderr);
         std::abort();
     }
+    // The game ends before the log it writes to, which a static of this file would outlive.
+    static const bool endsAtExit = std::atexit([] { g_Game.reset(); }) == 0;
+    (void)endsAtExit;
     return g_Game.get();
 }
 
