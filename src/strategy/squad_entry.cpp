@@ -47,6 +47,8 @@ constexpr int DismissStaying = 1001;
 constexpr int HeroId = 0;
 // How far out on the level the entry direction of a squad is taken, in metres.
 constexpr float EntryDirectionReach = 100.0f;
+// The map's y runs south and the level's height is its y: a map direction (dx, dy) lies on the
+// level's ground as (dx, -dy), with the level's z running north.
 
 bool IsTutorial() {
     GameMode* mode = FindGameMode();
@@ -75,7 +77,7 @@ Vector3 EntryPointFrom(const StratSector& sector, Vector2 from) {
     Vector2 direction{0, 0};
     Vector2 away = from - Vector2{sector.X, sector.Y};
     if (Length(away) > 0) direction = {away.X / Length(away), away.Y / Length(away)};
-    return {EntryDirectionReach * direction.X, EntryDirectionReach * direction.Y, 0};
+    return {EntryDirectionReach * direction.X, 0, -EntryDirectionReach * direction.Y};
 }
 
 bool MemberMayLeaveSector(int member) {

@@ -55,6 +55,30 @@ TEST(ExitAreas, APositionCountsOnlyStrictlyInsideTheBoxSeenFromAbove) {
     EXPECT_EQ(FindExitArea(none, {3, 0, 2}), nullptr);
 }
 
+TEST(ExitAreas, ASquadComesInAtTheExitFacingWhereItCameFromOnTheMap) {
+    // Map y runs south, level z runs north: a squad from the north-east of the sector comes in
+    // at the north-east exit, not at the one nearest by x alone.
+    StratSector sector(4, "Cross");
+    sector.X = 278;
+    sector.Y = 352;
+    sector.ExitPoints = {Area(38, 42, 42, 46), Area(-46, -42, -42, -38), Area(48, -32, 52, -28)};
+    struct Case {
+        Vector2 From;
+        int Exit;
+    };
+    const Case cases[] = {
+        {{320, 300}, 0},  // north-east
+        {{230, 400}, 1},  // south-west
+        {{330, 400}, 2},  // south-east
+    };
+    for (const Case& c : cases) {
+        const ExitPoint* exit = FindNearestExitPoint(sector, EntryPointFrom(sector, c.From), false);
+        ASSERT_NE(exit, nullptr);
+        EXPECT_EQ(exit - sector.ExitPoints.data(), c.Exit) << c.From.X << " " << c.From.Y;
+        EXPECT_EQ(EntryPointFrom(sector, c.From).Y, 0.0f) << "the entry point lies on the ground";
+    }
+}
+
 class DepartureTest : public ::testing::Test {
 protected:
     QuestRecords m_QuestRecords;
