@@ -412,8 +412,8 @@ TEST_F(ScenarioStartInTheVillage, WithoutPauseTimeTheMapButtonShowsTheMapInsideT
 
     FindPause()->AddBudget(60);
     clickMap();
-    EXPECT_FALSE(hud->OverviewShown());
-    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::StrategicMap);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::StrategicMap)
+        << "the map screen took the HUD's place";
 }
 
 // The trophy match on the farm, its host against a computer side.

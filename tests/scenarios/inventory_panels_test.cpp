@@ -929,6 +929,8 @@ TEST_F(InventoryPanelsTest, TheShopTradesWhatTheSquadsCarHoldsWhenTheQuestLetsIt
     game.RunFrames(1);
     CallGameFunction(Quests(), 102, "Ashgrove Store", hero->Name().c_str(), "", 100, 50);
     game.RunFrames(1);
+    shop = dynamic_cast<ShopWindow*>(CurrentScreen());
+    ASSERT_NE(shop, nullptr) << "each opening makes a new shop window";
     EXPECT_TRUE(shop->TrunkRows().empty());
     EXPECT_EQ(economy.ShopMode, 1);
     shop->Leave();
