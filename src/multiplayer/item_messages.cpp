@@ -6,6 +6,7 @@
 #include "core/files/byte_writer.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/vitals/stimulant.h"
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
@@ -261,6 +262,38 @@ bool ApplyItemCommandMessage(const MessageNode& node) {
         return false;
     }
     BroadcastMessage(BuildItemCommandMessage(character->Id().Value, chosen, *location));
+    return true;
+}
+
+bool RequestStimulant(Monster& character, Item& item) {
+    ItemLocation location = DescribeItemLocation(item, character);
+    if (!IsUsableStimulant(item) || location.PocketKind == 0) return false;
+    MessageNode use = BuildItemUseMessage(character.Id().Value, location);
+    if (CurrentNetworkRole() == NetworkRole::Client) {
+        SendMessageToSide(0, use);
+        return true;
+    }
+    if (!TakeStimulant(character, item)) return false;
+    BroadcastMessage(use);
+    return true;
+}
+
+bool ApplyItemUseMessage(const MessageNode& node) {
+    if (node.Kind != MessageKind::MedikitUsed) return false;
+    ByteReader in(node.Payload, "item use");
+    Monster* user = FindMonsterById(MonsterId{in.I32()});
+    std::optional<ItemLocation> location = UnpackItemLocation(in);
+    if (!in.Ok() || !location || !user) return false;
+    bool server = CurrentNetworkRole() == NetworkRole::Server;
+    if (server && user->SideIndex() != node.Sender) return false;
+    Item* item = FindItemAt(*location, *user);
+    if (!item || !IsUsableStimulant(*item)) {
+        LogMessage(LogLevel::Note, "Network: side {} uses no stimulant of {} there", node.Sender,
+                   user->Name());
+        return false;
+    }
+    if (!TakeStimulant(*user, *item)) return false;
+    if (server && !Replaying()) BroadcastMessage(node);
     return true;
 }
 

@@ -50,5 +50,14 @@ bool RequestItemCommand(Monster& character, Item& item);
 // and one whose grenade cannot be armed hears so (value -1), which ends its wait. False when the
 // message was ignored.
 bool ApplyItemCommandMessage(const MessageNode& node);
+// The character takes the stimulant in its pockets (the item use, message kind 52). The machine
+// that decides (a server, or a game without a network) gives it at once and tells the others; a
+// client asks the server, which gives it on every machine. False when the item is no stimulant
+// in the character's pockets or the character cannot take it.
+bool RequestStimulant(Monster& character, Item& item);
+// A received item use: the stimulant at the location in the character's pockets is taken. The
+// server takes a player's word only for that player's own characters and tells every player,
+// the asking one too. False when the message was ignored.
+bool ApplyItemUseMessage(const MessageNode& node);
 
 }  // namespace w9

@@ -156,20 +156,23 @@ void PauseState::InitBudgets(const MultiplayerPauseSettings& settings) {
         float budget = settings.Budget;
         if (settings.SharedBudget) {
             PauseSideInfo info = m_Surroundings.Side(side);
-            int playerMembers = 0;
+            int teamMembers = 0;
             for (int other = 0; other < PauseSideSlots; ++other) {
                 PauseSideInfo o = m_Surroundings.Side(other);
-                if (o.HasPlayer && o.Player == info.Player) playerMembers += o.Members;
+                if (o.HasPlayer && o.Player == info.Player) teamMembers += o.Members;
             }
-            budget = info.HasPlayer && playerMembers > 0
+            budget = info.HasPlayer && teamMembers > 0
                          ? settings.Budget * static_cast<float>(info.Members) /
-                               static_cast<float>(playerMembers)
+                               static_cast<float>(teamMembers)
                          : 0;
         }
         m_Budget[side] = budget;
         m_Remaining[side] = budget;
     }
     m_SideFlags.fill(0);
+    m_RealTimeCount = 0;
+    m_GameTimeCount = 0;
+    m_LongPauseTime = 0;
     SetPause(false);
     SetHardPause(false);
     if (!m_Surroundings.IsMultiplayer()) SetAutoPause(false);

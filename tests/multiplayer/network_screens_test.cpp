@@ -1,6 +1,6 @@
 // A network game started through its screens on the baked game: the host screen hosts on Enter,
-// the lobby gives the host the first free role, a computer side takes the next, and Start plays
-// the match in the tactical view.
+// the lobby gives the host the first free role, a computer side takes the next, Return in the chat
+// says a line, and Return elsewhere is Start, which plays the match in the tactical view.
 #include <gtest/gtest.h>
 
 #include "app/application.h"
@@ -61,6 +61,31 @@ TEST(NetworkScreens, AHostOpensALobbyTakesARoleWithTheComputerAndStartsTheMatch)
     EXPECT_FALSE(sides.CurrentScenario().Roles[1].SoldierEnabled[0]);
     game.RunFrames(1);
     EXPECT_FALSE(lobby->StartButton().Disabled);
+
+    // Return in the chat is the chat's, with a line typed or not; it starts nothing.
+    EditBox& chat = lobby->ChatInput();
+    EXPECT_FALSE(chat.Focused) << "the lobby opens with no box taking the typing";
+    game.Click(chat.X + chat.Width / 2, chat.Y + chat.Height / 2);
+    game.RunFrames(1);
+    ASSERT_TRUE(chat.Focused);
+    std::size_t said = lobby->ChatLines().Lines().size();
+    game.Press(VirtualKey::Return);
+    game.RunFrames(2);
+    EXPECT_EQ(CurrentScreen(), lobby) << "an empty chat line starts no match";
+    EXPECT_EQ(lobby->ChatLines().Lines().size(), said);
+    game.Press('H');
+    game.Type('h');
+    game.Press('I');
+    game.Type('i');
+    game.Press(VirtualKey::Return);
+    game.RunFrames(2);
+    ASSERT_EQ(CurrentScreen(), lobby);
+    EXPECT_EQ(lobby->ChatLines().Lines().size(), said + 1) << "the line is said";
+    EXPECT_TRUE(chat.Text().empty());
+    // Tab goes to the match settings' boxes, where Return is Start.
+    game.Press(VirtualKey::Tab);
+    game.RunFrames(1);
+    EXPECT_FALSE(chat.Focused);
 
     game.Press(VirtualKey::Return);
     game.RunFrames(3);

@@ -226,8 +226,9 @@ TEST(ScenarioFileTest, StarterScenariosReadWithTwoToFourRoles) {
         EXPECT_FALSE(scenario->GroundItems.empty());
         for (const ScenarioRole& role : scenario->Roles) {
             EXPECT_FALSE(role.Soldiers.empty());
+            // A vest, the weapon in the hands and a magazine at least.
             for (const ScenarioSoldier& soldier : role.Soldiers)
-                EXPECT_EQ(soldier.Items.size(), 3u) << soldier.Name;
+                EXPECT_GE(soldier.Items.size(), 3u) << soldier.Name;
         }
     }
 }

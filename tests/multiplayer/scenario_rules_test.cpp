@@ -175,7 +175,7 @@ TEST(MatchStep, TheServerEndsAFightAndEveryPeerHearsWhoWon) {
     EXPECT_EQ(DescribeSideForPause(0).Members, 1);
     EXPECT_EQ(DescribeSideForPause(0).IdleMembers, 1);
     EXPECT_TRUE(DescribeSideForPause(1).HasPlayer);
-    EXPECT_EQ(DescribeSideForPause(1).Player, 5);
+    EXPECT_EQ(DescribeSideForPause(1).Player, 2) << "sides share a budget by their team colour";
 
     // The guest's side, run on its own machine, is left to it; the host's side has no enemy left.
     sides->SetGameState(NetworkGameState::Playing);

@@ -12,6 +12,7 @@
 #include "ai/ai_group.h"
 #include "ai/squad_ai_state.h"
 #include "app/application.h"
+#include "control/controller/context_menu.h"
 #include "control/hud/main_hud.h"
 #include "gui/edit_box.h"
 #include "gui/gui_control.h"
@@ -23,10 +24,13 @@
 #include "menus/multiplayer/statistics_window.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/selection.h"
+#include "monster/vitals/stimulant.h"
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/item_messages.h"
 #include "multiplayer/match/match_start.h"
 #include "multiplayer/match/match_step.h"
+#include "multiplayer/message_builders.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/replay/gameplay_recorder.h"
 #include "multiplayer/scenario/scenario.h"
@@ -345,6 +349,69 @@ TEST_F(ScenarioStartInTheVillage, APulledPinArmsTheGrenadeWhereItLiesAndItGoesOf
     EXPECT_TRUE(man.IsDead() || man.Body().Health < health || !man.Body().Wounds.empty());
 }
 
+// A stimulant from the soldier's vest, used from its menu: the server gives it at once and tells
+// every player; a client asks the server and takes it when the server's word comes. A player
+// names only its own men, and a place that holds no stimulant changes nothing.
+TEST_F(ScenarioStartInTheVillage, AStimulantIsTakenOnTheServersWordOnEveryMachine) {
+    sides().Side(0)->Player.AssignedToRole = 0;
+    sides().Side(computer)->Player.AssignedToRole = 1;
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    game.RunFrames(2);
+    test::CapturingOutlet outlet;
+    MessageOutlet* previous = InstallMessageOutlet(&outlet);
+    Monster& man = Character(sides().Roster()[0].FirstId);
+    ASSERT_EQ(MainSelectedCharacter(), &man);
+    Item* stim = nullptr;
+    for (const Pocket& pocket : man.Inventory()->Pockets())
+        for (const PlacedItem& placed : pocket.Items())
+            if (placed.Held->Type().Name == "Stim Injector") stim = placed.Held.get();
+    ASSERT_NE(stim, nullptr) << "the scenario gives one";
+    ASSERT_TRUE(IsUsableStimulant(*stim));
+    EXPECT_FALSE(IsUsableStimulant(*man.ItemInHand()));
+    std::vector<MenuEntry> entries = BuildItemMenu(*stim, &man);
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+                            [](const MenuEntry& e) { return e.Command == MenuCommand::Use; }));
+    ItemLocation where = DescribeItemLocation(*stim, man);
+    MonsterBody& body = man.Body();
+    auto tire = [&] { body.ChangeEnergy(0.2f * body.MaxEnergy); };
+
+    // Another side's player, and an empty place: nothing.
+    tire();
+    MessageNode forged = BuildItemUseMessage(man.Id().Value, where);
+    forged.Sender = std::uint8_t(computer);
+    EXPECT_FALSE(ApplyMessage(forged));
+    ItemLocation empty = where;
+    empty.X = 7;
+    MessageNode nothing = BuildItemUseMessage(man.Id().Value, empty);
+    nothing.Sender = 0;
+    EXPECT_FALSE(ApplyMessage(nothing));
+    EXPECT_FLOAT_EQ(body.Energy, 0.2f * body.MaxEnergy);
+    EXPECT_TRUE(outlet.Sent.empty());
+
+    ASSERT_TRUE(RequestStimulant(man, *stim));
+    EXPECT_FLOAT_EQ(body.Energy, 0.7f * body.MaxEnergy) << "half his energy back";
+    EXPECT_EQ(stim->UseCount, 1);
+    ASSERT_EQ(outlet.Sent.size(), 1u);
+    EXPECT_EQ(outlet.Sent[0].first, -1) << "every player hears of it";
+    EXPECT_EQ(outlet.Sent[0].second, BuildItemUseMessage(man.Id().Value, where).Packed());
+
+    // A client asks and changes nothing until the server's word.
+    SetNetworkRole(NetworkRole::Client);
+    tire();
+    outlet.Sent.clear();
+    ASSERT_TRUE(RequestStimulant(man, *stim));
+    EXPECT_FLOAT_EQ(body.Energy, 0.2f * body.MaxEnergy);
+    ASSERT_EQ(outlet.Sent.size(), 1u);
+    EXPECT_EQ(outlet.Sent[0].first, 0) << "asked of the server";
+    MessageNode given = BuildItemUseMessage(man.Id().Value, where);
+    given.Sender = 0;
+    EXPECT_TRUE(ApplyMessage(given));
+    EXPECT_FLOAT_EQ(body.Energy, 0.7f * body.MaxEnergy);
+    EXPECT_EQ(stim->UseCount, 2);
+    SetNetworkRole(NetworkRole::Server);
+    InstallMessageOutlet(previous);
+}
+
 TEST_F(ScenarioStartInTheVillage, ASideOutOfPauseTimeHoldsGrenadesWhereTheRulesPunishIt) {
     sides().Side(0)->Player.AssignedToRole = 0;
     sides().Side(computer)->Player.AssignedToRole = 1;
@@ -382,11 +449,50 @@ TEST_F(ScenarioStartInTheVillage, AHostWithoutARoleWatchesEveryoneInTheRolesColo
     EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MultiplayerCountdown);
 }
 
-// A side with no pause time left stays in the match: the HUD's map button shows the map inside
-// the HUD, over the level, and hides it again, as Escape does; with pause time it opens the map.
+// The match starts with the pause time that the lobby set: with it, the HUD's map button opens
+// the map screen.
+TEST_F(ScenarioStartInTheVillage, TheLobbysPauseTimeIsEverySidesBudgetAndOpensTheMap) {
+    sides().Side(0)->Player.AssignedToRole = 0;
+    sides().Side(computer)->Player.AssignedToRole = 1;
+    ASSERT_EQ(sides().CurrentScenario().Rules.PauseTime, 60);
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    game.RunFrames(2);
+    ASSERT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);
+    EXPECT_FALSE(FindPause()->IsLocalBudgetExhausted());
+    EXPECT_FLOAT_EQ(FindPause()->Budget(0), 60);
+    EXPECT_NEAR(FindPause()->RemainingBudget(0), 60, 0.5f);
+    const GuiControl& button = *MainHudWindow()->Slot(HudSlot::StrategicMap);
+    game.Click(button.X + button.Width / 2, button.Y + button.Height / 2);
+    game.RunFrames(2);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::StrategicMap);
+}
+
+// The host that loads its level last starts the match at the end of the load: the seconds the
+// load took are not the match's, neither on its clock (which the players' machines would run
+// ahead of until the next clock message) nor of the pause time.
+TEST_F(ScenarioStartInTheVillage, TheMatchClockStartsAfterTheLoadThatBeganTheMatch) {
+    sides().Side(0)->Player.AssignedToRole = 0;
+    sides().Side(computer)->Player.AssignedToRole = 1;
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    ASSERT_EQ(CurrentNetworkGameState(), NetworkGameState::Playing) << "started with the load";
+    const ScenarioRules& rules = sides().CurrentScenario().Rules;
+    ASSERT_EQ(rules.TimeLimit, 900);
+    game.Clock().Advance(std::int64_t(10e9));  // the load took ten seconds
+    game.RunFrames(1);
+    EXPECT_GT(rules.TimeLimit, 900 - 0.5f);
+    EXPECT_NEAR(FindPause()->RemainingBudget(0), 60, 0.5f);
+    float started = rules.TimeLimit;
+    game.RunFrames(30);
+    EXPECT_NEAR(started - rules.TimeLimit, 30 * BakedGameOptions().FrameSeconds, 0.01f)
+        << "then it runs with the frames";
+}
+
+// A side with no pause time stays in the match: the HUD's map button shows the map inside the
+// HUD, over the level, and hides it again, as Escape does; once given pause time it opens the map.
 TEST_F(ScenarioStartInTheVillage, WithoutPauseTimeTheMapButtonShowsTheMapInsideTheHud) {
     sides().Side(0)->Player.AssignedToRole = 0;
     sides().Side(computer)->Player.AssignedToRole = 1;
+    sides().CurrentScenario().Rules.PauseTime = 0;
     ASSERT_NO_FATAL_FAILURE(StartMatch());
     game.RunFrames(2);
     ASSERT_EQ(FindGameMode()->Screen(), ScreenId::MainHud);

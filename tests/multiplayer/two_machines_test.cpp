@@ -3,9 +3,12 @@
 // opens a game on the host screen and picks the village fight, the player types the host's
 // address on the join screen and joins, takes the second role in the lobby, and the host starts.
 // Both order their squads about, the host's side shoots one of the player's men dead (his
-// belongings fall through the server), and the match runs out of time. Both machines tell the
-// same result and end with the same dead, the same health of every man and the living within
-// half a metre.
+// belongings fall through the server), and once both machines have seen that played out the
+// match runs out of time. Both machines tell the same result and end with the same dead, the same
+// health of every man and the living within half a metre.
+//
+// Each machine's clock counts its own frames, and the two run at whatever pace the system gives
+// each process: no wait of one machine is counted in frames of the other's match.
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -57,7 +60,11 @@ namespace fs = std::filesystem;
 // Frames a step of the test may take before it counts as stuck: the other process and the
 // connection go by the wall clock, and a frame of the menus passes in a fraction of a millisecond.
 constexpr int StepFrames = 200000;
-constexpr float MatchSeconds = 40;
+// The lobby's time limit, longer than any run of the test: the host cuts it short once both
+// machines have played out the orders and the shot.
+constexpr float MatchSeconds = 3600;
+// What is left of the limit then.
+constexpr float LastSeconds = 1;
 
 // What one machine saw of every man when the match ended: id -> "dead health x y z".
 using Outcome = std::map<int, std::string>;
@@ -191,6 +198,25 @@ void OrderSideAbout(int side, float dx) {
 
 SessionSetupScreen* Lobby() { return dynamic_cast<SessionSetupScreen*>(CurrentScreen()); }
 
+// Every man's walk has ended on this machine, and the one shot lies dead.
+bool Settled() {
+    const SideManager* sides = Sides();
+    if (!sides || sides->Roster().size() != 2) return false;
+    int dead = 0;
+    for (const RosterEntry& entry : sides->Roster())
+        for (int id = entry.FirstId; id <= entry.LastId; ++id) {
+            const Monster* man = FindMonsterById(MonsterId{id}, true);
+            if (!man) return false;
+            if (man->IsDead()) {
+                ++dead;
+                continue;
+            }
+            for (const ActionNode& action : man->Actions())
+                if (action.Is(ActionKind::Move)) return false;
+        }
+    return dead == 1;
+}
+
 bool MatchRuns() {
     return IsLevelLoaded() && CurrentNetworkGameState() == NetworkGameState::Playing &&
            FindGameMode()->Screen() == ScreenId::MainHud;
@@ -254,9 +280,9 @@ void PlayAsClient(const fs::path& exchange, bool poorLine) {
 
     ASSERT_TRUE(RunUntil(game, MatchRuns)) << "the match starts here too";
     OrderSideAbout(local, 6);
-    bool ended = RunUntil(
-        game, [] { return CurrentNetworkGameState() == NetworkGameState::None; },
-        int(MatchSeconds * 30 * 3));
+    ASSERT_TRUE(RunUntil(game, Settled)) << "the walks and the shot play out here";
+    Tell(exchange / "client-settled", "settled");
+    bool ended = RunUntil(game, [] { return CurrentNetworkGameState() == NetworkGameState::None; });
     ASSERT_TRUE(ended) << "the match ends";
     Outcome seen = OutcomeOfMatch();
     ASSERT_FALSE(player.Boxes.empty()) << "the result is told";
@@ -334,10 +360,14 @@ TEST_P(TwoMachines, AHostAndAPlayerPlayAMatchToItsEndAndAgreeOnIt) {
     ASSERT_EQ(sides.Count(), 2);
     EXPECT_EQ(sides.Side(1)->Player.PlayerName, "Joiner");
     EXPECT_NE(sides.Side(1)->Player.AssignedToRole, sides.Side(0)->Player.AssignedToRole);
-    // A short match: the time limit as the lobby's box sends it.
-    MessageNode limit = BuildTimeLimitSetting(MessageKind::SettingChanged, MatchSeconds);
-    BroadcastMessage(limit);
-    ApplyMessage(limit);
+    // The time limit as the lobby's box sends it, and no pause time: a pause would hold the
+    // clock for as long as the side's budget lasts.
+    for (const MessageNode& setting :
+         {BuildTimeLimitSetting(MessageKind::SettingChanged, MatchSeconds),
+          BuildPauseTimeSetting(MessageKind::SettingChanged, 0)}) {
+        BroadcastMessage(setting);
+        ApplyMessage(setting);
+    }
     game.RunFrames(2);
     ASSERT_FALSE(Lobby()->StartButton().Disabled);
     game.Press(VirtualKey::Return);
@@ -350,9 +380,15 @@ TEST_P(TwoMachines, AHostAndAPlayerPlayAMatchToItsEndAndAgreeOnIt) {
     Monster* victim = FindMonsterById(MonsterId{theirs.FirstId});
     ASSERT_NE(victim, nullptr);
     victim->RequestDeath(FindMonsterById(MonsterId{sides.Roster()[0].FirstId}), 0);
+    ASSERT_TRUE(RunUntil(game, Settled)) << "the walks and the shot play out here";
+    ASSERT_TRUE(AwaitWord(game, m_Exchange / "client-settled")) << "and on the player's machine";
+    // The rest of the time runs out, as the server's clock counts it.
+    ScenarioRules& rules = sides.CurrentScenario().Rules;
+    ASSERT_GT(rules.TimeLimit, LastSeconds);
+    rules.TimeLimit = LastSeconds;
     bool ended = RunUntil(
         game, [] { return CurrentNetworkGameState() == NetworkGameState::None; },
-        int(MatchSeconds * 30 * 3));
+        int(LastSeconds * 30 * 3));
     ASSERT_TRUE(ended) << "the match runs out of time";
     Outcome here = OutcomeOfMatch();
     Tell(m_Exchange / "host-outcome", Written(here));

@@ -26,8 +26,12 @@ struct Surroundings : PauseSurroundings {
         Blocks.emplace_back(block.begin(), block.end());
     }
     void AnnounceRealTime() override { Told.emplace_back("Real-Time"); }
+    PauseSideInfo Side(int side) override {
+        return side < int(Sides.size()) ? Sides[std::size_t(side)] : PauseSideInfo{};
+    }
 
     bool Multiplayer = false;
+    std::vector<PauseSideInfo> Sides;
     int Local = 0;
     std::vector<std::string> Told;
     std::vector<std::vector<std::byte>> Blocks;
@@ -133,6 +137,25 @@ TEST(PauseState, NetworkRequestsBecomeMessagesAndRespectTheBudget) {
     around.Told.clear();
     pause.RequestPause(true);
     EXPECT_TRUE(around.Told.empty());
+}
+
+// With the team's budget shared, a team's players split the pause time by their sides' members;
+// a computer side gets none. Otherwise every side has it whole.
+TEST(PauseState, ATeamSharesItsPauseTimeByItsSidesMembers) {
+    Surroundings around;
+    around.Multiplayer = true;
+    around.Sides = {{true, 0, 3}, {true, 1, 2}, {true, 0, 1}, {false, 1, 4}};
+    PauseState pause(around);
+    pause.TickBudgets(5.0f);
+    pause.InitBudgets({60.0f, true, false, 1.0f});
+    EXPECT_FLOAT_EQ(pause.Budget(0), 45.0f);
+    EXPECT_FLOAT_EQ(pause.Budget(1), 60.0f);
+    EXPECT_FLOAT_EQ(pause.Budget(2), 15.0f);
+    EXPECT_FLOAT_EQ(pause.Budget(3), 0.0f);
+    EXPECT_FLOAT_EQ(pause.RemainingBudget(2), 15.0f);
+    EXPECT_EQ(pause.MatchRealTime(), 0) << "a new match's time starts from nothing";
+    pause.InitBudgets({60.0f, false, false, 1.0f});
+    for (int side = 0; side < 4; ++side) EXPECT_FLOAT_EQ(pause.Budget(side), 60.0f) << side;
 }
 
 TEST(PauseState, ReceivedBlocksAreCheckedAndSidesStayInTheirSlots) {

@@ -16,6 +16,7 @@
 #include "monster/character_passes.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
+#include "monster/vitals/stimulant.h"
 #include "multiplayer/item_messages.h"
 #include "render/overlay/font_table.h"
 #include "render/overlay/overlay_queue.h"
@@ -230,7 +231,8 @@ std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner,
     if (ready && item.Kind() == ItemKind::Attachment &&
         item.Type().AttachmentKindOf == AttachmentKind::ILauncher && item.GetRounds() > 0)
         entries.push_back(Entry(MenuCommand::UnloadLauncher));
-    if (main && owner == main && !controlled && (IsUsableCamouflageKit(item) || IsDetonator(item)))
+    if (main && owner == main && !controlled &&
+        (IsUsableCamouflageKit(item) || IsDetonator(item) || IsUsableStimulant(item)))
         entries.push_back(Entry(MenuCommand::Use));
     if (inShop) {
         if (ShopRepairPrice(*screen.Shop, item) > 0) entries.push_back(Entry(MenuCommand::Repair));

@@ -33,6 +33,7 @@
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/selection.h"
+#include "monster/vitals/stimulant.h"
 #include "multiplayer/item_messages.h"
 #include "render/overlay/font_table.h"
 #include "scene/effects/placed_mines.h"
@@ -443,7 +444,8 @@ void Carry(PlayerController& controller, GuiControl* panel, const MenuEntry& ent
         case MenuCommand::Information: PassItemToActiveScreen(item, owner); return;
         case MenuCommand::Compare: CompareWithShownItem(item); return;
         case MenuCommand::Use:
-            // The main character paints itself with the kit at hand.
+            // The main character paints itself with the kit at hand, sets off the charges of the
+            // detonator, or takes the stimulant.
             if (main && !IsSelectedControlled() && IsUsableCamouflageKit(item)) {
                 ActionList use;
                 use.push_back(ActionNode{action::ApplyItem{CamouflageRefreshed}, main->Position(),
@@ -452,6 +454,10 @@ void Carry(PlayerController& controller, GuiControl* panel, const MenuEntry& ent
                 ++item.UseCount;
             } else if (main && !IsSelectedControlled() && IsDetonator(item)) {
                 DetonateLinkedCharges(item);
+            } else if (main && &owner == main && IsUsableStimulant(item) &&
+                       main->IsReadyForCommand()) {
+                // The deciding machine gives it; a player's machine asks.
+                RequestStimulant(*main, item);
             }
             return;
         default: return;

@@ -1,5 +1,6 @@
 #include "menus/multiplayer/form_controls.h"
 
+#include <algorithm>
 #include <string>
 
 #include <fmt/format.h>
@@ -105,13 +106,17 @@ void FormBoxes::Focus(EditBox* box) {
 }
 
 void FormBoxes::FocusNext(bool backwards) {
-    if (m_Boxes.empty()) return;
-    std::size_t count = m_Boxes.size(), at = count - 1;
+    std::vector<EditBox*> stops;
+    for (EditBox* box : m_Boxes)
+        if (std::find(m_SkippedOnTab.begin(), m_SkippedOnTab.end(), box) == m_SkippedOnTab.end())
+            stops.push_back(box);
+    if (stops.empty()) return;
+    std::size_t count = stops.size(), at = backwards ? 0 : count - 1;
     for (std::size_t index = 0; index < count; ++index)
-        if (m_Boxes[index]->Focused) at = index;
+        if (stops[index]->Focused) at = index;
     for (std::size_t step = 1; step <= count; ++step) {
         std::size_t next = backwards ? (at + count - step) % count : (at + step) % count;
-        if (!m_Boxes[next]->Disabled && !m_Boxes[next]->Hidden) return Focus(m_Boxes[next]);
+        if (!stops[next]->Disabled && !stops[next]->Hidden) return Focus(stops[next]);
     }
 }
 

@@ -35,16 +35,20 @@ class FormBoxes {
 public:
     EditBox* Add(GuiWindow& window, float x, float y, float width, int maxLength, int fontSlot = 2,
                  Argb colour = 0xFF000000u);
+    // A box that Tab passes by: it takes the typing only on a click.
+    void SkipOnTab(const EditBox* box) { m_SkippedOnTab.push_back(box); }
     // The typed character or editing key for the box that has the typing.
     bool HandleCharacter(std::uint8_t code);
     bool HandleKey(int code);
     void Focus(EditBox* box);
-    // The next box (or, backwards, the one before).
+    // The next box that Tab stops at (or, backwards, the one before); from a box it passes by,
+    // the first (or the last).
     void FocusNext(bool backwards);
     EditBox* Focused() const;
 
 private:
     std::vector<EditBox*> m_Boxes;
+    std::vector<const EditBox*> m_SkippedOnTab;
     bool m_KeyPressed = false;
 };
 

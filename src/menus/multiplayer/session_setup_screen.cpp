@@ -184,6 +184,7 @@ SessionSetupScreen::SessionSetupScreen() : MenuScreen(ScreenId::SessionSetup) {
     m_ColourArea->OnLeftRelease = [this](GuiControl&) { StepColour(RowUnderPointer(), 1); };
     m_ColourArea->OnRightRelease = [this](GuiControl&) { StepColour(RowUnderPointer(), -1); };
     m_Chat = m_Boxes.Add(*this, 83, 363, 413, 120, 2, Black);
+    m_Boxes.SkipOnTab(m_Chat);
     m_ChatPanel = AddFormArea(*this, 83, 377, 410, 56);
     m_CloseButton = AddFormButton(*this, 653, 513, Folder, "CloseBtn", false, [this] { Leave(); });
     m_StartButton = AddFormButton(*this, 522, 512, Folder, "StartBtn", true, [this] { Start(); });
@@ -251,7 +252,6 @@ SessionSetupScreen::SessionSetupScreen() : MenuScreen(ScreenId::SessionSetup) {
     // The player takes the first free role at once: the host now, a client once the host has told
     // it the sides.
     m_FirstFrame = true;
-    m_Boxes.Focus(m_Chat);
 }
 
 SessionSetupScreen::~SessionSetupScreen() {
@@ -710,7 +710,9 @@ bool SessionSetupScreen::OnKey(int code) {
     switch (code) {
         case VirtualKey::Tab: m_Boxes.FocusNext(IsKeyHeld(VirtualKey::Shift)); return true;
         case VirtualKey::Return:
-            if (m_Chat->Focused && !m_Chat->Text().empty()) {
+            // Return in the chat is the chat's, typed or not; in a box of the settings, or with
+            // no box taking the typing, it is the tab's button.
+            if (m_Boxes.Focused() == m_Chat) {
                 SendChat();
             } else if (m_ScenarioTab->Checked) {
                 if (!m_OkButton->Disabled) ClickAsIfPointed(*m_OkButton);

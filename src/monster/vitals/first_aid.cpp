@@ -1,5 +1,5 @@
 // First aid: a carer with a medikit in hand closes a patient's wounds step by step, or brings a
-// patient without wounds round.
+// patient without wounds round; and a stimulant taken by its user.
 #include <algorithm>
 
 #include "ai/squad_ai.h"
@@ -9,6 +9,7 @@
 #include "monster/facet.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
+#include "monster/vitals/stimulant.h"
 #include "multiplayer/match/treatments.h"
 
 namespace w9 {
@@ -26,6 +27,16 @@ constexpr float CareSkillGain = 4.5f;
 constexpr int GentleRevivalFlag = 3;
 constexpr float GentleRevivalEnergy = 0.1f;
 constexpr float GentleHealShare = 0.25f;
+
+// A medicine's share of the patient's maximum energy comes back at once, up to three times the
+// maximum; a patient lifted beyond it may be out of breath again.
+void GiveMedicineEnergy(Monster& patient, float fraction) {
+    MonsterBody& body = patient.Body();
+    float energy = body.Energy + fraction * body.MaxEnergy;
+    if (energy > MonsterBody::MaxEnergyFactor * body.MaxEnergy)
+        patient.Remarks().OutOfBreathRemarked = false;
+    body.ChangeEnergy(energy);
+}
 
 bool GentleRevival() {
     const GameComplexity* complexity = Installed<GameComplexity>::Find();
@@ -56,12 +67,7 @@ bool MonsterOrders::TreatCharacter(MonsterId& slot, float slice, bool firstCall)
         ++self.ItemInHand()->UseCount;
         CountTreatment(patient->Id());
         if (medicine.EffectTime > 0) patient->RestartAdrenalineFadeIn(medicine.EffectTime);
-        if (medicine.EnergyFraction > 0) {
-            float energy = body.Energy + medicine.EnergyFraction * body.MaxEnergy;
-            if (energy > MonsterBody::MaxEnergyFactor * body.MaxEnergy)
-                patient->Remarks().OutOfBreathRemarked = false;
-            body.ChangeEnergy(energy);
-        }
+        if (medicine.EnergyFraction > 0) GiveMedicineEnergy(*patient, medicine.EnergyFraction);
         if (medicine.StopsBleeding ||
             (medicine.Heal > 0 && !SideHasEnemiesPresent(self.SideIndex()))) {
             body.LegsWounded = body.LeftArmWounded = body.RightArmWounded = body.HeadWounded =
@@ -103,6 +109,21 @@ bool MonsterOrders::TreatCharacter(MonsterId& slot, float slice, bool firstCall)
         return false;
     }
     std::erase_if(body.Wounds, [](const Wound& wound) { return wound.Empty(); });
+    return true;
+}
+
+bool IsUsableStimulant(const Item& item) {
+    const ItemType& type = item.Type();
+    return type.Kind == ItemKind::Other && type.Subtype == OtherSubtype::Medikit &&
+           !type.Medicine.Medikit && item.GetCondition() > 0;
+}
+
+bool TakeStimulant(Monster& user, Item& item) {
+    if (user.IsDead() || user.IsIncapacitated()) return false;
+    ++item.UseCount;
+    const MedicineData& medicine = item.Type().Medicine;
+    if (medicine.EffectTime > 0) user.RestartAdrenalineFadeIn(medicine.EffectTime);
+    if (medicine.EnergyFraction > 0) GiveMedicineEnergy(user, medicine.EnergyFraction);
     return true;
 }
 

@@ -19,6 +19,8 @@
 #include "multiplayer/scenario/scenario_placing.h"
 #include "multiplayer/side_manager.h"
 #include "physics/ground_object.h"
+#include "world/game_timer.h"
+#include "world/pause_state.h"
 
 namespace w9 {
 namespace {
@@ -105,6 +107,19 @@ void StartMatchRules(SideManager& sides, std::int32_t startValue) {
     if (rules.GameType == MatchType::CheckPlace) rules.TimeOnCheckPlace = 0;
     if (rules.GameType == MatchType::Trophy) DropTrophy(sides, scenario, startValue);
     LayOutGroundItems(scenario);
+    ResetPauseShares(rules);
+    // The frame that began the match is not the match's: a host that was the last to load its
+    // level starts it at the end of the load, and the next frame would count the whole load
+    // against the clock, which the players' machines would then run ahead of until the next
+    // clock message. The match's time starts with the next frame.
+    if (GameTimer* timer = FindGameTimer()) timer->OverrideNextFrameTime(0);
+}
+
+void ResetPauseShares(const ScenarioRules& rules) {
+    PauseState* pause = FindPause();
+    if (!pause) return;
+    pause->InitBudgets(
+        {rules.PauseTime, rules.PauseTimeByTeam, rules.SlowMotion, rules.SlowMotionScale});
 }
 
 }  // namespace w9

@@ -268,7 +268,8 @@ PauseSideInfo DescribeSideForPause(int side) {
     PauseSideInfo info;
     if (!found) return info;
     info.HasPlayer = !found->Player.AI;
-    info.Player = found->Player.ManID;
+    // Sides that share a budget are one team's: those of one role colour.
+    info.Player = SideColour(*sides, side);
     for (MonsterId id : sides->Members(side)) {
         const Monster* member = FindMonsterById(id);
         if (!member || member->IsDead()) continue;

@@ -177,16 +177,6 @@ bool ApplyThrowRequest(const Arrival& arrival) {
     return ThrowBelonging(*thrower, std::move(item)) != nullptr;
 }
 
-// A medikit's use names the kit by where it lies; the users of kits do not yet take one from the
-// network, so the message is only checked.
-bool ApplyMedikitUse(const Arrival& arrival) {
-    ByteReader in(arrival.Node.Payload, "medikit use");
-    Monster* user = CharacterOfSender(arrival, in.I32());
-    LogMessage(LogLevel::Note, "Network: a medikit use of side {} for {} is not applied here",
-               arrival.Node.Sender, user ? user->Name() : std::string_view("nobody"));
-    return false;
-}
-
 // The machine that runs a character tells what care left of its body; care runs on every
 // machine, each in its own frames, so the amounts it closed differ a little. A player tells only
 // of its own side's characters, and the server passes it on.
@@ -336,7 +326,7 @@ bool ApplyFightMessage(const Arrival& arrival) {
         case MessageKind::CharacterPlacement: return ApplyPlacement(arrival);
         case MessageKind::SeenBySide: return ApplySpotter(arrival);
         case MessageKind::EffortSpent: return ApplyEffort(arrival);
-        case MessageKind::MedikitUsed: return ApplyMedikitUse(arrival);
+        case MessageKind::MedikitUsed: return ApplyItemUseMessage(arrival.Node);
         case MessageKind::HealthChanged: return ApplyHealthState(arrival);
         default: return false;
     }
