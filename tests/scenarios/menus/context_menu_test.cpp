@@ -1,7 +1,10 @@
 // The context menu and the magazine's refill window on a campaign of the baked starter data: a
 // right click on a panel of the character screen offers that mercenary, and a magazine is
-// refilled by clicks in its window, which costs the hero the handling time when it closes.
+// refilled by clicks in its window, which costs the hero the handling time when it closes; a
+// stimulant in the pockets is taken with Use.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "control/controller/context_menu.h"
 #include "control/controller/player_controller.h"
@@ -19,11 +22,13 @@
 #include "menus/ingame/clip_exchange_window.h"
 #include "monster/monster.h"
 #include "monster/selection.h"
+#include "multiplayer/item_messages.h"
 #include "platform/system/events.h"
 #include "strategy/screens/character_info_screen.h"
 #include "strategy/squads/strat_car.h"
 #include "strategy/strat_squad.h"
 #include "support/harness.h"
+#include "support/pocket_points.h"
 #include "support/village_campaign.h"
 #include "world/game_requests.h"
 
@@ -105,6 +110,39 @@ TEST_F(ContextMenuScenario, AMagazineIsRefilledRoundByRoundAndByItsPattern) {
     game.RunFrames(2);
     EXPECT_EQ(FindClipExchange(CurrentScreen()), nullptr);
     EXPECT_TRUE(hero->HasActions());  // handling the rounds
+}
+
+// A stimulant in the hero's pockets is taken with Use in its menu: the game without a network
+// gives it at once.
+TEST_F(ContextMenuScenario, AStimulantInThePocketsIsTakenWithUseInItsMenu) {
+    Item* stim = hero->GiveItemByName("Stim Injector");
+    ASSERT_NE(stim, nullptr);
+    hero->Actions().clear();
+    MonsterBody& body = hero->Body();
+    body.ChangeEnergy(0.2f * body.MaxEnergy);
+    CurrentItemPanels()->SetInventoryOpen(true);
+    game.RunFrames(2);
+    ItemLocation where = DescribeItemLocation(*stim, *hero);
+    PocketView* view = InventoryPocketView(PocketKind(where.PocketKind));
+    ASSERT_NE(view, nullptr);
+    int x = 0, y = 0;
+    PocketCellPoint(*view, where.X, where.Y, x, y);
+
+    RightClick(x, y);
+    PlayerController* controller = FindPlayerController();
+    ASSERT_EQ(controller->Mode(), ControllerMode::ContextMenu);
+    const ModeMenu& menu = controller->Params().Menu;
+    auto use = std::find_if(menu.Entries.begin(), menu.Entries.end(), [](const MenuEntry& entry) {
+        return entry.Command == MenuCommand::Use;
+    });
+    ASSERT_NE(use, menu.Entries.end());
+    MenuMetrics metrics = MenuMetricsFor(ScreenScaleX(), ScreenScaleY());
+    int row = int(use - menu.Entries.begin());
+    LeftClick(menu.MenuX + 10,
+              menu.MenuY + metrics.Margin + row * metrics.EntryHeight + metrics.EntryHeight / 2);
+    EXPECT_NE(controller->Mode(), ControllerMode::ContextMenu);
+    EXPECT_EQ(stim->UseCount, 1);
+    EXPECT_GT(body.Energy, 0.6f * body.MaxEnergy) << "half his energy back";
 }
 
 TEST_F(ContextMenuScenario, AMagazineOnTheGroundIsUnloadedFromItsRow) {
