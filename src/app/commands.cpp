@@ -202,7 +202,10 @@ void Application::PostNewGame() {
     m_World.Commands->Post(CommandType::NewGame);
     ResetMessagePanel();
     CreateTemporarySaves();
-    if (!m_World.Mode->IsMultiplayer()) SetNetworkRole(NetworkRole::None);
+    if (m_World.Mode->IsMultiplayer()) return;
+    SetNetworkRole(NetworkRole::None);
+    // The slow motion of a network match ends with it: a game of one's own pauses as ever.
+    m_World.Pause->SetSlowMotionMode(false);
 }
 
 bool Application::PostLoadGame(const std::string& saveName) {

@@ -487,6 +487,24 @@ TEST_F(ScenarioStartInTheVillage, TheMatchClockStartsAfterTheLoadThatBeganTheMat
         << "then it runs with the frames";
 }
 
+// A match in slow motion: a pause slows the game instead of stopping it. A game of one's own that
+// follows pauses as ever.
+TEST_F(ScenarioStartInTheVillage, AMatchsSlowMotionEndsWithIt) {
+    sides().Side(0)->Player.AssignedToRole = 0;
+    sides().Side(computer)->Player.AssignedToRole = 1;
+    sides().CurrentScenario().Rules.SlowMotion = true;
+    sides().CurrentScenario().Rules.SlowMotionScale = 0.25f;
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    EXPECT_TRUE(FindPause()->SlowMotionMode());
+    EXPECT_FLOAT_EQ(FindPause()->SlowFactor(), 0.25f);
+    CloseNetworkTransport();
+    SetNetworkGameState(NetworkGameState::None);
+    FindGameMode()->SetType(GameType::Campaign);
+    game.App().PostNewGame();
+    game.RunFrames(1);
+    EXPECT_FALSE(FindPause()->SlowMotionMode());
+}
+
 // A side with no pause time stays in the match: the HUD's map button shows the map inside the
 // HUD, over the level, and hides it again, as Escape does; once given pause time it opens the map.
 TEST_F(ScenarioStartInTheVillage, WithoutPauseTimeTheMapButtonShowsTheMapInsideTheHud) {
