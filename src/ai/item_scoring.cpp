@@ -25,6 +25,8 @@ namespace w9 {
 namespace {
 
 constexpr std::size_t LookedAtItems = 100;
+// Items of an inventory walked for rounds; more than any inventory holds.
+constexpr std::size_t CarriedItemsWalked = 1024;
 constexpr float NoScore = -1000000.0f;
 constexpr float ScoreReach = 20.0f;
 constexpr float NearestAsked = 0.1f;
@@ -59,13 +61,13 @@ bool Feeds(const Item& weapon, const Item& item, const Item*& clip) {
     return clip && clip->GetRounds() > 0 && CanCombineItems(weapon, *clip);
 }
 
+// Every item of the pockets, then what the pouches hold.
 template <class Visit>
 void ForEachCarried(const Monster& character, Visit visit) {
     ItemContainer* inventory = character.Inventory();
     if (!inventory) return;
-    for (const Pocket& pocket : inventory->Pockets())
-        for (const PlacedItem& placed : pocket.Items())
-            if (placed.Held && !visit(*placed.Held)) return;
+    for (Item* item : inventory->CollectItems(CarriedItemsWalked))
+        if (!visit(*item)) return;
 }
 
 Item* FirstCarried(const Monster& character, bool (*wanted)(const Item&)) {

@@ -223,15 +223,8 @@ int GetGroupRole(const Monster& character) {
 }
 
 std::vector<Item*> CollectInventoryItems(const Monster& character, std::size_t limit) {
-    std::vector<Item*> items;
     ItemContainer* inventory = character.Inventory();
-    if (!inventory) return items;
-    for (Pocket& pocket : inventory->Pockets())
-        for (const PlacedItem& placed : pocket.Items()) {
-            if (items.size() >= limit) return items;
-            if (placed.Held) items.push_back(placed.Held.get());
-        }
-    return items;
+    return inventory ? inventory->CollectItems(limit) : std::vector<Item*>{};
 }
 
 int GetDifficultyTier() {

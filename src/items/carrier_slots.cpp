@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "items/container.h"
+
 namespace w9 {
 
 namespace {
@@ -103,6 +105,9 @@ bool DropItemOnto(Item& onto, std::unique_ptr<Item>& dropped) {
         if (MergeCardStacks(onto, *dropped, changed, false)) dropped.reset();
         return changed || !dropped;
     }
+    // Into a pouch or a pack where it has room; what holds items goes into none of them.
+    if (ItemContainer* contents = onto.Contents(); contents && !dropped->Contents())
+        return contents->Put(dropped);
     return false;
 }
 

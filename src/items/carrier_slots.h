@@ -36,7 +36,8 @@ void SetCreditCardClass(Item& item, int first, int second, int third);
 Item* MergeCardStacks(Item& into, Item& from, bool& changed, bool dryRun);
 
 // One item dropped onto another: combined with it (a clip into a weapon, a box into a clip, an
-// attachment onto a weapon), slotted into it (gear into a body armour) or merged with it (cards).
+// attachment onto a weapon), slotted into it (gear into a body armour), merged with it (cards) or
+// put into what it holds (a pouch, a pack).
 // Answers whether either changed; the dropped item then keeps what is left over or comes back
 // (an old clip, the rest of a box, a displaced plate), or becomes none. An emptied box is gone.
 bool DropItemOnto(Item& onto, std::unique_ptr<Item>& dropped);

@@ -72,7 +72,76 @@ Pocket& ItemContainer::AddPocket(PocketRules rules) {
 Pocket* ItemContainer::FindPocket(PocketKind kind) {
     for (Pocket& pocket : m_Pockets)
         if (pocket.Rules().Kind == kind) return &pocket;
+    for (Pocket& pocket : m_Pockets)
+        for (const PlacedItem& placed : pocket.Items())
+            if (ItemContainer* nested = placed.Held->Contents())
+                if (Pocket* found = nested->FindPocket(kind)) return found;
     return nullptr;
+}
+
+Pocket* ItemContainer::FindPocketOfItem(const Item& item, Item** parent) {
+    if (parent) *parent = nullptr;
+    for (Pocket& pocket : m_Pockets)
+        for (const PlacedItem& placed : pocket.Items())
+            if (placed.Held.get() == &item) return &pocket;
+    for (Pocket& pocket : m_Pockets)
+        for (const PlacedItem& placed : pocket.Items()) {
+            ItemContainer* nested = placed.Held->Contents();
+            Item* inner = nullptr;
+            Pocket* found = nested ? nested->FindPocketOfItem(item, &inner) : nullptr;
+            if (!found) continue;
+            if (parent) *parent = inner ? inner : placed.Held.get();
+            return found;
+        }
+    return nullptr;
+}
+
+namespace {
+
+void CollectInto(const ItemContainer& container, std::size_t limit, bool skipHands, bool nested,
+                 std::vector<Item*>& items) {
+    for (const Pocket& pocket : container.Pockets()) {
+        if (skipHands && pocket.Rules().Kind == PocketKind::Hands) continue;
+        for (const PlacedItem& placed : pocket.Items()) {
+            if (items.size() >= limit) return;
+            if (placed.Held) items.push_back(placed.Held.get());
+        }
+    }
+    if (!nested) return;
+    for (const Pocket& pocket : container.Pockets()) {
+        if (skipHands && pocket.Rules().Kind == PocketKind::Hands) continue;
+        for (const PlacedItem& placed : pocket.Items())
+            if (const ItemContainer* inner = placed.Held ? placed.Held->Contents() : nullptr)
+                CollectInto(*inner, limit, false, true, items);
+    }
+}
+
+}  // namespace
+
+std::vector<Item*> ItemContainer::CollectItems(std::size_t limit, bool skipHands,
+                                               bool nested) const {
+    std::vector<Item*> items;
+    CollectInto(*this, limit, skipHands, nested, items);
+    return items;
+}
+
+std::unique_ptr<ItemContainer> ItemContainer::Clone() const {
+    auto copy = std::make_unique<ItemContainer>();
+    for (const Pocket& pocket : m_Pockets) {
+        Pocket& into = copy->AddPocket(pocket.Rules());
+        for (const PlacedItem& placed : pocket.Items()) {
+            std::unique_ptr<Item> item = placed.Held->Clone(true);
+            into.Put(item, placed.X, placed.Y);
+        }
+    }
+    return copy;
+}
+
+bool ItemContainer::HasNested() const {
+    for (const Pocket& pocket : m_Pockets)
+        for (const PlacedItem& placed : pocket.Items())
+            if (placed.Held->Contents()) return true;
+    return false;
 }
 
 bool ItemContainer::Put(std::unique_ptr<Item>& item) {
@@ -82,9 +151,9 @@ bool ItemContainer::Put(std::unique_ptr<Item>& item) {
 }
 
 std::unique_ptr<Item> ItemContainer::Remove(const Item* item) {
-    for (Pocket& pocket : m_Pockets)
-        if (auto taken = pocket.Remove(item)) return taken;
-    return nullptr;
+    if (!item) return nullptr;
+    Pocket* pocket = FindPocketOfItem(*item);
+    return pocket ? pocket->Remove(item) : nullptr;
 }
 
 int ItemContainer::GetWeight() const {

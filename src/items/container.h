@@ -76,17 +76,32 @@ private:
     std::vector<PlacedItem> m_Items;
 };
 
+// A set of pockets: a character's inventory, or what a pouch or a pack holds. An item in a
+// pocket may hold a container of its own, nested in this one.
 class ItemContainer {
 public:
     Pocket& AddPocket(PocketRules rules);
     std::vector<Pocket>& Pockets() { return m_Pockets; }
     const std::vector<Pocket>& Pockets() const { return m_Pockets; }
+    // The first pocket of the kind: the container's own first, then those of nested containers.
     Pocket* FindPocket(PocketKind kind);
+    // The pocket that holds the item, nested containers included; none when none does. The
+    // item whose own container holds that pocket is answered in parent (none for a pocket of
+    // this container).
+    Pocket* FindPocketOfItem(const Item& item, Item** parent = nullptr);
+    // At most limit items in pocket order, optionally without the hands; then, when asked, the
+    // items of nested containers, depth first.
+    std::vector<Item*> CollectItems(std::size_t limit, bool skipHands = false,
+                                    bool nested = true) const;
+    // The same pockets holding copies of the items.
+    std::unique_ptr<ItemContainer> Clone() const;
     // Puts the item into the first pocket that takes it.
     bool Put(std::unique_ptr<Item>& item);
-    // Takes an item out of whichever pocket holds it.
+    // Takes an item out of whichever pocket holds it, nested containers included.
     std::unique_ptr<Item> Remove(const Item* item);
     int GetWeight() const;
+    // Whether an item of a pocket holds a container of its own.
+    bool HasNested() const;
 
 private:
     std::vector<Pocket> m_Pockets;

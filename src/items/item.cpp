@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "items/container.h"
+#include "items/pocket_layouts.h"
+
 namespace w9 {
 
 float ArmourWearMultiplier(ArmourMaterial material) {
@@ -25,6 +28,17 @@ Item::Item(const ItemType& type) : m_Type(&type) {
     m_Plates.resize(type.Kind == ItemKind::BodyArmour ? MaxArmourZones : type.Zones.size());
     if (type.Grenade.Present || type.Firing.Class == WeaponClass::Launcher)
         Explosive = ItemExplosiveState{};
+    if (type.ContainerLayout != 0)
+        if (const PocketLayout* layout = GamePocketLayouts().Find(type.ContainerLayout))
+            SetContents(std::make_unique<ItemContainer>(MakeContainer(*layout)),
+                        type.ContainerLayout);
+}
+
+Item::~Item() = default;
+
+void Item::SetContents(std::unique_ptr<ItemContainer> contents, int layout) {
+    m_Contents = std::move(contents);
+    m_ContentsLayout = m_Contents ? layout : 0;
 }
 
 bool IsItemFlagged(const Item& item, int kind) {
@@ -87,6 +101,7 @@ std::unique_ptr<Item> Item::Clone(bool withContents) const {
     if (m_Clip) copy->m_Clip = m_Clip->Clone(true);
     for (const auto& attachment : m_Attachments)
         copy->m_Attachments.push_back(attachment->Clone(true));
+    if (m_Contents) copy->SetContents(m_Contents->Clone(), m_ContentsLayout);
     return copy;
 }
 
@@ -96,6 +111,7 @@ int Item::GetWeight() const {
     for (const auto& attachment : m_Attachments) grams += attachment->GetWeight();
     for (const auto& plate : m_Plates)
         if (plate) grams += plate->GetWeight();
+    if (m_Contents) grams += m_Contents->GetWeight();
     for (const RoundStack& stack : m_Stacks)
         // The type's weight is that of a full box.
         if (stack.Ammo)
@@ -178,6 +194,8 @@ bool Item::IsShopRepairable(bool simpleRepair) const {
         case ItemKind::BodyArmour:
         case ItemKind::HeadArmour:
         case ItemKind::Attachment: return simpleRepair || GetCondition() > ArmourFloor;
+        // A pack is mended at any wear.
+        case ItemKind::Other: return m_Contents != nullptr;
         default: return false;
     }
 }

@@ -291,6 +291,8 @@ struct ItemType {
     bool BeamVisible = true;
     // A toolkit: the conversions it makes, from the first type into the second.
     std::vector<std::pair<std::string, std::string>> Conversions = {};
+    // A pouch or a pack: the pocket layout (its body slot number) of what it holds, 0 none.
+    int ContainerLayout = 0;
 };
 
 // The state of an explosive item (a grenade, a launcher round, a launcher weapon): where it was
@@ -310,9 +312,12 @@ struct RoundStack {
     int Count = 0;
 };
 
+class ItemContainer;
+
 class Item {
 public:
     explicit Item(const ItemType& type);
+    ~Item();
     Item(const Item&) = delete;
     Item& operator=(const Item&) = delete;
 
@@ -351,7 +356,8 @@ public:
     // Back to full resource and cleanliness, armour zones whole, no jam.
     void Restore();
     // Whether a shop takes the item in for repair: weapons above condition 0.25, armour and
-    // attachments above 0.8 (any condition with simple repairs), nothing else.
+    // attachments above 0.8 (any condition with simple repairs), other items that hold items,
+    // nothing else.
     bool IsShopRepairable(bool simpleRepair) const;
     // The item becomes the other type, with its wear rescaled to the new type's resources; what
     // the new type cannot hold comes back out.
@@ -393,6 +399,13 @@ public:
     // The ammunition of the next round, or none when nothing is loaded.
     const ItemType* GetAmmoType() const;
 
+    // What the item holds in pockets of its own (a pouch, a pack): made with the item from the
+    // pocket layout its type names; none for an item that holds nothing.
+    ItemContainer* Contents() const { return m_Contents.get(); }
+    // The layout the contents were made from (a body slot number), 0 without contents.
+    int ContentsLayout() const { return m_ContentsLayout; }
+    void SetContents(std::unique_ptr<ItemContainer> contents, int layout);
+
 private:
     friend bool LoadClipIntoWeapon(Item& weapon, std::unique_ptr<Item>& clip);
     friend std::unique_ptr<Item> UnloadWeapon(Item& weapon);
@@ -411,6 +424,8 @@ private:
     std::vector<std::unique_ptr<Item>> m_Attachments;
     std::vector<float> m_ZoneConditions;
     std::vector<std::unique_ptr<Item>> m_Plates;
+    std::unique_ptr<ItemContainer> m_Contents;
+    int m_ContentsLayout = 0;
 };
 
 // Whether the item carries its explosive state with the flag of the kind set; kind 1: an armed

@@ -284,6 +284,12 @@ bool ItemDatabase::ReadKey(TextReader& reader, const std::string& key, ItemType&
         std::string into = reader.ReadDelimited('"');
         if (from.empty() || into.empty()) return false;
         type.Conversions.emplace_back(std::move(from), std::move(into));
+    } else if (key == "Container") {
+        // The layout of "Pockets.ini" that the pockets of what the item holds follow.
+        const NamedConstant* slot = reader.FindConstant(reader.ReadWord());
+        if (!slot || !std::holds_alternative<int>(*slot) || std::get<int>(*slot) <= 1)
+            return false;
+        type.ContainerLayout = std::get<int>(*slot);
     } else if (key == "Subtype") {
         type.Subtype = reader.GetInt();
     } else if (key == "CardClass") {
@@ -411,6 +417,7 @@ bool ItemDatabase::ReadFiringKey(TextReader& reader, const std::string& key, Fir
 }
 
 void ItemDatabase::LoadInfo(TextReader& reader) {
+    reader.DefineBodySlotNames();
     while (reader.HasMoreData()) {
         std::string name = reader.ReadDelimited('"');
         if (name.empty()) break;

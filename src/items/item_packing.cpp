@@ -94,6 +94,7 @@ public:
         if (!type) return Fail("unknown item type");
         auto item = std::make_unique<Item>(*type);
         if (!ReadKindData(*item, depth)) return Fail("item content does not fit");
+        if (!ReadContents(*item, depth)) return Fail("a held item does not fit its pocket");
         if (!ReadExplosive(*item, flags)) return {};
         placed.Held = std::move(item);
         return placed;
@@ -152,6 +153,20 @@ private:
         return m_In.Ok();
     }
 
+    // What a pouch or a pack holds, pocket by pocket, each item at its cell.
+    bool ReadContents(Item& item, int depth) {
+        ItemContainer* contents = item.Contents();
+        if (!contents) return true;
+        for (Pocket& pocket : contents->Pockets()) {
+            int count = m_In.U8();
+            for (int i = 0; i < count && m_In.Ok(); ++i) {
+                PlacedItem held = Read(depth + 1);
+                if (!held.Held || !pocket.Put(held.Held, held.X, held.Y)) return false;
+            }
+        }
+        return m_In.Ok();
+    }
+
     bool ReadStacks(Item& item) {
         int count = m_In.U8();
         std::vector<RoundStack> stacks;
@@ -199,6 +214,16 @@ void PackItem(ByteWriter& out, const Item& item, int cellX, int cellY) {
     out.U8(CellByte(cellX));
     out.U8(CellByte(cellY));
     PackKindData(out, item);
+    if (const ItemContainer* contents = item.Contents()) {
+        for (const Pocket& pocket : contents->Pockets()) {
+            std::size_t count = std::min<std::size_t>(pocket.Items().size(), 255);
+            out.U8(static_cast<std::uint8_t>(count));
+            for (std::size_t i = 0; i < count; ++i) {
+                const PlacedItem& placed = pocket.Items()[i];
+                PackItem(out, *placed.Held, placed.X, placed.Y);
+            }
+        }
+    }
     out.U8(explosive ? 1 : 0);
     if (!explosive) return;
     out.U8(explosive->Armed ? 1 : 0);

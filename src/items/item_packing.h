@@ -18,7 +18,8 @@ using ItemTypeLookup = std::function<const ItemType*(int index)>;
 // The game's item types.
 const ItemTypeLookup& GameItemTypes();
 
-// Items inside items (a weapon's clip, an armour's plates) are read this deep at most.
+// Items inside items (a weapon's clip, an armour's plates, what a pack holds) are read this
+// deep at most.
 inline constexpr int MaxPackedItemDepth = 3;
 
 // Appends the item with its contents, lying at the cell (0 to 15).

@@ -79,6 +79,9 @@ void WriteKindData(const Item& item, TextStream& out) {
     }
 }
 
+std::unique_ptr<ItemContainer> ReadContainerAt(TextReader& in, const ItemTypeByName& types,
+                                               int depth, int& layoutSlot);
+
 class ItemRecordReader {
 public:
     ItemRecordReader(TextReader& in, const ItemTypeByName& types) : m_In(in), m_Types(types) {}
@@ -93,6 +96,13 @@ public:
         item->Durability = Finite(m_In.GetFloat());
         item->Cleanliness = Finite(m_In.GetFloat());
         if (!ReadKindData(*item, depth)) return nullptr;
+        if (m_In.TestKeyword("Contents")) {
+            int layout = 0;
+            std::unique_ptr<ItemContainer> contents =
+                ReadContainerAt(m_In, m_Types, depth + 1, layout);
+            if (!contents || layout <= DollLayoutSlot) return nullptr;
+            item->SetContents(std::move(contents), layout);
+        }
         if (!ReadItemSubRecord(*item, m_In)) return nullptr;
         if (!m_In.TestKeyword("EndOfItem")) return nullptr;
         return item;
@@ -194,7 +204,7 @@ void WritePocket(const Pocket& pocket, TextStream& out) {
     }
 }
 
-bool ReadPocket(TextReader& in, const ItemTypeByName& types, SavedPocket& pocket) {
+bool ReadPocket(TextReader& in, const ItemTypeByName& types, int depth, SavedPocket& pocket) {
     if (!in.TestKeyword("Pocket")) return false;
     pocket.Rules.Kind = static_cast<PocketKind>(in.GetInt());
     pocket.Rules.Width = in.GetInt();
@@ -211,21 +221,21 @@ bool ReadPocket(TextReader& in, const ItemTypeByName& types, SavedPocket& pocket
         PlacedItem placed;
         placed.X = in.GetInt();
         placed.Y = in.GetInt();
-        placed.Held = ReadItemRecord(in, types);
+        placed.Held = ItemRecordReader(in, types).Read(depth);
         if (!placed.Held) return false;
         pocket.Items.push_back(std::move(placed));
     }
     return true;
 }
 
-bool ReadPocketList(TextReader& in, std::string_view key, const ItemTypeByName& types,
+bool ReadPocketList(TextReader& in, std::string_view key, const ItemTypeByName& types, int depth,
                     std::vector<SavedPocket>& pockets) {
     if (!in.TestKeyword(key)) return false;
     int count = in.GetInt();
     if (count < 0 || count > MaxSavedPockets) return false;
     for (int i = 0; i < count; ++i) {
         SavedPocket& pocket = pockets.emplace_back();
-        if (!ReadPocket(in, types, pocket)) return false;
+        if (!ReadPocket(in, types, depth, pocket)) return false;
     }
     return true;
 }
@@ -262,6 +272,10 @@ void WriteItemRecord(const Item& item, TextStream& out) {
     out.WriteFloat(item.Durability);
     out.WriteFloat(item.Cleanliness);
     WriteKindData(item, out);
+    if (const ItemContainer* contents = item.Contents()) {
+        out.WriteKeyword("Contents");
+        WriteContainerRecord(*contents, item.ContentsLayout(), out);
+    }
     WriteItemSubRecord(item, out);
     out.WriteKeyword("EndOfItem");
 }
@@ -290,12 +304,16 @@ void WriteContainerRecord(const ItemContainer& container, int layoutSlot, TextSt
         WritePocket(pockets[i], out);
 }
 
-std::unique_ptr<ItemContainer> ReadContainerRecord(TextReader& in, const ItemTypeByName& types) {
-    int layoutSlot = in.GetInt();
+namespace {
+
+std::unique_ptr<ItemContainer> ReadContainerAt(TextReader& in, const ItemTypeByName& types,
+                                               int depth, int& layoutSlot) {
+    if (depth > MaxSavedItemDepth) return nullptr;
+    layoutSlot = in.GetInt();
     std::vector<SavedPocket> pockets;
-    if (!ReadPocketList(in, "Pockets", types, pockets)) return nullptr;
+    if (!ReadPocketList(in, "Pockets", types, depth, pockets)) return nullptr;
     std::size_t ownPockets = pockets.size();
-    if (!ReadPocketList(in, "Pins", types, pockets)) return nullptr;
+    if (!ReadPocketList(in, "Pins", types, depth, pockets)) return nullptr;
     if (pockets.size() > MaxSavedPockets) return nullptr;
 
     auto container = std::make_unique<ItemContainer>();
@@ -310,6 +328,13 @@ std::unique_ptr<ItemContainer> ReadContainerRecord(TextReader& in, const ItemTyp
             if (!pocket.Put(placed.Held, placed.X, placed.Y)) return nullptr;
     }
     return container;
+}
+
+}  // namespace
+
+std::unique_ptr<ItemContainer> ReadContainerRecord(TextReader& in, const ItemTypeByName& types) {
+    int layoutSlot = 0;
+    return ReadContainerAt(in, types, 0, layoutSlot);
 }
 
 std::unique_ptr<ItemContainer> ReadContainerRecord(TextReader& in) {

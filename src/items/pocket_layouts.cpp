@@ -1,6 +1,7 @@
 // Reading the pocket layouts.
 #include "items/pocket_layouts.h"
 
+#include "core/base/installed.h"
 #include "core/base/log.h"
 
 namespace w9 {
@@ -94,6 +95,8 @@ ItemContainer MakeContainer(const PocketLayout& layout) {
 }
 
 const PocketLayouts& GamePocketLayouts() {
+    // A test installs layouts of its own.
+    if (const PocketLayouts* installed = Installed<PocketLayouts>::Find()) return *installed;
     static const PocketLayouts layouts = [] {
         PocketLayouts read;
         TextReader reader{GamePath("INI\\Pockets.ini")};

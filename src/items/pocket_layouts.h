@@ -45,7 +45,8 @@ private:
 
 // A container with the layout's pockets; the pins follow the pockets.
 ItemContainer MakeContainer(const PocketLayout& layout);
-// The layouts of "INI\\Pockets.ini", read on first use (none without the file).
+// The layouts of "INI\\Pockets.ini", read on first use (none without the file); while layouts
+// are installed, those.
 const PocketLayouts& GamePocketLayouts();
 // The slot number of the character's doll.
 inline constexpr int DollLayoutSlot = 1;

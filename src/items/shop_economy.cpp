@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/base/log.h"
+#include "items/container.h"
 #include "items/economy.h"
 #include "items/item_database.h"
 
@@ -124,6 +125,9 @@ float TypeBase(const Shop& shop, const ItemType& type) {
     return row ? row->BasePrice() : static_cast<float>(type.Price);
 }
 
+// The items of a pouch that count toward its price.
+constexpr std::size_t MaxPricedItems = 256;
+
 // A type's price is that of a full box: loose rounds cost their share of it.
 float RoundsValue(const Shop& shop, const ItemType& ammo, int rounds) {
     return ammo.Capacity > 0 ? TypeBase(shop, ammo) * static_cast<float>(rounds) /
@@ -132,7 +136,7 @@ float RoundsValue(const Shop& shop, const ItemType& ammo, int rounds) {
 }
 
 // The item and its parts, each priced at its type's base price in the shop and its condition,
-// and the rounds in it.
+// the rounds in it, and what it holds (a pouch is sold with its magazines).
 float PartsValue(const Shop& shop, const Item& item) {
     if (item.Kind() == ItemKind::Ammunition)
         return RoundsValue(shop, item.Type(), item.GetRounds());
@@ -141,6 +145,9 @@ float PartsValue(const Shop& shop, const Item& item) {
         if (stack.Ammo) value += RoundsValue(shop, *stack.Ammo, stack.Count);
     if (item.Clip()) value += PartsValue(shop, *item.Clip());
     for (const auto& attachment : item.Attachments()) value += PartsValue(shop, *attachment);
+    if (const ItemContainer* contents = item.Contents())
+        for (const Item* held : contents->CollectItems(MaxPricedItems, false, false))
+            value += PartsValue(shop, *held);
     return value;
 }
 

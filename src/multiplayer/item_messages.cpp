@@ -88,28 +88,49 @@ bool ArmInPockets(Monster& character, Item& item, std::int32_t id) {
 
 bool Replaying() { return IsReplayPlaying() || IsReplayPaused(); }
 
+// The cell of an item in its pocket.
+bool CellOf(const Pocket& pocket, const Item& item, int& x, int& y) {
+    for (const PlacedItem& placed : pocket.Items())
+        if (placed.Held.get() == &item) {
+            x = placed.X;
+            y = placed.Y;
+            return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 ItemLocation DescribeItemLocation(const Item& item, const Monster& character) {
     ItemLocation location;
-    const ItemContainer* inventory = character.Inventory();
+    ItemContainer* inventory = character.Inventory();
     if (!inventory) return location;
-    for (const Pocket& pocket : inventory->Pockets())
-        for (const PlacedItem& placed : pocket.Items())
-            if (placed.Held.get() == &item) {
-                location.PocketKind = static_cast<int>(pocket.Rules().Kind);
-                location.X = placed.X;
-                location.Y = placed.Y;
-                return location;
-            }
+    Item* parent = nullptr;
+    const Pocket* pocket = inventory->FindPocketOfItem(item, &parent);
+    if (!pocket) return location;
+    location.PocketKind = static_cast<int>(pocket->Rules().Kind);
+    CellOf(*pocket, item, location.X, location.Y);
+    // An item in a pouch or pack is named by the pouch's place too.
+    if (parent) {
+        if (const Pocket* outer = inventory->FindPocketOfItem(*parent)) {
+            location.ParentPocketKind = static_cast<int>(outer->Rules().Kind);
+            CellOf(*outer, *parent, location.ParentX, location.ParentY);
+        }
+    }
     return location;
 }
 
 Pocket* FindPocketAt(const ItemLocation& location, Monster& character) {
     ItemContainer* inventory = character.Inventory();
-    // Items carry no pockets of their own here, so a location inside another item names none.
-    if (!inventory || location.PocketKind == 0 || location.ParentPocketKind != 0) return nullptr;
-    return inventory->FindPocket(static_cast<PocketKind>(location.PocketKind));
+    if (!inventory || location.PocketKind == 0) return nullptr;
+    auto kind = static_cast<PocketKind>(location.PocketKind);
+    if (location.ParentPocketKind == 0) return inventory->FindPocket(kind);
+    Pocket* outer = inventory->FindPocket(static_cast<PocketKind>(location.ParentPocketKind));
+    if (!outer) return nullptr;
+    for (const PlacedItem& placed : outer->Items())
+        if (placed.X == location.ParentX && placed.Y == location.ParentY)
+            return placed.Held->Contents() ? placed.Held->Contents()->FindPocket(kind) : nullptr;
+    return nullptr;
 }
 
 Item* FindItemAt(const ItemLocation& location, Monster& character) {

@@ -146,22 +146,12 @@ void OpenTradersShopWithoutCars(QuestState&, ScriptArguments arguments, ScriptVa
     OpenShopInMode(arguments, 1, false);
 }
 
-// The items in the character's pockets, at most the first hundred.
-std::vector<const Item*> CarriedItems(const Monster& character) {
-    std::vector<const Item*> items;
-    const ItemContainer* inventory = character.Inventory();
-    if (!inventory) return items;
-    for (const Pocket& pocket : inventory->Pockets()) {
-        for (const PlacedItem& placed : pocket.Items()) {
-            if (items.size() >= MaxSearchedItems) return items;
-            if (placed.Held) items.push_back(placed.Held.get());
-        }
-    }
-    return items;
-}
-
+// The first of the first hundred items in the character's pockets and in the pouches it
+// carries.
 const Item* FindCarried(const Monster& character, std::string_view typeName) {
-    for (const Item* item : CarriedItems(character)) {
+    const ItemContainer* inventory = character.Inventory();
+    if (!inventory) return nullptr;
+    for (const Item* item : inventory->CollectItems(MaxSearchedItems)) {
         if (item->Type().Name == typeName) return item;
     }
     return nullptr;
@@ -278,10 +268,10 @@ void SecondItemLevel(QuestState& state, ScriptArguments arguments, ScriptValue& 
 void CreditCardsOfClass(QuestState&, ScriptArguments arguments, ScriptValue& result) {
     const SectorActorEntry* entry = FindSectorActorByName(arguments.Text(0));
     const Monster* character = entry ? entry->Character() : nullptr;
-    if (!character) return;
+    if (!character || !character->Inventory()) return;
     std::int32_t wanted = arguments.Int(1);
     int total = 0;
-    for (const Item* item : CarriedItems(*character)) {
+    for (const Item* item : character->Inventory()->CollectItems(MaxSearchedItems, false, false)) {
         int counts[3];
         GetCreditCardClass(*item, counts[0], counts[1], counts[2]);
         total += counts[wanted == 1 ? 0 : wanted == 2 ? 1 : 2];

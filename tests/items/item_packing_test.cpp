@@ -7,6 +7,9 @@
 
 #include <vector>
 
+#include "core/base/installed.h"
+#include "core/files/text_reader.h"
+#include "items/pocket_layouts.h"
 #include "support/damaged_files.h"
 
 namespace w9 {
@@ -22,7 +25,7 @@ struct Types {
         for (ItemType* type : All()) type->Index = index++;
     }
     std::vector<ItemType*> All() {
-        return {&Rifle, &Clip, &Ball, &Tracer, &Scope, &Vest, &Plate, &Kit, &Torch};
+        return {&Rifle, &Clip, &Ball, &Tracer, &Scope, &Vest, &Plate, &Kit, &Torch, &Pouch};
     }
     ItemTypeLookup Lookup() {
         return [this](int index) -> const ItemType* {
@@ -42,6 +45,8 @@ struct Types {
     ItemType Kit{.Name = "Kit", .Kind = ItemKind::Other};
     ItemType Torch{
         .Name = "Torch", .Kind = ItemKind::Attachment, .AttachmentKindOf = AttachmentKind::Light};
+    // Holds clips in the belt's left layout.
+    ItemType Pouch{.Name = "Pouch", .Kind = ItemKind::Other, .ContainerLayout = 6};
 };
 
 Bytes Pack(const Item& item, int x = 0, int y = 0) {
@@ -150,6 +155,43 @@ TEST(ItemPacking, AReaderRefusesWhatNoItemHere) {
     ASSERT_TRUE(LoadClipIntoWeapon(rifle, loaded));
     ItemTypeLookup lookup = types.Lookup();
     test::FeedDamagedCopies(Pack(rifle), [&](std::span<const std::uint8_t> bytes) {
+        ByteReader in(bytes, "item");
+        return UnpackItem(in, lookup).Held != nullptr;
+    });
+}
+
+TEST(ItemPacking, APouchBringsWhatItHoldsAtTheirCells) {
+    Installed<PocketLayouts> layouts;
+    TextReader layoutText = TextReader::OverMemory(
+        "Layout CartoucheLeft\n Pocket CartridgeLeft 0 0 60 40 Grid 3 2 Allow Clip\nEnd\n");
+    layouts->Load(layoutText);
+    Types types;
+    Item pouch(types.Pouch);
+    ASSERT_TRUE(pouch.Contents());
+    auto clip = std::make_unique<Item>(types.Clip);
+    clip->SetStacks({{&types.Ball, 17}});
+    ASSERT_TRUE(pouch.Contents()->Pockets()[0].Put(clip, 2, 1));
+    const Bytes packed = Pack(pouch);
+
+    PlacedItem back = Unpack(packed, types.Lookup());
+    ASSERT_TRUE(back.Held);
+    ASSERT_TRUE(back.Held->Contents());
+    const Pocket& held = back.Held->Contents()->Pockets()[0];
+    ASSERT_EQ(held.Items().size(), 1u);
+    EXPECT_EQ(held.Items()[0].X, 2);
+    EXPECT_EQ(held.Items()[0].Y, 1);
+    EXPECT_EQ(held.Items()[0].Held->GetRounds(), 17);
+
+    // The pouch's five bytes and two words, then its pocket's count and the clip's cell.
+    ASSERT_EQ(packed[13], 1);
+    Bytes outside = packed;
+    outside[17] = 3;  // beyond the pocket's three columns
+    EXPECT_FALSE(Unpack(outside, types.Lookup()).Held);
+    Bytes notAClip = packed;
+    notAClip[14] = std::uint8_t(types.Ball.Index);  // rounds are not let in
+    EXPECT_FALSE(Unpack(notAClip, types.Lookup()).Held);
+    ItemTypeLookup lookup = types.Lookup();
+    test::FeedDamagedCopies(packed, [&](std::span<const std::uint8_t> bytes) {
         ByteReader in(bytes, "item");
         return UnpackItem(in, lookup).Held != nullptr;
     });

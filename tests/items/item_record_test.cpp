@@ -22,7 +22,7 @@ struct Types {
     ItemTypeByName Lookup() {
         return [this](std::string_view name) -> const ItemType* {
             for (ItemType* type : {&Rifle, &Clip, &Mag9, &Ball, &Tracer, &Scope, &Torch, &Vest,
-                                   &Plate, &Kit, &Grenade})
+                                   &Plate, &Kit, &Grenade, &Pouch})
                 if (type->Name == name) return type;
             return nullptr;
         };
@@ -46,7 +46,16 @@ struct Types {
     ItemType Plate{.Name = "Plate", .Kind = ItemKind::SlotArmour};
     ItemType Kit{.Name = "Kit", .Kind = ItemKind::Other};
     ItemType Grenade{.Name = "Grenade", .Kind = ItemKind::Weapon};
+    ItemType Pouch{.Name = "Pouch", .Kind = ItemKind::Other};
 };
+
+// A pouch of the belt's left layout with a pocket of 2 x 2 cells.
+constexpr int PouchLayout = 6;
+std::unique_ptr<ItemContainer> PouchPockets() {
+    auto pockets = std::make_unique<ItemContainer>();
+    pockets->AddPocket({.Kind = PocketKind::None, .Width = 2, .Height = 2});
+    return pockets;
+}
 
 std::string Write(const ItemContainer& container) {
     TextStream out = TextStream::Deferred();
@@ -93,6 +102,12 @@ protected:
         grenade->Explosive->GroundObjectId = 17;
         grenade->Explosive->LandingPoint = {1.5f, 0, -2};
         Put(bag, std::move(grenade), 0, 3);
+        auto pouch = std::make_unique<Item>(m_Types.Pouch);
+        pouch->SetContents(PouchPockets(), PouchLayout);
+        auto spare = std::make_unique<Item>(m_Types.Clip);
+        spare->SetStacks({{&m_Types.Ball, 12}});
+        Put(pouch->Contents()->Pockets()[0], std::move(spare), 1, 0);
+        Put(bag, std::move(pouch), 7, 0);
 
         auto armour = std::make_unique<Item>(m_Types.Vest);
         armour->SetZoneCondition(1, 0.5f);
@@ -117,7 +132,7 @@ TEST_F(ItemRecordTest, AFilledContainerComesBackWholeAndWritesTheSameText) {
     ASSERT_EQ(read->Pockets().size(), 2u);
     const Pocket& bag = read->Pockets()[0];
     EXPECT_EQ(bag.Rules().Kind, PocketKind::Bag);
-    ASSERT_EQ(bag.Items().size(), 4u);
+    ASSERT_EQ(bag.Items().size(), 5u);
     const Item& rifle = *bag.Items()[0].Held;
     EXPECT_FLOAT_EQ(rifle.Durability, 612.5f);
     EXPECT_TRUE(rifle.Jammed);
@@ -134,6 +149,14 @@ TEST_F(ItemRecordTest, AFilledContainerComesBackWholeAndWritesTheSameText) {
     const Item& armour = *read->Pockets()[1].Items()[0].Held;
     EXPECT_FLOAT_EQ(armour.ZoneCondition(1), 0.5f);
     EXPECT_NE(armour.Plate(3), nullptr);
+    // The pouch holds its magazine at its cell, and weighs with it.
+    const Item& pouch = *bag.Items()[4].Held;
+    ASSERT_NE(pouch.Contents(), nullptr);
+    EXPECT_EQ(pouch.ContentsLayout(), PouchLayout);
+    const Pocket& held = pouch.Contents()->Pockets()[0];
+    ASSERT_EQ(held.Items().size(), 1u);
+    EXPECT_EQ(held.Items()[0].X, 1);
+    EXPECT_EQ(held.Items()[0].Held->GetRounds(), 12);
 }
 
 TEST_F(ItemRecordTest, RecordsThatCannotBeTrueAreRefused) {
@@ -152,6 +175,8 @@ TEST_F(ItemRecordTest, RecordsThatCannotBeTrueAreRefused) {
         {"a stack of something that is no round", "\"Tracer\"", "\"Scope\""},
         {"a count below zero", "Rounds  77", "Rounds  -1"},
         {"a record without its end", "EndOfItem  \nAt  4 0", "At  4 0"},
+        {"a held item outside the pouch's pocket", "At  1 0", "At  2 0"},
+        {"a pouch of the character's own layout", "Contents  6", "Contents  1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -167,6 +192,12 @@ TEST_F(ItemRecordTest, ItemsNestedWithoutEndAreRefused) {
     std::string text = "5 Pockets 1 Pocket 62 8 4 0 Items 1 At 0 0 ";
     for (int i = 0; i <= MaxSavedItemDepth + 1; ++i)
         text += "Item \"Rifle\" Condition 1 0 Weapon 0 0 0 Clip ";
+    EXPECT_EQ(Read(text, m_Types.Lookup()), nullptr);
+    // Pouches in pouches in pouches.
+    text = "5 Pockets 1 Pocket 62 8 4 0 Items 1 At 0 0 ";
+    for (int i = 0; i <= MaxSavedItemDepth + 1; ++i)
+        text += "Item \"Pouch\" Condition 0 0 Uses 0 Cards 0 0 0 0 Contents 6 Pockets 1 Pocket 0 "
+                "2 2 0 Items 1 At 0 0 ";
     EXPECT_EQ(Read(text, m_Types.Lookup()), nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "items/container.h"
 #include "items/item_database.h"
 #include "items/shop_economy.h"
 
@@ -141,6 +142,18 @@ TEST(ShopItemPrices, AnItemIsPricedWithItsPartsItsWearAndItsRounds) {
     EXPECT_EQ(economy.SellPrice(shop, box), 10);  // 40 of 120 rounds of 60, x 0.5
     economy.GlobalFactor = 2;
     EXPECT_EQ(economy.BuyPrice(shop, box), 40);
+
+    // A pouch goes with what it holds: 50 for itself, 20 + 30 / 120 x 60 for its magazine.
+    ItemType pouchType{.Name = "Pouch", .Kind = ItemKind::Other, .Price = 50};
+    Item pouch(pouchType);
+    auto pockets = std::make_unique<ItemContainer>();
+    pockets->AddPocket({.Width = 2, .Height = 2});
+    pouch.SetContents(std::move(pockets), 6);
+    auto held = std::make_unique<Item>(clip);
+    held->SetRounds(30, &ammo);
+    ASSERT_TRUE(pouch.Contents()->Put(held));
+    economy.GlobalFactor = 1;
+    EXPECT_EQ(economy.SellPrice(shop, pouch), 43);  // (50 + 20 + 15) x 0.5 = 42.5
 }
 
 std::string ReadAsset(const std::string& name) {

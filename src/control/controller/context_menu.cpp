@@ -231,6 +231,11 @@ std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner,
     if (ready && item.Kind() == ItemKind::Attachment &&
         item.Type().AttachmentKindOf == AttachmentKind::ILauncher && item.GetRounds() > 0)
         entries.push_back(Entry(MenuCommand::UnloadLauncher));
+    // A pouch or a pack opens: a row of the ground window into the rows of what it holds, one in
+    // a pocket into a plate beside the inventory.
+    if (ready && item.Contents() && item.Kind() != ItemKind::Weapon &&
+        item.Kind() != ItemKind::Clip && item.Kind() != ItemKind::Attachment)
+        entries.push_back(Entry(owner ? MenuCommand::OpenContents : MenuCommand::OpenRow));
     if (main && owner == main && !controlled &&
         (IsUsableCamouflageKit(item) || IsDetonator(item) || IsUsableStimulant(item)))
         entries.push_back(Entry(MenuCommand::Use));
@@ -240,7 +245,9 @@ std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner,
             entries.push_back(Entry(MenuCommand::Order));
     }
     if (inHand && !controlled && !inShop) entries.push_back(Entry(MenuCommand::DropInHand));
-    if (ready && owner == main && !controlled && !inShop && MayArmInPockets(item))
+    // Not for a grenade inside a pouch or a pack.
+    if (ready && owner == main && !controlled && !inShop && MayArmInPockets(item) &&
+        DescribeItemLocation(item, *main).ParentPocketKind == 0)
         entries.push_back(Entry(MenuCommand::PullPin));
     // Every item tells of itself, and a weapon may then stand beside the one on the panel; a
     // list too long loses its last item commands instead.
@@ -267,6 +274,8 @@ std::vector<MenuEntry> BuildBodyRowMenu(bool opened, bool dead) {
 std::vector<MenuEntry> BuildCarRowMenu(bool opened) {
     return {Entry(opened ? MenuCommand::CloseBody : MenuCommand::OpenTrunk)};
 }
+
+std::vector<MenuEntry> BuildOpenedRowMenu() { return {Entry(MenuCommand::CloseBody)}; }
 
 const MenuPictures& LoadMenuPictures(MenuPictures& pictures) {
     if (!pictures.Top && Installed<TextureCache>::Find()) {

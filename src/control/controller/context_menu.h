@@ -28,6 +28,7 @@ enum class MenuCommand : int {
     RaiseLauncher = 8,  // the HUD's take-aim button, for a grenade launcher
     UnloadLauncher = 9,
     DetachBayonet = 10,
+    OpenContents = 11,  // a pouch or pack in a pocket shows what it holds beside the inventory
     Information = 12,
     Repair = 13,
     ContainerEntry = 14,    // offered by the panels of other containers; it does nothing
@@ -44,9 +45,10 @@ enum class MenuCommand : int {
     EditorExpand = 24,
     EditorSettings = 25,
     ExchangeRounds = 26,  // a clip is refilled by hand in the exchange window
+    OpenRow = 27,         // a pouch's row of the ground window opens into what it holds
     SearchBody = 28,      // a body's row of the ground window opens into what it carries
     OpenTrunk = 29,       // a car's row of the ground window opens into its trunk
-    CloseBody = 30,       // the opened body's or trunk's rows close again
+    CloseBody = 30,       // the opened body's, trunk's or pouch's rows close again
     MercenaryInfo = 31,
     TalkTo = 34,
     ExtendContract7 = 35,  // the contract of a hired mercenary runs 7, 14 or 21 days longer
@@ -163,6 +165,8 @@ std::vector<MenuEntry> BuildItemMenu(const Item& item, const Monster* owner,
 std::vector<MenuEntry> BuildBodyRowMenu(bool opened, bool dead);
 // The entries of a car's row: an opened trunk closes, a closed one opens.
 std::vector<MenuEntry> BuildCarRowMenu(bool opened);
+// The entries of the ground window's row of an opened pouch or pack: it closes.
+std::vector<MenuEntry> BuildOpenedRowMenu();
 
 // The pictures, loaded once the texture cache exists.
 struct MenuPictures {

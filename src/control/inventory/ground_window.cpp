@@ -67,8 +67,27 @@ StratCar* CarWithinReach(int squadId, const Vector3& at) {
 
 }  // namespace
 
+namespace {
+
+// The rows of what the opened pouch holds follow its row.
+void AddHeldRows(std::vector<GroundEntry>& entries, const Item* openedItem) {
+    const GroundEntry& row = entries.back();
+    if (!openedItem || row.Shown != openedItem || !row.Shown->Contents()) return;
+    GroundEntry holderRow = row;
+    for (const Pocket& pocket : holderRow.Shown->Contents()->Pockets())
+        for (const PlacedItem& placed : pocket.Items()) {
+            GroundEntry held = holderRow;
+            held.Shown = placed.Held.get();
+            held.Nested = true;
+            held.Holder = openedItem;
+            entries.push_back(held);
+        }
+}
+
+}  // namespace
+
 std::vector<GroundEntry> CollectGroundEntries(const Monster& main, MonsterId openedBody,
-                                              int openedCar) {
+                                              int openedCar, const Item* openedItem) {
     std::vector<GroundEntry> entries;
     if (BodyLists* lists = FindBodyLists()) {
         for (const std::unique_ptr<PhysicsBody>& body : lists->GroundObjects.Bodies()) {
@@ -78,6 +97,7 @@ std::vector<GroundEntry> CollectGroundEntries(const Monster& main, MonsterId ope
                 !WithinReach(object.Position, main.Position()))
                 continue;
             entries.push_back({GroundEntry::Kind::Item, object.Id(), {}, object.GetItem(), false});
+            AddHeldRows(entries, openedItem);
         }
     }
     if (MonsterRegistry* registry = Characters()) {
@@ -88,8 +108,10 @@ std::vector<GroundEntry> CollectGroundEntries(const Monster& main, MonsterId ope
             entries.push_back({GroundEntry::Kind::Character, -1, id, nullptr, false});
             if (id != openedBody) continue;
             for (const Pocket& pocket : dead->Inventory()->Pockets())
-                for (const PlacedItem& placed : pocket.Items())
+                for (const PlacedItem& placed : pocket.Items()) {
                     entries.push_back({GroundEntry::Kind::Item, -1, id, placed.Held.get(), true});
+                    AddHeldRows(entries, openedItem);
+                }
             // The knives stuck in the body can be pulled out.
             for (const StuckKnife& knife : dead->Knives())
                 if (knife.Object && knife.Object->GetItem())
@@ -102,9 +124,11 @@ std::vector<GroundEntry> CollectGroundEntries(const Monster& main, MonsterId ope
         if (!car) continue;
         entries.push_back({GroundEntry::Kind::Car, -1, {}, nullptr, false, squad->Id()});
         if (squad->Id() != openedCar) continue;
-        for (const TrunkItem& stored : car->Trunk())
+        for (const TrunkItem& stored : car->Trunk()) {
             entries.push_back(
                 {GroundEntry::Kind::Item, -1, {}, stored.Stored.get(), true, squad->Id()});
+            AddHeldRows(entries, openedItem);
+        }
     }
     return entries;
 }
@@ -183,8 +207,13 @@ ItemDropTarget& GroundWindow::DropTarget() const { return *m_Target; }
 void GroundWindow::Refresh() {
     Monster* main = MainSelectedCharacter();
     if (main && !CarWithinReach(m_OpenedCar, main->Position())) m_OpenedCar = -1;
-    m_Entries =
-        main ? CollectGroundEntries(*main, m_OpenedBody, m_OpenedCar) : std::vector<GroundEntry>{};
+    m_Entries = main ? CollectGroundEntries(*main, m_OpenedBody, m_OpenedCar, m_OpenedItem)
+                     : std::vector<GroundEntry>{};
+    // A pouch no longer listed (taken, or its body closed) is closed.
+    if (m_OpenedItem && std::none_of(m_Entries.begin(), m_Entries.end(), [&](const GroundEntry& row) {
+            return row.Shown == m_OpenedItem;
+        }))
+        m_OpenedItem = nullptr;
     // Rows that went away pull the list back so that no empty rows are left at its foot.
     m_FirstRow = std::clamp(m_FirstRow, 0, LastFirstRow());
 }
@@ -224,10 +253,33 @@ void GroundWindow::OpenCar(int squad) {
     Refresh();
 }
 
+void GroundWindow::OpenItem(const Item* holder) {
+    m_OpenedItem = holder;
+    Refresh();
+}
+
+int GroundWindow::HolderRow(int entry) const {
+    const GroundEntry& row = m_Entries[static_cast<std::size_t>(entry)];
+    for (int i = entry; i-- > 0;) {
+        const GroundEntry& before = m_Entries[static_cast<std::size_t>(i)];
+        if (before.Holder != row.Holder && before.Shown == row.Holder) return i;
+    }
+    return -1;
+}
+
 Item* GroundWindow::RowItem(int entry) const {
     if (entry < 0 || entry >= static_cast<int>(m_Entries.size())) return nullptr;
     const GroundEntry& row = m_Entries[static_cast<std::size_t>(entry)];
     if (row.What != GroundEntry::Kind::Item || !row.Shown) return nullptr;
+    if (row.Holder) {
+        Item* holder = RowItem(HolderRow(entry));
+        ItemContainer* held = holder ? holder->Contents() : nullptr;
+        if (!held) return nullptr;
+        for (const w9::Pocket& pocket : held->Pockets())
+            for (const PlacedItem& placed : pocket.Items())
+                if (placed.Held.get() == row.Shown) return placed.Held.get();
+        return nullptr;
+    }
     if (row.CarSquad >= 0) {
         Monster* main = MainSelectedCharacter();
         const StratCar* car = main ? CarWithinReach(row.CarSquad, main->Position()) : nullptr;
@@ -273,7 +325,12 @@ bool GroundWindow::Take(int entry) {
     }
     std::unique_ptr<Item> item;
     Monster* body = row.Body ? FindMonsterById(row.Body, true) : nullptr;
-    if (row.CarSquad >= 0) {
+    if (row.Holder) {
+        Item* held = RowItem(entry);
+        Item* holder = held ? RowItem(HolderRow(entry)) : nullptr;
+        if (!holder || !holder->Contents()) return false;
+        item = holder->Contents()->Remove(held);
+    } else if (row.CarSquad >= 0) {
         StratCar* car = CarWithinReach(row.CarSquad, main->Position());
         if (car && row.Shown) item = car->RemoveFromTrunk(*row.Shown);
     } else if (row.GroundObject >= 0 && body) {
@@ -324,9 +381,11 @@ void GroundWindow::Draw(float frameTime) {
     const int shownEnd = std::min(static_cast<int>(m_Entries.size()), m_FirstRow + VisibleRows);
     for (int i = m_FirstRow; i < shownEnd; ++i) {
         const GroundEntry& row = m_Entries[static_cast<std::size_t>(i)];
-        float x = static_cast<float>(m_List->X) + (row.Nested ? LayoutX(10) : 0);
+        // What a pouch holds stands in from the pouch's row.
+        int indent = (row.Nested ? LayoutX(10) : 0) + (row.Holder ? LayoutX(10) : 0);
+        float x = static_cast<float>(m_List->X) + static_cast<float>(indent);
         float y = static_cast<float>(m_List->Y) + static_cast<float>(i - m_FirstRow) * rowHeight;
-        float width = static_cast<float>(m_List->Width) - (row.Nested ? LayoutX(10) : 0);
+        float width = static_cast<float>(m_List->Width - indent);
         DrawStretched(i == hovered && !ItemOnCursor() ? litPicture : rowPicture, x, y, width,
                       rowHeight - ScreenScaleY());
         float textY = y + (rowHeight - static_cast<float>(LayoutY(10))) / 2 - 1;
@@ -352,6 +411,7 @@ void GroundWindow::Draw(float frameTime) {
         std::string label = row.Shown->Type().Name;
         if (row.Shown->Kind() != ItemKind::Weapon && row.Shown->GetRoundCapacity() > 0)
             label += "  " + std::to_string(row.Shown->GetRounds());
+        if (row.Shown->Contents()) label = (row.Shown == m_OpenedItem ? "- " : "+ ") + label;
         DrawSmallText(x + box + static_cast<float>(LayoutX(8)), textY, label, RowColour);
     }
     // Marks beside the title when rows lie beyond the top or the foot of the list.

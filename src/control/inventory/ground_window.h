@@ -30,6 +30,9 @@ struct GroundEntry {
     const Item* Shown = nullptr;  // compared and drawn within the frame only
     bool Nested = false;          // an item of an opened body or car
     int CarSquad = -1;            // the strategic squad whose car (or trunk item) the row shows
+    // The opened pouch or pack whose row comes before, when the row shows what it holds;
+    // compared only.
+    const Item* Holder = nullptr;
 };
 
 // Metres from the mercenary to the middle of a squad's car within which its trunk is listed.
@@ -40,8 +43,10 @@ int DropEverything(Monster& body);
 
 // The rows for a mercenary, in list order: ground items, then bodies, each opened body followed
 // by its items, then the cars of the squads standing near, the opened one followed by its trunk.
+// The row of the opened pouch or pack, wherever it lies, is followed by what it holds.
 std::vector<GroundEntry> CollectGroundEntries(const Monster& main, MonsterId openedBody,
-                                              int openedCar = -1);
+                                              int openedCar = -1,
+                                              const Item* openedItem = nullptr);
 
 class GroundWindow : public GuiControl, public MenuContainerSource {
 public:
@@ -67,6 +72,9 @@ public:
     // The squad whose car's trunk is open, -1 none; an item dropped on the list goes into it.
     int OpenedCar() const { return m_OpenedCar; }
     void OpenCar(int squad);
+    // The pouch or pack whose rows are open, compared only; none closes them.
+    const Item* OpenedItem() const { return m_OpenedItem; }
+    void OpenItem(const Item* holder);
     // The list shows nine rows from the first shown one; scrolling moves it by whole rows and
     // stops with the last row at the bottom. False when the list did not move.
     bool Scroll(int rows);
@@ -79,10 +87,13 @@ private:
 
     void Refresh();
     int LastFirstRow() const;
+    // The row of the pouch whose contents the row shows, -1 none.
+    int HolderRow(int entry) const;
 
     std::vector<GroundEntry> m_Entries;
     MonsterId m_OpenedBody;
     int m_OpenedCar = -1;
+    const Item* m_OpenedItem = nullptr;
     int m_FirstRow = 0;
     GuiControl* m_List = nullptr;
     GuiControl* m_Close = nullptr;

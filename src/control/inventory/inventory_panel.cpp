@@ -49,6 +49,46 @@ std::string_view PocketCaption(PocketKind kind) {
 
 const PocketLayout* DollLayout() { return GamePocketLayouts().Find(DollLayoutSlot); }
 
+// The plate of a pack's pockets, its pockets below its title.
+constexpr float PlateGap = 6;
+constexpr float PlateWidth = 216, PlateHeight = 150;
+constexpr float PlatePocketsLeft = 12, PlatePocketsTop = 34;
+constexpr std::size_t MaxLookedItems = 256;
+constexpr int CellUnits = static_cast<int>(ItemCellSize);
+
+std::unique_ptr<GuiControl> MakePocketControl(const GuiControl& parent, float x, float y,
+                                              const PocketRect& rect) {
+    auto control = std::make_unique<GuiControl>();
+    control->OffsetX = LayoutX(x + static_cast<float>(rect.X));
+    control->OffsetY = LayoutY(y + static_cast<float>(rect.Y));
+    control->Width = LayoutX(static_cast<float>(rect.W));
+    control->Height = LayoutY(static_cast<float>(rect.H));
+    control->X = parent.X + control->OffsetX;
+    control->Y = parent.Y + control->OffsetY;
+    return control;
+}
+
+void TakeOnPress(GuiControl& control, PocketView* view) {
+    control.Pocket = view;
+    control.OnLeftPress = [view](GuiControl&) {
+        if (PlayerController* controller = FindPlayerController(); controller && !ItemOnCursor())
+            view->PickAt(*controller, controller->CursorX(), controller->CursorY());
+    };
+}
+
+// The first item of the inventory that holds items, or none.
+const Item* FirstHolder(const ItemContainer& inventory) {
+    for (const Item* item : inventory.CollectItems(MaxLookedItems, false, false))
+        if (item->Contents()) return item;
+    return nullptr;
+}
+
+bool Holds(const ItemContainer& inventory, const Item* holder) {
+    for (const Item* item : inventory.CollectItems(MaxLookedItems))
+        if (item == holder) return true;
+    return false;
+}
+
 }  // namespace
 
 InventoryPanel::InventoryPanel(Monster& owner, ItemPanelHost& host, float x, float y)
@@ -58,22 +98,9 @@ InventoryPanel::InventoryPanel(Monster& owner, ItemPanelHost& host, float x, flo
         const ItemContainer* inventory = owner.Inventory();
         std::size_t count = inventory ? inventory->Pockets().size() : 0;
         for (std::size_t i = 0; i < doll->Pockets.size() && i < count; ++i) {
-            const PocketRect& rect = doll->Pockets[i].Rect;
-            auto control = std::make_unique<GuiControl>();
-            control->OffsetX = LayoutX(static_cast<float>(rect.X));
-            control->OffsetY = LayoutY(static_cast<float>(rect.Y));
-            control->Width = LayoutX(static_cast<float>(rect.W));
-            control->Height = LayoutY(static_cast<float>(rect.H));
-            control->X = X + control->OffsetX;
-            control->Y = Y + control->OffsetY;
+            auto control = MakePocketControl(*this, 0, 0, doll->Pockets[i].Rect);
             auto view = std::make_unique<PocketView>(m_Owner, static_cast<int>(i), *control);
-            PocketView* raw = view.get();
-            control->Pocket = raw;
-            control->OnLeftPress = [raw](GuiControl&) {
-                if (PlayerController* controller = FindPlayerController();
-                    controller && !ItemOnCursor())
-                    raw->PickAt(*controller, controller->CursorX(), controller->CursorY());
-            };
+            TakeOnPress(*control, view.get());
             m_Views.push_back(std::move(view));
             AddChild(std::move(control));
         }
@@ -101,9 +128,84 @@ InventoryPanel::~InventoryPanel() {
     Children.Clear();
 }
 
+bool InventoryPanel::MenuHasNested() const {
+    Monster* owner = FindMonsterById(m_Owner);
+    return owner && owner->Inventory() && owner->Inventory()->HasNested();
+}
+
+void InventoryPanel::MenuShowExpanded(bool expanded) {
+    Monster* owner = FindMonsterById(m_Owner);
+    const Item* first = owner && owner->Inventory() ? FirstHolder(*owner->Inventory()) : nullptr;
+    if (expanded && first)
+        OpenContents(*first);
+    else if (!expanded)
+        CloseContents();
+}
+
+void InventoryPanel::CloseContents() {
+    if (!m_Plate) return;
+    // The plate's pocket controls go before their views.
+    Children.Remove(m_Plate);
+    m_Plate = nullptr;
+    m_ContentsViews.clear();
+    m_Holder = nullptr;
+    m_HolderName.clear();
+}
+
+void InventoryPanel::OpenContents(const Item& holder) {
+    CloseContents();
+    const ItemContainer* contents = holder.Contents();
+    if (!contents) return;
+    const PocketLayout* layout = GamePocketLayouts().Find(holder.ContentsLayout());
+    // Below the doll, at its right edge: the ground window stands to the left.
+    auto plate = std::make_unique<GuiControl>(0, 0, "Inventory\\ContentsPanel.w9b",
+                                              "Inventory\\ContentsPanel.w9b", std::string_view{});
+    plate->OffsetX = LayoutX(PanelWidth - PlateWidth);
+    plate->OffsetY = Height + LayoutY(PlateGap);
+    plate->X = X + plate->OffsetX;
+    plate->Y = Y + plate->OffsetY;
+    if (!plate->Width) plate->Width = LayoutX(PlateWidth);
+    if (!plate->Height) plate->Height = LayoutY(PlateHeight);
+    // Pockets without a layout to place them stand one below the other.
+    float nextTop = 0;
+    for (std::size_t i = 0; i < contents->Pockets().size(); ++i) {
+        const w9::Pocket& pocket = contents->Pockets()[i];
+        PocketRect rect{0, static_cast<int>(nextTop), pocket.Rules().Width * CellUnits,
+                        pocket.Rules().Height * CellUnits};
+        if (layout && i < layout->Pockets.size()) rect = layout->Pockets[i].Rect;
+        nextTop = static_cast<float>(rect.Y + rect.H + 8);
+        auto control = MakePocketControl(*plate, PlatePocketsLeft, PlatePocketsTop, rect);
+        auto view =
+            std::make_unique<PocketView>(m_Owner, static_cast<int>(i), *control, &holder);
+        TakeOnPress(*control, view.get());
+        m_ContentsViews.push_back(std::move(view));
+        plate->AddChild(std::move(control));
+    }
+    auto close = MakePanelCloseButton(PlateWidth, [this] { m_CloseWanted = true; });
+    plate->AddChild(std::move(close));
+    m_Plate = plate.get();
+    m_Holder = &holder;
+    m_HolderName = holder.Type().Name;
+    AddChild(std::move(plate));
+}
+
+void InventoryPanel::DrawContents() {
+    if (!m_Plate) return;
+    Monster* owner = FindMonsterById(m_Owner);
+    if (m_CloseWanted || !owner || !owner->Inventory() || !Holds(*owner->Inventory(), m_Holder)) {
+        m_CloseWanted = false;
+        CloseContents();
+        return;
+    }
+}
+
 void InventoryPanel::Draw(float frameTime) {
     if (Hidden) return;
+    DrawContents();
     GuiControl::Draw(frameTime);
+    if (m_Plate)
+        DrawSmallText(static_cast<float>(m_Plate->X + LayoutX(16)),
+                      static_cast<float>(m_Plate->Y + LayoutY(9)), m_HolderName, TitleColour);
     Monster* owner = FindMonsterById(m_Owner);
     if (!owner) return;
     auto left = static_cast<float>(X);

@@ -9,6 +9,7 @@
 
 #include "core/base/installed.h"
 #include "gui/gui_context.h"
+#include "items/container.h"
 #include "items/item.h"
 #include "render/overlay/font_table.h"
 #include "render/overlay/overlay_queue.h"
@@ -75,6 +76,9 @@ void DrawItemPicture(const Item& item, float x, float y, float width, float heig
     DrawSmallText(left + 2, top + 2, type.Name, NameColour);
 }
 
+// What a pouch holds is counted up to this many.
+constexpr std::size_t MaxCountedHeldItems = 99;
+
 std::string DescribeItem(const Item& item) {
     std::string text = item.Type().Name;
     if (ShowsRounds(item) && item.GetRoundCapacity() > 0)
@@ -83,6 +87,10 @@ std::string DescribeItem(const Item& item) {
         text += fmt::format("   {}%", static_cast<int>(std::lround(condition * 100)));
     for (const auto& attachment : item.Attachments())
         if (attachment) text += "   + " + attachment->Type().Name;
+    if (const ItemContainer* contents = item.Contents()) {
+        std::size_t held = contents->CollectItems(MaxCountedHeldItems, false, false).size();
+        text += held == 0 ? std::string("   empty") : fmt::format("   holds {}", held);
+    }
     text += fmt::format("   {:.1f} kg", item.GetWeight() / 1000.0);
     return text;
 }

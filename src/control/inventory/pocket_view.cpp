@@ -20,6 +20,9 @@ namespace {
 
 TextureResource* Picture(std::string_view name) { return GetBmpTexture(name, "HUD\\Inventory\\"); }
 
+// The items of an inventory among which the holder of a pocket is looked for.
+constexpr std::size_t MaxHeldItemsLooked = 256;
+
 // The main character while he plans his orders, when the pocket is his.
 Monster* PlanningOwner(MonsterId owner) {
     Monster* main = MainSelectedCharacter();
@@ -48,15 +51,21 @@ Monster* PlanningPutAway(MonsterId owner) {
 
 }  // namespace
 
-PocketView::PocketView(MonsterId owner, int pocketIndex, GuiControl& control)
-    : m_Owner(owner), m_Index(pocketIndex), m_Control(control) {}
+PocketView::PocketView(MonsterId owner, int pocketIndex, GuiControl& control, const Item* holder)
+    : m_Owner(owner), m_Index(pocketIndex), m_Control(control), m_Holder(holder) {}
 
 Pocket* PocketView::GetPocket() const {
     Monster* owner = FindMonsterById(m_Owner);
-    ItemContainer* inventory = owner ? owner->Inventory() : nullptr;
-    if (!inventory || m_Index < 0 || m_Index >= static_cast<int>(inventory->Pockets().size()))
+    ItemContainer* container = owner ? owner->Inventory() : nullptr;
+    if (container && m_Holder) {
+        ItemContainer* held = nullptr;
+        for (Item* item : container->CollectItems(MaxHeldItemsLooked))
+            if (item == m_Holder) held = item->Contents();
+        container = held;
+    }
+    if (!container || m_Index < 0 || m_Index >= static_cast<int>(container->Pockets().size()))
         return nullptr;
-    return &inventory->Pockets()[static_cast<std::size_t>(m_Index)];
+    return &container->Pockets()[static_cast<std::size_t>(m_Index)];
 }
 
 float PocketView::CellWidth() const {
@@ -94,7 +103,7 @@ void PocketView::ItemBox(const PlacedItem& placed, float& x, float& y, float& w,
 
 bool PocketView::Accepts(const Item& item) const {
     const Pocket* pocket = GetPocket();
-    return pocket && pocket->Rules().Allows(item.Type());
+    return pocket && pocket->Rules().Allows(item.Type()) && !(m_Holder && item.Contents());
 }
 
 void PocketView::Draw(GuiControl& control, float) {
@@ -167,9 +176,15 @@ bool PocketView::PickAt(PlayerController& controller, int x, int y) {
     // The picture stays where it was under the cursor; in a single place it is centred.
     float left = pocket->Rules().Single ? bx + (bw - w) / 2 : bx;
     float top = pocket->Rules().Single ? by + (bh - h) / 2 : by;
-    CarriedItemSource source{
-        CarriedItemSource::Place::Inventory, m_Owner, m_Index, placed->X, placed->Y, &m_Control};
-    if (Monster* planner = PlanningOwner(m_Owner))
+    // An item that goes back from the cursor finds its place in the owner's own pockets when it
+    // came out of a pack.
+    CarriedItemSource source{CarriedItemSource::Place::Inventory,
+                             m_Owner,
+                             m_Holder ? -1 : m_Index,
+                             placed->X,
+                             placed->Y,
+                             &m_Control};
+    if (Monster* planner = m_Holder ? nullptr : PlanningOwner(m_Owner))
         QueuePlannedClick(*planner, *pocket, placed->X, placed->Y, true);
     std::unique_ptr<Item> item = pocket->Remove(placed->Held.get());
     RefreshHands();
@@ -180,7 +195,7 @@ bool PocketView::PickAt(PlayerController& controller, int x, int y) {
 
 bool PocketView::CombineOrSwap(PlayerController& controller, Pocket& pocket,
                                const PlacedItem& target) {
-    Monster* planner = PlanningPutAway(m_Owner);
+    Monster* planner = m_Holder ? nullptr : PlanningPutAway(m_Owner);
     int x = target.X;
     int y = target.Y;
     std::unique_ptr<Item> carried = TakeCarriedItem();
@@ -213,8 +228,10 @@ bool PocketView::DropCarried(PlayerController& controller, int x, int y) {
     Pocket* pocket = GetPocket();
     Item* carried = ItemOnCursor();
     if (!pocket || !carried) return false;
+    // A pack goes into no pack.
+    if (m_Holder && carried->Contents()) return false;
     if (const PlacedItem* target = ItemAt(x, y)) return CombineOrSwap(controller, *pocket, *target);
-    Monster* planner = PlanningPutAway(m_Owner);
+    Monster* planner = m_Holder ? nullptr : PlanningPutAway(m_Owner);
     std::unique_ptr<Item> item = TakeCarriedItem();
     int cellX = 0, cellY = 0;
     if (!pocket->Rules().Single) {

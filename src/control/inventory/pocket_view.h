@@ -16,11 +16,15 @@ struct PlacedItem;
 
 class PocketView : public ItemDropTarget, public MenuItemSource {
 public:
-    // The pocket of that index in the owner's inventory, shown on the control.
-    PocketView(MonsterId owner, int pocketIndex, GuiControl& control);
+    // The pocket of that index in the owner's inventory, shown on the control; with a holder,
+    // the pocket of that index of what the holder (a pouch, a pack the owner carries) holds.
+    PocketView(MonsterId owner, int pocketIndex, GuiControl& control,
+               const Item* holder = nullptr);
 
-    // Null once the owner or its pocket is gone.
+    // Null once the owner or its pocket is gone, or the holder has left the owner's inventory.
     Pocket* GetPocket() const;
+    // The pouch or pack whose pocket this is, compared only; none for the owner's own pocket.
+    const Item* Holder() const { return m_Holder; }
     MonsterId Owner() const { return m_Owner; }
     int PocketIndex() const { return m_Index; }
     GuiControl& Control() const { return m_Control; }
@@ -52,6 +56,7 @@ private:
     MonsterId m_Owner;
     int m_Index;
     GuiControl& m_Control;
+    const Item* m_Holder;
 };
 
 }  // namespace w9

@@ -10,6 +10,7 @@
 #include "control/hud/main_hud.h"
 #include "control/inventory/carried_item.h"
 #include "control/inventory/ground_window.h"
+#include "control/inventory/inventory_panel.h"
 #include "control/inventory/item_info_screen.h"
 #include "control/inventory/item_panels.h"
 #include "control/inventory/item_pictures.h"
@@ -53,6 +54,8 @@ constexpr const char* TakeOutSound = "unplug.wav";
 constexpr float TakeOutSoundNear = 15, TakeOutSoundFar = 5;
 // The effect of the use action of a camouflage kit.
 constexpr int CamouflageRefreshed = 1;
+// The items of an inventory among which the menu's item is looked for.
+constexpr std::size_t MaxMenuItemsLooked = 256;
 
 GuiControl* ControlUnderCursor(PlayerController& controller) {
     GuiWindow* screen = controller.Host().Screen();
@@ -210,9 +213,9 @@ Item* MenuItem(const ModeMenu& menu, Monster*& owner) {
     owner = FindMonsterById(MonsterId{menu.MenuTarget});
     ItemContainer* inventory = owner ? owner->Inventory() : nullptr;
     if (!inventory || !menu.MenuItem) return nullptr;
-    for (Pocket& pocket : inventory->Pockets())
-        for (const PlacedItem& placed : pocket.Items())
-            if (placed.Held.get() == menu.MenuItem) return placed.Held.get();
+    // Also an item in a pouch or pack that the owner carries.
+    for (Item* item : inventory->CollectItems(MaxMenuItemsLooked))
+        if (item == menu.MenuItem) return item;
     return nullptr;
 }
 
@@ -289,6 +292,13 @@ void ConvertWeapon(Monster& main, Item& weapon, const std::string& into) {
         return;
     }
     SwitchForm(main, weapon, into);
+}
+
+// The inventory panel of the current screen shows what the owner's pouch or pack holds.
+void OpenContentsOnScreen(Monster& owner, const Item& holder) {
+    ItemPanelHost* host = CurrentItemPanels();
+    InventoryPanel* panel = host ? host->Inventory() : nullptr;
+    if (panel && panel->Owner() == owner.Id() && holder.Contents()) panel->OpenContents(holder);
 }
 
 std::unique_ptr<Item> FirstPlate(Item& armour) {
@@ -442,6 +452,7 @@ void Carry(PlayerController& controller, GuiControl* panel, const MenuEntry& ent
             if (item.Kind() == ItemKind::Clip && main && &owner == main) OpenClipExchange(item);
             return;
         case MenuCommand::Information: PassItemToActiveScreen(item, owner); return;
+        case MenuCommand::OpenContents: OpenContentsOnScreen(owner, item); return;
         case MenuCommand::Compare: CompareWithShownItem(item); return;
         case MenuCommand::Use:
             // The main character paints itself with the kit at hand, sets off the charges of the
@@ -475,6 +486,14 @@ void CarryOnGroundItem(PlayerController& controller, const ModeMenu& menu, const
     Item* item = window ? GroundRowItem(*window, menu.MenuItem, body) : nullptr;
     Monster* main = MainSelectedCharacter();
     if (!item || !main) return;
+    if (entry.Command == MenuCommand::OpenRow) {
+        if (item->Contents()) window->OpenItem(item);
+        return;
+    }
+    if (entry.Command == MenuCommand::CloseBody) {
+        if (window->OpenedItem() == item) window->OpenItem(nullptr);
+        return;
+    }
     Carry(controller, control, entry, body ? *body : *main, *item);
 }
 
@@ -559,7 +578,9 @@ void OpenContextMenu(PlayerController& controller) {
             menu.Entries = BuildCarRowMenu(window->OpenedCar() == menu.MenuCarSquad);
         } else if (window && menu.MenuItem) {
             if (Item* lying = GroundRowItem(*window, menu.MenuItem, body))
-                menu.Entries = BuildItemMenu(*lying, nullptr, ScreenOf(controller));
+                menu.Entries = window->OpenedItem() == lying
+                                   ? BuildOpenedRowMenu()
+                                   : BuildItemMenu(*lying, nullptr, ScreenOf(controller));
         } else if (window) {
             menu.Entries = BodyRowMenu(*window, MonsterId{menu.MenuTarget});
         }

@@ -130,13 +130,7 @@ int TakeFromSupply(Supply& supply, int r) {
 }  // namespace
 
 std::vector<Item*> InventoryItems(ItemContainer& inventory, std::size_t limit) {
-    std::vector<Item*> items;
-    for (Pocket& pocket : inventory.Pockets())
-        for (const PlacedItem& placed : pocket.Items()) {
-            if (items.size() >= limit) return items;
-            if (placed.Held) items.push_back(placed.Held.get());
-        }
-    return items;
+    return inventory.CollectItems(limit);
 }
 
 const ItemType* SourceAmmo(const Item& source) {

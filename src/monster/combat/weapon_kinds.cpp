@@ -37,7 +37,7 @@ constexpr float ElevationLimit = 0.9424779f;
 constexpr float ReadyAimReach = 212.13751f;
 constexpr std::uint32_t ReadyTraceMask =
     trace_mask::Ground | trace_mask::Models | trace_mask::Unread16;
-constexpr int SpareAmmoLookup = 100;
+constexpr std::size_t SpareAmmoLookup = 100;
 constexpr float ReloadVolume = 1.0f;
 constexpr float ReloadHearing = 30.0f;
 constexpr float ReloadNoise = 15.0f;
@@ -333,15 +333,12 @@ bool MonsterCombat::CanAimAt(const Vector3& point) const {
 bool MonsterCombat::HasSpareAmmo() const {
     const ItemContainer* inventory = SelfOf(*this).Inventory();
     if (!inventory) return false;
-    int listed = 0;
-    for (const Pocket& pocket : inventory->Pockets())
-        for (const PlacedItem& placed : pocket.Items()) {
-            if (++listed > SpareAmmoLookup) return false;
-            ItemKind kind = placed.Held->Kind();
-            if ((kind == ItemKind::Ammunition || kind == ItemKind::Clip) &&
-                placed.Held->GetRounds() > 0)
-                return true;
-        }
+    // Pouches included.
+    for (const Item* item : inventory->CollectItems(SpareAmmoLookup)) {
+        ItemKind kind = item->Kind();
+        if ((kind == ItemKind::Ammunition || kind == ItemKind::Clip) && item->GetRounds() > 0)
+            return true;
+    }
     return false;
 }
 

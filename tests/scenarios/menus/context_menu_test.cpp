@@ -10,7 +10,9 @@
 #include "control/controller/player_controller.h"
 #include "control/inventory/carried_item.h"
 #include "control/inventory/ground_window.h"
+#include "control/inventory/inventory_panel.h"
 #include "control/inventory/item_panels.h"
+#include "control/inventory/pocket_view.h"
 #include "gui/gui_context.h"
 #include "gui/gui_window.h"
 #include "items/item.h"
@@ -54,6 +56,29 @@ protected:
         game.RunFrames(2);
         game.Click(x, y);
         game.RunFrames(3);
+    }
+
+    // The entries of the menu that a right click at the point opened.
+    std::vector<MenuCommand> MenuAt(int x, int y) {
+        RightClick(x, y);
+        std::vector<MenuCommand> commands;
+        PlayerController* controller = FindPlayerController();
+        if (controller->Mode() != ControllerMode::ContextMenu) return commands;
+        for (const MenuEntry& entry : controller->Params().Menu.Entries)
+            commands.push_back(entry.Command);
+        return commands;
+    }
+    void ChooseEntry(int index) {
+        const ModeMenu& menu = FindPlayerController()->Params().Menu;
+        LeftClick(menu.MenuX + 10, menu.MenuY + static_cast<int>(7 * ScreenScaleY()) +
+                                       static_cast<int>(18 * ScreenScaleY()) * index + 4);
+    }
+    // A point on the ground window's row.
+    static void RowPoint(const GroundWindow& ground, int row, int& x, int& y) {
+        x = ground.X + ground.Width / 2;
+        y = ground.Y;
+        while (y < ground.Y + ground.Height && ground.EntryAt(x, y) != row) ++y;
+        y += 2;
     }
 
     GameHarness game{BakedGameOptions()};
@@ -214,6 +239,94 @@ TEST_F(ContextMenuScenario, ACarsRowOpensAndClosesItsTrunkFromItsMenu) {
         // The open trunk lists the magazine below the car's row.
         EXPECT_EQ(ground->Entries().size(), static_cast<std::size_t>(row) + (open ? 2 : 1));
     }
+}
+
+// A pouch with two magazines lies at the hero's feet: its row opens into their rows and closes
+// again, a magazine is taken out of it; carried in the backpack it opens beside the inventory,
+// where a magazine is taken out of it and put back.
+TEST_F(ContextMenuScenario, APouchOpensFromItsRowAndFromItsPocket) {
+    auto pouch = std::make_unique<Item>(*FindItemTypeByName("Ammo Pouch"));
+    ASSERT_NE(pouch->Contents(), nullptr);
+    const Item* pouchItem = pouch.get();
+    for (int i = 0; i < 2; ++i) {
+        auto magazine = std::make_unique<Item>(*FindItemTypeByName("AR-7 Magazine"));
+        magazine->SetRounds(30 - i, FindItemTypeByName("5.6mm Rounds"));
+        ASSERT_TRUE(pouch->Contents()->Put(magazine));
+    }
+    hero->DropItemAtFeet(std::move(pouch));
+    game.RunFrames(30);
+    CurrentItemPanels()->SetGroundOpen(true);
+    game.RunFrames(2);
+    GroundWindow* ground = CurrentItemPanels()->Ground();
+    ASSERT_NE(ground, nullptr);
+    ASSERT_EQ(ground->Entries().size(), 1u);
+    int x = 0, y = 0;
+    RowPoint(*ground, 0, x, y);
+    ASSERT_EQ(MenuAt(x, y), (std::vector<MenuCommand>{MenuCommand::OpenRow,
+                                                       MenuCommand::Information}));
+    ChooseEntry(0);
+    EXPECT_EQ(ground->OpenedItem(), pouchItem);
+    ASSERT_EQ(ground->Entries().size(), 3u);
+    EXPECT_EQ(ground->Entries()[1].Holder, pouchItem);
+    EXPECT_EQ(ground->RowItem(2)->GetRounds(), 29);
+
+    // The second magazine onto the cursor, then into the hero's pockets.
+    ASSERT_TRUE(ground->Take(2));
+    ASSERT_NE(ItemOnCursor(), nullptr);
+    EXPECT_EQ(ItemOnCursor()->GetRounds(), 29);
+    EXPECT_EQ(pouchItem->Contents()->CollectItems(10).size(), 1u);
+    AbandonCarrying();
+    game.RunFrames(1);
+    ASSERT_EQ(MenuAt(x, y), (std::vector<MenuCommand>{MenuCommand::CloseBody}));
+    ChooseEntry(0);
+    EXPECT_EQ(ground->OpenedItem(), nullptr);
+    EXPECT_EQ(ground->Entries().size(), 1u);
+
+    // Into the backpack; its menu there opens it beside the inventory.
+    ASSERT_TRUE(ground->Take(0));
+    CurrentItemPanels()->SetInventoryOpen(true);
+    game.RunFrames(2);
+    PocketView* bag = InventoryPocketView(PocketKind::Bag);
+    ASSERT_NE(bag, nullptr);
+    int cellX = 0, cellY = 0;
+    ASSERT_TRUE(bag->GetPocket()->FindPlace(pouchItem->Type(), cellX, cellY));
+    PocketCellPoint(*bag, cellX, cellY, x, y);
+    ASSERT_TRUE(bag->DropCarried(*FindPlayerController(), x, y));
+    ASSERT_EQ(MenuAt(x, y), (std::vector<MenuCommand>{MenuCommand::OpenContents,
+                                                       MenuCommand::Information}));
+    ChooseEntry(0);
+    InventoryPanel* panel = CurrentItemPanels()->Inventory();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->OpenedContents(), pouchItem);
+    ASSERT_EQ(panel->ContentsViews().size(), 1u);
+    PocketView& held = *panel->ContentsViews()[0];
+    ASSERT_NE(held.GetPocket(), nullptr);
+    ASSERT_EQ(held.GetPocket()->Items().size(), 1u);
+    const int magazineX = held.GetPocket()->Items()[0].X;
+    const int magazineY = held.GetPocket()->Items()[0].Y;
+    game.RunFrames(1);
+
+    // Out of the pouch by a click on its plate, and back by a click there.
+    PocketCellPoint(held, magazineX, magazineY, x, y);
+    LeftClick(x, y);
+    ASSERT_NE(ItemOnCursor(), nullptr);
+    EXPECT_EQ(ItemOnCursor()->GetRounds(), 30);
+    EXPECT_TRUE(held.GetPocket()->Empty());
+    ASSERT_TRUE(held.DropCarried(*FindPlayerController(), x, y));
+    EXPECT_EQ(held.GetPocket()->Items().size(), 1u);
+    EXPECT_EQ(ItemOnCursor(), nullptr);
+
+    // Folded up from the panel's own menu; the plate goes when the pouch leaves the pockets.
+    EXPECT_TRUE(panel->MenuHasNested());
+    panel->MenuShowExpanded(false);
+    EXPECT_EQ(panel->OpenedContents(), nullptr);
+    panel->MenuShowExpanded(true);
+    EXPECT_EQ(panel->OpenedContents(), pouchItem);
+    std::unique_ptr<Item> gone = hero->Inventory()->Remove(pouchItem);
+    ASSERT_NE(gone, nullptr);
+    game.RunFrames(2);
+    EXPECT_EQ(panel->OpenedContents(), nullptr);
+    hero->DropItemAtFeet(std::move(gone));
 }
 
 }  // namespace
