@@ -287,8 +287,7 @@ bool ItemDatabase::ReadKey(TextReader& reader, const std::string& key, ItemType&
     } else if (key == "Container") {
         // The layout of "Pockets.ini" that the pockets of what the item holds follow.
         const NamedConstant* slot = reader.FindConstant(reader.ReadWord());
-        if (!slot || !std::holds_alternative<int>(*slot) || std::get<int>(*slot) <= 1)
-            return false;
+        if (!slot || !std::holds_alternative<int>(*slot) || std::get<int>(*slot) <= 1) return false;
         type.ContainerLayout = std::get<int>(*slot);
     } else if (key == "Subtype") {
         type.Subtype = reader.GetInt();

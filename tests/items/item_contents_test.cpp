@@ -34,8 +34,7 @@ protected:
     Item& Held(Item& pouch) { return *pouch.Contents()->Pockets()[0].Items()[0].Held; }
 
     Installed<PocketLayouts> m_Layouts;
-    ItemType Pouch{
-        .Name = "Pouch", .Kind = ItemKind::Other, .Weight = 200, .ContainerLayout = 6};
+    ItemType Pouch{.Name = "Pouch", .Kind = ItemKind::Other, .Weight = 200, .ContainerLayout = 6};
     ItemType Clip{.Name = "Clip", .Kind = ItemKind::Clip, .Weight = 100, .Capacity = 30};
     ItemType Ball{.Name = "Ball", .Kind = ItemKind::Ammunition, .Capacity = 30};
     ItemType Pistol{.Name = "Pistol", .Kind = ItemKind::Weapon, .Weight = 900};
@@ -62,8 +61,7 @@ TEST_F(ItemContentsTest, AnInventoryReachesWhatItsPouchHolds) {
     Item& clip = Held(pouch);
     EXPECT_TRUE(m_Inventory.HasNested());
 
-    EXPECT_EQ(m_Inventory.FindPocket(static_cast<PocketKind>(41)),
-              &pouch.Contents()->Pockets()[0]);
+    EXPECT_EQ(m_Inventory.FindPocket(static_cast<PocketKind>(41)), &pouch.Contents()->Pockets()[0]);
     Item* parent = nullptr;
     EXPECT_EQ(m_Inventory.FindPocketOfItem(clip, &parent), &pouch.Contents()->Pockets()[0]);
     EXPECT_EQ(parent, &pouch);

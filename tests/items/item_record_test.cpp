@@ -196,8 +196,9 @@ TEST_F(ItemRecordTest, ItemsNestedWithoutEndAreRefused) {
     // Pouches in pouches in pouches.
     text = "5 Pockets 1 Pocket 62 8 4 0 Items 1 At 0 0 ";
     for (int i = 0; i <= MaxSavedItemDepth + 1; ++i)
-        text += "Item \"Pouch\" Condition 0 0 Uses 0 Cards 0 0 0 0 Contents 6 Pockets 1 Pocket 0 "
-                "2 2 0 Items 1 At 0 0 ";
+        text +=
+            "Item \"Pouch\" Condition 0 0 Uses 0 Cards 0 0 0 0 Contents 6 Pockets 1 Pocket 0 "
+            "2 2 0 Items 1 At 0 0 ";
     EXPECT_EQ(Read(text, m_Types.Lookup()), nullptr);
 }
 

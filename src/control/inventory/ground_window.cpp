@@ -210,9 +210,9 @@ void GroundWindow::Refresh() {
     m_Entries = main ? CollectGroundEntries(*main, m_OpenedBody, m_OpenedCar, m_OpenedItem)
                      : std::vector<GroundEntry>{};
     // A pouch no longer listed (taken, or its body closed) is closed.
-    if (m_OpenedItem && std::none_of(m_Entries.begin(), m_Entries.end(), [&](const GroundEntry& row) {
-            return row.Shown == m_OpenedItem;
-        }))
+    if (m_OpenedItem &&
+        std::none_of(m_Entries.begin(), m_Entries.end(),
+                     [&](const GroundEntry& row) { return row.Shown == m_OpenedItem; }))
         m_OpenedItem = nullptr;
     // Rows that went away pull the list back so that no empty rows are left at its foot.
     m_FirstRow = std::clamp(m_FirstRow, 0, LastFirstRow());

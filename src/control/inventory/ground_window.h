@@ -45,8 +45,7 @@ int DropEverything(Monster& body);
 // by its items, then the cars of the squads standing near, the opened one followed by its trunk.
 // The row of the opened pouch or pack, wherever it lies, is followed by what it holds.
 std::vector<GroundEntry> CollectGroundEntries(const Monster& main, MonsterId openedBody,
-                                              int openedCar = -1,
-                                              const Item* openedItem = nullptr);
+                                              int openedCar = -1, const Item* openedItem = nullptr);
 
 class GroundWindow : public GuiControl, public MenuContainerSource {
 public:

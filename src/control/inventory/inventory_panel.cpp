@@ -175,8 +175,7 @@ void InventoryPanel::OpenContents(const Item& holder) {
         if (layout && i < layout->Pockets.size()) rect = layout->Pockets[i].Rect;
         nextTop = static_cast<float>(rect.Y + rect.H + 8);
         auto control = MakePocketControl(*plate, PlatePocketsLeft, PlatePocketsTop, rect);
-        auto view =
-            std::make_unique<PocketView>(m_Owner, static_cast<int>(i), *control, &holder);
+        auto view = std::make_unique<PocketView>(m_Owner, static_cast<int>(i), *control, &holder);
         TakeOnPress(*control, view.get());
         m_ContentsViews.push_back(std::move(view));
         plate->AddChild(std::move(control));

@@ -18,8 +18,7 @@ class PocketView : public ItemDropTarget, public MenuItemSource {
 public:
     // The pocket of that index in the owner's inventory, shown on the control; with a holder,
     // the pocket of that index of what the holder (a pouch, a pack the owner carries) holds.
-    PocketView(MonsterId owner, int pocketIndex, GuiControl& control,
-               const Item* holder = nullptr);
+    PocketView(MonsterId owner, int pocketIndex, GuiControl& control, const Item* holder = nullptr);
 
     // Null once the owner or its pocket is gone, or the holder has left the owner's inventory.
     Pocket* GetPocket() const;

@@ -262,8 +262,8 @@ TEST_F(ContextMenuScenario, APouchOpensFromItsRowAndFromItsPocket) {
     ASSERT_EQ(ground->Entries().size(), 1u);
     int x = 0, y = 0;
     RowPoint(*ground, 0, x, y);
-    ASSERT_EQ(MenuAt(x, y), (std::vector<MenuCommand>{MenuCommand::OpenRow,
-                                                       MenuCommand::Information}));
+    ASSERT_EQ(MenuAt(x, y),
+              (std::vector<MenuCommand>{MenuCommand::OpenRow, MenuCommand::Information}));
     ChooseEntry(0);
     EXPECT_EQ(ground->OpenedItem(), pouchItem);
     ASSERT_EQ(ground->Entries().size(), 3u);
@@ -292,8 +292,8 @@ TEST_F(ContextMenuScenario, APouchOpensFromItsRowAndFromItsPocket) {
     ASSERT_TRUE(bag->GetPocket()->FindPlace(pouchItem->Type(), cellX, cellY));
     PocketCellPoint(*bag, cellX, cellY, x, y);
     ASSERT_TRUE(bag->DropCarried(*FindPlayerController(), x, y));
-    ASSERT_EQ(MenuAt(x, y), (std::vector<MenuCommand>{MenuCommand::OpenContents,
-                                                       MenuCommand::Information}));
+    ASSERT_EQ(MenuAt(x, y),
+              (std::vector<MenuCommand>{MenuCommand::OpenContents, MenuCommand::Information}));
     ChooseEntry(0);
     InventoryPanel* panel = CurrentItemPanels()->Inventory();
     ASSERT_NE(panel, nullptr);
