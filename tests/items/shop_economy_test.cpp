@@ -174,7 +174,7 @@ TEST(StarterItems, LoadWithoutErrorsAndATraderSellsThem) {
         types.LoadInfo(reader);
     }
     EXPECT_TRUE(types.Errors().empty()) << types.Errors()[0].Text();
-    EXPECT_EQ(types.Count(), 45);
+    EXPECT_EQ(types.Count(), 46);
     const ItemType* knife = types.Find("KN-1 Knife");
     ASSERT_TRUE(knife);
     EXPECT_EQ(knife->Kind, ItemKind::Attachment);
@@ -266,6 +266,8 @@ TEST(StarterItems, LoadWithoutErrorsAndATraderSellsThem) {
     EXPECT_EQ(smoke->Grenade.Type, ExplosiveType::Smoke);
     EXPECT_GT(smoke->Grenade.Smoke, 0);
     EXPECT_EQ(types.Find("NV-2 Goggles")->Kind, ItemKind::FaceArmour);
+    // The pouch holds items in the pockets of the belt's left pouch.
+    EXPECT_EQ(types.Find("Ammo Pouch")->ContainerLayout, 6);
 }
 
 }  // namespace

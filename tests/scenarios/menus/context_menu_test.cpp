@@ -290,8 +290,10 @@ TEST_F(ContextMenuScenario, APouchOpensFromItsRowAndFromItsPocket) {
     ASSERT_NE(bag, nullptr);
     int cellX = 0, cellY = 0;
     ASSERT_TRUE(bag->GetPocket()->FindPlace(pouchItem->Type(), cellX, cellY));
+    std::unique_ptr<Item> carried = TakeCarriedItem();
+    ASSERT_TRUE(bag->GetPocket()->Put(carried, cellX, cellY));
+    EndCarrying(*FindPlayerController());
     PocketCellPoint(*bag, cellX, cellY, x, y);
-    ASSERT_TRUE(bag->DropCarried(*FindPlayerController(), x, y));
     ASSERT_EQ(MenuAt(x, y),
               (std::vector<MenuCommand>{MenuCommand::OpenContents, MenuCommand::Information}));
     ChooseEntry(0);
