@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "control/controller/player_controller.h"
 #include "control/player_input.h"
 #include "core/base/installed.h"
 #include "core/math/random.h"
@@ -60,6 +61,12 @@ void GameHintPopup::Reset() {
 }
 
 void GameHintPopup::Update(float frameTime) {
+    // An open context menu stands where the hint would: no hint comes out over it.
+    if (const PlayerController* controller = FindPlayerController();
+        controller && controller->Mode() == ControllerMode::ContextMenu) {
+        Reset();
+        return;
+    }
     int x = PointerX();
     int y = PointerY();
     switch (m_State) {

@@ -51,7 +51,7 @@ const PocketLayout* DollLayout() { return GamePocketLayouts().Find(DollLayoutSlo
 
 // The plate of a pack's pockets, its pockets below its title.
 constexpr float PlateGap = 6;
-constexpr float PlateWidth = 216, PlateHeight = 150;
+constexpr float PlateWidth = 216, PlateHeight = 96;
 constexpr float PlatePocketsLeft = 12, PlatePocketsTop = 34;
 constexpr std::size_t MaxLookedItems = 256;
 constexpr int CellUnits = static_cast<int>(ItemCellSize);
@@ -157,10 +157,10 @@ void InventoryPanel::OpenContents(const Item& holder) {
     const ItemContainer* contents = holder.Contents();
     if (!contents) return;
     const PocketLayout* layout = GamePocketLayouts().Find(holder.ContentsLayout());
-    // Below the doll, at its right edge: the ground window stands to the left.
+    // Below the doll's left edge, clear of the HUD's buttons in the corner.
     auto plate = std::make_unique<GuiControl>(0, 0, "Inventory\\ContentsPanel.w9b",
                                               "Inventory\\ContentsPanel.w9b", std::string_view{});
-    plate->OffsetX = LayoutX(PanelWidth - PlateWidth);
+    plate->OffsetX = 0;
     plate->OffsetY = Height + LayoutY(PlateGap);
     plate->X = X + plate->OffsetX;
     plate->Y = Y + plate->OffsetY;

@@ -15,6 +15,7 @@
 #include "control/inventory/pocket_view.h"
 #include "gui/gui_context.h"
 #include "gui/gui_window.h"
+#include "gui/hint_popup.h"
 #include "items/item.h"
 #include "items/item_database.h"
 #include "level/level.h"
@@ -296,6 +297,10 @@ TEST_F(ContextMenuScenario, APouchOpensFromItsRowAndFromItsPocket) {
     PocketCellPoint(*bag, cellX, cellY, x, y);
     ASSERT_EQ(MenuAt(x, y),
               (std::vector<MenuCommand>{MenuCommand::OpenContents, MenuCommand::Information}));
+    // The pouch's hint does not come out over the open menu.
+    game.RunFrames(60);
+    ASSERT_NE(CurrentScreen()->Popup(), nullptr);
+    EXPECT_EQ(CurrentScreen()->Popup()->Shown(), nullptr);
     ChooseEntry(0);
     InventoryPanel* panel = CurrentItemPanels()->Inventory();
     ASSERT_NE(panel, nullptr);
