@@ -174,7 +174,7 @@ TEST(StarterItems, LoadWithoutErrorsAndATraderSellsThem) {
         types.LoadInfo(reader);
     }
     EXPECT_TRUE(types.Errors().empty()) << types.Errors()[0].Text();
-    EXPECT_EQ(types.Count(), 46);
+    EXPECT_EQ(types.Count(), 47);
     const ItemType* knife = types.Find("KN-1 Knife");
     ASSERT_TRUE(knife);
     EXPECT_EQ(knife->Kind, ItemKind::Attachment);
