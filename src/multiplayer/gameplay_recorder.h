@@ -53,6 +53,9 @@ void RecordCharacterPosition(int character, const Vector3& position);
 // a replay holds the character's next walk step of the frame alike (none: the step is free).
 void RecordHeldStep(int character, bool answer);
 std::optional<bool> TakeReplayedHeldStep(int character);
+// What the strategic world's step of the frame left in a character's body; a replay, which runs
+// no strategic time, takes it from the record.
+void RecordMapStep(int character, float health, float energy, bool asleep);
 // A fresh id for an action node of a recorded game outside a network game.
 std::int32_t TakeRecordedActionId();
 void StopRecording();

@@ -1,5 +1,6 @@
 // The context menu over an item of a pocket: its layout, the entry under the cursor, and the
 // commands that take the item's parts off.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -9,9 +10,12 @@
 #include "control/orders/menu_replay.h"
 #include "control/orders/player_orders.h"
 #include "control/orders/shop_commands.h"
+#include "core/base/installed.h"
+#include "core/files/text_reader.h"
 #include "gui/gui_window.h"
 #include "items/container.h"
 #include "items/item.h"
+#include "items/item_database.h"
 #include "monster/character_fixture.h"
 #include "monster/character_passes.h"
 #include "monster/selection.h"
@@ -592,6 +596,65 @@ TEST_F(ContextMenuTest, ACommandGivenWhilePlanningIsTriedAtOnceAndDoneAgainByThe
     const Pocket& bag = *m_Main->Inventory()->FindPocket(PocketKind::Bag);
     ASSERT_EQ(bag.Items().size(), 1u);
     EXPECT_EQ(bag.Items().front().Held->Type().Name, "Scope");
+}
+
+// A conversion chosen while planning is tried at once and done again by the queue into the type
+// chosen, the second of the two that the toolkit offers; one that the toolkit no longer offers
+// is not done.
+TEST_F(ContextMenuTest, AConversionGivenWhilePlanningIsDoneAgainIntoTheChosenType) {
+    Installed<ItemDatabase> types;
+    TextReader list = TextReader::OverMemory(
+        "\"Pistol\" Weapon 900 2 1 300\n\"Carbine\" Weapon 3000 4 2 500\n", "Items.");
+    TextReader info = TextReader::OverMemory(
+        "\"Pistol\" Addon Scope END\n\"Carbine\" Addon Scope END\n", "WeaponInfo.");
+    types->LoadList(list);
+    types->LoadInfo(info);
+    ASSERT_NE(FindItemTypeByName("Carbine"), nullptr);
+    ItemType kitType{.Name = "Kit", .Kind = ItemKind::Other};
+    kitType.Subtype = OtherSubtype::Toolkit;
+    kitType.Conversions = {{"Rifle", "Pistol"}, {"Rifle", "Carbine"}};
+    auto kit = std::make_unique<Item>(kitType);
+    ASSERT_TRUE(m_Main->Inventory()->FindPocket(PocketKind::Bag)->Put(kit, 0, 0));
+
+    m_Host.Main = true;
+    m_Main->RequestControl();
+    ASSERT_TRUE(m_Main->IsControlled());
+    OpenMenu();
+    const std::vector<MenuEntry>& entries = m_Controller.Params().Menu.Entries;
+    auto carbine = std::find_if(entries.begin(), entries.end(), [](const MenuEntry& entry) {
+        return entry.Command == MenuCommand::Convert && entry.Text == "Carbine";
+    });
+    ASSERT_NE(carbine, entries.end());
+    CursorAt(50, 40 + 7 + static_cast<int>(carbine - entries.begin()) * 18 + 5);
+    m_Controller.HandleInput(ClickInput{ClickKind::Left});
+    EXPECT_EQ(m_Held->Type().Name, "Carbine");
+    m_Main->Update(0, 0);
+    m_Main->LeaveControl();
+
+    Item* rifle = m_Main->ItemInHand();
+    ASSERT_NE(rifle, nullptr);
+    EXPECT_EQ(rifle->Type().Name, "Rifle");
+    const MenuCommandRecord* record = nullptr;
+    for (const ActionNode& node : m_Main->Actions())
+        if (const auto* command = node.As<action::WeaponCommand>(); command && command->Menu)
+            record = &*command->Menu;
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->Command, static_cast<int>(MenuCommand::Convert));
+    EXPECT_EQ(record->Conversion, 1);
+    MenuCommandRecord kept = *record;
+    for (int i = 0; i < 10 && m_Main->HasActions(); ++i) m_Main->Update(0.05f, 0.05f);
+    EXPECT_FALSE(m_Main->HasActions());
+    EXPECT_EQ(m_Main->ItemInHand()->Type().Name, "Carbine");
+    EXPECT_NE(m_Main->ItemInHand()->FindAttachment(AttachmentKind::Scope), nullptr);
+
+    // Without the toolkit's offer nothing is converted.
+    std::unique_ptr<Item> another = std::make_unique<Item>(m_Rifle);
+    Pocket& hands = *m_Main->Inventory()->FindPocket(PocketKind::Hands);
+    std::unique_ptr<Item> converted = hands.Remove(m_Main->ItemInHand());
+    ASSERT_TRUE(hands.Put(another, 0, 0));
+    kept.Conversion = 2;
+    EXPECT_TRUE(ReplayMenuCommand(*m_Main, kept));
+    EXPECT_EQ(m_Main->ItemInHand()->Type().Name, "Rifle");
 }
 
 TEST_F(ContextMenuTest, AReplayedCommandFindsItsItemByTypeAndPlaceAmongItsLikes) {

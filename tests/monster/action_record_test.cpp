@@ -113,6 +113,14 @@ TEST(ActionRecord, WhatTheNodesCarryIsKept) {
     EXPECT_EQ(record.PocketKind, 7);
     EXPECT_EQ(record.ItemId, 31);
     EXPECT_EQ(record.ItemSerial, 2);
+    EXPECT_EQ(record.Conversion, -1);
+    // A conversion names the type it makes by a fifth integer.
+    const std::string convertText = Write(Node(action::WeaponCommand{
+        weapon_command::ReplayMenuCommand, MenuCommandRecord{60, 5, 31, 0, 1}}));
+    EXPECT_NE(convertText.find("Options1  60 5 31 0 1"), std::string::npos) << convertText;
+    std::optional<ActionNode> convert = Read(convertText);
+    ASSERT_TRUE(convert && convert->As<action::WeaponCommand>()->Menu);
+    EXPECT_EQ(convert->As<action::WeaponCommand>()->Menu->Conversion, 1);
     // A reload step has no record.
     std::optional<ActionNode> reload =
         Read(Write(Node(action::WeaponCommand{weapon_command::ReloadNow, std::nullopt})));

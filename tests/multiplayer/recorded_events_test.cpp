@@ -44,6 +44,8 @@ TEST(RecordedEvents, EachTypePacksToItsBytesAndDecodesBack) {
         {"made in a step", PackMadeInStepEvent(260), {10, 4, 1, 0, 0}},
         {"made after the steps", PackMadeInStepEvent(AfterStepsMark), {10, 0xFE, 0xFF, 0xFF, 0xFF}},
         {"held step", PackHeldStepEvent(260, true), {11, 4, 1, 0, 0, 1}},
+        {"map step", PackMapStepEvent(2, 61.5f, 100.0f, true),
+         Join({{12, 2, 0, 0, 0}, FloatBytes(61.5f), FloatBytes(100.0f), {1}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -65,6 +67,12 @@ TEST(RecordedEvents, EachTypePacksToItsBytesAndDecodesBack) {
     ASSERT_TRUE(held);
     EXPECT_EQ(held->Character, 260);
     EXPECT_TRUE(held->Answer);
+    std::optional<DecodedEvent> rest = DecodeEvent(cases[11].Packed);
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->Character, 2);
+    EXPECT_EQ(rest->Health, 61.5f);
+    EXPECT_EQ(rest->Energy, 100.0f);
+    EXPECT_TRUE(rest->Asleep);
 }
 
 TEST(RecordedEvents, AStartedActionCarriesItsNode) {
@@ -82,8 +90,11 @@ TEST(RecordedEvents, MalformedEventsAreNotDecoded) {
     Bytes cases[] = {
         {},
         {0},
-        {12},
-        {10, 4, 1, 0},                                        // step mark cut off
+        {13},
+        Join({{12, 2, 0, 0, 0}, FloatBytes(61.5f), FloatBytes(100.0f), {2}}),  // asleep is a flag
+        Join({{12, 2, 0, 0, 0}, FloatBytes(std::nanf("")), FloatBytes(100.0f), {0}}),
+        Join({{12, 2, 0, 0, 0}, FloatBytes(61.5f), FloatBytes(100.0f)}),  // cut off
+        {10, 4, 1, 0},                                                    // step mark cut off
         {11, 4, 1, 0, 0},                                     // held step without its answer
         {11, 4, 1, 0, 0, 2},                                  // an answer that is not one
         {7, 0},                                               // the marker carries nothing

@@ -5,7 +5,9 @@
 // Both order their squads about, the host's side shoots one of the player's men dead (his
 // belongings fall through the server), and once both machines have seen that played out the
 // match runs out of time. Both machines tell the same result and end with the same dead, the same
-// health of every man and the living within half a metre.
+// health of every man and the living within half a metre. Each machine records the match from
+// its start and keeps the record; played in a fresh game, each record comes to the end that its
+// machine saw.
 //
 // Each machine's clock counts its own frames, and the two run at whatever pace the system gives
 // each process: no wait of one machine is counted in frames of the other's match.
@@ -38,6 +40,7 @@
 #include "multiplayer/message_builders.h"
 #include "multiplayer/message_outlet.h"
 #include "multiplayer/network_game.h"
+#include "multiplayer/replay/gameplay_recorder.h"
 #include "multiplayer/session/client_session.h"
 #include "multiplayer/session/server_session.h"
 #include "multiplayer/side_manager.h"
@@ -181,6 +184,83 @@ HarnessOptions MachineOptions(std::string suffix) {
     return options;
 }
 
+// The record that the machine kept of the match, once the figures are closed, copied out of its
+// folder; empty when there is none.
+fs::path KeepRecord(GameHarness& game, const fs::path& folder) {
+    RunUntil(
+        game, [] { return Recorder().State() == RecorderState::Idle; }, 600);
+    std::string name = Recorder().Name() + ".rsv";
+    fs::path written = game.Folder() / "Saves" / "GamePlay" / name;
+    if (Recorder().Name().empty() || !fs::exists(written)) return {};
+    fs::create_directories(folder);
+    fs::copy_file(written, folder / name, fs::copy_options::overwrite_existing);
+    return folder / name;
+}
+
+// A fresh game plays the record to its end, frame by frame as the match ran, and tells what its
+// last frame shows of the men of the outcome.
+Outcome ReplayedOutcome(const fs::path& record, const Outcome& men, const std::string& suffix) {
+    GameHarness game{MachineOptions(suffix)};
+    EXPECT_TRUE(game.Start());
+    StandInForTheHud();
+    game.RunFrames(2);
+    fs::create_directories(game.Folder() / "Saves" / "GamePlay");
+    fs::copy_file(record, game.Folder() / "Saves" / "GamePlay" / record.filename());
+    GameplayRecorder& recorder = Recorder();
+    recorder.SetName(record.stem().string());
+    recorder.SetAutoplay(true);
+    EXPECT_TRUE(recorder.OpenRecording(true));
+    for (int frame = 0; frame < 100 && recorder.State() != RecorderState::Playing; ++frame)
+        game.RunFrames(1);
+    recorder.SetAutoplay(false);
+    EXPECT_EQ(recorder.State(), RecorderState::Playing);
+    EXPECT_TRUE(recorder.LoadedGameMultiplayer());
+    EXPECT_GE(Sides()->LocalSide(), 0);
+    // Every man of the other side carries his side's name in the playback.
+    int others = 0;
+    for (const auto& [id, line] : men)
+        if (const Monster* man = FindMonsterById(MonsterId{id}, true);
+            man && man->SideIndex() != Sides()->LocalSide()) {
+            ++others;
+            EXPECT_NE(man->NameLabel(), nullptr) << "man " << id;
+        }
+    EXPECT_GT(others, 0);
+    // The record ends with the figures, a moment after the match; the men stand still then.
+    Outcome seen;
+    for (int frame = 0; frame < int(MatchSeconds * 30 * 3); ++frame) {
+        game.RunFrames(1);
+        if (recorder.State() != RecorderState::Playing) break;
+        seen.clear();
+        for (const auto& [id, line] : men)
+            if (const Monster* man = FindMonsterById(MonsterId{id}, true)) {
+                std::ostringstream text;
+                text << man->IsDead() << " " << man->Body().Health << " " << man->Position().X
+                     << " " << man->Position().Y << " " << man->Position().Z;
+                seen[id] = text.str();
+            }
+    }
+    EXPECT_EQ(recorder.State(), RecorderState::Idle) << "the record plays to its end";
+    recorder.Stop(false);
+    return seen;
+}
+
+// The replay comes to the end the recording machine saw: the same dead and the same health, and
+// every man where he stood within a quarter of a metre (the host's walkers part by some
+// centimetres in its replay).
+void ExpectTheSameEnd(const Outcome& recorded, const Outcome& replayed) {
+    ReadOutcome was = ReadBack(Written(recorded));
+    ReadOutcome is = ReadBack(Written(replayed));
+    ASSERT_EQ(was.Men.size(), is.Men.size());
+    for (const auto& [id, man] : was.Men) {
+        SCOPED_TRACE(testing::Message() << "man " << id);
+        const auto& [dead, health, x, y, z] = man;
+        const auto& [deadNow, healthNow, xNow, yNow, zNow] = is.Men.at(id);
+        EXPECT_EQ(dead, deadNow);
+        EXPECT_NEAR(health, healthNow, 1e-3f);
+        EXPECT_LT(std::hypot(x - xNow, y - yNow, z - zNow), 0.25f);
+    }
+}
+
 // Every man of the side but the first walks to a point a little off where he stands; the first
 // stands, so that where the host's side shoots him down he lies on both machines alike.
 void OrderSideAbout(int side, float dx) {
@@ -285,7 +365,10 @@ void PlayAsClient(const fs::path& exchange, bool poorLine) {
     bool ended = RunUntil(game, [] { return CurrentNetworkGameState() == NetworkGameState::None; });
     ASSERT_TRUE(ended) << "the match ends";
     Outcome seen = OutcomeOfMatch();
+    fs::path record = KeepRecord(game, exchange / "client");
+    ASSERT_FALSE(record.empty()) << "the record is kept";
     ASSERT_FALSE(player.Boxes.empty()) << "the result is told";
+    Tell(exchange / "client-record", record.string());
     Tell(exchange / "client-outcome", player.Boxes.front() + "\n" + Written(seen));
     AwaitWord(game, exchange / "host-done");
     CloseNetworkTransport();
@@ -318,12 +401,19 @@ protected:
             << m_Exchange;
     }
 
+    void PlayTheMatch();
+
     fs::path m_Exchange;
     pid_t m_Client = -1;
+    // What each machine saw of the men at the end, and the host's record.
+    Outcome m_Host;
+    Outcome m_Player;
+    fs::path m_HostRecord;
 };
 
-TEST_P(TwoMachines, AHostAndAPlayerPlayAMatchToItsEndAndAgreeOnIt) {
-    ASSERT_GT(m_Client, 0);
+// The host's machine plays the match; what the two machines saw of it and where the host's record
+// of it lies are kept for the replays.
+void TwoMachines::PlayTheMatch() {
     GameHarness game{MachineOptions(".host")};
     AnsweringPlayer player(game.Events());
     Replacement<EventSource> answering(player);
@@ -391,6 +481,7 @@ TEST_P(TwoMachines, AHostAndAPlayerPlayAMatchToItsEndAndAgreeOnIt) {
         int(LastSeconds * 30 * 3));
     ASSERT_TRUE(ended) << "the match runs out of time";
     Outcome here = OutcomeOfMatch();
+    m_Host = here;
     Tell(m_Exchange / "host-outcome", Written(here));
     std::optional<std::string> there = AwaitWord(game, m_Exchange / "client-outcome");
     ASSERT_TRUE(there) << "the player's machine ends the match too";
@@ -417,7 +508,30 @@ TEST_P(TwoMachines, AHostAndAPlayerPlayAMatchToItsEndAndAgreeOnIt) {
         deadHere += dead;
     }
     EXPECT_EQ(deadHere, 1) << "the man shot is dead on both machines, nobody else";
+    m_HostRecord = KeepRecord(game, m_Exchange / "host");
+    EXPECT_FALSE(m_HostRecord.empty()) << "the host keeps the record";
+    std::istringstream seenThere(there->substr(there->find('\n') + 1));
+    int id = 0;
+    std::string line;
+    while (seenThere >> id && std::getline(seenThere, line)) m_Player[id] = line.substr(1);
     CloseNetworkTransport();
+}
+
+TEST_P(TwoMachines, AHostAndAPlayerPlayAMatchToItsEndAndAgreeOnIt) {
+    ASSERT_GT(m_Client, 0);
+    ASSERT_NO_FATAL_FAILURE(PlayTheMatch());
+    SCOPED_TRACE("the records of the match played again");
+    ASSERT_FALSE(m_HostRecord.empty());
+    std::optional<std::string> clientRecord = Heard(m_Exchange / "client-record");
+    ASSERT_TRUE(clientRecord);
+    {
+        SCOPED_TRACE("the host's record");
+        ExpectTheSameEnd(m_Host, ReplayedOutcome(m_HostRecord, m_Host, ".replay1"));
+    }
+    {
+        SCOPED_TRACE("the player's record");
+        ExpectTheSameEnd(m_Player, ReplayedOutcome(*clientRecord, m_Player, ".replay2"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, TwoMachines, testing::Values(false, true),

@@ -42,6 +42,8 @@ struct CharacterState {
     int Rounds = -1;
 };
 using Snapshot = std::map<int, CharacterState>;
+// Every character's health in each frame of the record, by the frame's number.
+using HealthByFrame = std::map<int, std::map<int, float>>;
 
 Snapshot TakeSnapshot() {
     Snapshot snapshot;
@@ -57,6 +59,15 @@ Snapshot TakeSnapshot() {
     return snapshot;
 }
 
+void TakeHealth(HealthByFrame& frames) {
+    MonsterRegistry* characters = Characters();
+    if (!characters) return;
+    auto& health = frames[static_cast<int>(std::lround(Recorder().Position() * FramesPerSecond))];
+    for (MonsterId id : characters->Ids())
+        if (const Monster* character = characters->Find(id))
+            health[id.Value] = character->Body().Health;
+}
+
 // The whole seconds of the record so far; sums of frame times that differ in their last digits
 // count alike.
 int RecordSecond() { return static_cast<int>(Recorder().Position() + 0.001f); }
@@ -65,6 +76,7 @@ int RecordSecond() { return static_cast<int>(Recorder().Position() + 0.001f); }
 // militia and the party fight it out for forty seconds, the pauses lifted as a player lifts them.
 struct RecordedFight {
     std::vector<Snapshot> Seconds;
+    HealthByFrame Health;
     Snapshot End;
     fs::path Record;
 };
@@ -88,6 +100,7 @@ void RecordFight(std::uint32_t seed, const fs::path& keep, RecordedFight& fight,
     while (static_cast<int>(fight.Seconds.size()) < seconds && fighting()) {
         int second = RecordSecond();
         PlayUnpaused(game, 1);
+        TakeHealth(fight.Health);
         if (RecordSecond() > second && fighting()) fight.Seconds.push_back(TakeSnapshot());
     }
     ASSERT_FALSE(fight.Seconds.empty());
@@ -149,13 +162,15 @@ public:
                 }
             int second = RecordSecond();
             game.RunFrames(1);
-            if (recorder.State() == RecorderState::Playing && RecordSecond() > second)
-                Seconds.push_back(TakeSnapshot());
+            if (recorder.State() != RecorderState::Playing) continue;
+            TakeHealth(Health);
+            if (RecordSecond() > second) Seconds.push_back(TakeSnapshot());
         }
     }
 
     GameHarness game{BakedGameOptions()};
     std::vector<Snapshot> Seconds;
+    HealthByFrame Health;
 };
 
 // Where the replay parts from the fight: every character's place each second within a
@@ -179,9 +194,25 @@ void ExpectTheSameFight(const RecordedFight& fight, const Playback& playback) {
     }
 }
 
-// The wounds and deaths at the end of the fight: the replayed hits wound in the frames they
-// wounded in, and the wounds bleed as they bled.
+// The wounds and deaths of the fight: in every frame every character's health within a
+// thousandth (each hit does the damage it did, also a round that goes on through a wall), and at
+// the end the same dead and the same health: the replayed hits wound in the frames they wounded
+// in, and the wounds bleed as they bled.
 void ExpectTheSameWounds(const RecordedFight& fight, const Playback& playback) {
+    int compared = 0;
+    for (const auto& [frame, recorded] : fight.Health) {
+        auto replayed = playback.Health.find(frame);
+        if (replayed == playback.Health.end()) continue;
+        ++compared;
+        for (const auto& [id, health] : recorded) {
+            auto found = replayed->second.find(id);
+            ASSERT_NE(found, replayed->second.end()) << "character " << id;
+            ASSERT_NEAR(found->second, health, 1e-3f)
+                << "character " << id << " in frame " << frame;
+        }
+    }
+    // The playback runs through every frame of the record, the last half second aside.
+    EXPECT_GE(compared + FramesPerSecond, static_cast<int>(fight.Health.size()));
     const Snapshot& end = playback.Seconds[fight.Seconds.size() - 1];
     for (const auto& [id, state] : fight.End) {
         SCOPED_TRACE(testing::Message() << "character " << id);
@@ -211,7 +242,11 @@ TEST_P(ReplayOfTheFight, EveryoneStandsWhereTheyStoodToTheEnd) {
     }
 }
 
-TEST_P(ReplayOfTheFight, TheWoundedBleedAsTheyBled) {
+// The wounds on more seeds: among them fights whose wounded rest on the road while they fight,
+// which the strategic world's step heals in the recorded game, and hits that wound twice.
+class ReplayOfTheWounds : public testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(ReplayOfTheWounds, TheWoundedBleedAsTheyBled) {
     fs::path keep = TestFolder("replay_wounds_" + std::to_string(GetParam()));
     RecordedFight fight;
     ASSERT_NO_FATAL_FAILURE(RecordFight(GetParam(), keep, fight));
@@ -223,6 +258,8 @@ TEST_P(ReplayOfTheFight, TheWoundedBleedAsTheyBled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FourSeeds, ReplayOfTheFight, testing::Values(2u, 3u, 4u, 7u));
+INSTANTIATE_TEST_SUITE_P(NineSeeds, ReplayOfTheWounds,
+                         testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 11u));
 
 // Seeks on a record of twelve and a half seconds: one behind the playback does nothing, one ahead
 // plays on to it in frames of at most five seconds and leaves the playback paused as it was, and

@@ -132,14 +132,22 @@ void AddWeaponEntries(std::vector<MenuEntry>& entries, const Item& item, bool in
     // Only the main screen works the bolt.
     if (screen.MainScreen && item.Jammed) entries.push_back(Entry(MenuCommand::ClearJam));
     if (screen.MainScreen) AddDeviceEntries(entries, item);
-    if (screen.Multiplayer || !main->Inventory()) return;
-    if (const Item* kit = FindRepairToolkit(*main->Inventory(), item))
-        for (std::string& into : ConversionsOf(*kit, item))
-            if (FindItemTypeByName(into))
-                entries.push_back({MenuCommand::Convert, std::move(into)});
+    if (screen.Multiplayer) return;
+    for (std::string& into : OfferedConversions(*main, item))
+        entries.push_back({MenuCommand::Convert, std::move(into)});
 }
 
 }  // namespace
+
+std::vector<std::string> OfferedConversions(Monster& owner, const Item& item) {
+    std::vector<std::string> offered;
+    ItemContainer* inventory = owner.Inventory();
+    const Item* kit = inventory ? FindRepairToolkit(*inventory, item) : nullptr;
+    if (!kit) return offered;
+    for (std::string& into : ConversionsOf(*kit, item))
+        if (FindItemTypeByName(into)) offered.push_back(std::move(into));
+    return offered;
+}
 
 bool IsUsableCamouflageKit(const Item& item) {
     return item.Kind() == ItemKind::Other && item.Type().Subtype == OtherSubtype::CamouflageKit &&

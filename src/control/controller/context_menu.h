@@ -122,6 +122,10 @@ public:
     virtual bool MenuFixed() const { return false; }
 };
 
+// The types that the character's repair toolkit for the item converts it into, as the menu
+// offers them (known types only), in the toolkit's order; none without a toolkit for it.
+std::vector<std::string> OfferedConversions(Monster& owner, const Item& item);
+
 // The menu's sizes in pixels for the interface scale factors (width / 800, height / 600).
 struct MenuMetrics {
     int Width = 0;        // of the top piece without widening

@@ -1,5 +1,6 @@
 // The context menu of an item in a pocket: what it is about, its entries at the cursor, and the
 // commands its entries carry out on the item; what they take out of it goes onto the cursor.
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -391,11 +392,11 @@ bool HeldWeaponCommandAllowed(MenuCommand command, const MenuContext& screen) {
 }
 
 // The commands that a character's queue carries out again when they were given while planning:
-// those that change the item. A conversion is not among them (its entry names the type it
-// converts into, which the record does not keep), nor are those that planning refuses.
+// those that change the item, not those that planning refuses.
 bool IsReplayedCommand(MenuCommand command) {
     if (DetachedKind(command)) return true;
     switch (command) {
+        case MenuCommand::Convert:
         case MenuCommand::Unload:
         case MenuCommand::TakeOutClip:
         case MenuCommand::TakeOutContent:
@@ -647,7 +648,12 @@ void RunMenuCommand(PlayerController& controller) {
     std::optional<MenuCommandRecord> replay;
     if (owner == MainSelectedCharacter() && owner->IsControlled() && IsReplayedCommand(command))
         replay = RecordMenuCommand(*owner, *item, static_cast<int>(command));
+    const ItemType* typeBefore = &item->Type();
+    if (replay && command == MenuCommand::Convert)
+        replay->Conversion = ConversionPlace(*owner, *item, menu.Entries[chosen].Text);
     Carry(controller, panel, menu.Entries[chosen], *owner, *item);
+    // A conversion refused while planning is not tried again.
+    if (command == MenuCommand::Convert && &item->Type() == typeBefore) replay.reset();
     if (replay) {
         ActionList queued;
         ActionNode& node =
@@ -700,9 +706,22 @@ bool ReplayMenuCommand(Monster& owner, const MenuCommandRecord& record) {
         KeepTakenItem(owner, std::move(*taken));
         return true;
     }
-    if (IsHeldWeaponCommand(command) && owner.ItemInHand() == item)
-        CarryOnHeldWeapon(command, MakeMenuEntry(command), owner, *item);
+    if (!IsHeldWeaponCommand(command) || owner.ItemInHand() != item) return true;
+    MenuEntry entry = MakeMenuEntry(command);
+    if (command == MenuCommand::Convert) {
+        std::vector<std::string> offered = OfferedConversions(owner, *item);
+        if (record.Conversion < 0 || record.Conversion >= static_cast<int>(offered.size()))
+            return true;
+        entry.Text = offered[static_cast<std::size_t>(record.Conversion)];
+    }
+    CarryOnHeldWeapon(command, entry, owner, *item);
     return true;
+}
+
+int ConversionPlace(Monster& owner, const Item& item, const std::string& into) {
+    std::vector<std::string> offered = OfferedConversions(owner, item);
+    auto found = std::find(offered.begin(), offered.end(), into);
+    return found == offered.end() ? -1 : static_cast<int>(found - offered.begin());
 }
 
 void DrawContextMenu(PlayerController& controller) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "monster/actions/action_records.h"
 
@@ -16,6 +17,9 @@ class Monster;
 // item is in none of the character's pockets.
 std::optional<MenuCommandRecord> RecordMenuCommand(const Monster& owner, const Item& item,
                                                    int command);
+// The place of the conversion into that type among those that the character's toolkit offers
+// for the item, or -1.
+int ConversionPlace(Monster& owner, const Item& item, const std::string& into);
 // The item of the character's pockets that the record names, or null.
 Item* FindRecordedItem(Monster& owner, const MenuCommandRecord& record);
 // The recorded command carried out again on its item; what it takes out of the item becomes the

@@ -298,12 +298,14 @@ void SecondSlot(Io& io, T& data) {
             io.Int(data.Action);
         }
     } else if constexpr (std::is_same_v<Kind, action::WeaponCommand>) {
-        // A menu command given while planning: four bare integers.
+        // A menu command given while planning: four bare integers, and a fifth, the conversion's
+        // place, for a conversion.
         slot(data.Menu, [&](auto& menu) {
             io.Int(menu.Command);
             io.Int(menu.PocketKind);
             io.Int(menu.ItemId);
             io.Int(menu.ItemSerial);
+            if (menu.Command == MenuCommandRecord::ConvertCommand) io.Int(menu.Conversion);
         });
     } else if constexpr (std::is_same_v<Kind, action::LaunchGrenade>) {
         slot(data.Launch, [&](auto& launch) {

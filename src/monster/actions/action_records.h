@@ -126,12 +126,17 @@ struct MoveItemRecord {
 
 // A context-menu command given on an item while planning, carried out again from the queue on
 // the same item: the item of the pocket with the type's index as its id and, as its serial, its
-// place among the pocket's items of that type (0 the first).
+// place among the pocket's items of that type (0 the first). A conversion also names the type it
+// makes of the item, by its place among the conversions that the toolkit offers for it.
 struct MenuCommandRecord {
+    // The menu's stored command of a weapon conversion.
+    static constexpr std::int32_t ConvertCommand = 60;
+
     std::int32_t Command = 0;
     std::int32_t PocketKind = 0;
     std::int32_t ItemId = -1;
     std::int32_t ItemSerial = 0;
+    std::int32_t Conversion = -1;
 };
 
 // The two orientations of a PlayMotion node that turns the body while it plays.

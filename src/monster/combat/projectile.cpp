@@ -284,6 +284,19 @@ void Projectile::FinishFlight() {
     if (!entry || entry->Id == -1) ApplyHit(nullptr);
 }
 
+std::optional<float> Projectile::MeetCharacterAgain(const Vector3& from, const Vector3& to,
+                                                    std::uint32_t mask, MonsterId character,
+                                                    int& part) const {
+    const LevelGeometry* level = Geometry();
+    TraceResult trace;
+    if (!level || !character || !level->TraceSegment(from, to, mask, ProbeMode, trace))
+        return std::nullopt;
+    int met = 0;
+    if (CharacterAtTrace(trace.Model, trace.Point, met) != character) return std::nullopt;
+    part = met;
+    return trace.Fraction;
+}
+
 int Projectile::StruckMaterial() const { return MaterialOfTriangle(TriangleOfId(TriUID)); }
 
 MonsterId Projectile::CharacterAtTrace(std::int32_t model, const Vector3& point, int& part) const {
@@ -341,6 +354,7 @@ EffectHandle Projectile::Penetrate(ImpactRecord* info, bool paneBroke) {
     TraceResult trace;
     bool hit = false;
     Vector3 end = farPoint;
+    std::optional<int> metPart;
     if (decides) {
         const LevelGeometry* level = Geometry();
         if (!level) {
@@ -359,8 +373,15 @@ EffectHandle Projectile::Penetrate(ImpactRecord* info, bool paneBroke) {
         hit = info->TraceHit;
         next = TriangleOfId(info->Triangle);
         float fraction = 1;
-        if (next && next->IntersectSegment(nearPoint, farPoint - nearPoint, fraction))
+        int part = 0;
+        if (next && next->IntersectSegment(nearPoint, farPoint - nearPoint, fraction)) {
             end = nearPoint + (farPoint - nearPoint) * fraction;
+        } else if (std::optional<float> met = MeetCharacterAgain(nearPoint, farPoint, ProbeMask,
+                                                                 info->ContinuationHit, part)) {
+            // The round stops in the man behind the wall, not at the probe's end.
+            end = nearPoint + (farPoint - nearPoint) * *met;
+            metPart = part;
+        }
     }
 
     float energy = HitForce * (1 - MaterialLoss(material));
@@ -401,6 +422,7 @@ EffectHandle Projectile::Penetrate(ImpactRecord* info, bool paneBroke) {
             hit ? CharacterAtTrace(trace.Model, trace.Point, shot.BodyPart) : MonsterId{};
     } else {
         shot.CharacterHit = info->ContinuationHit;
+        if (metPart) shot.BodyPart = *metPart;
     }
     return Continue(shot, info, decides, false);
 }
@@ -448,9 +470,15 @@ EffectHandle Projectile::Ricochet(ImpactRecord* info, bool& ricocheted) {
         }
     } else if (info) {
         shot.CharacterHit = info->ContinuationHit;
+        int part = 0;
         if (!shot.CharacterHit && level &&
-            level->TraceSegment(start, probe, ProbeMask, trace_mode::SceneObjects, trace))
+            level->TraceSegment(start, probe, ProbeMask, trace_mode::SceneObjects, trace)) {
             distance = ProbeLength * trace.Fraction;
+        } else if (std::optional<float> met = MeetCharacterAgain(start, probe, RicochetProbeMask,
+                                                                 shot.CharacterHit, part)) {
+            // The glancing round stops in the man it met, as on the deciding peer.
+            distance = ProbeLength * *met;
+        }
     }
     if (shot.CharacterHit) {
         if (Monster* target = FindMonsterById(shot.CharacterHit)) {

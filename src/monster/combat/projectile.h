@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "core/math/vector.h"
 #include "scene/effects/bullet_hit.h"
@@ -122,6 +123,12 @@ private:
     int StruckMaterial() const;
     // The character whose model a trace met, with the body part at the point.
     MonsterId CharacterAtTrace(std::int32_t model, const Vector3& point, int& part) const;
+    // Where a probe of the deciding peer met a character, which its record names without a
+    // place: the same line traced here, as the share of the line up to that character, with the
+    // body part there; none when the line here meets something else first.
+    std::optional<float> MeetCharacterAgain(const Vector3& from, const Vector3& to,
+                                            std::uint32_t mask, MonsterId character,
+                                            int& part) const;
     void HandOverBullet(Projectile& next, bool flattened);
     // The round going on as the shot after a pass through or a glance; on the deciding peer the
     // record learns the new round's id and whom it hits, elsewhere the new round takes the id the

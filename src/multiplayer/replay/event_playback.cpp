@@ -3,6 +3,7 @@
 // records are called, whatever else the file may name.
 #include "multiplayer/replay/event_playback.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/base/log.h"
@@ -62,6 +63,16 @@ void FinishHead(const DecodedEvent& decoded) {
     }
 }
 
+// The rest on the road as the recorded game's strategic step gave it.
+void TakeMapStep(const DecodedEvent& decoded) {
+    Monster* character = Character(decoded.Character);
+    if (!character) return;
+    MonsterBody& body = character->Body();
+    if (!body.Dead() && decoded.Health > 0) body.Health = std::min(decoded.Health, body.MaxHealth);
+    body.StrategicEnergy = decoded.Energy;
+    body.Sleeping = decoded.Asleep;
+}
+
 void SetPauseFlags(std::uint8_t flags) {
     PauseState* pause = FindPause();
     if (!pause) return;
@@ -96,6 +107,7 @@ void PlayRecordedEvent(const RecordedEvent& event) {
         case RecordedEventType::MadeInStep:
         case RecordedEventType::HeldStep: return;
         case RecordedEventType::ScriptCall: return CallGameFunction(*decoded);
+        case RecordedEventType::MapStep: return TakeMapStep(*decoded);
         case RecordedEventType::CharacterPosition:
             if (Monster* character = Character(decoded->Character))
                 character->SetPosition(decoded->Position);

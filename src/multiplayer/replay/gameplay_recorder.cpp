@@ -22,6 +22,7 @@
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "monster/actions/action_node.h"
+#include "monster/allegiance.h"
 #include "monster/monster.h"
 #include "monster/monster_registry.h"
 #include "monster/world_facts.h"
@@ -29,6 +30,7 @@
 #include "multiplayer/message_node.h"
 #include "multiplayer/network_game.h"
 #include "multiplayer/replay/event_playback.h"
+#include "multiplayer/side_manager.h"
 #include "save/game/save_names.h"
 #include "save/game_entry.h"
 #include "strategy/sector.h"
@@ -58,6 +60,8 @@ constexpr float LongestSeekFrame = 5.0f;
 constexpr float AfterPlaybackSpeed = 0.2f;
 constexpr std::string_view UnplacedRecordTitle = "Gameplay";
 constexpr int RecordRenderedText = 951;
+constexpr unsigned FriendLabel = 0xFF00FF00u;
+constexpr unsigned EnemyLabel = 0xFFFF0000u;
 
 std::string RecordPath(std::string_view name, std::string_view extension) {
     return std::string(RecordFolder) + std::string(name) + std::string(extension);
@@ -145,6 +149,23 @@ std::string TitleOf(std::string_view name) {
     return !sector->DisplayName.empty() ? sector->DisplayName
            : !sector->Name.empty()      ? sector->Name
                                         : std::string(UnplacedRecordTitle);
+}
+
+// In the playback of a network match every man of another side carries his side's name, red
+// for the enemies of the side that recorded it and green for the others.
+void LabelOtherSides() {
+    const SideManager* sides = Sides();
+    MonsterRegistry* characters = Characters();
+    if (!sides || !characters) return;
+    int local = sides->LocalSide();
+    for (MonsterId id : characters->Ids()) {
+        Monster* character = characters->Find(id);
+        if (!character || !character->HasSide() || character->SideIndex() == local) continue;
+        const MPSide* side = sides->Side(character->SideIndex());
+        if (!side) continue;
+        bool enemy = RelationBetweenSides(local, character->SideIndex()) == Relation::Enemy;
+        character->RenderNameLabel(side->Player.PlayerName, enemy ? EnemyLabel : FriendLabel);
+    }
 }
 
 void RemoveFile(std::string_view path) {
@@ -441,6 +462,7 @@ void GameplayRecorder::BeginPlayback(std::vector<RecordedEvent> events,
             if (Monster* character = characters->Find(id))
                 character->CancelActions(CancelScope::All);
     }
+    if (m_LoadedGameMultiplayer) LabelOtherSides();
     m_CurrentEvent = 0;
     m_MarkedStep = -1;
     m_StepMessages.clear();
@@ -649,6 +671,10 @@ void RecordCharacterPosition(int character, const Vector3& position) {
 
 void RecordHeldStep(int character, bool answer) {
     if (IsRecording()) Recorder().Append(PackHeldStepEvent(character, answer));
+}
+
+void RecordMapStep(int character, float health, float energy, bool asleep) {
+    if (IsRecording()) Recorder().Append(PackMapStepEvent(character, health, energy, asleep));
 }
 
 std::optional<bool> TakeReplayedHeldStep(int character) {

@@ -102,6 +102,10 @@ public:
     std::int32_t TakeActionId() { return ++m_LastActionId; }
     // The record being opened had its start save loaded.
     bool LoadingStartSave() const { return m_LoadingStartSave; }
+    // Told by the load of every save: a record of a network match labels the men of the other
+    // sides with their sides' names when its playback begins.
+    void SetLoadedGameMultiplayer(bool multiplayer) { m_LoadedGameMultiplayer = multiplayer; }
+    bool LoadedGameMultiplayer() const { return m_LoadedGameMultiplayer; }
 
 private:
     void PlayEvents(float step, float& cameraStep);
@@ -128,6 +132,7 @@ private:
     bool m_ShowAll = false;
     bool m_ShowAllAllowed = false;
     bool m_LoadingStartSave = false;
+    bool m_LoadedGameMultiplayer = false;
     std::int32_t m_LastActionId = 0;
     int m_StepCharacter = -1;
     // While playing: the character named by the last step mark, whose step takes the next

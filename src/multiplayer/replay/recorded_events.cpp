@@ -100,11 +100,21 @@ std::vector<std::uint8_t> PackHeldStepEvent(int character, bool answer) {
     return out.Take();
 }
 
+std::vector<std::uint8_t> PackMapStepEvent(int character, float health, float energy, bool asleep) {
+    ByteWriter out;
+    out.U8(static_cast<std::uint8_t>(RecordedEventType::MapStep));
+    out.I32(character);
+    out.F32(health);
+    out.F32(energy);
+    out.U8(asleep ? 1 : 0);
+    return out.Take();
+}
+
 std::optional<DecodedEvent> DecodeEvent(std::span<const std::uint8_t> bytes) {
     ByteReader in(bytes, "event");
     DecodedEvent event;
     std::uint8_t type = in.U8();
-    if (!in.Ok() || type < 1 || type > 11) return std::nullopt;
+    if (!in.Ok() || type < 1 || type > 12) return std::nullopt;
     event.Type = static_cast<RecordedEventType>(type);
     switch (event.Type) {
         case RecordedEventType::Message: {
@@ -164,6 +174,16 @@ std::optional<DecodedEvent> DecodeEvent(std::span<const std::uint8_t> bytes) {
             std::uint8_t answer = in.U8();
             if (answer > 1) return std::nullopt;
             event.Answer = answer == 1;
+            break;
+        }
+        case RecordedEventType::MapStep: {
+            event.Character = in.I32();
+            event.Health = in.F32();
+            event.Energy = in.F32();
+            std::uint8_t asleep = in.U8();
+            if (asleep > 1 || !std::isfinite(event.Health) || !std::isfinite(event.Energy))
+                return std::nullopt;
+            event.Asleep = asleep == 1;
             break;
         }
     }

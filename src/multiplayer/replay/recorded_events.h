@@ -11,7 +11,9 @@
 //     a replay applies it once that character's step has run; AfterStepsMark for a message made
 //     after the characters' steps of the frame, which a replay applies at the frame's end;
 //  11 a walk held by a character in the way: character id, the step's answer byte (0 or 1); a
-//     replay holds that character's next step of the frame where it stood, with that answer.
+//     replay holds that character's next step of the frame where it stood, with that answer;
+//  12 what the strategic world's step left in a character's body, which a replay does not run:
+//     character id, health, strategic energy (floats), asleep byte (0 or 1).
 // The ".evt" file holds the events in order, each as {float delay to the next event, u16
 // length, the packed event}. A file is untrusted: reading refuses it whole when any event is cut
 // off, of an unknown type, not of its type's form, or has a delay that is not a finite number
@@ -46,6 +48,7 @@ enum class RecordedEventType : std::uint8_t {
     CharacterPosition = 9,
     MadeInStep = 10,
     HeldStep = 11,
+    MapStep = 12,
 };
 
 // The pause flags of a type 6 event.
@@ -79,6 +82,7 @@ std::vector<std::uint8_t> PackScriptCallEvent(std::uint32_t seed, int code,
 std::vector<std::uint8_t> PackPositionEvent(int character, const Vector3& position);
 std::vector<std::uint8_t> PackMadeInStepEvent(int character);
 std::vector<std::uint8_t> PackHeldStepEvent(int character, bool answer);
+std::vector<std::uint8_t> PackMapStepEvent(int character, float health, float energy, bool asleep);
 
 // The fields of a packed event that a player of the record needs; the message and the action
 // node stay packed in Bytes (from PayloadOffset on) until they are played.
@@ -89,6 +93,9 @@ struct DecodedEvent {
     int Y = 0;
     std::uint8_t PauseFlags = 0;
     bool Answer = false;
+    float Health = 0;
+    float Energy = 0;
+    bool Asleep = false;
     std::uint32_t Seed = 0;
     int Code = 0;
     std::vector<ScriptValue> Arguments;

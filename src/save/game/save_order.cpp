@@ -18,6 +18,7 @@
 #include "monster/monster_registry.h"
 #include "monster/roster/roster_block.h"
 #include "monster/selection.h"
+#include "multiplayer/replay/gameplay_recorder.h"
 #include "physics/ground_object.h"
 #include "quest/global_sides.h"
 #include "quest/key_places.h"
@@ -105,7 +106,9 @@ void ReadGameType(SaveReadContext& load) {
     if (!load.Require("GameType")) return;
     int type = load.ReadIndex("GameType", static_cast<int>(GameType::Tutorial),
                               static_cast<int>(GameType::Multiplayer));
-    if (!load.Failed()) FindGameMode()->SetType(static_cast<GameType>(type));
+    if (load.Failed()) return;
+    FindGameMode()->SetType(static_cast<GameType>(type));
+    Recorder().SetLoadedGameMultiplayer(type == static_cast<int>(GameType::Multiplayer));
 }
 
 void WriteComplexity(SaveWriteContext& save) {
