@@ -34,6 +34,7 @@
 #include "platform/system/dialogs.h"
 #include "platform/system/events.h"
 #include "platform/system/service.h"
+#include "profile_switch.h"
 #include "quest/attitude_list.h"
 #include "quest/quest_groups.h"
 #include "support/group_file.h"
@@ -110,6 +111,7 @@ void Fight(benchmark::State& state) {
         }
         std::vector<double> frames;
         frames.reserve(TimedFrames);
+        bench::ProfileSwitch profile;
         for (auto _ : state) {
             auto start = std::chrono::steady_clock::now();
             game.Frames(1);

@@ -1,7 +1,9 @@
 // Traces, sweeps and box queries of the cell grid against a brute-force look at every triangle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "core/math/random.h"
@@ -82,6 +84,116 @@ TEST(LevelTrace, AgreesWithEveryTriangleTestedOnRandomSegments) {
         EXPECT_EQ(t, result.Fraction);
     }
     EXPECT_GT(hits, 1000);  // the test must exercise hits, not only misses
+}
+
+// Triangles of every class in pieces of their own, some pieces switched off or cut away, and a
+// floor of flat quads whose diagonals give ties.
+LevelGeometry MixedScene(Random& random) {
+    LevelGeometry geometry;
+    geometry.Reset(50);
+    const TriangleClass classes[] = {TriangleClass::Solid,      TriangleClass{3},
+                                     TriangleClass::SeeThrough, TriangleClass{7},
+                                     TriangleClass::Pane,       TriangleClass::PassThrough};
+    for (int i = 0; i < 800; ++i) {
+        Vector3 a = RandomPoint(random, 70);
+        float size = i % 10 == 0 ? 30.0f : 3.0f;
+        CollisionTriangle t = MakeCollisionTriangle(
+            a,
+            a + Vector3{Uniform(random, -size, size), Uniform(random, -size, size),
+                        Uniform(random, -size, size)},
+            a + Vector3{Uniform(random, -size, size), Uniform(random, -size, size),
+                        Uniform(random, -size, size)});
+        t.Class = classes[i % std::size(classes)];
+        t.Piece = i % 40;
+        geometry.AddTriangle(t);
+    }
+    for (int i = -6; i < 6; ++i)
+        for (int j = -6; j < 6; ++j) {
+            float x = 10.0f * i, z = 10.0f * j;
+            test::AddQuad(geometry, {x, 0, z}, {x, 0, z + 10}, {x + 10, 0, z + 10}, {x + 10, 0, z},
+                          TriangleClass::Solid, 40);
+        }
+    geometry.Build();
+    for (int piece = 0; piece < 40; piece += 7) geometry.SetPieceActive(piece, false);
+    for (int piece = 3; piece < 40; piece += 5) geometry.SetPieceCutAway(piece, true);
+    return geometry;
+}
+
+// The count of segments, random and ground probes on the floor's diagonals, whose trace differs
+// in any field from the walk through the cells, over masks of every class.
+int DifferFromCells(const LevelGeometry& geometry, Random& random) {
+    const std::uint32_t masks[] = {trace_mask::Ground,
+                                   trace_mask::LevelOnly,
+                                   trace_mask::Sweep,
+                                   trace_mask::CameraBlockers,
+                                   trace_mask::Panes,
+                                   trace_mask::PassThrough | trace_mask::SkipCutAway,
+                                   trace_mask::Ground | trace_mask::SkipCutAway};
+    int differing = 0;
+    for (int i = 0; i < 4000; ++i) {
+        Vector3 start = RandomPoint(random, i % 3 == 0 ? 120.0f : 55.0f);
+        Vector3 end = RandomPoint(random, 55);
+        if (i % 4 == 0) {  // down a diagonal of a floor quad, where two triangles meet
+            float x = std::floor(Uniform(random, -60, 60) / 10) * 10, along = random.Unit() * 10;
+            start = {x + along, 20, std::floor(Uniform(random, -60, 60) / 10) * 10 + along};
+            end = start - Vector3{0, 40, 0};
+        }
+        std::uint32_t mask = masks[i % std::size(masks)];
+        TraceResult tree, cells;
+        bool hit = geometry.TraceSegment(start, end, mask, trace_mode::None, tree);
+        bool cellHit = geometry.TraceSegmentByCells(start, end, mask, trace_mode::None, cells);
+        if (hit != cellHit || tree.Fraction != cells.Fraction || tree.Triangle != cells.Triangle ||
+            tree.Point != cells.Point || tree.Piece != cells.Piece)
+            ++differing;
+    }
+    return differing;
+}
+
+TEST(LevelTrace, TheTreeAnswersAsTheCellsWhateverTheMaskAndTies) {
+    Random random(9);
+    LevelGeometry geometry = MixedScene(random);
+    EXPECT_EQ(DifferFromCells(geometry, random), 0);
+
+    // A triangle left in only some of its cells, and another's put into a foreign entry: the
+    // cells alone know where such triangles are.
+    for (int z = 0; z < CellsPerSide; ++z)
+        for (int x = 0; x < CellsPerSide / 2; ++x)
+            for (int i = 0; i < geometry.ListSize(x, z, 0); ++i) {
+                std::int32_t id = geometry.EntryAt(x, z, 0, i);
+                if (id < 0 || geometry.TriangleById(id)->Piece != 40) continue;
+                geometry.ClearEntry(x, z, 0, i);
+                geometry.RestoreEntry(LevelGeometry::SlotId(x, z, 0, i), id);
+                if ((x + z) % 3 == 0) geometry.ClearEntry(x, z, 0, i);
+            }
+    ASSERT_GT(geometry.ListSize(40, 40, 0), 0);
+    geometry.RestoreEntry(LevelGeometry::SlotId(40, 40, 0, 0), 0);
+    EXPECT_EQ(DifferFromCells(geometry, random), 0);
+}
+
+TEST(LevelTrace, CollectsWhatEveryTriangleTestedFinds) {
+    Random random(4);
+    LevelGeometry geometry = MixedScene(random);
+    for (int i = 0; i < 500; ++i) {
+        Vector3 start = RandomPoint(random, 80), end = RandomPoint(random, 80);
+        std::uint32_t mask = i % 2 ? trace_mask::LevelOnly : trace_mask::Panes;
+        std::vector<SegmentHit> hits;
+        geometry.CollectSegmentHits(start, end, mask, hits);
+        std::vector<std::int32_t> expected;
+        for (const CollisionTriangle& triangle : geometry.Triangles()) {
+            float t;
+            if ((triangle.ClassBit() & mask) && geometry.IsPieceActive(triangle.Piece) &&
+                triangle.IntersectSegment(start, end - start, t))
+                expected.push_back(triangle.Id);
+        }
+        std::vector<std::int32_t> found;
+        for (const SegmentHit& hit : hits) found.push_back(hit.Triangle->Id);
+        std::sort(expected.begin(), expected.end());
+        std::vector<std::int32_t> sorted = found;
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_EQ(sorted, expected) << "segment " << i;
+        for (std::size_t k = 1; k < hits.size(); ++k)
+            ASSERT_LE(hits[k - 1].Distance, hits[k].Distance);
+    }
 }
 
 TEST(LevelTrace, ClearedEntriesAreSkippedUntilRestored) {

@@ -75,6 +75,11 @@ void LevelGeometry::Reset(float halfExtent) {
     m_Models.clear();
     m_ModelCells.clear();
     m_Stamp.clear();
+    m_Tree.Clear();
+    m_BuiltEntries.clear();
+    m_OffEntries.clear();
+    m_ForeignEntries = 0;
+    m_PartlyOut = 0;
 }
 
 int LevelGeometry::CellIndex(float coordinate) const {
@@ -171,6 +176,11 @@ void LevelGeometry::Build() {
     m_Stamp.assign(m_Triangles.size(), 0);
     m_Detached.assign(m_Triangles.size(), 0);
     m_TraceCounter = 0;
+    m_Tree.Build(m_Triangles);
+    m_BuiltEntries = m_Entries;
+    m_OffEntries.assign(m_Triangles.size(), 0);
+    m_ForeignEntries = 0;
+    m_PartlyOut = 0;
     int pieces = 0;
     for (const CollisionTriangle& t : m_Triangles) pieces = std::max(pieces, t.Piece + 1);
     if (PieceCount() < pieces) SetPieceCount(pieces);
@@ -258,8 +268,7 @@ void LevelGeometry::ClearEntry(int cellX, int cellZ, int kind, int index) {
     std::int64_t entry = EntryIndex(cellX, cellZ, kind, index);
     if (entry < 0 || m_Entries[entry] == ClearedEntry) return;
     // The triangle is out of every cell its margin reaches, not only this one.
-    m_Detached[m_Entries[entry]] = 1;
-    m_Entries[entry] = ClearedEntry;
+    ChangeEntry(static_cast<std::size_t>(entry), ClearedEntry, m_Entries[entry], true);
     SetEntryBounds(ListIndex(cellX, cellZ, kind), static_cast<std::size_t>(index));
 }
 
@@ -268,10 +277,31 @@ void LevelGeometry::RestoreEntry(std::int32_t slotId, std::int32_t triangle) {
     std::int64_t entry = EntryIndex(cell % CellsPerSide, cell / CellsPerSide, kind, index);
     if (entry < 0 || triangle < 0 || triangle >= static_cast<std::int32_t>(m_Triangles.size()))
         return;
-    m_Entries[entry] = static_cast<std::uint32_t>(triangle);
-    m_Detached[triangle] = 0;
+    ChangeEntry(static_cast<std::size_t>(entry), static_cast<std::uint32_t>(triangle),
+                static_cast<std::uint32_t>(triangle), false);
     SetEntryBounds(ListIndex(cell % CellsPerSide, cell / CellsPerSide, kind),
                    static_cast<std::size_t>(index));
+}
+
+void LevelGeometry::ChangeEntry(std::size_t entry, std::uint32_t content,
+                                std::uint32_t detachedTriangle, bool detached) {
+    std::uint32_t built = m_BuiltEntries[entry], old = m_Entries[entry];
+    std::uint32_t touched[4] = {built, old, content, detachedTriangle};
+    auto countPartlyOut = [&](int sign) {
+        for (int i = 0; i < 4; ++i) {
+            std::uint32_t t = touched[i];
+            if (t == ClearedEntry || std::find(touched, touched + i, t) != touched + i) continue;
+            if (m_OffEntries[t] > 0 && !m_Detached[t]) m_PartlyOut += sign;
+        }
+    };
+    countPartlyOut(-1);
+    if (old != built && old != ClearedEntry) --m_ForeignEntries;
+    if (content != built && content != ClearedEntry) ++m_ForeignEntries;
+    if (old != built) --m_OffEntries[built];
+    if (content != built) ++m_OffEntries[built];
+    m_Entries[entry] = content;
+    if (detachedTriangle != ClearedEntry) m_Detached[detachedTriangle] = detached ? 1 : 0;
+    countPartlyOut(+1);
 }
 
 BoundingBox LevelGeometry::PieceBounds(int piece) const {
@@ -462,11 +492,50 @@ void LevelGeometry::WalkCells(const Vector3& start, const Vector3& end, Visit&& 
     }
 }
 
-bool LevelGeometry::TraceSegment(const Vector3& start, const Vector3& end, std::uint32_t mask,
-                                 std::int32_t mode, TraceResult& result) const {
-    result = {};
+std::uint32_t LevelGeometry::TracedClasses(std::uint32_t mask) {
     std::uint32_t classes = mask & trace_mask::TriangleClasses;
     if (mask & trace_mask::CameraBlockers) classes |= trace_mask::SolidClasses;
+    return classes;
+}
+
+bool LevelGeometry::TraceSegment(const Vector3& start, const Vector3& end, std::uint32_t mask,
+                                 std::int32_t mode, TraceResult& result) const {
+    // Straight up or down (the ground probes) the walk meets one cell only, which is quicker
+    // than a descent through the tree.
+    bool vertical = end.X == start.X && end.Z == start.Z;
+    if (vertical || !TreeServes()) return TraceSegmentByCells(start, end, mask, mode, result);
+    std::uint32_t classes = TracedClasses(mask);
+    TriangleTree::Nearest nearest;
+    if (classes != 0) {
+        struct Selected final : TriangleTree::Filter {
+            const LevelGeometry& Geometry;
+            std::uint32_t Mask;
+            Selected(const LevelGeometry& geometry, std::uint32_t mask)
+                : Geometry(geometry), Mask(mask) {}
+            bool Accepts(std::uint32_t triangle) const override {
+                return Geometry.Selectable(Geometry.m_Triangles[triangle], Mask);
+            }
+        };
+        nearest = m_Tree.FindNearest(start, end, classes, Selected(*this, mask));
+        if (nearest.Ties > 0) return TraceSegmentByCells(start, end, mask, mode, result);
+    }
+    const CollisionTriangle* triangle =
+        nearest.Triangle != TriangleTree::NoTriangle ? &m_Triangles[nearest.Triangle] : nullptr;
+    return FinishTrace(start, end, mask, mode, triangle, nearest.Fraction, result);
+}
+
+bool LevelGeometry::TraceSegmentByCells(const Vector3& start, const Vector3& end,
+                                        std::uint32_t mask, std::int32_t mode,
+                                        TraceResult& result) const {
+    float fraction = 2;
+    const CollisionTriangle* triangle =
+        NearestByCells(start, end, mask, TracedClasses(mask), fraction);
+    return FinishTrace(start, end, mask, mode, triangle, fraction, result);
+}
+
+const CollisionTriangle* LevelGeometry::NearestByCells(const Vector3& start, const Vector3& end,
+                                                       std::uint32_t mask, std::uint32_t classes,
+                                                       float& fraction) const {
     Vector3 d = end - start;
     float best = 2;
     const CollisionTriangle* bestTriangle = nullptr;
@@ -543,14 +612,22 @@ bool LevelGeometry::TraceSegment(const Vector3& start, const Vector3& end, std::
             WalkCells(start, end, visit);
         }
     }
-    if (bestTriangle) {
+    fraction = best;
+    return bestTriangle;
+}
+
+bool LevelGeometry::FinishTrace(const Vector3& start, const Vector3& end, std::uint32_t mask,
+                                std::int32_t mode, const CollisionTriangle* triangle,
+                                float fraction, TraceResult& result) const {
+    result = {};
+    if (triangle) {
         result.Hit = true;
-        result.Fraction = best;
-        result.Point = start + d * best;
-        result.Normal = bestTriangle->Normal;
-        result.Triangle = bestTriangle;
-        result.Piece = bestTriangle->Piece;
-        result.Material = bestTriangle->Material();
+        result.Fraction = fraction;
+        result.Point = start + (end - start) * fraction;
+        result.Normal = triangle->Normal;
+        result.Triangle = triangle;
+        result.Piece = triangle->Piece;
+        result.Material = triangle->Material();
     }
     if ((mask & (trace_mask::Models | trace_mask::ModelsByMesh)) && mode != 0)
         TestModels(start, end, mask, mode, result);
@@ -596,16 +673,25 @@ void LevelGeometry::CollectSegmentHits(const Vector3& start, const Vector3& end,
     std::uint32_t classes = mask & trace_mask::TriangleClasses;
     Vector3 d = end - start;
     float length = Length(d);
-    std::uint32_t stamp = NextStamp();
-    WalkCells(start, end, [&](int cell, float, float) {
-        ForCellTriangles(cell, classes, stamp, [&](const CollisionTriangle& triangle) {
-            float t;
-            if (triangle.IntersectSegment(start, d, t) && Selectable(triangle, mask))
-                hits.push_back({t * length, &triangle});
+    if (TreeServes()) {
+        std::vector<TriangleTree::Crossing> crossings;
+        m_Tree.AddCrossings(start, end, classes, crossings);
+        for (const TriangleTree::Crossing& crossing : crossings) {
+            const CollisionTriangle& triangle = m_Triangles[crossing.Triangle];
+            if (Selectable(triangle, mask)) hits.push_back({crossing.Fraction * length, &triangle});
+        }
+    } else {
+        std::uint32_t stamp = NextStamp();
+        WalkCells(start, end, [&](int cell, float, float) {
+            ForCellTriangles(cell, classes, stamp, [&](const CollisionTriangle& triangle) {
+                float t;
+                if (triangle.IntersectSegment(start, d, t) && Selectable(triangle, mask))
+                    hits.push_back({t * length, &triangle});
+                return false;
+            });
             return false;
         });
-        return false;
-    });
+    }
     std::sort(hits.begin(), hits.end(), [](const SegmentHit& a, const SegmentHit& b) {
         return a.Distance != b.Distance ? a.Distance < b.Distance : a.Triangle->Id < b.Triangle->Id;
     });

@@ -1,7 +1,8 @@
 // The level's collision surface in its cell grid: the triangles of every piece filed in 64 x 64
 // cells over x and z, and the model boxes registered there. It answers segment traces, box
 // sweeps, box-overlap queries and the ground below a point; it knows nothing of what the pieces
-// are or how they are drawn.
+// are or how they are drawn. Segment traces run through a tree of boxes over the same triangles,
+// and give the answers of the walk through the cells.
 //
 // A cell's index on an axis is floor(coordinate / cell size) + 32, clamped to 0..63, so the
 // border cells hold whatever lies beyond the grid. Each cell holds one list per triangle class
@@ -22,6 +23,7 @@
 #include "level/geometry/collision_triangle.h"
 #include "level/geometry/oriented_box.h"
 #include "level/geometry/trace.h"
+#include "level/geometry/triangle_tree.h"
 
 namespace w9 {
 
@@ -108,9 +110,15 @@ public:
     void ForEachModelOnSegment(const Vector3& start, const Vector3& end,
                                const std::function<void(std::int32_t, float)>& visit) const;
 
-    // The nearest hit of the segment on what the mask and mode select.
+    // The nearest hit of the segment on what the mask and mode select. Of triangles crossed at
+    // the same fraction, the one the walk through the cells meets first is the hit.
     bool TraceSegment(const Vector3& start, const Vector3& end, std::uint32_t mask,
                       std::int32_t mode, TraceResult& result) const;
+    // The same trace by the walk through the cells, whose order breaks ties: TraceSegment takes
+    // it for ties, and while cell entries hold other than what Build filed (a triangle left in
+    // some of its cells, or one put into another's entry), since the walk sees only the cells.
+    bool TraceSegmentByCells(const Vector3& start, const Vector3& end, std::uint32_t mask,
+                             std::int32_t mode, TraceResult& result) const;
     // Every selected triangle the segment crosses, nearest first.
     void CollectSegmentHits(const Vector3& start, const Vector3& end, std::uint32_t mask,
                             std::vector<SegmentHit>& hits) const;
@@ -143,6 +151,27 @@ private:
     template <class Test>
     const CollisionTriangle* FirstInBoxCells(const Vector3& min, const Vector3& max,
                                              std::uint32_t classes, Test&& test) const;
+    // Whether the tree answers as the cells would: built over the triangles, no entry edited
+    // but for whole triangles taken out.
+    bool TreeServes() const {
+        return !m_Triangles.empty() && m_Tree.Size() == m_Triangles.size() &&
+               m_ForeignEntries == 0 && m_PartlyOut == 0;
+    }
+    // The nearest selected triangle the segment crosses, by the walk through the cells, with
+    // its fraction; null when none.
+    const CollisionTriangle* NearestByCells(const Vector3& start, const Vector3& end,
+                                            std::uint32_t mask, std::uint32_t classes,
+                                            float& fraction) const;
+    // The hit on the triangle, then on the models the mode selects.
+    bool FinishTrace(const Vector3& start, const Vector3& end, std::uint32_t mask,
+                     std::int32_t mode, const CollisionTriangle* triangle, float fraction,
+                     TraceResult& result) const;
+    // The classes of triangles a trace mask selects.
+    static std::uint32_t TracedClasses(std::uint32_t mask);
+    // Puts the content into the entry, and the detached flag on the triangle, keeping count of
+    // the entries that differ from what Build filed.
+    void ChangeEntry(std::size_t entry, std::uint32_t content, std::uint32_t detachedTriangle,
+                     bool detached);
     void TestModels(const Vector3& start, const Vector3& end, std::uint32_t mask, std::int32_t mode,
                     TraceResult& result) const;
     bool Selectable(const CollisionTriangle& triangle, std::uint32_t mask) const;
@@ -215,6 +244,11 @@ private:
     std::vector<std::uint8_t> m_PieceActive;
     std::vector<std::uint8_t> m_PieceCutAway;
     std::vector<std::uint8_t> m_Detached;  // per triangle: taken out of the grid by its node
+    TriangleTree m_Tree;
+    std::vector<std::uint32_t> m_BuiltEntries;  // m_Entries as Build filed them
+    std::vector<std::uint32_t> m_OffEntries;  // per triangle: its built entries now not holding it
+    std::size_t m_ForeignEntries = 0;         // entries holding a triangle not filed there
+    std::size_t m_PartlyOut = 0;              // triangles with entries off and not detached
     std::vector<BoundingBox> m_PieceBounds;
     std::vector<std::optional<TraceModel>> m_Models;
     std::vector<CellRect> m_ModelCells;
