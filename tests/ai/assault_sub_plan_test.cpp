@@ -28,6 +28,25 @@ TEST_F(AssaultTest, RolesBalanceBoundingAndCoveringMembers) {
     EXPECT_EQ(lone.Role, 3);
 }
 
+// A pacing member flanks when the target and the first member lie in one lane as he sees them;
+// the lane is measured as an angle, also where the two headings fall either side of north.
+TEST_F(AssaultTest, TheFlankingLaneIsTheAngleAtTheMember) {
+    struct Case {
+        Vector3 target, first;
+        bool lined;
+    };
+    const Case cases[] = {
+        {{0, 0, 40}, {2, 0, 10}, true},    // both ahead, 11 degrees apart
+        {{-3, 0, 40}, {3, 0, 40}, true},   // either side of straight ahead, 8.6 degrees
+        {{0, 0, 40}, {10, 0, 10}, false},  // 45 degrees apart
+        {{0, 0, 40}, {0, 0, -10}, false},  // behind the member
+        {{-1, 0, 10}, {0, 5, 10}, true},   // height does not count
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AssaultSubPlan::LinedUpBehindFirst({0, 0, 0}, c.target, c.first), c.lined)
+            << c.target.X << " " << c.first.X;
+}
+
 TEST_F(AssaultTest, WithoutAPlanOrMembersItEnds) {
     AssaultSubPlan assault(nullptr);
     MemberList released;

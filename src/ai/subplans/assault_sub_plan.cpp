@@ -152,6 +152,11 @@ void AssaultSubPlan::Replan() {
     }
 }
 
+bool AssaultSubPlan::LinedUpBehindFirst(const Vector3& member, const Vector3& target,
+                                        const Vector3& first) {
+    return AngleAtPoint(target, member, first) <= std::numbers::pi_v<float> / 8;
+}
+
 void AssaultSubPlan::AssignAssaultRole(float chance, GroupMember& member) {
     if (PlainAiBehaviour()) {
         member.Role = Bounding;
@@ -280,12 +285,9 @@ void AssaultSubPlan::UpdateMember(GroupMember& member, MemberList::iterator& at,
         std::optional<Vector3> destination;
         const Monster* first = m_Members.front().Find();
         bool plain = PlainAiBehaviour();
-        float angle = 0;
-        if (first && first != m)
-            angle = std::abs(HeadingTo(m->Position(), w->Position()) -
-                             HeadingTo(m->Position(), first->Position()));
-        bool bound = member.Role == Bounding || RandomUnit() <= 0.3f || first == m ||
-                     angle > std::numbers::pi_v<float> / 8;
+        bool bound =
+            member.Role == Bounding || RandomUnit() <= 0.3f || first == m ||
+            (first && !LinedUpBehindFirst(m->Position(), w->Position(), first->Position()));
         if (!plain && bound) {
             if (LengthSquared(m->Position() - w->Position()) < 225 && !m_Bounds.empty()) {
                 std::vector<const CheckPoint*> nearest;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/subplans/sub_plan.h"
+#include "core/math/vector.h"
 
 namespace w9 {
 
@@ -27,6 +28,10 @@ public:
     const std::vector<const CheckPoint*>& BoundPoints() const { return m_Bounds; }
     // Gives the member its role by its chance and the roles of the others.
     void AssignAssaultRole(float chance, GroupMember& member);
+    // Whether the target and the first member lie within 22.5 degrees of each other as the member
+    // sees them: a pacing member in that lane flanks instead of bounding.
+    static bool LinedUpBehindFirst(const Vector3& member, const Vector3& target,
+                                   const Vector3& first);
 
 private:
     void Replan();
