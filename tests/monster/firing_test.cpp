@@ -3,15 +3,22 @@
 #include "character_fixture.h"
 #include "control/camera/auto_camera.h"
 #include "core/base/installed.h"
+#include "core/files/game_folder.h"
 #include "core/math/random.h"
 #include "items/container.h"
 #include "items/hit_chance.h"
 #include "items/item.h"
 #include "items/item_database.h"
+#include "level/loaded_levels.h"
+#include "model/model_cache.h"
+#include "model/model_instance.h"
 #include "monster/animation/animation_numbers.h"
 #include "monster/combat/combat.h"
 #include "monster/combat/shot_record.h"
 #include "multiplayer/side_manager.h"
+#include "support/baked_game.h"
+#include "support/baked_level.h"
+#include "support/temp_folder.h"
 #include "world/game_mode.h"
 
 namespace w9 {
@@ -154,6 +161,43 @@ TEST_F(FiringTest, FireModesFollowPoseWeaponAndScope) {
     EXPECT_TRUE(gunner.FindAvailableFireMode(mode, burst));
     EXPECT_EQ(mode, FireMode::RoughFire);
     EXPECT_EQ(burst, TriggerMode::Any);
+}
+
+// A crouching gunner's bipod rests where the gun's model puts its legs: the machine gun held low
+// over open ground has its bipod point 0.28 above the grass, while the barrel point between hand
+// and muzzle that a gun without the point is probed at stays 0.57 high.
+TEST_F(FiringTest, TheBipodIsProbedAtTheGunsBipodPoint) {
+    Installed<GameFolder> data(BakedStarterData());
+    Installed<ModelCache> models;
+    test::TempFolder folder;
+    Installed<LoadedLevels> levels;
+    AdoptBakedLevel(
+        "level Field extent 20 height 10 lightmap 32 spacing 4\n"
+        "ground size 30 cell 5 colour 7f7a4c\n",
+        "Field", folder.Path(), *levels);
+    ItemType bipod;
+    bipod.Kind = ItemKind::Attachment;
+    bipod.AttachmentKindOf = AttachmentKind::Bipod;
+    ItemType gun = m_Rifle;
+    gun.Firing.Class = WeaponClass::MachineGun;
+    gun.ModelName = "ITEMS\\MG4.ACT";
+    gun.Attachments = {AttachmentKind::Bipod};
+    Monster& gunner = Armed(50, &gun);
+    gunner.SetPose(Pose::Sit);
+    EXPECT_FALSE(gunner.HasBipodSupport()) << "no bipod fitted";
+    auto legs = std::make_unique<Item>(bipod);
+    ASSERT_TRUE(AttachItem(*gunner.ItemInHand(), legs));
+    gunner.AttachHandModel(gunner.ItemInHand());
+    ModelInstance* hands = gunner.HandModel();
+    ASSERT_TRUE(hands);
+    hands->SetWorldMatrix(Matrix4::Translation({0, 0.25f, 0}));
+    hands->UpdateBoneMatrices();
+    EXPECT_TRUE(gunner.HasBipodSupport());
+    // Raised by 0.2 the legs hang 0.48 above the ground, out of the probe's 0.4.
+    gunner.SetPosition({0, 0.2f, 0});
+    hands->SetWorldMatrix(Matrix4::Translation({0, 0.45f, 0}));
+    hands->UpdateBoneMatrices();
+    EXPECT_FALSE(gunner.HasBipodSupport());
 }
 
 TEST_F(FiringTest, ARocketTubeUnderTheBarrelFiresOnlyAsALauncher) {

@@ -166,8 +166,15 @@ bool MonsterWeapon::HasBipodSupport() {
     }
     int& support = BipodSupport[std::size_t(pose)];
     if (support == -1) {
+        // The gun's own bipod point when its model has one; else a point along the barrel, 0.7
+        // of the way from the hand to the muzzle, or the hand without a muzzle.
+        const ModelInstance* hands = self.HandModel();
         Vector3 weaponPoint = GetWeaponPoint();
-        Vector3 probe = GetHandPoint() * 0.3f + weaponPoint * 0.7f;
+        Vector3 probe, muzzle;
+        if (!hands || !PointOf(*hands, "BIPOD", probe)) {
+            bool hasMuzzle = hands && PointOf(*hands, "FLASH", muzzle);
+            probe = hasMuzzle ? GetHandPoint() * 0.3f + muzzle * 0.7f : GetHandPoint();
+        }
         if (ProbeDown(probe))
             support = 1;
         else if (self.IsComputerSide())
