@@ -21,6 +21,7 @@
 #include "core/files/package_archive.h"
 #include "core/files/package_reader.h"
 #include "core/files/package_writer.h"
+#include "core/files/scrambler.h"
 #include "core/files/text_reader.h"
 #include "core/files/text_stream.h"
 #include "core/math/random.h"
@@ -503,6 +504,20 @@ void AddItemTables(SeedFolder& seeds, const fs::path& baked) {
             seeds.Add("item_tables", fuzz::JoinParts({*list, *bytes}));
 }
 
+// The world file, the route graph and the attack and defend places, unscrambled, as the
+// strategic world target's three parts.
+void AddStrategicWorld(SeedFolder& seeds, const fs::path& baked) {
+    fs::path folder = baked / "WorldINI";
+    std::vector<std::vector<std::uint8_t>> files;
+    for (const char* name : {"World.ini", "TerrainPaths.grf", "AttackDefendPlaces.ini"}) {
+        auto bytes = ReadFileBytes(folder / name);
+        if (!bytes) return;
+        ScrambleBuffer(*bytes, DataFileKey);
+        files.push_back(std::move(*bytes));
+    }
+    seeds.Add("strategic_world", fuzz::JoinParts({files[0], files[1], files[2]}));
+}
+
 // The campaign's village saved as it starts, and again once the north patrol has met the hero
 // on its way, each as the whole-save target's three parts.
 void AddWholeSaves(SeedFolder& seeds, const fs::path& baked, const fs::path& scratch) {
@@ -596,6 +611,7 @@ int main(int argc, char** argv) {
     AddCharacterRecord(seeds);
     AddItemRecord(seeds);
     AddItemTables(seeds, baked);
+    AddStrategicWorld(seeds, baked);
     fs::remove_all(out / ".scratch");
     for (const auto& [target, count] : seeds.Counts()) fmt::print("{}: {} seeds\n", target, count);
     return 0;
