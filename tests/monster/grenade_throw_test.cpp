@@ -135,5 +135,34 @@ TEST_F(GrenadeThrow, AnItemLetGoFromTheHandIsTossedLevelAndSomewhatToOneSide) {
     EXPECT_EQ(m_Lists->GroundObjects.Count(), 20);
 }
 
+// A grenade armed in the pockets lies there as a likeness of its live object: letting it go
+// throws the live object, whose grenade's last explosive word is cleared; an object that carries
+// nothing flies with the likeness's weight.
+TEST_F(GrenadeThrow, AnArmedGrenadeLetGoThrowsItsLiveObject) {
+    for (bool carries : {true, false}) {
+        SCOPED_TRACE(carries ? "the object carries the live grenade" : "an empty object");
+        Monster& thrower = Thrower({0, 0, 10});
+        std::unique_ptr<Item> live;
+        if (carries) {
+            live = std::make_unique<Item>(m_Grenade);
+            live->Explosive->LastWord = 7;
+        }
+        auto& object = static_cast<GroundObject&>(m_Lists->GroundObjects.Add(
+            std::make_unique<GroundObject>(Vector3{5, 0, 5}, "", std::move(live), false)));
+        object.Hide();
+        Item& likeness = *thrower.ItemInHand();
+        likeness.Explosive->Armed = true;
+        likeness.Explosive->GroundObjectId = object.Id();
+        GroundObject* thrown = thrower.DropItemInHand(nullptr);
+        ASSERT_EQ(thrown, &object);
+        EXPECT_FALSE(thrower.ItemInHand());
+        EXPECT_NEAR(thrown->Mass, 0.45f, 1e-5f);
+        if (carries) {
+            EXPECT_EQ(thrown->GetItem()->Explosive->LastWord, 0);
+        }
+        m_Lists->GroundObjects.Clear();
+    }
+}
+
 }  // namespace
 }  // namespace w9

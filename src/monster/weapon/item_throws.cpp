@@ -97,23 +97,30 @@ GroundObject* MonsterWeapon::LaunchThrownObject(std::unique_ptr<Item> item, std:
                                                 const BodyState& state) {
     Monster& self = SelfOf(*this);
     if (!item) return nullptr;
-    if (item->Explosive) item->Explosive->LastWord = 0;
     GroundObject* thrown = nullptr;
+    // The pockets keep a likeness of an armed grenade; its live object, which carries the live
+    // grenade, is what flies, and the likeness is let go. An object that carries nothing flies
+    // with the likeness's weight.
+    float weight = float(item->GetWeight());
     if (IsItemFlagged(*item, 1)) {
         thrown = ArmedObjectOf(*item);
         if (!thrown) return nullptr;
+        if (Item* carried = thrown->GetItem()) {
+            weight = float(carried->GetWeight());
+            if (carried->Explosive) carried->Explosive->LastWord = 0;
+        }
         thrown->Position = state.Position;
         thrown->Show();
         if (WarnsNeutrals(self)) WarnNeutralsOfThrow(self, state.Position);
     } else {
+        if (item->Explosive) item->Explosive->LastWord = 0;
         thrown = DropItemToGround(self.Id(), std::move(item), state.Position, self.IsLocalSide());
         if (!thrown) return nullptr;
     }
     if ((IsMultiplayerGame() || IsRecording() || Replaying()) && id != -1) thrown->SetId(id);
     thrown->Master = self.Id();
     thrown->Revealed = IsThrowSeenByLocalSide(self);
-    if (const Item* carried = thrown->GetItem())
-        thrown->SetMass(float(carried->GetWeight()) * 0.001f, true);
+    thrown->SetMass(weight * 0.001f, true);
     thrown->RestoreState(state);
     thrown->Wake();
     if (self.IsControlled()) thrown->Settle();
