@@ -59,6 +59,12 @@ Monster* ChooseReceiver(int side) {
     return chosen;
 }
 
+// A clear line from the character's eye to the other; with the sight flag the other must also be
+// in sight: faced and noticed by the character's side.
+bool HasLineOfFire(const Monster& character, const Monster& other, bool sight) {
+    return character.SeesCharacter(other, sight);
+}
+
 // Some member of the side other than the character has a line of fire to the target.
 bool OtherMemberCovers(int side, const Monster& except, const Monster& target) {
     MonsterRegistry* registry = Characters();
@@ -68,7 +74,8 @@ bool OtherMemberCovers(int side, const Monster& except, const Monster& target) {
     const std::vector<Monster*>& all = registry->InOrder();
     for (std::size_t i = 0; i < all.size(); ++i) {
         Monster* member = all[i];
-        if (member->SideIndex() == side && member != &except && member->SeesCharacter(target))
+        if (member->SideIndex() == side && member != &except &&
+            HasLineOfFire(*member, target, true))
             return true;
     }
     return false;
@@ -139,7 +146,7 @@ void SpottedEnemy(int side, int group, Monster* spotter, Monster* enemy) {
             bool waiting = head && head->Kind() == ActionKind::Wait;
             if (waiting && (!enemy->HasSide() || !KnownToSide(*spotter, enemy->SideIndex())) &&
                 LengthSquared(spotter->Position() - enemy->Position()) < 225 &&
-                spotter->SeesCharacter(*enemy, false))
+                HasLineOfFire(*spotter, *enemy, false))
                 spotter->CancelActions(CancelScope::KeepUncancellable);
             // Walked in place, by index, as OtherMemberCovers walks them: starting an attack
             // makes and deletes no character.
@@ -154,7 +161,7 @@ void SpottedEnemy(int side, int group, Monster* spotter, Monster* enemy) {
                     continue;
                 if (HasPersonalOrder(*member) || member->IsIncapacitated()) continue;
                 // A clear line is enough: the member need not have noticed the enemy yet.
-                if (!member->SeesCharacter(*enemy, false)) continue;
+                if (!HasLineOfFire(*member, *enemy, false)) continue;
                 StartPersonalAttack(*member, *enemy);
                 if (PersonalOrder* order = FindPersonalOrder(*member)) order->Weight *= 0.3f;
             }
@@ -164,7 +171,7 @@ void SpottedEnemy(int side, int group, Monster* spotter, Monster* enemy) {
 }
 
 void UnderFire(int side, int group, Monster& character, Monster& shooter) {
-    if (!KnownToSide(shooter, side) || character.SeesCharacter(shooter))
+    if (!KnownToSide(shooter, side) || HasLineOfFire(character, shooter, true))
         return SpottedEnemy(side, group, &character, &shooter);
     SquadAiState& state = *SquadAi();
     AiGroup* own = state.Group(side, group);
