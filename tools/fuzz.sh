@@ -3,7 +3,8 @@
 # what each did. Called by ./check fuzz.
 #   W9_FUZZ_S     seconds for each target (60 by default)
 #   W9_FUZZ_JOBS  targets run at once (3 by default)
-#   W9_FUZZ_ONLY  a space-separated list of targets to run instead of all
+#   W9_FUZZ_ONLY  a space-separated list of targets to run instead of all, in that order; a
+#                 target written as NAME:SECONDS runs for that many seconds instead
 # New inputs that reach further are kept in build/fuzz/corpus/<target>/, and each fault's input
 # in build/fuzz/faults/<target>/: minimise it (fuzz_<target> -minimize_crash=1 <input>), mend the
 # reader and keep the small input in tests/fuzz/regressions/<target>/. Exits non-zero on a fault.
@@ -21,6 +22,13 @@ w9_build fuzz
 targets=()
 for program in build/fuzz/bin/fuzz_*; do targets+=("${program##*/fuzz_}"); done
 if [[ -n "${W9_FUZZ_ONLY:-}" ]]; then read -r -a targets <<<"$W9_FUZZ_ONLY"; fi
+# Each target with its own time: NAME:SECONDS, or the common time.
+declare -A times=()
+for i in "${!targets[@]}"; do
+    entry=${targets[$i]}
+    targets[$i]=${entry%%:*}
+    [[ "$entry" == *:* ]] && times[${targets[$i]}]=${entry##*:}
+done
 
 runs=build/fuzz/runs
 rm -rf "$runs"
@@ -43,7 +51,8 @@ run_target() {
 }
 export -f run_target
 
-printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c "run_target {} $seconds"
+for target in "${targets[@]}"; do echo "$target ${times[$target]:-$seconds}"; done |
+    xargs -P "$jobs" -L1 bash -c 'run_target "$0" "$1"'
 
 failed=0
 printf '%-18s %8s %12s %8s %8s %8s %7s\n' target seconds executions "exec/s" coverage features faults
