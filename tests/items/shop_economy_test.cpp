@@ -174,7 +174,7 @@ TEST(StarterItems, LoadWithoutErrorsAndATraderSellsThem) {
         types.LoadInfo(reader);
     }
     EXPECT_TRUE(types.Errors().empty()) << types.Errors()[0].Text();
-    EXPECT_EQ(types.Count(), 47);
+    EXPECT_EQ(types.Count(), 48);
     const ItemType* knife = types.Find("KN-1 Knife");
     ASSERT_TRUE(knife);
     EXPECT_EQ(knife->Kind, ItemKind::Attachment);
@@ -218,6 +218,10 @@ TEST(StarterItems, LoadWithoutErrorsAndATraderSellsThem) {
     auto scope = std::make_unique<Item>(*types.Find("Scope x4"));
     EXPECT_TRUE(AttachItem(rifle, scope));
     EXPECT_EQ(rifle.GetRounds(), 30);
+    // The machine gun takes the bipod that its model's legs stand for.
+    Item gun(*types.Find("MG-4 Machine Gun"));
+    auto bipod = std::make_unique<Item>(*types.Find("BD-2 Bipod"));
+    EXPECT_TRUE(AttachItem(gun, bipod));
 
     // The other forms and conversions that items name are item types of their own.
     for (const ItemType* type : {types.Find("AR-7 Carbine"), types.Find("AR-7 Carbine Folded")}) {
