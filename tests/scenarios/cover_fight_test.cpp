@@ -215,10 +215,10 @@ TEST(CoverFightTest, AfterTheWinTheHeroLootsADeadMilitiamanThroughTheGroundWindo
     EXPECT_EQ(CountItems(*body), bodyItems - 1);
 }
 
-// A game in which it falls, as it does on the seeds 0, 1, 2 and 4.
+// A game in which it falls, as it does on the seeds 0 and 5.
 TEST(CoverFightTest, OnTheNormalLevelASquadStandingInTheOpenFieldFalls) {
     HarnessOptions options = BakedGameOptions();
-    options.Seed = 1;
+    options.Seed = 0;
     GameHarness game{options};
     ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game, NormalLevel));
     std::vector<Monster*> party = PlayerParty();

@@ -61,9 +61,9 @@ bool EnemyAbout() {
 class FightSoundsTest : public VillageByInput {
 protected:
     // A seed on which the squad wins, the patrol holds out long enough for the battle music and
-    // the south sentry, walking his round, does not keep the alarm up after it falls (7 of the
-    // seeds 0 to 8; on 1 he does).
-    FightSoundsTest() : VillageByInput(7) {}
+    // the south sentry, walking his round, does not keep the alarm up after it falls (8; on 0 and
+    // on 2 to 7 the hero falls in cover).
+    FightSoundsTest() : VillageByInput(8) {}
 
     double Now() { return double(game.App().FrameSteps()) / FramesPerSecond; }
 

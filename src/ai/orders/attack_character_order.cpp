@@ -41,10 +41,8 @@ struct ByAimMode {
 using OwnTable = ByAimMode<std::array<std::array<Entry, 3>, 2>>;
 using ThreatTable = ByAimMode<std::array<Entry, 2>>;
 
-// The middle of the target's model box.
-Vector3 BodyMiddle(const Monster& target) {
-    return target.Position() + Vector3{0, target.CollisionBox().Height * 0.5f, 0};
-}
+// The middle of the target's model box (of his bones when he lies).
+Vector3 BodyMiddle(const Monster& target) { return target.ModelBoxCentre(); }
 
 float BurstChance(float first) {
     float second =

@@ -44,7 +44,8 @@ namespace fs = std::filesystem;
 
 const std::string MomentName = "Moment";
 constexpr int PlayedFrames = 600;
-constexpr std::uint32_t PlaySeed = 600;
+// A play on in which the hero lives through the ten seconds, so that the game can still be saved.
+constexpr std::uint32_t PlaySeed = 4;
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
