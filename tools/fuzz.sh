@@ -3,6 +3,8 @@
 # what each did. Called by ./check fuzz.
 #   W9_FUZZ_S     seconds for each target (60 by default)
 #   W9_FUZZ_JOBS  targets run at once (3 by default)
+#   W9_FUZZ_TIMEOUT  seconds after which one input counts as a hang (1 by default; the clock is
+#                 the wall's, so a machine busy with other work may need more)
 #   W9_FUZZ_ONLY  a space-separated list of targets to run instead of all, in that order; a
 #                 target written as NAME:SECONDS runs for that many seconds instead
 # New inputs that reach further are kept in build/fuzz/corpus/<target>/, and each fault's input
@@ -14,6 +16,7 @@ source tools/setup.sh
 
 seconds=${W9_FUZZ_S:-60}
 jobs=${W9_FUZZ_JOBS:-3}
+export W9_FUZZ_TIMEOUT=${W9_FUZZ_TIMEOUT:-1}
 
 # The seeds come from the starter data baked by the release build.
 w9_build release --target w9_fuzz_seeds
@@ -44,7 +47,7 @@ run_target() {
     for folder in "${inputs[@]}"; do [[ -d "$folder" ]] && present+=("$folder"); done
     local start=$SECONDS status=0
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "build/fuzz/bin/fuzz_$target" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2560 \
+        "build/fuzz/bin/fuzz_$target" -max_total_time="$seconds" -timeout="$W9_FUZZ_TIMEOUT" -rss_limit_mb=2560 \
         -print_final_stats=1 -artifact_prefix="$faults/" "${present[@]}" \
         >"build/fuzz/runs/$target.log" 2>&1 || status=$?
     echo "$((SECONDS - start)) $status" >"build/fuzz/runs/$target.status"
@@ -59,10 +62,11 @@ printf '%-18s %8s %12s %8s %8s %8s %7s\n' target seconds executions "exec/s" cov
 for target in "${targets[@]}"; do
     log=$runs/$target.log
     read -r took status <"$runs/$target.status"
+    # A target stopped while it read its inputs has printed no coverage yet.
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-    coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-    features=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+    coverage=$({ grep -o 'cov: [0-9]*' "$log" || true; } | tail -1 | cut -d' ' -f2)
+    features=$({ grep -o 'ft: [0-9]*' "$log" || true; } | tail -1 | cut -d' ' -f2)
     faults=$(find "build/fuzz/faults/$target" -type f | wc -l)
     if [[ $status != 0 || $faults != 0 ]]; then
         failed=1
