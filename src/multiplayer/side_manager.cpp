@@ -132,11 +132,14 @@ void SideManager::Renumber(int from, int to) {
         m_Relations[i][to] = relation;
     }
     m_Relations[to][to] = Relation::Friend;
+    // A body keeps the side it fell from by its index, so that index moves with the side.
     if (MonsterRegistry* registry = Characters()) {
-        for (MonsterId id : registry->Ids())
-            if (Monster* character = registry->Find(id);
-                character && character->SideIndex() == from)
-                character->SetSideIndex(to);
+        for (MonsterId id : registry->Ids()) {
+            Monster* character = registry->Find(id);
+            if (!character) continue;
+            if (character->SideIndex() == from) character->SetSideIndex(to);
+            if (character->FormerSideIndex() == from) character->SetFormerSideIndex(to);
+        }
     }
     m_Sides[to] = m_Sides[from];
     m_Sides[to].Index = to;
@@ -146,12 +149,14 @@ void SideManager::Renumber(int from, int to) {
 int SideManager::RemoveSide(int index) {
     if (index < 0 || index >= Count()) return Count();
     if (m_LocalSide == index) m_LocalSide = NoSide;
-    // What is left of the side's characters goes to side 0.
+    // What is left of the side's characters goes to side 0; its fallen belong to no side.
     if (MonsterRegistry* registry = Characters()) {
-        for (MonsterId id : registry->Ids())
-            if (Monster* character = registry->Find(id);
-                character && character->SideIndex() == index)
-                character->SetSideIndex(0);
+        for (MonsterId id : registry->Ids()) {
+            Monster* character = registry->Find(id);
+            if (!character) continue;
+            if (character->SideIndex() == index) character->SetSideIndex(0);
+            if (character->FormerSideIndex() == index) character->SetFormerSideIndex(NoSide);
+        }
     }
     m_Sides[index].Player.ReleaseName(m_DefaultNames);
     for (int next = index + 1; next < Count(); ++next) Renumber(next, next - 1);
@@ -183,6 +188,10 @@ void SideManager::SwapSides(int a, int b) {
                 character->SetSideIndex(b);
             else if (character->SideIndex() == b)
                 character->SetSideIndex(a);
+            if (character->FormerSideIndex() == a)
+                character->SetFormerSideIndex(b);
+            else if (character->FormerSideIndex() == b)
+                character->SetFormerSideIndex(a);
         }
     }
     std::swap(m_Sides[a], m_Sides[b]);

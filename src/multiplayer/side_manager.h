@@ -71,10 +71,12 @@ public:
     // Puts a character into the side of its quest side: the player's side, or side 1 for everyone
     // else until the sides are regrouped.
     int AddMonster(Monster& character);
-    // The side goes; its characters move to side 0 and the later sides move down by one.
+    // The side goes; its characters move to side 0, its fallen keep no side, and the later sides
+    // move down by one with the characters that are or were theirs.
     int RemoveSide(int index);
     void RemoveEmptySides();
-    // Two sides change places; their characters, relations and the local side follow them.
+    // Two sides change places; their characters (the fallen too), relations and the local side
+    // follow them.
     void SwapSides(int a, int b);
     // No sides and no local side; the characters keep to the registry without a side.
     void ClearSides();

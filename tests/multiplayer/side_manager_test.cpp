@@ -98,6 +98,30 @@ TEST_F(SideManagerTest, RemovingASideRenumbersTheLaterOnes) {
     EXPECT_EQ(m_Sides->Members(0).size(), 2u);
 }
 
+// A body counts by the side it fell from: the index it keeps follows that side when the sides
+// are renumbered or swapped, and comes to nobody's when its side is removed.
+TEST_F(SideManagerTest, TheFallenFollowTheSideTheyFellFrom) {
+    m_Sides->AddSide(true);
+    m_Sides->AddSide(true);
+    Monster& fallen = m_Registry->Create({}, "Merc", true);
+    fallen.SetFormerSideIndex(2);
+    Monster& lost = m_Registry->Create({}, "Merc", true);
+    lost.SetFormerSideIndex(1);
+
+    m_Sides->SwapSides(0, 2);
+    EXPECT_EQ(m_Sides->LocalSide(), 2);
+    EXPECT_EQ(fallen.FormerSideIndex(), 0);
+    m_Sides->SwapSides(0, 2);
+    EXPECT_EQ(fallen.FormerSideIndex(), 2);
+
+    m_Sides->RemoveSide(1);
+    EXPECT_EQ(lost.FormerSideIndex(), NoSide);
+    EXPECT_EQ(fallen.FormerSideIndex(), 1);
+    m_Sides->RemoveSide(0);
+    EXPECT_EQ(fallen.FormerSideIndex(), 0);
+    EXPECT_EQ(lost.FormerSideIndex(), NoSide);
+}
+
 TEST_F(SideManagerTest, EmptySidesGoTheLocalOneIncluded) {
     Add(GlobalSide::Merc);
     m_Sides->AddSide(true);
