@@ -527,6 +527,8 @@ void SaveWindow::StartEditing() {
         m_Table.X - LayoutX(3), EditorY(row), LayoutX(3 + SlotTextMargin), 0, LayoutX(264),
         std::string_view{}, "BlinkCursor.ifl", EditorFont, 0xFFFFFFFFu);
     editor->SetText(m_Names[static_cast<std::size_t>(row)]);
+    // Backspace or an arrow as the first key edits the proposed name from its end.
+    editor->SetCaret(static_cast<int>(editor->Text().size()));
     editor->SetFocus(true);
     m_Editor = AddControl(std::move(editor));
     m_FirstKey = false;

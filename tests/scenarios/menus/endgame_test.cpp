@@ -88,6 +88,24 @@ void PlayOutTheEnd(GameHarness& game, std::size_t frames, std::size_t entries, i
     EXPECT_FALSE(menu->Control(MainMenu::Credits).Greyed);
 }
 
+// The pictures of the village after the fight belong to the village: a squad that enters another
+// sector before they come does not see them there, in the middle of its next fight.
+TEST(Endgame, TheVillagesPicturesAreNotShownOnceTheSquadIsInAnotherSector) {
+    GameHarness game{BakedGameOptions()};
+    ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));
+    PlayUnpaused(game, FramesPerSecond);
+    KillAll(LivingEnemiesOfPlayer());
+    PlayUnpaused(game, 2);
+    ASSERT_EQ(Current<OutroScreen>(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(EnterSectorByOrder(game, "Crossroads"));
+    KillAll(LivingEnemiesOfPlayer());
+    for (int frame = 0; frame < 20 * FramesPerSecond; ++frame) {
+        PlayUnpaused(game, 1);
+        ASSERT_EQ(Current<OutroScreen>(), nullptr) << "frame " << frame;
+    }
+    EXPECT_EQ(game.App().EndArgument(), 0);
+}
+
 TEST(Endgame, TwoWonCampaignsReachTheCreditsAndLeaveTwoEntries) {
     GameHarness game{BakedGameOptions()};
     ASSERT_NO_FATAL_FAILURE(StartVillageCampaign(game));

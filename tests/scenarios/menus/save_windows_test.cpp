@@ -124,6 +124,21 @@ TEST_F(SaveWindowsTest, TypingALetterFirstReplacesTheProposedName) {
     EXPECT_TRUE(fs::exists(game.Folder() / "Saves" / "Ford.nsv")) << listed;
 }
 
+// Backspace as the first key keeps the proposed name and takes its last letter away.
+TEST_F(SaveWindowsTest, BackspaceFirstEditsTheProposedNameFromItsEnd) {
+    SaveWindow* save = Open<SaveWindow>(ScreenId::SaveGame);
+    ASSERT_NE(save, nullptr);
+    std::string name = save->ProposedName();
+    ASSERT_EQ(name.substr(name.size() - 2), "_0");
+    game.Press(VirtualKey::Back);
+    game.Press('7');
+    game.Type('7');
+    game.Press(VirtualKey::Return);
+    game.RunFrames(2);
+    std::string edited = name.substr(0, name.size() - 1) + "7";
+    EXPECT_TRUE(fs::exists(game.Folder() / "Saves" / (edited + ".nsv"))) << edited;
+}
+
 TEST_F(SaveWindowsTest, ALongListScrollsWithTheSelectionAndShowsOnlyShotsOfTheShotFolder) {
     fs::create_directories(game.Folder() / "Saves" / "Shots");
     std::vector<std::uint8_t> rgb(16 * 12 * 3, 0x80);
