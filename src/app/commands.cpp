@@ -15,6 +15,7 @@
 #include "control/player_input.h"
 #include "core/base/log.h"
 #include "core/files/game_folder.h"
+#include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
 #include "items/economy.h"
 #include "level/level_frame.h"
@@ -24,6 +25,7 @@
 #include "multiplayer/gameplay_recorder.h"
 #include "multiplayer/network_game.h"
 #include "physics/body_lists.h"
+#include "platform/system/dialogs.h"
 #include "quest/quest_events.h"
 #include "save/game_entry.h"
 #include "scene/effects/effect_world.h"
@@ -35,6 +37,7 @@ namespace w9 {
 namespace {
 
 constexpr int InputDroppedAfterLoad = 101;
+constexpr int CaptionText = 930;  // the window's title
 constexpr std::string_view SaveExtension = ".nsv";
 
 // The saves that a new game starts empty, and that start-up and shutdown delete.
@@ -101,6 +104,10 @@ void Application::ProcessCommands() {
                 break;
             case CommandType::SwitchScreen:
                 SwitchScreen(std::get<ScreenId>(command->Payload));
+                break;
+            case CommandType::ShowMessage:
+                ShowMessage(std::string(GetLocalString(CaptionText, "Vestrel W9")),
+                            std::get<std::string>(command->Payload));
                 break;
             case CommandType::EnterLevel: {
                 queue.DiscardAllButMarkers();

@@ -274,4 +274,8 @@ void SwitchScreenAfterFrame(ScreenId id) {
     Installed<CommandQueue>::Get().Post(CommandType::SwitchScreen).Payload = id;
 }
 
+void ShowMessageAfterFrame(std::string_view text) {
+    Installed<CommandQueue>::Get().Post(CommandType::ShowMessage).Payload = std::string(text);
+}
+
 }  // namespace w9

@@ -81,5 +81,8 @@ void IgnoreClick(GuiControl& control);
 // A screen change asked for from inside a screen's own callback: it happens at the end of the
 // frame, so that the screen that asks is not replaced while its code still runs.
 void SwitchScreenAfterFrame(ScreenId id);
+// A message with OK, shown at the end of the frame (after the screen changes asked for before
+// it), for a screen that has something to say while it is being drawn.
+void ShowMessageAfterFrame(std::string_view text);
 
 }  // namespace w9

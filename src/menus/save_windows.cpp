@@ -10,7 +10,6 @@
 #include "core/settings/local_strings.h"
 #include "gui/gui_context.h"
 #include "gui/message_box.h"
-#include "gui/message_log.h"
 #include "items/shop_economy.h"
 #include "level/level.h"
 #include "level/level_frame.h"
@@ -376,15 +375,12 @@ void LoadWindow::FindSomethingToList() {
     if (!m_Files.empty() || m_Leaving) return;
     SwitchTab();
     if (!m_Files.empty()) return;
-    // Nothing in either tab: back to the menu with a line, not a box, since the window may be
-    // in the middle of being made or drawn, where no box should wait for an answer.
+    // Nothing in either tab: back to the menu, with a message that says so. Both wait for the
+    // end of the frame, since the window may be in the middle of being made or drawn.
     m_Leaving = true;
     m_Load->Disabled = m_Delete->Disabled = m_Close->Disabled = true;
     SwitchScreenAfterFrame(ScreenId::MainMenu);
-    if (ConsoleInfo* log = Installed<ConsoleInfo>::Find()) {
-        log->AddLine(GetLocalString(NoSavesText, "There are no saved games to load yet."),
-                     TextBlack);
-    }
+    ShowMessageAfterFrame(GetLocalString(NoSavesText, "There are no saved games to load yet."));
 }
 
 void LoadWindow::Draw(float frameTime) {

@@ -24,6 +24,7 @@ enum class CommandType : int {
     EnterLevel = 7,
     NewGame = 8,
     LoadGame = 9,
+    ShowMessage = 10,  // a message with OK, over whatever screen is current then
 };
 
 struct EnterLevelTarget {
@@ -40,7 +41,7 @@ struct DeathRecord {
 };
 
 // Type, key (-1 when unused) and what the command works on: a character id, a screen, a
-// level entry or the path of a save.
+// level entry, the path of a save or the text of a message.
 struct Command {
     CommandType Type = CommandType::None;
     int Key = -1;

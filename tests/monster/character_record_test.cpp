@@ -37,6 +37,7 @@ protected:
         c.WeaponAdoptationList = {{3, 40}, {1, 12}};
         c.SetAdrenaline({1, 2, 3, 4, 5, 6, 7});
         c.SetTimeSinceSeenBy(1, 4.5f);
+        c.Visibility().SeeMeInfo.push_back({MonsterId(4), 1.5f, 0.25f, true});
         c.Value = 250;
         c.SetDeathTime(-1);
         c.Actions().push_back(SetPose(Pose::Stand, MoveMode::Run));
@@ -78,6 +79,13 @@ TEST_F(CharacterRecordTest, AFighterComesBackAsItWas) {
     EXPECT_EQ(read->WeaponAdoptationList.at(3), 40);
     EXPECT_FLOAT_EQ(read->Adrenaline()[6], 7);
     EXPECT_FLOAT_EQ(read->TimeSinceSeenBy(1), 4.5f);
+    // The viewers noticing the character, each behind its "Spec".
+    const std::size_t sight = text.find("SeeMeInfo");
+    ASSERT_NE(sight, std::string::npos);
+    EXPECT_EQ(text.find_first_not_of(" \t\r\n", sight + 9), text.find("Spec", sight)) << text;
+    ASSERT_EQ(read->Visibility().SeeMeInfo.size(), 1u);
+    EXPECT_EQ(read->Visibility().SeeMeInfo[0].Viewer, MonsterId(4));
+    EXPECT_FLOAT_EQ(read->Visibility().SeeMeInfo[0].TimeToNotice, 1.5f);
     EXPECT_EQ(Kinds(*read), (std::vector<ActionKind>{ActionKind::SetPose, ActionKind::Move,
                                                      ActionKind::FireAtCharacter}));
     EXPECT_EQ(read->Actions().front().As<action::SetPose>()->Mode, MoveMode::Run);

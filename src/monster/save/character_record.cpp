@@ -170,7 +170,7 @@ void WriteSightCache(const Monster& c, TextStream& out) {
     const VisibilityCache& cache = c.Visibility();
     for (const SeeMeEntry& entry : cache.SeeMeInfo) {
         if (!entry.Viewer) continue;
-        out.WriteKeyword("SeenBy");
+        out.WriteKeyword("Spec");
         out.WriteFloat(entry.TimeToNotice);
         out.WriteFloat(entry.Unrefreshed);
         out.WriteByte(entry.Refreshed ? 1 : 0);
@@ -188,7 +188,8 @@ void WriteSightCache(const Monster& c, TextStream& out) {
 bool ReadSightCache(Monster& c, TextReader& in) {
     VisibilityCache& cache = c.Visibility();
     cache.SeeMeInfo.clear();
-    while (in.TestKeyword("SeenBy")) {
+    // "SeenBy" is the entry's key in saves of earlier builds.
+    while (in.TestKeyword("Spec") || in.TestKeyword("SeenBy")) {
         SeeMeEntry entry;
         if (!ReadFloat(in, entry.TimeToNotice) || !ReadFloat(in, entry.Unrefreshed)) return false;
         entry.Refreshed = in.GetInt() != 0;

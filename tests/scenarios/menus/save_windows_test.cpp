@@ -1,6 +1,6 @@
 // The save and load windows over the village campaign: a save under the proposed name, the
-// list of the load window, a delete that asks first, the scroll bar of a long list and the
-// screenshots of the saves.
+// list of the load window, a delete that asks first, the message when nothing is left to load,
+// the scroll bar of a long list and the screenshots of the saves.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -13,7 +13,9 @@
 #include "core/files/package_archive.h"
 #include "core/files/text_stream.h"
 #include "core/settings/config.h"
+#include "core/settings/local_strings.h"
 #include "menus/save_windows.h"
+#include "platform/system/dialogs.h"
 #include "platform/system/events.h"
 #include "platform/system/virtual_keys.h"
 #include "render/textures/jpeg_writer.h"
@@ -267,6 +269,13 @@ TEST_F(SaveWindowsTest, WithoutSavesTheRecordsAreListedAndWithNeitherTheMenuCome
     game.RunFrames(3);
     EXPECT_FALSE(fs::exists(game.Folder() / "Saves" / "GamePlay" / "Ambush.rsv"));
     EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainMenu);
+    // The menu says why, once, with OK.
+    ASSERT_EQ(game.Dialogs().Asked.size(), 1u);
+    EXPECT_EQ(game.Dialogs().Asked.front().Text, GetLocalString(87));
+    EXPECT_EQ(game.Dialogs().Asked.front().Buttons.size(), 1u);
+    game.RunFrames(2);
+    EXPECT_EQ(FindGameMode()->Screen(), ScreenId::MainMenu);
+    EXPECT_EQ(game.Dialogs().Asked.size(), 1u);
 }
 
 }  // namespace
