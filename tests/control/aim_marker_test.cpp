@@ -74,7 +74,7 @@ protected:
     // The attack mode entered on the character, as a saved attack mode is given back.
     const BillboardParticle* AttackMarkerOn(const Monster& target) {
         ModeParams saved;
-        saved.Target.Character = target.Id().Value;
+        saved.Target.Character = target.Id();
         m_Controller.SetMode(M::Attack, &saved, true);
         auto* marker =
             m_Effects.world->ResolveAs<ParticleEffect>(m_Controller.Params().Target.Marker);

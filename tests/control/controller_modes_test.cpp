@@ -125,12 +125,12 @@ TEST_F(ControllerModesTest, ASavedInterfaceModeKeepsOnlyItsControl) {
     GuiControl control;
     ModeParams params;
     params.Control = &control;
-    params.Target.Character = 7;
+    params.Target.Character = MonsterId(7);
     params.Carry.CarriedItem = 3;
     m_Controller.AimOffset = 2.5f;
     SavedMode saved = m_Controller.SaveState(M::Interface, params);
     EXPECT_EQ(saved.Params.Control, &control);
-    EXPECT_EQ(saved.Params.Target.Character, -1);
+    EXPECT_FALSE(saved.Params.Target.Character);
     EXPECT_EQ(saved.Params.Carry.CarriedItem, -1);
 }
 

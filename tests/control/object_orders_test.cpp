@@ -156,18 +156,18 @@ TEST_F(HouseOrdersTest, TalkingIsOrderedOnlyToSomeoneElseAndNotInThePreview) {
     partner.SetSideIndex(1);
     // Tried out, the talk is an effect that nobody applies.
     TrialEffects tried;
-    OrderTalkTo(m_Controller, partner.Id().Value, tried);
+    OrderTalkTo(m_Controller, partner.Id(), tried);
     ASSERT_EQ(tried.Effects().size(), 1u);
     const auto* talk = std::get_if<order_effect::Talk>(&tried.Effects().front());
     ASSERT_NE(talk, nullptr);
     EXPECT_EQ(talk->Partner, &partner);
     EXPECT_FALSE(m.HasActions());
 
-    OrderTalkTo(m_Controller, m.Id().Value);
-    OrderTalkTo(m_Controller, -1);
+    OrderTalkTo(m_Controller, m.Id());
+    OrderTalkTo(m_Controller, MonsterId{});
     EXPECT_FALSE(m.HasActions());
 
-    OrderTalkTo(m_Controller, partner.Id().Value);
+    OrderTalkTo(m_Controller, partner.Id());
     EXPECT_TRUE(Queued(m, ActionKind::TalkTo));
 }
 

@@ -300,13 +300,13 @@ TEST_F(PlayerOrdersTest, TheCharacterUnderTheCursorIsTheNearestTheFilterTakes) {
     for (Monster* c : CharactersInSideOrder()) box(*c);
 
     auto any = [](const Monster&) { return true; };
-    EXPECT_NE(PickCharacterOnRay(ray, any), -1);
-    EXPECT_NE(PickCharacterOnRay(ray, any), near.Id().Value);
-    EXPECT_EQ(PickCharacterOnRay(ray, IsOwnSide), near.Id().Value);
+    EXPECT_TRUE(PickCharacterOnRay(ray, any));
+    EXPECT_NE(PickCharacterOnRay(ray, any), near.Id());
+    EXPECT_EQ(PickCharacterOnRay(ray, IsOwnSide), near.Id());
     auto notNear = [&](const Monster& c) { return IsOwnSide(c) && &c != &near; };
-    EXPECT_EQ(PickCharacterOnRay(ray, notNear), far.Id().Value);
+    EXPECT_EQ(PickCharacterOnRay(ray, notNear), far.Id());
     ScreenRay above{{0, 3, 0}, {0, 3, 100}};
-    EXPECT_EQ(PickCharacterOnRay(above, any), -1);
+    EXPECT_FALSE(PickCharacterOnRay(above, any));
 }
 
 TEST(SegmentEntersBox, AtTheShareWhereItCrossesTheFirstFace) {

@@ -319,8 +319,8 @@ void FinishNodeConfiguration() {
 
 void ShowTargetMarker(PlayerController& controller) {
     NodeConfiguration* configuration = Held();
-    int chosen = controller.Params().Target.Character;
-    Monster* target = FindMonsterById(MonsterId{chosen});
+    MonsterId chosen = controller.Params().Target.Character;
+    Monster* target = FindMonsterById(chosen);
     if (!configuration || !target) return;
     configuration->ChosenCharacter = target->Id();
     RemoveMarker(configuration->TargetMarker);

@@ -145,8 +145,8 @@ bool PlayerController::RetargetUnderCursor() {
     if (target) {
         switch (target->Kind) {
             case ScreenTargetKind::OwnCharacter:
-                if (target->Object == MainCharacter() && !OtherMemberHighlighted()) {
-                    FocusCharacter(target->Object);
+                if (MonsterId{target->Object} == MainCharacter() && !OtherMemberHighlighted()) {
+                    FocusCharacter(MonsterId{target->Object});
                     return false;
                 }
                 mode = M::Select;
@@ -157,7 +157,7 @@ bool PlayerController::RetargetUnderCursor() {
                            : M::Talk;
                 break;
             case ScreenTargetKind::Hostile: {
-                if (MainCharacter() < 0 || HostileCharacterAt(m_CursorX, m_CursorY) < 0) {
+                if (!MainCharacter() || !HostileCharacterAt(m_CursorX, m_CursorY)) {
                     return false;
                 }
                 HeldItemFacts held = MainHeldItem();
@@ -176,8 +176,7 @@ bool PlayerController::RetargetUnderCursor() {
             default: mode = M::Interact; break;
         }
     } else {
-        if (OtherSideCharacterAt(m_CursorX, m_CursorY) < 0 ||
-            !m_Host.KeyDown(VirtualKey::Control)) {
+        if (!OtherSideCharacterAt(m_CursorX, m_CursorY) || !m_Host.KeyDown(VirtualKey::Control)) {
             return false;
         }
         mode = M::Melee;

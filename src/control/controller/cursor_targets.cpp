@@ -24,9 +24,9 @@
 namespace w9 {
 namespace {
 
-Monster* Find(int character) { return FindMonsterById(MonsterId{character}); }
+Monster* Find(MonsterId character) { return FindMonsterById(character); }
 
-int IdOf(const Monster* character) { return character ? character->Id().Value : -1; }
+MonsterId IdOf(const Monster* character) { return character ? character->Id() : MonsterId{}; }
 
 Relation LocalRelationToward(const Monster& character) {
     return RelationBetweenSides(LocalSideIndex(), character.SideIndex());
@@ -41,9 +41,9 @@ constexpr float LadderReach = 0.6f;
 // An item is handed to a teammate standing closer than this to the main character.
 constexpr float GiveReach = 2.0f;
 
-int CharacterAtCursor(int x, int y, const CharacterFilter& accept) {
+MonsterId CharacterAtCursor(int x, int y, const CharacterFilter& accept) {
     std::optional<ScreenRay> ray = ScreenRayAt(x, y);
-    return ray ? PickCharacterOnRay(*ray, accept) : -1;
+    return ray ? PickCharacterOnRay(*ray, accept) : MonsterId{};
 }
 
 // The door or the piece with a quest's name that the ray through the screen point meets first,
@@ -94,10 +94,10 @@ int NearestWithin(const std::vector<Vector3>& points, const Vector3& at, float r
     return found;
 }
 
-int PickCharacterOnRay(const ScreenRay& ray, const CharacterFilter& accept) {
+MonsterId PickCharacterOnRay(const ScreenRay& ray, const CharacterFilter& accept) {
     MonsterRegistry* registry = Characters();
-    if (!registry) return -1;
-    int best = -1;
+    if (!registry) return {};
+    MonsterId best;
     float nearest = std::numeric_limits<float>::max();
     for (MonsterId id : registry->Ids()) {
         Monster* character = FindMonsterById(id);
@@ -114,7 +114,7 @@ int PickCharacterOnRay(const ScreenRay& ray, const CharacterFilter& accept) {
         }
         if (at && *at < nearest) {
             nearest = *at;
-            best = id.Value;
+            best = id;
         }
     }
     return best;
@@ -126,16 +126,16 @@ bool IsHostileToLocalSide(const Monster& character) {
     return character.HasSide() && LocalRelationToward(character) == Relation::Enemy;
 }
 
-int MainCharacter() { return IdOf(MainSelectedCharacter()); }
+MonsterId MainCharacter() { return IdOf(MainSelectedCharacter()); }
 
-bool CharacterExists(int character) { return Find(character) != nullptr; }
+bool CharacterExists(MonsterId character) { return Find(character) != nullptr; }
 
-Vector3 CharacterAnchorPoint(int character) {
+Vector3 CharacterAnchorPoint(MonsterId character) {
     Monster* found = Find(character);
     return found ? found->ModelBoxCentre() : Vector3{};
 }
 
-Vector3 FindVisibleTargetPoint(int character) {
+Vector3 FindVisibleTargetPoint(MonsterId character) {
     // What the level and the models stop, as the camera would see it.
     constexpr std::uint32_t SightMask = trace_mask::SolidClasses | trace_mask::Models;
     constexpr std::int32_t SightMode = 1;
@@ -161,26 +161,26 @@ Vector3 FindVisibleTargetPoint(int character) {
     return point;
 }
 
-Vector3 CharacterPosition(int character) {
+Vector3 CharacterPosition(MonsterId character) {
     Monster* found = Find(character);
     return found ? found->Position() : Vector3{};
 }
 
-int OwnCharacterAt(int x, int y) { return CharacterAtCursor(x, y, IsOwnSide); }
+MonsterId OwnCharacterAt(int x, int y) { return CharacterAtCursor(x, y, IsOwnSide); }
 
-int HostileCharacterAt(int x, int y) { return CharacterAtCursor(x, y, IsHostileToLocalSide); }
+MonsterId HostileCharacterAt(int x, int y) { return CharacterAtCursor(x, y, IsHostileToLocalSide); }
 
-int NonHostileCharacterAt(int x, int y) {
+MonsterId NonHostileCharacterAt(int x, int y) {
     return CharacterAtCursor(x, y, [](const Monster& c) { return !IsHostileToLocalSide(c); });
 }
 
-int NamedNonHostileCharacterAt(int x, int y) {
+MonsterId NamedNonHostileCharacterAt(int x, int y) {
     return CharacterAtCursor(x, y, [](const Monster& c) {
         return !IsHostileToLocalSide(c) && !IsOwnSide(c) && !c.Name().empty();
     });
 }
 
-int OtherSideCharacterAt(int x, int y) {
+MonsterId OtherSideCharacterAt(int x, int y) {
     return CharacterAtCursor(x, y, [](const Monster& c) { return !IsOwnSide(c); });
 }
 
@@ -228,7 +228,7 @@ std::optional<ScreenTarget> ClassifyCharacter(const Monster& character) {
 }
 
 std::optional<ScreenTarget> ClassifyScreenTargetAt(int x, int y) {
-    int character = CharacterAtCursor(x, y, [](const Monster&) { return true; });
+    MonsterId character = CharacterAtCursor(x, y, [](const Monster&) { return true; });
     if (Monster* found = Find(character)) return ClassifyCharacter(*found);
     int object = GroundObjectAt(x, y);
     BodyLists* lists = FindBodyLists();
@@ -238,12 +238,12 @@ std::optional<ScreenTarget> ClassifyScreenTargetAt(int x, int y) {
     return LevelObjectAt(x, y);
 }
 
-bool IsCharacterHighlighted(int character) {
+bool IsCharacterHighlighted(MonsterId character) {
     Monster* found = Find(character);
     return found && found->Selected();
 }
 
-void HighlightCharacter(int character, bool on) {
+void HighlightCharacter(MonsterId character, bool on) {
     Monster* found = Find(character);
     if (!found) return;
     if (on) {
@@ -275,15 +275,15 @@ std::vector<Monster*> LocalSideMembers() {
     return members;
 }
 
-void SelectCharacterAsMain(int character) { SelectAsMainCharacter(MonsterId{character}); }
+void SelectCharacterAsMain(MonsterId character) { SelectAsMainCharacter(character); }
 
-void FocusCharacter(int character) {
+void FocusCharacter(MonsterId character) {
     Level* level = CurrentLevel();
     if (!level || !CharacterExists(character)) return;
-    level->FocusCharacter(MonsterId{character}, character == MainCharacter(), RealFrameTime());
+    level->FocusCharacter(character, character == MainCharacter(), RealFrameTime());
 }
 
-void FocusCharacterOnPiece(int character) {
+void FocusCharacterOnPiece(MonsterId character) {
     Monster* found = Find(character);
     if (found && found->GetPlaceIndex(true) != -1) FocusCharacter(character);
 }
@@ -335,7 +335,7 @@ float MainWeaponHeight() {
     return main ? main->GetWeaponPoint().Y - main->Position().Y : 0;
 }
 
-float CharacterPoseHeight(int character) {
+float CharacterPoseHeight(MonsterId character) {
     Monster* found = Find(character);
     return found ? found->CollisionBox().Height : 0;
 }

@@ -1,6 +1,6 @@
 // What the controller asks about the characters and objects under the cursor and about what the
-// main selected character holds. Characters and ground objects are named by id (-1 for none), so
-// that a saved mode never keeps one that has gone.
+// main selected character holds. Characters and ground objects are named by id (none, or -1 for a
+// ground object), so that a saved mode never keeps one that has gone.
 #pragma once
 
 #include <functional>
@@ -10,6 +10,7 @@
 #include "core/math/vector.h"
 #include "level/picking.h"
 #include "monster/weapon/weapon_in_hand.h"
+#include "world/monster_id.h"
 
 namespace w9 {
 
@@ -37,8 +38,9 @@ struct ScreenTarget {
 // The index of the point nearest to at within reach (the first of equals); -1 for none.
 int NearestWithin(const std::vector<Vector3>& points, const Vector3& at, float reach);
 using CharacterFilter = std::function<bool(const Monster&)>;
-// The nearest living character on the ray that the filter accepts, by its pose box; -1 for none.
-int PickCharacterOnRay(const ScreenRay& ray, const CharacterFilter& accept);
+// The nearest living character on the ray that the filter accepts, by its pose box; none when no
+// character is there.
+MonsterId PickCharacterOnRay(const ScreenRay& ray, const CharacterFilter& accept);
 bool IsOwnSide(const Monster& character);
 bool IsHostileToLocalSide(const Monster& character);
 // What a character under the cursor is to the player: own, hostile, or someone to talk to.
@@ -48,31 +50,31 @@ std::vector<Monster*> SelectedCharacters();
 // The living members of the local side, in side order: their squad numbers count from 1.
 std::vector<Monster*> LocalSideMembers();
 
-int MainCharacter();
-bool CharacterExists(int character);
-Vector3 CharacterAnchorPoint(int character);
+MonsterId MainCharacter();
+bool CharacterExists(MonsterId character);
+Vector3 CharacterAnchorPoint(MonsterId character);
 // A point of the character's body that the camera sees, found from its anchor outward.
-Vector3 FindVisibleTargetPoint(int character);
+Vector3 FindVisibleTargetPoint(MonsterId character);
 // Where the character stands.
-Vector3 CharacterPosition(int character);
+Vector3 CharacterPosition(MonsterId character);
 
-int OwnCharacterAt(int x, int y);
-int HostileCharacterAt(int x, int y);
-int NonHostileCharacterAt(int x, int y);
-int NamedNonHostileCharacterAt(int x, int y);
-int OtherSideCharacterAt(int x, int y);
+MonsterId OwnCharacterAt(int x, int y);
+MonsterId HostileCharacterAt(int x, int y);
+MonsterId NonHostileCharacterAt(int x, int y);
+MonsterId NamedNonHostileCharacterAt(int x, int y);
+MonsterId OtherSideCharacterAt(int x, int y);
 int GroundObjectAt(int x, int y);
 std::optional<ScreenTarget> ClassifyScreenTargetAt(int x, int y);
 
-bool IsCharacterHighlighted(int character);
-void HighlightCharacter(int character, bool on);
+bool IsCharacterHighlighted(MonsterId character);
+void HighlightCharacter(MonsterId character, bool on);
 // Another member of the local side than the main character is highlighted.
 bool OtherMemberHighlighted();
-void SelectCharacterAsMain(int character);
+void SelectCharacterAsMain(MonsterId character);
 // The level follows the character with its focus for a while.
-void FocusCharacter(int character);
+void FocusCharacter(MonsterId character);
 // The same, only while the character stands on a piece of the level (indoors, on a roof).
-void FocusCharacterOnPiece(int character);
+void FocusCharacterOnPiece(MonsterId character);
 // The main selected character's throwing skill, 0 without one.
 int MainThrowingSkill();
 
@@ -95,7 +97,7 @@ TriggerMode MainTriggerMode();
 void SetMainFireSettings(FireMode aimKind, TriggerMode fireMode);
 float MainWeaponHeight();
 // Height of the pose box of a character, 0 when none.
-float CharacterPoseHeight(int character);
+float CharacterPoseHeight(MonsterId character);
 // The held weapon can fire now; blocked tells that something is in its way. With screensOnly an
 // empty weapon does not fire on any screen.
 bool MainCanFire(bool& blocked, bool screensOnly = false);

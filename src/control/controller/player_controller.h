@@ -20,6 +20,7 @@
 #include "gui/gui_control.h"
 #include "gui/interface_input.h"
 #include "scene/effects/effect_world.h"
+#include "world/monster_id.h"
 
 namespace w9 {
 
@@ -33,7 +34,7 @@ struct ModeFrame;
 
 // A character or object a mode is about, by id: -1 for none.
 struct ModeTarget {
-    int Character = -1;
+    MonsterId Character;
     int GroundObject = -1;
     EffectHandle Marker;
     EffectHandle SecondMarker;
@@ -59,7 +60,7 @@ struct ModeAim {
 struct ModeLine {
     std::optional<Vector3> LineStart;
     std::optional<Vector3> LineGround;
-    int LineTarget = -1;
+    MonsterId LineTarget;
 };
 
 struct ModeCarry {

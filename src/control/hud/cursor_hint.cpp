@@ -241,8 +241,8 @@ void MainHud::DrawCursorHint() {
         if (!main->IsHeldWeaponReady()) return;
         const Monster* target = nullptr;
         if (mode == ControllerMode::Attack) {
-            int id = controller->Params().Target.Character;
-            target = id >= 0 ? FindMonsterById(MonsterId{id}) : nullptr;
+            MonsterId id = controller->Params().Target.Character;
+            target = id ? FindMonsterById(id) : nullptr;
         }
         hint.Line(GetLocalString(ActionKindNameText(ActionKind::FireAt)), Red);
         WriteShotLines(hint, mode, *main, target);
@@ -271,8 +271,8 @@ void MainHud::DrawCursorHint() {
     }
     if (kind == static_cast<int>(ActionKind::TalkTo) && mode == ControllerMode::Talk) {
         // Whom the talk is with.
-        int other = NamedNonHostileCharacterAt(pointerX, pointerY);
-        if (const Monster* partner = other >= 0 ? FindMonsterById(MonsterId{other}) : nullptr)
+        MonsterId other = NamedNonHostileCharacterAt(pointerX, pointerY);
+        if (const Monster* partner = other ? FindMonsterById(other) : nullptr)
             hint.Line(partner->Name(), Yellow);
         return;
     }

@@ -60,7 +60,7 @@ bool IsBlinkingTarget(MonsterId character) {
     const PlayerController* controller = FindPlayerController();
     const MainHud* hud = MainHudWindow();
     return controller && hud && hud->TargetBlinkTimer() < 0 &&
-           controller->Params().Target.Character == character.Value;
+           controller->Params().Target.Character == character;
 }
 
 void DrawTargetTint(float x, float y, float width, float height) {
@@ -96,7 +96,7 @@ void DrawEnemyTag(PortraitControl& tag, const Monster& enemy, float frameTime) {
         });
     const PlayerController* controller = FindPlayerController();
     bool chosen = CurrentControllerMode() == ControllerMode::Attack && controller &&
-                  controller->Params().Target.Character == enemy.Id().Value;
+                  controller->Params().Target.Character == enemy.Id();
     overlay->QueueText(place.X, place.Y, text, chosen ? TargetTint : White, place.Font);
 }
 

@@ -28,7 +28,7 @@ constexpr int DragThreshold = 8;
 // Let go over a teammate close by, the item is handed over: the teammate becomes the main
 // mercenary and the item stays on the cursor, held by its middle, for one of its pockets.
 void HandOver(PlayerController& controller, int x, int y) {
-    int mate = OwnCharacterAt(x, y);
+    MonsterId mate = OwnCharacterAt(x, y);
     // The item now comes from the teammate's hands, not from a pocket panel of the old one.
     CarriedItemSource source = CarriedSource();
     source.Control = nullptr;

@@ -60,8 +60,8 @@ CommandIcon GetFireModeCursorPicture(bool targetSet) {
 }
 
 EffectHandle CreateAimMarker(PlayerController& controller) {
-    int target = controller.Params().Target.Character;
-    bool hasTarget = target >= 0 && CharacterExists(target);
+    MonsterId target = controller.Params().Target.Character;
+    bool hasTarget = target && CharacterExists(target);
     bool blocked = false;
     bool canFire = MainCanFire(blocked);
     int aimKind = int(MainAimKind());

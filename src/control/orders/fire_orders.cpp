@@ -38,7 +38,7 @@ constexpr float RayReach = 500.0f;
 // How far below the cursor's point the ground under a mine is looked for.
 constexpr float MineGroundProbe = 0.0375f;
 
-Monster* FindCharacter(int id) { return FindMonsterById(MonsterId{id}); }
+Monster* FindCharacter(MonsterId id) { return FindMonsterById(id); }
 
 // The weapon fires now; when it does not, a jammed one is re-locked and an empty one reloaded,
 // and the character says so when nothing helped.
@@ -164,9 +164,9 @@ void OrderAimedFire(PlayerController& controller, OrderEffects& effects) {
     TraceFromCursor(controller, *shooter, result);
     Vector3 aim = result.Point + Vector3{0, controller.AimOffset, 0};
     ModeLine& line = controller.Params().Line;
-    if (line.LineTarget < 0)
+    if (!line.LineTarget)
         if (Monster* hit = CharacterHitBy(result); hit && hit != shooter)
-            line.LineTarget = hit->Id().Value;
+            line.LineTarget = hit->Id();
     Monster* target = FindCharacter(line.LineTarget);
     if (controller.Host().KeyDown(VirtualKey::Alt) && target) {
         shooter->QueueFireAction(target, aim, true, false, true, controller.OrderRandom());

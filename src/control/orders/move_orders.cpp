@@ -366,8 +366,8 @@ void OrderTreatCharacter(PlayerController& controller) {
     c->CancelActions(CancelScope::KeepUncancellable);
     Monster* patient = nullptr;
     if (!IsCommandKeyDown(KeyCommand::ForceAttack))
-        patient = FindMonsterById(
-            MonsterId{NonHostileCharacterAt(controller.CursorX(), controller.CursorY())});
+        patient =
+            FindMonsterById(NonHostileCharacterAt(controller.CursorX(), controller.CursorY()));
     if (!patient) return;
     Vector3 ground = controller.GetGroundPointBelow(patient->Position());
     if (std::fabs(patient->Position().Y - ground.Y) > PickUpGroundReach) return;

@@ -11,6 +11,7 @@
 #include "control/controller/cursor_markers.h"
 #include "control/controller_mode.h"
 #include "scene/effects/effect_world.h"
+#include "world/monster_id.h"
 
 namespace w9 {
 
@@ -76,8 +77,8 @@ void RefreshAimMarker(PlayerController& controller);
 // set for aiming at a character or the one for aiming at a point; the launcher's picture for
 // the under-barrel weapons and the bayonet. No picture and scale 1 without a main character.
 CommandIcon GetFireModeCursorPicture(bool targetSet);
-void OrderTalkTo(PlayerController& controller, int character);
-void OrderTalkTo(PlayerController& controller, int character, OrderEffects& effects);
+void OrderTalkTo(PlayerController& controller, MonsterId character);
+void OrderTalkTo(PlayerController& controller, MonsterId character, OrderEffects& effects);
 // Posts the text of a quest object near the main character.
 void UseQuestObject(PlayerController& controller, int object);
 void SelectInRectangle(PlayerController& controller);

@@ -15,14 +15,14 @@ constexpr int TalkTurns = 3;
 
 }  // namespace
 
-void OrderTalkTo(PlayerController& controller, int character) {
+void OrderTalkTo(PlayerController& controller, MonsterId character) {
     ClickEffects effects(controller);
     OrderTalkTo(controller, character, effects);
 }
 
-void OrderTalkTo(PlayerController&, int character, OrderEffects& effects) {
+void OrderTalkTo(PlayerController&, MonsterId character, OrderEffects& effects) {
     Monster* main = MainSelectedCharacter();
-    Monster* partner = FindMonsterById(MonsterId{character});
+    Monster* partner = FindMonsterById(character);
     if (!main || !partner || partner == main) return;
     effects.Add(order_effect::Talk{main, partner, TalkTurns});
 }

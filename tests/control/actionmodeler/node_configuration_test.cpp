@@ -101,7 +101,7 @@ TEST_F(NodeConfigurationTest, TheCharacterClickedOnIsTheOneToFollow) {
     StandartAction& follow = *root.Node;
 
     StartNodeConfiguration(follow, Runner());
-    m_Controller.Params().Target.Character = other.Id().Value;
+    m_Controller.Params().Target.Character = other.Id();
     ShowTargetMarker(m_Controller);
     ConfirmNodeConfigurationStep();
 

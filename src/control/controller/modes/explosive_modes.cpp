@@ -113,7 +113,7 @@ public:
         c.SetCurrentCursor(c.DefaultCursor());
     }
     void Frame(PlayerController& c, const ModeFrame& frame) override {
-        if (MainCharacter() >= 0 && !MainHeldItem().Detonator) c.PopUnlessForced(frame);
+        if (MainCharacter() && !MainHeldItem().Detonator) c.PopUnlessForced(frame);
     }
     void Click(PlayerController& c, ClickKind kind) override {
         if (kind == ClickKind::Left) UseDetonator(c);

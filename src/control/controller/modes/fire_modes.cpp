@@ -39,8 +39,8 @@ bool MainWeaponEmpty(bool& blocked) {
 // The aim height over the point under the cursor: a share of the pose of the hostile character
 // there, or the main character's weapon height.
 float PointAimOffset(const PlayerController& c) {
-    int hostile = HostileCharacterAt(c.CursorX(), c.CursorY());
-    return hostile >= 0 ? HostileAimShare * CharacterPoseHeight(hostile) : MainWeaponHeight();
+    MonsterId hostile = HostileCharacterAt(c.CursorX(), c.CursorY());
+    return hostile ? HostileAimShare * CharacterPoseHeight(hostile) : MainWeaponHeight();
 }
 
 // The picture of the way of aiming laid at the aimed point.
@@ -56,10 +56,10 @@ class AttackMode : public TargetModeBase {
 public:
     void Enter(PlayerController& c, const ModeParams* restored) override {
         ModeTarget& t = c.Params().Target;
-        int target =
+        MonsterId target =
             restored ? restored->Target.Character : HostileCharacterAt(c.CursorX(), c.CursorY());
-        if (target < 0 || !CharacterExists(target)) return c.FallBack(M::AimAtPoint);
-        if (MainCharacter() < 0) return c.FallBack(M::None);
+        if (!target || !CharacterExists(target)) return c.FallBack(M::AimAtPoint);
+        if (!MainCharacter()) return c.FallBack(M::None);
         t.Character = target;
         c.Host().HideSystemPointer();
         c.SetCursorHidden(true);
@@ -71,8 +71,8 @@ public:
     }
     void Frame(PlayerController& c, const ModeFrame& frame) override {
         ModeTarget& t = c.Params().Target;
-        int hostile = HostileCharacterAt(c.CursorX(), c.CursorY());
-        if (hostile < 0) {
+        MonsterId hostile = HostileCharacterAt(c.CursorX(), c.CursorY());
+        if (!hostile) {
             if (!c.RightDown()) c.PopUnlessForced(frame);
             return;
         }
@@ -92,7 +92,7 @@ public:
             return;
         }
         bool empty = false;
-        bool noAmmo = MainCharacter() < 0 ||
+        bool noAmmo = !MainCharacter() ||
                       (MainTriggerMode() == TriggerMode::UnderBarrel ? !MainLauncherHasAmmo(empty)
                                                                      : !MainCanFire(blocked));
         if (noAmmo) {
@@ -112,7 +112,7 @@ public:
             marker && traced) {
             c.AimOffset = std::max(0.0f, marker->Y - hit.Point.Y);
         }
-        int target = c.Params().Target.Character;
+        MonsterId target = c.Params().Target.Character;
         c.ChangeMode(M::FireLine);
         if (c.Mode() != M::FireLine) return;
         ModeLine& line = c.Params().Line;
@@ -207,8 +207,7 @@ public:
     }
     // A hostile character under the cursor turns aiming at a point into aiming at him.
     bool PreCheck(PlayerController& c, const ControllerInput&) override {
-        if (!c.PrepareAim && HostileCharacterAt(c.CursorX(), c.CursorY()) >= 0)
-            c.ChangeMode(M::Attack);
+        if (!c.PrepareAim && HostileCharacterAt(c.CursorX(), c.CursorY())) c.ChangeMode(M::Attack);
         return true;
     }
     void Click(PlayerController& c, ClickKind kind) override {
@@ -237,7 +236,7 @@ public:
     }
     void PreviewClick(PlayerController& c, OrderEffects& effects) override {
         bool alt = c.Host().KeyDown(VirtualKey::Alt);
-        if (!c.PrepareAim && HostileCharacterAt(c.CursorX(), c.CursorY()) >= 0) {
+        if (!c.PrepareAim && HostileCharacterAt(c.CursorX(), c.CursorY())) {
             c.SetMode(M::Attack);
             OrderFire(c, effects);
         } else if (alt && !c.PrepareAim) {
@@ -280,7 +279,7 @@ public:
         Vector3 point = result.Point + Vector3{0, c.AimOffset, 0};
         c.GetGroundPointBelow(point);
         if (c.MouseLook()) return;
-        if (DistanceSquared(point, *line.LineStart) > 1) line.LineTarget = -1;
+        if (DistanceSquared(point, *line.LineStart) > 1) line.LineTarget = {};
         DrawWorldLine(*line.LineStart, point, LineWidth, LineColour);
     }
     void Click(PlayerController& c, ClickKind kind) override {
@@ -293,13 +292,13 @@ public:
         }
     }
     void Recheck(PlayerController& c) override {
-        int main = MainCharacter();
+        MonsterId main = MainCharacter();
         bool clean = c.ClickClean();
         if (c.EnterInterfaceIfOver()) return;
         if (clean) {
             c.PopMode();
             c.TakeCleanClick();
-        } else if (main >= 0 && !MainWeaponReady()) {
+        } else if (main && !MainWeaponReady()) {
             c.PopMode();
         }
     }

@@ -38,15 +38,15 @@ public:
         SetUpCross(c, HealCrossRaise, "bmp\\controller\\Krest.tga");
     }
     void Recheck(PlayerController& c) override {
-        int main = MainCharacter();
+        MonsterId main = MainCharacter();
         bool clean = c.ClickClean();
         if (c.EnterInterfaceIfOver()) return;
         if (clean) {
             c.PopMode();
             c.TakeCleanClick();
-        } else if (main >= 0 && !MainHeldItem().MedicalWithCharges) {
+        } else if (main && !MainHeldItem().MedicalWithCharges) {
             c.PopMode();
-        } else if (NonHostileCharacterAt(c.CursorX(), c.CursorY()) >= 0) {
+        } else if (NonHostileCharacterAt(c.CursorX(), c.CursorY())) {
             c.PushAndEnter(M::HealCharacter);
         }
     }
@@ -65,17 +65,17 @@ public:
         if (kind == ClickKind::Left) OrderTreatCharacter(c);
     }
     void Recheck(PlayerController& c) override {
-        int main = MainCharacter();
+        MonsterId main = MainCharacter();
         bool clean = c.ClickClean();
         if (c.EnterInterfaceIfOver()) return;
         if (clean) {
             c.PopMode();
             c.PopMode();
             c.TakeCleanClick();
-        } else if (main >= 0 && !MainHeldItem().MedicalWithCharges) {
+        } else if (main && !MainHeldItem().MedicalWithCharges) {
             c.PopMode();
             c.PopMode();
-        } else if (NonHostileCharacterAt(c.CursorX(), c.CursorY()) < 0) {
+        } else if (!NonHostileCharacterAt(c.CursorX(), c.CursorY())) {
             c.PopMode();
         }
     }

@@ -75,7 +75,7 @@ private:
         }
         bool hostile = target ? (target->Kind == ScreenTargetKind::Hostile ||
                                  target->Kind == ScreenTargetKind::TalkableHostile)
-                              : HostileCharacterAt(x, y) >= 0;
+                              : static_cast<bool>(HostileCharacterAt(x, y));
         if (hostile) {
             if (c.Host().KeyDown(VirtualKey::Control)) c.PushAndEnter(M::Melee);
         } else if (target) {
@@ -145,7 +145,7 @@ public:
         c.SetCursorHidden(false);
     }
     void Frame(PlayerController& c, const ModeFrame& frame) override {
-        if (!frame.Forced && NamedNonHostileCharacterAt(c.CursorX(), c.CursorY()) < 0)
+        if (!frame.Forced && !NamedNonHostileCharacterAt(c.CursorX(), c.CursorY()))
             c.ChangeMode(M::Move);
     }
     void Click(PlayerController& c, ClickKind kind) override {
@@ -155,7 +155,7 @@ public:
     void Recheck(PlayerController& c) override {
         if (c.Host().KeyDown(VirtualKey::Control)) {
             c.PushAndEnter(M::Melee);
-        } else if (MainCharacter() >= 0 && IsCommandKeyDown(KeyCommand::ForceAttack)) {
+        } else if (MainCharacter() && IsCommandKeyDown(KeyCommand::ForceAttack)) {
             HeldItemFacts held = MainHeldItem();
             if (held.Knife) {
                 c.ChangeMode(M::KnifeThrow);

@@ -80,7 +80,7 @@ void StartLine(PlayerController& c, const ModeParams* restored, float raise) {
     ModeLine& line = c.Params().Line;
     line.LineStart = c.GetCursorWorldPoint(raise);
     line.LineGround = c.GetGroundPointBelow(*line.LineStart, GroundLift);
-    line.LineTarget = -1;
+    line.LineTarget = {};
     if (restored) line = restored->Line;
 }
 

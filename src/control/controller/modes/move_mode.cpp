@@ -97,16 +97,16 @@ public:
     }
     void Recheck(PlayerController& c) override {
         ControllerHost& host = c.Host();
-        int main = MainCharacter();
+        MonsterId main = MainCharacter();
         bool clean = c.ClickClean();
         if (c.EnterInterfaceIfOver()) return;
         if (c.RetargetUnderCursor()) return;
-        if (host.InMainScreen() && main >= 0 && clean) {
+        if (host.InMainScreen() && main && clean) {
             c.TakeCleanClick();
             EnterHeldItemMode(c);
             return;
         }
-        if (host.InMainScreen() && main >= 0 && IsPickUpButtonArmed()) {
+        if (host.InMainScreen() && main && IsPickUpButtonArmed()) {
             c.PushAndEnter(M::PickUp);
             return;
         }

@@ -17,7 +17,7 @@ public:
     }
     void Recheck(PlayerController& c) override {
         if (c.EnterInterfaceIfOver()) return;
-        if (OwnCharacterAt(c.CursorX(), c.CursorY()) >= 0) c.PushAndEnter(M::Select);
+        if (OwnCharacterAt(c.CursorX(), c.CursorY())) c.PushAndEnter(M::Select);
     }
     void DrawCursor(PlayerController& c, float) override { DrawDefaultCursor(c); }
     void ShowMarkers(PlayerController& c) override { HidePointerInMouseLook(c); }
@@ -40,12 +40,12 @@ public:
     void Recheck(PlayerController& c) override {
         if (c.EnterInterfaceIfOver()) return;
         int x = c.CursorX(), y = c.CursorY();
-        int own = OwnCharacterAt(x, y);
-        if (own >= 0 && own != MainCharacter()) {
+        MonsterId own = OwnCharacterAt(x, y);
+        if (own && own != MainCharacter()) {
             c.PushAndEnter(M::Select);
-        } else if (HostileCharacterAt(x, y) >= 0) {
+        } else if (HostileCharacterAt(x, y)) {
             c.PushAndEnter(M::Attack);
-        } else if (NamedNonHostileCharacterAt(x, y) >= 0) {
+        } else if (NamedNonHostileCharacterAt(x, y)) {
             c.PushAndEnter(M::Talk);
         } else if (c.DragMovedFar()) {
             c.PushAndEnter(M::RubberBand);

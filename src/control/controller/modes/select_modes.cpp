@@ -22,29 +22,29 @@ public:
             restored ? restored->Target.Character : OwnCharacterAt(c.CursorX(), c.CursorY());
         c.Host().HideSystemPointer();
         c.SetCursorHidden(true);
-        if (t.Character >= 0 && CharacterExists(t.Character)) {
+        if (t.Character && CharacterExists(t.Character)) {
             t.Marker =
                 MakeSpriteMarker(CharacterAnchorPoint(t.Character), "bmp\\NewController\\Select",
                                  ".w9b", 18, SelectSizeSmall, SelectSizeLarge);
             SetMarkerStyle(t.Marker, StyleThree);
         } else {
-            t.Character = -1;
+            t.Character = {};
             c.PopMode();
         }
     }
     void Frame(PlayerController& c, const ModeFrame&) override {
-        int character = c.Params().Target.Character;
-        if (character >= 0) FocusCharacterOnPiece(character);
+        MonsterId character = c.Params().Target.Character;
+        if (character) FocusCharacterOnPiece(character);
     }
     void Click(PlayerController& c, ClickKind kind) override {
         if (kind != ClickKind::Left) return;
-        int main = MainCharacter();
+        MonsterId main = MainCharacter();
         ControllerHost& host = c.Host();
         bool shift = host.KeyDown(VirtualKey::Shift);
         bool ctrl = host.KeyDown(VirtualKey::Control);
         bool alt = host.KeyDown(VirtualKey::Alt);
-        int target = c.Params().Target.Character;
-        if (target < 0) return;
+        MonsterId target = c.Params().Target.Character;
+        if (!target) return;
         bool highlighted = IsCharacterHighlighted(target);
         if (ctrl) {
             if (!highlighted) {
@@ -64,7 +64,7 @@ public:
     void Recheck(PlayerController& c) override {
         bool ctrl = c.Host().KeyDown(VirtualKey::Control);
         if (c.EnterInterfaceIfOver()) return;
-        if (OwnCharacterAt(c.CursorX(), c.CursorY()) < 0) {
+        if (!OwnCharacterAt(c.CursorX(), c.CursorY())) {
             c.PopMode();
         } else if (ctrl) {
             c.PushAndEnter(M::Melee);
@@ -82,11 +82,11 @@ public:
     void Frame(PlayerController& c, const ModeFrame& frame) override {
         ControllerHost& host = c.Host();
         ModeTarget& t = c.Params().Target;
-        int own = OwnCharacterAt(c.CursorX(), c.CursorY());
+        MonsterId own = OwnCharacterAt(c.CursorX(), c.CursorY());
         Vector3 point = c.GetCursorWorldPoint();
         if (host.InMainScreen() && !frame.Forced) c.RefreshPreview();
         bool inside = host.InsideLevel(point);
-        if (host.InMainScreen() && own >= 0 && own != MainCharacter() && inside) {
+        if (host.InMainScreen() && own && own != MainCharacter() && inside) {
             t.SecondShown = false;
             ShowMarker(t.SecondMarker, false);
             ShowMarker(t.Marker, !c.MouseLook());
@@ -101,17 +101,17 @@ public:
     }
     void Click(PlayerController& c, ClickKind kind) override {
         if (kind != ClickKind::Left) return;
-        int main = MainCharacter();
-        int own = OwnCharacterAt(c.CursorX(), c.CursorY());
-        if (own >= 0 && own != main) {
+        MonsterId main = MainCharacter();
+        MonsterId own = OwnCharacterAt(c.CursorX(), c.CursorY());
+        if (own && own != main) {
             c.Params().Target.Character = own;
             ShowTargetMarker(c);
         }
     }
     void Recheck(PlayerController& c) override { c.EnterInterfaceIfOver(); }
     void PreviewClick(PlayerController& c, OrderEffects&) override {
-        int own = OwnCharacterAt(c.CursorX(), c.CursorY());
-        if (own >= 0 && own != MainCharacter()) c.Params().Target.Character = own;
+        MonsterId own = OwnCharacterAt(c.CursorX(), c.CursorY());
+        if (own && own != MainCharacter()) c.Params().Target.Character = own;
     }
     void ShowMarkers(PlayerController& c) override {
         const ModeTarget& t = c.Params().Target;

@@ -25,8 +25,8 @@ protected:
         SetMarkerStyle(t.SecondMarker, StyleThree);
         c.Host().HideSystemPointer();
         c.SetCursorHidden(true);
-        ShowMarker(t.Marker, !c.MouseLook() && t.Character >= 0);
-        ShowMarker(t.SecondMarker, !c.MouseLook() && t.Character < 0);
+        ShowMarker(t.Marker, !c.MouseLook() && t.Character);
+        ShowMarker(t.SecondMarker, !c.MouseLook() && !t.Character);
     }
 };
 
@@ -42,7 +42,7 @@ public:
     void Frame(PlayerController& c, const ModeFrame& frame) override {
         ModeTarget& t = c.Params().Target;
         t.Character = OtherSideCharacterAt(c.CursorX(), c.CursorY());
-        if (t.Character < 0) {
+        if (!t.Character) {
             c.PopUnlessForced(frame);
             if (c.Mode() != M::Melee) return;
         } else {
@@ -51,8 +51,8 @@ public:
         ModeTarget& now = c.Params().Target;
         Vector3 point =
             c.Host().PickPoint(c.CursorX(), c.CursorY()).value_or(c.TracedCursorPoint());
-        ShowMarker(now.Marker, now.Character >= 0 && !c.MouseLook());
-        ShowMarker(now.SecondMarker, now.Character < 0 && !c.MouseLook());
+        ShowMarker(now.Marker, now.Character && !c.MouseLook());
+        ShowMarker(now.SecondMarker, !now.Character && !c.MouseLook());
         MoveMarker(now.Marker, point);
         MoveMarker(now.SecondMarker, point);
     }
@@ -81,7 +81,7 @@ public:
     void Frame(PlayerController& c, const ModeFrame& frame) override {
         ModeTarget& t = c.Params().Target;
         t.Character = HostileCharacterAt(c.CursorX(), c.CursorY());
-        if (t.Character < 0) {
+        if (!t.Character) {
             c.PopUnlessForced(frame);
             return;
         }

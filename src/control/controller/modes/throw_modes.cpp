@@ -49,7 +49,7 @@ public:
         }
     }
     void Frame(PlayerController& c, const ModeFrame& frame) override {
-        if (MainCharacter() >= 0 && !MainHeldItem().Anything) {
+        if (MainCharacter() && !MainHeldItem().Anything) {
             c.PopUnlessForced(frame);
             return;
         }
@@ -98,7 +98,7 @@ public:
         c.SetCursorHidden(false);
         c.AimOffset = MainAimKind() == FireMode::SnapFire ? 0.0f : 1.5f;
         bool empty = false;
-        bool ready = MainCharacter() >= 0 && MainLauncherHasAmmo(empty) && !empty;
+        bool ready = MainCharacter() && MainLauncherHasAmmo(empty) && !empty;
         Vector3 at = c.GetCursorWorldPoint(c.AimOffset);
         if (c.PrepareAim && ready) {
             a.SpotMarker = MakeTextureMarker(at, MarkerPicture("bmp\\NewController\\prep_spot.w9b"),
