@@ -128,6 +128,29 @@ TEST(Bake, BakedFolderPassesTheGamesReaders) {
     FileError questError;
     EXPECT_NE(ScriptProgram::Parse(*quests, &questError), nullptr) << questError.Text();
 
+    // Every car type has its two pictures under its name, blanks and all.
+    TextReader cars("INI/Cars.ini", true);
+    ASSERT_TRUE(cars.HasSource());
+    int carTypes = 0;
+    while (cars.HasMoreData() && !cars.TestKeyword("END")) {
+        if (!cars.TestKeyword("CAR")) {
+            cars.SkipWord();
+            continue;
+        }
+        std::string name = cars.ReadDelimited();
+        ++carTypes;
+        for (const std::string& picture :
+             {"bmp/HUD/CarPics/" + name + ".w9b", "bmp/HUD/CarPics/" + name + "_Ground.w9b"}) {
+            TextReader description(picture);
+            ASSERT_TRUE(description.FindKeyword("MasterName")) << picture;
+            EXPECT_TRUE(std::filesystem::exists(game.Path() / "bmp/HUD/CarPics" /
+                                                description.ReadDelimited('"')))
+                << picture;
+        }
+    }
+    EXPECT_GE(carTypes, 2);
+    EXPECT_TRUE(std::filesystem::exists(game.Path() / "bmp/HUD/CarPics/Field Car.w9b"));
+
     // A sprite's sheet exists where its description points.
     TextReader sprite("bmp/HUD/Menu/NewMainMenu/NewGameBtn_Sel.w9b");
     ASSERT_TRUE(sprite.FindKeyword("MasterName"));

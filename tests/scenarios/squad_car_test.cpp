@@ -22,6 +22,7 @@
 #include "monster/selection.h"
 #include "quest/game_functions.h"
 #include "quest/quest_state.h"
+#include "render/textures/texture_cache.h"
 #include "save/game_entry.h"
 #include "strategy/squads/strat_car.h"
 #include "strategy/strat_squad.h"
@@ -125,6 +126,11 @@ TEST_F(SquadCarTest, TheGroundWindowOpensTheTrunkOfACarNearByAndFillsAndEmptiesI
     };
     const int row = carRow();
     ASSERT_GE(row, 0);
+    // The car's row shows the car's own picture, named after its type.
+    const TextureResource* picture = GetTexture(squad.Car()->GroundPictureName());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->Failed);
+    EXPECT_GT(picture->Width, picture->Height);
     ASSERT_TRUE(ground->Take(row));
     EXPECT_EQ(ground->OpenedCar(), squad.Id());
     ASSERT_EQ(ground->Entries().size(), static_cast<std::size_t>(row) + 2);

@@ -4,8 +4,12 @@
 // squad's values, and a click on a way into a sector enters it once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <variant>
+#include <vector>
 
+#include "core/base/installed.h"
 #include "core/files/text_reader.h"
 #include "gui/gui_context.h"
 #include "gui/scroll_bar.h"
@@ -18,8 +22,11 @@
 #include "multiplayer/side_manager.h"
 #include "platform/system/events.h"
 #include "platform/system/virtual_keys.h"
+#include "render/overlay/overlay_queue.h"
+#include "render/textures/texture_cache.h"
 #include "strategy/screens/strategic_map_screen.h"
 #include "strategy/sector_map_tables.h"
+#include "strategy/squads/strat_car.h"
 #include "strategy/strat_squad.h"
 #include "strategy/strategic_game.h"
 #include "strategy/strategic_prompts.h"
@@ -233,6 +240,104 @@ TEST_F(StrategicMapScreenTest, TheSquadsPanelShowsTheSquadsValues) {
     EXPECT_FLOAT_EQ(squad->CamouflageMod, 0.5f);
     EXPECT_FLOAT_EQ(squad->StaminaMod, -0.25f);
     EXPECT_FLOAT_EQ(squad->AlertnessMod, 1.0f);
+}
+
+// The top left corner of every copy of the picture that the overlay queue holds. A sprite is
+// queued as a rectangle of its sheet, which the states of a picture share: the rectangle's top
+// tells them apart.
+std::vector<Vector2> QueuedAt(const TextureResource* picture) {
+    std::vector<Vector2> corners;
+    if (!picture) return corners;
+    const TextureResource* sheet = picture;
+    float top = 0;
+    while (sheet->IsSprite() && sheet->Master) {
+        top += sheet->Rect.Top;
+        sheet = sheet->Master;
+    }
+    const float sheetTop = sheet->Height > 0 ? top / sheet->Height : 0;
+    for (const OverlayQueue::Entry& entry : Installed<OverlayQueue>::Get().Entries()) {
+        const auto* batch = std::get_if<OverlayQueue::Batch>(&entry);
+        if (!batch || batch->Resource != sheet) continue;
+        for (std::size_t quad = 0; quad + 6 <= batch->Vertices.size(); quad += 6) {
+            Vector2 corner{batch->Vertices[quad].X, batch->Vertices[quad].Y};
+            float v = batch->Vertices[quad].V;
+            for (std::size_t i = quad; i < quad + 6; ++i) {
+                corner.X = std::min(corner.X, batch->Vertices[i].X);
+                corner.Y = std::min(corner.Y, batch->Vertices[i].Y);
+                v = std::min(v, batch->Vertices[i].V);
+            }
+            if (std::abs(v - sheetTop) < 1e-4f) corners.push_back(corner);
+        }
+    }
+    return corners;
+}
+
+// A squad's car has a row of its own above the members: its picture named after the car's type,
+// dimmed while the car is not chosen, with the face of its driver on it at half size.
+TEST_F(StrategicMapScreenTest, TheSquadsPanelShowsTheCarWithItsDriver) {
+    auto drawFrame = [&] {
+        Installed<OverlayQueue>::Get().Clear();
+        map->Draw(0);
+    };
+    drawFrame();
+    GuiControl* portrait = map->SquadPortrait(squad->Id(), 0);
+    ASSERT_NE(portrait, nullptr);
+    const int membersWithoutCar = portrait->Y;
+    EXPECT_EQ(map->SquadCarPicture(squad->Id()), nullptr);
+
+    StratCar& car = squad->SetCarByName("Field Car");
+    car.Selected = true;
+    drawFrame();
+    GuiControl* picture = map->SquadCarPicture(squad->Id());
+    ASSERT_NE(picture, nullptr);
+    TextureResource* carPicture = GetBmpTexture("CarPics\\Field Car.w9b", "HUD\\");
+    ASSERT_NE(carPicture, nullptr);
+    EXPECT_FALSE(carPicture->Failed);
+    EXPECT_EQ(picture->Picture.Normal, carPicture);
+    EXPECT_TRUE(picture->Hidden) << "the panel draws it over its row, the window's pass does not";
+    EXPECT_EQ(picture->Y, membersWithoutCar);
+    const TextureResource* row = GetBmpTexture("NewStratMap\\MercsFrame.w9b", "HUD\\");
+    EXPECT_NEAR(portrait->Y - membersWithoutCar, row->Height, 1) << "the members move down a row";
+    std::vector<Vector2> drawn = QueuedAt(carPicture);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_NEAR(drawn[0].X, picture->X, 1);
+    EXPECT_NEAR(drawn[0].Y, picture->Y, 1);
+
+    const Monster* driver = FindMonsterById(MonsterId(car.Driver));
+    ASSERT_NE(driver, nullptr);
+    ASSERT_NE(driver->FacePicture(), driver->FaceDisabledPicture());
+    auto faceOnTheCar = [&](const TextureResource* face) {
+        for (Vector2 at : QueuedAt(face))
+            if (std::abs(at.X - (picture->X + 2 * ScreenScaleX())) < 1 &&
+                std::abs(at.Y - (picture->Y + 2 * ScreenScaleY())) < 1)
+                return true;
+        return false;
+    };
+    const TextureResource* shadow = GetBmpTexture("NewStratMap\\MercShadow.w9b", "HUD\\");
+    auto shadowed = [&] {
+        for (Vector2 at : QueuedAt(shadow))
+            if (std::abs(at.X - picture->X) < 1 && std::abs(at.Y - picture->Y) < 1) return true;
+        return false;
+    };
+    EXPECT_TRUE(faceOnTheCar(driver->FacePicture()));
+    EXPECT_FALSE(shadowed());
+    car.Selected = false;
+    drawFrame();
+    EXPECT_TRUE(faceOnTheCar(driver->FaceDisabledPicture()));
+    EXPECT_TRUE(shadowed());
+
+    // A new car brings its own picture; the map opens with the car not chosen.
+    squad->SetCarByName("Lorry");
+    drawFrame();
+    ASSERT_NE(map->SquadCarPicture(squad->Id()), nullptr);
+    EXPECT_EQ(map->SquadCarPicture(squad->Id())->Picture.Normal,
+              GetBmpTexture("CarPics\\Lorry.w9b", "HUD\\"));
+    squad->Car()->Selected = true;
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(1);
+    ASSERT_TRUE(SwitchScreen(ScreenId::StrategicMap));
+    game.RunFrames(1);
+    EXPECT_FALSE(squad->Car()->Selected);
 }
 
 TEST_F(StrategicMapScreenTest, TheMessageLogStandsUnderTheMap) {

@@ -87,7 +87,12 @@ PictureRow ReadRow(const std::string& table, const std::vector<std::string>& wor
     PictureRow row;
     row.Table = table;
     row.Line = number;
+    // A name in quotes may hold blanks, as pictures named after a car type do.
     row.Name = words[0];
+    if (row.Name.front() == '"') {
+        row.Name = row.Name.substr(1, row.Name.size() - 2);
+        if (row.Name.empty()) fail("the name is empty");
+    }
     if (std::sscanf(words[1].c_str(), "%dx%d", &row.Width, &row.Height) != 2 || row.Width <= 0 ||
         row.Height <= 0) {
         fail("the size \"" + words[1] + "\" is not WIDTHxHEIGHT");

@@ -394,7 +394,15 @@ void GroundWindow::Draw(float frameTime) {
             for (const auto& squad : StratSquads())
                 if (squad->Id() == row.CarSquad) car = squad->Car();
             std::string name = car ? car->Name() : std::string("Car");
-            DrawSmallText(x + static_cast<float>(LayoutX(8)), textY,
+            float box = IconBox * ScreenScaleX();
+            TextureResource* picture = car ? GetTexture(car->GroundPictureName()) : nullptr;
+            if (picture && picture->Width > 0 && picture->Height > 0) {
+                // The picture keeps its shape across the row's icon box.
+                float height = std::min(rowHeight - 3, box * picture->Height / picture->Width);
+                DrawStretched(picture, x + 2, y + (rowHeight - height) / 2,
+                              height * picture->Width / picture->Height, height);
+            }
+            DrawSmallText(x + box + static_cast<float>(LayoutX(8)), textY,
                           (row.CarSquad == m_OpenedCar ? "- " : "+ ") + name, BodyColour);
             continue;
         }

@@ -1,9 +1,10 @@
 // The screen's own records of what it shows. The controls of one player's squad on the map screen:
 // its sign on the map, and its entry in the squads panel with the Go/Stop, To-sector and Sleep
-// buttons, the speed slider and a hint area per member. The window's child list owns them; this
-// record finds them again.
+// buttons, the speed slider, a hint area per member and the car's picture. The window's child list
+// owns them; this record finds them again.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "gui/text_table.h"
@@ -21,6 +22,10 @@ struct StrategicMapScreen::SquadControls {
     GuiControl* Sleep = nullptr;
     ScrollBar* Slider = nullptr;
     std::vector<GuiControl*> Portraits;  // by member, in the squad's order
+    // The car's picture, hidden but while the panel draws it; made again when the squad's car
+    // changes, and null while it has none.
+    GuiControl* Car = nullptr;
+    std::string CarName;
 
     void SetPanelShown(bool shown) const;
 };

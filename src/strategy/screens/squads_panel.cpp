@@ -23,6 +23,7 @@
 #include "render/textures/texture_resource.h"
 #include "strategy/screens/squad_controls.h"
 #include "strategy/screens/strategic_map_screen.h"
+#include "strategy/squads/strat_car.h"
 #include "strategy/strat_squad.h"
 #include "strategy/strategic_game.h"
 #include "world/game_mode.h"
@@ -36,6 +37,7 @@ namespace text {
 constexpr int SquadTitle = 96;
 constexpr int Hours = 129;
 constexpr int Minutes = 130;
+constexpr int CarHint = 503;
 constexpr int SquadWidgetHint = 510;
 constexpr int MemberHint = 511;
 constexpr int GoStopHint = 915;
@@ -51,6 +53,9 @@ constexpr Argb TableColour = 0xffd2d2d2u;
 constexpr Argb HealthColour = 0xffd04030u;
 constexpr Argb EnergyColour = 0xff60a0e0u;
 constexpr int MembersPerRow = 3;
+// The car's picture on its row, in layout units.
+constexpr float CarWidth = 175, CarHeight = 66;
+constexpr float DriverScale = 0.5f;
 
 TextureResource* Picture(std::string_view name) {
     return GetBmpTexture("NewStratMap\\" + std::string(name), "HUD\\");
@@ -194,6 +199,8 @@ void StrategicMapScreen::BuildSquadsPanel() {
         raw->AddChild(std::move(sleep));
         raw->AddChild(std::move(slider));
         controls->Widget = AddControl(std::move(widget));
+        if (StratCar* car = squad->Car()) car->Selected = false;
+        SyncCarControl(*controls, *squad);
         for (std::size_t i = 0; i < squad->Members().size(); ++i) {
             auto portrait = std::make_unique<GuiControl>();
             GuiControl* made = AddControl(std::move(portrait));
@@ -209,6 +216,59 @@ void StrategicMapScreen::BuildSquadsPanel() {
     m_MovementTable = std::make_unique<TextTable>();
     m_MovementTable->Init(columns, LayoutX(176), LayoutY(22), 0, 0);
     m_MovementTable->SetRowHeight(static_cast<float>(LayoutY(11)));
+}
+
+void StrategicMapScreen::SyncCarControl(SquadControls& controls, const StratSquad& squad) {
+    const StratCar* car = squad.Car();
+    if (car && controls.Car && controls.CarName == car->Name()) return;
+    if (controls.Car) RemoveChild(controls.Car);
+    controls.Car = nullptr;
+    controls.CarName.clear();
+    if (!car) return;
+    std::string picture = car->MapPictureName();
+    auto control = std::make_unique<GuiControl>(0, 0, picture, picture, std::string_view{});
+    control->Hidden = true;
+    GuiControl* made = control.get();
+    Children.InsertAfter(made, controls.Widget, std::move(control));
+    SetControlHint(*made, GetLocalString(text::CarHint));
+    controls.Car = made;
+    controls.CarName = car->Name();
+}
+
+// The car's row: its picture, dimmed while the car is not chosen, with the face of its driver.
+void StrategicMapScreen::DrawCarRow(SquadControls& controls, const StratSquad& squad, float px,
+                                    float y, float frameTime) {
+    SyncCarControl(controls, squad);
+    const StratCar* car = squad.Car();
+    if (!car || !controls.Car) return;
+    OverlayQueue& overlay = Installed<OverlayQueue>::Get();
+    QueueAt(Picture("MercsFrame.w9b"), px, y);
+    GuiControl& picture = *controls.Car;
+    picture.X = static_cast<int>(px + 5 * ScreenScaleX());
+    picture.Y = static_cast<int>(y + 4 * ScreenScaleY());
+    picture.Width = LayoutX(CarWidth);
+    picture.Height = LayoutY(CarHeight);
+    // Drawn here, over the row, and hidden again so that the window's own pass leaves it out.
+    picture.Hidden = false;
+    picture.Draw(frameTime);
+    picture.Hidden = true;
+    float x = static_cast<float>(picture.X);
+    float top = static_cast<float>(picture.Y);
+    TextureResource* shadow = Picture("MercShadow.w9b");
+    if (!car->Selected && shadow && shadow->Width > 0 && shadow->Height > 0) {
+        overlay.QueueSpriteScaled(shadow, x, top, static_cast<float>(picture.Width) / shadow->Width,
+                                  static_cast<float>(picture.Height) / shadow->Height);
+    }
+    const Monster* driver =
+        car->Driver >= 0 ? FindMonsterById(MonsterId(car->Driver), true) : nullptr;
+    if (!driver) return;
+    const TextureResource* face = car->Selected || !driver->FaceDisabledPicture()
+                                      ? driver->FacePicture()
+                                      : driver->FaceDisabledPicture();
+    if (face) {
+        overlay.QueueSpriteScaled(const_cast<TextureResource*>(face), x + 2 * ScreenScaleX(),
+                                  top + 2 * ScreenScaleY(), DriverScale, DriverScale);
+    }
 }
 
 void StrategicMapScreen::SendIntoSector(StratSquad& squad) {
@@ -288,6 +348,8 @@ void StrategicMapScreen::DrawSquadsPanel(float frameTime) {
         m_MovementTable->Draw();
         y += PictureHeight(top);
         widget.Width = static_cast<int>(PictureWidth(top));
+        DrawCarRow(*controls, *squad, px, y, frameTime);
+        if (controls->Car) y += PictureHeight(row);
 
         const std::vector<int>& list = squad->Members();
         float x = px;
@@ -346,7 +408,6 @@ void StrategicMapScreen::DrawSquadsPanel(float frameTime) {
         if (controls->Slider->Pressed || controls->Slider->Captured) {
             ApplySpeedSlider(*squad, controls->Slider->Position);
         }
-        (void)frameTime;
     }
     m_PanelContent = y / sy - PanelTop;
 }

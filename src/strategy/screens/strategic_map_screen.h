@@ -92,6 +92,10 @@ public:
     // The flag of the n-th waypoint that the player placed on the squad's route, or null.
     GuiControl* WaypointFlag(int squad, int ordinal) const;
     GuiControl* SquadSign(int squad) const;
+    // The squads panel's hint area over a member's portrait, by the member's place in the squad,
+    // and its picture of the squad's car; null where there is none.
+    GuiControl* SquadPortrait(int squad, std::size_t member) const;
+    GuiControl* SquadCarPicture(int squad) const;
     const TextList& SectorDescription() const { return m_SectorDescription; }
     const TextList& QuestText() const { return m_QuestDescription; }
     int QuestCount() const { return static_cast<int>(m_Quests.size()); }
@@ -158,6 +162,10 @@ private:
     void BuildSquadsPanel();
     void DrawSquadsPanel(float frameTime);
     void LayOutSquadsPanel();
+    // The picture of the squad's car follows the car it has now.
+    void SyncCarControl(SquadControls& controls, const StratSquad& squad);
+    void DrawCarRow(SquadControls& controls, const StratSquad& squad, float px, float y,
+                    float frameTime);
     void DrawQuestsPanel(float frameTime);
     void RefreshQuests();
     void DrawSectorPanel(float frameTime);

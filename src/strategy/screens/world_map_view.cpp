@@ -138,6 +138,19 @@ GuiControl* StrategicMapScreen::SquadSign(int squad) const {
     return nullptr;
 }
 
+GuiControl* StrategicMapScreen::SquadPortrait(int squad, std::size_t member) const {
+    for (const auto& controls : m_Squads)
+        if (controls->Squad == squad && member < controls->Portraits.size())
+            return controls->Portraits[member];
+    return nullptr;
+}
+
+GuiControl* StrategicMapScreen::SquadCarPicture(int squad) const {
+    for (const auto& controls : m_Squads)
+        if (controls->Squad == squad) return controls->Car;
+    return nullptr;
+}
+
 GuiControl* StrategicMapScreen::WaypointFlag(int squad, int ordinal) const {
     for (const FlagControl& flag : m_Flags)
         if (flag.Squad == squad && flag.Ordinal == ordinal) return flag.Control;

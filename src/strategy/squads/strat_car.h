@@ -52,6 +52,10 @@ public:
 
     const std::string& Name() const { return m_Name; }
     const CarType& Type() const { return m_Type; }
+    // The car's pictures are named after its type, blanks and all: its picture on the squads
+    // panel (under the interface's folder) and the one beside its row of the ground-items window.
+    std::string MapPictureName() const { return "CarPics\\" + m_Name + ".w9b"; }
+    std::string GroundPictureName() const { return "BMP\\HUD\\CarPics\\" + m_Name + "_Ground.w9b"; }
 
     // The trunk, newest first.
     const std::vector<TrunkItem>& Trunk() const { return m_Trunk; }
@@ -84,6 +88,8 @@ public:
     float Health = 0;
     float ArmourCoefficient = 0;
     int Driver = -1;  // the member who drives, -1 none
+    // Chosen with its squad on the map; the map screen leaves it unchosen as it opens.
+    bool Selected = false;
 
 private:
     std::string m_Name;
