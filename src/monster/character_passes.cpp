@@ -1,5 +1,7 @@
 #include "monster/character_passes.h"
 
+#include <algorithm>
+
 #include "ai/check_point_path.h"
 #include "audio/game_sounds.h"
 #include "audio/music_manager.h"
@@ -198,6 +200,15 @@ void SettleCharacters() {
     constexpr int MaxBodySteps = 1000;
     for (Monster* character : CharactersInSideOrder()) {
         if (!character->HasSide()) continue;
+        // A squad member on his way out has gone when the level settles: his squad, waiting for
+        // all of its members to walk out, would wait for good once the walk is taken away.
+        const ActionList& queue = character->Actions();
+        bool leaving = std::any_of(queue.begin(), queue.end(), [](const ActionNode& node) {
+            return node.Is(ActionKind::LeaveSector);
+        });
+        if (leaving && FindStratSquadOf(character->Id().Value)) {
+            if (SectorActorEntry* entry = SectorActors().Find(character->Id())) entry->Left = true;
+        }
         character->RemoveNodesOfKinds({ActionKind::LeaveSector});
         if (!character->IsLocalSide()) character->JumpToQueuedEnd();
         if (character->HasActions() || character->IsDead()) continue;

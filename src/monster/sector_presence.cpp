@@ -122,6 +122,36 @@ constexpr float StandLift = 0.1f;
 
 }  // namespace
 
+namespace {
+
+constexpr int FormationSpots = 6;
+// Metres, seen from above, within which another member counts as standing on a spot.
+constexpr float SpotTakenRadius = 0.5f;
+
+bool SpotTaken(const Vector3& spot, MonsterId self, const std::vector<MonsterId>& members) {
+    for (MonsterId id : members) {
+        const Monster* other = id == self ? nullptr : FindMonsterById(id);
+        if (!other) continue;
+        Vector3 d = other->Position() - spot;
+        if (d.X * d.X + d.Z * d.Z < SpotTakenRadius * SpotTakenRadius) return true;
+    }
+    return false;
+}
+
+// The spot of the member's rank on the side, or the first spot that no other member stands on
+// when another took that one: members who come in one by one each join the side just before they
+// are placed, and their ranks on it need not be the order in which they come.
+int FormationRank(const Vector3& middle, MonsterId self, const std::vector<MonsterId>& members) {
+    auto found = std::find(members.begin(), members.end(), self);
+    int rank = found == members.end() ? 0 : int(found - members.begin());
+    if (!SpotTaken(FormationSpot(middle, rank), self, members)) return rank;
+    for (int free = 0; free < FormationSpots; ++free)
+        if (!SpotTaken(FormationSpot(middle, free), self, members)) return free;
+    return rank;
+}
+
+}  // namespace
+
 Vector3 FormationSpot(const Vector3& middle, int rank) {
     const float a = FormationHalf, b = FormationHalf;
     switch (rank) {
@@ -140,9 +170,7 @@ bool MonsterPresence::PlaceAtPlace(const std::array<Vector3, 4>& corners) {
     const SideManager* sides = Sides();
     if (sides && self.IsLocalSide()) {
         std::vector<MonsterId> members = sides->Members(sides->LocalSide());
-        auto found = std::find(members.begin(), members.end(), self.Id());
-        int rank = found == members.end() ? 0 : int(found - members.begin());
-        m_Position = FormationSpot(middle, rank);
+        m_Position = FormationSpot(middle, FormationRank(middle, self.Id(), members));
         m_Orientation = {0, HeadingTo(m_Position, {}), 0};
         return true;
     }

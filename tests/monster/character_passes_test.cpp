@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "control/camera.h"
@@ -11,8 +12,11 @@
 #include "level/level.h"
 #include "level/loaded_levels.h"
 #include "monster/character_fixture.h"
+#include "monster/roster/sector_roster.h"
 #include "monster/selection.h"
 #include "multiplayer/side_manager.h"
+#include "strategy/strat_squad.h"
+#include "strategy/strategic_game.h"
 #include "support/baked_level.h"
 #include "support/temp_folder.h"
 #include "world/console_variables.h"
@@ -159,6 +163,34 @@ TEST_F(CharacterPassesTest, SettlingSendsOtherSidesToTheirQueuedEndsAndLetsWound
     ExpectNear(member.Position(), {1, 0, 1});  // the local side stays where it is
     EXPECT_TRUE(wounded.Body().Wounds.empty());
     EXPECT_FLOAT_EQ(wounded.Body().Health, 70);
+}
+
+// A member of the player's squad on his way out of the level has gone once the level settles, so
+// that his squad, which waits for all of its members, travels on; anyone else just stays.
+TEST_F(CharacterPassesTest, SettlingLetsTheSquadsMembersOnTheirWayOutGo) {
+    Installed<StrategicGame> strategy;
+    Monster& member = Make({1, 0, 1});
+    member.SetSideIndex(m_Local);
+    Monster& stranger = Make({2, 0, 2});
+    stranger.SetSideIndex(m_Local);
+    StratSquad& squad = AddStratSquad(std::make_unique<StratSquad>(false, 100, 100));
+    squad.AddMember(member.Id().Value);
+    for (Monster* character : {&member, &stranger}) {
+        SectorActorEntry entry;
+        entry.Id = character->Id();
+        entry.Sector = 2;
+        m_Roster->Add(std::move(entry));
+        character->EnqueueActions(List({ActionNode{action::LeaveSector{}, {}, {}, 7}}));
+    }
+
+    SettleCharacters();
+    EXPECT_TRUE(SectorActors().Find(member.Id())->Left);
+    EXPECT_FALSE(SectorActors().Find(stranger.Id())->Left);
+    for (Monster* character : {&member, &stranger}) {
+        std::vector<ActionKind> kinds = Kinds(*character);
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), ActionKind::LeaveSector), 0);
+    }
+    ClearStratSquads();
 }
 
 }  // namespace

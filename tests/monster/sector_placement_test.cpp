@@ -48,6 +48,21 @@ TEST_F(SectorPlacement, MembersOfThePlayersSideTakeTheirSpotsFacingTheMiddleOfTh
     EXPECT_NEAR(first.Orientation().Y, HeadingTo({10, 0, 6}, {}), 1e-5f);
 }
 
+// A squad that travels into a sector comes in one member at a time, each joining the side just
+// before it is placed, the later ones not after the earlier ones on the side.
+TEST_F(SectorPlacement, MembersWhoComeInOneByOneEachTakeASpotOfTheirOwn) {
+    Monster& hero = Make({50, 0, 50});
+    Monster& second = Make({50, 0, 50});
+    Monster& third = Make({50, 0, 50});
+    for (Monster* member : {&third, &second, &hero}) {
+        member->SetSideIndex(m_Sides->LocalSide());
+        EXPECT_TRUE(member->PlaceAtPlace(Place));
+    }
+    ExpectNear(third.Position(), {10, 0, 6});
+    ExpectNear(second.Position(), {11.15f, 0, 4.85f});
+    ExpectNear(hero.Position(), {11.15f, 0, 7.15f});
+}
+
 TEST_F(SectorPlacement, OthersWithoutALevelStandAtTheMiddleUnplaced) {
     Monster& stranger = Make({50, 0, 50});
     EXPECT_FALSE(stranger.PlaceAtPlace(Place));

@@ -50,8 +50,10 @@ protected:
         // would bring the pictures of the village after the fight); what the map asks the
         // player is answered yes and kept.
         SideManager& sides = *Sides();
-        for (Monster* enemy : LivingEnemiesOfPlayer())
+        for (Monster* enemy : LivingEnemiesOfPlayer()) {
+            patrolSide = enemy->SideIndex();
             sides.SetRelation(sides.LocalSide(), enemy->SideIndex(), Relation::Neutral);
+        }
         ASSERT_TRUE(LivingEnemiesOfPlayer().empty());
         SetStrategicPromptHandler([this](const StrategicPrompt& prompt) {
             prompts.push_back(prompt.TextId);
@@ -87,6 +89,7 @@ protected:
     }
 
     GameHarness game{BakedGameOptions()};
+    int patrolSide = -1;
     std::vector<int> prompts;
     StrategicMapScreen* map = nullptr;
     StratSquad* squad = nullptr;
@@ -338,6 +341,43 @@ TEST_F(StrategicMapScreenTest, TheSquadsPanelShowsTheCarWithItsDriver) {
     ASSERT_TRUE(SwitchScreen(ScreenId::StrategicMap));
     game.RunFrames(1);
     EXPECT_FALSE(squad->Car()->Selected);
+}
+
+// While enemies stand in the sector, the map takes along on a journey only the members who wait
+// at a way out of it.
+TEST_F(StrategicMapScreenTest, AmongEnemiesOnlyTheMembersAtAWayOutAreChosenToTravel) {
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(1);
+    ASSERT_TRUE(FindGameMode()->Is(ScreenId::MainHud));
+    ASSERT_GE(patrolSide, 0);
+    Sides()->SetRelation(Sides()->LocalSide(), patrolSide, Relation::Enemy);
+    ASSERT_FALSE(LivingEnemiesOfPlayer().empty());
+    StratSector* village = StrategicWorld()->Sector(CurrentLevel()->SectorIndex());
+    ASSERT_NE(village, nullptr);
+    ASSERT_FALSE(village->ExitPoints.empty());
+    const std::vector<int> members = squad->Members();
+    ASSERT_GE(members.size(), 2u);
+    const Vector3 wayOut = ExitCentre(village->ExitPoints.front());
+    for (int member : members) {
+        Monster* character = FindMonsterById(MonsterId(member));
+        ASSERT_NE(character, nullptr);
+        character->SetPosition(member == members.front() ? wayOut : wayOut + Vector3{0, 0, 60});
+        ASSERT_EQ(FindLoadedSectorExitArea(character->Position()) != nullptr,
+                  member == members.front());
+    }
+    ASSERT_TRUE(SwitchScreen(ScreenId::StrategicMap));
+    game.RunFrames(1);
+    EXPECT_TRUE(squad->Selected);
+    EXPECT_TRUE(squad->SelectedForTravel(members.front()));
+    for (std::size_t i = 1; i < members.size(); ++i)
+        EXPECT_FALSE(squad->SelectedForTravel(members[i])) << members[i];
+
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(1);
+    FindMonsterById(MonsterId(members.front()))->SetPosition(wayOut + Vector3{0, 0, 60});
+    ASSERT_TRUE(SwitchScreen(ScreenId::StrategicMap));
+    game.RunFrames(1);
+    EXPECT_FALSE(squad->Selected);
 }
 
 TEST_F(StrategicMapScreenTest, TheMessageLogStandsUnderTheMap) {

@@ -199,11 +199,10 @@ void StrategicMapScreen::BuildSquadControls() {
         controls->Sign = AddControl(std::move(sign));
         squad->Selected = false;
         bool any = false;
+        // A member may travel from no sector, from one free of enemies, or from its way out.
         for (int member : squad->Members()) {
             squad->SetSelectedForTravel(member, false);
-            if (squad->SectorId < 0 || !StrategicWorld() ||
-                !StrategicWorld()->Sector(squad->SectorId) ||
-                StrategicWorld()->Sector(squad->SectorId)->Leavable) {
+            if (MemberMayLeaveSector(member)) {
                 squad->SetSelectedForTravel(member, true);
                 any = true;
             }
