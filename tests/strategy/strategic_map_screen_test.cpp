@@ -380,6 +380,29 @@ TEST_F(StrategicMapScreenTest, AmongEnemiesOnlyTheMembersAtAWayOutAreChosenToTra
     EXPECT_FALSE(squad->Selected);
 }
 
+// The map and the character screen hand each other the pause that the game had before them, so
+// that the way back through both leaves the game paused as it was.
+TEST_F(StrategicMapScreenTest, TheMapAndTheCharacterScreenGiveBackThePauseTheGameHadBefore) {
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(1);
+    ASSERT_TRUE(FindGameMode()->Is(ScreenId::MainHud));
+    PauseState& pause = *FindPause();
+    pause.SetHardPause(true);
+    for (ScreenId screen :
+         {ScreenId::StrategicMap, ScreenId::CharacterInfo, ScreenId::StrategicMap}) {
+        ASSERT_TRUE(SwitchScreen(screen));
+        game.RunFrames(2);
+        ASSERT_TRUE(FindGameMode()->Is(screen));
+        EXPECT_FALSE(pause.HardPause()) << static_cast<int>(screen);
+        EXPECT_TRUE(pause.AutoPause()) << static_cast<int>(screen);
+    }
+    game.Press(VirtualKey::Escape);
+    game.RunFrames(1);
+    ASSERT_TRUE(FindGameMode()->Is(ScreenId::MainHud));
+    EXPECT_TRUE(pause.HardPause());
+    EXPECT_FALSE(pause.AutoPause());
+}
+
 TEST_F(StrategicMapScreenTest, TheMessageLogStandsUnderTheMap) {
     AddStrategicMessage("Squad 2 destroyed");
     const TextList& log = FindStrategicMapValues()->Messages;

@@ -1,5 +1,6 @@
 // The character screen.
 #include "strategy/screens/character_info_screen.h"
+#include "strategy/screens/strategic_map_screen.h"
 
 #include <fmt/format.h>
 
@@ -222,9 +223,15 @@ CharacterInfoScreen::CharacterInfoScreen() : GuiWindow(static_cast<int>(ScreenId
 
     if (PauseState* pause = FindPause(); pause && !FindGameMode()->IsMultiplayer()) {
         m_HoldsPause = true;
-        m_SavedPause = pause->Pause();
-        m_SavedHardPause = pause->HardPause();
-        m_SavedAutoPause = pause->AutoPause();
+        // Opened over the map, the screen keeps the pause that the map took when it opened.
+        StrategicMapScreen* map = FindGameMode()->Is(ScreenId::StrategicMap)
+                                      ? dynamic_cast<StrategicMapScreen*>(CurrentScreen())
+                                      : nullptr;
+        std::uint8_t flags =
+            map ? map->PauseFlagsAtOpening() : static_cast<std::uint8_t>(pause->FlagsWord());
+        m_SavedPause = flags & PauseBit::Pause;
+        m_SavedHardPause = flags & PauseBit::Hard;
+        m_SavedAutoPause = flags & PauseBit::Auto;
         pause->SetPause(false);
         pause->SetHardPause(false);
         pause->SetAutoPause(true);
@@ -235,7 +242,9 @@ CharacterInfoScreen::CharacterInfoScreen() : GuiWindow(static_cast<int>(ScreenId
 }
 
 CharacterInfoScreen::~CharacterInfoScreen() {
-    if (PauseState* pause = FindPause(); pause && m_HoldsPause) {
+    // A map that replaced the screen holds the pause now, and took over the flags to restore.
+    bool replacedByMap = FindGameMode()->Is(ScreenId::StrategicMap);
+    if (PauseState* pause = FindPause(); pause && m_HoldsPause && !replacedByMap) {
         pause->SetPause(m_SavedPause);
         pause->SetHardPause(m_SavedHardPause);
         pause->SetAutoPause(m_SavedAutoPause);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@
 #include "gui/text_table.h"
 #include "world/game_mode.h"
 #include "world/monster_id.h"
+#include "world/pause_state.h"
 
 namespace w9 {
 
@@ -56,6 +58,14 @@ public:
     void Draw(float frameTime) override;
     bool OnKey(int code) override;
     void OnMouseWheel(float notches) override;
+
+    // The pause the game had before the screens of the map opened: pause + hard pause x 2 +
+    // automatic pause x 4. The map screen takes it over when it replaces this screen.
+    std::uint8_t SavedPauseFlags() const {
+        return static_cast<std::uint8_t>((m_SavedPause ? PauseBit::Pause : 0) |
+                                         (m_SavedHardPause ? PauseBit::Hard : 0) |
+                                         (m_SavedAutoPause ? PauseBit::Auto : 0));
+    }
 
     // Escape and the close button return there.
     void SetReturnScreen(ScreenId screen) { m_Return = screen; }

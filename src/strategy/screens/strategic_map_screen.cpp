@@ -27,6 +27,7 @@
 #include "render/overlay/font_table.h"
 #include "render/overlay/overlay_queue.h"
 #include "render/textures/texture_cache.h"
+#include "strategy/screens/character_info_screen.h"
 #include "strategy/screens/squad_controls.h"
 #include "strategy/strat_squad.h"
 #include "strategy/strategic_game.h"
@@ -145,8 +146,15 @@ StrategicMapValues& StrategicMapScreen::Values() const {
 StrategicMapScreen::StrategicMapScreen(bool overview)
     : GuiWindow(static_cast<int>(ScreenId::StrategicMap)), m_Overview(overview) {
     if (!overview) Values().Shown = this;
-    if (PauseState* pause = Pause())
+    // Opened over the character screen, the map keeps the pause that screen took when it opened.
+    auto* characters = !overview && FindGameMode()->Is(ScreenId::CharacterInfo)
+                           ? dynamic_cast<CharacterInfoScreen*>(CurrentScreen())
+                           : nullptr;
+    if (characters) {
+        m_PauseAtOpening = characters->SavedPauseFlags();
+    } else if (PauseState* pause = Pause()) {
         m_PauseAtOpening = static_cast<std::uint8_t>(pause->FlagsWord());
+    }
     GameTimer* timer = FindGameTimer();
     m_SpeedAtOpening = overview || !timer ? 1.0f : timer->Velocity();
 

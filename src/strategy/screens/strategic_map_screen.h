@@ -5,6 +5,7 @@
 // routes it shows belong to the strategic world, which runs without it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,10 @@ public:
     void StartTime();
     // Leaves the map for the tactical screen or the main menu.
     void CloseMap(bool byKey);
+
+    // The pause the game had before the screens of the map opened: pause + hard pause x 2 +
+    // automatic pause x 4. The character screen takes it over when it replaces the map.
+    std::uint8_t PauseFlagsAtOpening() const { return m_PauseAtOpening; }
 
     // The controls that the game's tests and the HUD click.
     GuiControl* PauseButton() const { return m_PauseButton; }
